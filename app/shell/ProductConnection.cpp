@@ -1,0 +1,33 @@
+#include "app/shell/ProductConnection.h"
+
+#include "app/shell/CompanyIni.h"
+#include "dbtools/schema/Migrations.h"
+
+#include <QDir>
+#include <QSettings>
+
+namespace Corbalt::Shell {
+
+Platform::Connection OpenProductDatabase(const QString &programFolder)
+{
+    const QString dataPath =
+        ReadIniValue(CompanyIniFile(programFolder), QStringLiteral("Corbalt"), QStringLiteral("DataPath"));
+    if (dataPath.isEmpty()) {
+        const QString file = QDir(programFolder).filePath(QStringLiteral("Data/Corbalt.db"));
+        Platform::Connection connection = Platform::Connection::OpenSQLite(file, &Schema::Catalogue());
+        Schema::CheckApplicationId(connection, Schema::Database::Product);
+        return connection;
+    }
+
+    Platform::ServerLogin login;
+    login.host = dataPath.section(QLatin1Char(':'), 0, 0);
+    if (dataPath.contains(QLatin1Char(':')))
+        login.port = dataPath.section(QLatin1Char(':'), 1).toInt();
+    login.database = QStringLiteral("corbalt");
+    // The login role is a setting; its password comes from ~/.pgpass or PGPASSWORD.
+    const QSettings settings;
+    login.user = settings.value(QStringLiteral("Database/Login"), QStringLiteral("sa")).toString();
+    return Platform::Connection::OpenPostgreSQL(login, &Schema::Catalogue());
+}
+
+} // namespace Corbalt::Shell

@@ -1,0 +1,172 @@
+// The INI reader and the line-by-line text files of the common utility class.
+
+#include "common/CCommon.h"
+
+#include "common/CCommon_p.h"
+#include "common/CorbaltError.h"
+
+#include <QFile>
+#include <QMutex>
+#include <QMutexLocker>
+
+#include <array>
+#include <memory>
+
+namespace Corbalt {
+
+namespace {
+
+// Lines end at CR LF, at a lone CR, or at a lone LF (the line end of files written here by
+// hand); a line end at the very end of the file starts no further line.
+QStringList splitLines(const QString &text)
+{
+    QStringList lines;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c != QLatin1Char('\r') && c != QLatin1Char('\n'))
+            continue;
+        lines << text.mid(start, i - start);
+        if (c == QLatin1Char('\r') && i + 1 < text.size() && text.at(i + 1) == QLatin1Char('\n'))
+            ++i;
+        start = i + 1;
+    }
+    if (start < text.size())
+        lines << text.mid(start);
+    return lines;
+}
+
+// The process's open text files by number, 1 to 255; the lowest free number is given out.
+constexpr int MaxFileNumber = 255;
+QMutex g_filesMutex;
+std::array<std::unique_ptr<QFile>, MaxFileNumber + 1> g_files;
+
+const QString BadFileNumber = QStringLiteral("Bad file name or number");
+
+QFile *openFile(qint16 number)
+{
+    if (number < 1 || number > MaxFileNumber)
+        return nullptr;
+    return g_files[number].get();
+}
+
+} // namespace
+
+// Kept as the original read: the first line holding the section text opens the section, the
+// first line after it holding the key text is the key line (even inside a longer name or a
+// comment), and a line beginning with "[" or the end of the file closes the section.
+QString CCommon::ReadINI(const QString &sINIFile, const QString &sSection, const QString &sKey)
+{
+    static const QString source = QStringLiteral("ReadINI");
+    if (!FileExists(sINIFile))
+        throw CorbaltError(ObjectError(2004), source, QStringLiteral("Cannot find INI file: ") + sINIFile);
+
+    QFile file(sINIFile);
+    if (!file.open(QIODevice::ReadOnly))
+        throw CorbaltError(ObjectError(2005), source, file.errorString());
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        throw CorbaltError(ObjectError(2005), source, file.errorString());
+    file.close();
+
+    const QStringList lines = splitLines(detail::DecodeSettingsText(bytes));
+    if (lines.isEmpty())
+        throw CorbaltError(ObjectError(2005), source, QStringLiteral("Input past end of file"));
+
+    QString result;
+    bool stop = false;
+    qsizetype index = 0;
+    const qsizetype last = lines.size() - 1;
+    while (index < last && !stop) {
+        if (lines.at(index).contains(sSection)) {
+            while (index < last && !stop) {
+                const QString &line = lines.at(++index);
+                if (line.contains(sKey)) {
+                    stop = true;
+                    const qsizetype equals = line.indexOf(QLatin1Char('='));
+                    if (equals >= 0)
+                        result = SpaceOut(line.mid(equals + 1), SpaceOutModeType::soLeftRight);
+                } else if (line.startsWith(QLatin1Char('[')) || index == last) {
+                    stop = true;
+                }
+            }
+        }
+        if (!stop)
+            ++index;
+    }
+    return result;
+}
+
+qint16 CCommon::OpenFile(FileActionType Action, const QString &sFile, QString &sReturnMsg)
+{
+    if (Action == FileActionType::Initialize && FileExists(sFile))
+        FileDelete(sFile);
+
+    QMutexLocker lock(&g_filesMutex);
+    qint16 number = 0;
+    for (int n = 1; n <= MaxFileNumber && number == 0; ++n) {
+        if (!g_files[n])
+            number = static_cast<qint16>(n);
+    }
+    if (number == 0) {
+        sReturnMsg = QStringLiteral("Too many files");
+        return -99;
+    }
+    QIODevice::OpenMode mode;
+    switch (Action) {
+    case FileActionType::Initialize:
+        mode = QIODevice::WriteOnly | QIODevice::Truncate;
+        break;
+    case FileActionType::Append:
+        mode = QIODevice::WriteOnly | QIODevice::Append;
+        break;
+    default:
+        return number; // as the original: a number, but no file behind it
+    }
+    auto file = std::make_unique<QFile>(sFile);
+    if (sFile.isEmpty() || !file->open(mode)) {
+        sReturnMsg = sFile.isEmpty() ? QStringLiteral("Bad file name or number") : file->errorString();
+        return -99;
+    }
+    g_files[number] = std::move(file);
+    return number;
+}
+
+// Lines end with CR LF, as the original's files did; the text is UTF-8, the system's own
+// encoding here.
+bool CCommon::UpdateFile(qint16 iFileNum, const QString &sText, QString &sReturnMsg)
+{
+    QMutexLocker lock(&g_filesMutex);
+    QFile *file = openFile(iFileNum);
+    if (!file) {
+        sReturnMsg = BadFileNumber;
+        return false;
+    }
+    const QByteArray line = (sText + QStringLiteral("\r\n")).toUtf8();
+    if (file->write(line) != line.size() || !file->flush()) {
+        sReturnMsg = file->errorString();
+        return false;
+    }
+    return true;
+}
+
+bool CCommon::CloseFile(qint16 iFileNum, QString &sReturnMsg)
+{
+    QMutexLocker lock(&g_filesMutex);
+    QFile *file = openFile(iFileNum);
+    if (!file) {
+        sReturnMsg = BadFileNumber;
+        return false;
+    }
+    const bool flushed = file->flush();
+    const QString error = file->errorString();
+    file->close();
+    g_files[iFileNum].reset();
+    if (!flushed) {
+        sReturnMsg = error;
+        return false;
+    }
+    return true;
+}
+
+} // namespace Corbalt

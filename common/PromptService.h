@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QString>
+
+// Message boxes and progress go through these interfaces so that headless code can ask and
+// tests can answer without a modal window. The values are the original's message box styles.
+namespace Corbalt {
+
+namespace MsgBox {
+enum Style : int {
+    OKOnly = 0,
+    OKCancel = 1,
+    AbortRetryIgnore = 2,
+    YesNoCancel = 3,
+    YesNo = 4,
+    RetryCancel = 5,
+    Critical = 16,
+    Question = 32,
+    Exclamation = 48,
+    Information = 64,
+    DefaultButton2 = 256,
+    DefaultButton3 = 512,
+};
+enum Answer : int { OK = 1, Cancel = 2, Abort = 3, Retry = 4, Ignore = 5, Yes = 6, No = 7 };
+
+inline constexpr int ButtonsMask = 0x7;
+inline constexpr int IconMask = 0x70;
+
+// The answer a box gives when its default button is taken.
+int DefaultAnswer(int style);
+} // namespace MsgBox
+
+class PromptService
+{
+public:
+    virtual ~PromptService() = default;
+    // Shows text under title with the buttons and icon of style; returns the answer.
+    virtual int Show(const QString &text, int style, const QString &title) = 0;
+};
+
+class ProgressReporter
+{
+public:
+    virtual ~ProgressReporter() = default;
+    virtual void Start(const QString &caption, int maximum) = 0;
+    virtual void SetValue(int value) = 0;
+    virtual void SetCaption(const QString &caption) = 0;
+    virtual void Finish() = 0;
+    virtual bool Cancelled() const { return false; }
+};
+
+// The program's prompt service and progress reporter. Until a screen layer installs its own,
+// prompts are written to standard error and answered with their default button, and progress
+// is ignored; nothing headless ever blocks.
+PromptService &Prompts();
+void SetPromptService(PromptService *service); // not owned; nullptr restores the default
+ProgressReporter &Progress();
+void SetProgressReporter(ProgressReporter *reporter); // not owned; nullptr restores the default
+
+} // namespace Corbalt

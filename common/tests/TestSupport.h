@@ -1,0 +1,37 @@
+#pragma once
+
+#include "common/CorbaltError.h"
+#include "common/Currency.h"
+
+#include <gtest/gtest.h>
+
+#include <QDateTime>
+#include <QString>
+
+#include <cstdint>
+#include <ostream>
+
+// Readable values in failure messages.
+inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
+inline void PrintTo(const QDateTime &d, std::ostream *os)
+{
+    *os << d.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")).toStdString();
+}
+inline void PrintTo(const QDate &d, std::ostream *os) { *os << d.toString(Qt::ISODate).toStdString(); }
+inline void PrintTo(const QTime &t, std::ostream *os) { *os << t.toString(Qt::ISODateWithMs).toStdString(); }
+namespace Corbalt {
+inline void PrintTo(const Currency &c, std::ostream *os) { *os << c.ToString().toStdString(); }
+} // namespace Corbalt
+
+// Runs statement and checks that it throws CorbaltError with the given number.
+#define EXPECT_CORBALT_ERROR(statement, number)                                                      \
+    do {                                                                                             \
+        bool thrown_ = false;                                                                        \
+        try {                                                                                        \
+            (void)(statement);                                                                       \
+        } catch (const Corbalt::CorbaltError &e) {                                                   \
+            thrown_ = true;                                                                          \
+            EXPECT_EQ(e.Number(), static_cast<std::uint32_t>(number)) << e.what();                   \
+        }                                                                                            \
+        EXPECT_TRUE(thrown_) << "no CorbaltError from " #statement;                                   \
+    } while (false)

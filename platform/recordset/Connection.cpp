@@ -1,0 +1,255 @@
+#include "platform/recordset/Connection.h"
+
+#include "platform/recordset/SqlSupport.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTimeZone>
+
+#include <atomic>
+
+namespace Corbalt::Platform {
+
+namespace {
+
+const QString kOpenSource = QStringLiteral("Open Connection");
+
+// Writers hold SQLite's lock only briefly; a reader or writer that meets it waits this long.
+constexpr int kBusyTimeoutMs = 5000;
+
+QString newConnectionName()
+{
+    static std::atomic<int> counter{0};
+    return QStringLiteral("corbalt-%1").arg(++counter);
+}
+
+} // namespace
+
+QString BackendName(Backend backend)
+{
+    return backend == Backend::SQLite ? QStringLiteral("SQLite") : QStringLiteral("PostgreSQL");
+}
+
+DatabaseError::DatabaseError(Kind kind, std::uint32_t number, QString source, QString description)
+    : CorbaltError(number, std::move(source), std::move(description))
+    , m_kind(kind)
+{
+}
+
+struct Connection::Shared
+{
+    QString name; // of the QSqlDatabase connection; empty once closed
+    Backend backend = Backend::SQLite;
+    const SchemaCatalogue *catalogue = nullptr;
+    int transactionDepth = 0;
+
+    ~Shared() { close(); }
+
+    void close()
+    {
+        if (name.isEmpty())
+            return;
+        detail::ReleaseParkedQueries(name);
+        {
+            // Qt removes a connection only when no handle of it is left: this one goes first.
+            QSqlDatabase db = QSqlDatabase::database(name, false);
+            if (db.isOpen())
+                db.close();
+        }
+        QSqlDatabase::removeDatabase(name);
+        name.clear();
+        transactionDepth = 0;
+    }
+};
+
+Connection::Connection() = default;
+
+namespace {
+
+// Runs a statement of the connection's own setup; its failure fails the open.
+void setup(const QSqlDatabase &db, const QString &sql, const QVariantList &values, const QString &password)
+{
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    bool ok = query.prepare(sql);
+    for (int i = 0; ok && i < values.size(); ++i)
+        query.bindValue(i, values[i]);
+    if (!ok || !query.exec())
+        throw DatabaseError(DatabaseError::Kind::Other, kDatabaseFailure, kOpenSource,
+                            detail::ScrubPassword(detail::DriverMessage(query.lastError()), password));
+}
+
+} // namespace
+
+Connection Connection::OpenSQLite(const QString &file, const SchemaCatalogue *catalogue)
+{
+    const QFileInfo info(file);
+    if (file.isEmpty() || !info.isFile())
+        throw DatabaseError(DatabaseError::Kind::DatabaseMissing, kDatabaseFailure, kOpenSource,
+                            QStringLiteral("The database file \"%1\" does not exist.")
+                                .arg(QDir::toNativeSeparators(info.absoluteFilePath())));
+    return CreateSQLite(file, catalogue);
+}
+
+Connection Connection::CreateSQLite(const QString &file, const SchemaCatalogue *catalogue)
+{
+    const QString name = newConnectionName();
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(file);
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(kBusyTimeoutMs));
+        QString failure;
+        if (!db.open()) {
+            failure = detail::DriverMessage(db.lastError());
+        } else {
+            try {
+                // Reading the schema also tells a file that is no database.
+                setup(db, QStringLiteral("SELECT count(*) FROM sqlite_master"), {}, {});
+                setup(db, QStringLiteral("PRAGMA foreign_keys = ON"), {}, {});
+                // The rollback journal (not WAL) keeps the database one file, so that copying it
+                // is a whole backup and it works from a shared folder; the busy time-out covers
+                // the short writes of a desktop book.
+            } catch (const CorbaltError &e) {
+                failure = e.Description();
+            }
+        }
+        if (!failure.isEmpty()) {
+            db.close();
+            db = QSqlDatabase();
+            QSqlDatabase::removeDatabase(name);
+            throw DatabaseError(DatabaseError::Kind::Other, kDatabaseFailure, kOpenSource,
+                                QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(file), failure));
+        }
+    }
+    Connection connection;
+    connection.d = std::make_shared<Shared>();
+    connection.d->name = name;
+    connection.d->backend = Backend::SQLite;
+    connection.d->catalogue = catalogue;
+    return connection;
+}
+
+namespace {
+
+DatabaseError::Kind classifyLoginFailure(const QSqlError &error)
+{
+    const QString code = error.nativeErrorCode();
+    const QString text = error.databaseText();
+    static const QRegularExpression missingDatabase(QStringLiteral("database \".*\" does not exist"));
+    if (code == QLatin1String("28P01") || code == QLatin1String("28000") ||
+        text.contains(QLatin1String("authentication failed"), Qt::CaseInsensitive) ||
+        text.contains(QLatin1String("no password supplied"), Qt::CaseInsensitive) ||
+        text.contains(QLatin1String("no pg_hba.conf entry"), Qt::CaseInsensitive) ||
+        (text.contains(QLatin1String("role \"")) && text.contains(QLatin1String("does not exist"))))
+        return DatabaseError::Kind::AuthenticationFailed;
+    if (code == QLatin1String("3D000") || missingDatabase.match(text).hasMatch())
+        return DatabaseError::Kind::DatabaseMissing;
+    return DatabaseError::Kind::Other;
+}
+
+} // namespace
+
+Connection Connection::OpenPostgreSQL(const ServerLogin &login, const SchemaCatalogue *catalogue)
+{
+    if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QPSQL")))
+        throw DatabaseError(DatabaseError::Kind::Other, kDatabaseFailure, kOpenSource,
+                            QStringLiteral("The PostgreSQL driver of Qt (QPSQL) is not installed."));
+    const QString name = newConnectionName();
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
+        db.setHostName(login.host);
+        db.setPort(login.port);
+        db.setDatabaseName(login.database);
+        db.setUserName(login.user);
+        db.setPassword(login.password);
+        db.setConnectOptions(QStringLiteral("connect_timeout=15"));
+        const bool opened = db.open();
+        // The open connection needs the password no more: keep it out of memory and dumps.
+        db.setPassword(QString());
+        std::optional<DatabaseError> failure;
+        if (!opened) {
+            const QSqlError error = db.lastError();
+            const DatabaseError::Kind kind = classifyLoginFailure(error);
+            failure.emplace(kind,
+                            kind == DatabaseError::Kind::AuthenticationFailed ? kAuthenticationFailed
+                                                                              : kDatabaseFailure,
+                            kOpenSource, detail::ScrubPassword(detail::DriverMessage(error), login.password));
+        } else {
+            try {
+                // Numbers and dates in one form whatever the server's or the user's locale;
+                // wall times in this computer's zone, as the program writes them.
+                setup(db,
+                      QStringLiteral("SELECT set_config('datestyle', 'ISO, MDY', false), "
+                                     "set_config('client_encoding', 'UTF8', false), "
+                                     "set_config('intervalstyle', 'iso_8601', false)"),
+                      {}, login.password);
+                const QString zone = QString::fromUtf8(QTimeZone::systemTimeZoneId());
+                if (!zone.isEmpty()) {
+                    try {
+                        setup(db, QStringLiteral("SELECT set_config('TimeZone', ?, false)"), {zone}, login.password);
+                    } catch (const CorbaltError &) {
+                        // A zone name the server does not know: its own zone stays.
+                    }
+                }
+            } catch (const DatabaseError &e) {
+                failure.emplace(e);
+            }
+        }
+        if (failure) {
+            db.close();
+            db = QSqlDatabase();
+            QSqlDatabase::removeDatabase(name);
+            throw *failure;
+        }
+    }
+    Connection connection;
+    connection.d = std::make_shared<Shared>();
+    connection.d->name = name;
+    connection.d->backend = Backend::PostgreSQL;
+    connection.d->catalogue = catalogue;
+    return connection;
+}
+
+bool Connection::IsOpen() const
+{
+    return d && !d->name.isEmpty() && QSqlDatabase::database(d->name, false).isOpen();
+}
+
+void Connection::Close()
+{
+    if (d)
+        d->close();
+}
+
+Backend Connection::backend() const
+{
+    return d ? d->backend : Backend::SQLite;
+}
+
+QSqlDatabase Connection::database() const
+{
+    if (!d || d->name.isEmpty())
+        return QSqlDatabase();
+    return QSqlDatabase::database(d->name, false);
+}
+
+const SchemaCatalogue *Connection::catalogue() const
+{
+    return d ? d->catalogue : nullptr;
+}
+
+int Connection::TransactionDepth() const
+{
+    return d ? d->transactionDepth : 0;
+}
+
+void Connection::setTransactionDepth(int depth)
+{
+    if (d)
+        d->transactionDepth = depth;
+}
+
+} // namespace Corbalt::Platform

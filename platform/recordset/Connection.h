@@ -1,0 +1,75 @@
+#pragma once
+
+#include "common/CorbaltError.h"
+
+#include <QSqlDatabase>
+#include <QString>
+
+#include <memory>
+
+namespace Corbalt::Platform {
+
+class SchemaCatalogue;
+
+enum class Backend { SQLite, PostgreSQL };
+
+QString BackendName(Backend backend); // "SQLite", "PostgreSQL"
+
+struct ServerLogin
+{
+    QString host;       // name or address
+    int port = 5432;
+    QString database;
+    QString user;
+    QString password;   // never logged nor put into an error text
+};
+
+// A failure of the data layer. Kind lets callers map failures onto their own messages.
+class DatabaseError : public CorbaltError
+{
+public:
+    enum class Kind { AuthenticationFailed, DatabaseMissing, Other };
+    DatabaseError(Kind kind, std::uint32_t number, QString source, QString description);
+    Kind kind() const { return m_kind; }
+
+private:
+    Kind m_kind;
+};
+
+// Error numbers of the data layer (the access layer's own, as callers of the original saw them).
+inline constexpr std::uint32_t kAuthenticationFailed = 0x80040E4Du;
+inline constexpr std::uint32_t kDatabaseFailure = 0x80004005u;
+
+// One open database connection. Copies share the connection; it closes when the last copy goes
+// or on Close().
+class Connection
+{
+public:
+    Connection(); // not open
+
+    // Opens an existing SQLite file; a missing file is DatabaseMissing and is never created.
+    // Foreign keys are enforced and a busy time-out waits for other writers.
+    static Connection OpenSQLite(const QString &file, const SchemaCatalogue *catalogue);
+    // Creates a new SQLite file (for the installer and the test fixture only).
+    static Connection CreateSQLite(const QString &file, const SchemaCatalogue *catalogue);
+    static Connection OpenPostgreSQL(const ServerLogin &login, const SchemaCatalogue *catalogue);
+
+    bool IsOpen() const;
+    void Close();
+    Backend backend() const;
+    QSqlDatabase database() const;
+    const SchemaCatalogue *catalogue() const; // not owned; may be null
+
+    // How many TransactionGuards are open on this connection (0: none, 1: a transaction, more:
+    // savepoints inside it).
+    int TransactionDepth() const;
+
+private:
+    friend class TransactionGuard;
+    void setTransactionDepth(int depth);
+
+    struct Shared;
+    std::shared_ptr<Shared> d;
+};
+
+} // namespace Corbalt::Platform

@@ -1,0 +1,132 @@
+#pragma once
+
+#include "platform/recordset/Connection.h"
+#include "platform/recordset/SchemaCatalogue.h"
+#include "platform/recordset/SqlParameters.h"
+
+#include <QList>
+#include <QString>
+#include <QVariant>
+
+#include <cstdint>
+#include <memory>
+
+namespace Corbalt::Platform {
+
+// Error numbers and texts of the recordset, as the original's data access layer raised them.
+inline constexpr std::uint32_t kInvalidArgument = 0x800A0BB9u;    // 3001
+inline constexpr std::uint32_t kNoCurrentRecord = 0x800A0BCDu;    // 3021
+inline constexpr std::uint32_t kItemNotFound = 0x800A0CC1u;       // 3265
+inline constexpr std::uint32_t kObjectClosed = 0x800A0E78u;       // 3704
+inline constexpr std::uint32_t kConnectionClosed = 0x800A0E7Du;   // 3709
+inline constexpr std::uint32_t kValueNotAccepted = 0x80040E21u;   // a value the column cannot hold
+inline constexpr std::uint32_t kRowNotFound = 0x80040E38u;        // the row went away under an edit
+
+// Edit modes of the current row.
+inline constexpr int kEditNone = 0;
+inline constexpr int kEditInProgress = 1;
+inline constexpr int kEditAdd = 2;
+
+// AbsolutePosition when there is no current row.
+inline constexpr int kPositionUnknown = -1;
+inline constexpr int kPositionBOF = -2;
+inline constexpr int kPositionEOF = -3;
+
+namespace detail {
+struct RecordsetState;
+}
+
+// One column of a recordset. Value and SetValue work on the recordset's current row.
+class Field
+{
+public:
+    QString Name() const;
+    QVariant Value() const;         // throws kNoCurrentRecord when there is no current row
+    QVariant OriginalValue() const; // as read from the database; Empty on a new row
+    int Type() const;               // 2 integer, 5 double or numeric, 6 currency, 7 date, 8 text, 0 other
+    ColumnKind Kind() const;
+    int DefinedSize() const;        // VARCHAR length from the catalogue; 0 otherwise
+    void SetValue(const QVariant &value) const; // a handle: the row changes, not the handle
+
+private:
+    friend class Recordset;
+    Field(std::shared_ptr<detail::RecordsetState> state, int index);
+    std::shared_ptr<detail::RecordsetState> m_state;
+    int m_index;
+};
+
+// A client-side static recordset: Open reads every row into memory; navigation, Filter and Sort
+// work on those rows; edits are written back to the base table by key with bound statements.
+// A value type whose copies share one set of rows and one cursor, as the original's recordset
+// objects were shared references.
+//
+// Column names are the catalogue's canonical names ("SportID" on both back-ends); other columns
+// keep the name the statement gives them (an alias with blanks: exactly as written). Database
+// nulls read as Variant::Null(), never as an empty text. Dates and date-times read as QDate and
+// QDateTime (local wall time), money columns as Corbalt::Currency, numeric columns as double
+// rounded to four places, integer columns as int (qint64 when the value needs it).
+//
+// Edits stay pending on their rows until Update (the current row) or UpdateBatch (every row, in
+// one transaction); moving to another row does not write.
+class Recordset
+{
+public:
+    Recordset();
+
+    // Runs the statement and reads all its rows; the cursor is on the first. An open recordset
+    // is closed first. Throws CorbaltError (kDatabaseFailure, the driver's message) on failure.
+    void Open(const QString &sql, const Connection &connection, const SqlParameters &params = {});
+    void Requery(); // the same statement and values again; Filter and Sort stay
+    void Close();
+    bool IsOpen() const;
+    QString Source() const;
+    Connection ActiveConnection() const;
+
+    int RecordCount() const; // rows that pass the filter
+    // BOF and EOF of the original. (EOF itself is a macro of the C library.)
+    bool IsBOF() const;
+    bool IsEOF() const;
+    void MoveFirst();    // on an empty recordset nothing happens
+    void MoveLast();
+    void MoveNext();     // throws kNoCurrentRecord at EOF
+    void MovePrevious(); // throws kNoCurrentRecord at BOF
+    int AbsolutePosition() const; // 1-based; kPositionBOF / kPositionEOF / kPositionUnknown
+    void SetAbsolutePosition(int position); // 1..RecordCount, else kInvalidArgument
+
+    int FieldCount() const;
+    // (Qualified: inside the class the member names the function.)
+    Platform::Field Field(const QString &name) const; // case-insensitive; kItemNotFound when absent
+    Platform::Field Field(int index) const;           // 0-based; kItemNotFound when out of range
+    QList<Platform::Field> Fields() const;
+    QVariant Value(const QString &name) const;
+    void SetValue(const QString &name, const QVariant &value);
+
+    // The table that edits are written to: the first table after FROM when the catalogue has
+    // it, unless set here (joins). Its key column comes from the catalogue.
+    QString BaseTable() const;
+    void SetBaseTable(const QString &table);
+    QString KeyColumn() const;
+
+    void AddNew();       // a new row at the end, every column Null; the cursor moves onto it
+    void Update();       // writes the current row's pending edit or new row
+    void CancelUpdate(); // drops the current row's pending edit (a new row goes away)
+    void Delete();       // deletes the current row from the base table and from the recordset
+    void UpdateBatch();  // writes every pending edit and new row in one transaction
+    void CancelBatch();  // drops every pending edit and new row
+    int EditMode() const; // of the current row: kEditNone, kEditInProgress, kEditAdd
+
+    // The original's filter texts: [Field] = value, <>, <, >, <=, >=, LIKE 'a%' (also *),
+    // IS [NOT] NULL, = Null, joined with AND / OR and parentheses; values are numbers,
+    // 'texts' ('' for a quote) and #dates#. Texts compare without case. An empty text removes
+    // the filter. A filter that cannot be read throws kInvalidArgument and the old one stays.
+    QString Filter() const;
+    void SetFilter(const QString &filter);
+    // "Col1 ASC, [Col 2] DESC": a stable sort (numbers by value, texts without case, Null first).
+    QString Sort() const;
+    void SetSort(const QString &sort);
+
+private:
+    std::shared_ptr<detail::RecordsetState> d;
+};
+
+} // namespace Corbalt::Platform

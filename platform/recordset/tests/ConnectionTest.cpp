@@ -1,0 +1,173 @@
+#include "RecordsetTestSupport.h"
+
+#include "platform/recordset/SqlSupport.h"
+#include "testing/DbFixture.h"
+
+#include <QFile>
+#include <QSqlDatabase>
+#include <QTemporaryDir>
+
+namespace Corbalt::Platform {
+namespace {
+
+using Testing::BackendTest;
+using TestSupport::ErrorNumber;
+
+TEST(ConnectionTest, OpeningAMissingSQLiteFileFailsAndCreatesNothing)
+{
+    QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("Missing Corbalt.db"));
+    try {
+        Connection::OpenSQLite(file, nullptr);
+        FAIL() << "a missing file opened";
+    } catch (const DatabaseError &e) {
+        EXPECT_EQ(e.kind(), DatabaseError::Kind::DatabaseMissing);
+        EXPECT_EQ(e.Source(), QStringLiteral("Open Connection"));
+        EXPECT_TRUE(e.Description().contains(QStringLiteral("Missing Corbalt.db"))) << e.what();
+    }
+    EXPECT_FALSE(QFile::exists(file));
+}
+
+TEST(ConnectionTest, AFileThatIsNoDatabaseIsRefused)
+{
+    QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("notes.db"));
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(4096, 'x'));
+    }
+    try {
+        Connection::OpenSQLite(file, nullptr);
+        FAIL() << "a text file opened as a database";
+    } catch (const DatabaseError &e) {
+        EXPECT_EQ(e.kind(), DatabaseError::Kind::Other);
+        EXPECT_EQ(e.Number(), kDatabaseFailure);
+        EXPECT_TRUE(e.Description().contains(QStringLiteral("not a database"))) << e.what();
+    }
+}
+
+TEST(ConnectionTest, CloseOfTheLastCopyRemovesTheQtConnection)
+{
+    const int before = QSqlDatabase::connectionNames().size();
+    {
+        Connection db = Connection::CreateSQLite(QStringLiteral(":memory:"), nullptr);
+        Connection copy = db;
+        EXPECT_EQ(QSqlDatabase::connectionNames().size(), before + 1);
+        EXPECT_TRUE(copy.IsOpen());
+    }
+    EXPECT_EQ(QSqlDatabase::connectionNames().size(), before);
+
+    Connection db = Connection::CreateSQLite(QStringLiteral(":memory:"), nullptr);
+    Connection copy = db;
+    copy.Close(); // closes it for every copy
+    EXPECT_FALSE(db.IsOpen());
+    EXPECT_EQ(QSqlDatabase::connectionNames().size(), before);
+    EXPECT_EQ(ErrorNumber([&] { Recordset().Open(QStringLiteral("SELECT 1"), db); }), kConnectionClosed);
+}
+
+ServerLogin testServer()
+{
+    ServerLogin login;
+    login.host = qEnvironmentVariable("CORBALT_TEST_PGHOST");
+    login.port = qEnvironmentVariableIntValue("CORBALT_TEST_PGPORT");
+    login.user = qEnvironmentVariable("CORBALT_TEST_PGUSER");
+    login.database = QStringLiteral("postgres");
+    return login;
+}
+
+bool haveServer()
+{
+    return !qEnvironmentVariable("CORBALT_TEST_PGHOST").isEmpty() &&
+           !qEnvironmentVariable("CORBALT_TEST_PGUSER").isEmpty();
+}
+
+TEST(PostgresLoginTest, WrongPasswordIsAnAuthenticationFailureThatNeverShowsThePassword)
+{
+    if (!haveServer())
+        GTEST_SKIP() << "CORBALT_TEST_PGHOST/PGPORT/PGUSER not set";
+    ServerLogin login = testServer();
+    login.password = QStringLiteral("Wr0ng-Secret-Pa55");
+    try {
+        Connection::OpenPostgreSQL(login, nullptr);
+        FAIL() << "a wrong password logged in";
+    } catch (const DatabaseError &e) {
+        EXPECT_EQ(e.kind(), DatabaseError::Kind::AuthenticationFailed);
+        EXPECT_EQ(e.Number(), kAuthenticationFailed);
+        EXPECT_EQ(e.Source(), QStringLiteral("Open Connection"));
+        EXPECT_TRUE(e.Description().contains(QStringLiteral("password authentication failed"))) << e.what();
+        EXPECT_FALSE(QString::fromUtf8(e.what()).contains(login.password)) << e.what();
+        EXPECT_FALSE(e.Description().contains(QStringLiteral("Secret"))) << e.what();
+    }
+}
+
+TEST(PostgresLoginTest, MissingDatabaseIsDatabaseMissing)
+{
+    if (!haveServer())
+        GTEST_SKIP() << "CORBALT_TEST_PGHOST/PGPORT/PGUSER not set";
+    ServerLogin login = testServer();
+    login.password = qEnvironmentVariable("CORBALT_TEST_PGPASSWORD");
+    login.database = QStringLiteral("corbalt_no_such_database");
+    try {
+        Connection::OpenPostgreSQL(login, nullptr);
+        FAIL() << "a missing database opened";
+    } catch (const DatabaseError &e) {
+        EXPECT_EQ(e.kind(), DatabaseError::Kind::DatabaseMissing);
+        EXPECT_EQ(e.Number(), kDatabaseFailure);
+        EXPECT_TRUE(e.Description().contains(QStringLiteral("corbalt_no_such_database"))) << e.what();
+        if (!login.password.isEmpty()) {
+            EXPECT_FALSE(e.Description().contains(login.password));
+        }
+    }
+}
+
+TEST(PasswordScrubTest, TakesPasswordsOutOfMessages)
+{
+    struct Case
+    {
+        const char *name;
+        QString text;
+        QString password;
+        QString expected;
+    };
+    const Case cases[] = {
+        {"echoed password", QStringLiteral("failed for s3cret here"), QStringLiteral("s3cret"),
+         QStringLiteral("failed for ******** here")},
+        {"connection string item", QStringLiteral("host=x password=abc dbname=y"), QString(),
+         QStringLiteral("host=x password=******** dbname=y")},
+        {"quoted item", QStringLiteral("password='a b' user=u"), QString(), QStringLiteral("password=******** user=u")},
+        {"nothing to hide", QStringLiteral("database \"x\" does not exist"), QString(),
+         QStringLiteral("database \"x\" does not exist")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(detail::ScrubPassword(c.text, c.password), c.expected);
+    }
+}
+
+class ConnectionBackendTest : public TestSupport::EmptyTablesTest
+{
+};
+
+TEST_P(ConnectionBackendTest, BackEndComesFromTheDriverAndForeignKeysAreEnforced)
+{
+    EXPECT_EQ(db().backend(), GetParam());
+    EXPECT_EQ(db().catalogue(), &catalogue());
+    Command run(db());
+    EXPECT_EQ(ErrorNumber([&] {
+                  run.Execute(QStringLiteral("INSERT INTO Team (Team, SportID) VALUES (?, ?)"),
+                              QVariantList{QStringLiteral("Orphans"), 999});
+              }),
+              kDatabaseFailure);
+    // ... and a cascade takes the dependants along.
+    const int sport = TestSupport::AddSport(db(), QStringLiteral("Football"));
+    run.Execute(QStringLiteral("INSERT INTO Team (Team, SportID) VALUES (?, ?)"),
+                QVariantList{QStringLiteral("Bears"), sport});
+    run.Execute(QStringLiteral("DELETE FROM Sport WHERE SportID = ?"), QVariantList{sport});
+    EXPECT_EQ(TestSupport::Count(db(), QStringLiteral("SELECT COUNT(*) FROM Team")), 0);
+}
+
+CORBALT_INSTANTIATE_BACKENDS(ConnectionBackendTest);
+
+} // namespace
+} // namespace Corbalt::Platform

@@ -1,0 +1,89 @@
+#pragma once
+
+#include "platform/recordset/Connection.h"
+#include "platform/recordset/SchemaCatalogue.h"
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+#include <memory>
+#include <ostream>
+
+namespace Corbalt::Platform {
+// Test names and messages show the back-end by name.
+inline void PrintTo(Backend backend, std::ostream *os) { *os << BackendName(backend).toStdString(); }
+} // namespace Corbalt::Platform
+
+namespace Corbalt::Testing {
+
+// A fresh product database with the current schema, on either back-end: an SQLite file in a
+// temporary folder, or a new database on the throwaway PostgreSQL cluster, created from a
+// template database and dropped afterwards.
+class TestDatabase
+{
+public:
+    ~TestDatabase();
+    TestDatabase(const TestDatabase &) = delete;
+    TestDatabase &operator=(const TestDatabase &) = delete;
+
+    static std::unique_ptr<TestDatabase> Create(Platform::Backend backend);
+
+    Platform::Connection &connection() { return m_connection; }
+    Platform::Backend backend() const { return m_backend; }
+    // For SQLite the file, for PostgreSQL the login of the test database.
+    QString sqliteFile() const { return m_sqliteFile; }
+    Platform::ServerLogin serverLogin() const { return m_login; }
+
+private:
+    TestDatabase() = default;
+
+    Platform::Backend m_backend = Platform::Backend::SQLite;
+    Platform::Connection m_connection;
+    std::unique_ptr<QTemporaryDir> m_folder;
+    QString m_sqliteFile;
+    Platform::ServerLogin m_login;
+};
+
+// The throwaway cluster that ./check starts, from CORBALT_TEST_PGHOST/PORT/USER/PASSWORD.
+bool PostgresConfigured();
+Platform::ServerLogin PostgresAdminLogin(); // database "postgres"
+
+// Parameterized base of the tests that run once per back-end. Outside CI a missing cluster skips
+// the PostgreSQL half with a note; in CI it fails.
+class BackendTest : public ::testing::TestWithParam<Platform::Backend>
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    Platform::Connection &db() { return m_database->connection(); }
+    const Platform::SchemaCatalogue &catalogue();
+    Platform::Backend backend() const { return GetParam(); }
+    TestDatabase &database() { return *m_database; }
+
+private:
+    std::unique_ptr<TestDatabase> m_database;
+};
+
+bool InCI();
+
+std::string BackendParamName(const ::testing::TestParamInfo<Platform::Backend> &info);
+
+} // namespace Corbalt::Testing
+
+#define CORBALT_INSTANTIATE_BACKENDS(Suite)                                                                  \
+    INSTANTIATE_TEST_SUITE_P(Backends, Suite,                                                                \
+                             ::testing::Values(::Corbalt::Platform::Backend::SQLite,                         \
+                                               ::Corbalt::Platform::Backend::PostgreSQL),                    \
+                             ::Corbalt::Testing::BackendParamName)
+
+// Skips (outside CI) or fails (in CI) the current test when no PostgreSQL cluster is configured.
+#define CORBALT_REQUIRE_POSTGRES()                                                                           \
+    do {                                                                                                     \
+        if (!::Corbalt::Testing::PostgresConfigured()) {                                                     \
+            if (::Corbalt::Testing::InCI())                                                                  \
+                FAIL() << "no PostgreSQL test cluster configured; CI runs both back-ends";                   \
+            GTEST_SKIP() << "no PostgreSQL test cluster configured (./check starts one); skipped";           \
+        }                                                                                                    \
+    } while (false)

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "common/PromptService.h"
+
+#include <QList>
+#include <QString>
+
+#include <deque>
+
+namespace Corbalt::Testing {
+
+// Records every prompt and answers from a script; unscripted prompts take their default button.
+// Installs itself as the program's prompt service for its lifetime.
+class PromptRecorder final : public PromptService
+{
+public:
+    struct Prompt
+    {
+        QString text;
+        int style = 0;
+        QString title;
+    };
+
+    PromptRecorder();
+    ~PromptRecorder() override;
+    PromptRecorder(const PromptRecorder &) = delete;
+    PromptRecorder &operator=(const PromptRecorder &) = delete;
+
+    void Answer(int answer) { m_script.push_back(answer); }
+    int Show(const QString &text, int style, const QString &title) override;
+
+    const QList<Prompt> &prompts() const { return m_prompts; }
+    bool empty() const { return m_prompts.isEmpty(); }
+    const Prompt &last() const { return m_prompts.last(); }
+    void clear() { m_prompts.clear(); }
+
+private:
+    std::deque<int> m_script;
+    QList<Prompt> m_prompts;
+};
+
+// A progress reporter that remembers what it was told.
+class ProgressRecorder final : public ProgressReporter
+{
+public:
+    ProgressRecorder();
+    ~ProgressRecorder() override;
+
+    void Start(const QString &caption, int maximum) override;
+    void SetValue(int value) override { values << value; }
+    void SetCaption(const QString &caption) override { captions << caption; }
+    void Finish() override { finished = true; }
+
+    QStringList captions;
+    QList<int> values;
+    int maximum = 0;
+    bool finished = false;
+};
+
+} // namespace Corbalt::Testing
