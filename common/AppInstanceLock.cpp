@@ -2,16 +2,28 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLockFile>
 #include <QStandardPaths>
+
+#include <unistd.h>
 
 namespace Corbalt {
 
 QString AppInstanceLock::LockFile(const QString &caption)
 {
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (folder.isEmpty())
-        folder = QDir::tempPath();
+    // The user's runtime folder; without one, a folder of the user's own in the temporary folder.
+    QString folder;
+    if (qEnvironmentVariableIsSet("XDG_RUNTIME_DIR"))
+        folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (folder.isEmpty()) {
+        folder = QDir::temp().filePath(QStringLiteral("corbalt-runtime-%1").arg(::geteuid()));
+        if (QDir().mkpath(folder))
+            QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        if (QFileInfo(folder).ownerId() != ::geteuid()) // someone else's: let Qt find the user's place
+            folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    }
     const QByteArray key = QCryptographicHash::hash(caption.toCaseFolded().toUtf8(), QCryptographicHash::Sha1).toHex();
     return QDir(folder).filePath(QStringLiteral("corbalt-running-") + QString::fromLatin1(key) + QStringLiteral(".lock"));
 }

@@ -103,9 +103,10 @@ public:
     // other file base + 2007 saying so.
     bool RegisterComponent(const QString &sFileName, bool bUnRegister = false, bool bHideResults = false);
 
-    // Closes an open object (State() == 1) and empties the caller's reference: a smart pointer is
-    // reset, a raw pointer set to null (not deleted: the caller's reference is released, the
-    // object's owner keeps it), a value object replaced by a default one. Failures are ignored.
+    // Closes an open object (State() == 1, or IsOpen() as the recordset layer has it) and empties
+    // the caller's reference: a smart pointer is reset, a raw pointer set to null (not deleted:
+    // the caller's reference is released, its owner keeps the object), a value object replaced
+    // by a default one. Failures are ignored.
     template <typename T>
     void KillObject(T &oObject);
 
@@ -183,6 +184,9 @@ void CCommon::KillObject(T &oObject)
             if constexpr (requires { oObject->State(); oObject->Close(); }) {
                 if (oObject->State() == 1)
                     oObject->Close();
+            } else if constexpr (requires { oObject->IsOpen(); oObject->Close(); }) {
+                if (oObject->IsOpen())
+                    oObject->Close();
             }
         } catch (...) {
         }
@@ -194,6 +198,9 @@ void CCommon::KillObject(T &oObject)
         try {
             if constexpr (requires { oObject.State(); oObject.Close(); }) {
                 if (oObject.State() == 1)
+                    oObject.Close();
+            } else if constexpr (requires { oObject.IsOpen(); oObject.Close(); }) {
+                if (oObject.IsOpen())
                     oObject.Close();
             }
         } catch (...) {

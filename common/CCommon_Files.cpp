@@ -30,7 +30,7 @@ bool hasWildcard(const QString &name)
 }
 
 // The files a name stands for: itself when it names an ordinary file, or the ordinary files of
-// its folder that match its wildcard file part ("*.*" matches every file, as it always did).
+// its folder that match the wildcard of its file name ("*.*" matches every file, as it always did).
 QStringList matchingFiles(const QString &name)
 {
     if (name.isEmpty())

@@ -64,9 +64,9 @@ struct Version
     qint64 revision = 0;
 };
 
-// A piece of a version: the whole number at the start of its text. Negative or absurdly large
-// pieces are no version.
-std::optional<qint64> piece(const QString &text)
+// One number of a version: the whole number at the start of its text. Negative or absurdly
+// large numbers are no version.
+std::optional<qint64> versionNumber(const QString &text)
 {
     const double value = std::trunc(Conv::Val(text));
     if (value < 0 || value > 999999999)
@@ -74,7 +74,7 @@ std::optional<qint64> piece(const QString &text)
     return static_cast<qint64>(value);
 }
 
-// Reads major.minor[.revision] without cutting any piece to its width, so that every version
+// Reads major.minor[.revision] without cutting any number to its width, so that every version
 // orders by its numbers; sErrorMsg gets the reason a text is no version.
 std::optional<Version> parseVersion(const QString &sVersion, QString &sErrorMsg)
 {
@@ -88,15 +88,15 @@ std::optional<Version> parseVersion(const QString &sVersion, QString &sErrorMsg)
     const qsizetype second = rest.indexOf(QLatin1Char('.'));
     const QString minorText = second < 0 ? rest : rest.left(second);
     QString revisionText = second < 0 ? QString() : rest.mid(second + 1);
-    revisionText = revisionText.left(revisionText.indexOf(QLatin1Char('.'))); // a fourth part is not compared
+    revisionText = revisionText.left(revisionText.indexOf(QLatin1Char('.'))); // a fourth number is not compared
 
-    const auto major = piece(version.left(point));
+    const auto major = versionNumber(version.left(point));
     if (!major || *major == 0) {
         sErrorMsg = InvalidMajor;
         return std::nullopt;
     }
-    const auto minor = piece(minorText);
-    const auto revision = revisionText.isEmpty() ? std::optional<qint64>(0) : piece(revisionText);
+    const auto minor = versionNumber(minorText);
+    const auto revision = revisionText.isEmpty() ? std::optional<qint64>(0) : versionNumber(revisionText);
     if (!minor || !revision) {
         sErrorMsg = InvalidFormat;
         return std::nullopt;
@@ -150,7 +150,7 @@ QString CFileVersion::FormatVersion(const QString &sVersion, bool bIncludeDecima
 }
 
 // Compares the numbers of the two versions one by one, never the joined digits, which stop
-// ordering once a piece outgrows its width.
+// ordering once a number outgrows its width.
 VersionCompareType CFileVersion::CompareVersions(const QString &sAppVersion, const QString &sTestVersion,
                                                  QString &sErrorMsg)
 {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QTemporaryDir>
+
 #ifdef CORBALT_TEST_GUI
 #include <QApplication>
 using TestApplication = QApplication;
@@ -15,7 +18,12 @@ int main(int argc, char **argv)
     // Tests never open windows on a real display.
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Settings the tests write go to a folder of their own, never the user's.
+    QTemporaryDir config;
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
     TestApplication app(argc, argv);
+    TestApplication::setOrganizationName(QStringLiteral("QZV Systems Test"));
+    TestApplication::setApplicationName(QStringLiteral("Corbalt Test"));
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -406,6 +406,14 @@ struct NoState
     int value = 7;
 };
 
+// The recordset layer's way of saying open.
+struct OpenClosed
+{
+    bool open = true;
+    bool IsOpen() const { return open; }
+    void Close() { open = false; }
+};
+
 } // namespace
 
 TEST_F(CCommonFiles, KillObjectClosesAndReleases)
@@ -437,6 +445,12 @@ TEST_F(CCommonFiles, KillObjectClosesAndReleases)
     auto plain = std::make_unique<NoState>();
     m_common.KillObject(plain);
     EXPECT_EQ(plain, nullptr);
+
+    auto recordset = std::make_shared<OpenClosed>();
+    std::shared_ptr<OpenClosed> held = recordset;
+    m_common.KillObject(held);
+    EXPECT_EQ(held, nullptr);
+    EXPECT_FALSE(recordset->open);
 
     std::unique_ptr<FakeRecordset> empty;
     m_common.KillObject(empty);

@@ -26,7 +26,7 @@ TEST(CFileVersion, FormatVersion)
         {"5.1.2600.7", true, "05.01.2600", ""},
         {" 2.0 ", false, "02000000", ""},
         {"5.", true, "05.00.0000", ""},
-        // Large pieces keep all their digits.
+        // Large numbers keep all their digits.
         {"123.4", true, "123.04.0000", ""},
         {"100.2", true, "100.02.0000", ""},
         {"5.100", true, "05.100.0000", ""},

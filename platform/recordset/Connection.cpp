@@ -20,6 +20,11 @@ const QString kOpenSource = QStringLiteral("Open Connection");
 // Writers hold SQLite's lock only briefly; a reader or writer that meets it waits this long.
 constexpr int kBusyTimeoutMs = 5000;
 
+Backend backendOf(const QSqlDatabase &db)
+{
+    return db.driverName() == QLatin1String("QPSQL") ? Backend::PostgreSQL : Backend::SQLite;
+}
+
 QString newConnectionName()
 {
     static std::atomic<int> counter{0};
@@ -127,7 +132,7 @@ Connection Connection::CreateSQLite(const QString &file, const SchemaCatalogue *
     Connection connection;
     connection.d = std::make_shared<Shared>();
     connection.d->name = name;
-    connection.d->backend = Backend::SQLite;
+    connection.d->backend = backendOf(QSqlDatabase::database(name, false));
     connection.d->catalogue = catalogue;
     return connection;
 }
@@ -208,7 +213,7 @@ Connection Connection::OpenPostgreSQL(const ServerLogin &login, const SchemaCata
     Connection connection;
     connection.d = std::make_shared<Shared>();
     connection.d->name = name;
-    connection.d->backend = Backend::PostgreSQL;
+    connection.d->backend = backendOf(QSqlDatabase::database(name, false));
     connection.d->catalogue = catalogue;
     return connection;
 }

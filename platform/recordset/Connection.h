@@ -55,8 +55,9 @@ public:
     static Connection OpenPostgreSQL(const ServerLogin &login, const SchemaCatalogue *catalogue);
 
     bool IsOpen() const;
-    void Close();
-    Backend backend() const;
+    void Close(); // for every copy
+    Backend backend() const; // from the driver of the open connection
+    // For a statement's QSqlQuery; keep no copy of it past that, or closing cannot remove it.
     QSqlDatabase database() const;
     const SchemaCatalogue *catalogue() const; // not owned; may be null
 

@@ -167,6 +167,17 @@ TEST_P(ConnectionBackendTest, BackEndComesFromTheDriverAndForeignKeysAreEnforced
     EXPECT_EQ(TestSupport::Count(db(), QStringLiteral("SELECT COUNT(*) FROM Team")), 0);
 }
 
+TEST_P(ConnectionBackendTest, ServerTimesReadAsThisComputersWallClock)
+{
+    // PostgreSQL's session runs in this computer's zone, so that its local time and the
+    // program's agree as SQLite's "localtime" does.
+    const QString sql = GetParam() == Backend::SQLite ? QStringLiteral("SELECT datetime('now', 'localtime') AS Now")
+                                                      : QStringLiteral("SELECT LOCALTIMESTAMP AS Now");
+    const QVariant now = Command(db()).ExecuteScalar(sql);
+    ASSERT_EQ(now.typeId(), QMetaType::QDateTime);
+    EXPECT_LT(std::llabs(now.toDateTime().secsTo(QDateTime::currentDateTime())), 120);
+}
+
 CORBALT_INSTANTIATE_BACKENDS(ConnectionBackendTest);
 
 } // namespace

@@ -1,0 +1,96 @@
+#include "business/datacore/CAppConfig.h"
+
+#include "business/datacore/modCorbalt.h"
+#include "common/Variant.h"
+#include "platform/recordset/Command.h"
+
+namespace Corbalt {
+
+CAppConfig::CAppConfig(QObject *parent)
+    : CDataObject(QStringLiteral("AppConfig"), parent)
+{
+}
+
+QString CAppConfig::GetValue(const QString &sKey, const QString &sDefault)
+{
+    const QString fallback = sDefault.trimmed();
+    try {
+        OpenRows(0, QStringLiteral("SELECT * FROM AppConfig WHERE \"key\" = ?"), QVariantList{sKey}, false);
+    } catch (const CorbaltError &e) {
+        rstData() = Platform::Recordset();
+        Raise(e, modCorbalt::kReadFailed, QStringLiteral("Get Value"));
+    }
+    if (rstData().IsEOF())
+        return fallback;
+    const QString value = Variant::TrimmedText(rstData().Value(QStringLiteral("Value")));
+    if (value.isEmpty() && !fallback.isEmpty())
+        return fallback;
+    return value;
+}
+
+bool CAppConfig::GetGroupValues(const QString &sGroup)
+{
+    try {
+        if (sGroup.trimmed().isEmpty())
+            OpenRows(0, QStringLiteral("SELECT * FROM AppConfig"), {}, false);
+        else
+            OpenRows(0, QStringLiteral("SELECT * FROM AppConfig A WHERE \"group\" = ? ORDER BY A.SortOrder"),
+                     QVariantList{sGroup}, false);
+    } catch (const CorbaltError &e) {
+        rstData() = Platform::Recordset();
+        Raise(e, modCorbalt::kReadFailed, QStringLiteral("Get Group Values"));
+    }
+    return true;
+}
+
+bool CAppConfig::SaveValue(const QString &sKey, const QString &sValue, const QString &)
+{
+    QStringList errors;
+    if (sKey.trimmed().isEmpty()) {
+        errors << QStringLiteral("Key is required");
+        SetErrors(errors);
+        Q_EMIT RecordInvalid(errors);
+        return false;
+    }
+    SetErrors(errors);
+    const QString source = QStringLiteral("Save App Config Value");
+    try {
+        GetValue(sKey);
+        Platform::Recordset &rst = rstData();
+        const bool isNew = rst.IsEOF();
+        if (isNew)
+            rst.AddNew();
+        rst.SetValue(QStringLiteral("Key"), sKey.trimmed());
+        rst.SetValue(QStringLiteral("Value"), sValue.trimmed());
+        rst.Update();
+        if (isNew) {
+            Reload(rst.Field(0).Value().toInt());
+            Q_EMIT RecordSaveComplete();
+            Q_EMIT RecordAddComplete();
+        } else {
+            Q_EMIT RecordSaveComplete();
+        }
+    } catch (const CorbaltError &e) {
+        Raise(e, source);
+    }
+    return true;
+}
+
+bool CAppConfig::Delete(qint32 lAppConfigID)
+{
+    try {
+        Platform::Command(ActiveConnection())
+            .Execute(QStringLiteral("DELETE FROM AppConfig WHERE AppConfigID = ?"), QVariantList{lAppConfigID});
+    } catch (const CorbaltError &e) {
+        Raise(e, QStringLiteral("Delete AppConfig Value"));
+    }
+    Q_EMIT RecordDeleteComplete();
+    return true;
+}
+
+void CAppConfig::Reload(qint32 id)
+{
+    OpenRows(0, QStringLiteral("SELECT * FROM AppConfig WHERE AppConfigID = ?"), QVariantList{id}, false);
+}
+
+} // namespace Corbalt

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "business/datacore/CDataObject.h"
+
+namespace Corbalt {
+
+// Settings that every computer of an installation shares: key/value rows of AppConfig.
+class CAppConfig : public CDataObject
+{
+    Q_OBJECT
+public:
+    explicit CAppConfig(QObject *parent = nullptr);
+
+    // The value of the key (exact, as passed), or the trimmed default when there is no row or
+    // the stored value is blank.
+    QString GetValue(const QString &sKey, const QString &sDefault = QString());
+    // The rows of a group in their order; a blank group reads every row.
+    bool GetGroupValues(const QString &sGroup);
+    // Writes the value of the key, adding the row when the key is new.
+    bool SaveValue(const QString &sKey, const QString &sValue, const QString &sValueDesc = QString());
+    bool Delete(qint32 lAppConfigID);
+
+protected:
+    void Reload(qint32 id) override;
+};
+
+} // namespace Corbalt

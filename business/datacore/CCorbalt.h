@@ -1,0 +1,49 @@
+#pragma once
+
+#include "common/CSQL.h"
+#include "platform/recordset/Connection.h"
+
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+namespace Corbalt {
+
+// Error numbers of opening the product database.
+inline constexpr std::uint32_t kInvalidLogin = 0x800407D0u;      // base + 2000
+inline constexpr std::uint32_t kDatabaseNotFound = 0x800407D1u;  // base + 2001
+inline constexpr std::uint32_t kOpenConnectionFailed = 0x80040833u; // base + 2099
+
+// The program's one connection to the product database, on the embedded SQLite file or on a
+// PostgreSQL server, and the packing of the database at exit.
+class CCorbalt
+{
+public:
+    explicit CCorbalt(std::shared_ptr<CSQL> sql = {});
+
+    const Platform::Connection &ActiveConnection() const { return m_connection; }
+    void SetActiveConnection(const Platform::Connection &connection);
+
+    // sDataSource: the data folder for the embedded database, or for client/server "SERVER",
+    // "SERVER:port" or "SERVER\INSTANCE" (a cluster of this computer, started first when down).
+    // Does nothing when a connection object is already held, also after a failed attempt:
+    // CloseConnection makes a new attempt possible.
+    void OpenConnection(const QString &sDataSource, const QString &sPassword, bool bClientServer = false);
+    void CloseConnection();
+    // Compacts the database; a statement the server refuses is skipped.
+    void PackTables(bool bClientServer = false, const QString &ServerName = QString());
+
+    // The logins are settings whose defaults are the original's (server "sa", embedded "AdsSys").
+    static QString ServerLogin();
+    static QString LocalLogin();
+
+private:
+    Platform::Connection openServer(const QString &sDataSource, const QString &sPassword);
+
+    std::optional<Platform::Connection> m_held; // held from the first attempt until closed
+    Platform::Connection m_connection;
+    std::shared_ptr<CSQL> m_sql;
+};
+
+} // namespace Corbalt

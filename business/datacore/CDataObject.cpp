@@ -1,0 +1,146 @@
+#include "business/datacore/CDataObject.h"
+
+#include "business/datacore/TableRules.h"
+#include "business/datacore/modCorbalt.h"
+#include "common/Variant.h"
+#include "platform/recordset/Command.h"
+#include "platform/recordset/TransactionGuard.h"
+
+namespace Corbalt {
+
+CDataObject::CDataObject(QString table, QObject *parent)
+    : CDataEvents(parent)
+    , m_table(std::move(table))
+{
+}
+
+bool CDataObject::DataChanged() const
+{
+    if (!m_rstData.IsOpen() || m_rstData.IsEOF() || m_rstData.IsBOF())
+        return false;
+    const QString skip = SkipList();
+    for (const Platform::Field &column : m_rstData.Fields()) {
+        if (skip.contains(QLatin1Char('*') + column.Name() + QLatin1Char('*')))
+            continue;
+        if (Variant::TrimmedText(column.Value()) != Variant::TrimmedText(column.OriginalValue()))
+            return true;
+    }
+    return false;
+}
+
+bool CDataObject::OpenRows(qint32 id, const QString &sql, const Platform::SqlParameters &params, bool trimEditedRow)
+{
+    if (id == -1) {
+        short cancel = 0;
+        Q_EMIT BeforeRecordAdd(cancel);
+        if (cancel != 0)
+            return false;
+    }
+    modCorbalt::NewRecordset(m_rstData, m_connection);
+    m_rstData.Open(sql, m_connection, params);
+    if (id == -1) {
+        m_rstData.AddNew();
+        modCorbalt::SetFieldDefaults(m_rstData, m_table);
+    } else if (trimEditedRow && !m_rstData.IsEOF()) {
+        for (const Platform::Field &column : m_rstData.Fields()) {
+            const QVariant value = column.Value();
+            if (value.typeId() != QMetaType::QString)
+                continue;
+            const QString trimmed = value.toString().trimmed();
+            if (trimmed != value.toString()) {
+                try {
+                    column.SetValue(trimmed);
+                } catch (const CorbaltError &) {
+                    // A column that refuses the value keeps it.
+                }
+            }
+        }
+    }
+    return true;
+}
+
+bool CDataObject::SaveRow(const QString &source)
+{
+    short cancel = 0;
+    Q_EMIT BeforeRecordSave(cancel);
+    if (cancel != 0)
+        return false;
+    if (!Validate())
+        return false;
+    const bool isNew = m_rstData.EditMode() == Platform::kEditAdd;
+    try {
+        m_rstData.Update();
+    } catch (const CorbaltError &e) {
+        Raise(e, source);
+    }
+    if (isNew) {
+        // In the embedded mode of old the new key was never handed back, so screens have always
+        // heard of an add after its save; they still do, with the key the insert returned.
+        const qint32 id = m_rstData.Field(0).Value().toInt();
+        Reload(id);
+        Q_EMIT RecordSaveComplete();
+        Q_EMIT RecordAddComplete();
+    } else {
+        Q_EMIT RecordSaveComplete();
+    }
+    return true;
+}
+
+bool CDataObject::DeleteRows(const QList<Statement> &statements, const QString &source)
+{
+    short cancel = 0;
+    Q_EMIT BeforeRecordDelete(cancel);
+    if (cancel != 0)
+        return false;
+    try {
+        Platform::TransactionGuard transaction(m_connection);
+        Platform::Command command(m_connection);
+        for (const Statement &statement : statements)
+            command.Execute(statement.sql, statement.params, source);
+        transaction.Commit();
+    } catch (const CorbaltError &e) {
+        Raise(e, source);
+    }
+    Q_EMIT RecordDeleteComplete();
+    return true;
+}
+
+bool CDataObject::Validate()
+{
+    m_errors.clear();
+    const int before = 0;
+    const QString skip = SkipList();
+    for (const Platform::Field &column : m_rstData.Fields()) {
+        if (skip.contains(QLatin1Char('*') + column.Name() + QLatin1Char('*')))
+            continue;
+        if (modCorbalt::IsRequiredField(column, m_table) && Variant::TrimmedText(column.Value()).isEmpty())
+            AddError(modCorbalt::FieldCaption(column.Name()) + QStringLiteral(" is required"));
+        ValidateColumn(column);
+    }
+    const bool valid = m_errors.size() == before;
+    if (!valid)
+        Q_EMIT RecordInvalid(m_errors);
+    return valid;
+}
+
+void CDataObject::ValidateColumn(const Platform::Field &) {}
+
+void CDataObject::Reload(qint32) {}
+
+void CDataObject::AddError(const QString &sMessage)
+{
+    if (!sMessage.trimmed().isEmpty())
+        m_errors.append(sMessage);
+}
+
+void CDataObject::Raise(const CorbaltError &e, const QString &source)
+{
+    throw e.withSource(source);
+}
+
+void CDataObject::Raise(const CorbaltError &e, std::uint32_t number, const QString &source)
+{
+    throw CorbaltError(number, source, e.Description());
+}
+
+} // namespace Corbalt

@@ -1,0 +1,94 @@
+#pragma once
+
+#include "platform/recordset/Connection.h"
+#include "platform/recordset/Recordset.h"
+
+#include <QObject>
+#include <QStringList>
+
+namespace Corbalt {
+
+// The record events of the data classes. A handler that sets Cancel to non-zero stops the
+// operation; connect handlers directly (the arguments are references).
+class CDataEvents : public QObject
+{
+    Q_OBJECT
+public:
+    using QObject::QObject;
+
+Q_SIGNALS:
+    void BeforeRecordDelete(short &Cancel);
+    void BeforeRecordAdd(short &Cancel);
+    void BeforeRecordSave(short &Cancel);
+    void BeforeRecordCancel(short &Cancel);
+    void RecordSaveComplete();
+    void RecordAddComplete();
+    void RecordDeleteComplete();
+    void RecordCancelComplete();
+    void RecordChanged(short &Cancel);
+    void RecordDidNotChange();
+    void RecordInvalid(QStringList &Errors);
+};
+
+// The pattern every data class follows: it is handed the open connection, keeps the rows it
+// works on in rstData, validates before it writes, collects validation messages in Errors and
+// reports through the record events. A class supplies its table, its skip list and its rules.
+class CDataObject : public CDataEvents
+{
+    Q_OBJECT
+public:
+    explicit CDataObject(QString table, QObject *parent = nullptr);
+
+    Platform::Recordset &rstData() { return m_rstData; }
+    const Platform::Recordset &rstData() const { return m_rstData; }
+    void SetrstData(const Platform::Recordset &rst) { m_rstData = rst; }
+    const Platform::Connection &ActiveConnection() const { return m_connection; }
+    void SetActiveConnection(const Platform::Connection &connection) { m_connection = connection; }
+    const QStringList &Errors() const { return m_errors; }
+    void SetErrors(const QStringList &errors) { m_errors = errors; }
+
+    // True when a column outside the skip list differs from what was read (trimmed texts).
+    bool DataChanged() const;
+
+protected:
+    // The steps of a Get: the add event for a new row (id -1), a fresh rstData opened with the
+    // statement, a new row with the table's defaults, and for classes that edit one row the
+    // trimmed texts written back so they compare cleanly. False when the add was cancelled.
+    bool OpenRows(qint32 id, const QString &sql, const Platform::SqlParameters &params, bool trimEditedRow);
+
+    // The steps of a Save: the save event, Validate, the write, and the completion events. A
+    // new row's key comes from the insert itself; the row is read again under it (Reload).
+    bool SaveRow(const QString &source);
+
+    // The steps of a Delete: the delete event, the class's statements in one transaction
+    // (dependants first), and the completion event.
+    struct Statement
+    {
+        QString sql;
+        Platform::SqlParameters params;
+    };
+    bool DeleteRows(const QList<Statement> &statements, const QString &source);
+
+    // The common validation: required columns by the table's list, then the class's own rules
+    // per column (ValidateColumn); RecordInvalid when anything failed.
+    bool Validate();
+    virtual void ValidateColumn(const Platform::Field &column);
+    virtual QString SkipList() const { return QString(); }
+    // Reads one row again under its key after a new row was written.
+    virtual void Reload(qint32 id);
+
+    void AddError(const QString &sMessage);
+    const QString &Table() const { return m_table; }
+
+    // Raises a failure under the operation's name, keeping the underlying number and text.
+    [[noreturn]] static void Raise(const CorbaltError &e, const QString &source);
+    [[noreturn]] static void Raise(const CorbaltError &e, std::uint32_t number, const QString &source);
+
+private:
+    QString m_table; // as the rules name it, e.g. "Sport", "[User]"
+    Platform::Recordset m_rstData;
+    Platform::Connection m_connection; // not owned: the program's one connection
+    QStringList m_errors;
+};
+
+} // namespace Corbalt

@@ -1,0 +1,99 @@
+#include "business/datacore/modCorbalt.h"
+
+#include "business/datacore/CAppConfig.h"
+#include "common/Clock.h"
+#include "common/Conversion.h"
+#include "common/Variant.h"
+
+#include <QRegularExpression>
+
+namespace Corbalt::modCorbalt {
+
+using Platform::Backend;
+using Platform::Connection;
+using Platform::Recordset;
+
+void NewRecordset(Recordset &rst, const Connection &oConnection)
+{
+    if (!oConnection.IsOpen())
+        throw CorbaltError(Platform::kConnectionClosed, QStringLiteral("Initializing Recordset"),
+                           QStringLiteral("Operation is not allowed when the object is closed."));
+    rst = Recordset();
+}
+
+qint32 GetMaxID(const QString &sField, const QString &sTable, const Connection &oConnection)
+{
+    const QString field = sField.trimmed();
+    const QString table = sTable.trimmed();
+    if (field.isEmpty() || table.isEmpty())
+        return 0;
+    static const QRegularExpression identifier(QStringLiteral("^(\\[?[A-Za-z_][A-Za-z0-9_]*\\]?)$"));
+    if (!identifier.match(field).hasMatch() || !identifier.match(table).hasMatch())
+        throw CorbaltError(Platform::kInvalidArgument, QStringLiteral("GetID"),
+                           QStringLiteral("Invalid column or table name."));
+    auto unbracket = [](QString name) { return name.remove(QLatin1Char('[')).remove(QLatin1Char(']')); };
+    try {
+        Recordset rst;
+        rst.Open(QStringLiteral("SELECT MAX(%1) FROM \"%2\"").arg(unbracket(field), unbracket(table).toLower()),
+                 oConnection);
+        if (rst.IsEOF())
+            return 0;
+        const QVariant value = rst.Field(0).Value();
+        if (Variant::IsNull(value))
+            throw CorbaltError(94, QStringLiteral("GetID"), QStringLiteral("Invalid use of Null"));
+        return Conv::CLng(value);
+    } catch (const CorbaltError &e) {
+        throw e.withSource(QStringLiteral("GetID"));
+    }
+}
+
+QDateTime GetServerDate(const Connection &oConnection)
+{
+    if (Clock::IsFixed())
+        return Clock::Now();
+    try {
+        Recordset rst;
+        rst.Open(oConnection.backend() == Backend::SQLite ? QStringLiteral("SELECT datetime('now', 'localtime')")
+                                                          : QStringLiteral("SELECT LOCALTIMESTAMP(0)"),
+                 oConnection);
+        if (!rst.IsEOF()) {
+            const QVariant value = rst.Field(0).Value();
+            const QDateTime stamp = value.typeId() == QMetaType::QDateTime
+                ? value.toDateTime()
+                : QDateTime::fromString(value.toString(), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+            if (stamp.isValid())
+                return stamp;
+        }
+    } catch (const CorbaltError &) {
+        // The computer's clock is the fallback: a date is always returned.
+    }
+    return Clock::Now();
+}
+
+QString ErrorListText(const QStringList &oCollection)
+{
+    QString text;
+    for (const QString &message : oCollection)
+        text += QStringLiteral("   * ") + message + QStringLiteral("\r\n");
+    return text;
+}
+
+bool IsClientServer(const Connection &oConnection)
+{
+    return oConnection.IsOpen() && oConnection.backend() == Backend::PostgreSQL;
+}
+
+qint16 GetDaysToShow(const Connection &oConnection)
+{
+    try {
+        CAppConfig config;
+        config.SetActiveConnection(oConnection);
+        const double days = Conv::Val(config.GetValue(QStringLiteral("DaysToShow"), QStringLiteral("3")));
+        const qint16 rounded = Conv::CInt(days); // out of range raises, and gives 3
+        return rounded < 1 ? 3 : rounded;
+    } catch (const CorbaltError &) {
+        return 3;
+    }
+}
+
+} // namespace Corbalt::modCorbalt

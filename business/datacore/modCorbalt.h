@@ -1,0 +1,46 @@
+#pragma once
+
+#include "common/KeyedCollection.h"
+#include "platform/recordset/Connection.h"
+#include "platform/recordset/Recordset.h"
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+// Shared helpers of the business objects.
+namespace Corbalt::modCorbalt {
+
+// Error numbers the business objects raise: 2000 and up above the object-error base.
+inline constexpr std::uint32_t kSaveFailed = 0x800407D0u;   // 2000
+inline constexpr std::uint32_t kAddFailed = 0x800407D1u;    // 2001
+inline constexpr std::uint32_t kReadFailed = 0x800407D4u;   // 2004
+
+// Replaces rst by a new, unopened recordset for the connection.
+void NewRecordset(Platform::Recordset &rst, const Platform::Connection &oConnection);
+
+// The largest value of a column; table and column names come from code only. A blank name gives
+// 0 without a query; a table without rows raises (source "GetID"), as a Null has no number.
+qint32 GetMaxID(const QString &sField, const QString &sTable, const Platform::Connection &oConnection);
+
+// The database server's current date and time on either back-end (the one "now" of stamps and
+// game-start tests); a fixed test clock wins; any failure gives the computer's clock.
+QDateTime GetServerDate(const Platform::Connection &oConnection);
+
+template <typename T>
+bool CollectionHasKey(const KeyedCollection<T> &oCollection, const QString &sKey)
+{
+    return oCollection.HasKey(sKey);
+}
+
+// The messages one per line, each "   * " + message + CR LF.
+QString ErrorListText(const QStringList &oCollection);
+
+// Whether the connection is the network server's: business objects take the back-end from the
+// open connection, never from the settings files, so the two cannot disagree.
+bool IsClientServer(const Platform::Connection &oConnection);
+
+// The number of days of games the lines and picks lists show ("DaysToShow", default 3).
+qint16 GetDaysToShow(const Platform::Connection &oConnection);
+
+} // namespace Corbalt::modCorbalt

@@ -1,0 +1,137 @@
+#include "business/datacore/CCorbalt.h"
+#include "common/CCommon.h"
+#include "dbtools/install/Installer.h"
+#include "platform/recordset/TransactionGuard.h"
+#include "testing/DbFixture.h"
+
+#include <QSettings>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+using namespace Corbalt;
+
+namespace {
+
+class RecordingService final : public Platform::DatabaseService
+{
+public:
+    QStringList asked;
+    Platform::ServiceStatus Status(const QString &server) override
+    {
+        asked << server;
+        return Platform::ServiceStatus::Running;
+    }
+    bool Start(const QString &) override { return true; }
+    bool Stop(const QString &) override { return true; }
+    bool Pause(const QString &) override { return false; }
+    bool Continue(const QString &) override { return false; }
+    bool SetAutoStart(const QString &, bool) override { return true; }
+};
+
+void expectError(const std::function<void()> &call, std::uint32_t number, const QString &source,
+                 const QString &description)
+{
+    try {
+        call();
+        ADD_FAILURE() << "no error";
+    } catch (const CorbaltError &e) {
+        EXPECT_EQ(e.Number(), number);
+        EXPECT_EQ(e.Source(), source);
+        EXPECT_EQ(e.Description(), description);
+    }
+}
+
+} // namespace
+
+TEST(CCorbalt, BlankDataSourceOrPasswordIsAnInvalidLogin)
+{
+    const QString text = QStringLiteral("Invalid Corbalt username/password supplied.");
+    CCorbalt a;
+    expectError([&] { a.OpenConnection(QStringLiteral("  "), QStringLiteral("pw")); }, kInvalidLogin,
+                QStringLiteral("Open Connection"), text);
+    CCorbalt b;
+    expectError([&] { b.OpenConnection(QStringLiteral("/data/"), QStringLiteral("   "), true); }, kInvalidLogin,
+                QStringLiteral("Open Connection"), text);
+}
+
+TEST(CCorbalt, AMissingEmbeddedDatabaseIsReportedAndNeverCreated)
+{
+    QTemporaryDir folder;
+    const QString dataSource = folder.path() + QLatin1Char('/');
+    CCorbalt corbalt;
+    expectError([&] { corbalt.OpenConnection(dataSource, QStringLiteral("pw")); }, kDatabaseNotFound,
+                QStringLiteral("Open Connection"),
+                QStringLiteral("Could not find Corbalt database.\r\n\r\nData Source = ") + dataSource);
+    EXPECT_FALSE(QFile::exists(folder.filePath(QStringLiteral("Corbalt.db"))));
+
+    // The failed attempt is held: a second one does nothing until the connection is closed.
+    Install::InstallLocal(folder.filePath(QStringLiteral("Corbalt.db")), Schema::Database::Product);
+    corbalt.OpenConnection(dataSource, QStringLiteral("pw"));
+    EXPECT_FALSE(corbalt.ActiveConnection().IsOpen());
+    corbalt.CloseConnection();
+    corbalt.OpenConnection(dataSource, QStringLiteral("pw"));
+    EXPECT_TRUE(corbalt.ActiveConnection().IsOpen());
+    const Platform::Connection first = corbalt.ActiveConnection();
+    corbalt.OpenConnection(QStringLiteral("/elsewhere/"), QStringLiteral("pw"));
+    EXPECT_EQ(corbalt.ActiveConnection().database().connectionName(), first.database().connectionName());
+}
+
+TEST(CCorbalt, AWrongServerPasswordIsAnInvalidLoginAndNeverShown)
+{
+    CORBALT_REQUIRE_POSTGRES();
+    const Platform::ServerLogin admin = Testing::PostgresAdminLogin();
+    QSettings().setValue(QStringLiteral("Database/ServerLogin"), admin.user);
+    CCorbalt corbalt;
+    const QString secret = QStringLiteral("not-the-password-42");
+    try {
+        corbalt.OpenConnection(QStringLiteral("%1:%2").arg(admin.host).arg(admin.port), secret, true);
+        ADD_FAILURE() << "a wrong password was accepted";
+    } catch (const CorbaltError &e) {
+        EXPECT_EQ(e.Number(), kInvalidLogin);
+        EXPECT_FALSE(e.Description().contains(secret));
+        EXPECT_FALSE(QString::fromUtf8(e.what()).contains(secret));
+    }
+    QSettings().remove(QStringLiteral("Database/ServerLogin"));
+}
+
+TEST(CCorbalt, AClusterOfThisComputerIsBroughtUpFirst)
+{
+    auto service = std::make_shared<RecordingService>();
+    const QString here = CCommon().GetComputerName();
+    {
+        CCorbalt corbalt(std::make_shared<CSQL>(service, 0));
+        EXPECT_THROW(corbalt.OpenConnection(here.toLower() + QStringLiteral("\\15/main"), QStringLiteral("pw"), true),
+                     CorbaltError); // no server listens there in the test
+    }
+    EXPECT_EQ(service->asked, QStringList{here.toLower() + QStringLiteral("\\15/main")});
+
+    service->asked.clear();
+    for (const QString &source : {QStringLiteral("otherhost\\15/main"), QStringLiteral("127.0.0.1:1")}) {
+        CCorbalt corbalt(std::make_shared<CSQL>(service, 0));
+        EXPECT_THROW(corbalt.OpenConnection(source, QStringLiteral("pw"), true), CorbaltError);
+    }
+    EXPECT_TRUE(service->asked.isEmpty());
+}
+
+namespace {
+class PackTablesTest : public Testing::BackendTest
+{
+};
+} // namespace
+
+TEST_P(PackTablesTest, ARefusedStatementIsSkippedQuietly)
+{
+    CCorbalt corbalt;
+    corbalt.SetActiveConnection(db());
+    EXPECT_NO_THROW(corbalt.PackTables(backend() == Platform::Backend::PostgreSQL));
+    {
+        // Compaction cannot run inside a transaction: every statement is refused.
+        Platform::TransactionGuard transaction(db());
+        EXPECT_NO_THROW(corbalt.PackTables(backend() == Platform::Backend::PostgreSQL));
+    }
+    EXPECT_TRUE(db().IsOpen());
+}
+
+CORBALT_INSTANTIATE_BACKENDS(PackTablesTest);

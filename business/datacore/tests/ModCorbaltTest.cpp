@@ -1,0 +1,54 @@
+#include "business/datacore/modCorbalt.h"
+#include "platform/recordset/Command.h"
+#include "testing/DbFixture.h"
+#include "testing/TestClock.h"
+
+using namespace Corbalt;
+
+TEST(ErrorListText, OneLinePerMessage)
+{
+    EXPECT_EQ(modCorbalt::ErrorListText({}), QString());
+    EXPECT_EQ(modCorbalt::ErrorListText({QStringLiteral("A"), QStringLiteral("B")}),
+              QStringLiteral("   * A\r\n   * B\r\n"));
+}
+
+namespace {
+class ModCorbaltTest : public Testing::BackendTest
+{
+};
+} // namespace
+
+TEST_P(ModCorbaltTest, GetMaxID)
+{
+    EXPECT_EQ(modCorbalt::GetMaxID(QString(), QStringLiteral("Sport"), db()), 0);
+    EXPECT_EQ(modCorbalt::GetMaxID(QStringLiteral("SportID"), QStringLiteral("   "), db()), 0);
+    const qint32 max = Platform::Command(db()).ExecuteScalar(QStringLiteral("SELECT MAX(SportID) FROM Sport")).toInt();
+    EXPECT_EQ(modCorbalt::GetMaxID(QStringLiteral("SportID"), QStringLiteral("Sport"), db()), max);
+    try {
+        modCorbalt::GetMaxID(QStringLiteral("WagerID"), QStringLiteral("Wager"), db());
+        FAIL() << "an empty table gave a key";
+    } catch (const CorbaltError &e) {
+        EXPECT_EQ(e.Source(), QStringLiteral("GetID"));
+    }
+    EXPECT_THROW(modCorbalt::GetMaxID(QStringLiteral("SportID"), QStringLiteral("Sport; DROP TABLE Sport"), db()),
+                 CorbaltError);
+}
+
+TEST_P(ModCorbaltTest, ServerDateIsTheServersClockUnlessFixed)
+{
+    const QDateTime before = QDateTime::currentDateTime().addSecs(-2);
+    const QDateTime server = modCorbalt::GetServerDate(db());
+    EXPECT_GE(server, before);
+    EXPECT_LE(server, QDateTime::currentDateTime().addSecs(2));
+
+    const QDateTime fixed(QDate(2026, 12, 14), QTime(19, 30));
+    Testing::FixedClock clock(fixed);
+    EXPECT_EQ(modCorbalt::GetServerDate(db()), fixed);
+}
+
+TEST_P(ModCorbaltTest, BackEndComesFromTheConnection)
+{
+    EXPECT_EQ(modCorbalt::IsClientServer(db()), backend() == Platform::Backend::PostgreSQL);
+}
+
+CORBALT_INSTANTIATE_BACKENDS(ModCorbaltTest);
