@@ -1,8 +1,8 @@
 #include "app/shell/CompanyIni.h"
 
+#include "common/CCommon.h"
+
 #include <QDir>
-#include <QFile>
-#include <QTextStream>
 
 namespace Corbalt::Shell {
 
@@ -13,27 +13,13 @@ QString CompanyIniFile(const QString &programFolder)
     return folder.filePath(QStringLiteral("QZVSystems.ini"));
 }
 
-QString ReadIniValue(const QString &file, const QString &section, const QString &key)
+QString CompanyDataPath(const QString &programFolder, const QString &section)
 {
-    QFile f(file);
-    if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
+    CCommon common;
+    const QString ini = CompanyIniFile(programFolder);
+    if (!common.FileExists(ini))
         return QString();
-    QTextStream in(&f);
-    const QString header = QLatin1Char('[') + section + QLatin1Char(']');
-    bool inSection = false;
-    while (!in.atEnd()) {
-        const QString line = in.readLine().trimmed();
-        if (line.startsWith(QLatin1Char('['))) {
-            inSection = line.compare(header, Qt::CaseInsensitive) == 0;
-            continue;
-        }
-        if (!inSection)
-            continue;
-        const int eq = line.indexOf(QLatin1Char('='));
-        if (eq > 0 && line.left(eq).trimmed().compare(key, Qt::CaseInsensitive) == 0)
-            return line.mid(eq + 1).trimmed();
-    }
-    return QString();
+    return common.ReadINI(ini, section, QStringLiteral("DataPath")).trimmed();
 }
 
 } // namespace Corbalt::Shell

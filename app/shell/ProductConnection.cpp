@@ -10,8 +10,7 @@ namespace Corbalt::Shell {
 
 Platform::Connection OpenProductDatabase(const QString &programFolder)
 {
-    const QString dataPath =
-        ReadIniValue(CompanyIniFile(programFolder), QStringLiteral("Corbalt"), QStringLiteral("DataPath"));
+    const QString dataPath = CompanyDataPath(programFolder, QStringLiteral("[Corbalt]"));
     if (dataPath.isEmpty()) {
         const QString file = QDir(programFolder).filePath(QStringLiteral("Data/Corbalt.db"));
         Platform::Connection connection = Platform::Connection::OpenSQLite(file, &Schema::Catalogue());

@@ -22,20 +22,16 @@ void writeFile(const QString &path, const QByteArray &text)
 
 } // namespace
 
-TEST(CompanyIni, ReadsTheKeyOfItsSectionOnly)
+TEST(CompanyIni, NamesTheDataPathOfASection)
 {
     QTemporaryDir root;
+    const QString program = root.filePath(QStringLiteral("Corbalt"));
+    EXPECT_EQ(Shell::CompanyDataPath(program, QStringLiteral("[Corbalt]")), QString());
     const QString ini = root.filePath(QStringLiteral("QZVSystems.ini"));
-    writeFile(ini, "[QZV Systems]\r\nDataPath=maker-host\r\n\r\n[Corbalt]\r\ndatapath = book-host:5433 \r\n");
-    EXPECT_EQ(Shell::CompanyIniFile(root.filePath(QStringLiteral("Corbalt"))), ini);
-    EXPECT_EQ(Shell::ReadIniValue(ini, QStringLiteral("Corbalt"), QStringLiteral("DataPath")),
-              QStringLiteral("book-host:5433"));
-    EXPECT_EQ(Shell::ReadIniValue(ini, QStringLiteral("QZV Systems"), QStringLiteral("DataPath")),
-              QStringLiteral("maker-host"));
-    EXPECT_EQ(Shell::ReadIniValue(ini, QStringLiteral("Missing"), QStringLiteral("DataPath")), QString());
-    EXPECT_EQ(Shell::ReadIniValue(root.filePath(QStringLiteral("none.ini")), QStringLiteral("Corbalt"),
-                                  QStringLiteral("DataPath")),
-              QString());
+    writeFile(ini, "[QZV Systems]\r\nDataPath=maker-host\r\n\r\n[Corbalt]\r\nDataPath= book-host:5433 \r\n\r\n");
+    EXPECT_EQ(Shell::CompanyIniFile(program), ini);
+    EXPECT_EQ(Shell::CompanyDataPath(program, QStringLiteral("[Corbalt]")), QStringLiteral("book-host:5433"));
+    EXPECT_EQ(Shell::CompanyDataPath(program, QStringLiteral("[QZV Systems]")), QStringLiteral("maker-host"));
 }
 
 TEST(ProductConnection, OpensTheEmbeddedDatabaseOfTheTree)

@@ -30,6 +30,28 @@ Q_SIGNALS:
     void RecordInvalid(QStringList &Errors);
 };
 
+// The record events of the collection classes: as the data classes', but RecordChanged and
+// RecordInvalid carry no argument (the messages stay in the records' Errors).
+class CCollectionEvents : public QObject
+{
+    Q_OBJECT
+public:
+    using QObject::QObject;
+
+Q_SIGNALS:
+    void BeforeRecordDelete(short &Cancel);
+    void BeforeRecordAdd(short &Cancel);
+    void BeforeRecordSave(short &Cancel);
+    void BeforeRecordCancel(short &Cancel);
+    void RecordSaveComplete();
+    void RecordAddComplete();
+    void RecordDeleteComplete();
+    void RecordCancelComplete();
+    void RecordChanged();
+    void RecordDidNotChange();
+    void RecordInvalid();
+};
+
 // The pattern every data class follows: it is handed the open connection, keeps the rows it
 // works on in rstData, validates before it writes, collects validation messages in Errors and
 // reports through the record events. A class supplies its table, its skip list and its rules.

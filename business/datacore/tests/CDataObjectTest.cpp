@@ -1,4 +1,6 @@
 #include "business/datacore/CDataObject.h"
+#include "business/datacore/ListBox.h"
+#include "testing/ListBoxRecorder.h"
 #include "platform/recordset/Command.h"
 #include "testing/DbFixture.h"
 
@@ -141,3 +143,28 @@ TEST_P(DataObjectTest, DeleteRemovesDependantsAndRowInOneTransaction)
 }
 
 CORBALT_INSTANTIATE_BACKENDS(DataObjectTest);
+
+namespace {
+class FillBoxTest : public Testing::BackendTest
+{
+};
+} // namespace
+
+TEST_P(FillBoxTest, ItemsInRowOrderWithTheirKeys)
+{
+    Testing::ListBoxRecorder box;
+    box.AddItem(QStringLiteral("stale"));
+    Platform::Recordset rst;
+    rst.Open(QStringLiteral("SELECT SportID, Sport FROM Sport WHERE SportID IN (1, 3) ORDER BY SportID DESC"), db());
+    FillBox(&box, rst);
+    EXPECT_EQ(box.items, (QStringList{QStringLiteral("NBA Basketball"), QStringLiteral("NFL Football")}));
+    EXPECT_EQ(box.data, (QList<qint32>{3, 1}));
+
+    Platform::Recordset none;
+    none.Open(QStringLiteral("SELECT SportID, Sport FROM Sport WHERE SportID = -1"), db());
+    FillBox(&box, none);
+    EXPECT_TRUE(box.items.isEmpty());
+    EXPECT_EQ(box.clears, 2);
+}
+
+CORBALT_INSTANTIATE_BACKENDS(FillBoxTest);
