@@ -1,6 +1,7 @@
 // Corbalt: opens the product database named by the company INI file and shows the main window.
 
 #include "app/shell/ProductConnection.h"
+#include "app/shell/QtProgressWindow.h"
 #include "app/shell/QtPromptService.h"
 
 #include <QApplication>
@@ -17,12 +18,15 @@ int main(int argc, char *argv[])
 
     Shell::QtPromptService prompts;
     SetPromptService(&prompts);
+    Shell::QtProgressWindow progress;
+    SetProgressReporter(&progress);
 
     Platform::Connection connection;
     try {
         connection = Shell::OpenProductDatabase(QApplication::applicationDirPath());
     } catch (const CorbaltError &e) {
         Prompts().Show(e.Description(), MsgBox::Critical, e.Source());
+        SetProgressReporter(nullptr);
         SetPromptService(nullptr);
         return 1;
     }
@@ -34,6 +38,7 @@ int main(int argc, char *argv[])
     window.show();
     const int status = app.exec();
     connection.Close();
+    SetProgressReporter(nullptr);
     SetPromptService(nullptr);
     return status;
 }

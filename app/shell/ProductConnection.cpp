@@ -1,10 +1,10 @@
 #include "app/shell/ProductConnection.h"
 
 #include "app/shell/CompanyIni.h"
+#include "business/datacore/CCorbalt.h"
 #include "dbtools/schema/Migrations.h"
 
 #include <QDir>
-#include <QSettings>
 
 namespace Corbalt::Shell {
 
@@ -24,8 +24,7 @@ Platform::Connection OpenProductDatabase(const QString &programFolder)
         login.port = dataPath.section(QLatin1Char(':'), 1).toInt();
     login.database = QStringLiteral("corbalt");
     // The login role is a setting; its password comes from ~/.pgpass or PGPASSWORD.
-    const QSettings settings;
-    login.user = settings.value(QStringLiteral("Database/Login"), QStringLiteral("sa")).toString();
+    login.user = CCorbalt::ServerLogin();
     return Platform::Connection::OpenPostgreSQL(login, &Schema::Catalogue());
 }
 
