@@ -12,9 +12,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStorageInfo>
+#include <QTemporaryFile>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -63,6 +65,13 @@ QString withSlash(const QString &folder)
     return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
 }
 
+// Two names of one file, whatever the spelling: deleting the one would lose the other.
+bool sameFile(const QString &first, const QString &second)
+{
+    const QString canonical = QFileInfo(first).canonicalFilePath();
+    return !canonical.isEmpty() && canonical == QFileInfo(second).canonicalFilePath();
+}
+
 } // namespace
 
 bool CCommon::FileExists(const QString &sFilePathName)
@@ -105,8 +114,9 @@ bool CCommon::PurgeOldFiles(const QString &sFileName, qint16 iOlderThanDays)
                 break;
             const QString path = withSlash(folder) + file.Name;
             const QDate modified = QFileInfo(path).lastModified().date();
+            // The listed file alone: its name is no pattern, though it may hold '*' or '?'.
             if (modified.daysTo(today) > iOlderThanDays)
-                FileDelete(path);
+                QFile::remove(path);
         }
         return true;
     } catch (...) {
@@ -118,12 +128,27 @@ bool CCommon::FileCopy(const QString &sFileName, const QString &sCopyName, bool 
 {
     if (!FileExists(sFileName) || sCopyName.isEmpty())
         return false;
-    if (QFileInfo::exists(sCopyName)) {
-        // Without bOverWrite an existing copy is kept, never replaced.
-        if (!bOverWrite || !QFile::remove(sCopyName))
+    if (!QFileInfo::exists(sCopyName))
+        return QFile::copy(sFileName, sCopyName);
+    // Without bOverWrite an existing copy is kept, never replaced. With it, the old copy gives
+    // way only to a complete new one: a copy that fails part way (a full disk), or a file copied
+    // onto itself, leaves it as it was.
+    if (!bOverWrite || sameFile(sFileName, sCopyName))
+        return false;
+    QString partial;
+    {
+        QTemporaryFile reserved(sCopyName + QStringLiteral(".XXXXXX"));
+        if (!reserved.open())
             return false;
+        partial = reserved.fileName();
+    } // removed again: QFile::copy writes a new file of that name
+    if (!QFile::copy(sFileName, partial))
+        return false;
+    if (std::rename(QFile::encodeName(partial).constData(), QFile::encodeName(sCopyName).constData()) != 0) {
+        QFile::remove(partial);
+        return false;
     }
-    return QFile::copy(sFileName, sCopyName);
+    return true;
 }
 
 bool CCommon::FileRename(const QString &sOriginalName, const QString &sNewName, bool bOverWrite)
@@ -131,8 +156,11 @@ bool CCommon::FileRename(const QString &sOriginalName, const QString &sNewName, 
     static const QString source = QStringLiteral("FileRename");
     if (!FileExists(sOriginalName))
         return false;
-    if (bOverWrite && FileExists(sNewName))
+    if (bOverWrite && FileExists(sNewName)) {
+        if (sameFile(sOriginalName, sNewName)) // removing the "old" name would delete the file
+            raiseError(2003, source, QStringLiteral("File already exists"));
         QFile::remove(sNewName);
+    }
     if (QFileInfo::exists(sNewName))
         raiseError(2003, source, QStringLiteral("File already exists"));
     QFile file(sOriginalName);

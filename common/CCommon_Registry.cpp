@@ -254,12 +254,15 @@ bool CCommon::RunAtStartUp(RunAtLoginActionType Action, const QString &AppTitle,
     }
     if (!QDir().mkpath(AutostartFolder()))
         return false;
+    const QByteArray text = (QStringLiteral("[Desktop Entry]\nType=Application\nName=") + entryValue(title, false) +
+                             QStringLiteral("\nExec=") + entryValue(exec, true) +
+                             QStringLiteral("\nX-GNOME-Autostart-enabled=true\n"))
+                                .toUtf8();
+    // commit() does not see a write that fails in its own flush, which would put a cut entry in
+    // place of a good one.
     QSaveFile file(entry);
-    if (!file.open(QIODevice::WriteOnly))
+    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.flush())
         return false;
-    const QString text = QStringLiteral("[Desktop Entry]\nType=Application\nName=") + entryValue(title, false) +
-                         QStringLiteral("\nExec=") + entryValue(exec, true) + QStringLiteral("\nX-GNOME-Autostart-enabled=true\n");
-    file.write(text.toUtf8());
     return file.commit();
 }
 

@@ -169,10 +169,8 @@ QString CCommon::SpaceOut(const QString &sField, const SpaceOutModeType &iMode)
 
 QString CCommon::DayOfWeek(const QDate &dtDate)
 {
-    static const std::array<const char *, 7> names = {"Sunday",   "Monday", "Tuesday", "Wednesday",
-                                                      "Thursday", "Friday", "Saturday"};
     const auto n = static_cast<qint64>(std::floor(JulianDate(dtDate) + 1.5)) % 7;
-    return QString::fromLatin1(names.at(static_cast<std::size_t>(n)));
+    return Conv::WeekdayName(static_cast<int>(n) + 1);
 }
 
 // The original's formula, kept with its Gregorian threshold of 1585.

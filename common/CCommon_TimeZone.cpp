@@ -210,14 +210,15 @@ bool CCommon::SaveTimeZoneINI(const QString &sHourDiff)
     if (!difference.isEmpty() && !validHourDifference(difference))
         return false;
     const QString path = TimeZoneINIFile();
-    if (FileExists(path) && !FileDelete(path))
-        return false;
     if (difference.isEmpty())
-        return true;
+        return !FileExists(path) || FileDelete(path);
+    // Written aside and put in place whole: a save that fails keeps the difference there was.
+    // The explicit flush matters: commit() does not see a write that fails in its own flush.
+    const QByteArray text =
+        (IniSection + QStringLiteral("\r\n") + IniKey + QLatin1Char('=') + difference + QStringLiteral("\r\n")).toUtf8();
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.flush())
         return false;
-    file.write((IniSection + QStringLiteral("\r\n") + IniKey + QLatin1Char('=') + difference + QStringLiteral("\r\n")).toUtf8());
     return file.commit();
 }
 

@@ -1,6 +1,7 @@
 #include "common/CFileVersion.h"
 
 #include "common/Conversion.h"
+#include "common/CorbaltError.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -76,7 +77,7 @@ std::optional<qint64> versionNumber(const QString &text)
 
 // Reads major.minor[.revision] without cutting any number to its width, so that every version
 // orders by its numbers; sErrorMsg gets the reason a text is no version.
-std::optional<Version> parseVersion(const QString &sVersion, QString &sErrorMsg)
+std::optional<Version> readVersion(const QString &sVersion, QString &sErrorMsg)
 {
     const QString version = Conv::Trim(sVersion);
     if (Conv::Val(version) == 0 || !version.contains(QLatin1Char('.'))) {
@@ -102,6 +103,17 @@ std::optional<Version> parseVersion(const QString &sVersion, QString &sErrorMsg)
         return std::nullopt;
     }
     return Version{*major, *minor, *revision};
+}
+
+// As readVersion, with a failure (a number too large to read) reported like any other reason.
+std::optional<Version> parseVersion(const QString &sVersion, QString &sErrorMsg)
+{
+    try {
+        return readVersion(sVersion, sErrorMsg);
+    } catch (const CorbaltError &e) {
+        sErrorMsg = e.Description();
+        return std::nullopt;
+    }
 }
 
 QString padded(qint64 number, int width)

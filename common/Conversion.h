@@ -96,7 +96,9 @@ inline QDate ZeroDate() { return QDate(1899, 12, 30); }
 // followed by a time ("7:30 PM", "19:30", "19:30:05"; after an ISO date also with 'T' and
 // fractional seconds); and a time alone ("h:mm AM/PM", "h:mm:ss PM", "7 PM", "HH:mm"), on day 0.
 // Invalid calendar dates (2/30/2026) are not dates; neither are numbers. Years 100-9999.
-// Results are local times (QDateTime's default), wall-clock fields as written.
+// Results are local times (QDateTime's default), wall-clock fields as written; a time in an hour
+// skipped by a daylight-saving change, which has no local QDateTime, keeps its fields at the
+// offset in force before the change.
 bool IsDate(const QVariant &value);
 // As IsDate, plus numbers as date serials and Empty as day 0; text that is not a date throws 13,
 // Null throws 94.

@@ -139,16 +139,30 @@ std::optional<DatePrefix> parseDatePrefix(const QString &text)
     return std::nullopt;
 }
 
+// Qt has no local time in the hour that a daylight-saving change skips (nor at a midnight it
+// skips), but the original's dates had no zone: such a wall-clock time keeps its fields, at the
+// offset in force before the change, instead of becoming an invalid date.
 QDateTime sameKindAs(const QDateTime &like, QDate date, QTime time)
 {
-    switch (like.timeSpec()) {
-    case Qt::TimeZone:
-        return QDateTime(date, time, like.timeZone());
-    case Qt::OffsetFromUTC:
-        return QDateTime(date, time, Qt::OffsetFromUTC, like.offsetFromUtc());
-    default:
-        return QDateTime(date, time, like.timeSpec());
-    }
+    const auto make = [&](QDate day) {
+        switch (like.timeSpec()) {
+        case Qt::TimeZone:
+            return QDateTime(day, time, like.timeZone());
+        case Qt::OffsetFromUTC:
+            return QDateTime(day, time, Qt::OffsetFromUTC, like.offsetFromUtc());
+        default:
+            return QDateTime(day, time, like.timeSpec());
+        }
+    };
+    const QDateTime value = make(date);
+    if (value.isValid() || !date.isValid() || !time.isValid())
+        return value;
+    return QDateTime(date, time, Qt::OffsetFromUTC, make(date.addDays(-1)).offsetFromUtc());
+}
+
+QDateTime localWallClock(QDate date, QTime time)
+{
+    return sameKindAs(QDateTime(), date, time); // a null QDateTime is of local time
 }
 
 // Milliseconds since day 0 on the wall clock.
@@ -164,9 +178,10 @@ QDateTime fromWallMsecs(const QDateTime &like, qint64 msecs)
     return sameKindAs(like, date, time);
 }
 
+// By the wall-clock fields: a caller's local time in a skipped hour is still a time.
 void requireValid(const QDateTime &value)
 {
-    if (!value.isValid() || !yearInRange(value.date().year()))
+    if (!value.date().isValid() || !value.time().isValid() || !yearInRange(value.date().year()))
         raise(RuntimeError::InvalidProcedureCall);
 }
 
@@ -187,11 +202,13 @@ QDateTime DateOfType(const QVariant &value)
 {
     switch (value.typeId()) {
     case QMetaType::QDate:
-        return value.toDate().isValid() ? QDateTime(value.toDate(), QTime(0, 0)) : QDateTime();
+        return value.toDate().isValid() ? localWallClock(value.toDate(), QTime(0, 0)) : QDateTime();
     case QMetaType::QTime:
-        return value.toTime().isValid() ? QDateTime(Conv::ZeroDate(), value.toTime()) : QDateTime();
-    default:
-        return value.toDateTime();
+        return value.toTime().isValid() ? localWallClock(Conv::ZeroDate(), value.toTime()) : QDateTime();
+    default: {
+        const QDateTime dateTime = value.toDateTime();
+        return dateTime.isValid() ? dateTime : sameKindAs(dateTime, dateTime.date(), dateTime.time());
+    }
     }
 }
 
@@ -201,13 +218,13 @@ std::optional<QDateTime> ParseDateText(const QString &input)
     if (text.isEmpty())
         return std::nullopt;
     if (const auto time = parseTime(text))
-        return QDateTime(Conv::ZeroDate(), *time);
+        return localWallClock(Conv::ZeroDate(), *time);
     const auto date = parseDatePrefix(text);
     if (!date)
         return std::nullopt;
     QStringView rest = QStringView(text).mid(date->length);
     if (rest.isEmpty())
-        return QDateTime(date->date, QTime(0, 0));
+        return localWallClock(date->date, QTime(0, 0));
     if (rest.front().isSpace())
         rest = rest.trimmed();
     else if (date->iso && rest.front() == QLatin1Char('T'))
@@ -217,7 +234,7 @@ std::optional<QDateTime> ParseDateText(const QString &input)
     const auto time = parseTime(rest.toString());
     if (!time)
         return std::nullopt;
-    return QDateTime(date->date, *time);
+    return localWallClock(date->date, *time);
 }
 
 } // namespace detail
@@ -281,14 +298,14 @@ QDateTime SerialToDate(double serial)
         msecs -= MsecsPerDay;
         date = date.addDays(1);
     }
-    return QDateTime(date, QTime::fromMSecsSinceStartOfDay(static_cast<int>(msecs)));
+    return localWallClock(date, QTime::fromMSecsSinceStartOfDay(static_cast<int>(msecs)));
 }
 
 QDate DateSerial(int year, int month, int day)
 {
     if (year >= 0 && year < 100)
         year = widenYear(year);
-    const qint64 months = static_cast<qint64>(year) * 12 + (month - 1);
+    const qint64 months = static_cast<qint64>(year) * 12 + (static_cast<qint64>(month) - 1);
     const qint64 resultYear = floorDiv(months, 12);
     if (resultYear < FirstYear - 1 || resultYear > LastYear + 1)
         raise(RuntimeError::InvalidProcedureCall);

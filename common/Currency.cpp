@@ -89,17 +89,23 @@ Currency Currency::operator-() const
     return Currency(-m_raw);
 }
 
+// The builtins store the wrapped result even when they report an overflow, so the amount is
+// only changed once the result is known to fit.
 Currency &Currency::operator+=(Currency other)
 {
-    if (__builtin_add_overflow(m_raw, other.m_raw, &m_raw))
+    qint64 raw;
+    if (__builtin_add_overflow(m_raw, other.m_raw, &raw))
         overflow();
+    m_raw = raw;
     return *this;
 }
 
 Currency &Currency::operator-=(Currency other)
 {
-    if (__builtin_sub_overflow(m_raw, other.m_raw, &m_raw))
+    qint64 raw;
+    if (__builtin_sub_overflow(m_raw, other.m_raw, &raw))
         overflow();
+    m_raw = raw;
     return *this;
 }
 

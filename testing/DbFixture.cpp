@@ -134,7 +134,10 @@ TestDatabase::~TestDatabase()
     if (m_backend == Backend::PostgreSQL && !m_login.database.isEmpty()) {
         try {
             Connection admin = Connection::OpenPostgreSQL(PostgresAdminLogin(), nullptr);
-            exec(admin, QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(m_login.database));
+            // Without FORCE: a role that is no superuser may not end the server's autovacuum
+            // worker, which FORCE would try; a plain drop stops that worker itself and waits for
+            // the test's own session to finish leaving.
+            exec(admin, QStringLiteral("DROP DATABASE IF EXISTS %1").arg(m_login.database));
             admin.Close();
         } catch (const CorbaltError &e) {
             ADD_FAILURE() << "dropping the test database failed: " << e.what();

@@ -19,9 +19,7 @@ Platform::Connection OpenProductDatabase(const QString &programFolder)
     }
 
     Platform::ServerLogin login;
-    login.host = dataPath.section(QLatin1Char(':'), 0, 0);
-    if (dataPath.contains(QLatin1Char(':')))
-        login.port = dataPath.section(QLatin1Char(':'), 1).toInt();
+    login.SetAddress(dataPath);
     login.database = QStringLiteral("corbalt");
     // The login role is a setting; its password comes from ~/.pgpass or PGPASSWORD.
     login.user = CCorbalt::ServerLogin();

@@ -65,8 +65,10 @@ void CCorbalt::OpenConnection(const QString &sDataSource, const QString &sPasswo
         } else {
             // The embedded database has no login of its own; the password check above stays so
             // that both modes ask the same of their caller.
-            m_connection = Connection::OpenSQLite(databaseFile(sDataSource), &Schema::Catalogue());
-            Schema::CheckApplicationId(m_connection, Schema::Database::Product);
+            // A file that is not ours is closed again, not left as the active connection.
+            Connection opened = Connection::OpenSQLite(databaseFile(sDataSource), &Schema::Catalogue());
+            Schema::CheckApplicationId(opened, Schema::Database::Product);
+            m_connection = opened;
         }
         m_held = m_connection;
     } catch (const DatabaseError &e) {
@@ -99,9 +101,7 @@ Connection CCorbalt::openServer(const QString &sDataSource, const QString &sPass
         server = server.left(slash).trimmed();
     }
     Platform::ServerLogin login;
-    login.host = server.section(QLatin1Char(':'), 0, 0);
-    if (server.contains(QLatin1Char(':')))
-        login.port = server.section(QLatin1Char(':'), 1).toInt();
+    login.SetAddress(server);
     login.database = QStringLiteral("corbalt");
     login.user = ServerLogin();
     login.password = sPassword;

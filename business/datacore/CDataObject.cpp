@@ -65,10 +65,11 @@ bool CDataObject::SaveRow(const QString &source)
     Q_EMIT BeforeRecordSave(cancel);
     if (cancel != 0)
         return false;
-    if (!Validate())
-        return false;
     const bool isNew = m_rstData.EditMode() == Platform::kEditAdd;
     try {
+        // A rule's own query that fails (a uniqueness test) is a failure of the save.
+        if (!Validate())
+            return false;
         m_rstData.Update();
     } catch (const CorbaltError &e) {
         Raise(e, source);

@@ -53,8 +53,11 @@ QDateTime GetServerDate(const Connection &oConnection)
         return Clock::Now();
     try {
         Recordset rst;
-        rst.Open(oConnection.backend() == Backend::SQLite ? QStringLiteral("SELECT datetime('now', 'localtime')")
-                                                          : QStringLiteral("SELECT LOCALTIMESTAMP(0)"),
+        // Whole seconds, cut as SQLite cuts them: LOCALTIMESTAMP(0) would round up into the
+        // next second, ahead of the server's clock.
+        rst.Open(oConnection.backend() == Backend::SQLite
+                     ? QStringLiteral("SELECT datetime('now', 'localtime')")
+                     : QStringLiteral("SELECT date_trunc('second', LOCALTIMESTAMP)"),
                  oConnection);
         if (!rst.IsEOF()) {
             const QVariant value = rst.Field(0).Value();

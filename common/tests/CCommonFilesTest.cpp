@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 using namespace Corbalt;
+using Corbalt::UtilityTest::FileSizeLimit;
 using Corbalt::UtilityTest::ReadBytes;
 using Corbalt::UtilityTest::WriteBytes;
 
@@ -115,6 +116,20 @@ TEST_F(CCommonFiles, PurgeOldFilesCountsCalendarDays)
     EXPECT_FALSE(m_common.PurgeOldFiles(path(QStringLiteral("missing/*.bak")), 0));
 }
 
+TEST_F(CCommonFiles, PurgeOldFilesDeletesOnlyTheOldFileItself)
+{
+    Testing::FixedClock clock(QDateTime(QDate(2010, 8, 29), QTime(9, 0)));
+    // A name may hold a wildcard character here; it stands for that one file.
+    const QString old = make(QStringLiteral("day?.bak"));
+    const QString fresh = make(QStringLiteral("day1.bak"));
+    ASSERT_TRUE(m_common.FileSetDate(old, QDateTime(QDate(2010, 8, 1), QTime(12, 0)), false, false, true));
+    ASSERT_TRUE(m_common.FileSetDate(fresh, QDateTime(QDate(2010, 8, 29), QTime(8, 0)), false, false, true));
+
+    EXPECT_TRUE(m_common.PurgeOldFiles(path(QStringLiteral("*.bak")), 2));
+    EXPECT_FALSE(QFile::exists(old));
+    EXPECT_TRUE(QFile::exists(fresh));
+}
+
 TEST_F(CCommonFiles, FileCopyReplacesATargetOnlyWhenAskedTo)
 {
     const QString source = make(QStringLiteral("source.txt"), "new");
@@ -158,6 +173,34 @@ TEST_F(CCommonFiles, FileRename)
     EXPECT_FALSE(m_common.FileRename(QString(), path(QStringLiteral("x.txt"))));
     EXPECT_CORBALT_ERROR(m_common.FileRename(path(QStringLiteral("moved.txt")), path(QStringLiteral("no/such/x.txt"))),
                          0x800407D3u);
+}
+
+TEST_F(CCommonFiles, AFailedCopyKeepsTheTargetItWouldReplace)
+{
+    const QString source = make(QStringLiteral("source.bak"), QByteArray(100000, 'n'));
+    const QString target = make(QStringLiteral("target.bak"), "old");
+    bool copied = true;
+    {
+        FileSizeLimit full(1000);
+        copied = m_common.FileCopy(source, target, true);
+    }
+    EXPECT_FALSE(copied);
+    EXPECT_EQ(ReadBytes(target), QByteArray("old"));
+    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 2) << "no partial copy is left";
+}
+
+TEST_F(CCommonFiles, ACopyOrRenameOntoItselfLosesNothing)
+{
+    const QString file = make(QStringLiteral("books.db"), "data");
+    const QString folderName = QFileInfo(m_dir.path()).fileName();
+    for (const QString &same : {file, path(QStringLiteral("./books.db")),
+                                path(QStringLiteral("../")) + folderName + QStringLiteral("/books.db")}) {
+        SCOPED_TRACE(same.toStdString());
+        EXPECT_FALSE(m_common.FileCopy(file, same, true));
+        EXPECT_EQ(ReadBytes(file), QByteArray("data"));
+        EXPECT_CORBALT_ERROR(m_common.FileRename(file, same, true), 0x800407D3u);
+        EXPECT_EQ(ReadBytes(file), QByteArray("data"));
+    }
 }
 
 TEST_F(CCommonFiles, FileIsOpenWhenAnotherProgramHoldsIt)

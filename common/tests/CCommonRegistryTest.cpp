@@ -135,6 +135,20 @@ TEST_F(CCommonRegistry, RunAtStartUpWritesAutostartEntries)
     EXPECT_FALSE(m_common.RunAtStartUp(RunAtLoginActionType::DontRunAtStartup, title));
 }
 
+TEST_F(CCommonRegistry, AFailedWriteKeepsTheAutostartEntry)
+{
+    const QString title = QStringLiteral("Corbalt Reports");
+    ASSERT_TRUE(m_common.RunAtStartUp(RunAtLoginActionType::RunAlways, title, QStringLiteral("/usr/bin/corbalt")));
+    const QByteArray before = ReadBytes(entry(QStringLiteral("Corbalt Reports.desktop")));
+    bool written = true;
+    {
+        UtilityTest::FileSizeLimit full(20);
+        written = m_common.RunAtStartUp(RunAtLoginActionType::RunAlways, title, QStringLiteral("/usr/bin/qzvreporting"));
+    }
+    EXPECT_FALSE(written);
+    EXPECT_EQ(ReadBytes(entry(QStringLiteral("Corbalt Reports.desktop"))), before);
+}
+
 TEST_F(CCommonRegistry, RunAtStartUpDefaultsToThisProgram)
 {
     ASSERT_TRUE(m_common.RunAtStartUp(RunAtLoginActionType::RunAlways));

@@ -209,6 +209,18 @@ TEST_F(CCommonTimeZone, SaveTimeZoneINIWritesOnlyANumberOfHours)
     }
 }
 
+TEST_F(CCommonTimeZone, AFailedSaveKeepsTheStoredDifference)
+{
+    writeIni("-3");
+    bool saved = true;
+    {
+        UtilityTest::FileSizeLimit full(10);
+        saved = m_common.SaveTimeZoneINI(QStringLiteral("-2"));
+    }
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(m_common.ReadTimeZoneINI(), QStringLiteral("-3"));
+}
+
 TEST_F(CCommonTimeZone, AnEmptyDifferenceRemovesTheFile)
 {
     writeIni("-3");

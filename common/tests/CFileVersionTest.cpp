@@ -37,6 +37,7 @@ TEST(CFileVersion, FormatVersion)
         {"abc.1", true, "", "Invalid version format."},
         {"", true, "", "Invalid version format."},
         {"1.-2", true, "", "Invalid version format."},
+        {"1e400.1", true, "", "Overflow"},
     };
     CFileVersion versions;
     for (const Row &row : rows) {
@@ -81,6 +82,8 @@ TEST(CFileVersion, CompareVersions)
     EXPECT_EQ(error, QStringLiteral("Problem with Test version:\r\n\r\nInvalid version format."));
     EXPECT_EQ(versions.CompareVersions(QStringLiteral("0.5"), QStringLiteral("1.0"), error), VersionCompareType::Unknown);
     EXPECT_EQ(error, QStringLiteral("Problem with Application version:\r\n\r\nInvalid major version."));
+    EXPECT_EQ(versions.CompareVersions(QStringLiteral("1.0"), QStringLiteral("1.1e400"), error), VersionCompareType::Unknown);
+    EXPECT_EQ(error, QStringLiteral("Problem with Test version:\r\n\r\nOverflow"));
 }
 
 TEST(CFileVersion, OurProgramsCarryTheBuildVersion)

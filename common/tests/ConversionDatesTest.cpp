@@ -3,8 +3,12 @@
 #include "common/Conversion.h"
 #include "common/RuntimeErrors.h"
 #include "common/Variant.h"
+#include "testing/TestClock.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <limits>
 
 using namespace Corbalt;
 using namespace Corbalt::Conv;
@@ -153,6 +157,11 @@ TEST(DateSerial, CarriesMonthsAndDays)
         EXPECT_EQ(DateSerial(row.year, row.month, row.day), row.expected);
     }
     EXPECT_CORBALT_ERROR(DateSerial(10000, 1, 1), RuntimeError::InvalidProcedureCall);
+    for (const int extreme : {std::numeric_limits<int>::min(), std::numeric_limits<int>::max()}) {
+        SCOPED_TRACE(extreme);
+        EXPECT_CORBALT_ERROR(DateSerial(2026, extreme, 1), RuntimeError::InvalidProcedureCall);
+        EXPECT_CORBALT_ERROR(DateSerial(2026, 1, extreme), RuntimeError::InvalidProcedureCall);
+    }
 }
 
 TEST(DateAdd, Intervals)
@@ -187,6 +196,53 @@ TEST(DateAdd, Intervals)
     EXPECT_EQ(DateAdd("d", 1, QDate(2024, 2, 28)), QDate(2024, 2, 29));
     EXPECT_CORBALT_ERROR(DateAdd("x", 1, at(2026, 1, 1)), RuntimeError::InvalidProcedureCall);
     EXPECT_CORBALT_ERROR(DateAdd("yyyy", 8000, at(2026, 1, 1)), RuntimeError::InvalidProcedureCall);
+}
+
+// Qt has no local time in an hour skipped by a daylight-saving change; these stay wall-clock times.
+TEST(DateAdd, TimesInASkippedHourStayOnTheWallClock)
+{
+    struct Row
+    {
+        const char *name;
+        const char *zone;
+        std::function<QDateTime()> value;
+        QDateTime expected; // fields only
+    };
+    // Los Angeles went from 2:00 to 3:00 AM on 3/8/2026; Sao Paulo from midnight to 1:00 AM on 11/4/2018.
+    const Row rows[] = {
+        {"text", "America/Los_Angeles", [] { return CDate(QString("3/8/2026 2:30 AM")); }, at(2026, 3, 8, 2, 30)},
+        {"hours into the hour", "America/Los_Angeles", [] { return DateAdd("h", 1, at(2026, 3, 8, 1, 30)); },
+         at(2026, 3, 8, 2, 30)},
+        {"days onto the hour", "America/Los_Angeles", [] { return DateAdd("d", 1, at(2026, 3, 7, 2, 30)); },
+         at(2026, 3, 8, 2, 30)},
+        {"minutes from the caller's own value", "America/Los_Angeles",
+         [] { return DateAdd("n", 45, at(2026, 3, 8, 2, 30)); }, at(2026, 3, 8, 3, 15)},
+        {"a serial", "America/Los_Angeles", [] { return SerialToDate(DateToSerial(at(2026, 3, 8, 2, 30))); },
+         at(2026, 3, 8, 2, 30)},
+        {"the caller's own value", "America/Los_Angeles", [] { return CDate(at(2026, 3, 8, 2, 30)); },
+         at(2026, 3, 8, 2, 30)},
+        {"a date whose midnight is skipped", "America/Sao_Paulo", [] { return CDate(QString("11/4/2018")); },
+         at(2018, 11, 4)},
+        {"a day onto a skipped midnight", "America/Sao_Paulo", [] { return DateAdd("d", 1, at(2018, 11, 3)); },
+         at(2018, 11, 4)},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        Testing::ScopedTimeZone zone(row.zone);
+        QDateTime value;
+        ASSERT_NO_THROW(value = row.value());
+        EXPECT_TRUE(value.isValid());
+        EXPECT_EQ(value.date(), row.expected.date());
+        EXPECT_EQ(value.time(), row.expected.time());
+    }
+
+    Testing::ScopedTimeZone zone("America/Los_Angeles");
+    EXPECT_EQ(DateDiff("n", at(2026, 3, 8, 1, 30), at(2026, 3, 8, 2, 30)), 60);
+    EXPECT_EQ(Format(at(2026, 3, 8, 2, 30), "m/d/yyyy h:mm AM/PM"), "3/8/2026 2:30 AM");
+    EXPECT_EQ(Format(CDate(QString("3/8/2026 2:30 AM")), "h:mm"), "2:30");
+    EXPECT_TRUE(IsDate(at(2026, 3, 8, 2, 30)));
+    Testing::ScopedTimeZone saoPaulo("America/Sao_Paulo");
+    EXPECT_EQ(Format(QDate(2018, 11, 4), "mm/dd/yyyy"), "11/04/2018");
 }
 
 TEST(DateDiff, CountsBoundaries)

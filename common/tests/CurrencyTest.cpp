@@ -57,6 +57,16 @@ TEST(Currency, OutOfRangeIsOverflow)
     EXPECT_CORBALT_ERROR(Currency::FromText("922337203685477.5808"), RuntimeError::Overflow);
 }
 
+TEST(Currency, AnOverflowLeavesTheAmountAsItWas)
+{
+    Currency total = Currency::Max();
+    EXPECT_CORBALT_ERROR(total += raw(1), RuntimeError::Overflow);
+    EXPECT_EQ(total, Currency::Max());
+    total = Currency::Min();
+    EXPECT_CORBALT_ERROR(total -= raw(1), RuntimeError::Overflow);
+    EXPECT_EQ(total, Currency::Min());
+}
+
 TEST(Currency, FromText)
 {
     struct Row

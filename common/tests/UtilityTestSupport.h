@@ -4,6 +4,9 @@
 #include <QFile>
 #include <QString>
 
+#include <csignal>
+#include <sys/resource.h>
+
 // Small file helpers of the utility class tests.
 namespace Corbalt::UtilityTest {
 
@@ -44,6 +47,32 @@ private:
     const char *m_name;
     bool m_had;
     QByteArray m_previous;
+};
+
+// Files of this process cannot grow beyond `bytes` while the object lives, as when the disk
+// fills up part way through a write.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+        : m_handler(std::signal(SIGXFSZ, SIG_IGN))
+    {
+        ::getrlimit(RLIMIT_FSIZE, &m_previous);
+        rlimit limit = m_previous;
+        limit.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &m_previous);
+        std::signal(SIGXFSZ, m_handler);
+    }
+    FileSizeLimit(const FileSizeLimit &) = delete;
+    FileSizeLimit &operator=(const FileSizeLimit &) = delete;
+
+private:
+    void (*m_handler)(int);
+    rlimit m_previous{};
 };
 
 } // namespace Corbalt::UtilityTest

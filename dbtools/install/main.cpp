@@ -48,10 +48,7 @@ int main(int argc, char *argv[])
                 << '\n';
         } else {
             Platform::ServerLogin login;
-            const QString hostPort = parser.value(server);
-            login.host = hostPort.section(QLatin1Char(':'), 0, 0);
-            if (hostPort.contains(QLatin1Char(':')))
-                login.port = hostPort.section(QLatin1Char(':'), 1).toInt();
+            login.SetAddress(parser.value(server));
             login.user = parser.value(user);
             // The password comes from PGPASSWORD or ~/.pgpass, as for every PostgreSQL client.
             login.database = parser.value(makerDb);

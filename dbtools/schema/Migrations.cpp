@@ -160,7 +160,12 @@ int ApplyMigrations(Connection &connection, Database database, const QList<Migra
                 fail(kMigrationFailed, QStringLiteral("%1: %2").arg(m.name, query.lastError().text().trimmed()));
         }
         QSqlQuery version(connection.database());
-        version.prepare(QStringLiteral("INSERT INTO SchemaVersion (Version, AppliedAt) VALUES (?, CURRENT_TIMESTAMP)"));
+        // Local time, as every stamp of the book: SQLite's CURRENT_TIMESTAMP would be UTC.
+        version.prepare(connection.backend() == Backend::SQLite
+                            ? QStringLiteral("INSERT INTO SchemaVersion (Version, AppliedAt) "
+                                             "VALUES (?, datetime('now', 'localtime'))")
+                            : QStringLiteral("INSERT INTO SchemaVersion (Version, AppliedAt) "
+                                             "VALUES (?, date_trunc('second', LOCALTIMESTAMP))"));
         version.addBindValue(m.version);
         if (!version.exec())
             fail(kMigrationFailed, version.lastError().text().trimmed());

@@ -609,6 +609,61 @@ TEST_P(BookSchemaTest, TheLineHistoryKeepsEveryVersionOfALine)
     EXPECT_FALSE(query.next()) << "a delete writes no version";
 }
 
+// A parent's delete and the joins find the dependent rows through an index on both back-ends.
+TEST_P(BookSchemaTest, EveryForeignKeyHasAnIndexThatLeadsWithIt)
+{
+    const QString foreignKeys = backend() == Backend::SQLite
+        ? QStringLiteral("SELECT COUNT(*) FROM sqlite_master m, pragma_foreign_key_list(m.name) f "
+                         "WHERE m.type = 'table'")
+        : QStringLiteral("SELECT COUNT(*) FROM pg_constraint c "
+                         "WHERE c.contype = 'f' AND c.connamespace = current_schema()::regnamespace");
+    EXPECT_GT(count(db(), foreignKeys), 0);
+    const QString unindexed = backend() == Backend::SQLite
+        ? QStringLiteral("SELECT m.name || '.' || f.\"from\" FROM sqlite_master m, pragma_foreign_key_list(m.name) f "
+                         "WHERE m.type = 'table' AND NOT EXISTS (SELECT 1 FROM pragma_index_list(m.name) il, "
+                         "pragma_index_info(il.name) ii WHERE ii.seqno = 0 AND lower(ii.name) = lower(f.\"from\"))")
+        : QStringLiteral("SELECT cl.relname || '.' || a.attname FROM pg_constraint c "
+                         "JOIN pg_class cl ON cl.oid = c.conrelid "
+                         "JOIN pg_attribute a ON a.attrelid = c.conrelid AND a.attnum = c.conkey[1] "
+                         "WHERE c.contype = 'f' AND c.connamespace = current_schema()::regnamespace "
+                         "AND NOT EXISTS (SELECT 1 FROM pg_index i WHERE i.indrelid = c.conrelid "
+                         "AND i.indkey[0] = c.conkey[1])");
+    QSqlQuery query = run(db(), unindexed);
+    QStringList missing;
+    while (query.next())
+        missing << query.value(0).toString();
+    EXPECT_TRUE(missing.isEmpty()) << missing.join(QStringLiteral(", ")).toStdString();
+}
+
+// The user's login name is his key: a row without one is refused on both back-ends.
+TEST_P(BookSchemaTest, AUserIsStoredOnlyWithALoginName)
+{
+    const int role = insert(db(), QStringLiteral("INSERT INTO Role (Role) VALUES ('Clerk') RETURNING RoleID"));
+    const QString sql = QStringLiteral("INSERT INTO \"user\" (UserID, UserName, RoleID) VALUES (?, 'Clerk', ?)");
+    EXPECT_FALSE(accepted(db(), sql, {QVariant(), role}));
+    EXPECT_TRUE(accepted(db(), sql, {QStringLiteral("clerk"), role}));
+    EXPECT_EQ(count(db(), QStringLiteral("SELECT COUNT(*) FROM \"user\"")), 1);
+}
+
+// The line stamps the database writes itself are whole seconds, as the program's clock gives
+// them, so that a version and a wager of the same second compare alike on both back-ends.
+TEST_P(BookSchemaTest, StampsTheDatabaseWritesAreWholeSeconds)
+{
+    const int season = addSeason(2008);
+    const int game = addGame(season, addTeam(QStringLiteral("A")), addTeam(QStringLiteral("B")));
+    const int line = addLine(season, game, QVariant(), QStringLiteral("-3")); // ModifiedDate left to the default
+    run(db(), QStringLiteral("UPDATE LinesOdds SET Line = '-3.5' WHERE LinesOddsID = ?"), {line});
+    const auto whole = [this](const char *column) {
+        const QString c = QString::fromLatin1(column);
+        return backend() == Backend::SQLite ? QStringLiteral("%1 = datetime(%1)").arg(c)
+                                            : QStringLiteral("%1 = date_trunc('second', %1)").arg(c);
+    };
+    EXPECT_EQ(count(db(), QStringLiteral("SELECT COUNT(*) FROM LinesOdds WHERE %1").arg(whole("ModifiedDate"))), 1);
+    EXPECT_EQ(count(db(), QStringLiteral("SELECT COUNT(*) FROM LinesOddsH WHERE %1 AND %2")
+                              .arg(whole("ModifiedDate"), whole("HistoryDate"))),
+              2);
+}
+
 // Rows installed with fixed keys do not hold up the keys the database gives new rows.
 TEST_P(BookSchemaTest, NewRowsOfSeededTablesGetFreshKeys)
 {

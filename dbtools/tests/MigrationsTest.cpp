@@ -5,6 +5,8 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
+#include <cstdlib>
+
 using namespace Corbalt;
 using Platform::Backend;
 using Platform::ColumnKind;
@@ -59,6 +61,21 @@ TEST_P(MigrationsTest, AFailingScriptLeavesTheDatabaseAsItWas)
     EXPECT_THROW(Schema::ApplyMigrations(db(), Database::Product, scripts), CorbaltError);
     EXPECT_EQ(Schema::CurrentVersion(db()), latest);
     EXPECT_FALSE(tableExists(db(), QStringLiteral("scratch")));
+}
+
+// The version row tells when a script ran in this computer's local time on both back-ends, as
+// every other stamp of the book does.
+TEST_P(MigrationsTest, AVersionIsStampedWithTheLocalClock)
+{
+    const int latest = Schema::CurrentVersion(db());
+    QList<Schema::Migration> scripts = Schema::Migrations(Database::Product, backend());
+    scripts.append({latest + 1, QStringLiteral("9999_nothing.sql"), QStringLiteral("SELECT 1;")});
+    ASSERT_EQ(Schema::ApplyMigrations(db(), Database::Product, scripts), 1);
+    const QDateTime applied = Platform::Command(db())
+                                  .ExecuteScalar(QStringLiteral("SELECT AppliedAt FROM SchemaVersion WHERE Version = ?"),
+                                                 QVariantList{latest + 1})
+                                  .toDateTime();
+    EXPECT_LT(std::llabs(applied.secsTo(QDateTime::currentDateTime())), 120) << applied.toString().toStdString();
 }
 
 CORBALT_INSTANTIATE_BACKENDS(MigrationsTest);

@@ -43,8 +43,7 @@ int Command::Execute(const QString &sql, const SqlParameters &params, const QStr
 {
     requireOpen(m_connection, source);
     QSqlQuery query(m_connection.database());
-    detail::PrepareAndBind(query, sql, params, m_connection.backend(), source);
-    detail::Execute(query, m_connection, source);
+    detail::Run(query, sql, params, m_connection, source);
     if (!changesRows(sql) || query.isSelect())
         return -1;
     return query.numRowsAffected();
@@ -54,8 +53,7 @@ QVariant Command::ExecuteScalar(const QString &sql, const SqlParameters &params,
 {
     requireOpen(m_connection, source);
     QSqlQuery query(m_connection.database());
-    detail::PrepareAndBind(query, sql, params, m_connection.backend(), source);
-    detail::Execute(query, m_connection, source);
+    detail::Run(query, sql, params, m_connection, source);
     if (!query.next()) {
         if (query.lastError().isValid())
             detail::Fail(query, m_connection, source);
@@ -68,10 +66,8 @@ QVariant Command::ExecuteScalar(const QString &sql, const SqlParameters &params,
     if (column.kind == ColumnKind::Unknown && m_connection.backend() == Backend::SQLite &&
         value.typeId() == QMetaType::QString) {
         bool timed = false;
-        if (detail::IsStoredDateText(value.toString(), &timed)) {
-            const QDateTime dt = *detail::ParseDateTimeText(value.toString());
-            value = timed ? QVariant(dt) : QVariant(dt.date());
-        }
+        if (const auto dt = detail::StoredDateText(value.toString(), &timed))
+            value = timed ? QVariant(*dt) : QVariant(dt->date());
     }
     return value;
 }

@@ -9,6 +9,7 @@
 #include <QSqlQuery>
 #include <QTimeZone>
 
+#include <algorithm>
 #include <atomic>
 
 namespace Corbalt::Platform {
@@ -50,6 +51,7 @@ struct Connection::Shared
     Backend backend = Backend::SQLite;
     const SchemaCatalogue *catalogue = nullptr;
     int transactionDepth = 0;
+    int failedLevel = 0;
 
     ~Shared() { close(); }
 
@@ -67,6 +69,7 @@ struct Connection::Shared
         QSqlDatabase::removeDatabase(name);
         name.clear();
         transactionDepth = 0;
+        failedLevel = 0;
     }
 };
 
@@ -255,6 +258,39 @@ void Connection::setTransactionDepth(int depth)
 {
     if (d)
         d->transactionDepth = depth;
+}
+
+int Connection::failedLevel() const
+{
+    return d ? d->failedLevel : 0;
+}
+
+void Connection::setFailedLevel(int level)
+{
+    if (d)
+        d->failedLevel = level;
+}
+
+namespace detail {
+
+void NoteStatementFailure(const Connection &connection)
+{
+    const int depth = connection.TransactionDepth();
+    if (depth == 0)
+        return;
+    const int failed = connection.failedLevel();
+    connection.d->failedLevel = failed == 0 ? depth : std::min(failed, depth);
+}
+
+} // namespace detail
+
+void ServerLogin::SetAddress(const QString &hostPort)
+{
+    const QString text = hostPort.trimmed();
+    host = text.section(QLatin1Char(':'), 0, 0).trimmed();
+    bool ok = false;
+    const int number = text.section(QLatin1Char(':'), 1).trimmed().toInt(&ok);
+    port = ok && number > 0 && number < 65536 ? number : 5432;
 }
 
 } // namespace Corbalt::Platform

@@ -10,6 +10,12 @@
 namespace Corbalt::Platform {
 
 class SchemaCatalogue;
+class Connection;
+
+namespace detail {
+// Marks the open transaction of the connection as spoiled by a failed statement.
+void NoteStatementFailure(const Connection &connection);
+} // namespace detail
 
 enum class Backend { SQLite, PostgreSQL };
 
@@ -22,6 +28,9 @@ struct ServerLogin
     QString database;
     QString user;
     QString password;   // never logged nor put into an error text
+
+    // Host and port from a data source "host" or "host:port" (the default port otherwise).
+    void SetAddress(const QString &hostPort);
 };
 
 // A failure of the data layer. Kind lets callers map failures onto their own messages.
@@ -67,7 +76,14 @@ public:
 
 private:
     friend class TransactionGuard;
+    friend void detail::NoteStatementFailure(const Connection &connection);
     void setTransactionDepth(int depth);
+    // The outermost guard level whose work a failed statement spoiled (0: none). PostgreSQL
+    // gives up the whole transaction at a failed statement; only a rollback to a savepoint
+    // taken before it saves the rest. SQLite is held to the same rule, so that a commit means
+    // the same on both back-ends.
+    int failedLevel() const;
+    void setFailedLevel(int level);
 
     struct Shared;
     std::shared_ptr<Shared> d;

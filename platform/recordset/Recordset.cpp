@@ -233,8 +233,7 @@ struct RecordsetState
         sql += QStringLiteral(" RETURNING ") + returning.join(QStringLiteral(", "));
 
         QSqlQuery query(connection.database());
-        PrepareAndBind(query, sql, values, connection.backend(), kSource);
-        Execute(query, connection, kSource);
+        Run(query, sql, values, connection, kSource);
         if (!query.next())
             Fail(query, connection, kSource);
         QList<QVariant> stored;
@@ -263,8 +262,7 @@ struct RecordsetState
                                 .arg(quote(plan.table->name), assignments.join(QStringLiteral(", ")),
                                      quote(plan.table->keyColumn));
         QSqlQuery query(connection.database());
-        PrepareAndBind(query, sql, values, connection.backend(), kSource);
-        Execute(query, connection, kSource);
+        Run(query, sql, values, connection, kSource);
         if (query.numRowsAffected() == 0)
             raise(kRowNotFound, kRowNotFoundText);
     }
@@ -274,8 +272,7 @@ struct RecordsetState
         const QString sql =
             QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(quote(plan.table->name), quote(plan.table->keyColumn));
         QSqlQuery query(connection.database());
-        PrepareAndBind(query, sql, QVariantList{keyOf(row, plan)}, connection.backend(), kSource);
-        Execute(query, connection, kSource);
+        Run(query, sql, QVariantList{keyOf(row, plan)}, connection, kSource);
         if (query.numRowsAffected() == 0)
             raise(kRowNotFound, kRowNotFoundText);
     }
@@ -373,25 +370,31 @@ namespace {
 // every value of the column has that form, as PostgreSQL's would be.
 void readStoredDates(QList<detail::RowPtr> &rows, int column)
 {
+    // Each text is read once: the first pass keeps what it read for the second.
+    QList<std::optional<QDateTime>> dates;
+    dates.reserve(rows.size());
     bool any = false, timed = false;
     for (const detail::RowPtr &row : rows) {
         const QVariant &v = row->values[column];
-        if (Variant::IsNull(v))
+        if (Variant::IsNull(v)) {
+            dates.append(std::nullopt);
             continue;
+        }
         bool hasTime = false;
-        if (v.typeId() != QMetaType::QString || !detail::IsStoredDateText(v.toString(), &hasTime))
+        if (v.typeId() != QMetaType::QString)
             return;
+        std::optional<QDateTime> date = detail::StoredDateText(v.toString(), &hasTime);
+        if (!date)
+            return;
+        dates.append(std::move(date));
         any = true;
         timed = timed || hasTime;
     }
     if (!any)
         return;
-    for (const detail::RowPtr &row : rows) {
-        QVariant &v = row->values[column];
-        if (Variant::IsNull(v))
-            continue;
-        const QDateTime dt = *detail::ParseDateTimeText(v.toString());
-        v = timed ? QVariant(dt) : QVariant(dt.date());
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        if (const std::optional<QDateTime> &dt = dates[i])
+            rows[i]->values[column] = timed ? QVariant(*dt) : QVariant(dt->date());
     }
 }
 
@@ -405,8 +408,7 @@ void load(detail::RecordsetState &s, const QString &sql, const Connection &conne
         tables.prepend(s.explicitBaseTable);
 
     QSqlQuery query(connection.database());
-    detail::PrepareAndBind(query, sql, params, connection.backend(), kSource);
-    detail::Execute(query, connection, kSource);
+    detail::Run(query, sql, params, connection, kSource);
 
     const QSqlRecord record = query.record();
     QList<detail::ColumnInfo> columns;

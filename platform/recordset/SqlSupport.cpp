@@ -89,13 +89,19 @@ QVariant ToSqlValue(const QVariant &value, Backend backend)
     }
 }
 
-void PrepareAndBind(QSqlQuery &query, const QString &sql, const SqlParameters &params, Backend backend,
-                    const QString &source)
+void Run(QSqlQuery &query, const QString &sql, const SqlParameters &params, const Connection &connection,
+         const QString &source)
 {
     query.setForwardOnly(true);
     query.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
+    if (params.IsEmpty()) {
+        if (!query.exec(sql))
+            Fail(query, connection, source);
+        return;
+    }
     if (!query.prepare(sql))
-        ThrowDriverError(query.lastError(), source);
+        Fail(query, connection, source);
+    const Backend backend = connection.backend();
     if (params.IsNamed()) {
         for (auto it = params.Named().cbegin(); it != params.Named().cend(); ++it) {
             QString name = it.key();
@@ -108,10 +114,6 @@ void PrepareAndBind(QSqlQuery &query, const QString &sql, const SqlParameters &p
         for (int i = 0; i < values.size(); ++i)
             query.bindValue(i, ToSqlValue(values[i], backend));
     }
-}
-
-void Execute(QSqlQuery &query, const Connection &connection, const QString &source)
-{
     if (!query.exec())
         Fail(query, connection, source);
 }
@@ -126,6 +128,7 @@ std::unordered_map<QString, std::vector<QSqlQuery>> g_parked; // by connection n
 void Fail(QSqlQuery &query, const Connection &connection, const QString &source)
 {
     const QSqlError error = query.lastError();
+    NoteStatementFailure(connection);
     if (connection.backend() == Backend::PostgreSQL && connection.TransactionDepth() > 0) {
         const QMutexLocker lock(&g_parkedLock);
         g_parked[connection.database().connectionName()].push_back(std::move(query));
@@ -503,13 +506,15 @@ std::optional<QDateTime> ParseDateTimeText(const QString &text, bool *hasTime)
     return QDateTime(date, time);
 }
 
-bool IsStoredDateText(const QString &text, bool *hasTime)
+std::optional<QDateTime> StoredDateText(const QString &text, bool *hasTime)
 {
     static const QRegularExpression stored(
         QStringLiteral("^\\d{4}-\\d{2}-\\d{2}(?:[ T]\\d{2}:\\d{2}:\\d{2}(?:\\.\\d{1,9})?)?$"));
+    if (hasTime)
+        *hasTime = false;
     if (!stored.match(text).hasMatch())
-        return false;
-    return ParseDateTimeText(text, hasTime).has_value();
+        return std::nullopt;
+    return ParseDateTimeText(text, hasTime);
 }
 
 QVariant ReadValue(const QVariant &raw, bool isNull, ColumnKind kind)

@@ -24,14 +24,15 @@ QString DriverMessage(const QSqlError &error);
 // Takes out a password (and any "password=..." item of a connection string) from a text.
 QString ScrubPassword(QString text, const QString &password);
 
-// A statement prepared with the values bound; throws on a failure of the driver.
-void PrepareAndBind(QSqlQuery &query, const QString &sql, const SqlParameters &params, Backend backend,
-                    const QString &source);
-void Execute(QSqlQuery &query, const Connection &connection, const QString &source);
-// Throws the query's failure. In a PostgreSQL transaction the failed statement cannot even be
-// deallocated until the transaction is rolled back: the query waits with the connection until
-// ReleaseParkedQueries (the transaction guard calls it when it ends, the connection when it
-// closes).
+// Runs a statement with the values bound; a failure throws as Fail does. A statement without
+// values runs unprepared: PostgreSQL prepares only queries and row changes (not VACUUM, SHOW or
+// LOCK), and it saves the round trips of preparing and deallocating.
+void Run(QSqlQuery &query, const QString &sql, const SqlParameters &params, const Connection &connection,
+         const QString &source);
+// Throws the query's failure, and marks the open transaction as spoiled (see TransactionGuard).
+// In a PostgreSQL transaction the failed statement cannot even be deallocated until the
+// transaction is rolled back: the query waits with the connection until ReleaseParkedQueries
+// (the transaction guard calls it when it ends, the connection when it closes).
 [[noreturn]] void Fail(QSqlQuery &query, const Connection &connection, const QString &source);
 void ReleaseParkedQueries(const QString &connectionName);
 // The value as it is bound: dates as ISO text (local wall time), flags as 1/0, money as its
@@ -71,7 +72,9 @@ QVariant ConvertForColumn(const QVariant &value, ColumnKind kind, int definedSiz
 
 // "yyyy-MM-dd[ HH:mm[:ss[.zzz]]]" (also with 'T') and "M/d/yyyy[ h:mm[:ss] [AM|PM]]".
 std::optional<QDateTime> ParseDateTimeText(const QString &text, bool *hasTime = nullptr);
-bool IsStoredDateText(const QString &text, bool *hasTime);
+// A text in the form SQLite stores dates in ("yyyy-MM-dd[ HH:mm:ss[.fff]]"), read; nullopt
+// for any other text.
+std::optional<QDateTime> StoredDateText(const QString &text, bool *hasTime);
 // The date and time a value shows, as local time without zone.
 QDateTime WallClock(const QDateTime &value);
 

@@ -56,8 +56,14 @@ TransactionGuard::~TransactionGuard()
                 run(m_connection, QStringLiteral("RELEASE SAVEPOINT ") + savepoint(m_level));
             }
         }
+        // The failures inside this guard's work went with it.
+        if (m_connection.failedLevel() >= m_level)
+            m_connection.setFailedLevel(0);
     } catch (const CorbaltError &e) {
         qWarning().noquote() << "Rolling back a transaction failed:" << e.Description();
+        // Work that should have gone is still in the transaction: the outer guard must not keep it.
+        if (m_level > 1 && (m_connection.failedLevel() == 0 || m_connection.failedLevel() >= m_level))
+            m_connection.setFailedLevel(m_level - 1);
     }
     end();
 }
@@ -69,6 +75,11 @@ void TransactionGuard::Commit()
     if (m_connection.TransactionDepth() != m_level)
         throw CorbaltError(kDatabaseFailure, kSource,
                            QStringLiteral("An inner transaction of this connection is still open."));
+    // PostgreSQL would answer COMMIT with a silent rollback; the guard stays active and rolls
+    // back when it goes, so that the caller hears the work was not kept.
+    if (m_connection.failedLevel() != 0)
+        throw CorbaltError(kDatabaseFailure, kSource,
+                           QStringLiteral("A statement of the transaction failed; its work cannot be committed."));
     if (m_level == 1) {
         // When COMMIT fails PostgreSQL has ended the transaction, SQLite may keep it open: the
         // guard stays active so that its destructor rolls back what is left.
@@ -85,6 +96,8 @@ void TransactionGuard::end()
     detail::ReleaseParkedQueries(m_connection.database().connectionName());
     if (m_connection.TransactionDepth() >= m_level)
         m_connection.setTransactionDepth(m_level - 1);
+    if (m_connection.TransactionDepth() == 0)
+        m_connection.setFailedLevel(0);
 }
 
 } // namespace Corbalt::Platform

@@ -95,7 +95,12 @@ bool PostgresClusterService::SetAutoStart(const QString &serverName, bool autoSt
     QSaveFile file(QDir(folder).filePath(QStringLiteral("start.conf")));
     if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
         return false;
-    file.write(autoStart ? "auto\n" : "manual\n");
+    const QByteArray setting = autoStart ? QByteArrayLiteral("auto\n") : QByteArrayLiteral("manual\n");
+    // A short write must not replace the old setting: commit only what was written whole.
+    if (file.write(setting) != setting.size() || !file.flush()) {
+        file.cancelWriting();
+        return false;
+    }
     return file.commit();
 }
 

@@ -1,10 +1,12 @@
 #include "business/datacore/CCorbalt.h"
 #include "common/CCommon.h"
 #include "dbtools/install/Installer.h"
+#include "platform/recordset/Command.h"
 #include "platform/recordset/TransactionGuard.h"
 #include "testing/DbFixture.h"
 
 #include <QSettings>
+#include <QSqlDatabase>
 
 #include <QDir>
 #include <QFile>
@@ -78,6 +80,28 @@ TEST(CCorbalt, AMissingEmbeddedDatabaseIsReportedAndNeverCreated)
     EXPECT_EQ(corbalt.ActiveConnection().database().connectionName(), first.database().connectionName());
 }
 
+TEST(CCorbalt, AnotherProgramsFileIsRefusedAndNotLeftOpen)
+{
+    QTemporaryDir folder;
+    {
+        Platform::Connection other =
+            Platform::Connection::CreateSQLite(folder.filePath(QStringLiteral("Corbalt.db")), nullptr);
+        Platform::Command(other).Execute(QStringLiteral("PRAGMA application_id = 12345"));
+        Platform::Command(other).Execute(QStringLiteral("CREATE TABLE Foreign1 (x INTEGER)"));
+        other.Close();
+    }
+    const int before = QSqlDatabase::connectionNames().size();
+    CCorbalt corbalt;
+    try {
+        corbalt.OpenConnection(folder.path() + QLatin1Char('/'), QStringLiteral("pw"));
+        ADD_FAILURE() << "another program's file was opened";
+    } catch (const CorbaltError &e) {
+        EXPECT_EQ(e.Number(), kOpenConnectionFailed);
+    }
+    EXPECT_FALSE(corbalt.ActiveConnection().IsOpen());
+    EXPECT_EQ(QSqlDatabase::connectionNames().size(), before);
+}
+
 TEST(CCorbalt, AWrongServerPasswordIsAnInvalidLoginAndNeverShown)
 {
     CORBALT_REQUIRE_POSTGRES();
@@ -132,6 +156,32 @@ TEST_P(PackTablesTest, ARefusedStatementIsSkippedQuietly)
         EXPECT_NO_THROW(corbalt.PackTables(backend() == Platform::Backend::PostgreSQL));
     }
     EXPECT_TRUE(db().IsOpen());
+}
+
+// Compaction runs on both back-ends: SQLite gives its free pages back, PostgreSQL vacuums each of
+// the tables the book grows and shrinks.
+TEST_P(PackTablesTest, CompactsTheDatabase)
+{
+    CCorbalt corbalt;
+    corbalt.SetActiveConnection(db());
+    Platform::Command run(db());
+    if (backend() == Platform::Backend::SQLite) {
+        for (int i = 0; i < 200; ++i)
+            run.Execute(QStringLiteral("INSERT INTO AppConfig (\"key\", \"value\") VALUES (?, ?)"),
+                        QVariantList{QStringLiteral("Pack%1").arg(i), QString(200, QLatin1Char('x'))});
+        run.Execute(QStringLiteral("DELETE FROM AppConfig WHERE \"key\" LIKE 'Pack%'"));
+        const QString freePages = QStringLiteral("SELECT freelist_count FROM pragma_freelist_count()");
+        ASSERT_GT(run.ExecuteScalar(freePages).toInt(), 0);
+        corbalt.PackTables(false);
+        EXPECT_EQ(run.ExecuteScalar(freePages).toInt(), 0);
+    } else {
+        corbalt.PackTables(true);
+        EXPECT_EQ(run.ExecuteScalar(QStringLiteral("SELECT COUNT(*) FROM pg_stat_user_tables WHERE last_vacuum IS NOT "
+                                                   "NULL AND relname IN ('picks', 'wager', 'linesoddsh', 'linesodds', "
+                                                   "'schedule', 'periodscore', 'season')"))
+                      .toInt(),
+                  7);
+    }
 }
 
 CORBALT_INSTANTIATE_BACKENDS(PackTablesTest);

@@ -33,6 +33,18 @@ protected:
     void Reload(qint32 id) override { Get(id); }
 };
 
+// A class whose own rule asks the database, which refuses the question.
+class TestSportWithFailingRule : public TestSport
+{
+protected:
+    void ValidateColumn(const Platform::Field &column) override
+    {
+        if (column.Name() == QLatin1String("Sport"))
+            Platform::Command(ActiveConnection())
+                .ExecuteScalar(QStringLiteral("SELECT COUNT(*) FROM NoSuchTable"), {}, QStringLiteral("Sport Exists"));
+    }
+};
+
 class DataObjectTest : public Testing::BackendTest
 {
 protected:
@@ -116,6 +128,25 @@ TEST_P(DataObjectTest, ABlankRequiredColumnIsReportedByItsCaption)
     sport.rstData().SetValue(QStringLiteral("Sport"), QStringLiteral("Bowls"));
     EXPECT_TRUE(sport.Save());
     EXPECT_EQ(sportCount(), before + 1);
+}
+
+TEST_P(DataObjectTest, AFailingRuleIsAFailureOfTheSave)
+{
+    TestSportWithFailingRule sport;
+    sport.SetActiveConnection(db());
+    ASSERT_TRUE(sport.Get(-1));
+    sport.rstData().SetValue(QStringLiteral("Sport"), QStringLiteral("Curling"));
+    const int before = sportCount();
+    try {
+        sport.Save();
+        ADD_FAILURE() << "the save went through";
+    } catch (const CorbaltError &e) {
+        EXPECT_EQ(e.Source(), QStringLiteral("Save Sport"));
+        EXPECT_EQ(e.Number(), Platform::kDatabaseFailure);
+        EXPECT_TRUE(e.Description().contains(QStringLiteral("nosuchtable"), Qt::CaseInsensitive)) << e.what();
+    }
+    EXPECT_EQ(sportCount(), before);
+    EXPECT_EQ(sport.rstData().EditMode(), Platform::kEditAdd); // the row stays for another try
 }
 
 TEST_P(DataObjectTest, GetOfOneRowTrimsItsTextsSoTheyCompareCleanly)

@@ -3,6 +3,9 @@
 #include "testing/DbFixture.h"
 #include "testing/TestClock.h"
 
+#include <QElapsedTimer>
+#include <QThread>
+
 using namespace Corbalt;
 
 TEST(ErrorListText, OneLinePerMessage)
@@ -44,6 +47,28 @@ TEST_P(ModCorbaltTest, ServerDateIsTheServersClockUnlessFixed)
     const QDateTime fixed(QDate(2026, 12, 14), QTime(19, 30));
     Testing::FixedClock clock(fixed);
     EXPECT_EQ(modCorbalt::GetServerDate(db()), fixed);
+}
+
+// "Now" is the server's clock cut to whole seconds: never a moment ahead of it, on either back-end.
+TEST_P(ModCorbaltTest, ServerDateIsNeverAheadOfTheServersClock)
+{
+    const QString clock = backend() == Platform::Backend::SQLite
+        ? QStringLiteral("SELECT strftime('%Y-%m-%d %H:%M:%f', 'now', 'localtime') AS Now")
+        : QStringLiteral("SELECT LOCALTIMESTAMP AS Now");
+    // Until a reading lands in the second half of a second, where rounding would go up.
+    QElapsedTimer timer;
+    timer.start();
+    bool lateInASecond = false;
+    while (!lateInASecond && timer.elapsed() < 3000) {
+        const QDateTime now = modCorbalt::GetServerDate(db());
+        const QDateTime after = Platform::Command(db()).ExecuteScalar(clock).toDateTime();
+        ASSERT_TRUE(after.isValid());
+        EXPECT_EQ(now.time().msec(), 0);
+        ASSERT_LE(now, after);
+        lateInASecond = after.time().msec() >= 600;
+        QThread::msleep(15);
+    }
+    EXPECT_TRUE(lateInASecond);
 }
 
 TEST_P(ModCorbaltTest, BackEndComesFromTheConnection)

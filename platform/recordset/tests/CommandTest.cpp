@@ -131,6 +131,43 @@ TEST_P(CommandTest, NestedGuardRollsBackOnlyItsOwnWork)
     EXPECT_EQ(sports().size(), 3);
 }
 
+// PostgreSQL gives up a transaction at its first failed statement and answers COMMIT with a
+// rollback; SQLite would keep the rest. A caller that went on past a failure hears, on both, that
+// nothing was kept.
+TEST_P(CommandTest, ACommitAfterAFailedStatementIsRefusedAndKeepsNothing)
+{
+    struct Case
+    {
+        const char *name;
+        QString sql;
+        QVariantList values;
+    };
+    const Case cases[] = {
+        {"refused when prepared", QStringLiteral("INSERT INTO NoSuchTable VALUES (?)"), {1}},
+        {"refused when run", QStringLiteral("INSERT INTO Team (Team, SportID) VALUES (?, ?)"),
+         {QStringLiteral("Orphans"), 999}},
+        {"refused without values", QStringLiteral("DELETE FROM NoSuchTable"), {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            TransactionGuard transaction(db());
+            AddSport(db(), QStringLiteral("Before"));
+            EXPECT_EQ(ErrorNumber([&] { Command(db()).Execute(c.sql, c.values); }), kDatabaseFailure);
+            EXPECT_EQ(ErrorNumber([&] { transaction.Commit(); }), kDatabaseFailure);
+        }
+        EXPECT_EQ(db().TransactionDepth(), 0);
+        EXPECT_TRUE(sports().isEmpty());
+    }
+    // The next transaction starts clean.
+    {
+        TransactionGuard transaction(db());
+        AddSport(db(), QStringLiteral("After"));
+        transaction.Commit();
+    }
+    EXPECT_EQ(sports(), QStringList{QStringLiteral("After")});
+}
+
 TEST_P(CommandTest, OuterCommitWhileAnInnerGuardIsOpenIsRefused)
 {
     TransactionGuard outer(db());

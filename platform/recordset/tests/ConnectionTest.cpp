@@ -182,3 +182,24 @@ CORBALT_INSTANTIATE_BACKENDS(ConnectionBackendTest);
 
 } // namespace
 } // namespace Corbalt::Platform
+
+TEST(ServerLogin, AddressFromHostAndOptionalPort)
+{
+    struct Row
+    {
+        const char *text;
+        const char *host;
+        int port;
+    };
+    const Row rows[] = {
+        {"dbserver", "dbserver", 5432}, {" dbserver:5433 ", "dbserver", 5433}, {"10.0.0.5:", "10.0.0.5", 5432},
+        {"host:notaport", "host", 5432}, {"host:70000", "host", 5432},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.text);
+        Corbalt::Platform::ServerLogin login;
+        login.SetAddress(QString::fromLatin1(row.text));
+        EXPECT_EQ(login.host, QString::fromLatin1(row.host));
+        EXPECT_EQ(login.port, row.port);
+    }
+}

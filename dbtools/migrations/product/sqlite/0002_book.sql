@@ -166,7 +166,7 @@ CREATE INDEX ix_RoleAppFunction_AppFunctionID ON RoleAppFunction (AppFunctionID)
 -- The key is the user's login name, compared without regard to case. Password holds a salted hash
 -- of the password as the login compares it (trimmed, in capitals).
 CREATE TABLE "User" (
-    UserID VARCHAR(50) PRIMARY KEY,
+    UserID VARCHAR(50) NOT NULL PRIMARY KEY, -- SQLite lets a null into a key not spelled INTEGER
     Password VARCHAR(255),
     UserName VARCHAR(100),
     RoleID INTEGER NOT NULL REFERENCES Role (RoleID) ON DELETE CASCADE,
@@ -208,6 +208,10 @@ CREATE TABLE CustomBet (
 CREATE INDEX ix_CustomBet_BetTypeID ON CustomBet (BetTypeID, Teams);
 CREATE INDEX ix_CustomBet_SportID ON CustomBet (SportID);
 CREATE INDEX ix_CustomBet_Description ON CustomBet (lower(Description));
+CREATE INDEX ix_CustomBet_WinPushID ON CustomBet (WinPushID);
+CREATE INDEX ix_CustomBet_LossPushID ON CustomBet (LossPushID);
+CREATE INDEX ix_CustomBet_WinLossID ON CustomBet (WinLossID);
+CREATE INDEX ix_CustomBet_LossLossID ON CustomBet (LossLossID);
 
 CREATE TABLE Wagrex (
     WagrexID INTEGER PRIMARY KEY AUTOINCREMENT,
