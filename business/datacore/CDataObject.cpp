@@ -77,8 +77,11 @@ bool CDataObject::SaveRow(const QString &source)
     if (isNew) {
         // In the embedded mode of old the new key was never handed back, so screens have always
         // heard of an add after its save; they still do, with the key the insert returned.
-        const qint32 id = m_rstData.Field(0).Value().toInt();
-        Reload(id);
+        try {
+            Reload(m_rstData.Field(0).Value().toInt());
+        } catch (const CorbaltError &e) {
+            Raise(e, source);
+        }
         Q_EMIT RecordSaveComplete();
         Q_EMIT RecordAddComplete();
     } else {
@@ -109,7 +112,6 @@ bool CDataObject::DeleteRows(const QList<Statement> &statements, const QString &
 bool CDataObject::Validate()
 {
     m_errors.clear();
-    const int before = 0;
     const QString skip = SkipList();
     for (const Platform::Field &column : m_rstData.Fields()) {
         if (skip.contains(QLatin1Char('*') + column.Name() + QLatin1Char('*')))
@@ -118,7 +120,7 @@ bool CDataObject::Validate()
             AddError(modCorbalt::FieldCaption(column.Name()) + QStringLiteral(" is required"));
         ValidateColumn(column);
     }
-    const bool valid = m_errors.size() == before;
+    const bool valid = m_errors.isEmpty();
     if (!valid)
         Q_EMIT RecordInvalid(m_errors);
     return valid;
