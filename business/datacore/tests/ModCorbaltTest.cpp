@@ -77,3 +77,14 @@ TEST_P(ModCorbaltTest, BackEndComesFromTheConnection)
 }
 
 CORBALT_INSTANTIATE_BACKENDS(ModCorbaltTest);
+
+TEST(CollectionHasKey, FindsKeysWithoutRegardToCase)
+{
+    KeyedCollection<int> records;
+    records.Add(17, QStringLiteral("17"));
+    records.Add(3, QStringLiteral("Abc"));
+    EXPECT_TRUE(modCorbalt::CollectionHasKey(records, QStringLiteral("17")));
+    EXPECT_TRUE(modCorbalt::CollectionHasKey(records, QStringLiteral("aBC")));
+    EXPECT_FALSE(modCorbalt::CollectionHasKey(records, QStringLiteral("18")));
+    EXPECT_FALSE(modCorbalt::CollectionHasKey(records, QString()));
+}
