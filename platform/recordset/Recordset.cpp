@@ -23,8 +23,6 @@ const QString kNoCurrentRecordText = QStringLiteral(
     "record.");
 const QString kItemNotFoundText =
     QStringLiteral("Item cannot be found in the collection corresponding to the requested name or ordinal.");
-const QString kInvalidArgumentText = QStringLiteral(
-    "Arguments are of the wrong type, are out of acceptable range, or are in conflict with one another.");
 const QString kObjectClosedText = QStringLiteral("Operation is not allowed when the object is closed.");
 const QString kConnectionClosedText = QStringLiteral(
     "The connection cannot be used to perform this operation. It is either closed or invalid in this context.");
@@ -608,7 +606,7 @@ void Recordset::SetAbsolutePosition(int position)
 {
     d->requireOpen();
     if (position < 1 || position > d->view.size())
-        raise(kInvalidArgument, kInvalidArgumentText);
+        raise(kInvalidArgument, detail::kInvalidArgumentText);
     d->pos = position - 1;
     d->currentDeleted = false;
 }

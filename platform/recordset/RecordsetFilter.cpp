@@ -12,8 +12,6 @@ namespace Corbalt::Platform::detail {
 
 namespace {
 
-const QString kInvalidArgumentText = QStringLiteral(
-    "Arguments are of the wrong type, are out of acceptable range, or are in conflict with one another.");
 
 [[noreturn]] void invalid()
 {

@@ -18,6 +18,10 @@
 
 namespace Corbalt::Platform::detail {
 
+// The access layer's text for a value, filter or position it cannot take (error 3001).
+inline const QString kInvalidArgumentText = QStringLiteral(
+    "Arguments are of the wrong type, are out of acceptable range, or are in conflict with one another.");
+
 // The driver's message: database text and driver text, trimmed.
 QString DriverMessage(const QSqlError &error);
 [[noreturn]] void ThrowDriverError(const QSqlError &error, const QString &source);
