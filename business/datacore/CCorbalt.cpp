@@ -78,6 +78,7 @@ void CCorbalt::OpenConnection(const QString &sDataSource, const QString &sPasswo
         case DatabaseError::Kind::DatabaseMissing:
             throw CorbaltError(kDatabaseNotFound, kSource,
                                QStringLiteral("Could not find Corbalt database.\r\n\r\nData Source = ") + sDataSource);
+        case DatabaseError::Kind::UniqueViolation:
         case DatabaseError::Kind::Other:
             break;
         }

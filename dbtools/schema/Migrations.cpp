@@ -130,6 +130,22 @@ void CheckApplicationId(const Connection &connection, Database database)
                   database == Database::Product ? QStringLiteral("Corbalt") : QStringLiteral("QZV")));
 }
 
+void CheckVersion(const Connection &connection, Database database)
+{
+    const int latest = LatestVersion(database);
+    const int current = CurrentVersion(connection);
+    if (current > latest)
+        fail(kSchemaTooNew, QStringLiteral("The database is at version %1, newer than this program (version %2). "
+                                           "Install the newer program to use it.")
+                                .arg(current)
+                                .arg(latest));
+    if (current < latest)
+        fail(kSchemaTooOld, QStringLiteral("The database is at version %1 and this program needs version %2. "
+                                           "Run the installer (InstallXBdb) to bring it up to date.")
+                                .arg(current)
+                                .arg(latest));
+}
+
 int Migrate(Connection &connection, Database database)
 {
     return ApplyMigrations(connection, database, Migrations(database, connection.backend()));

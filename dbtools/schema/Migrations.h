@@ -19,6 +19,7 @@ inline constexpr qint32 kMakerApplicationId = 0x515A5644;   // "QZVD"
 inline constexpr std::uint32_t kSchemaTooNew = 0x80040834u;       // base + 2100
 inline constexpr std::uint32_t kNotOurDatabase = 0x80040835u;     // base + 2101
 inline constexpr std::uint32_t kMigrationFailed = 0x80040836u;    // base + 2102
+inline constexpr std::uint32_t kSchemaTooOld = 0x80040837u;       // base + 2103
 
 struct Migration
 {
@@ -36,6 +37,10 @@ int CurrentVersion(const Platform::Connection &connection);
 
 // Refuses an SQLite file that is not one of ours (a non-empty file with another application id).
 void CheckApplicationId(const Platform::Connection &connection, Database database);
+
+// For a program opening a database: refuses one newer than this program (kSchemaTooNew) and one
+// that is older or was never set up (kSchemaTooOld, telling the user to run the installer).
+void CheckVersion(const Platform::Connection &connection, Database database);
 
 // Brings a database up to the latest version: each script runs in its own transaction together
 // with its version row. Refuses a database newer than this program. Returns the number applied.

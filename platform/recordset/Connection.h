@@ -37,7 +37,8 @@ struct ServerLogin
 class DatabaseError : public CorbaltError
 {
 public:
-    enum class Kind { AuthenticationFailed, DatabaseMissing, Other };
+    // UniqueViolation: a row would repeat a key a unique index guards (SQLite 2067/1555, PostgreSQL 23505).
+    enum class Kind { AuthenticationFailed, DatabaseMissing, UniqueViolation, Other };
     DatabaseError(Kind kind, std::uint32_t number, QString source, QString description);
     Kind kind() const { return m_kind; }
 

@@ -475,6 +475,12 @@ void Recordset::Open(const QString &sql, const Connection &connection, const Sql
     d->rebuildView();
 }
 
+void Recordset::OpenEmpty(const QString &table, const Connection &connection)
+{
+    Open(QStringLiteral("SELECT * FROM %1 WHERE 1 = 0").arg(detail::QuoteIdentifier(table, connection.backend())),
+         connection);
+}
+
 void Recordset::Requery()
 {
     d->requireOpen();

@@ -76,6 +76,9 @@ public:
     // Runs the statement and reads all its rows; the cursor is on the first. An open recordset
     // is closed first. Throws CorbaltError (kDatabaseFailure, the driver's message) on failure.
     void Open(const QString &sql, const Connection &connection, const SqlParameters &params = {});
+    // Opens with the columns "SELECT * FROM table" gives and no rows, for AddNew: no statement
+    // reaches the database when the catalogue has the table.
+    void OpenEmpty(const QString &table, const Connection &connection);
     void Requery(); // the same statement and values again; Filter and Sort stay
     void Close();
     bool IsOpen() const;

@@ -181,6 +181,20 @@ QStringList SchemaCatalogue::TableNames() const
     return names;
 }
 
+void SchemaCatalogue::DeclareColumnType(const QString &table, const QString &column, const QString &declaredType)
+{
+    const auto it = m_tables.find(table.toLower());
+    if (it == m_tables.end())
+        return;
+    for (CatalogueColumn &c : it->columns) {
+        if (c.name.compare(column, Qt::CaseInsensitive) == 0) {
+            const DeclaredType type = readDeclaredType(declaredType);
+            c.kind = type.kind;
+            c.definedSize = type.size;
+        }
+    }
+}
+
 void SchemaCatalogue::AddTable(const CatalogueTable &table)
 {
     m_tables.insert(table.name.toLower(), table);

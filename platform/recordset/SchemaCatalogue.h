@@ -34,6 +34,11 @@ struct CatalogueColumn
     int definedSize = 0; // VARCHAR length; 0 where the type has none
     bool key = false;    // the table's generated primary key
     bool notNull = false;
+    int precision = 0;   // NUMERIC(p,s): p; 0 where the type has none
+    int scale = -1;      // NUMERIC(p,s): s; -1 where the type has none
+    bool flag = false;   // a 0/1 flag (CHECK (Name IN (0, 1)) in the DDL)
+    qint64 minValue = 0; // integer columns: the range the type holds (SMALLINT -32768..32767)
+    qint64 maxValue = 0;
 };
 
 struct CatalogueTable
@@ -63,6 +68,10 @@ public:
     bool IsEmpty() const { return m_tables.isEmpty(); }
 
     void AddTable(const CatalogueTable &table);
+    // Gives a column the kind its declared type text names ("MONEY", "NUMERIC(9,2)"): SQLite
+    // declares no type for a view column computed by an expression, so the schema scripts
+    // declare those.
+    void DeclareColumnType(const QString &table, const QString &column, const QString &declaredType);
 
 private:
     QHash<QString, CatalogueTable> m_tables; // by lower-case name
