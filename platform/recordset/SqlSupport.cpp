@@ -69,8 +69,9 @@ QVariant ToSqlValue(const QVariant &value, Backend backend)
         return QVariant(QMetaType::fromType<QString>());
     if (isCurrency(value)) {
         const Currency amount = value.value<Currency>();
-        // PostgreSQL keeps NUMERIC exactly: give it the digits, not a double.
-        return backend == Backend::PostgreSQL ? QVariant(amount.ToString()) : QVariant(amount.ToDouble());
+        // PostgreSQL keeps NUMERIC exactly: give it the digits, not a double. SQLite stores money
+        // as whole ten-thousandths, so that its sums are exact too.
+        return backend == Backend::PostgreSQL ? QVariant(amount.ToString()) : QVariant(amount.Raw());
     }
     switch (value.typeId()) {
     case QMetaType::Bool:
@@ -542,6 +543,9 @@ QVariant ReadValue(const QVariant &raw, bool isNull, ColumnKind kind)
     case ColumnKind::Currency:
         if (isCurrency(raw))
             return raw;
+        // SQLite hands money back as the whole ten-thousandths it stores.
+        if (raw.typeId() == QMetaType::LongLong || raw.typeId() == QMetaType::Int)
+            return QVariant::fromValue(Currency::FromRaw(raw.toLongLong()));
         if (const auto d = NumberOf(raw))
             return currencyValue(*d);
         return raw;
