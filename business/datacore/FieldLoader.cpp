@@ -1,9 +1,27 @@
 #include "business/datacore/FieldLoader.h"
 
-#include "common/Conversion.h"
+#include "business/datacore/TableRules.h"
+#include "common/CorbaltError.h"
+#include "common/Currency.h"
 #include "common/Variant.h"
 
+#include <QLocale>
+
+#include <cmath>
+#include <limits>
+
 namespace Corbalt {
+
+bool InSkipList(const QString &skipList, const QString &name)
+{
+    if (name.isEmpty())
+        return false;
+    for (QStringView part : QStringView(skipList).split(QLatin1Char('*'), Qt::SkipEmptyParts)) {
+        if (part.trimmed().compare(name, Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
 
 using Platform::ColumnKind;
 
@@ -54,7 +72,7 @@ void LoadFields(CFields &fields, const Platform::Recordset &rst, const FieldType
 bool FieldsChanged(const CFields &fields, const QString &skipList)
 {
     for (const auto &field : fields) {
-        if (skipList.contains(field->Name()))
+        if (InSkipList(skipList, field->Name()))
             continue;
         if (Variant::TrimmedText(field->Value()) != Variant::TrimmedText(field->OriginalValue()))
             return true;
@@ -62,20 +80,48 @@ bool FieldsChanged(const CFields &fields, const QString &skipList)
     return false;
 }
 
-QVariant FieldWriteValue(const CField &field, const QVariant &blankValue)
+std::optional<QVariant> FieldWriteValue(const CField &field, const QVariant &blankValue)
 {
-    switch (field.DataType()) {
-    case 2:
-    case 5:
-    case 6: {
-        const QString text = Variant::TrimmedText(field.Value());
-        if (text.isEmpty())
-            return blankValue;
-        return Conv::Val(text);
+    const int type = field.DataType();
+    if (type != 2 && type != 5 && type != 6)
+        return field.Value();
+    const QString text = Variant::TrimmedText(field.Value());
+    if (text.isEmpty())
+        return blankValue;
+    // The C locale whatever the user's: a text typed "1,234.50" means the same on every computer.
+    const QLocale c = QLocale::c();
+    bool ok = false;
+    switch (type) {
+    case 2: {
+        const qlonglong number = c.toLongLong(text, &ok);
+        if (!ok)
+            return std::nullopt;
+        if (number >= std::numeric_limits<int>::min() && number <= std::numeric_limits<int>::max())
+            return QVariant(static_cast<int>(number));
+        return QVariant(number);
+    }
+    case 5: {
+        const double number = c.toDouble(text, &ok);
+        if (!ok || !std::isfinite(number))
+            return std::nullopt;
+        return QVariant(number);
     }
     default:
-        return field.Value();
+        try {
+            const std::optional<Currency> amount = Currency::FromText(text);
+            if (!amount)
+                return std::nullopt;
+            return QVariant::fromValue(*amount);
+        } catch (const CorbaltError &) {
+            return std::nullopt; // beyond the range of money: not an amount anyone can store
+        }
     }
+}
+
+QString FieldValueError(const CField &field)
+{
+    return modCorbalt::FieldCaption(field.Name()) +
+        (field.DataType() == 2 ? QStringLiteral(" must be a whole number") : QStringLiteral(" must be a number"));
 }
 
 } // namespace Corbalt

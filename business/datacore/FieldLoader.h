@@ -5,7 +5,14 @@
 
 #include <QString>
 
+#include <optional>
+
 namespace Corbalt {
+
+// Whether a column is named in a skip list as the data classes write one ("*SportID*",
+// "CustomBetID*", "*SportID*Active*"): the list is split at '*' and the name must equal one of
+// its parts whole, without regard to case.
+bool InSkipList(const QString &skipList, const QString &name);
 
 // How one record class's loader maps column kinds to field data types. The loaders agree on
 // integers, doubles, dates and texts; they differ on money, date-times and numerics.
@@ -28,8 +35,15 @@ void LoadFields(CFields &fields, const Platform::Recordset &rst, const FieldType
 // differs from the trimmed text of its OriginalValue.
 bool FieldsChanged(const CFields &fields, const QString &skipList);
 
-// The value a save writes for a field: numeric types (2, 5, 6) as the number the text reads as,
-// an empty text as blankValue; other types as they stand.
-QVariant FieldWriteValue(const CField &field, const QVariant &blankValue);
+// The value a save writes for a field: an integer (2) or a double (5) as the number its whole
+// trimmed text reads as in the C locale (thousands separators allowed), money (6) as Currency
+// from its text ("$1,234.50"); an empty text as blankValue; other types as they stand. nullopt
+// when a numeric field's text is not a number of its type: the caller reports
+// FieldValueError and writes nothing.
+std::optional<QVariant> FieldWriteValue(const CField &field, const QVariant &blankValue);
+
+// The validation message for a field whose text FieldWriteValue refused: "<Caption> must be a
+// whole number" for an integer field, "<Caption> must be a number" otherwise.
+QString FieldValueError(const CField &field);
 
 } // namespace Corbalt

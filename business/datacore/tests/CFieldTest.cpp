@@ -38,23 +38,97 @@ TEST(FieldsChanged, ComparesTrimmedTextsOutsideTheSkipList)
     fields.Item(QStringLiteral("Teams"))->SetValue(QStringLiteral("3"));
     fields.Item(QStringLiteral("Teams"))->SetOriginalValue(QStringLiteral(" 3 "));
     EXPECT_FALSE(FieldsChanged(fields, QStringLiteral("CustomBetID*")));
+    EXPECT_FALSE(FieldsChanged(fields, QStringLiteral("*customBetId*")));
     EXPECT_TRUE(FieldsChanged(fields, QString()));
     fields.Item(QStringLiteral("Teams"))->SetValue(QStringLiteral("4"));
     EXPECT_TRUE(FieldsChanged(fields, QStringLiteral("CustomBetID*")));
 }
 
-TEST(FieldWriteValue, NumbersFromTheirTextAndBlanksAsTheClassSays)
+TEST(SkipList, WholeNamesWithoutRegardToCase)
+{
+    struct Row
+    {
+        const char *list;
+        const char *name;
+        bool skipped;
+    };
+    const Row rows[] = {
+        {"*SportID*", "SportID", true},      {"*SportID*", "sportid", true},     {"*SportID*", "Sport", false},
+        {"*SportID*Active*", "Active", true}, {"CustomBetID*", "CustomBetID", true}, {"CustomBetID*", "BetID", false},
+        {"PlayerID", "PlayerID", true},       {"*SportID*", "ID", false},         {"", "SportID", false},
+        {"**", "", false},                    {"* Alias *", "Alias", true},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(std::string(row.list) + " / " + row.name);
+        EXPECT_EQ(InSkipList(QString::fromLatin1(row.list), QString::fromLatin1(row.name)), row.skipped);
+    }
+}
+
+TEST(FieldWriteValue, NumbersStrictlyFromTheirTextAndBlanksAsTheClassSays)
+{
+    struct Row
+    {
+        const char *name;
+        int type;
+        const char *text;
+        QVariant expected; // invalid: refused
+    };
+    const QVariant refused;
+    const Row rows[] = {
+        {"integer", 2, " 42 ", 42},
+        {"integer with separators", 2, "1,234", 1234},
+        {"negative integer", 2, "-7", -7},
+        {"integer beyond 32 bits", 2, "5000000000", QVariant(qlonglong(5000000000))},
+        {"fraction in an integer", 2, "2.5", refused},
+        {"integer with trailing junk", 2, "12abc", refused},
+        {"money sign in an integer", 2, "$25", refused},
+        {"double", 5, " 2.5 ", 2.5},
+        {"double with separators", 5, "1,234.50", 1234.5},
+        {"double with junk", 5, "1.5x", refused},
+        {"double of words", 5, "abc", refused},
+        {"money with separators", 6, "1,234.50", QVariant::fromValue(Currency::FromRaw(12345000))},
+        {"money with a dollar sign", 6, "$25", QVariant::fromValue(Currency::FromRaw(250000))},
+        {"money rounded half to even", 6, "0.00025", QVariant::fromValue(Currency::FromRaw(2))},
+        {"money in parentheses", 6, "(12.00)", QVariant::fromValue(Currency::FromRaw(-120000))},
+        {"money of words", 6, "ten", refused},
+        {"money with junk", 6, "25 dollars", refused},
+        {"money beyond the range", 6, "99999999999999999999", refused},
+        {"text stays as it stands", 8, " x ", QStringLiteral(" x ")},
+        {"unknown type stays as it stands", 0, "abc", QStringLiteral("abc")},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        CField field;
+        field.SetDataType(row.type);
+        field.SetValue(QString::fromLatin1(row.text));
+        const std::optional<QVariant> value = FieldWriteValue(field, Variant::Null());
+        if (!row.expected.isValid()) {
+            EXPECT_FALSE(value.has_value()) << value->toString().toStdString();
+            continue;
+        }
+        ASSERT_TRUE(value.has_value());
+        EXPECT_EQ(value->metaType(), row.expected.metaType());
+        EXPECT_EQ(*value, row.expected);
+    }
+
+    CField blank;
+    for (int type : {2, 5, 6}) {
+        blank.SetDataType(type);
+        blank.SetValue(QStringLiteral("   "));
+        EXPECT_TRUE(Variant::IsNull(*FieldWriteValue(blank, Variant::Null()))) << type;
+        EXPECT_EQ(*FieldWriteValue(blank, 0), QVariant(0)) << type;
+    }
+}
+
+TEST(FieldWriteValue, ARefusedTextIsReportedByItsCaption)
 {
     CField field;
-    field.SetDataType(5);
-    field.SetValue(QStringLiteral(" 2.5 "));
-    EXPECT_DOUBLE_EQ(FieldWriteValue(field, Variant::Null()).toDouble(), 2.5);
-    field.SetValue(QStringLiteral(""));
-    EXPECT_TRUE(Variant::IsNull(FieldWriteValue(field, Variant::Null())));
-    EXPECT_EQ(FieldWriteValue(field, 0).toInt(), 0);
-    field.SetDataType(8);
-    field.SetValue(QStringLiteral(" x "));
-    EXPECT_EQ(FieldWriteValue(field, Variant::Null()).toString(), QStringLiteral(" x "));
+    field.SetName(QStringLiteral("CreditLimit"));
+    field.SetDataType(6);
+    EXPECT_EQ(FieldValueError(field), QStringLiteral("Credit Limit must be a number"));
+    field.SetName(QStringLiteral("Teams"));
+    field.SetDataType(2);
+    EXPECT_EQ(FieldValueError(field), QStringLiteral("Number of Teams must be a whole number"));
 }
 
 namespace {
