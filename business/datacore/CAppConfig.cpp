@@ -62,14 +62,17 @@ bool CAppConfig::SaveValue(const QString &sKey, const QString &sValue, const QSt
             rst.AddNew();
         rst.SetValue(QStringLiteral("Key"), sKey.trimmed());
         rst.SetValue(QStringLiteral("Value"), sValue.trimmed());
-        rst.Update();
-        if (isNew) {
-            Reload(rst.Field(0).Value().toInt());
-            Q_EMIT RecordSaveComplete();
-            Q_EMIT RecordAddComplete();
-        } else {
-            Q_EMIT RecordSaveComplete();
+        try {
+            rst.Update();
+        } catch (const Platform::DatabaseError &e) {
+            if (ReportDuplicate(e))
+                return false;
+            throw;
         }
+        // The insert hands back the new row's key and defaults: nothing to read again.
+        Q_EMIT RecordSaveComplete();
+        if (isNew)
+            Q_EMIT RecordAddComplete();
     } catch (const CorbaltError &e) {
         Raise(e, source);
     }
@@ -86,11 +89,6 @@ bool CAppConfig::Delete(qint32 lAppConfigID)
     }
     Q_EMIT RecordDeleteComplete();
     return true;
-}
-
-void CAppConfig::Reload(qint32 id)
-{
-    OpenRows(0, QStringLiteral("SELECT * FROM AppConfig WHERE AppConfigID = ?"), QVariantList{id}, false);
 }
 
 } // namespace Corbalt

@@ -16,12 +16,13 @@ public:
     QString GetValue(const QString &sKey, const QString &sDefault = QString());
     // The rows of a group in their order; a blank group reads every row.
     bool GetGroupValues(const QString &sGroup);
-    // Writes the value of the key, adding the row when the key is new.
+    // Writes the value of the key, adding the row when the key is new. A key that another row
+    // holds in other letter case is refused as "Key already exists" (a validation failure).
     bool SaveValue(const QString &sKey, const QString &sValue, const QString &sValueDesc = QString());
     bool Delete(qint32 lAppConfigID);
 
 protected:
-    void Reload(qint32 id) override;
+    QString DuplicateMessage() const override { return QStringLiteral("Key already exists"); }
 };
 
 } // namespace Corbalt

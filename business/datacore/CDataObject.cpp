@@ -1,5 +1,6 @@
 #include "business/datacore/CDataObject.h"
 
+#include "business/datacore/FieldLoader.h"
 #include "business/datacore/TableRules.h"
 #include "business/datacore/modCorbalt.h"
 #include "common/Variant.h"
@@ -20,7 +21,7 @@ bool CDataObject::DataChanged() const
         return false;
     const QString skip = SkipList();
     for (const Platform::Field &column : m_rstData.Fields()) {
-        if (skip.contains(QLatin1Char('*') + column.Name() + QLatin1Char('*')))
+        if (InSkipList(skip, column.Name()))
             continue;
         if (Variant::TrimmedText(column.Value()) != Variant::TrimmedText(column.OriginalValue()))
             return true;
@@ -28,17 +29,33 @@ bool CDataObject::DataChanged() const
     return false;
 }
 
-bool CDataObject::OpenRows(qint32 id, const QString &sql, const Platform::SqlParameters &params, bool trimEditedRow)
+namespace {
+
+// The table of the rules' name as the catalogue knows it: "[User]" is the table User.
+QString catalogueTable(const QString &table)
 {
-    if (id == -1) {
+    QString name = table;
+    name.remove(QLatin1Char('[')).remove(QLatin1Char(']'));
+    return name.trimmed();
+}
+
+} // namespace
+
+bool CDataObject::OpenRows(qint64 id, const QString &sql, const Platform::SqlParameters &params, bool trimEditedRow)
+{
+    const bool isNew = id == -1;
+    if (isNew) {
         short cancel = 0;
         Q_EMIT BeforeRecordAdd(cancel);
         if (cancel != 0)
             return false;
     }
     modCorbalt::NewRecordset(m_rstData, m_connection);
-    m_rstData.Open(sql, m_connection, params);
-    if (id == -1) {
+    if (isNew && !ReadsColumnsBeyondTable())
+        m_rstData.OpenEmpty(catalogueTable(m_table), m_connection);
+    else
+        m_rstData.Open(sql, m_connection, params);
+    if (isNew) {
         m_rstData.AddNew();
         modCorbalt::SetFieldDefaults(m_rstData, m_table);
     } else if (trimEditedRow && !m_rstData.IsEOF()) {
@@ -71,22 +88,41 @@ bool CDataObject::SaveRow(const QString &source)
         if (!Validate())
             return false;
         m_rstData.Update();
+    } catch (const Platform::DatabaseError &e) {
+        if (ReportDuplicate(e))
+            return false;
+        Raise(e, source);
     } catch (const CorbaltError &e) {
         Raise(e, source);
     }
     if (isNew) {
+        if (ReadsColumnsBeyondTable()) {
+            try {
+                const QString keyColumn = m_rstData.KeyColumn();
+                Reload(keyColumn.isEmpty() ? 0 : m_rstData.Value(keyColumn).toLongLong());
+            } catch (const CorbaltError &e) {
+                Raise(e, source);
+            }
+        }
         // In the embedded mode of old the new key was never handed back, so screens have always
         // heard of an add after its save; they still do, with the key the insert returned.
-        try {
-            Reload(m_rstData.Field(0).Value().toInt());
-        } catch (const CorbaltError &e) {
-            Raise(e, source);
-        }
         Q_EMIT RecordSaveComplete();
         Q_EMIT RecordAddComplete();
     } else {
         Q_EMIT RecordSaveComplete();
     }
+    return true;
+}
+
+bool CDataObject::ReportDuplicate(const Platform::DatabaseError &e)
+{
+    if (e.kind() != Platform::DatabaseError::Kind::UniqueViolation)
+        return false;
+    const QString message = DuplicateMessage();
+    if (message.isEmpty())
+        return false;
+    m_errors = QStringList{message};
+    Q_EMIT RecordInvalid(m_errors);
     return true;
 }
 
@@ -114,7 +150,7 @@ bool CDataObject::Validate()
     m_errors.clear();
     const QString skip = SkipList();
     for (const Platform::Field &column : m_rstData.Fields()) {
-        if (skip.contains(QLatin1Char('*') + column.Name() + QLatin1Char('*')))
+        if (InSkipList(skip, column.Name()))
             continue;
         if (modCorbalt::IsRequiredField(column, m_table) && Variant::TrimmedText(column.Value()).isEmpty())
             AddError(modCorbalt::FieldCaption(column.Name()) + QStringLiteral(" is required"));
@@ -128,7 +164,7 @@ bool CDataObject::Validate()
 
 void CDataObject::ValidateColumn(const Platform::Field &) {}
 
-void CDataObject::Reload(qint32) {}
+void CDataObject::Reload(qint64) {}
 
 void CDataObject::AddError(const QString &sMessage)
 {

@@ -73,13 +73,18 @@ public:
     bool DataChanged() const;
 
 protected:
-    // The steps of a Get: the add event for a new row (id -1), a fresh rstData opened with the
-    // statement, a new row with the table's defaults, and for classes that edit one row the
-    // trimmed texts written back so they compare cleanly. False when the add was cancelled.
-    bool OpenRows(qint32 id, const QString &sql, const Platform::SqlParameters &params, bool trimEditedRow);
+    // The steps of a Get: the add event for a new row (id -1), a fresh rstData, a new row with the
+    // table's defaults, and for classes that edit one row the trimmed texts written back so they
+    // compare cleanly. A new row takes its columns from the table (no statement runs for it)
+    // unless the class's rows carry other columns too (ReadsColumnsBeyondTable). False when the
+    // add was cancelled.
+    bool OpenRows(qint64 id, const QString &sql, const Platform::SqlParameters &params, bool trimEditedRow);
 
-    // The steps of a Save: the save event, Validate, the write, and the completion events. A
-    // new row's key comes from the insert itself; the row is read again under it (Reload).
+    // The steps of a Save: the save event, Validate, the write, and the completion events. The
+    // insert of a new row hands back its key and every column the table filled in; the row is
+    // read again (Reload, under the key column) only when the class needs columns beyond them.
+    // A row that would repeat a key a unique index guards is a validation failure with the
+    // class's DuplicateMessage.
     bool SaveRow(const QString &source);
 
     // The steps of a Delete: the delete event, the class's statements in one transaction
@@ -95,9 +100,19 @@ protected:
     // per column (ValidateColumn); RecordInvalid when anything failed.
     bool Validate();
     virtual void ValidateColumn(const Platform::Field &column);
+    // Columns the change test and the validation pass over, "*SportID*Active*" (InSkipList).
     virtual QString SkipList() const { return QString(); }
+    // True when the class's rows carry columns its table does not have (joined or computed).
+    virtual bool ReadsColumnsBeyondTable() const { return false; }
     // Reads one row again under its key after a new row was written.
-    virtual void Reload(qint32 id);
+    virtual void Reload(qint64 id);
+    // The message of a save that repeats a unique key ("Sport already exists"); empty when the
+    // class has none, and the failure is then raised as an error.
+    virtual QString DuplicateMessage() const { return QString(); }
+
+    // For a write that failed on a unique key: the class's DuplicateMessage as the one
+    // validation message and RecordInvalid; false when the class has no message for it.
+    bool ReportDuplicate(const Platform::DatabaseError &e);
 
     void AddError(const QString &sMessage);
     const QString &Table() const { return m_table; }

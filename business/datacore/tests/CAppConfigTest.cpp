@@ -75,6 +75,25 @@ TEST_P(AppConfigTest, ABlankKeyIsInvalidAndWritesNothing)
     EXPECT_EQ(Platform::Command(db()).ExecuteScalar(QStringLiteral("SELECT COUNT(*) FROM AppConfig")).toInt(), before);
 }
 
+// Fails until the data layer reports a unique-index violation as DatabaseError::UniqueViolation.
+TEST_P(AppConfigTest, AKeyAnotherRowHoldsInOtherCaseIsAlreadyThere)
+{
+    // The index the schema keeps on the case-folded key, made here so the test stands alone.
+    Platform::Command(db()).Execute(QStringLiteral("CREATE UNIQUE INDEX ux_TestAppConfigKey ON AppConfig (lower(\"key\"))"));
+    ASSERT_TRUE(config.SaveValue(QStringLiteral("Colour"), QStringLiteral("red")));
+    QStringList events;
+    QStringList invalid;
+    QObject::connect(&config, &CDataEvents::RecordSaveComplete, [&] { events << "Save"; });
+    QObject::connect(&config, &CDataEvents::RecordInvalid, [&](QStringList &errors) { invalid = errors; });
+
+    EXPECT_FALSE(config.SaveValue(QStringLiteral("COLOUR"), QStringLiteral("blue")));
+    EXPECT_EQ(config.Errors(), QStringList{QStringLiteral("Key already exists")});
+    EXPECT_EQ(invalid, config.Errors());
+    EXPECT_TRUE(events.isEmpty());
+    EXPECT_EQ(config.GetValue(QStringLiteral("Colour")), QStringLiteral("red"));
+    EXPECT_EQ(rowsOf(QStringLiteral("COLOUR")), 0);
+}
+
 TEST_P(AppConfigTest, GroupValuesInOrderAndABlankGroupReadsEveryRow)
 {
     Platform::Command command(db());

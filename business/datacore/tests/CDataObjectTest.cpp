@@ -16,10 +16,7 @@ public:
         : CDataObject(QStringLiteral("Sport"))
     {
     }
-    bool Get(qint32 id)
-    {
-        return OpenRows(id, QStringLiteral("SELECT * FROM Sport WHERE SportID = ?"), QVariantList{id}, true);
-    }
+    bool Get(qint64 id) { return OpenRows(id, statement, QVariantList{id}, true); }
     bool Save() { return SaveRow(QStringLiteral("Save Sport")); }
     bool Delete(qint32 id)
     {
@@ -28,9 +25,37 @@ public:
                           QStringLiteral("Delete Sport"));
     }
 
+    QString statement = QStringLiteral("SELECT * FROM Sport WHERE SportID = ?");
+    QList<qint64> reloads;
+
 protected:
     QString SkipList() const override { return QStringLiteral("*SportID*"); }
-    void Reload(qint32 id) override { Get(id); }
+    void Reload(qint64 id) override
+    {
+        reloads << id;
+        Get(id);
+    }
+};
+
+// A class whose rows carry a column the table does not have.
+class TestSportWithTeams : public TestSport
+{
+public:
+    TestSportWithTeams()
+    {
+        statement = QStringLiteral("SELECT S.*, (SELECT COUNT(*) FROM Team T WHERE T.SportID = S.SportID) AS TeamCount "
+                                   "FROM Sport S WHERE S.SportID = ?");
+    }
+
+protected:
+    bool ReadsColumnsBeyondTable() const override { return true; }
+};
+
+// A class that names the duplicate of its unique key.
+class TestUniqueSport : public TestSport
+{
+protected:
+    QString DuplicateMessage() const override { return QStringLiteral("Sport already exists"); }
 };
 
 // A class whose own rule asks the database, which refuses the question.
@@ -76,26 +101,93 @@ protected:
 
 } // namespace
 
-TEST_P(DataObjectTest, SavingANewRowRaisesSaveThenAddAndRereadsTheRow)
+TEST_P(DataObjectTest, SavingANewRowRaisesSaveThenAddWithTheKeyTheInsertReturned)
 {
     TestSport sport;
     sport.SetActiveConnection(db());
     record(sport);
+    // The new row takes its columns from the table: the class's statement is not run for it.
+    sport.statement = QStringLiteral("SELECT * FROM NoSuchTable WHERE SportID = ?");
     ASSERT_TRUE(sport.Get(-1));
     EXPECT_EQ(sport.rstData().Value(QStringLiteral("Active")).toInt(), 1);
+    Platform::Recordset table;
+    table.Open(QStringLiteral("SELECT * FROM Sport WHERE 1 = 0"), db());
+    EXPECT_EQ(sport.rstData().FieldCount(), table.FieldCount());
     sport.rstData().SetValue(QStringLiteral("Sport"), QStringLiteral("Curling"));
     ASSERT_TRUE(sport.Save());
     EXPECT_EQ(events, (QStringList{"BeforeRecordAdd", "BeforeRecordSave", "RecordSaveComplete", "RecordAddComplete"}));
-    const qint32 id = sport.rstData().Value(QStringLiteral("SportID")).toInt();
-    EXPECT_GT(id, 0);
+    EXPECT_TRUE(sport.reloads.isEmpty()) << "the insert handed back all there is";
+    const qint64 id = sport.rstData().Value(QStringLiteral("SportID")).toLongLong();
+    EXPECT_EQ(id, Platform::Command(db())
+                      .ExecuteScalar(QStringLiteral("SELECT SportID FROM Sport WHERE Sport = 'Curling'"))
+                      .toLongLong());
     EXPECT_EQ(sport.rstData().Value(QStringLiteral("Sport")).toString(), QStringLiteral("Curling"));
+    EXPECT_EQ(sport.rstData().Value(QStringLiteral("Editable")).toInt(), 1) << "a default the table filled in";
     EXPECT_FALSE(sport.DataChanged());
 
     events.clear();
+    sport.statement = QStringLiteral("SELECT * FROM Sport WHERE SportID = ?");
     sport.rstData().SetValue(QStringLiteral("Sport"), QStringLiteral("Curling Men"));
     EXPECT_TRUE(sport.DataChanged());
     ASSERT_TRUE(sport.Save());
     EXPECT_EQ(events, (QStringList{"BeforeRecordSave", "RecordSaveComplete"}));
+}
+
+TEST_P(DataObjectTest, ANewRowWithColumnsBeyondItsTableIsReadAgainUnderItsKey)
+{
+    // Keys beyond 32 bits where the back-end's key column holds them.
+    const qint64 last = backend() == Platform::Backend::SQLite ? Q_INT64_C(5000000000) : Q_INT64_C(2000000000);
+    Platform::Command command(db());
+    command.Execute(QStringLiteral("INSERT INTO Sport (SportID, Sport) VALUES (?, 'Seed')"), QVariantList{last});
+    if (backend() == Platform::Backend::PostgreSQL)
+        command.Execute(QStringLiteral("SELECT setval(pg_get_serial_sequence('sport', 'sportid'), ?)"),
+                        QVariantList{last});
+
+    TestSportWithTeams sport;
+    sport.SetActiveConnection(db());
+    ASSERT_TRUE(sport.Get(-1));
+    EXPECT_NO_THROW(sport.rstData().Field(QStringLiteral("TeamCount")));
+    sport.rstData().SetValue(QStringLiteral("Sport"), QStringLiteral("Hurling"));
+    ASSERT_TRUE(sport.Save());
+    EXPECT_EQ(sport.reloads, QList<qint64>{last + 1});
+    EXPECT_EQ(sport.rstData().Value(QStringLiteral("SportID")).toLongLong(), last + 1);
+    EXPECT_EQ(sport.rstData().Value(QStringLiteral("TeamCount")).toInt(), 0);
+    EXPECT_EQ(sport.rstData().EditMode(), Platform::kEditNone);
+}
+
+// Fails until the data layer reports a unique-index violation as DatabaseError::UniqueViolation.
+TEST_P(DataObjectTest, ARepeatedUniqueKeyIsTheClassesValidationMessage)
+{
+    // The index the schema keeps on the case-folded name, made here so the test stands alone.
+    Platform::Command(db()).Execute(QStringLiteral("CREATE UNIQUE INDEX ux_TestSportName ON Sport (lower(Sport))"));
+    const int before = sportCount();
+
+    TestUniqueSport sport;
+    sport.SetActiveConnection(db());
+    record(sport);
+    ASSERT_TRUE(sport.Get(-1));
+    sport.rstData().SetValue(QStringLiteral("Sport"), QStringLiteral("nfl football"));
+    EXPECT_FALSE(sport.Save());
+    EXPECT_EQ(sport.Errors(), QStringList{QStringLiteral("Sport already exists")});
+    EXPECT_EQ(invalid, sport.Errors());
+    EXPECT_FALSE(events.contains(QStringLiteral("RecordSaveComplete")));
+    EXPECT_EQ(sport.rstData().EditMode(), Platform::kEditAdd) << "the row stays for another try";
+    sport.rstData().SetValue(QStringLiteral("Sport"), QStringLiteral("Lacrosse"));
+    EXPECT_TRUE(sport.Save());
+    EXPECT_EQ(sportCount(), before + 1);
+
+    // A class with no message for it hears of the failure as an error of its save.
+    TestSport plain;
+    plain.SetActiveConnection(db());
+    ASSERT_TRUE(plain.Get(-1));
+    plain.rstData().SetValue(QStringLiteral("Sport"), QStringLiteral("LACROSSE"));
+    try {
+        plain.Save();
+        ADD_FAILURE() << "the repeated name was saved";
+    } catch (const CorbaltError &e) {
+        EXPECT_EQ(e.Source(), QStringLiteral("Save Sport"));
+    }
+    EXPECT_EQ(sportCount(), before + 1);
 }
 
 TEST_P(DataObjectTest, AHandlerThatCancelsStopsTheSave)
