@@ -6,6 +6,7 @@
 #include "common/CorbaltError.h"
 
 #include <QFile>
+#include <QSaveFile>
 #include <QMutex>
 #include <QMutexLocker>
 
@@ -36,18 +37,25 @@ QStringList splitLines(const QString &text)
     return lines;
 }
 
-// The process's open text files by number, 1 to 255; the lowest free number is given out.
+// The process's open text files by number, 1 to 255; the lowest free number is given out. A file
+// begun anew is a QSaveFile: its text goes to a temporary file that takes the final name only
+// when it is closed whole, so a failure part way leaves the old file as it was.
 constexpr int MaxFileNumber = 255;
 QMutex g_filesMutex;
-std::array<std::unique_ptr<QFile>, MaxFileNumber + 1> g_files;
+struct OpenTextFile
+{
+    std::unique_ptr<QFileDevice> device;
+    QString failure; // the first write that failed: a file begun anew is then never put in place
+};
+std::array<OpenTextFile, MaxFileNumber + 1> g_files;
 
 const QString BadFileNumber = QStringLiteral("Bad file name or number");
 
-QFile *openFile(qint16 number)
+OpenTextFile *openFile(qint16 number)
 {
-    if (number < 1 || number > MaxFileNumber)
+    if (number < 1 || number > MaxFileNumber || !g_files[number].device)
         return nullptr;
-    return g_files[number].get();
+    return &g_files[number];
 }
 
 } // namespace
@@ -99,36 +107,35 @@ QString CCommon::ReadINI(const QString &sINIFile, const QString &sSection, const
 
 qint16 CCommon::OpenFile(FileActionType Action, const QString &sFile, QString &sReturnMsg)
 {
-    if (Action == FileActionType::Initialize && FileExists(sFile))
-        FileDelete(sFile);
-
     QMutexLocker lock(&g_filesMutex);
     qint16 number = 0;
     for (int n = 1; n <= MaxFileNumber && number == 0; ++n) {
-        if (!g_files[n])
+        if (!g_files[n].device)
             number = static_cast<qint16>(n);
     }
     if (number == 0) {
         sReturnMsg = QStringLiteral("Too many files");
         return -99;
     }
-    QIODevice::OpenMode mode;
+    std::unique_ptr<QFileDevice> file;
     switch (Action) {
     case FileActionType::Initialize:
-        mode = QIODevice::WriteOnly | QIODevice::Truncate;
+        // The old file is replaced at CloseFile, not deleted here.
+        file = std::make_unique<QSaveFile>(sFile);
         break;
     case FileActionType::Append:
-        mode = QIODevice::WriteOnly | QIODevice::Append;
+        file = std::make_unique<QFile>(sFile);
         break;
     default:
         return number; // as the original: a number, but no file behind it
     }
-    auto file = std::make_unique<QFile>(sFile);
+    const QIODevice::OpenMode mode =
+        Action == FileActionType::Append ? QIODevice::WriteOnly | QIODevice::Append : QIODevice::WriteOnly;
     if (sFile.isEmpty() || !file->open(mode)) {
         sReturnMsg = sFile.isEmpty() ? QStringLiteral("Bad file name or number") : file->errorString();
         return -99;
     }
-    g_files[number] = std::move(file);
+    g_files[number] = OpenTextFile{std::move(file), QString()};
     return number;
 }
 
@@ -137,14 +144,16 @@ qint16 CCommon::OpenFile(FileActionType Action, const QString &sFile, QString &s
 bool CCommon::UpdateFile(qint16 iFileNum, const QString &sText, QString &sReturnMsg)
 {
     QMutexLocker lock(&g_filesMutex);
-    QFile *file = openFile(iFileNum);
+    OpenTextFile *file = openFile(iFileNum);
     if (!file) {
         sReturnMsg = BadFileNumber;
         return false;
     }
     const QByteArray line = (sText + QStringLiteral("\r\n")).toUtf8();
-    if (file->write(line) != line.size() || !file->flush()) {
-        sReturnMsg = file->errorString();
+    if (file->device->write(line) != line.size() || !file->device->flush()) {
+        sReturnMsg = file->device->errorString();
+        if (file->failure.isEmpty())
+            file->failure = sReturnMsg;
         return false;
     }
     return true;
@@ -153,17 +162,27 @@ bool CCommon::UpdateFile(qint16 iFileNum, const QString &sText, QString &sReturn
 bool CCommon::CloseFile(qint16 iFileNum, QString &sReturnMsg)
 {
     QMutexLocker lock(&g_filesMutex);
-    QFile *file = openFile(iFileNum);
+    OpenTextFile *file = openFile(iFileNum);
     if (!file) {
         sReturnMsg = BadFileNumber;
         return false;
     }
-    const bool flushed = file->flush();
-    const QString error = file->errorString();
-    file->close();
-    g_files[iFileNum].reset();
-    if (!flushed) {
-        sReturnMsg = error;
+    QFileDevice &device = *file->device;
+    // commit() does not see a write that fails in its own flush: the flush comes first.
+    if (!device.flush() && file->failure.isEmpty())
+        file->failure = device.errorString();
+    if (auto *saveFile = dynamic_cast<QSaveFile *>(&device)) {
+        if (!file->failure.isEmpty())
+            saveFile->cancelWriting(); // the temporary file goes; the old file stays
+        if (!saveFile->commit() && file->failure.isEmpty())
+            file->failure = saveFile->errorString();
+    } else {
+        device.close();
+    }
+    const QString failure = file->failure;
+    *file = OpenTextFile();
+    if (!failure.isEmpty()) {
+        sReturnMsg = failure;
         return false;
     }
     return true;

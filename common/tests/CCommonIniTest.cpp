@@ -124,6 +124,29 @@ TEST_F(CCommonIni, InitializeStartsEmptyAndAppendAddsLines)
     EXPECT_TRUE(message.isEmpty()) << "written only on failure";
 }
 
+TEST_F(CCommonIni, AFileBegunAnewReplacesTheOldOneOnlyWhenClosedWhole)
+{
+    const QString file = path(QStringLiteral("out.txt"));
+    const QByteArray old = "the good old contents\r\n";
+    ASSERT_TRUE(WriteBytes(file, old));
+    QString message;
+
+    qint16 number = m_common.OpenFile(FileActionType::Initialize, file, message);
+    ASSERT_GT(number, 0) << message.toStdString();
+    EXPECT_TRUE(m_common.UpdateFile(number, QStringLiteral("new"), message));
+    EXPECT_EQ(ReadBytes(file), old) << "the old file stays until the new one is closed";
+    {
+        UtilityTest::FileSizeLimit full(10); // the disk fills up part way
+        EXPECT_FALSE(m_common.UpdateFile(number, QString(100, QLatin1Char('x')), message));
+    }
+    EXPECT_TRUE(m_common.UpdateFile(number, QStringLiteral("more"), message)) << "room again, but the text has a hole";
+    message.clear();
+    EXPECT_FALSE(m_common.CloseFile(number, message));
+    EXPECT_FALSE(message.isEmpty());
+    EXPECT_EQ(ReadBytes(file), old);
+    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("out.txt")}) << "no leftovers";
+}
+
 TEST_F(CCommonIni, FileNumbersAreTheLowestFree)
 {
     QString message;
