@@ -7,6 +7,8 @@
 
 #include <QRegularExpression>
 
+#include <atomic>
+
 namespace Corbalt::modCorbalt {
 
 using Platform::Backend;
@@ -47,6 +49,26 @@ qint32 GetMaxID(const QString &sField, const QString &sTable, const Connection &
     }
 }
 
+namespace {
+
+enum class ClockFallback { None, Failed, NoRow, Unreadable };
+
+// The kind of the last fallback that was logged: a stamp that keeps failing the same way is
+// logged once, not at every call; a good read starts over.
+std::atomic<ClockFallback> g_lastFallback{ClockFallback::None};
+
+QDateTime computerClock(ClockFallback kind, const QString &detail)
+{
+    if (g_lastFallback.exchange(kind) != kind) {
+        qWarning().noquote() << QStringLiteral("The database server's date and time could not be read (%1); the "
+                                               "computer's clock is used.")
+                                    .arg(detail);
+    }
+    return Clock::Now();
+}
+
+} // namespace
+
 QDateTime GetServerDate(const Connection &oConnection)
 {
     if (Clock::IsFixed())
@@ -59,18 +81,21 @@ QDateTime GetServerDate(const Connection &oConnection)
                      ? QStringLiteral("SELECT datetime('now', 'localtime')")
                      : QStringLiteral("SELECT date_trunc('second', LOCALTIMESTAMP)"),
                  oConnection);
-        if (!rst.IsEOF()) {
-            const QVariant value = rst.Field(0).Value();
-            const QDateTime stamp = value.typeId() == QMetaType::QDateTime
-                ? value.toDateTime()
-                : QDateTime::fromString(value.toString(), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-            if (stamp.isValid())
-                return stamp;
-        }
-    } catch (const CorbaltError &) {
-        // The computer's clock is the fallback: a date is always returned.
+        if (rst.IsEOF())
+            return computerClock(ClockFallback::NoRow, QStringLiteral("no row came back"));
+        const QVariant value = rst.Field(0).Value();
+        const QDateTime stamp = value.typeId() == QMetaType::QDateTime
+            ? value.toDateTime()
+            : QDateTime::fromString(value.toString(), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        if (!stamp.isValid())
+            return computerClock(ClockFallback::Unreadable,
+                                 QStringLiteral("\"%1\" is not a date and time").arg(value.toString()));
+        g_lastFallback = ClockFallback::None;
+        return stamp;
+    } catch (const CorbaltError &e) {
+        // A date is always returned: the stamp falls back, the caller goes on.
+        return computerClock(ClockFallback::Failed, e.Description());
     }
-    return Clock::Now();
 }
 
 QString ErrorListText(const QStringList &oCollection)

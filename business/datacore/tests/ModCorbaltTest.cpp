@@ -71,6 +71,33 @@ TEST_P(ModCorbaltTest, ServerDateIsNeverAheadOfTheServersClock)
     EXPECT_TRUE(lateInASecond);
 }
 
+namespace {
+QStringList g_warnings;
+void recordWarning(QtMsgType type, const QMessageLogContext &, const QString &message)
+{
+    if (type == QtWarningMsg)
+        g_warnings << message;
+}
+} // namespace
+
+TEST_P(ModCorbaltTest, TheComputersClockStandsInAndSaysSoOncePerFailure)
+{
+    g_warnings.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(recordWarning);
+    const Platform::Connection closed;
+    const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
+    EXPECT_GE(modCorbalt::GetServerDate(closed), before);
+    modCorbalt::GetServerDate(closed);
+    const int afterTwoFailures = g_warnings.size();
+    modCorbalt::GetServerDate(db()); // a good read
+    modCorbalt::GetServerDate(closed);
+    qInstallMessageHandler(previous);
+
+    EXPECT_EQ(afterTwoFailures, 1) << g_warnings.join(QLatin1Char('\n')).toStdString();
+    ASSERT_EQ(g_warnings.size(), 2) << "a failure after a good read is told again";
+    EXPECT_TRUE(g_warnings.first().contains(QStringLiteral("computer's clock"))) << g_warnings.first().toStdString();
+}
+
 TEST_P(ModCorbaltTest, BackEndComesFromTheConnection)
 {
     EXPECT_EQ(modCorbalt::IsClientServer(db()), backend() == Platform::Backend::PostgreSQL);
