@@ -3,6 +3,8 @@
 #include "app/shell/ProductConnection.h"
 #include "app/shell/QtProgressWindow.h"
 #include "app/shell/QtPromptService.h"
+#include "app/shell/StartUp.h"
+#include "business/datacore/CCorbalt.h"
 
 #include <QApplication>
 #include <QMainWindow>
@@ -11,23 +13,49 @@ using namespace Corbalt;
 
 int main(int argc, char *argv[])
 {
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    const Shell::Display display = Shell::DisplayOf(arguments, QProcessEnvironment::systemEnvironment());
+    // Without a display Qt cannot start at all; offscreen it still can, and say what is wrong.
+    if (display == Shell::Display::Missing)
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("QZV Systems"));
     QApplication::setApplicationName(QStringLiteral("Corbalt"));
     QApplication::setApplicationVersion(QStringLiteral(CORBALT_VERSION));
 
+    // Where nobody sees a window, prompts keep the default service: standard error and the
+    // default answer, never a box that waits.
     Shell::QtPromptService prompts;
-    SetPromptService(&prompts);
     Shell::QtProgressWindow progress;
-    SetProgressReporter(&progress);
+    if (display == Shell::Display::Visible) {
+        SetPromptService(&prompts);
+        SetProgressReporter(&progress);
+    }
+    struct RestoreServices
+    {
+        ~RestoreServices()
+        {
+            SetProgressReporter(nullptr);
+            SetPromptService(nullptr);
+        }
+    } restoreServices;
 
-    Platform::Connection connection;
+    CCorbalt corbalt;
     try {
-        connection = Shell::OpenProductDatabase(QApplication::applicationDirPath());
+        Shell::OpenProductDatabase(corbalt, QApplication::applicationDirPath());
     } catch (const CorbaltError &e) {
-        Prompts().Show(e.Description(), MsgBox::Critical, e.Source());
-        SetProgressReporter(nullptr);
-        SetPromptService(nullptr);
+        Shell::ReportStartUpError(e, display);
+        return 1;
+    }
+    if (display == Shell::Display::Missing) {
+        Shell::ReportStartUpError(CorbaltError(0, QStringLiteral("Start"),
+                                               QStringLiteral("There is no display to show the program on: neither "
+                                                              "DISPLAY nor WAYLAND_DISPLAY is set.")),
+                                  display);
+        corbalt.CloseConnection();
         return 1;
     }
 
@@ -37,8 +65,6 @@ int main(int argc, char *argv[])
     window.resize(800, 600);
     window.show();
     const int status = app.exec();
-    connection.Close();
-    SetProgressReporter(nullptr);
-    SetPromptService(nullptr);
+    corbalt.CloseConnection();
     return status;
 }

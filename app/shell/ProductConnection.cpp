@@ -1,29 +1,23 @@
 #include "app/shell/ProductConnection.h"
 
 #include "app/shell/CompanyIni.h"
-#include "business/datacore/CCorbalt.h"
-#include "dbtools/schema/Migrations.h"
 
 #include <QDir>
 
 namespace Corbalt::Shell {
 
-Platform::Connection OpenProductDatabase(const QString &programFolder)
+ProductDataSource ProductSource(const QString &programFolder)
 {
     const QString dataPath = CompanyDataPath(programFolder, QStringLiteral("[Corbalt]"));
-    if (dataPath.isEmpty()) {
-        const QString file = QDir(programFolder).filePath(QStringLiteral("Data/Corbalt.db"));
-        Platform::Connection connection = Platform::Connection::OpenSQLite(file, &Schema::Catalogue());
-        Schema::CheckApplicationId(connection, Schema::Database::Product);
-        return connection;
-    }
+    if (!dataPath.isEmpty())
+        return {dataPath, true};
+    return {QDir(programFolder).filePath(QStringLiteral("Data")) + QLatin1Char('/'), false};
+}
 
-    Platform::ServerLogin login;
-    login.SetAddress(dataPath);
-    login.database = QStringLiteral("corbalt");
-    // The login role is a setting; its password comes from ~/.pgpass or PGPASSWORD.
-    login.user = CCorbalt::ServerLogin();
-    return Platform::Connection::OpenPostgreSQL(login, &Schema::Catalogue());
+void OpenProductDatabase(CCorbalt &corbalt, const QString &programFolder)
+{
+    const ProductDataSource source = ProductSource(programFolder);
+    corbalt.OpenConnection(source.dataSource, QString(), source.clientServer);
 }
 
 } // namespace Corbalt::Shell

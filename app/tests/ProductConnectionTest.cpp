@@ -34,16 +34,37 @@ TEST(CompanyIni, NamesTheDataPathOfASection)
     EXPECT_EQ(Shell::CompanyDataPath(program, QStringLiteral("[QZV Systems]")), QStringLiteral("maker-host"));
 }
 
+TEST(ProductConnection, TheCompanyIniFileChoosesTheDataSource)
+{
+    QTemporaryDir root;
+    const QString program = root.filePath(QStringLiteral("Corbalt"));
+    Shell::ProductDataSource source = Shell::ProductSource(program);
+    EXPECT_FALSE(source.clientServer);
+    EXPECT_EQ(source.dataSource, root.filePath(QStringLiteral("Corbalt/Data/")));
+
+    writeFile(root.filePath(QStringLiteral("QZVSystems.ini")), "[Corbalt]\r\nDataPath=[::1]:5433\r\n");
+    source = Shell::ProductSource(program);
+    EXPECT_TRUE(source.clientServer);
+    EXPECT_EQ(source.dataSource, QStringLiteral("[::1]:5433"));
+}
+
 TEST(ProductConnection, OpensTheEmbeddedDatabaseOfTheTree)
 {
     QTemporaryDir root;
     writeFile(root.filePath(QStringLiteral("QZVSystems.ini")), "[Corbalt]\r\nDataPath=\r\n");
     const QString program = root.filePath(QStringLiteral("Corbalt"));
-    EXPECT_THROW(Shell::OpenProductDatabase(program), Platform::DatabaseError);
+    CCorbalt missing;
+    try {
+        Shell::OpenProductDatabase(missing, program);
+        ADD_FAILURE() << "a missing database was opened";
+    } catch (const CorbaltError &e) {
+        EXPECT_EQ(e.Number(), kDatabaseNotFound);
+    }
     EXPECT_FALSE(QFile::exists(root.filePath(QStringLiteral("Corbalt/Data/Corbalt.db"))));
 
     Install::InstallLocal(Install::LocalTree{root.path()}.ProductDatabaseFile(), Schema::Database::Product);
-    Platform::Connection connection = Shell::OpenProductDatabase(program);
-    EXPECT_TRUE(connection.IsOpen());
-    EXPECT_EQ(connection.backend(), Platform::Backend::SQLite);
+    CCorbalt corbalt;
+    Shell::OpenProductDatabase(corbalt, program);
+    EXPECT_TRUE(corbalt.ActiveConnection().IsOpen());
+    EXPECT_EQ(corbalt.ActiveConnection().backend(), Platform::Backend::SQLite);
 }

@@ -1,10 +1,8 @@
 #include "business/datacore/CCorbalt.h"
 
-#include "common/CCommon.h"
-#include "dbtools/schema/Migrations.h"
+#include "business/datacore/ProductConnection.h"
 #include "platform/recordset/Command.h"
 
-#include <QDir>
 #include <QSettings>
 
 namespace Corbalt {
@@ -19,14 +17,6 @@ const QString kSource = QStringLiteral("Open Connection");
 CorbaltError invalidLogin()
 {
     return CorbaltError(kInvalidLogin, kSource, QStringLiteral("Invalid Corbalt username/password supplied."));
-}
-
-// The embedded database file of a data folder ("...\Data\" or ".../Data/").
-QString databaseFile(const QString &sDataSource)
-{
-    QString folder = sDataSource.trimmed();
-    folder.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    return QDir(folder).filePath(QStringLiteral("Corbalt.db"));
 }
 
 } // namespace
@@ -58,55 +48,24 @@ void CCorbalt::OpenConnection(const QString &sDataSource, const QString &sPasswo
         return;
     m_held = Connection();
     try {
-        if (sDataSource.trimmed().isEmpty() || sPassword.trimmed().isEmpty())
+        // A password is not asked for: the embedded file has no login, and a server's comes
+        // from ~/.pgpass or PGPASSWORD when none is given.
+        if (sDataSource.trimmed().isEmpty())
             throw invalidLogin();
-        if (bClientServer) {
-            m_connection = openServer(sDataSource, sPassword);
-        } else {
-            // The embedded database has no login of its own; the password check above stays so
-            // that both modes ask the same of their caller.
-            // A file that is not ours is closed again, not left as the active connection.
-            Connection opened = Connection::OpenSQLite(databaseFile(sDataSource), &Schema::Catalogue());
-            Schema::CheckApplicationId(opened, Schema::Database::Product);
-            m_connection = opened;
-        }
+        m_connection = OpenProductDatabase(sDataSource, sPassword, bClientServer, *m_sql);
         m_held = m_connection;
     } catch (const DatabaseError &e) {
-        switch (e.kind()) {
-        case DatabaseError::Kind::AuthenticationFailed:
+        if (e.kind() == DatabaseError::Kind::AuthenticationFailed)
             throw invalidLogin();
-        case DatabaseError::Kind::DatabaseMissing:
+        if (e.kind() == DatabaseError::Kind::DatabaseMissing)
             throw CorbaltError(kDatabaseNotFound, kSource,
                                QStringLiteral("Could not find Corbalt database.\r\n\r\nData Source = ") + sDataSource);
-        case DatabaseError::Kind::UniqueViolation:
-        case DatabaseError::Kind::Other:
-            break;
-        }
         throw CorbaltError(kOpenConnectionFailed, QStringLiteral("Open Connection  - Corbalt"), e.Description());
     } catch (const CorbaltError &e) {
         if (e.Number() == kInvalidLogin && e.Source() == kSource)
             throw;
         throw CorbaltError(kOpenConnectionFailed, QStringLiteral("Open Connection  - Corbalt"), e.Description());
     }
-}
-
-Connection CCorbalt::openServer(const QString &sDataSource, const QString &sPassword)
-{
-    QString server = sDataSource.trimmed();
-    const qsizetype slash = server.indexOf(QLatin1Char('\\'));
-    if (slash >= 0) {
-        // A cluster of this computer is brought up (and set to start with it) before connecting.
-        const QString host = server.left(slash).toUpper().trimmed();
-        if (host == CCommon().GetComputerName().toUpper().trimmed())
-            m_sql->SetSQLService(sDataSource, sqlAutoStart, ServerLogin(), sPassword, true);
-        server = server.left(slash).trimmed();
-    }
-    Platform::ServerLogin login;
-    login.SetAddress(server);
-    login.database = QStringLiteral("corbalt");
-    login.user = ServerLogin();
-    login.password = sPassword;
-    return Connection::OpenPostgreSQL(login, &Schema::Catalogue());
 }
 
 void CCorbalt::CloseConnection()

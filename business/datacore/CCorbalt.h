@@ -26,7 +26,11 @@ public:
     void SetActiveConnection(const Platform::Connection &connection);
 
     // sDataSource: the data folder for the embedded database, or for client/server "SERVER",
-    // "SERVER:port" or "SERVER\INSTANCE" (a cluster of this computer, started first when down).
+    // "SERVER:port", "[v6addr]:port" or "SERVER\INSTANCE" (a cluster of this computer, started
+    // first when down); OpenProductDatabase tells the rest. An empty sPassword lets a server's
+    // come from ~/.pgpass or PGPASSWORD. A blank data source is an invalid login (kInvalidLogin),
+    // a missing database kDatabaseNotFound, anything else (another program's file, a database
+    // newer or older than this program) kOpenConnectionFailed with the cause's own text.
     // Does nothing when a connection object is already held, also after a failed attempt:
     // CloseConnection makes a new attempt possible.
     void OpenConnection(const QString &sDataSource, const QString &sPassword, bool bClientServer = false);
@@ -39,8 +43,6 @@ public:
     static QString LocalLogin();
 
 private:
-    Platform::Connection openServer(const QString &sDataSource, const QString &sPassword);
-
     std::optional<Platform::Connection> m_held; // held from the first attempt until closed
     Platform::Connection m_connection;
     std::shared_ptr<CSQL> m_sql;

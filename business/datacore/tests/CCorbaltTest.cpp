@@ -1,6 +1,8 @@
 #include "business/datacore/CCorbalt.h"
+#include "business/datacore/ProductConnection.h"
 #include "common/CCommon.h"
 #include "dbtools/install/Installer.h"
+#include "dbtools/schema/Migrations.h"
 #include "platform/recordset/Command.h"
 #include "platform/recordset/TransactionGuard.h"
 #include "testing/DbFixture.h"
@@ -47,15 +49,14 @@ void expectError(const std::function<void()> &call, std::uint32_t number, const 
 
 } // namespace
 
-TEST(CCorbalt, BlankDataSourceOrPasswordIsAnInvalidLogin)
+TEST(CCorbalt, ABlankDataSourceIsAnInvalidLogin)
 {
     const QString text = QStringLiteral("Invalid Corbalt username/password supplied.");
-    CCorbalt a;
-    expectError([&] { a.OpenConnection(QStringLiteral("  "), QStringLiteral("pw")); }, kInvalidLogin,
-                QStringLiteral("Open Connection"), text);
-    CCorbalt b;
-    expectError([&] { b.OpenConnection(QStringLiteral("/data/"), QStringLiteral("   "), true); }, kInvalidLogin,
-                QStringLiteral("Open Connection"), text);
+    for (bool clientServer : {false, true}) {
+        CCorbalt corbalt;
+        expectError([&] { corbalt.OpenConnection(QStringLiteral("  "), QStringLiteral("pw"), clientServer); },
+                    kInvalidLogin, QStringLiteral("Open Connection"), text);
+    }
 }
 
 TEST(CCorbalt, AMissingEmbeddedDatabaseIsReportedAndNeverCreated)
@@ -73,7 +74,7 @@ TEST(CCorbalt, AMissingEmbeddedDatabaseIsReportedAndNeverCreated)
     corbalt.OpenConnection(dataSource, QStringLiteral("pw"));
     EXPECT_FALSE(corbalt.ActiveConnection().IsOpen());
     corbalt.CloseConnection();
-    corbalt.OpenConnection(dataSource, QStringLiteral("pw"));
+    corbalt.OpenConnection(dataSource, QString()); // the embedded file asks for no password
     EXPECT_TRUE(corbalt.ActiveConnection().IsOpen());
     const Platform::Connection first = corbalt.ActiveConnection();
     corbalt.OpenConnection(QStringLiteral("/elsewhere/"), QStringLiteral("pw"));
@@ -138,6 +139,116 @@ TEST(CCorbalt, AClusterOfThisComputerIsBroughtUpFirst)
     }
     EXPECT_TRUE(service->asked.isEmpty());
 }
+
+// Without a password of its own the server login takes libpq's: PGPASSWORD here. The test
+// cluster has no database "corbalt", so a login that got in hears that the database is missing.
+TEST(CCorbalt, AnEmptyServerPasswordIsLeftToLibpq)
+{
+    CORBALT_REQUIRE_POSTGRES();
+    const Platform::ServerLogin admin = Testing::PostgresAdminLogin();
+    QSettings().setValue(QStringLiteral("Database/ServerLogin"), admin.user);
+    const QString address = QStringLiteral("%1:%2").arg(admin.host).arg(admin.port);
+    QTemporaryDir home;
+    qputenv("PGPASSFILE", QFile::encodeName(home.filePath(QStringLiteral("none"))));
+    struct Row
+    {
+        const char *name;
+        QByteArray pgpassword;
+        std::uint32_t expected;
+    };
+    const Row rows[] = {
+        {"PGPASSWORD set", admin.password.toUtf8(), kDatabaseNotFound},
+        {"no password anywhere", QByteArray(), kInvalidLogin},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        if (row.pgpassword.isEmpty())
+            qunsetenv("PGPASSWORD");
+        else
+            qputenv("PGPASSWORD", row.pgpassword);
+        CCorbalt corbalt;
+        try {
+            corbalt.OpenConnection(address, QString(), true);
+            ADD_FAILURE() << "opened a database the cluster does not have";
+        } catch (const CorbaltError &e) {
+            EXPECT_EQ(e.Number(), row.expected) << e.what();
+        }
+    }
+    qunsetenv("PGPASSWORD");
+    qunsetenv("PGPASSFILE");
+    QSettings().remove(QStringLiteral("Database/ServerLogin"));
+}
+
+TEST(CCorbalt, ADatabaseOfAnotherSchemaVersionIsRefusedAndNotLeftOpen)
+{
+    struct Row
+    {
+        const char *name;
+        const char *change;
+        const char *says;
+    };
+    const Row rows[] = {
+        {"newer", "INSERT INTO SchemaVersion (Version, AppliedAt) VALUES (?, CURRENT_TIMESTAMP)",
+         "newer than this program"},
+        {"older", "DELETE FROM SchemaVersion WHERE Version >= ? - 1", "Run the installer"},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        QTemporaryDir folder;
+        const QString file = folder.filePath(QStringLiteral("Corbalt.db"));
+        Install::InstallLocal(file, Schema::Database::Product);
+        {
+            Platform::Connection connection = Platform::Connection::OpenSQLite(file, nullptr);
+            Platform::Command(connection).Execute(QString::fromLatin1(row.change),
+                                                  QVariantList{Schema::LatestVersion(Schema::Database::Product) + 1});
+            connection.Close();
+        }
+        const int before = QSqlDatabase::connectionNames().size();
+        CCorbalt corbalt;
+        try {
+            corbalt.OpenConnection(folder.path() + QLatin1Char('/'), QString());
+            ADD_FAILURE() << "opened";
+        } catch (const CorbaltError &e) {
+            EXPECT_EQ(e.Number(), kOpenConnectionFailed);
+            EXPECT_TRUE(e.Description().contains(QString::fromLatin1(row.says))) << e.what();
+        }
+        EXPECT_FALSE(corbalt.ActiveConnection().IsOpen());
+        EXPECT_EQ(QSqlDatabase::connectionNames().size(), before);
+    }
+}
+
+namespace {
+class ProductDatabaseTest : public Testing::BackendTest
+{
+};
+} // namespace
+
+// The checks of the one opener, on either back-end: a server database that was never migrated
+// sends the user to the installer as an old one does.
+TEST_P(ProductDatabaseTest, OnlyADatabaseAtThisProgramsVersionPasses)
+{
+    EXPECT_NO_THROW(CheckProductDatabase(db()));
+    Platform::Command command(db());
+    const int latest = Schema::LatestVersion(Schema::Database::Product);
+    command.Execute(QStringLiteral("INSERT INTO SchemaVersion (Version, AppliedAt) VALUES (?, CURRENT_TIMESTAMP)"),
+                    QVariantList{latest + 1});
+    try {
+        CheckProductDatabase(db());
+        ADD_FAILURE() << "a newer database passed";
+    } catch (const CorbaltError &e) {
+        EXPECT_EQ(e.Number(), Schema::kSchemaTooNew);
+    }
+    command.Execute(QStringLiteral("DROP TABLE SchemaVersion"));
+    try {
+        CheckProductDatabase(db());
+        ADD_FAILURE() << "a database never set up passed";
+    } catch (const CorbaltError &e) {
+        EXPECT_EQ(e.Number(), Schema::kSchemaTooOld);
+        EXPECT_TRUE(e.Description().contains(QStringLiteral("installer"))) << e.what();
+    }
+}
+
+CORBALT_INSTANTIATE_BACKENDS(ProductDatabaseTest);
 
 namespace {
 class PackTablesTest : public Testing::BackendTest
