@@ -49,7 +49,8 @@ TEST(StartUp, TheErrorLineNamesSourceAndDescription)
     const CorbaltError e(0x800407D1u, QStringLiteral("Open Connection"),
                          QStringLiteral("Could not find Corbalt database.\r\n\r\nData Source = /book/Data/"));
     EXPECT_EQ(Shell::StartUpErrorText(e),
-              QStringLiteral("Corbalt: Open Connection: Could not find Corbalt database.\n\nData Source = /book/Data/"));
+              QStringLiteral("Corbalt: Open Connection: Could not find Corbalt database.\n\n"
+                             "Data Source = /book/Data/"));
 }
 
 namespace {
@@ -111,7 +112,8 @@ TEST_F(ProgramRun, AMissingDatabaseIsReportedOnStandardErrorAndEndsTheProgram)
         const Outcome outcome = run(platform);
         ASSERT_TRUE(outcome.finished) << "the program waited";
         EXPECT_EQ(outcome.exitCode, 1);
-        EXPECT_TRUE(outcome.errors.contains(QStringLiteral("Corbalt: Open Connection: Could not find Corbalt database.")))
+        EXPECT_TRUE(
+            outcome.errors.contains(QStringLiteral("Corbalt: Open Connection: Could not find Corbalt database.")))
             << outcome.errors.toStdString();
         EXPECT_TRUE(outcome.errors.contains(QDir(program()).filePath(QStringLiteral("Data/"))))
             << outcome.errors.toStdString();

@@ -79,7 +79,8 @@ TEST_P(AppConfigTest, ABlankKeyIsInvalidAndWritesNothing)
 TEST_P(AppConfigTest, AKeyAnotherRowHoldsInOtherCaseIsAlreadyThere)
 {
     // The index the schema keeps on the case-folded key, made here so the test stands alone.
-    Platform::Command(db()).Execute(QStringLiteral("CREATE UNIQUE INDEX ux_TestAppConfigKey ON AppConfig (lower(\"key\"))"));
+    Platform::Command(db()).Execute(
+        QStringLiteral("CREATE UNIQUE INDEX ux_TestAppConfigKey ON AppConfig (lower(\"key\"))"));
     ASSERT_TRUE(config.SaveValue(QStringLiteral("Colour"), QStringLiteral("red")));
     QStringList events;
     QStringList invalid;
