@@ -405,7 +405,8 @@ private:
             throw Unreadable();
         return m_close[i] + 1;
     }
-    bool atEnd(qsizetype i) const { return i >= m_n || isOp(i, ";"); }
+    // i moved on by count tokens, never beyond the end.
+    qsizetype past(qsizetype i, qsizetype count) const { return std::min(i + count, m_n); }
 
     // --- placeholders
 
@@ -519,7 +520,7 @@ private:
                 continue;
             }
             if (isWord(i, "collate")) {
-                i += 2;
+                i = past(i, 2);
                 continue;
             }
             if (isWord(i, "or") || isWord(i, "and")) {
@@ -817,7 +818,7 @@ private:
         if (isWord(i, "filter") && isOp(i + 1, "("))
             i = pastParentheses(i + 1);
         if (isWord(i, "over"))
-            i = isOp(i + 1, "(") ? pastParentheses(i + 1) : i + 2;
+            i = isOp(i + 1, "(") ? pastParentheses(i + 1) : past(i, 2);
         return function(name, args, star);
     }
 
@@ -1047,7 +1048,7 @@ private:
                 if (isWord(i, "asc") || isWord(i, "desc"))
                     ++i;
                 if (isWord(i, "nulls"))
-                    i += 2;
+                    i = past(i, 2);
                 if (!isOp(i, ","))
                     break;
                 ++i;
@@ -1208,7 +1209,7 @@ private:
             }
         }
         if (isWord(i, "indexed") && isWord(i + 1, "by"))
-            i += 3;
+            i = past(i, 3);
         else if (isWord(i, "not") && isWord(i + 1, "indexed"))
             i += 2;
         scope.sources.append(s);
@@ -1404,7 +1405,7 @@ private:
     {
         ++i;
         if (isWord(i, "or"))
-            i += 2;
+            i = past(i, 2);
         expectWord(i, "into");
         Scope scope;
         scope.parent = &top;
@@ -1477,7 +1478,7 @@ private:
     {
         ++i;
         if (isWord(i, "or"))
-            i += 2;
+            i = past(i, 2);
         Scope scope;
         scope.parent = &top;
         const CatalogueTable *table = writtenTable(i, scope);

@@ -294,6 +294,53 @@ TEST(StatementAnalysisTest, NamedPlaceholdersFindTheirColumns)
     EXPECT_TRUE(analysis->Placeholders().positional.isEmpty());
 }
 
+TEST(StatementAnalysisTest, MalformedTextsAreReadAsFarAsTheyGo)
+{
+    // Every prefix of some long statements, and a few broken ones: never a crash, and a list
+    // that cannot be read falls back to names.
+    const QStringList statements = {
+        QStringLiteral("WITH t (p, total) AS (SELECT PlayerID, SUM(WagerAmt) FROM Wager GROUP BY PlayerID) "
+                       "SELECT DISTINCT P.Alias COLLATE NOCASE AS \"Name\", t.total, CASE WHEN t.total > ? THEN 'big' END, "
+                       "CAST(P.CreditLimit AS NUMERIC(9,2)) FROM Player P LEFT OUTER JOIN t ON (t.p = P.PlayerID) "
+                       "WHERE P.Alias COLLATE NOCASE NOT LIKE ? ESCAPE '!' AND P.Active IS NOT NULL "
+                       "ORDER BY 2 DESC NULLS LAST LIMIT ? OFFSET ?"),
+        QStringLiteral("INSERT OR REPLACE INTO Wager (PlayerID, WagerAmt) VALUES (?, ?) ON CONFLICT (WagerID) "
+                       "DO UPDATE SET WagerAmt = excluded.WagerAmt WHERE Wager.Period = ? RETURNING *"),
+        QStringLiteral("UPDATE Wager AS w SET WagerAmt = p.CreditLimit, (Period, Points) = (?, ?) FROM Player p "
+                       "WHERE p.PlayerID = w.PlayerID AND w.AddDate::date = ? RETURNING w.WagerID"),
+    };
+    for (const QString &sql : statements) {
+        for (qsizetype length = 0; length <= sql.size(); ++length) {
+            const auto analysis = analyse(sql.left(length));
+            analysis->ResultColumns({QStringLiteral("WagerAmt")});
+        }
+    }
+    const char *const broken[] = {
+        "SELECT (WagerAmt FROM Wager WHERE Period = ?",
+        "SELECT WagerAmt) FROM Wager WHERE Period = ?",
+        "SELECT 'open FROM Wager WHERE Period = ?",
+        "SELECT \"open FROM Wager",
+        "SELECT [x FROM Wager",
+        "SELECT FROM WHERE = ? AND",
+        "SELECT WagerAmt FROM Wager WHERE Period = ? /* open",
+        "UPDATE SET = ?",
+        "INSERT INTO (",
+        ") ( ? ,",
+        "SELECT CASE WHEN THEN END FROM Wager",
+    };
+    for (const char *text : broken) {
+        SCOPED_TRACE(text);
+        const auto analysis = analyse(QString::fromLatin1(text));
+        const QList<ResultColumn> columns = analysis->ResultColumns({QStringLiteral("WagerAmt")});
+        ASSERT_EQ(columns.size(), 1);
+    }
+    // What was read before the text went wrong stands.
+    EXPECT_EQ(nameOf(analyse(QStringLiteral("SELECT * FROM Wager WHERE Period = ? AND Points ! ?"))
+                         ->Placeholders()
+                         .positional.value(0)),
+              "Wager.Period");
+}
+
 TEST(StatementAnalysisTest, AnalysesAreSharedUntilTheCatalogueChanges)
 {
     SchemaCatalogue catalogue = bookCatalogue();
