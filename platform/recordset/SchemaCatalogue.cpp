@@ -298,11 +298,17 @@ const CatalogueColumn *SchemaCatalogue::Column(const QString &table, const QStri
 
 const CatalogueColumn *SchemaCatalogue::Column(const CatalogueTable &table, const QString &column) const
 {
-    const auto positions = m_columnPositions.constFind(fold(table.name));
-    if (positions == m_columnPositions.constEnd())
+    const QString key = fold(table.name);
+    const auto own = m_tables.constFind(key);
+    if (own == m_tables.constEnd() || &own.value() != &table) { // a table of some other catalogue
+        for (const CatalogueColumn &c : table.columns) {
+            if (c.name.compare(column, Qt::CaseInsensitive) == 0)
+                return &c;
+        }
         return nullptr;
-    const qsizetype i = positions->value(fold(column), -1);
-    return i >= 0 && i < table.columns.size() ? &table.columns[i] : nullptr;
+    }
+    const qsizetype i = m_columnPositions.value(key).value(fold(column), -1);
+    return i >= 0 ? &table.columns[i] : nullptr;
 }
 
 QList<const CatalogueColumn *> SchemaCatalogue::ColumnsNamed(const QString &column) const

@@ -82,7 +82,7 @@ public:
     // Lookups by case-folded name, by hash; the pointers stay valid until the catalogue changes.
     const CatalogueTable *Table(const QString &name) const;
     const CatalogueColumn *Column(const QString &table, const QString &column) const;
-    const CatalogueColumn *Column(const CatalogueTable &table, const QString &column) const;
+    const CatalogueColumn *Column(const CatalogueTable &table, const QString &column) const; // table: ours
     // A column name's canonical case when any table has it ("sportid" -> "SportID").
     std::optional<QString> CanonicalColumnName(const QString &name) const;
     // Every catalogued column of that name, tables and views, by table name.

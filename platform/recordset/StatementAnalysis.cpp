@@ -1558,16 +1558,20 @@ public:
             return it->first; // another thread read it meanwhile
         m_order.push_front(key);
         m_entries.insert(key, {std::move(analysis), m_order.begin()});
-        while (m_order.size() > kCapacity) {
+        while (m_order.size() > StatementAnalysis::kCacheCapacity) {
             m_entries.remove(m_order.back());
             m_order.pop_back();
         }
         return m_entries.value(key).first;
     }
 
-private:
-    static constexpr std::size_t kCapacity = 2048;
+    std::size_t Size()
+    {
+        const QMutexLocker lock(&m_lock);
+        return m_order.size();
+    }
 
+private:
     struct Key
     {
         quint64 revision;
@@ -1598,6 +1602,11 @@ std::shared_ptr<const StatementAnalysis> StatementAnalysis::Of(const QString &sq
     analysis->m_catalogue = catalogue;
     StatementParser(sql, catalogue, *analysis).Read();
     return cache().Insert(revision, sql, std::move(analysis));
+}
+
+std::size_t StatementAnalysis::CachedCount()
+{
+    return cache().Size();
 }
 
 QList<ResultColumn> StatementAnalysis::ResultColumns(const QStringList &driverNames) const

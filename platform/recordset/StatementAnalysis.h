@@ -11,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstddef>
 #include <memory>
 
 namespace Corbalt::Platform::detail {
@@ -34,6 +35,10 @@ class StatementAnalysis
 public:
     // The analysis of a text, made once and shared (thread-safe). catalogue may be null.
     static std::shared_ptr<const StatementAnalysis> Of(const QString &sql, const SchemaCatalogue *catalogue);
+    // How many analyses the shared cache holds now; it keeps at most kCacheCapacity, the most
+    // recently used.
+    static std::size_t CachedCount();
+    static constexpr std::size_t kCacheCapacity = 2048;
 
     // The tables the outer statement reads (after FROM and JOIN) or writes (INSERT INTO, UPDATE),
     // as written, in order.

@@ -164,6 +164,8 @@ TEST(SchemaCatalogueTest, TablesAddedOrReplacedAreFoundByName)
     EXPECT_EQ(catalogue.Column(QStringLiteral("line"), QStringLiteral("price"))->kind, ColumnKind::Currency);
     EXPECT_EQ(catalogue.ColumnsNamed(QStringLiteral("odds")).size(), 1);
     EXPECT_EQ(catalogue.CanonicalColumnName(QStringLiteral("odds")), QStringLiteral("ODDS"));
+    // A table that is not the catalogue's own is searched by itself.
+    EXPECT_EQ(catalogue.Column(replacement, QStringLiteral("PRICE")), &replacement.columns[0]);
 
     const SchemaCatalogue copy = catalogue;
     EXPECT_NE(copy.Revision(), catalogue.Revision());

@@ -365,7 +365,7 @@ TEST(StatementAnalysisTest, ManyThreadsShareOneBoundedCache)
     // More texts than the cache keeps, read from several threads at once: each answer is the
     // one for its own text.
     constexpr int kThreads = 4;
-    constexpr int kTexts = 1500;
+    constexpr int kTexts = int(StatementAnalysis::kCacheCapacity) + 500;
     std::vector<std::thread> threads;
     std::vector<int> wrong(kThreads, 0);
     for (int t = 0; t < kThreads; ++t) {
@@ -383,6 +383,7 @@ TEST(StatementAnalysisTest, ManyThreadsShareOneBoundedCache)
     for (std::thread &thread : threads)
         thread.join();
     EXPECT_EQ(wrong, std::vector<int>(kThreads, 0));
+    EXPECT_EQ(StatementAnalysis::CachedCount(), StatementAnalysis::kCacheCapacity);
 }
 
 // Real statements on both back-ends: the driver's names (folded on PostgreSQL) map onto the
