@@ -169,7 +169,8 @@ int TypeCode(ColumnKind kind)
 }
 
 // The kind as SQLite's rules of affinity read the type text, so that the catalogue and the
-// stored values agree. The order matters: "DATETIME" also contains "DATE", "SMALLINT" "INT".
+// stored values agree (PostgreSQL's INTERVAL and POINT, which casts may name, aside). The order
+// matters: "DATETIME" also contains "DATE", "SMALLINT" "INT".
 DeclaredType ReadDeclaredType(const QString &declared)
 {
     static const QRegularExpression sized(QStringLiteral("CHAR(?:ACTER)?(?:\\s+VARYING)?\\s*\\(\\s*(\\d+)\\s*\\)"));
@@ -177,7 +178,8 @@ DeclaredType ReadDeclaredType(const QString &declared)
         QStringLiteral("(?:NUMERIC|DECIMAL)\\s*\\(\\s*(\\d+)\\s*(?:,\\s*(\\d+)\\s*)?\\)"));
     const QString t = declared.toUpper();
     DeclaredType type;
-    if (t.contains(QLatin1String("INT"))) {
+    if (t.contains(QLatin1String("INT")) && !t.contains(QLatin1String("INTERVAL")) &&
+        !t.contains(QLatin1String("POINT"))) {
         type.kind = ColumnKind::Integer;
         // PostgreSQL holds INTEGER in 32 bits: both back-ends refuse the same values.
         if (t.contains(QLatin1String("BIGINT")) || t.contains(QLatin1String("INT8")))

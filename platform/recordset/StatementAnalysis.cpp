@@ -641,7 +641,8 @@ private:
         case SqlToken::Number: {
             ++i;
             const bool hex = t.text.startsWith(QLatin1String("0x"), Qt::CaseInsensitive);
-            const bool fraction = !hex && (t.text.contains(QLatin1Char('.')) || t.text.contains(QLatin1Char('e'), Qt::CaseInsensitive));
+            const bool fraction =
+                !hex && (t.text.contains(QLatin1Char('.')) || t.text.contains(QLatin1Char('e'), Qt::CaseInsensitive));
             Operand o = value(fraction ? ColumnKind::Double : ColumnKind::Integer);
             o.numberLiteral = true;
             return o;

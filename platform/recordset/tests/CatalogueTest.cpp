@@ -101,6 +101,8 @@ TEST(SchemaCatalogueTest, KeepsPrecisionScaleAndRanges)
     EXPECT_EQ(bare.precision, 12);
     EXPECT_EQ(bare.scale, 0);
     EXPECT_EQ(ReadDeclaredType(QStringLiteral("NUMERIC")).precision, 0);
+    EXPECT_EQ(ReadDeclaredType(QStringLiteral("interval")).kind, ColumnKind::Unknown);
+    EXPECT_EQ(ReadDeclaredType(QStringLiteral("character varying(20)")).definedSize, 20);
 }
 
 TEST(SchemaCatalogueTest, FlagsAreTheColumnsCheckedToBeZeroOrOne)
@@ -129,7 +131,8 @@ TEST(SchemaCatalogueTest, DeclaredTypesBringPrecisionAndRange)
 {
     SchemaCatalogue catalogue = sampleCatalogue();
     const quint64 before = catalogue.Revision();
-    catalogue.DeclareColumnType(QStringLiteral("sampleview"), QStringLiteral("DOUBLED"), QStringLiteral("NUMERIC(7,3)"));
+    catalogue.DeclareColumnType(QStringLiteral("sampleview"), QStringLiteral("DOUBLED"),
+                                QStringLiteral("NUMERIC(7,3)"));
     const CatalogueColumn *c = catalogue.Column(QStringLiteral("SampleView"), QStringLiteral("Doubled"));
     EXPECT_EQ(c->kind, ColumnKind::Numeric);
     EXPECT_EQ(c->precision, 7);

@@ -214,8 +214,8 @@ TEST(StatementAnalysisTest, DriverNamesMapByPositionOrElseByName)
     EXPECT_EQ(byName[0].name, QStringLiteral("WagerAmt"));
     EXPECT_EQ(byName[0].kind, M);
     EXPECT_EQ(byName[1].kind, U);
-    EXPECT_EQ(detail::ResolveColumn(QStringLiteral("CreditLimit"), &bookCatalogue(), {QStringLiteral("Wager")}, {}).kind,
-              U);
+    const QStringList wagerOnly{QStringLiteral("Wager")};
+    EXPECT_EQ(detail::ResolveColumn(QStringLiteral("CreditLimit"), &bookCatalogue(), wagerOnly, {}).kind, U);
 }
 
 TEST(StatementAnalysisTest, PlaceholdersFindTheColumnsTheyMeet)
@@ -300,7 +300,8 @@ TEST(StatementAnalysisTest, MalformedTextsAreReadAsFarAsTheyGo)
     // that cannot be read falls back to names.
     const QStringList statements = {
         QStringLiteral("WITH t (p, total) AS (SELECT PlayerID, SUM(WagerAmt) FROM Wager GROUP BY PlayerID) "
-                       "SELECT DISTINCT P.Alias COLLATE NOCASE AS \"Name\", t.total, CASE WHEN t.total > ? THEN 'big' END, "
+                       "SELECT DISTINCT P.Alias COLLATE NOCASE AS \"Name\", t.total, "
+                       "CASE WHEN t.total > ? THEN 'big' END, "
                        "CAST(P.CreditLimit AS NUMERIC(9,2)) FROM Player P LEFT OUTER JOIN t ON (t.p = P.PlayerID) "
                        "WHERE P.Alias COLLATE NOCASE NOT LIKE ? ESCAPE '!' AND P.Active IS NOT NULL "
                        "ORDER BY 2 DESC NULLS LAST LIMIT ? OFFSET ?"),
@@ -424,7 +425,8 @@ protected:
 
 TEST_P(StatementAnalysisBackendTest, ComputedColumnsReadWithTheStatementsKinds)
 {
-    const int player = addPlayerWithWagers(QStringLiteral("Kinds"), {Currency::FromRaw(125000), Currency::FromRaw(1000)});
+    const int player =
+        addPlayerWithWagers(QStringLiteral("Kinds"), {Currency::FromRaw(125000), Currency::FromRaw(1000)});
     QStringList names;
     const QList<QVariant> values = readRow(
         QStringLiteral("SELECT SUM(W.WagerAmt) AS Balance, COUNT(*) AS WagerAmt, MAX(W.WagerAmt) AS \"Largest Bet\", "
