@@ -372,7 +372,7 @@ TEST(StatementAnalysisTest, ManyThreadsShareOneBoundedCache)
     for (int t = 0; t < kThreads; ++t) {
         threads.emplace_back([t, &wrong] {
             for (int k = 0; k < kTexts; ++k) {
-                const int n = (k * 7 + t * 131) % kTexts;
+                const int n = (k + t * 613) % kTexts; // every text, from its own offset
                 const QString sql = QStringLiteral("SELECT WagerAmt AS a%1 FROM Wager WHERE Period = ?").arg(n);
                 const auto analysis = analyse(sql);
                 if (analysis->ListedColumns().value(0).name != QStringLiteral("a%1").arg(n) ||
