@@ -1,12 +1,13 @@
 #pragma once
 
 // Internals shared by the recordset, the command and the connection: error texts, parameter
-// binding, value conversion between the column kinds and the drivers, and a light scan of
-// statement texts. Not for use outside platform/recordset.
+// binding and value conversion between the column kinds and the drivers. Not for use outside
+// platform/recordset.
 
 #include "platform/recordset/Connection.h"
 #include "platform/recordset/SchemaCatalogue.h"
 #include "platform/recordset/SqlParameters.h"
+#include "platform/recordset/StatementAnalysis.h" // the statement scanner lived here
 
 #include <QDateTime>
 #include <QHash>
@@ -43,25 +44,6 @@ void ReleaseParkedQueries(const QString &connectionName);
 // exact decimal text on PostgreSQL, Empty and Null as a database null.
 QVariant ToSqlValue(const QVariant &value, Backend backend);
 QString QuoteIdentifier(const QString &name, Backend backend);
-
-// What a statement text tells of its tables and column aliases (outer query only).
-struct SqlScan
-{
-    QStringList tables;              // after FROM and JOIN, in order
-    QHash<QString, QString> aliases; // lower-case -> as written after AS
-};
-SqlScan ScanSql(const QString &sql);
-
-struct ResolvedColumn
-{
-    QString name;
-    ColumnKind kind = ColumnKind::Unknown;
-    int definedSize = 0;
-};
-// The name, kind and size of a result column: a catalogued column of the listed tables first,
-// then any catalogued column of that name, then the alias as the statement writes it.
-ResolvedColumn ResolveColumn(const QString &driverName, const SchemaCatalogue *catalogue,
-                             const QStringList &tables, const QHash<QString, QString> &aliases);
 
 // A value read from the driver, in the form its kind gives (Unknown: as the driver gives it,
 // with integers as int or qint64 and date-times as local wall time). Database nulls are Null.

@@ -11,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstddef>
 #include <memory>
 
 namespace Corbalt::Platform::detail {
@@ -34,18 +35,69 @@ class StatementAnalysis
 public:
     // The analysis of a text, made once and shared (thread-safe). catalogue may be null.
     static std::shared_ptr<const StatementAnalysis> Of(const QString &sql, const SchemaCatalogue *catalogue);
+    // How many analyses the shared cache holds now; it keeps at most kCacheCapacity, the most
+    // recently used.
+    static std::size_t CachedCount();
+    static constexpr std::size_t kCacheCapacity = 2048;
 
-    const QStringList &Tables() const { return m_tables; } // after FROM and JOIN, in order
-    // The result columns for the names the driver gives, in order.
+    // The tables the outer statement reads (after FROM and JOIN) or writes (INSERT INTO, UPDATE),
+    // as written, in order.
+    const QStringList &Tables() const { return m_tables; }
+    // The result columns for the names the driver gives, in order: by position from the select
+    // (or RETURNING) list when it was read and agrees with the driver's names, else by name among
+    // the listed tables.
     QList<ResultColumn> ResultColumns(const QStringList &driverNames) const;
     const PlaceholderTargets &Placeholders() const { return m_placeholders; }
 
+    // The select (or RETURNING) list as read, `*` expanded; false when it could not be read. A
+    // column computed without an alias has an empty name here (the driver names it).
+    bool ResultListRead() const { return m_listRead; }
+    const QList<ResultColumn> &ListedColumns() const { return m_listed; }
+    // The outer result aliases as written, by case-folded name.
+    const QHash<QString, QString> &Aliases() const { return m_aliases; }
+
 private:
-    QString m_sql;
-    const SchemaCatalogue *m_catalogue = nullptr;
+    friend class StatementParser;
+
+    const SchemaCatalogue *m_catalogue = nullptr; // not owned
     QStringList m_tables;
+    bool m_listRead = false;
+    QList<ResultColumn> m_listed;
+    QStringList m_expectedNames; // per listed column, the name the driver must give; empty: any
     QHash<QString, QString> m_aliases;
     PlaceholderTargets m_placeholders;
 };
+
+// A token of a statement text. Comments are dropped; quoted texts keep their contents without
+// the quotes. depth counts the open parentheses before the token ('(' has the depth outside it,
+// ')' too).
+struct SqlToken
+{
+    enum Kind { Word, Quoted, String, Number, Operator, Placeholder };
+    Kind kind;
+    QString text; // words and identifiers as written; "?" or ":name" for placeholders
+    int depth;
+};
+QList<SqlToken> TokenizeSql(const QString &sql);
+
+// What a statement text tells of its tables and result aliases (outer statement only).
+struct SqlScan
+{
+    QStringList tables;              // as StatementAnalysis::Tables
+    QHash<QString, QString> aliases; // case-folded -> as written after AS
+};
+SqlScan ScanSql(const QString &sql);
+
+struct ResolvedColumn
+{
+    QString name;
+    ColumnKind kind = ColumnKind::Unknown;
+    int definedSize = 0;
+};
+// A result column found by name alone: a catalogued column of the listed tables, else the alias
+// as the statement writes it, of unknown kind. Never a column of some other table that happens
+// to share the name.
+ResolvedColumn ResolveColumn(const QString &driverName, const SchemaCatalogue *catalogue,
+                             const QStringList &tables, const QHash<QString, QString> &aliases);
 
 } // namespace Corbalt::Platform::detail

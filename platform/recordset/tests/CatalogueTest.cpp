@@ -5,6 +5,8 @@
 #include "dbtools/schema/Migrations.h"
 #include "testing/DbFixture.h"
 
+#include <limits>
+
 namespace Corbalt::Platform {
 namespace {
 
@@ -21,6 +23,14 @@ SchemaCatalogue sampleCatalogue()
     run.Execute(QStringLiteral("CREATE TABLE PairKey (A INTEGER, B INTEGER, PRIMARY KEY (A, B))"));
     run.Execute(QStringLiteral("CREATE TABLE TextKey (Code VARCHAR(5) PRIMARY KEY, Label TEXT)"));
     run.Execute(QStringLiteral("CREATE VIEW SampleView AS SELECT SampleID, Name, Amount * 2 AS Doubled FROM Sample"));
+    run.Execute(QStringLiteral(
+        "CREATE TABLE Flags (FlagsID INTEGER PRIMARY KEY AUTOINCREMENT, "
+        "Active SMALLINT NOT NULL DEFAULT 1 CHECK (Active IN (0, 1)), "
+        "\"Show Result\" SMALLINT CHECK (\"Show Result\" IN (1,0)), "
+        "Weeks SMALLINT CHECK (Weeks BETWEEN -32768 AND 32767), "
+        "Level SMALLINT CHECK (Level IN (0, 2)), "
+        "Borrowed SMALLINT CHECK (Active IN (0, 1)), "
+        "Late SMALLINT, CHECK (Late IN (0, 1)))"));
     SchemaCatalogue catalogue = SchemaCatalogue::FromSQLite(db.database());
     db.Close();
     return catalogue;
@@ -58,6 +68,113 @@ TEST(SchemaCatalogueTest, ReadsKindsAndSizesFromTheDeclaredTypes)
     }
 }
 
+TEST(SchemaCatalogueTest, KeepsPrecisionScaleAndRanges)
+{
+    const SchemaCatalogue catalogue = sampleCatalogue();
+    constexpr qint64 i16 = 32767, i32 = 2147483647, i64 = std::numeric_limits<qint64>::max();
+    struct Row
+    {
+        const char *column;
+        int precision;
+        int scale;
+        qint64 min;
+        qint64 max;
+    };
+    const Row rows[] = {
+        {"Points", 9, 2, 0, 0},         {"Price", 5, 1, 0, 0},
+        {"Amount", 19, 4, 0, 0},        {"Flag", 0, -1, -i16 - 1, i16},
+        {"SampleID", 0, -1, -i32 - 1, i32}, {"Big", 0, -1, -i64 - 1, i64},
+        {"Name", 0, -1, 0, 0},          {"Ratio", 0, -1, 0, 0},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.column);
+        const CatalogueColumn *c = catalogue.Column(QStringLiteral("Sample"), QString::fromLatin1(row.column));
+        ASSERT_NE(c, nullptr);
+        EXPECT_EQ(c->precision, row.precision);
+        EXPECT_EQ(c->scale, row.scale);
+        EXPECT_EQ(c->minValue, row.min);
+        EXPECT_EQ(c->maxValue, row.max);
+        EXPECT_FALSE(c->flag);
+    }
+    const DeclaredType bare = ReadDeclaredType(QStringLiteral("numeric(12)"));
+    EXPECT_EQ(bare.kind, ColumnKind::Numeric);
+    EXPECT_EQ(bare.precision, 12);
+    EXPECT_EQ(bare.scale, 0);
+    EXPECT_EQ(ReadDeclaredType(QStringLiteral("NUMERIC")).precision, 0);
+    EXPECT_EQ(ReadDeclaredType(QStringLiteral("interval")).kind, ColumnKind::Unknown);
+    EXPECT_EQ(ReadDeclaredType(QStringLiteral("character varying(20)")).definedSize, 20);
+}
+
+TEST(SchemaCatalogueTest, FlagsAreTheColumnsCheckedToBeZeroOrOne)
+{
+    const SchemaCatalogue catalogue = sampleCatalogue();
+    struct Row
+    {
+        const char *column;
+        bool flag;
+    };
+    const Row rows[] = {
+        {"Active", true},    {"Show Result", true}, // quoted, either order of the values
+        {"Weeks", false},    {"Level", false},      // other checks
+        {"Borrowed", false}, {"Late", true},        // a check of another column; a table constraint
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.column);
+        const CatalogueColumn *c = catalogue.Column(QStringLiteral("flags"), QString::fromLatin1(row.column));
+        ASSERT_NE(c, nullptr);
+        EXPECT_EQ(c->flag, row.flag);
+        EXPECT_EQ(c->minValue, -32768);
+    }
+}
+
+TEST(SchemaCatalogueTest, DeclaredTypesBringPrecisionAndRange)
+{
+    SchemaCatalogue catalogue = sampleCatalogue();
+    const quint64 before = catalogue.Revision();
+    catalogue.DeclareColumnType(QStringLiteral("sampleview"), QStringLiteral("DOUBLED"),
+                                QStringLiteral("NUMERIC(7,3)"));
+    const CatalogueColumn *c = catalogue.Column(QStringLiteral("SampleView"), QStringLiteral("Doubled"));
+    EXPECT_EQ(c->kind, ColumnKind::Numeric);
+    EXPECT_EQ(c->precision, 7);
+    EXPECT_EQ(c->scale, 3);
+    catalogue.DeclareColumnType(QStringLiteral("SampleView"), QStringLiteral("Doubled"), QStringLiteral("SMALLINT"));
+    EXPECT_EQ(c->kind, ColumnKind::Integer);
+    EXPECT_EQ(c->scale, -1);
+    EXPECT_EQ(c->maxValue, 32767);
+    EXPECT_NE(catalogue.Revision(), before);
+}
+
+TEST(SchemaCatalogueTest, TablesAddedOrReplacedAreFoundByName)
+{
+    SchemaCatalogue catalogue;
+    CatalogueTable first{QStringLiteral("Line"), {}, QString(), false};
+    first.columns.append({QStringLiteral("Line"), QStringLiteral("LineID"), ColumnKind::Integer});
+    first.columns.append({QStringLiteral("Line"), QStringLiteral("Odds"), ColumnKind::Text, 10});
+    catalogue.AddTable(first);
+    CatalogueTable other{QStringLiteral("Alpha"), {}, QString(), false};
+    other.columns.append({QStringLiteral("Alpha"), QStringLiteral("ODDS"), ColumnKind::Integer});
+    catalogue.AddTable(other);
+    ASSERT_EQ(catalogue.ColumnsNamed(QStringLiteral("odds")).size(), 2);
+    EXPECT_EQ(catalogue.ColumnsNamed(QStringLiteral("odds"))[0]->table, QStringLiteral("Alpha")); // by table name
+    EXPECT_EQ(catalogue.CanonicalColumnName(QStringLiteral("odds")), QStringLiteral("Odds"));       // the first added
+
+    const quint64 before = catalogue.Revision();
+    CatalogueTable replacement{QStringLiteral("LINE"), {}, QString(), false};
+    replacement.columns.append({QStringLiteral("LINE"), QStringLiteral("Price"), ColumnKind::Currency});
+    catalogue.AddTable(replacement);
+    EXPECT_NE(catalogue.Revision(), before);
+    EXPECT_EQ(catalogue.Column(QStringLiteral("line"), QStringLiteral("Odds")), nullptr);
+    EXPECT_EQ(catalogue.Column(QStringLiteral("line"), QStringLiteral("price"))->kind, ColumnKind::Currency);
+    EXPECT_EQ(catalogue.ColumnsNamed(QStringLiteral("odds")).size(), 1);
+    EXPECT_EQ(catalogue.CanonicalColumnName(QStringLiteral("odds")), QStringLiteral("ODDS"));
+    // A table that is not the catalogue's own is searched by itself.
+    EXPECT_EQ(catalogue.Column(replacement, QStringLiteral("PRICE")), &replacement.columns[0]);
+
+    const SchemaCatalogue copy = catalogue;
+    EXPECT_NE(copy.Revision(), catalogue.Revision());
+    EXPECT_EQ(copy.Column(QStringLiteral("LINE"), QStringLiteral("PRICE"))->name, QStringLiteral("Price"));
+}
+
 TEST(SchemaCatalogueTest, KeyIsTheOnlyIntegerPrimaryKeyColumn)
 {
     const SchemaCatalogue catalogue = sampleCatalogue();
@@ -77,8 +194,8 @@ TEST(SchemaCatalogueTest, ViewsAreCataloguedWithTheirColumns)
     ASSERT_EQ(view->columns.size(), 3);
     EXPECT_EQ(view->columns[2].name, QStringLiteral("Doubled"));
     EXPECT_EQ(catalogue.TableNames(),
-              (QStringList{QStringLiteral("PairKey"), QStringLiteral("Sample"), QStringLiteral("SampleView"),
-                           QStringLiteral("TextKey")}));
+              (QStringList{QStringLiteral("Flags"), QStringLiteral("PairKey"), QStringLiteral("Sample"),
+                           QStringLiteral("SampleView"), QStringLiteral("TextKey")}));
     EXPECT_EQ(catalogue.Table(QStringLiteral("sqlite_sequence")), nullptr);
 }
 
