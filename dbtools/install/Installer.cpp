@@ -5,7 +5,6 @@
 #include <QLockFile>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QTemporaryFile>
 #include <QUuid>
 
 namespace Corbalt::Install {
@@ -116,16 +115,13 @@ Outcome createNew(const QString &file, Schema::Database database)
     if (!QDir().mkpath(info.absolutePath()))
         throw CorbaltError(Schema::kMigrationFailed, kSource,
                            QStringLiteral("The folder %1 cannot be created.").arg(native(info.absolutePath())));
+    // A name of its own, so that two installers outside the tree's lock never build in one file;
+    // SQLite creates the file, with the permissions any new file gets here.
     QString building;
-    {
-        QTemporaryFile reserved(file + QLatin1String(kTemporarySuffix) + QStringLiteral("XXXXXX"));
-        reserved.setAutoRemove(false);
-        if (!reserved.open())
-            throw CorbaltError(Schema::kMigrationFailed, kSource,
-                               QStringLiteral("A new database cannot be written in %1 (%2).")
-                                   .arg(native(info.absolutePath()), reserved.errorString()));
-        building = reserved.fileName();
-    }
+    do {
+        building = file + QLatin1String(kTemporarySuffix) +
+                   QUuid::createUuid().toString(QUuid::Id128).left(6);
+    } while (QFileInfo::exists(building));
     Outcome outcome;
     try {
         Connection connection = Connection::CreateSQLite(building, &catalogueOf(database));

@@ -288,8 +288,13 @@ int ApplyMigrations(Connection &connection, Database database, const QList<Migra
         if (!candidate)
             break;
         std::optional<ForeignKeysOff> keysOff;
-        if (connection.backend() == Backend::SQLite && IsRebuildScript(*candidate))
+        if (connection.backend() == Backend::SQLite && IsRebuildScript(*candidate)) {
+            // Inside a transaction SQLite ignores the pragma, and the rebuild's drops would cascade.
+            if (connection.TransactionDepth() > 0)
+                fail(kMigrationFailed, QStringLiteral("%1 rebuilds tables and cannot run inside a transaction.")
+                                           .arg(candidate->name));
             keysOff.emplace(connection);
+        }
         if (applyNext(connection, database, migrations, latest, *candidate))
             ++applied;
     }

@@ -787,7 +787,7 @@ TEST_P(BookSchemaTest, SumsOfMoneyAreExact)
 {
     const int player = addPlayer(QStringLiteral("Sam"));
     constexpr int kAmounts = 100000;
-    constexpr int kRowsPerStatement = 100;
+    constexpr int kRowsPerStatement = 500;
     QStringList rows;
     for (int i = 0; i < kRowsPerStatement; ++i)
         rows << QStringLiteral("(?, ?)");

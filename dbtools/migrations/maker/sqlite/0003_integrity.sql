@@ -17,9 +17,6 @@ CREATE TABLE Product_new (
 INSERT INTO Product_new (ProductID, ProductCode)
 SELECT ProductID, ProductCode
 FROM Product;
-DROP TABLE Product;
-ALTER TABLE Product_new RENAME TO Product;
-CREATE INDEX ix_Product_ProductCode ON Product (lower(ProductCode));
 
 CREATE TABLE Report_new (
     ReportID INTEGER PRIMARY KEY AUTOINCREMENT,
@@ -33,9 +30,6 @@ CREATE TABLE Report_new (
 INSERT INTO Report_new (ReportID, ProductID, Name, Description, Active, Object, SortOrder)
 SELECT ReportID, ProductID, Name, Description, (Active <> 0), Object, SortOrder
 FROM Report;
-DROP TABLE Report;
-ALTER TABLE Report_new RENAME TO Report;
-CREATE INDEX ix_Report_ProductID ON Report (ProductID, SortOrder);
 
 CREATE TABLE ControlType_new (
     ControlTypeID INTEGER PRIMARY KEY AUTOINCREMENT,
@@ -44,8 +38,6 @@ CREATE TABLE ControlType_new (
 INSERT INTO ControlType_new (ControlTypeID, Object)
 SELECT ControlTypeID, Object
 FROM ControlType;
-DROP TABLE ControlType;
-ALTER TABLE ControlType_new RENAME TO ControlType;
 
 CREATE TABLE ReportParameter_new (
     ReportParameterID INTEGER PRIMARY KEY AUTOINCREMENT,
@@ -64,8 +56,23 @@ INSERT INTO ReportParameter_new (ReportParameterID, ReportID, Name, ControlTypeI
 SELECT ReportParameterID, ReportID, Name, ControlTypeID, SourceSQL, (Required <> 0), Prompt, Description,
        DataType, SortOrder
 FROM ReportParameter;
+
+-- The old tables go (foreign keys are off: their children stay) ...
+DROP TABLE Product;
+DROP TABLE Report;
+DROP TABLE ControlType;
 DROP TABLE ReportParameter;
+
+-- ... and the new ones take their names, before any index is made again: each rename reloads
+-- the whole schema, which is smallest now.
+ALTER TABLE Product_new RENAME TO Product;
+ALTER TABLE Report_new RENAME TO Report;
+ALTER TABLE ControlType_new RENAME TO ControlType;
 ALTER TABLE ReportParameter_new RENAME TO ReportParameter;
+
+-- The indexes again.
+CREATE INDEX ix_Product_ProductCode ON Product (lower(ProductCode));
+CREATE INDEX ix_Report_ProductID ON Report (ProductID, SortOrder);
 CREATE INDEX ix_ReportParameter_ReportID ON ReportParameter (ReportID, SortOrder);
 
 -- Each rebuilt table goes on after the keys its old self had handed out.

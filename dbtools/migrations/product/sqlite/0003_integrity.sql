@@ -63,9 +63,7 @@ DROP VIEW vPlayerBalance;
 DROP TRIGGER trLinesOdds_HistoryInsert;
 DROP TRIGGER trLinesOdds_HistoryUpdate;
 
--- The tables, in the order of their scripts. A lookup by case-free name finds the row through the
--- unique index on lower(name); wagers are also found by player and date, and lines by game and
--- period as the filters read it (a full game stores Period NULL).
+-- Each table anew, in the order of their scripts, filled from the old one.
 
 CREATE TABLE Sport_new (
     SportID INTEGER PRIMARY KEY AUTOINCREMENT,
@@ -82,9 +80,6 @@ INSERT INTO Sport_new (SportID, Sport, Editable, Active, BuyPointsPrice, MaxBuyP
 SELECT SportID, Sport, (Editable <> 0), (Active <> 0), BuyPointsPrice, MaxBuyPoints, (Reverse <> 0),
        LineInactivateAmt
 FROM Sport;
-DROP TABLE Sport;
-ALTER TABLE Sport_new RENAME TO Sport;
-CREATE UNIQUE INDEX ux_Sport_Sport ON Sport (lower(Sport));
 
 CREATE TABLE Team_new (
     TeamID INTEGER PRIMARY KEY AUTOINCREMENT,
@@ -95,9 +90,6 @@ CREATE TABLE Team_new (
 INSERT INTO Team_new (TeamID, Team, SportID, Editable)
 SELECT TeamID, Team, SportID, (Editable <> 0)
 FROM Team;
-DROP TABLE Team;
-ALTER TABLE Team_new RENAME TO Team;
-CREATE UNIQUE INDEX ux_Team_Team ON Team (SportID, lower(Team));
 
 CREATE TABLE AppConfig_new (
     AppConfigID INTEGER PRIMARY KEY AUTOINCREMENT,
@@ -109,10 +101,6 @@ CREATE TABLE AppConfig_new (
 INSERT INTO AppConfig_new (AppConfigID, "Key", "Value", "Group", SortOrder)
 SELECT AppConfigID, "Key", "Value", "Group", SortOrder
 FROM AppConfig;
-DROP TABLE AppConfig;
-ALTER TABLE AppConfig_new RENAME TO AppConfig;
-CREATE UNIQUE INDEX ux_AppConfig_Key ON AppConfig (lower("Key"));
-CREATE INDEX ix_AppConfig_Group ON AppConfig ("group", SortOrder);
 
 CREATE TABLE Player_new (
     PlayerID INTEGER PRIMARY KEY AUTOINCREMENT,
@@ -141,9 +129,6 @@ SELECT PlayerID, (Active <> 0), Alias, FirstName, LastName, Email, Phone, Fax,
        RoundRobinVig, IfVig, CAST(ROUND(CreditLimit * 10000) AS INTEGER),
        CAST(ROUND(WagerLimit * 10000) AS INTEGER), Notes
 FROM Player;
-DROP TABLE Player;
-ALTER TABLE Player_new RENAME TO Player;
-CREATE UNIQUE INDEX ux_Player_Alias ON Player (lower(Alias));
 
 CREATE TABLE PaymentHistory_new (
     PaymentHistoryID INTEGER PRIMARY KEY AUTOINCREMENT,
@@ -159,9 +144,6 @@ INSERT INTO PaymentHistory_new (PaymentHistoryID, PlayerID, Recipient, PaymentAm
 SELECT PaymentHistoryID, PlayerID, Recipient, CAST(ROUND(PaymentAmt * 10000) AS INTEGER), PaymentDate,
        AddedBy, Comment
 FROM PaymentHistory;
-DROP TABLE PaymentHistory;
-ALTER TABLE PaymentHistory_new RENAME TO PaymentHistory;
-CREATE INDEX ix_PaymentHistory_PlayerID ON PaymentHistory (PlayerID, PaymentDate);
 
 CREATE TABLE Unit_new (
     UnitID INTEGER PRIMARY KEY AUTOINCREMENT,
@@ -171,8 +153,6 @@ CREATE TABLE Unit_new (
 INSERT INTO Unit_new (UnitID, Unit, SortOrder)
 SELECT UnitID, Unit, SortOrder
 FROM Unit;
-DROP TABLE Unit;
-ALTER TABLE Unit_new RENAME TO Unit;
 
 CREATE TABLE BetType_new (
     BetTypeID INTEGER PRIMARY KEY AUTOINCREMENT,
@@ -182,8 +162,6 @@ CREATE TABLE BetType_new (
 INSERT INTO BetType_new (BetTypeID, BetType, SortOrder)
 SELECT BetTypeID, BetType, SortOrder
 FROM BetType;
-DROP TABLE BetType;
-ALTER TABLE BetType_new RENAME TO BetType;
 
 CREATE TABLE CustomBetOdds_new (
     CustomBetOddsID INTEGER PRIMARY KEY AUTOINCREMENT,
@@ -196,8 +174,6 @@ CREATE TABLE CustomBetOdds_new (
 INSERT INTO CustomBetOdds_new (CustomBetOddsID, CustomBetOdds, Vig, ParlayTeaser, MoneyLine, SortOrder)
 SELECT CustomBetOddsID, CustomBetOdds, (Vig <> 0), (ParlayTeaser <> 0), (MoneyLine <> 0), SortOrder
 FROM CustomBetOdds;
-DROP TABLE CustomBetOdds;
-ALTER TABLE CustomBetOdds_new RENAME TO CustomBetOdds;
 
 CREATE TABLE BetStyle_new (
     BetStyleID INTEGER PRIMARY KEY AUTOINCREMENT,
@@ -207,8 +183,6 @@ CREATE TABLE BetStyle_new (
 INSERT INTO BetStyle_new (BetStyleID, BetStyle, SortOrder)
 SELECT BetStyleID, BetStyle, SortOrder
 FROM BetStyle;
-DROP TABLE BetStyle;
-ALTER TABLE BetStyle_new RENAME TO BetStyle;
 
 CREATE TABLE Week_new (
     WeekID INTEGER PRIMARY KEY AUTOINCREMENT,
@@ -218,9 +192,6 @@ CREATE TABLE Week_new (
 INSERT INTO Week_new (WeekID, Week, SortOrder)
 SELECT WeekID, Week, SortOrder
 FROM Week;
-DROP TABLE Week;
-ALTER TABLE Week_new RENAME TO Week;
-CREATE INDEX ix_Week_Week ON Week (lower(Week));
 
 CREATE TABLE OverUnder_new (
     OverUnderID INTEGER PRIMARY KEY AUTOINCREMENT,
@@ -230,8 +201,6 @@ CREATE TABLE OverUnder_new (
 INSERT INTO OverUnder_new (OverUnderID, OverUnder, SortOrder)
 SELECT OverUnderID, OverUnder, SortOrder
 FROM OverUnder;
-DROP TABLE OverUnder;
-ALTER TABLE OverUnder_new RENAME TO OverUnder;
 
 CREATE TABLE WagerResult_new (
     WagerResultID INTEGER PRIMARY KEY AUTOINCREMENT,
@@ -241,8 +210,6 @@ CREATE TABLE WagerResult_new (
 INSERT INTO WagerResult_new (WagerResultID, Result, SortOrder)
 SELECT WagerResultID, Result, SortOrder
 FROM WagerResult;
-DROP TABLE WagerResult;
-ALTER TABLE WagerResult_new RENAME TO WagerResult;
 
 CREATE TABLE Download_new (
     DownloadID INTEGER PRIMARY KEY AUTOINCREMENT,
@@ -252,8 +219,6 @@ CREATE TABLE Download_new (
 INSERT INTO Download_new (DownloadID, Download, SortOrder)
 SELECT DownloadID, Download, SortOrder
 FROM Download;
-DROP TABLE Download;
-ALTER TABLE Download_new RENAME TO Download;
 
 CREATE TABLE GameSort_new (
     GameSortID INTEGER PRIMARY KEY AUTOINCREMENT,
@@ -263,8 +228,6 @@ CREATE TABLE GameSort_new (
 INSERT INTO GameSort_new (GameSortID, GameSort, SortOrder)
 SELECT GameSortID, GameSort, SortOrder
 FROM GameSort;
-DROP TABLE GameSort;
-ALTER TABLE GameSort_new RENAME TO GameSort;
 
 CREATE TABLE PeriodType_new (
     PeriodTypeID INTEGER PRIMARY KEY AUTOINCREMENT,
@@ -273,8 +236,6 @@ CREATE TABLE PeriodType_new (
 INSERT INTO PeriodType_new (PeriodTypeID, PeriodName)
 SELECT PeriodTypeID, PeriodName
 FROM PeriodType;
-DROP TABLE PeriodType;
-ALTER TABLE PeriodType_new RENAME TO PeriodType;
 
 CREATE TABLE TeamTranslate_new (
     TranslateID INTEGER PRIMARY KEY AUTOINCREMENT,
@@ -285,10 +246,6 @@ CREATE TABLE TeamTranslate_new (
 INSERT INTO TeamTranslate_new (TranslateID, SportID, TeamID, Translation)
 SELECT TranslateID, SportID, TeamID, Translation
 FROM TeamTranslate;
-DROP TABLE TeamTranslate;
-ALTER TABLE TeamTranslate_new RENAME TO TeamTranslate;
-CREATE INDEX ix_TeamTranslate_SportID ON TeamTranslate (SportID, lower(Translation));
-CREATE INDEX ix_TeamTranslate_TeamID ON TeamTranslate (TeamID);
 
 CREATE TABLE Season_new (
     SeasonID INTEGER PRIMARY KEY AUTOINCREMENT,
@@ -312,10 +269,6 @@ INSERT INTO Season_new (SeasonID, Year, SportID, BetStyleID, Weeks, Editable, Ac
 SELECT SeasonID, Year, SportID, BetStyleID, Weeks, (Editable <> 0), (Active <> 0), (PeriodWagering <> 0),
        Periods, PeriodTypeID, EndDate, (Import <> 0), StartDate, (Ties <> 0)
 FROM Season;
-DROP TABLE Season;
-ALTER TABLE Season_new RENAME TO Season;
-CREATE INDEX ix_Season_BetStyleID ON Season (BetStyleID);
-CREATE INDEX ix_Season_Active ON Season (Active, Year);
 
 CREATE TABLE Manager_new (
     ManagerID INTEGER PRIMARY KEY AUTOINCREMENT,
@@ -353,10 +306,6 @@ SELECT ManagerID, Alias, FirstName, LastName, Email, Phone, Fax, (PasswordRequir
        (AllowOverPayments <> 0), (ConfirmWager <> 0), (PlayerVigs <> 0), (IgnoreVigOnParlays <> 0),
        (NoActionTeaser <> 0)
 FROM Manager;
-DROP TABLE Manager;
-ALTER TABLE Manager_new RENAME TO Manager;
-CREATE INDEX ix_Manager_Alias ON Manager (lower(Alias));
-CREATE INDEX ix_Manager_GameSortID ON Manager (GameSortID);
 
 CREATE TABLE Role_new (
     RoleID INTEGER PRIMARY KEY AUTOINCREMENT,
@@ -367,9 +316,6 @@ CREATE TABLE Role_new (
 INSERT INTO Role_new (RoleID, Role, Description, Active)
 SELECT RoleID, Role, Description, (Active <> 0)
 FROM Role;
-DROP TABLE Role;
-ALTER TABLE Role_new RENAME TO Role;
-CREATE UNIQUE INDEX ux_Role_Role ON Role (lower(Role));
 
 CREATE TABLE AppFunction_new (
     AppFunctionID INTEGER PRIMARY KEY AUTOINCREMENT,
@@ -380,9 +326,6 @@ CREATE TABLE AppFunction_new (
 INSERT INTO AppFunction_new (AppFunctionID, AppFunction, Description, SortOrder)
 SELECT AppFunctionID, AppFunction, Description, SortOrder
 FROM AppFunction;
-DROP TABLE AppFunction;
-ALTER TABLE AppFunction_new RENAME TO AppFunction;
-CREATE INDEX ix_AppFunction_AppFunction ON AppFunction (lower(AppFunction));
 
 CREATE TABLE User_new (
     UserID VARCHAR(50) NOT NULL PRIMARY KEY CHECK (length(UserID) <= 50), -- SQLite lets a null into a key not spelled INTEGER
@@ -396,10 +339,6 @@ CREATE TABLE User_new (
 INSERT INTO User_new (UserID, Password, UserName, RoleID, Active, PasswordRequired, UserIDMatchAlias)
 SELECT UserID, Password, UserName, RoleID, (Active <> 0), (PasswordRequired <> 0), (UserIDMatchAlias <> 0)
 FROM "User";
-DROP TABLE "User";
-ALTER TABLE User_new RENAME TO "User";
-CREATE UNIQUE INDEX ux_User_UserID ON "User" (lower(UserID));
-CREATE INDEX ix_User_RoleID ON "User" (RoleID);
 
 CREATE TABLE ReverseSetup_new (
     ReverseSetupID INTEGER PRIMARY KEY AUTOINCREMENT,
@@ -413,9 +352,6 @@ CREATE TABLE ReverseSetup_new (
 INSERT INTO ReverseSetup_new (ReverseSetupID, Category, SubCategory, SetupDesc, SetupValue, Active, SortOrder)
 SELECT ReverseSetupID, Category, SubCategory, SetupDesc, SetupValue, (Active <> 0), SortOrder
 FROM ReverseSetup;
-DROP TABLE ReverseSetup;
-ALTER TABLE ReverseSetup_new RENAME TO ReverseSetup;
-CREATE INDEX ix_ReverseSetup_Category ON ReverseSetup (Category, SubCategory);
 
 CREATE TABLE CustomBet_new (
     CustomBetID INTEGER PRIMARY KEY AUTOINCREMENT,
@@ -439,15 +375,6 @@ INSERT INTO CustomBet_new (CustomBetID, Teams, BetTypeID, Odds, Points, SportID,
 SELECT CustomBetID, Teams, BetTypeID, Odds, Points, SportID, Description, OUPoints, VigAmt, WagerAmts,
        WinPushID, LossPushID, WinLossID, LossLossID, (Inactive <> 0)
 FROM CustomBet;
-DROP TABLE CustomBet;
-ALTER TABLE CustomBet_new RENAME TO CustomBet;
-CREATE INDEX ix_CustomBet_BetTypeID ON CustomBet (BetTypeID, Teams);
-CREATE INDEX ix_CustomBet_SportID ON CustomBet (SportID);
-CREATE INDEX ix_CustomBet_Description ON CustomBet (lower(Description));
-CREATE INDEX ix_CustomBet_WinPushID ON CustomBet (WinPushID);
-CREATE INDEX ix_CustomBet_LossPushID ON CustomBet (LossPushID);
-CREATE INDEX ix_CustomBet_WinLossID ON CustomBet (WinLossID);
-CREATE INDEX ix_CustomBet_LossLossID ON CustomBet (LossLossID);
 
 CREATE TABLE Wagrex_new (
     WagrexID INTEGER PRIMARY KEY AUTOINCREMENT,
@@ -461,9 +388,6 @@ CREATE TABLE Wagrex_new (
 INSERT INTO Wagrex_new (WagrexID, Category, Code, "Value", Description, SortOrder, Active)
 SELECT WagrexID, Category, Code, "Value", Description, SortOrder, (Active <> 0)
 FROM Wagrex;
-DROP TABLE Wagrex;
-ALTER TABLE Wagrex_new RENAME TO Wagrex;
-CREATE INDEX ix_Wagrex_Category ON Wagrex (Category, Code);
 
 CREATE TABLE Schedule_new (
     ScheduleID INTEGER PRIMARY KEY AUTOINCREMENT,
@@ -487,13 +411,6 @@ INSERT INTO Schedule_new (ScheduleID, SeasonID, WeekID, GameDate, GameTime, Away
 SELECT ScheduleID, SeasonID, WeekID, GameDate, GameTime, AwayTeamID, HomeTeamID, AwayScore, HomeScore,
        (Postponed <> 0), Odds, (PropWinner <> 0), (Web <> 0), (IgnoreWeb <> 0), (NotRegGame <> 0)
 FROM Schedule;
-DROP TABLE Schedule;
-ALTER TABLE Schedule_new RENAME TO Schedule;
-CREATE INDEX ix_Schedule_SeasonID ON Schedule (SeasonID, GameDate);
-CREATE INDEX ix_Schedule_WeekID ON Schedule (SeasonID, WeekID);
-CREATE INDEX ix_Schedule_GameDate ON Schedule (GameDate);
-CREATE INDEX ix_Schedule_AwayTeamID ON Schedule (AwayTeamID);
-CREATE INDEX ix_Schedule_HomeTeamID ON Schedule (HomeTeamID);
 
 CREATE TABLE PeriodScore_new (
     PeriodScoreID INTEGER PRIMARY KEY AUTOINCREMENT,
@@ -508,8 +425,6 @@ CREATE TABLE PeriodScore_new (
 INSERT INTO PeriodScore_new (PeriodScoreID, ScheduleID, Period, AwayScore, HomeScore, Postponed, IgnoreWeb)
 SELECT PeriodScoreID, ScheduleID, Period, AwayScore, HomeScore, (Postponed <> 0), (IgnoreWeb <> 0)
 FROM PeriodScore;
-DROP TABLE PeriodScore;
-ALTER TABLE PeriodScore_new RENAME TO PeriodScore;
 
 CREATE TABLE LinesOdds_new (
     LinesOddsID INTEGER PRIMARY KEY AUTOINCREMENT,
@@ -540,10 +455,6 @@ SELECT LinesOddsID, SeasonID, ScheduleID, Period, RotAway, RotHome, MoneyLineAwa
        MoneyLineTie, Line, OverUnder, VigLineAway, VigLineHome, VigOver, VigUnder, (Inactive <> 0),
        (IgnoreWeb <> 0), InfoAway, InfoHome, ModifiedDate
 FROM LinesOdds;
-DROP TABLE LinesOdds;
-ALTER TABLE LinesOdds_new RENAME TO LinesOdds;
-CREATE INDEX ix_LinesOdds_SeasonID ON LinesOdds (SeasonID, ScheduleID, Period);
-CREATE INDEX ix_LinesOdds_ScheduleID ON LinesOdds (ScheduleID, COALESCE(Period, 0));
 
 CREATE TABLE LinesOddsH_new (
     LinesOddsHID INTEGER PRIMARY KEY AUTOINCREMENT,
@@ -576,11 +487,6 @@ SELECT LinesOddsHID, LinesOddsID, SeasonID, ScheduleID, Period, RotAway, RotHome
        MoneyLineHome, MoneyLineTie, Line, OverUnder, VigLineAway, VigLineHome, VigOver, VigUnder,
        (Inactive <> 0), (IgnoreWeb <> 0), InfoAway, InfoHome, ModifiedDate, HistoryDate
 FROM LinesOddsH;
-DROP TABLE LinesOddsH;
-ALTER TABLE LinesOddsH_new RENAME TO LinesOddsH;
-CREATE INDEX ix_LinesOddsH_LinesOddsID ON LinesOddsH (LinesOddsID, ModifiedDate);
-CREATE INDEX ix_LinesOddsH_ScheduleID ON LinesOddsH (ScheduleID, Period, ModifiedDate);
-CREATE INDEX ix_LinesOddsH_SeasonID ON LinesOddsH (SeasonID, ScheduleID);
 
 CREATE TABLE Wager_new (
     WagerID INTEGER PRIMARY KEY AUTOINCREMENT,
@@ -612,15 +518,6 @@ SELECT WagerID, PlayerID, CustomBetID, WagerResultID, CAST(ROUND(WagerAmt * 1000
        (ParlayCard <> 0), (TeaserCard <> 0), Period, AddDate, ModifiedDate, AddedBy, ModifiedBy, ExportStatus,
        ExportDate, ExtWagerID
 FROM Wager;
-DROP TABLE Wager;
-ALTER TABLE Wager_new RENAME TO Wager;
-CREATE INDEX ix_Wager_PlayerID ON Wager (PlayerID, WagerResultID);
-CREATE INDEX ix_Wager_WagerResultID ON Wager (WagerResultID);
-CREATE INDEX ix_Wager_AddDate ON Wager (AddDate);
-CREATE INDEX ix_Wager_PlayerAddDate ON Wager (PlayerID, AddDate);
-CREATE INDEX ix_Wager_CustomBetID ON Wager (CustomBetID);
-CREATE INDEX ix_Wager_ExportStatus ON Wager (ExportStatus);
-CREATE INDEX ix_Wager_ExtWagerID ON Wager (ExtWagerID);
 
 CREATE TABLE Picks_new (
     PickID INTEGER PRIMARY KEY AUTOINCREMENT,
@@ -659,8 +556,118 @@ SELECT PickID, WagerID, SeasonID, ScheduleID, LineTeamID, Line, LineVigAmt, Line
        MoneyLineOrder, OverUnderID, OUAmt, OUVigAmt, OUBuyPoints, OUBuyPointsPrice, OUResultID, OUOrder,
        (PlayerSpecificLine <> 0), AddDate, ModifiedDate
 FROM Picks;
+
+-- The old tables go (foreign keys are off: their children stay) ...
+DROP TABLE Sport;
+DROP TABLE Team;
+DROP TABLE AppConfig;
+DROP TABLE Player;
+DROP TABLE PaymentHistory;
+DROP TABLE Unit;
+DROP TABLE BetType;
+DROP TABLE CustomBetOdds;
+DROP TABLE BetStyle;
+DROP TABLE Week;
+DROP TABLE OverUnder;
+DROP TABLE WagerResult;
+DROP TABLE Download;
+DROP TABLE GameSort;
+DROP TABLE PeriodType;
+DROP TABLE TeamTranslate;
+DROP TABLE Season;
+DROP TABLE Manager;
+DROP TABLE Role;
+DROP TABLE AppFunction;
+DROP TABLE "User";
+DROP TABLE ReverseSetup;
+DROP TABLE CustomBet;
+DROP TABLE Wagrex;
+DROP TABLE Schedule;
+DROP TABLE PeriodScore;
+DROP TABLE LinesOdds;
+DROP TABLE LinesOddsH;
+DROP TABLE Wager;
 DROP TABLE Picks;
+
+-- ... and the new ones take their names, before any index is made again: each rename reloads
+-- the whole schema, which is smallest now.
+ALTER TABLE Sport_new RENAME TO Sport;
+ALTER TABLE Team_new RENAME TO Team;
+ALTER TABLE AppConfig_new RENAME TO AppConfig;
+ALTER TABLE Player_new RENAME TO Player;
+ALTER TABLE PaymentHistory_new RENAME TO PaymentHistory;
+ALTER TABLE Unit_new RENAME TO Unit;
+ALTER TABLE BetType_new RENAME TO BetType;
+ALTER TABLE CustomBetOdds_new RENAME TO CustomBetOdds;
+ALTER TABLE BetStyle_new RENAME TO BetStyle;
+ALTER TABLE Week_new RENAME TO Week;
+ALTER TABLE OverUnder_new RENAME TO OverUnder;
+ALTER TABLE WagerResult_new RENAME TO WagerResult;
+ALTER TABLE Download_new RENAME TO Download;
+ALTER TABLE GameSort_new RENAME TO GameSort;
+ALTER TABLE PeriodType_new RENAME TO PeriodType;
+ALTER TABLE TeamTranslate_new RENAME TO TeamTranslate;
+ALTER TABLE Season_new RENAME TO Season;
+ALTER TABLE Manager_new RENAME TO Manager;
+ALTER TABLE Role_new RENAME TO Role;
+ALTER TABLE AppFunction_new RENAME TO AppFunction;
+ALTER TABLE User_new RENAME TO "User";
+ALTER TABLE ReverseSetup_new RENAME TO ReverseSetup;
+ALTER TABLE CustomBet_new RENAME TO CustomBet;
+ALTER TABLE Wagrex_new RENAME TO Wagrex;
+ALTER TABLE Schedule_new RENAME TO Schedule;
+ALTER TABLE PeriodScore_new RENAME TO PeriodScore;
+ALTER TABLE LinesOdds_new RENAME TO LinesOdds;
+ALTER TABLE LinesOddsH_new RENAME TO LinesOddsH;
+ALTER TABLE Wager_new RENAME TO Wager;
 ALTER TABLE Picks_new RENAME TO Picks;
+
+-- The indexes again. A name users type is found without regard to case through its unique index
+-- on lower(name); wagers also by player and date, and lines by game and period as the filters
+-- read it (a full game stores Period NULL).
+CREATE UNIQUE INDEX ux_Sport_Sport ON Sport (lower(Sport));
+CREATE UNIQUE INDEX ux_Team_Team ON Team (SportID, lower(Team));
+CREATE UNIQUE INDEX ux_AppConfig_Key ON AppConfig (lower("Key"));
+CREATE INDEX ix_AppConfig_Group ON AppConfig ("group", SortOrder);
+CREATE UNIQUE INDEX ux_Player_Alias ON Player (lower(Alias));
+CREATE INDEX ix_PaymentHistory_PlayerID ON PaymentHistory (PlayerID, PaymentDate);
+CREATE INDEX ix_Week_Week ON Week (lower(Week));
+CREATE INDEX ix_TeamTranslate_SportID ON TeamTranslate (SportID, lower(Translation));
+CREATE INDEX ix_TeamTranslate_TeamID ON TeamTranslate (TeamID);
+CREATE INDEX ix_Season_BetStyleID ON Season (BetStyleID);
+CREATE INDEX ix_Season_Active ON Season (Active, Year);
+CREATE INDEX ix_Manager_Alias ON Manager (lower(Alias));
+CREATE INDEX ix_Manager_GameSortID ON Manager (GameSortID);
+CREATE UNIQUE INDEX ux_Role_Role ON Role (lower(Role));
+CREATE INDEX ix_AppFunction_AppFunction ON AppFunction (lower(AppFunction));
+CREATE UNIQUE INDEX ux_User_UserID ON "User" (lower(UserID));
+CREATE INDEX ix_User_RoleID ON "User" (RoleID);
+CREATE INDEX ix_ReverseSetup_Category ON ReverseSetup (Category, SubCategory);
+CREATE INDEX ix_CustomBet_BetTypeID ON CustomBet (BetTypeID, Teams);
+CREATE INDEX ix_CustomBet_SportID ON CustomBet (SportID);
+CREATE INDEX ix_CustomBet_Description ON CustomBet (lower(Description));
+CREATE INDEX ix_CustomBet_WinPushID ON CustomBet (WinPushID);
+CREATE INDEX ix_CustomBet_LossPushID ON CustomBet (LossPushID);
+CREATE INDEX ix_CustomBet_WinLossID ON CustomBet (WinLossID);
+CREATE INDEX ix_CustomBet_LossLossID ON CustomBet (LossLossID);
+CREATE INDEX ix_Wagrex_Category ON Wagrex (Category, Code);
+CREATE INDEX ix_Schedule_SeasonID ON Schedule (SeasonID, GameDate);
+CREATE INDEX ix_Schedule_WeekID ON Schedule (SeasonID, WeekID);
+CREATE INDEX ix_Schedule_GameDate ON Schedule (GameDate);
+CREATE INDEX ix_Schedule_AwayTeamID ON Schedule (AwayTeamID);
+CREATE INDEX ix_Schedule_HomeTeamID ON Schedule (HomeTeamID);
+CREATE INDEX ix_LinesOdds_SeasonID ON LinesOdds (SeasonID, ScheduleID, Period);
+CREATE INDEX ix_LinesOdds_ScheduleID ON LinesOdds (ScheduleID, COALESCE(Period, 0));
+CREATE INDEX ix_LinesOddsH_LinesOddsID ON LinesOddsH (LinesOddsID, ModifiedDate);
+CREATE INDEX ix_LinesOddsH_ScheduleID ON LinesOddsH (ScheduleID, Period, ModifiedDate);
+CREATE INDEX ix_LinesOddsH_SeasonID ON LinesOddsH (SeasonID, ScheduleID);
+CREATE INDEX ix_Wager_PlayerID ON Wager (PlayerID, WagerResultID);
+CREATE INDEX ix_Wager_WagerResultID ON Wager (WagerResultID);
+CREATE INDEX ix_Wager_AddDate ON Wager (AddDate);
+CREATE INDEX ix_Wager_PlayerAddDate ON Wager (PlayerID, AddDate);
+CREATE INDEX ix_Wager_CustomBetID ON Wager (CustomBetID);
+CREATE INDEX ix_Wager_ExportStatus ON Wager (ExportStatus);
+CREATE INDEX ix_Wager_ExtWagerID ON Wager (ExtWagerID);
 CREATE INDEX ix_Picks_WagerID ON Picks (WagerID);
 CREATE INDEX ix_Picks_SeasonID ON Picks (SeasonID);
 CREATE INDEX ix_Picks_ScheduleID ON Picks (ScheduleID);
