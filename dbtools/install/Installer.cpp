@@ -2,27 +2,81 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QLockFile>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QUuid>
 
 namespace Corbalt::Install {
 
 using Platform::Connection;
 
-QString LocalTree::MakerDatabaseFile() const
-{
-    return QDir(root).filePath(QStringLiteral("Data/QZV.db"));
-}
-
-QString LocalTree::ProductDatabaseFile() const
-{
-    return QDir(root).filePath(QStringLiteral("Corbalt/Data/Corbalt.db"));
-}
-
 namespace {
+
+const QString kSource = QStringLiteral("Install Database");
 
 const Platform::SchemaCatalogue &catalogueOf(Schema::Database database)
 {
     return database == Schema::Database::Product ? Schema::Catalogue() : Schema::MakerCatalogue();
 }
+
+QString native(const QString &file)
+{
+    return QDir::toNativeSeparators(file);
+}
+
+// A connection of its own to an SQLite file, for a look at it before anything is written: opened
+// read-only, so that a file we may not write, or must not, is never changed.
+class FileLook
+{
+public:
+    FileLook(const QString &file, bool readOnly)
+        : m_name(QStringLiteral("corbalt-install-") + QUuid::createUuid().toString(QUuid::WithoutBraces))
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
+        db.setDatabaseName(file);
+        db.setConnectOptions(readOnly ? QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=5000")
+                                      : QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
+        QString failure;
+        if (!db.open()) {
+            failure = db.lastError().text().trimmed();
+        } else {
+            // Reading the schema tells a file that is no database at all.
+            QSqlQuery query(db);
+            if (!query.exec(QStringLiteral("SELECT count(*) FROM sqlite_master")) || !query.next())
+                failure = query.lastError().text().trimmed();
+        }
+        if (!failure.isEmpty()) {
+            close();
+            if (failure.contains(QLatin1String("malformed"), Qt::CaseInsensitive))
+                throw CorbaltError(Schema::kDatabaseDamaged, kSource,
+                                   QStringLiteral("The database file %1 is damaged (%2). It was left as it is; "
+                                                  "restore it from a backup.")
+                                       .arg(native(file), failure));
+            throw CorbaltError(Schema::kNotOurDatabase, kSource,
+                               QStringLiteral("The file %1 cannot be read as a database (%2). It was left as it is.")
+                                   .arg(native(file), failure));
+        }
+    }
+    ~FileLook() { close(); }
+    FileLook(const FileLook &) = delete;
+    FileLook &operator=(const FileLook &) = delete;
+
+    QSqlDatabase db() const { return QSqlDatabase::database(m_name, false); }
+
+private:
+    void close()
+    {
+        {
+            QSqlDatabase db = QSqlDatabase::database(m_name, false);
+            if (db.isOpen())
+                db.close();
+        }
+        QSqlDatabase::removeDatabase(m_name);
+    }
+
+    QString m_name;
+};
 
 Outcome migrate(Connection &connection, Schema::Database database, const QString &name)
 {
@@ -34,26 +88,132 @@ Outcome migrate(Connection &connection, Schema::Database database, const QString
     return outcome;
 }
 
+void removeDatabaseFiles(const QString &file)
+{
+    for (const char *suffix : {"", "-journal", "-wal", "-shm"})
+        QFile::remove(file + QLatin1String(suffix));
+}
+
+Outcome updateExisting(const QString &file, Schema::Database database)
+{
+    {
+        // A hot journal left by a crash needs a writer to roll it back before anything is read.
+        FileLook look(file, !QFileInfo::exists(file + QStringLiteral("-journal")));
+        Schema::CheckApplicationId(look.db(), database);
+        Schema::CheckIntegrity(look.db());
+        const int version = Schema::CurrentVersion(look.db());
+        if (version == Schema::LatestVersion(database))
+            return {native(file), version, version, false};
+    }
+    Connection connection = Connection::OpenSQLite(file, &catalogueOf(database));
+    return migrate(connection, database, native(file));
+}
+
+Outcome createNew(const QString &file, Schema::Database database)
+{
+    const QFileInfo info(file);
+    if (!QDir().mkpath(info.absolutePath()))
+        throw CorbaltError(Schema::kMigrationFailed, kSource,
+                           QStringLiteral("The folder %1 cannot be created.").arg(native(info.absolutePath())));
+    // A name of its own, so that two installers outside the tree's lock never build in one file;
+    // SQLite creates the file, with the permissions any new file gets here.
+    QString building;
+    do {
+        building = file + QLatin1String(kTemporarySuffix) +
+                   QUuid::createUuid().toString(QUuid::Id128).left(6);
+    } while (QFileInfo::exists(building));
+    Outcome outcome;
+    try {
+        Connection connection = Connection::CreateSQLite(building, &catalogueOf(database));
+        try {
+            outcome = migrate(connection, database, native(file));
+        } catch (...) {
+            connection.Close();
+            throw;
+        }
+        connection.Close();
+    } catch (...) {
+        removeDatabaseFiles(building);
+        throw;
+    }
+    if (!QFile::rename(building, file)) {
+        removeDatabaseFiles(building);
+        // Another installer, outside the tree's lock, put one there first: that one is looked at.
+        if (QFileInfo::exists(file))
+            return updateExisting(file, database);
+        throw CorbaltError(Schema::kMigrationFailed, kSource,
+                           QStringLiteral("The new database cannot be moved to %1.").arg(native(file)));
+    }
+    outcome.created = true;
+    return outcome;
+}
+
+// What an installer stopped while creating a database left beside it.
+void removeLeftovers(const QString &file)
+{
+    const QFileInfo info(file);
+    const QDir folder = info.absoluteDir();
+    const QString prefix = info.fileName() + QLatin1String(kTemporarySuffix);
+    for (const QString &name : folder.entryList({prefix + QLatin1Char('*')}, QDir::Files | QDir::Hidden))
+        QFile::remove(folder.filePath(name));
+}
+
 } // namespace
+
+QString LocalTree::MakerDatabaseFile() const
+{
+    return QDir(root).filePath(QStringLiteral("Data/QZV.db"));
+}
+
+QString LocalTree::ProductDatabaseFile() const
+{
+    return QDir(root).filePath(QStringLiteral("Corbalt/Data/Corbalt.db"));
+}
+
+QString LocalTree::LockFile() const
+{
+    return QDir(root).filePath(QStringLiteral("InstallXBdb.lock"));
+}
 
 Outcome InstallLocal(const QString &file, Schema::Database database)
 {
-    const bool exists = QFileInfo::exists(file);
-    if (!exists)
-        QDir().mkpath(QFileInfo(file).absolutePath());
-    Connection connection = exists ? Connection::OpenSQLite(file, &catalogueOf(database))
-                                   : Connection::CreateSQLite(file, &catalogueOf(database));
-    try {
-        Outcome outcome = migrate(connection, database, QDir::toNativeSeparators(file));
-        outcome.created = !exists;
-        return outcome;
-    } catch (...) {
-        connection.Close();
-        // A file we created and could not fill is no database; leave nothing half-made behind.
-        if (!exists)
-            QFile::remove(file);
-        throw;
+    return QFileInfo::exists(file) ? updateExisting(file, database) : createNew(file, database);
+}
+
+QList<Outcome> InstallTree(const LocalTree &tree, std::chrono::milliseconds wait)
+{
+    QDir().mkpath(tree.root);
+    QLockFile lock(tree.LockFile());
+    // Only a holder that is gone makes the lock stale, never its age: creating and migrating a
+    // large book may take long.
+    lock.setStaleLockTime(0);
+    bool locked = lock.tryLock(static_cast<int>(wait.count()));
+    if (!locked) {
+        switch (lock.error()) {
+        case QLockFile::LockFailedError:
+            throw CorbaltError(Schema::kInstallerBusy, kSource,
+                               QStringLiteral("Another installer is at work on %1 (it holds %2). Try again when it "
+                                              "has finished.")
+                                   .arg(native(tree.root), native(tree.LockFile())));
+        case QLockFile::PermissionError:
+            // Nobody can create anything in a tree that cannot be written: looking at its
+            // databases needs no lock.
+            break;
+        case QLockFile::NoError:
+        case QLockFile::UnknownError:
+            throw CorbaltError(Schema::kMigrationFailed, kSource,
+                               QStringLiteral("The lock %1 of the installation cannot be taken.")
+                                   .arg(native(tree.LockFile())));
+        }
     }
+    QList<Outcome> outcomes;
+    for (const auto &[file, database] : {std::pair{tree.MakerDatabaseFile(), Schema::Database::Maker},
+                                         std::pair{tree.ProductDatabaseFile(), Schema::Database::Product}}) {
+        if (locked)
+            removeLeftovers(file);
+        outcomes.append(InstallLocal(file, database));
+    }
+    return outcomes;
 }
 
 Outcome InstallServer(const Platform::ServerLogin &login, Schema::Database database)

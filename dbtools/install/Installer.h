@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <chrono>
+
 namespace Corbalt::Install {
 
 // Where the databases of an installation live.
@@ -14,6 +16,8 @@ struct LocalTree
 
     QString MakerDatabaseFile() const;
     QString ProductDatabaseFile() const;
+    // Held by the installer at work on the tree (<root>/InstallXBdb.lock).
+    QString LockFile() const;
 };
 
 struct Outcome
@@ -24,9 +28,19 @@ struct Outcome
     bool created = false;
 };
 
-// Creates the SQLite file when missing, then migrates it. A file that is not ours, or newer than
-// this program, is left untouched and reported.
+// A new database is built under this name beside its file ("Corbalt.db.installing-XXXXXX") and
+// renamed into place once complete, so that the file's own name never holds a half-made one.
+inline constexpr char kTemporarySuffix[] = ".installing-";
+
+// Creates the SQLite file when missing, then migrates it. An existing file is first looked at
+// read-only: one that is up to date is not written at all, and one that is not ours, damaged
+// (PRAGMA quick_check) or newer than this program is left untouched and reported.
 Outcome InstallLocal(const QString &file, Schema::Database database);
+
+// Both databases of a tree (the maker's, then the product's), under the tree's lock: another
+// installer at work on it is waited for up to `wait`, then refused (kInstallerBusy). Left-over
+// databases of an installer that was stopped while creating are removed first.
+QList<Outcome> InstallTree(const LocalTree &tree, std::chrono::milliseconds wait);
 
 // Migrates a database on a PostgreSQL server; the database itself must exist (the server's
 // administrator creates it and the login role).

@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QTextStream>
 
+#include <chrono>
 #include <cstdio>
 
 using namespace Corbalt;
@@ -32,7 +33,10 @@ int main(int argc, char *argv[])
                                        QStringLiteral("name"), QStringLiteral("corbalt"));
     const QCommandLineOption makerDb(QStringLiteral("maker-db"), QStringLiteral("Maker's database name."),
                                      QStringLiteral("name"), QStringLiteral("qzv"));
-    parser.addOptions({local, server, user, productDb, makerDb});
+    const QCommandLineOption wait(QStringLiteral("wait"),
+                                  QStringLiteral("Seconds to wait for another installer at work on the same folder."),
+                                  QStringLiteral("seconds"), QStringLiteral("120"));
+    parser.addOptions({local, server, user, productDb, makerDb, wait});
     parser.process(app);
 
     QTextStream out(stdout);
@@ -40,12 +44,17 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "InstallXBdb: give either --local <folder> or --server <host[:port]>\n");
         return 2;
     }
+    bool waitOk = false;
+    const int waitSeconds = parser.value(wait).toInt(&waitOk);
+    if (!waitOk || waitSeconds < 0) {
+        std::fprintf(stderr, "InstallXBdb: --wait takes a whole number of seconds, 0 or more\n");
+        return 2;
+    }
     try {
         if (parser.isSet(local)) {
             const Install::LocalTree tree{parser.value(local)};
-            out << Install::Describe(Install::InstallLocal(tree.MakerDatabaseFile(), Schema::Database::Maker)) << '\n';
-            out << Install::Describe(Install::InstallLocal(tree.ProductDatabaseFile(), Schema::Database::Product))
-                << '\n';
+            for (const Install::Outcome &outcome : Install::InstallTree(tree, std::chrono::seconds(waitSeconds)))
+                out << Install::Describe(outcome) << '\n';
         } else {
             Platform::ServerLogin login;
             login.SetAddress(parser.value(server));

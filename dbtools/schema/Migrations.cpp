@@ -1,15 +1,17 @@
 #include "dbtools/schema/Migrations.h"
 
+#include "dbtools/schema/BuiltInCatalogue.h"
 #include "dbtools/schema/SqlScript.h"
 #include "platform/recordset/TransactionGuard.h"
 
 #include <QCryptographicHash>
+#include <QDebug>
 #include <QDir>
-#include <QFile>
-#include <QMutex>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QUuid>
+#include <QSqlRecord>
+
+#include <optional>
 
 namespace Corbalt::Schema {
 
@@ -19,6 +21,9 @@ using Platform::Connection;
 namespace {
 
 const QString kSource = QStringLiteral("Migrate Database");
+
+// The advisory lock that serialises migrations of one PostgreSQL database ("CrbtMigr").
+constexpr qint64 kMigrationLock = 0x437262744D696772;
 
 QString resourceFolder(Database database, Backend backend)
 {
@@ -32,70 +37,155 @@ qint32 applicationId(Database database)
     return database == Database::Product ? kProductApplicationId : kMakerApplicationId;
 }
 
+Backend backendOf(const QSqlDatabase &db)
+{
+    return db.driverName() == QLatin1String("QPSQL") ? Backend::PostgreSQL : Backend::SQLite;
+}
+
 [[noreturn]] void fail(std::uint32_t number, const QString &description)
 {
     throw CorbaltError(number, kSource, description);
 }
 
-QSqlQuery run(const Connection &connection, const QString &sql)
+QSqlQuery run(const QSqlDatabase &db, const QString &sql)
 {
-    QSqlQuery query(connection.database());
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
     if (!query.exec(sql))
         fail(kMigrationFailed, query.lastError().text().trimmed());
     return query;
 }
 
-bool hasVersionTable(const Connection &connection)
+bool hasVersionTable(const QSqlDatabase &db)
 {
-    const QString sql = connection.backend() == Backend::SQLite
+    const QString sql = backendOf(db) == Backend::SQLite
         ? QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND lower(name) = 'schemaversion'")
         : QStringLiteral("SELECT 1 FROM information_schema.tables WHERE table_schema = current_schema() "
                          "AND table_name = 'schemaversion'");
-    QSqlQuery query = run(connection, sql);
+    QSqlQuery query = run(db, sql);
     return query.next();
 }
 
-Platform::SchemaCatalogue buildCatalogue(Database database)
+[[noreturn]] void failTooNew(int current, int latest)
 {
-    const QString name = QStringLiteral("corbalt-catalogue-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
-    Platform::SchemaCatalogue catalogue;
+    fail(kSchemaTooNew, QStringLiteral("The database is at version %1, newer than this program (version %2). "
+                                       "Install the newer program to use it.")
+                            .arg(current)
+                            .arg(latest));
+}
+
+const Migration *nextAfter(const QList<Migration> &migrations, int version)
+{
+    for (const Migration &m : migrations)
+        if (m.version > version)
+            return &m;
+    return nullptr;
+}
+
+// Foreign keys off for as long as it lives, on an SQLite connection outside a transaction
+// (where SQLite ignores the pragma): a table rebuild drops parents whose children must stay.
+class ForeignKeysOff
+{
+public:
+    explicit ForeignKeysOff(const Connection &connection)
+        : m_connection(connection)
     {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setDatabaseName(QStringLiteral(":memory:"));
-        if (!db.open())
-            fail(kMigrationFailed, db.lastError().text());
-        for (const Migration &m : Migrations(database, Backend::SQLite)) {
-            for (const QString &statement : SplitSqlScript(m.script)) {
-                QSqlQuery query(db);
-                if (!query.exec(statement))
-                    fail(kMigrationFailed, QStringLiteral("%1: %2").arg(m.name, query.lastError().text()));
-            }
-        }
-        catalogue = Platform::SchemaCatalogue::FromSQLite(db);
-        db.close();
+        run(m_connection.database(), QStringLiteral("PRAGMA foreign_keys = OFF"));
     }
-    QSqlDatabase::removeDatabase(name);
-    return catalogue;
+    ~ForeignKeysOff()
+    {
+        QSqlQuery query(m_connection.database());
+        if (!query.exec(QStringLiteral("PRAGMA foreign_keys = ON")))
+            qWarning().noquote() << "Foreign keys could not be turned back on:" << query.lastError().text();
+    }
+    ForeignKeysOff(const ForeignKeysOff &) = delete;
+    ForeignKeysOff &operator=(const ForeignKeysOff &) = delete;
+
+private:
+    Connection m_connection;
+};
+
+// A row that refers to a missing parent would be kept silently with foreign keys off.
+void checkForeignKeys(const Connection &connection, const Migration &m)
+{
+    QSqlQuery query = run(connection.database(), QStringLiteral("PRAGMA foreign_key_check"));
+    if (query.next())
+        fail(kMigrationFailed, QStringLiteral("%1: row %2 of %3 refers to a missing row of %4.")
+                                   .arg(m.name, query.value(1).toString(), query.value(0).toString(),
+                                        query.value(2).toString()));
+}
+
+// A guard of the script: a query whose rows are what the script cannot take.
+void checkRefusal(const Connection &connection, const SqlStatement &statement, int current)
+{
+    QSqlQuery query = run(connection.database(), statement.sql);
+    QStringList found;
+    while (query.next() && found.size() < 5) {
+        QStringList values;
+        for (int i = 0; i < query.record().count(); ++i) {
+            values << (query.isNull(i) ? QStringLiteral("(empty)")
+                                       : QStringLiteral("\"%1\"").arg(query.value(i).toString()));
+        }
+        found << values.join(QLatin1Char('/'));
+    }
+    if (!found.isEmpty())
+        fail(kMigrationFailed, QStringLiteral("%1 Found: %2. Nothing was changed; the database stays at version %3.")
+                                   .arg(statement.refusal, found.join(QStringLiteral(", ")))
+                                   .arg(current));
+}
+
+// Applies the script that follows the database's version, when there is one; returns whether it
+// did. `expected` is the script chosen before the lock was taken: when another installer has
+// moved the version meanwhile, nothing is done and the caller chooses again.
+bool applyNext(Connection &connection, Database database, const QList<Migration> &migrations, int latest,
+               const Migration &expected)
+{
+    const bool sqlite = connection.backend() == Backend::SQLite;
+    Platform::TransactionGuard transaction(connection);
+    if (!sqlite) {
+        QSqlQuery lock(connection.database());
+        lock.prepare(QStringLiteral("SELECT pg_advisory_xact_lock(?)"));
+        lock.addBindValue(kMigrationLock);
+        if (!lock.exec())
+            fail(kMigrationFailed, lock.lastError().text().trimmed());
+    }
+    const int current = CurrentVersion(connection);
+    if (current > latest)
+        failTooNew(current, latest);
+    const Migration *m = nextAfter(migrations, current);
+    if (m != &expected)
+        return false;
+    if (sqlite)
+        run(connection.database(), QStringLiteral("PRAGMA application_id = %1").arg(applicationId(database)));
+    for (const SqlStatement &statement : ReadSqlScript(m->script)) {
+        if (!statement.refusal.isEmpty()) {
+            checkRefusal(connection, statement, current);
+            continue;
+        }
+        QSqlQuery query(connection.database());
+        if (!query.exec(statement.sql))
+            fail(kMigrationFailed, QStringLiteral("%1: %2").arg(m->name, query.lastError().text().trimmed()));
+    }
+    if (sqlite && IsRebuildScript(*m))
+        checkForeignKeys(connection, *m);
+    QSqlQuery version(connection.database());
+    // Local time, as every stamp of the book: SQLite's CURRENT_TIMESTAMP would be UTC.
+    version.prepare(sqlite ? QStringLiteral("INSERT INTO SchemaVersion (Version, AppliedAt) "
+                                            "VALUES (?, datetime('now', 'localtime'))")
+                           : QStringLiteral("INSERT INTO SchemaVersion (Version, AppliedAt) "
+                                            "VALUES (?, date_trunc('second', LOCALTIMESTAMP))"));
+    version.addBindValue(m->version);
+    if (!version.exec())
+        fail(kMigrationFailed, version.lastError().text().trimmed());
+    transaction.Commit();
+    return true;
 }
 
 } // namespace
 
 QList<Migration> Migrations(Database database, Backend backend)
 {
-    QList<Migration> result;
-    const QDir folder(resourceFolder(database, backend));
-    const QStringList files = folder.entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name);
-    for (const QString &file : files) {
-        bool ok = false;
-        const int version = file.section(QLatin1Char('_'), 0, 0).toInt(&ok);
-        if (!ok || version <= 0)
-            continue;
-        QFile f(folder.filePath(file));
-        if (!f.open(QIODevice::ReadOnly))
-            fail(kMigrationFailed, QStringLiteral("Cannot read %1").arg(file));
-        result.append({version, file, QString::fromUtf8(f.readAll())});
-    }
-    return result;
+    return ReadMigrations(resourceFolder(database, backend));
 }
 
 int LatestVersion(Database database)
@@ -104,30 +194,64 @@ int LatestVersion(Database database)
     return all.isEmpty() ? 0 : all.last().version;
 }
 
-int CurrentVersion(const Connection &connection)
+int CurrentVersion(const QSqlDatabase &db)
 {
-    if (!hasVersionTable(connection))
+    if (!hasVersionTable(db))
         return 0;
-    QSqlQuery query = run(connection, QStringLiteral("SELECT MAX(Version) FROM SchemaVersion"));
+    QSqlQuery query = run(db, QStringLiteral("SELECT MAX(Version) FROM SchemaVersion"));
     return query.next() ? query.value(0).toInt() : 0;
 }
 
-void CheckApplicationId(const Connection &connection, Database database)
+int CurrentVersion(const Connection &connection)
 {
-    if (connection.backend() != Backend::SQLite)
+    return CurrentVersion(connection.database());
+}
+
+void CheckApplicationId(const QSqlDatabase &db, Database database)
+{
+    if (backendOf(db) != Backend::SQLite)
         return;
-    QSqlQuery query = run(connection, QStringLiteral("PRAGMA application_id"));
+    QSqlQuery query = run(db, QStringLiteral("PRAGMA application_id"));
     const qint32 id = query.next() ? query.value(0).toInt() : 0;
     if (id == applicationId(database))
         return;
-    QSqlQuery tables = run(connection, QStringLiteral("SELECT COUNT(*) FROM sqlite_master"));
+    QSqlQuery tables = run(db, QStringLiteral("SELECT COUNT(*) FROM sqlite_master"));
     const bool empty = tables.next() && tables.value(0).toInt() == 0;
     if (id == 0 && empty)
         return;
     fail(kNotOurDatabase,
          QStringLiteral("The file %1 is not a %2 database.")
-             .arg(QDir::toNativeSeparators(connection.database().databaseName()),
+             .arg(QDir::toNativeSeparators(db.databaseName()),
                   database == Database::Product ? QStringLiteral("Corbalt") : QStringLiteral("QZV")));
+}
+
+void CheckApplicationId(const Connection &connection, Database database)
+{
+    CheckApplicationId(connection.database(), database);
+}
+
+void CheckIntegrity(const QSqlDatabase &db)
+{
+    const QString file = QDir::toNativeSeparators(db.databaseName());
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    QStringList problems;
+    if (!query.exec(QStringLiteral("PRAGMA quick_check"))) {
+        problems << query.lastError().text().trimmed();
+    } else {
+        while (query.next() && problems.size() < 3) {
+            const QString line = query.value(0).toString();
+            if (line != QLatin1String("ok"))
+                problems << line;
+        }
+        if (query.lastError().isValid())
+            problems << query.lastError().text().trimmed();
+    }
+    if (!problems.isEmpty())
+        throw CorbaltError(kDatabaseDamaged, kSource,
+                           QStringLiteral("The database file %1 is damaged (%2). It was left as it is; restore it "
+                                          "from a backup.")
+                               .arg(file, problems.join(QStringLiteral("; "))));
 }
 
 void CheckVersion(const Connection &connection, Database database)
@@ -135,10 +259,7 @@ void CheckVersion(const Connection &connection, Database database)
     const int latest = LatestVersion(database);
     const int current = CurrentVersion(connection);
     if (current > latest)
-        fail(kSchemaTooNew, QStringLiteral("The database is at version %1, newer than this program (version %2). "
-                                           "Install the newer program to use it.")
-                                .arg(current)
-                                .arg(latest));
+        failTooNew(current, latest);
     if (current < latest)
         fail(kSchemaTooOld, QStringLiteral("The database is at version %1 and this program needs version %2. "
                                            "Run the installer (InstallXBdb) to bring it up to date.")
@@ -155,52 +276,46 @@ int ApplyMigrations(Connection &connection, Database database, const QList<Migra
 {
     CheckApplicationId(connection, database);
     const int latest = migrations.isEmpty() ? 0 : migrations.last().version;
-    const int current = CurrentVersion(connection);
-    if (current > latest)
-        fail(kSchemaTooNew, QStringLiteral("The database is at version %1, newer than this program (version %2). "
-                                           "Install the newer program to use it.")
-                                .arg(current)
-                                .arg(latest));
-
-    if (connection.backend() == Backend::SQLite)
-        run(connection, QStringLiteral("PRAGMA application_id = %1").arg(applicationId(database)));
+    const int found = CurrentVersion(connection);
+    if (found > latest)
+        failTooNew(found, latest);
 
     int applied = 0;
-    for (const Migration &m : migrations) {
-        if (m.version <= current)
-            continue;
-        Platform::TransactionGuard transaction(connection);
-        for (const QString &statement : SplitSqlScript(m.script)) {
-            QSqlQuery query(connection.database());
-            if (!query.exec(statement))
-                fail(kMigrationFailed, QStringLiteral("%1: %2").arg(m.name, query.lastError().text().trimmed()));
+    for (;;) {
+        // A first look without the lock chooses the script, and with it whether foreign keys must
+        // be off before its transaction begins; the version read under the lock decides.
+        const Migration *candidate = nextAfter(migrations, CurrentVersion(connection));
+        if (!candidate)
+            break;
+        std::optional<ForeignKeysOff> keysOff;
+        if (connection.backend() == Backend::SQLite && IsRebuildScript(*candidate)) {
+            // Inside a transaction SQLite ignores the pragma, and the rebuild's drops would cascade.
+            if (connection.TransactionDepth() > 0)
+                fail(kMigrationFailed, QStringLiteral("%1 rebuilds tables and cannot run inside a transaction.")
+                                           .arg(candidate->name));
+            keysOff.emplace(connection);
         }
-        QSqlQuery version(connection.database());
-        // Local time, as every stamp of the book: SQLite's CURRENT_TIMESTAMP would be UTC.
-        version.prepare(connection.backend() == Backend::SQLite
-                            ? QStringLiteral("INSERT INTO SchemaVersion (Version, AppliedAt) "
-                                             "VALUES (?, datetime('now', 'localtime'))")
-                            : QStringLiteral("INSERT INTO SchemaVersion (Version, AppliedAt) "
-                                             "VALUES (?, date_trunc('second', LOCALTIMESTAMP))"));
-        version.addBindValue(m.version);
-        if (!version.exec())
-            fail(kMigrationFailed, version.lastError().text().trimmed());
-        transaction.Commit();
-        ++applied;
+        if (applyNext(connection, database, migrations, latest, *candidate))
+            ++applied;
     }
     return applied;
 }
 
 const Platform::SchemaCatalogue &Catalogue()
 {
-    static const Platform::SchemaCatalogue catalogue = buildCatalogue(Database::Product);
+    static const Platform::SchemaCatalogue catalogue = detail::LoadCatalogue(detail::ProductCatalogueData());
     return catalogue;
 }
 
 const Platform::SchemaCatalogue &MakerCatalogue()
 {
-    static const Platform::SchemaCatalogue catalogue = buildCatalogue(Database::Maker);
+    static const Platform::SchemaCatalogue catalogue = detail::LoadCatalogue(detail::MakerCatalogueData());
     return catalogue;
+}
+
+Platform::SchemaCatalogue CatalogueFromScripts(Database database)
+{
+    return BuildCatalogue(Migrations(database, Backend::SQLite));
 }
 
 QByteArray MigrationsDigest(Database database, Backend backend)

@@ -6,6 +6,8 @@ namespace Corbalt::Schema {
 
 namespace {
 
+const QLatin1String kRefuseDirective("-- @refuse ");
+
 bool isTrigger(const QString &statementSoFar)
 {
     static const QRegularExpression trigger(QStringLiteral("^\\s*CREATE\\s+(TEMP\\s+|TEMPORARY\\s+)?TRIGGER\\b"),
@@ -13,32 +15,45 @@ bool isTrigger(const QString &statementSoFar)
     return trigger.match(statementSoFar).hasMatch();
 }
 
-bool endsWithEnd(const QString &statementSoFar)
+bool isWordStart(QChar c)
 {
-    static const QRegularExpression end(QStringLiteral("\\bEND\\s*$"), QRegularExpression::CaseInsensitiveOption);
-    return end.match(statementSoFar).hasMatch();
+    return c.isLetter() || c == QLatin1Char('_');
+}
+
+bool isWordPart(QChar c)
+{
+    return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$');
 }
 
 } // namespace
 
-QStringList SplitSqlScript(const QString &script)
+QList<SqlStatement> ReadSqlScript(const QString &script)
 {
-    QStringList statements;
+    QList<SqlStatement> statements;
     QString current;
+    QString refusal;
+    // Open BEGIN and CASE blocks of the statement so far: a trigger ends only at a semicolon
+    // outside them.
+    int blocks = 0;
     const int n = script.size();
     auto flush = [&] {
         const QString s = current.trimmed();
         if (!s.isEmpty())
-            statements << s;
+            statements.append({s, refusal});
         current.clear();
+        refusal.clear();
+        blocks = 0;
     };
 
     for (int i = 0; i < n; ++i) {
         const QChar c = script.at(i);
         const QChar next = i + 1 < n ? script.at(i + 1) : QChar();
         if (c == QLatin1Char('-') && next == QLatin1Char('-')) {
+            const int start = i;
             while (i < n && script.at(i) != QLatin1Char('\n'))
                 ++i;
+            if (current.trimmed().isEmpty() && QStringView(script).mid(start).startsWith(kRefuseDirective))
+                refusal = script.mid(start + kRefuseDirective.size(), i - start - kRefuseDirective.size()).trimmed();
             current += QLatin1Char('\n');
             continue;
         }
@@ -76,8 +91,22 @@ QStringList SplitSqlScript(const QString &script)
                 continue;
             }
         }
+        if (isWordStart(c) && (i == 0 || !isWordPart(script.at(i - 1)))) {
+            int j = i + 1;
+            while (j < n && isWordPart(script.at(j)))
+                ++j;
+            const QStringView word = QStringView(script).mid(i, j - i);
+            if (word.compare(QLatin1String("BEGIN"), Qt::CaseInsensitive) == 0 ||
+                word.compare(QLatin1String("CASE"), Qt::CaseInsensitive) == 0)
+                ++blocks;
+            else if (word.compare(QLatin1String("END"), Qt::CaseInsensitive) == 0 && blocks > 0)
+                --blocks;
+            current += word;
+            i = j - 1;
+            continue;
+        }
         if (c == QLatin1Char(';')) {
-            if (isTrigger(current) && !endsWithEnd(current)) {
+            if (blocks > 0 && isTrigger(current)) {
                 current += c;
                 continue;
             }
@@ -87,6 +116,14 @@ QStringList SplitSqlScript(const QString &script)
         current += c;
     }
     flush();
+    return statements;
+}
+
+QStringList SplitSqlScript(const QString &script)
+{
+    QStringList statements;
+    for (const SqlStatement &statement : ReadSqlScript(script))
+        statements << statement.sql;
     return statements;
 }
 

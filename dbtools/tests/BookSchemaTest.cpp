@@ -1,7 +1,12 @@
 // The book's schema on both back-ends: the reference rows the code finds by name, the player
 // balance views, the delete rules, the line history trigger and the keys the database generates.
 
+#include "common/Currency.h"
 #include "dbtools/schema/Migrations.h"
+#include "platform/recordset/Command.h"
+#include "platform/recordset/Recordset.h"
+#include "platform/recordset/SqlSupport.h"
+#include "platform/recordset/TransactionGuard.h"
 #include "testing/DbFixture.h"
 
 #include <QDateTime>
@@ -20,13 +25,15 @@ namespace {
 QSqlQuery run(const Platform::Connection &db, const QString &sql, const QVariantList &values = {})
 {
     QSqlQuery query(db.database());
-    if (!query.prepare(sql)) {
-        ADD_FAILURE() << sql.toStdString() << ": " << query.lastError().text().toStdString();
-        return query;
-    }
-    for (const QVariant &value : values)
-        query.addBindValue(value);
-    if (!query.exec())
+    // PostgreSQL prepares only queries and row changes (not EXPLAIN, ANALYZE or DROP).
+    const bool ok = values.isEmpty() ? query.exec(sql) : [&] {
+        if (!query.prepare(sql))
+            return false;
+        for (const QVariant &value : values)
+            query.addBindValue(value);
+        return query.exec();
+    }();
+    if (!ok)
         ADD_FAILURE() << sql.toStdString() << ": " << query.lastError().text().toStdString();
     return query;
 }
@@ -53,10 +60,31 @@ int count(const Platform::Connection &db, const QString &sql, const QVariantList
     return scalar(db, sql, values).toInt();
 }
 
+// Through the data layer, which binds money as each back-end stores it (SQLite: whole
+// ten-thousandths).
+void execute(const Platform::Connection &db, const QString &sql, const QVariantList &values = {})
+{
+    try {
+        Platform::Command(db).Execute(sql, values);
+    } catch (const CorbaltError &e) {
+        ADD_FAILURE() << sql.toStdString() << ": " << e.what();
+    }
+}
+
 // The key of the row an INSERT ... RETURNING wrote.
 int insert(const Platform::Connection &db, const QString &sql, const QVariantList &values = {})
 {
-    return scalar(db, sql, values).toInt();
+    try {
+        return Platform::Command(db).ExecuteScalar(sql, values).toInt();
+    } catch (const CorbaltError &e) {
+        ADD_FAILURE() << sql.toStdString() << ": " << e.what();
+        return 0;
+    }
+}
+
+QVariant money(const char *amount)
+{
+    return QVariant::fromValue(Currency::FromText(QString::fromLatin1(amount)).value());
 }
 
 // SQLite gives date-times as text, PostgreSQL as QDateTime.
@@ -70,13 +98,12 @@ QDateTime dateTime(const QVariant &value)
 class BookSchemaTest : public Testing::BackendTest
 {
 protected:
-    int addPlayer(const QString &alias, const QString &overPayment = QStringLiteral("0"),
-                  const QString &creditLimit = QStringLiteral("0"))
+    int addPlayer(const QString &alias, const char *overPayment = "0", const char *creditLimit = "0")
     {
         return insert(db(),
                       QStringLiteral("INSERT INTO Player (Alias, OverPayment, CreditLimit) VALUES (?, ?, ?) "
                                      "RETURNING PlayerID"),
-                      {alias, overPayment, creditLimit});
+                      {alias, money(overPayment), money(creditLimit)});
     }
 
     int straightWager()
@@ -87,15 +114,15 @@ protected:
                                      "WHERE BetType = 'Straight Wager' RETURNING CustomBetID"));
     }
 
-    // Money goes in as decimal text, so that PostgreSQL stores it exactly.
-    int addWager(int playerId, int customBetId, const QString &result, const QString &wagerAmt,
-                 const QString &payOut = QStringLiteral("0"), const QVariant &amtPaid = QVariant())
+    int addWager(int playerId, int customBetId, const QString &result, const char *wagerAmt,
+                 const char *payOut = "0", const char *amtPaid = nullptr)
     {
         return insert(db(),
                       QStringLiteral("INSERT INTO Wager (PlayerID, CustomBetID, WagerResultID, WagerAmt, PayOut, "
                                      "AmtPaid) SELECT ?, ?, WagerResultID, ?, ?, ? FROM WagerResult WHERE Result = ? "
                                      "RETURNING WagerID"),
-                      {playerId, customBetId, wagerAmt, payOut, amtPaid, result});
+                      {playerId, customBetId, money(wagerAmt), money(payOut),
+                       amtPaid ? money(amtPaid) : QVariant(), result});
     }
 
     int addSeason(int year)
@@ -349,24 +376,25 @@ TEST_P(BookSchemaTest, BetCalculatorCategoriesPassTheirRules)
 TEST_P(BookSchemaTest, BalanceViewsGiveEveryPlayerOneRowWithExactAmounts)
 {
     const int idle = addPlayer(QStringLiteral("Idle"));
-    const int busy = addPlayer(QStringLiteral("Busy"), QStringLiteral("0.3"), QStringLiteral("500"));
-    const int credit = addPlayer(QStringLiteral("Credit"), QStringLiteral("-25"));
+    const int busy = addPlayer(QStringLiteral("Busy"), "0.3", "500");
+    const int credit = addPlayer(QStringLiteral("Credit"), "-25");
     const int custom = straightWager();
-    addWager(busy, custom, QStringLiteral("Player Won"), QStringLiteral("100"), QStringLiteral("150.1"));
-    addWager(busy, custom, QStringLiteral("Player Lost"), QStringLiteral("100.2"), QStringLiteral("0"),
-             QStringLiteral("40.1"));
-    addWager(busy, custom, QStringLiteral("Pending"), QStringLiteral("110.1"));
-    addWager(busy, custom, QStringLiteral("Pending"), QStringLiteral("0.2"));
-    addWager(busy, custom, QStringLiteral("Pending"), QStringLiteral("0.1"));
-    addWager(busy, custom, QStringLiteral("No Action"), QStringLiteral("55"));
-    run(db(), QStringLiteral("INSERT INTO PaymentHistory (PlayerID, Recipient, PaymentAmt, PaymentDate) VALUES (?, ?, ?, ?)"),
-        {busy, QStringLiteral("Manager"), QStringLiteral("40.1"), QStringLiteral("2008-09-08 12:00:00")});
+    addWager(busy, custom, QStringLiteral("Player Won"), "100", "150.1");
+    addWager(busy, custom, QStringLiteral("Player Lost"), "100.2", "0", "40.1");
+    addWager(busy, custom, QStringLiteral("Pending"), "110.1");
+    addWager(busy, custom, QStringLiteral("Pending"), "0.2");
+    addWager(busy, custom, QStringLiteral("Pending"), "0.1");
+    addWager(busy, custom, QStringLiteral("No Action"), "55");
+    // Another player's wagers stay out of these players' rows.
+    addWager(addPlayer(QStringLiteral("Other")), custom, QStringLiteral("Player Won"), "7", "9");
+    execute(db(), QStringLiteral("INSERT INTO PaymentHistory (PlayerID, Recipient, PaymentAmt, PaymentDate) VALUES (?, ?, ?, ?)"),
+            {busy, QStringLiteral("Manager"), money("40.1"), QDateTime(QDate(2008, 9, 8), QTime(12, 0))});
 
     struct Expected
     {
         int playerId;
         const char *recipient; // nullptr: the view has no Recipient column
-        double balanceDue;
+        const char *balanceDue;
     };
     struct ViewRow
     {
@@ -377,45 +405,46 @@ TEST_P(BookSchemaTest, BalanceViewsGiveEveryPlayerOneRowWithExactAmounts)
     // Won 150.1 - (lost 100.2 - paid 40.1) - adjustment 0.3 = 89.7; pending 110.4.
     const ViewRow views[] = {
         {"vPlayerBalance", "PlayerID, Recipient, \"%1\"",
-         {{idle, "To Manager", 0.0}, {busy, "To Player", 89.7}, {credit, "To Player", 25.0}}},
-        {"vPlayerPendingWagerAmount", "PlayerID, NULL, \"%1\"",
-         {{idle, nullptr, 0.0}, {busy, nullptr, -110.4}, {credit, nullptr, 0.0}}},
+         {{idle, "To Manager", "0"}, {busy, "To Player", "89.7"}, {credit, "To Player", "25"}}},
+        {"vPlayerPendingWagerAmount", "PlayerID, NULL AS Recipient, \"%1\"",
+         {{idle, nullptr, "0"}, {busy, nullptr, "-110.4"}, {credit, nullptr, "0"}}},
         {"vPlayerBalanceDueIncludingPending", "PlayerID, Recipient, \"%1\"",
-         {{idle, "To Manager", 0.0}, {busy, "To Manager", -20.7}, {credit, "To Player", 25.0}}},
+         {{idle, "To Manager", "0"}, {busy, "To Manager", "-20.7"}, {credit, "To Player", "25"}}},
         {"vPlayerCredit", "PlayerID, Recipient, \"%1\"",
-         {{idle, "To Manager", 0.0}, {busy, "To Manager", -20.7}, {credit, "To Player", 25.0}}},
+         {{idle, "To Manager", "0"}, {busy, "To Manager", "-20.7"}, {credit, "To Player", "25"}}},
     };
     // PostgreSQL keeps the quoted alias as the view wrote it, in lower case.
     const QString balanceDue = backend() == Backend::SQLite ? QStringLiteral("Balance Due") : QStringLiteral("balance due");
     for (const ViewRow &view : views) {
         SCOPED_TRACE(view.view);
         const QString name = QString::fromLatin1(view.view);
-        EXPECT_EQ(count(db(), QStringLiteral("SELECT COUNT(*) FROM %1").arg(name)), 3);
+        EXPECT_EQ(count(db(), QStringLiteral("SELECT COUNT(*) FROM %1").arg(name)), 4);
         for (const Expected &player : view.players) {
             SCOPED_TRACE(player.playerId);
-            QSqlQuery query = run(db(),
-                                  QStringLiteral("SELECT %1 FROM %2 WHERE PlayerID = ?")
-                                      .arg(QString::fromLatin1(view.select).arg(balanceDue), name),
-                                  {player.playerId});
-            ASSERT_TRUE(query.next());
+            Platform::Recordset rs;
+            rs.Open(QStringLiteral("SELECT %1 FROM %2 WHERE PlayerID = ?")
+                        .arg(QString::fromLatin1(view.select).arg(balanceDue), name),
+                    db(), QVariantList{player.playerId});
+            ASSERT_EQ(rs.RecordCount(), 1);
             if (player.recipient) {
-                EXPECT_EQ(query.value(1).toString(), QString::fromLatin1(player.recipient));
+                EXPECT_EQ(rs.Value(QStringLiteral("Recipient")).toString(), QString::fromLatin1(player.recipient));
             }
-            // Exact equality: an unrounded sum would differ in the last binary digits.
-            EXPECT_EQ(query.value(2).toDouble(), player.balanceDue);
-            EXPECT_FALSE(query.next());
+            // Read as money, exactly.
+            const QVariant due = rs.Value(QStringLiteral("Balance Due"));
+            ASSERT_EQ(due.metaType(), QMetaType::fromType<Currency>()) << due.typeName();
+            EXPECT_EQ(due.value<Currency>(), money(player.balanceDue).value<Currency>());
         }
     }
     const QString available = backend() == Backend::SQLite ? QStringLiteral("Available Credit")
                                                             : QStringLiteral("available credit");
-    EXPECT_EQ(scalar(db(), QStringLiteral("SELECT \"%1\" FROM vPlayerCredit WHERE PlayerID = ?").arg(available), {busy})
-                  .toDouble(),
-              479.3);
-    EXPECT_TRUE(scalar(db(), QStringLiteral("SELECT \"%1\" FROM vPlayerCredit WHERE PlayerID = ?").arg(available), {idle})
-                    .isNull());
+    const QString sql = QStringLiteral("SELECT \"%1\" FROM vPlayerCredit WHERE PlayerID = ?").arg(available);
+    EXPECT_EQ(Platform::Command(db()).ExecuteScalar(sql, QVariantList{busy}).value<Currency>(),
+              money("479.3").value<Currency>());
+    EXPECT_TRUE(Platform::Command(db()).ExecuteScalar(sql, QVariantList{idle}).isNull());
 }
 
-// Rows that belong to a parent go with it; each step deletes one parent of a small book.
+// Rows that belong to a parent go with it, and a wager never goes with its custom bet; each step
+// deletes one parent of a small book.
 TEST_P(BookSchemaTest, DependentRowsGoWithTheirParent)
 {
     const int player = addPlayer(QStringLiteral("Sam"));
@@ -435,9 +464,10 @@ TEST_P(BookSchemaTest, DependentRowsGoWithTheirParent)
     for (int period : {1, 2})
         run(db(), QStringLiteral("INSERT INTO PeriodScore (ScheduleID, Period, AwayScore, HomeScore) VALUES (?, ?, 7, 3)"),
             {quietGame, period});
-    const int first = addWager(player, custom, QStringLiteral("Pending"), QStringLiteral("10"));
-    const int second = addWager(player, custom, QStringLiteral("Pending"), QStringLiteral("20"));
-    const int kept = addWager(other, custom, QStringLiteral("Pending"), QStringLiteral("30"));
+    const int unused = straightWager();
+    const int first = addWager(player, custom, QStringLiteral("Pending"), "10");
+    const int second = addWager(player, custom, QStringLiteral("Pending"), "20");
+    const int kept = addWager(other, custom, QStringLiteral("Pending"), "30");
     for (int wager : {first, first, second, kept})
         addPick(wager, season, game, away);
     run(db(), QStringLiteral("INSERT INTO PaymentHistory (PlayerID, Recipient, PaymentAmt) VALUES (?, 'Player', 5)"),
@@ -466,6 +496,7 @@ TEST_P(BookSchemaTest, DependentRowsGoWithTheirParent)
         QString deletion;
         QVariantList values;
         QList<Check> after;
+        bool refused = false;
     };
     const QString picksOf = QStringLiteral("SELECT COUNT(*) FROM Picks WHERE WagerID = ?");
     const Step steps[] = {
@@ -503,14 +534,25 @@ TEST_P(BookSchemaTest, DependentRowsGoWithTheirParent)
           {picksOf, {second}, 0},
           {QStringLiteral("SELECT COUNT(*) FROM PaymentHistory WHERE PlayerID = ?"), {player}, 0},
           {picksOf, {kept}, 1}}},
-        {"a custom bet takes the wagers made with it",
+        {"a custom bet that has wagers is kept, and so are they",
          QStringLiteral("DELETE FROM CustomBet WHERE CustomBetID = ?"),
          {custom},
-         {{QStringLiteral("SELECT COUNT(*) FROM Wager"), {}, 0}, {picksOf, {kept}, 0}}},
+         {{QStringLiteral("SELECT COUNT(*) FROM Wager"), {}, 1},
+          {picksOf, {kept}, 1},
+          {QStringLiteral("SELECT COUNT(*) FROM CustomBet WHERE CustomBetID = ?"), {custom}, 1}},
+         true},
+        {"a custom bet without wagers goes",
+         QStringLiteral("DELETE FROM CustomBet WHERE CustomBetID = ?"),
+         {unused},
+         {{QStringLiteral("SELECT COUNT(*) FROM CustomBet WHERE CustomBetID = ?"), {unused}, 0}}},
     };
     for (const Step &step : steps) {
         SCOPED_TRACE(step.name);
-        run(db(), step.deletion, step.values);
+        if (step.refused) {
+            EXPECT_FALSE(accepted(db(), step.deletion, step.values));
+        } else {
+            run(db(), step.deletion, step.values);
+        }
         for (const Check &check : step.after) {
             SCOPED_TRACE(check.sql.toStdString());
             EXPECT_EQ(count(db(), check.sql, check.values), check.expected);
@@ -689,6 +731,173 @@ TEST_P(BookSchemaTest, NewRowsOfSeededTablesGetFreshKeys)
     }
 }
 
+// A player's balance, his wagers by date and a game's lines are read through an index, never by
+// reading a whole table: a balance view filtered on one player reads that player's wagers alone.
+TEST_P(BookSchemaTest, ReadsOfOnePlayerOrOneGameGoThroughTheirIndexes)
+{
+    const int custom = straightWager();
+    for (const char *alias : {"Ann", "Bob", "Cy"}) {
+        const int player = addPlayer(QString::fromLatin1(alias));
+        for (const char *result : {"Pending", "Player Won", "Player Lost", "No Action"})
+            addWager(player, custom, QString::fromLatin1(result), "10", "5");
+    }
+    if (backend() == Backend::PostgreSQL) {
+        run(db(), QStringLiteral("ANALYZE"));
+        // Tables this small are cheapest to read whole; the plan must show what the indexes give.
+        run(db(), QStringLiteral("SET enable_seqscan = off"));
+    }
+    struct Row
+    {
+        const char *name;
+        const char *sql;
+        const char *index;
+    };
+    const Row rows[] = {
+        {"balance", "SELECT * FROM vPlayerBalance WHERE PlayerID = 2", "ix_Wager_PlayerID"},
+        {"pending", "SELECT * FROM vPlayerPendingWagerAmount WHERE PlayerID = 2", "ix_Wager_PlayerID"},
+        {"balance with pending", "SELECT * FROM vPlayerBalanceDueIncludingPending WHERE PlayerID = 2",
+         "ix_Wager_PlayerID"},
+        {"credit", "SELECT * FROM vPlayerCredit WHERE PlayerID = 2", "ix_Wager_PlayerID"},
+        {"wagers by date",
+         "SELECT WagerID FROM Wager WHERE PlayerID = 2 AND AddDate >= '2008-09-01' ORDER BY AddDate",
+         "ix_Wager_PlayerAddDate"},
+        {"full-game lines", "SELECT LinesOddsID FROM LinesOdds WHERE ScheduleID = 2 AND COALESCE(Period, 0) = 0",
+         "ix_LinesOdds_ScheduleID"},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        const bool sqlite = backend() == Backend::SQLite;
+        QSqlQuery query = run(db(), (sqlite ? QStringLiteral("EXPLAIN QUERY PLAN ") : QStringLiteral("EXPLAIN ")) +
+                                        QString::fromLatin1(row.sql));
+        QStringList plan;
+        while (query.next())
+            plan << query.value(sqlite ? 3 : 0).toString();
+        const QString text = plan.join(QLatin1Char('\n'));
+        SCOPED_TRACE(text.toStdString());
+        EXPECT_TRUE(text.contains(QString::fromLatin1(row.index), Qt::CaseInsensitive));
+        for (const QString &step : plan) {
+            EXPECT_FALSE(sqlite ? step.startsWith(QLatin1String("SCAN ")) : step.contains(QLatin1String("Seq Scan")));
+        }
+    }
+}
+
+// Money sums are exact on both back-ends: 100,000 amounts of 0.10 and 0.20, neither exact in
+// binary floating point, add up in SQL to exactly the sum Currency gives.
+TEST_P(BookSchemaTest, SumsOfMoneyAreExact)
+{
+    const int player = addPlayer(QStringLiteral("Sam"));
+    constexpr int kAmounts = 100000;
+    constexpr int kRowsPerStatement = 500;
+    QStringList rows;
+    for (int i = 0; i < kRowsPerStatement; ++i)
+        rows << QStringLiteral("(?, ?)");
+    Currency expected;
+    {
+        Platform::TransactionGuard transaction(db());
+        QSqlQuery insert(db().database());
+        ASSERT_TRUE(insert.prepare(QStringLiteral("INSERT INTO PaymentHistory (PlayerID, PaymentAmt) VALUES ") +
+                                   rows.join(QStringLiteral(", "))));
+        for (int first = 0; first < kAmounts; first += kRowsPerStatement) {
+            for (int i = 0; i < kRowsPerStatement; ++i) {
+                const Currency amount = Currency::FromRaw((first + i) % 2 == 0 ? 1000 : 2000);
+                expected += amount;
+                insert.bindValue(2 * i, player);
+                // Bound as the data layer binds a Currency.
+                insert.bindValue(2 * i + 1, Platform::detail::ToSqlValue(QVariant::fromValue(amount), backend()));
+            }
+            ASSERT_TRUE(insert.exec()) << insert.lastError().text().toStdString();
+        }
+        transaction.Commit();
+    }
+    ASSERT_EQ(expected, Currency::FromUnits(15000));
+    const QVariant sum = Platform::Command(db()).ExecuteScalar(
+        QStringLiteral("SELECT SUM(PaymentAmt) AS PaymentAmt FROM PaymentHistory WHERE PlayerID = ?"), QVariantList{player});
+    ASSERT_EQ(sum.metaType(), QMetaType::fromType<Currency>()) << sum.typeName();
+    EXPECT_EQ(sum.value<Currency>(), expected);
+    if (backend() == Backend::SQLite) {
+        EXPECT_EQ(count(db(), QStringLiteral("SELECT COUNT(*) FROM PaymentHistory WHERE typeof(PaymentAmt) <> 'integer'")), 0);
+        EXPECT_EQ(scalar(db(), QStringLiteral("SELECT typeof(SUM(PaymentAmt)) FROM PaymentHistory")).toString(),
+                  QStringLiteral("integer"));
+    }
+}
+
+// What PostgreSQL's types refuse, SQLite's checks refuse too, so that a statement that goes past
+// the data layer stores nothing on one back-end that the other would not take.
+TEST_P(BookSchemaTest, ValuesOutsideTheirTypesAreRefused)
+{
+    const int player = addPlayer(QStringLiteral("Sam"));
+    const int season = addSeason(2008);
+    const QString weeks = QStringLiteral("UPDATE Season SET Weeks = ? WHERE SeasonID = ?");
+    const QString alias = QStringLiteral("UPDATE Player SET Alias = ? WHERE PlayerID = ?");
+    const QString active = QStringLiteral("UPDATE Player SET Active = ? WHERE PlayerID = ?");
+    const QString limit = QStringLiteral("UPDATE Player SET CreditLimit = ? WHERE PlayerID = ?");
+    struct Row
+    {
+        const char *name;
+        QString sql;
+        QVariantList values;
+        bool acceptedOnSQLite;
+        bool acceptedOnPostgres;
+    };
+    const Row rows[] = {
+        {"smallint at its top", weeks, {32767, season}, true, true},
+        {"smallint above its top", weeks, {32768, season}, false, false},
+        {"smallint at its bottom", weeks, {-32768, season}, true, true},
+        {"smallint below its bottom", weeks, {-32769, season}, false, false},
+        {"text of the column's length", alias, {QString(50, QLatin1Char('x')), player}, true, true},
+        {"accented text of the column's length", alias, {QString(50, QChar(0xE9)), player}, true, true},
+        {"text longer than the column", alias, {QString(51, QLatin1Char('x')), player}, false, false},
+        {"flag 1", active, {1, player}, true, true},
+        {"flag 0", active, {0, player}, true, true},
+        {"flag empty", active, {QVariant(), player}, true, true},
+        {"flag -1, the old true", active, {-1, player}, false, false},
+        {"flag 2", active, {2, player}, false, false},
+        // SQLite holds whole ten-thousandths; an amount bound in units by mistake is not one.
+        {"money as whole ten-thousandths", limit,
+         {backend() == Backend::SQLite ? QVariant(qint64(5000000)) : QVariant(QStringLiteral("500")), player}, true, true},
+        {"money as a fraction", limit, {0.5, player}, false, true},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(accepted(db(), row.sql, row.values),
+                  backend() == Backend::SQLite ? row.acceptedOnSQLite : row.acceptedOnPostgres);
+    }
+}
+
+// The names users type are unique without regard to case: a row whose name differs from another
+// only in case is refused.
+TEST_P(BookSchemaTest, NamesUsersTypeAreUniqueWithoutRegardToCase)
+{
+    const int role = insert(db(), QStringLiteral("INSERT INTO Role (Role) VALUES ('Clerk') RETURNING RoleID"));
+    addPlayer(QStringLiteral("Sam"));
+    const QString team = QStringLiteral("INSERT INTO Team (Team, SportID) VALUES (?, ?)");
+    const QString user = QStringLiteral("INSERT INTO \"user\" (UserID, RoleID) VALUES (?, ?)");
+    struct Row
+    {
+        const char *name;
+        QString sql;
+        QVariantList values;
+        bool accepted;
+    };
+    const Row rows[] = {
+        {"sport in other capitals", QStringLiteral("INSERT INTO Sport (Sport) VALUES (?)"), {QStringLiteral("nfl FOOTBALL")}, false},
+        {"new sport", QStringLiteral("INSERT INTO Sport (Sport) VALUES (?)"), {QStringLiteral("Cricket")}, true},
+        {"new team", team, {QStringLiteral("Giants"), 1}, true},
+        {"team of the same sport in capitals", team, {QStringLiteral("GIANTS"), 1}, false},
+        {"team of the same name in another sport", team, {QStringLiteral("giants"), 2}, true},
+        {"setting in lower case", QStringLiteral("INSERT INTO AppConfig (\"key\", \"value\") VALUES (?, '1')"),
+         {QStringLiteral("daystoshow")}, false},
+        {"player in capitals", QStringLiteral("INSERT INTO Player (Alias) VALUES (?)"), {QStringLiteral("SAM")}, false},
+        {"role in lower case", QStringLiteral("INSERT INTO Role (Role) VALUES (?)"), {QStringLiteral("clerk")}, false},
+        {"new user", user, {QStringLiteral("Boss"), role}, true},
+        {"user in lower case", user, {QStringLiteral("boss"), role}, false},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(accepted(db(), row.sql, row.values), row.accepted);
+    }
+}
+
 CORBALT_INSTANTIATE_BACKENDS(BookSchemaTest);
 
 // What the data layer learns from the catalogue: kinds and sizes the loaders rely on, keys, and
@@ -705,6 +914,13 @@ TEST(BookCatalogue, KindsSizesAndKeysAreThoseTheLoadersExpect)
     };
     const Row rows[] = {
         {"Wager", "WagerAmt", ColumnKind::Currency, 0},
+        {"vPlayerBalance", "OverPayment", ColumnKind::Currency, 0},
+        {"vPlayerBalance", "Balance Due", ColumnKind::Currency, 0},
+        {"vPlayerPendingWagerAmount", "Balance Due", ColumnKind::Currency, 0},
+        {"vPlayerBalanceDueIncludingPending", "Balance Due", ColumnKind::Currency, 0},
+        {"vPlayerCredit", "CreditLimit", ColumnKind::Currency, 0},
+        {"vPlayerCredit", "Balance Due", ColumnKind::Currency, 0},
+        {"vPlayerCredit", "Available Credit", ColumnKind::Currency, 0},
         {"Wager", "OrigWagerAmt", ColumnKind::Currency, 0},
         {"Wager", "PayOut", ColumnKind::Currency, 0},
         {"Wager", "TotalPayout", ColumnKind::Currency, 0},

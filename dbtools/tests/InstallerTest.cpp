@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QLockFile>
+#include <QProcess>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 
 using namespace Corbalt;
@@ -47,4 +52,162 @@ TEST(Installer, ProductDatabaseOfTheMakerIsRefused)
     const Install::LocalTree tree{root.path()};
     Install::InstallLocal(tree.MakerDatabaseFile(), Schema::Database::Maker);
     EXPECT_THROW(Install::InstallLocal(tree.MakerDatabaseFile(), Schema::Database::Product), CorbaltError);
+}
+
+namespace {
+
+QByteArray contents(const QString &file)
+{
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void write(const QString &file, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(file).absolutePath());
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+// What a stopped installer may have left beside a database file.
+QStringList leftovers(const QString &file)
+{
+    const QFileInfo info(file);
+    return info.absoluteDir().entryList({info.fileName() + QLatin1String(Install::kTemporarySuffix) + QLatin1Char('*')},
+                                        QDir::Files | QDir::Hidden);
+}
+
+int versionOf(const QString &file)
+{
+    Platform::Connection connection = Platform::Connection::OpenSQLite(file, nullptr);
+    const int version = Schema::CurrentVersion(connection);
+    connection.Close();
+    return version;
+}
+
+} // namespace
+
+// Two installers started together on one new tree: one creates each database, the other waits
+// for it and finds it up to date; nothing is deleted or left half-made.
+TEST(Installer, TwoInstallersOnOneNewTreeEndWithBothDatabases)
+{
+    QTemporaryDir root;
+    QProcess installers[2];
+    for (QProcess &installer : installers)
+        installer.start(QStringLiteral(CORBALT_INSTALLER_PROGRAM), {QStringLiteral("--local"), root.path()});
+    QString output;
+    for (QProcess &installer : installers) {
+        ASSERT_TRUE(installer.waitForFinished(120000));
+        EXPECT_EQ(installer.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(installer.exitCode(), 0) << installer.readAllStandardError().toStdString();
+        output += QString::fromLocal8Bit(installer.readAllStandardOutput());
+    }
+    const Install::LocalTree tree{root.path()};
+    for (const QString &file : {tree.MakerDatabaseFile(), tree.ProductDatabaseFile()}) {
+        SCOPED_TRACE(file.toStdString());
+        const QString name = QDir::toNativeSeparators(file);
+        EXPECT_EQ(output.count(name + QStringLiteral(": created")), 1) << output.toStdString();
+        EXPECT_EQ(output.count(name + QStringLiteral(": up to date")), 1) << output.toStdString();
+        EXPECT_TRUE(leftovers(file).isEmpty());
+    }
+    EXPECT_EQ(versionOf(tree.ProductDatabaseFile()), Schema::LatestVersion(Schema::Database::Product));
+    EXPECT_EQ(versionOf(tree.MakerDatabaseFile()), Schema::LatestVersion(Schema::Database::Maker));
+}
+
+// An installer that finds the tree's lock taken waits for it, and past its time says so and
+// creates nothing.
+TEST(Installer, AnotherInstallerAtWorkIsRefusedAfterTheWait)
+{
+    QTemporaryDir root;
+    const Install::LocalTree tree{root.path()};
+    QLockFile other(tree.LockFile());
+    ASSERT_TRUE(other.tryLock(0));
+    try {
+        Install::InstallTree(tree, std::chrono::milliseconds(0));
+        FAIL() << "the installer went on beside another";
+    } catch (const CorbaltError &e) {
+        EXPECT_EQ(e.Number(), Schema::kInstallerBusy);
+        EXPECT_TRUE(e.Description().startsWith(QStringLiteral("Another installer is at work on"))) << e.what();
+    }
+    EXPECT_FALSE(QFile::exists(tree.ProductDatabaseFile()));
+    other.unlock();
+    EXPECT_EQ(Install::InstallTree(tree, std::chrono::milliseconds(0)).size(), 2);
+}
+
+// A database an installer was stopped while creating never had the file's own name; the next
+// installer clears it away and creates the database.
+TEST(Installer, ALeftOverOfAStoppedInstallerIsCleared)
+{
+    QTemporaryDir root;
+    const Install::LocalTree tree{root.path()};
+    const QString leftover = tree.ProductDatabaseFile() + QLatin1String(Install::kTemporarySuffix) + QStringLiteral("Ab12Cd");
+    write(leftover, QByteArray(5000, 'x'));
+    write(leftover + QStringLiteral("-journal"), QByteArray(512, 'y'));
+    const QList<Install::Outcome> outcomes = Install::InstallTree(tree, std::chrono::milliseconds(0));
+    ASSERT_EQ(outcomes.size(), 2);
+    EXPECT_TRUE(outcomes[1].created);
+    EXPECT_TRUE(leftovers(tree.ProductDatabaseFile()).isEmpty());
+    EXPECT_EQ(versionOf(tree.ProductDatabaseFile()), Schema::LatestVersion(Schema::Database::Product));
+}
+
+// An up-to-date database is only looked at: a file that may not be written passes, and not a
+// byte of it changes.
+TEST(Installer, AnUpToDateDatabaseIsNotWritten)
+{
+    QTemporaryDir root;
+    const Install::LocalTree tree{root.path()};
+    Install::InstallTree(tree, std::chrono::milliseconds(0));
+    const QString file = tree.ProductDatabaseFile();
+    const QByteArray before = contents(file);
+    const QDateTime modified = QFileInfo(file).lastModified();
+    ASSERT_TRUE(QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+
+    const QList<Install::Outcome> outcomes = Install::InstallTree(tree, std::chrono::milliseconds(0));
+    ASSERT_EQ(outcomes.size(), 2);
+    EXPECT_FALSE(outcomes[1].created);
+    EXPECT_TRUE(Install::Describe(outcomes[1]).contains(QStringLiteral("up to date")));
+    EXPECT_EQ(contents(file), before);
+    EXPECT_EQ(QFileInfo(file).lastModified(), modified);
+    EXPECT_FALSE(QFile::exists(file + QStringLiteral("-journal")));
+    QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
+// A damaged database is reported as such before anything is migrated or declared sound, and the
+// file stays as it was.
+TEST(Installer, ADamagedDatabaseIsReportedAndLeftAsItIs)
+{
+    QTemporaryDir root;
+    const QString file = root.filePath(QStringLiteral("Corbalt.db"));
+    Install::InstallLocal(file, Schema::Database::Product);
+    qint64 page = 0;
+    qint64 pageSize = 0;
+    {
+        Platform::Connection connection = Platform::Connection::OpenSQLite(file, nullptr);
+        QSqlQuery query(connection.database());
+        ASSERT_TRUE(query.exec(QStringLiteral("SELECT rootpage, (SELECT page_size FROM pragma_page_size()) "
+                                              "FROM sqlite_master WHERE name = 'Week'")) &&
+                    query.next());
+        page = query.value(0).toLongLong();
+        pageSize = query.value(1).toLongLong();
+        query.finish();
+        connection.Close();
+    }
+    ASSERT_GT(page, 1);
+    {
+        // The page of a table's rows, overwritten as a failing disk might.
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.seek((page - 1) * pageSize));
+        f.write(QByteArray(static_cast<int>(pageSize), '\xA5'));
+    }
+    const QByteArray damaged = contents(file);
+    try {
+        Install::InstallLocal(file, Schema::Database::Product);
+        FAIL() << "a damaged database was declared sound";
+    } catch (const CorbaltError &e) {
+        EXPECT_EQ(e.Number(), Schema::kDatabaseDamaged);
+        EXPECT_TRUE(e.Description().contains(QStringLiteral("is damaged"))) << e.what();
+    }
+    EXPECT_EQ(contents(file), damaged);
 }

@@ -1,11 +1,19 @@
+#include "common/Currency.h"
 #include "dbtools/schema/Migrations.h"
 #include "platform/recordset/Command.h"
+#include "platform/recordset/Recordset.h"
 #include "testing/DbFixture.h"
 
+#include <QCoreApplication>
+#include <QRegularExpression>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
+#include <atomic>
 #include <cstdlib>
+#include <latch>
+#include <thread>
 
 using namespace Corbalt;
 using Platform::Backend;
@@ -17,6 +25,38 @@ namespace {
 class MigrationsTest : public Testing::BackendTest
 {
 };
+
+QSqlQuery run(const Platform::Connection &db, const QString &sql, const QVariantList &values = {})
+{
+    QSqlQuery query(db.database());
+    // PostgreSQL prepares only queries and row changes (not EXPLAIN, ANALYZE or DROP).
+    const bool ok = values.isEmpty() ? query.exec(sql) : [&] {
+        if (!query.prepare(sql))
+            return false;
+        for (const QVariant &value : values)
+            query.addBindValue(value);
+        return query.exec();
+    }();
+    if (!ok)
+        ADD_FAILURE() << sql.toStdString() << ": " << query.lastError().text().toStdString();
+    return query;
+}
+
+QVariant scalar(const Platform::Connection &db, const QString &sql, const QVariantList &values = {})
+{
+    QSqlQuery query = run(db, sql, values);
+    return query.next() ? query.value(0) : QVariant();
+}
+
+// The scripts up to a version: a database as an older program left it.
+QList<Schema::Migration> scriptsUpTo(Database database, Backend backend, int version)
+{
+    QList<Schema::Migration> scripts;
+    for (const Schema::Migration &m : Schema::Migrations(database, backend))
+        if (m.version <= version)
+            scripts.append(m);
+    return scripts;
+}
 
 bool tableExists(const Platform::Connection &db, const QString &lowerName)
 {
@@ -76,6 +116,115 @@ TEST_P(MigrationsTest, AVersionIsStampedWithTheLocalClock)
                                                  QVariantList{latest + 1})
                                   .toDateTime();
     EXPECT_LT(std::llabs(applied.secsTo(QDateTime::currentDateTime())), 120) << applied.toString().toStdString();
+}
+
+TEST_P(MigrationsTest, AProgramOpensOnlyADatabaseOfItsOwnVersion)
+{
+    EXPECT_NO_THROW(Schema::CheckVersion(db(), Database::Product));
+    const int latest = Schema::LatestVersion(Database::Product);
+    struct Row
+    {
+        const char *name;
+        QString change;
+        QVariantList values;
+        std::uint32_t number;
+        const char *says;
+    };
+    // Each row changes the database further.
+    const Row rows[] = {
+        {"newer", QStringLiteral("INSERT INTO SchemaVersion (Version, AppliedAt) VALUES (?, ?)"),
+         {latest + 1, QStringLiteral("2026-01-01 00:00:00")}, Schema::kSchemaTooNew, "newer than this program"},
+        {"older", QStringLiteral("DELETE FROM SchemaVersion WHERE Version >= ?"), {latest}, Schema::kSchemaTooOld,
+         "Run the installer"},
+        {"never set up", QStringLiteral("DROP TABLE SchemaVersion"), {}, Schema::kSchemaTooOld, "version 0"},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        run(db(), row.change, row.values);
+        try {
+            Schema::CheckVersion(db(), Database::Product);
+            ADD_FAILURE() << "the database was accepted";
+        } catch (const CorbaltError &e) {
+            EXPECT_EQ(e.Number(), row.number);
+            EXPECT_TRUE(e.Description().contains(QString::fromLatin1(row.says))) << e.what();
+        }
+    }
+}
+
+// A guard of a script refuses the script, and names what it found, when its query finds rows;
+// a guard that finds none lets the script run.
+TEST_P(MigrationsTest, AGuardThatFindsRowsRefusesItsScript)
+{
+    const int latest = Schema::CurrentVersion(db());
+    const auto withScript = [&](const char *guard) {
+        QList<Schema::Migration> scripts = Schema::Migrations(Database::Product, backend());
+        scripts.append({latest + 1, QStringLiteral("9999_guarded.sql"),
+                        QStringLiteral("-- @refuse Sport: these sports stand in the way.\n%1;\n"
+                                       "CREATE TABLE Scratch (ScratchID INTEGER);")
+                            .arg(QString::fromLatin1(guard))});
+        return scripts;
+    };
+    try {
+        Schema::ApplyMigrations(db(), Database::Product,
+                                withScript("SELECT Sport FROM Sport WHERE SportID IN (1, 2) ORDER BY SportID"));
+        FAIL() << "the guard let the script run";
+    } catch (const CorbaltError &e) {
+        EXPECT_EQ(e.Number(), Schema::kMigrationFailed);
+        EXPECT_TRUE(e.Description().startsWith(QStringLiteral("Sport: these sports stand in the way. "
+                                                              "Found: \"NFL Football\", \"NCAA Football\".")))
+            << e.what();
+    }
+    EXPECT_EQ(Schema::CurrentVersion(db()), latest);
+    EXPECT_FALSE(tableExists(db(), QStringLiteral("scratch")));
+
+    EXPECT_EQ(Schema::ApplyMigrations(db(), Database::Product, withScript("SELECT Sport FROM Sport WHERE SportID < 0")),
+              1);
+    EXPECT_TRUE(tableExists(db(), QStringLiteral("scratch")));
+}
+
+// Two installers at work on one database at once: the version each reads is read under the lock
+// of the transaction that applies the next script, so every script runs once and neither fails.
+TEST_P(MigrationsTest, TwoConnectionsMigratingAtOnceApplyEachScriptOnce)
+{
+    const int latest = Schema::CurrentVersion(db());
+    QList<Schema::Migration> scripts = Schema::Migrations(Database::Product, backend());
+    // Scripts that take a moment, so that both connections are at work at the same time.
+    const QString slow = backend() == Backend::SQLite
+        ? QStringLiteral("CREATE TABLE Scratch%1 AS WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                         "WHERE i < 20000) SELECT i FROM n")
+        : QStringLiteral("CREATE TABLE Scratch%1 AS SELECT generate_series(1, 20000) AS i");
+    for (int i = 1; i <= 3; ++i)
+        scripts.append({latest + i, QStringLiteral("999%1_scratch.sql").arg(i), slow.arg(i)});
+
+    struct Installer
+    {
+        int applied = -1;
+        QString failure;
+    };
+    Installer installers[2];
+    std::latch start(2);
+    const auto install = [&](Installer *installer) {
+        try {
+            Platform::Connection connection =
+                backend() == Backend::SQLite
+                    ? Platform::Connection::OpenSQLite(database().sqliteFile(), &Schema::Catalogue())
+                    : Platform::Connection::OpenPostgreSQL(database().serverLogin(), &Schema::Catalogue());
+            start.arrive_and_wait();
+            installer->applied = Schema::ApplyMigrations(connection, Database::Product, scripts);
+            connection.Close();
+        } catch (const CorbaltError &e) {
+            installer->failure = e.Description();
+        }
+    };
+    std::thread first(install, &installers[0]);
+    std::thread second(install, &installers[1]);
+    first.join();
+    second.join();
+    for (const Installer &installer : installers)
+        EXPECT_TRUE(installer.failure.isEmpty()) << installer.failure.toStdString();
+    EXPECT_EQ(installers[0].applied + installers[1].applied, 3);
+    EXPECT_EQ(scalar(db(), QStringLiteral("SELECT COUNT(*) FROM SchemaVersion WHERE Version > ?"), {latest}).toInt(), 3);
+    EXPECT_EQ(Schema::CurrentVersion(db()), latest + 3);
 }
 
 CORBALT_INSTANTIATE_BACKENDS(MigrationsTest);
@@ -183,4 +332,317 @@ TEST(ApplicationId, RefusesAnotherProgramsSQLiteFile)
         EXPECT_EQ(e.Number(), Schema::kNotOurDatabase);
     }
     EXPECT_EQ(Schema::CurrentVersion(connection), 0);
+}
+
+namespace {
+
+// An empty database of its own on either back-end, for scripts from the first on: an SQLite file,
+// or a new database on the test cluster.
+class EmptyDatabaseTest : public ::testing::TestWithParam<Backend>
+{
+protected:
+    void SetUp() override
+    {
+        if (GetParam() == Backend::PostgreSQL) {
+            CORBALT_REQUIRE_POSTGRES();
+            static std::atomic<int> counter{0};
+            m_login = Testing::PostgresAdminLogin();
+            m_login.database =
+                QStringLiteral("corbalt_e_%1_%2").arg(QCoreApplication::applicationPid()).arg(++counter);
+            Platform::Connection admin = Platform::Connection::OpenPostgreSQL(Testing::PostgresAdminLogin(), nullptr);
+            Platform::Command(admin).Execute(QStringLiteral("CREATE DATABASE %1").arg(m_login.database));
+            admin.Close();
+            m_connection = Platform::Connection::OpenPostgreSQL(m_login, &Schema::Catalogue());
+        } else {
+            m_connection = Platform::Connection::CreateSQLite(m_folder.filePath(QStringLiteral("Corbalt.db")),
+                                                              &Schema::Catalogue());
+        }
+    }
+
+    void TearDown() override
+    {
+        m_connection.Close();
+        if (!m_login.database.isEmpty()) {
+            Platform::Connection admin = Platform::Connection::OpenPostgreSQL(Testing::PostgresAdminLogin(), nullptr);
+            Platform::Command(admin).Execute(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(m_login.database));
+            admin.Close();
+        }
+    }
+
+    Platform::Connection &db() { return m_connection; }
+    Backend backend() const { return GetParam(); }
+
+private:
+    QTemporaryDir m_folder;
+    Platform::ServerLogin m_login;
+    Platform::Connection m_connection;
+};
+
+} // namespace
+
+// A book written by the program of version 2, with money as the double it bound then and a flag
+// set to the old true (-1), keeps every row through the upgrade: money becomes exact, the flag 1,
+// no cascade takes a child of a rebuilt parent, no key is handed out twice, and the line history
+// gains no version from the upgrade.
+TEST_P(EmptyDatabaseTest, AnUpgradedBookKeepsEveryRowWithExactMoney)
+{
+    ASSERT_EQ(Schema::ApplyMigrations(db(), Database::Product, scriptsUpTo(Database::Product, backend(), 2)), 2);
+    const auto key = [this](const QString &sql, const QVariantList &values = {}) {
+        return scalar(db(), sql, values).toInt();
+    };
+    const int gone = key(QStringLiteral("INSERT INTO Player (Alias) VALUES ('Gone') RETURNING PlayerID"));
+    run(db(), QStringLiteral("DELETE FROM Player WHERE PlayerID = ?"), {gone});
+    const int sam = key(QStringLiteral("INSERT INTO Player (Alias, Active, OverPayment, CreditLimit) VALUES (?, ?, ?, ?) "
+                                       "RETURNING PlayerID"),
+                        {QStringLiteral("Sam"), -1, 0.3, 500.25});
+    const int custom = key(QStringLiteral("INSERT INTO CustomBet (Teams, BetTypeID, Description) "
+                                          "VALUES (1, 1, 'Straight Wager') RETURNING CustomBetID"));
+    const int won = key(QStringLiteral("INSERT INTO Wager (PlayerID, CustomBetID, WagerResultID, WagerAmt, PayOut) "
+                                       "VALUES (?, ?, 2, ?, ?) RETURNING WagerID"),
+                        {sam, custom, 100.2, 150.1});
+    key(QStringLiteral("INSERT INTO Wager (PlayerID, CustomBetID, WagerResultID, WagerAmt, AmtPaid) "
+                       "VALUES (?, ?, 1, ?, ?) RETURNING WagerID"),
+        {sam, custom, 0.1, 0.05});
+    const int season = key(QStringLiteral("INSERT INTO Season (Year, SportID) VALUES (2008, 1) RETURNING SeasonID"));
+    const int team = key(QStringLiteral("INSERT INTO Team (Team, SportID) VALUES ('Giants', 1) RETURNING TeamID"));
+    const int game = key(QStringLiteral("INSERT INTO Schedule (SeasonID, AwayTeamID, HomeTeamID) VALUES (?, ?, ?) "
+                                        "RETURNING ScheduleID"),
+                         {season, team, team});
+    const int line = key(QStringLiteral("INSERT INTO LinesOdds (SeasonID, ScheduleID, Line, Inactive) "
+                                        "VALUES (?, ?, '-3', -1) RETURNING LinesOddsID"),
+                         {season, game});
+    run(db(), QStringLiteral("INSERT INTO Picks (WagerID, SeasonID, ScheduleID, LineTeamID) VALUES (?, ?, ?, ?)"),
+        {won, season, game, team});
+    run(db(), QStringLiteral("INSERT INTO PaymentHistory (PlayerID, PaymentAmt) VALUES (?, ?)"), {sam, 40.1});
+    const auto counts = [this] {
+        QStringList found;
+        for (const char *table : {"Player", "Wager", "Picks", "PaymentHistory", "Season", "Schedule", "Team",
+                                  "LinesOdds", "LinesOddsH", "CustomBet", "Sport"})
+            found << QStringLiteral("%1 %2").arg(QString::fromLatin1(table))
+                         .arg(scalar(db(), QStringLiteral("SELECT COUNT(*) FROM %1").arg(QString::fromLatin1(table))).toInt());
+        return found;
+    };
+    const QStringList before = counts();
+
+    EXPECT_EQ(Schema::Migrate(db(), Database::Product), Schema::LatestVersion(Database::Product) - 2);
+    EXPECT_EQ(counts(), before);
+
+    // The amounts read exactly, and the balance views add them up.
+    Platform::Recordset rs;
+    rs.Open(QStringLiteral("SELECT OverPayment, CreditLimit, Active FROM Player WHERE PlayerID = ?"), db(), QVariantList{sam});
+    EXPECT_EQ(rs.Value(QStringLiteral("OverPayment")).value<Currency>(), Currency::FromRaw(3000));
+    EXPECT_EQ(rs.Value(QStringLiteral("CreditLimit")).value<Currency>(), Currency::FromRaw(5002500));
+    EXPECT_EQ(rs.Value(QStringLiteral("Active")).toInt(), 1);
+    EXPECT_EQ(scalar(db(), QStringLiteral("SELECT Inactive FROM LinesOdds WHERE LinesOddsID = ?"), {line}).toInt(), 1);
+    EXPECT_TRUE(scalar(db(), QStringLiteral("SELECT AmtPaid FROM Wager WHERE WagerID = ?"), {won}).isNull());
+    // Won 150.1 - adjustment 0.3 - pending (0.1 - 0.05) = 149.75; available 500.25 + 149.75 = 650.
+    const QString due = backend() == Backend::SQLite ? QStringLiteral("\"Balance Due\", \"Available Credit\"")
+                                                     : QStringLiteral("\"balance due\", \"available credit\"");
+    rs.Open(QStringLiteral("SELECT %1 FROM vPlayerCredit WHERE PlayerID = ?").arg(due), db(), QVariantList{sam});
+    EXPECT_EQ(rs.Value(QStringLiteral("Balance Due")).value<Currency>(), Currency::FromRaw(1497500));
+    EXPECT_EQ(rs.Value(QStringLiteral("Available Credit")).value<Currency>(), Currency::FromUnits(650));
+    if (backend() == Backend::SQLite) {
+        EXPECT_EQ(scalar(db(), QStringLiteral("SELECT typeof(PaymentAmt) || ' ' || PaymentAmt FROM PaymentHistory")).toString(),
+                  QStringLiteral("integer 401000"));
+        EXPECT_EQ(scalar(db(), QStringLiteral("PRAGMA foreign_keys")).toInt(), 1);
+    }
+
+    // The keys go on after the last one handed out; the line history writes versions again.
+    EXPECT_GT(key(QStringLiteral("INSERT INTO Player (Alias) VALUES ('New') RETURNING PlayerID")), gone);
+    run(db(), QStringLiteral("UPDATE LinesOdds SET Line = '-3.5' WHERE LinesOddsID = ?"), {line});
+    EXPECT_EQ(scalar(db(), QStringLiteral("SELECT COUNT(*) FROM LinesOddsH WHERE LinesOddsID = ?"), {line}).toInt(), 2);
+}
+
+// A book whose names users typed differ only in case cannot take the unique indexes: it is
+// refused as it is, with the names, and stays at its version with every row as it was.
+TEST_P(EmptyDatabaseTest, AnUpgradeIsRefusedWhenNamesDifferOnlyInCase)
+{
+    ASSERT_EQ(Schema::ApplyMigrations(db(), Database::Product, scriptsUpTo(Database::Product, backend(), 2)), 2);
+    for (const char *alias : {"Sam", "SAM", "Kim"})
+        run(db(), QStringLiteral("INSERT INTO Player (Alias, OverPayment) VALUES (?, ?)"), {QString::fromLatin1(alias), 0.3});
+    try {
+        Schema::Migrate(db(), Database::Product);
+        FAIL() << "the upgrade went on";
+    } catch (const CorbaltError &e) {
+        EXPECT_EQ(e.Number(), Schema::kMigrationFailed);
+        EXPECT_TRUE(e.Description().startsWith(QStringLiteral("Player: "))) << e.what();
+        EXPECT_TRUE(e.Description().contains(QStringLiteral("Sam")) && e.Description().contains(QStringLiteral("SAM")))
+            << e.what();
+        EXPECT_FALSE(e.Description().contains(QStringLiteral("Kim"))) << e.what();
+    }
+    EXPECT_EQ(Schema::CurrentVersion(db()), 2);
+    EXPECT_EQ(scalar(db(), QStringLiteral("SELECT COUNT(*) FROM Player")).toInt(), 3);
+    if (backend() == Backend::SQLite) {
+        EXPECT_EQ(scalar(db(), QStringLiteral("SELECT typeof(OverPayment) FROM Player WHERE Alias = 'Kim'")).toString(),
+                  QStringLiteral("real"));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, EmptyDatabaseTest,
+                         ::testing::Values(Backend::SQLite, Backend::PostgreSQL), Testing::BackendParamName);
+
+// A script marked "-- @rebuild" runs with foreign keys off, so that dropping a parent to build it
+// anew does not take its children; every key is checked before the script counts as applied.
+TEST(RebuildScript, KeepsTheChildrenOfARebuiltTableAndRefusesABrokenKey)
+{
+    QTemporaryDir folder;
+    Platform::Connection db =
+        Platform::Connection::CreateSQLite(folder.filePath(QStringLiteral("rebuild.db")), &Schema::Catalogue());
+    const QList<Schema::Migration> first = {
+        {1, QStringLiteral("0001_first.sql"),
+         QStringLiteral("CREATE TABLE SchemaVersion (Version INTEGER PRIMARY KEY, AppliedAt TIMESTAMP NOT NULL);\n"
+                        "CREATE TABLE Parent (ParentID INTEGER PRIMARY KEY, Name TEXT);\n"
+                        "CREATE TABLE Child (ChildID INTEGER PRIMARY KEY,\n"
+                        "    ParentID INTEGER NOT NULL REFERENCES Parent (ParentID) ON DELETE CASCADE);\n"
+                        "INSERT INTO Parent VALUES (1, 'a');\nINSERT INTO Child VALUES (10, 1);")}};
+    ASSERT_EQ(Schema::ApplyMigrations(db, Database::Product, first), 1);
+    const auto rebuild = [&](const char *copy) {
+        QList<Schema::Migration> scripts = first;
+        scripts.append({2, QStringLiteral("0002_rebuild.sql"),
+                        QStringLiteral("-- @rebuild\n"
+                                       "CREATE TABLE Parent_new (ParentID INTEGER PRIMARY KEY,\n"
+                                       "    Name VARCHAR(10) CHECK (length(Name) <= 10));\n"
+                                       "INSERT INTO Parent_new SELECT * FROM Parent %1;\n"
+                                       "DROP TABLE Parent;\nALTER TABLE Parent_new RENAME TO Parent;")
+                            .arg(QString::fromLatin1(copy))});
+        return scripts;
+    };
+
+    try {
+        Schema::ApplyMigrations(db, Database::Product, rebuild("WHERE ParentID <> 1"));
+        FAIL() << "a child without its parent was kept";
+    } catch (const CorbaltError &e) {
+        EXPECT_TRUE(e.Description().contains(QStringLiteral("row 10 of Child refers to a missing row of Parent")))
+            << e.what();
+    }
+    EXPECT_EQ(Schema::CurrentVersion(db), 1);
+    EXPECT_EQ(scalar(db, QStringLiteral("SELECT COUNT(*) FROM Parent")).toInt(), 1);
+    EXPECT_EQ(scalar(db, QStringLiteral("PRAGMA foreign_keys")).toInt(), 1);
+
+    EXPECT_EQ(Schema::ApplyMigrations(db, Database::Product, rebuild("")), 1);
+    EXPECT_EQ(scalar(db, QStringLiteral("SELECT COUNT(*) FROM Child")).toInt(), 1);
+    EXPECT_EQ(scalar(db, QStringLiteral("PRAGMA foreign_keys")).toInt(), 1);
+    // The rebuilt parent's key still holds: its delete takes the child.
+    run(db, QStringLiteral("DELETE FROM Parent"));
+    EXPECT_EQ(scalar(db, QStringLiteral("SELECT COUNT(*) FROM Child")).toInt(), 0);
+}
+
+namespace {
+
+void expectSameCatalogue(const Platform::SchemaCatalogue &built, const Platform::SchemaCatalogue &expected)
+{
+    ASSERT_EQ(built.TableNames(), expected.TableNames());
+    for (const QString &name : expected.TableNames()) {
+        SCOPED_TRACE(name.toStdString());
+        const Platform::CatalogueTable *a = built.Table(name);
+        const Platform::CatalogueTable *b = expected.Table(name);
+        EXPECT_EQ(a->name, b->name);
+        EXPECT_EQ(a->view, b->view);
+        EXPECT_EQ(a->keyColumn, b->keyColumn);
+        ASSERT_EQ(a->columns.size(), b->columns.size());
+        for (int i = 0; i < b->columns.size(); ++i) {
+            const Platform::CatalogueColumn &x = a->columns[i];
+            const Platform::CatalogueColumn &y = b->columns[i];
+            SCOPED_TRACE(y.name.toStdString());
+            EXPECT_EQ(x.table, y.table);
+            EXPECT_EQ(x.name, y.name);
+            EXPECT_EQ(x.kind, y.kind);
+            EXPECT_EQ(x.definedSize, y.definedSize);
+            EXPECT_EQ(x.key, y.key);
+            EXPECT_EQ(x.notNull, y.notNull);
+            EXPECT_EQ(x.precision, y.precision);
+            EXPECT_EQ(x.scale, y.scale);
+            EXPECT_EQ(x.flag, y.flag);
+            EXPECT_EQ(x.minValue, y.minValue);
+            EXPECT_EQ(x.maxValue, y.maxValue);
+            EXPECT_EQ(built.CanonicalColumnName(y.name.toLower()), expected.CanonicalColumnName(y.name.toLower()));
+        }
+    }
+}
+
+} // namespace
+
+// The catalogue compiled in at build time is the one the scripts give now.
+TEST(SchemaCatalogue, TheBuiltInCatalogueIsTheOneTheScriptsGive)
+{
+    {
+        SCOPED_TRACE("product");
+        expectSameCatalogue(Schema::Catalogue(), Schema::CatalogueFromScripts(Database::Product));
+    }
+    {
+        SCOPED_TRACE("maker");
+        expectSameCatalogue(Schema::MakerCatalogue(), Schema::CatalogueFromScripts(Database::Maker));
+    }
+}
+
+// What PostgreSQL enforces by type the SQLite tables check: every SMALLINT is a flag of 0 or 1 or
+// holds SMALLINT's range, every VARCHAR(n) at most n characters, every amount whole
+// ten-thousandths.
+TEST(SchemaCatalogue, EverySQLiteColumnChecksWhatItsTypeHoldsOnPostgres)
+{
+    QTemporaryDir folder;
+    for (const Database database : {Database::Product, Database::Maker}) {
+        SCOPED_TRACE(database == Database::Product ? "product" : "maker");
+        Platform::Connection db = Platform::Connection::CreateSQLite(
+            folder.filePath(database == Database::Product ? QStringLiteral("p.db") : QStringLiteral("m.db")), nullptr);
+        Schema::Migrate(db, database);
+        QSqlQuery columns = run(db, QStringLiteral("SELECT m.name, m.sql, c.name, c.type FROM sqlite_master m, "
+                                                   "pragma_table_info(m.name) c WHERE m.type = 'table' "
+                                                   "AND m.name NOT LIKE 'sqlite!_%' ESCAPE '!'"));
+        int checked = 0;
+        while (columns.next()) {
+            const QString ddl = columns.value(1).toString();
+            const QString column = columns.value(2).toString();
+            const QString type = columns.value(3).toString().toUpper();
+            SCOPED_TRACE((columns.value(0).toString() + QLatin1Char('.') + column).toStdString());
+            // Reserved names are quoted in the DDL.
+            const QString name = QStringLiteral("(?:%1|\"%1\")").arg(QRegularExpression::escape(column));
+            QString check;
+            static const QRegularExpression varchar(QStringLiteral("^VARCHAR\\((\\d+)\\)$"));
+            if (const QRegularExpressionMatch m = varchar.match(type); m.hasMatch())
+                check = QStringLiteral("CHECK \\(length\\(%1\\) <= %2\\)").arg(name, m.captured(1));
+            else if (type == QLatin1String("SMALLINT"))
+                check = QStringLiteral("CHECK \\((?:%1 IN \\(0, 1\\)|%1 BETWEEN -32768 AND 32767)\\)").arg(name);
+            else if (type == QLatin1String("MONEY"))
+                check = QStringLiteral("CHECK \\(typeof\\(%1\\) = 'integer' OR %1 IS NULL\\)").arg(name);
+            else
+                continue;
+            ++checked;
+            EXPECT_TRUE(QRegularExpression(check).match(ddl).hasMatch()) << check.toStdString();
+        }
+        EXPECT_GT(checked, 0);
+        db.Close();
+    }
+}
+
+// The flags of the SQLite tables are the flags PostgreSQL checks, and no others.
+TEST(SchemaCatalogue, PostgresChecksTheFlagsOfTheSQLiteScripts)
+{
+    CORBALT_REQUIRE_POSTGRES();
+    auto product = Testing::TestDatabase::Create(Backend::PostgreSQL);
+    auto sqlite = Testing::TestDatabase::Create(Backend::SQLite);
+    static const QRegularExpression flag(QStringLiteral("\\b(\\w+) SMALLINT[^,\\n]* CHECK \\(\\1 IN \\(0, 1\\)\\)"));
+    QStringList sqliteFlags;
+    QSqlQuery tables = run(sqlite->connection(), QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'table'"));
+    while (tables.next()) {
+        QRegularExpressionMatchIterator it = flag.globalMatch(tables.value(1).toString());
+        while (it.hasNext())
+            sqliteFlags << (tables.value(0).toString() + QLatin1Char('.') + it.next().captured(1)).toLower();
+    }
+    sqliteFlags.sort();
+    EXPECT_GT(sqliteFlags.size(), 40);
+
+    QStringList postgresFlags;
+    QSqlQuery checks = run(product->connection(),
+                           QStringLiteral("SELECT cl.relname, pg_get_constraintdef(c.oid) FROM pg_constraint c "
+                                          "JOIN pg_class cl ON cl.oid = c.conrelid WHERE c.contype = 'c' "
+                                          "AND c.connamespace = current_schema()::regnamespace"));
+    static const QRegularExpression postgresFlag(QStringLiteral("^CHECK \\(\\((\\w+) = ANY \\(ARRAY\\[0, 1\\]\\)\\)\\)$"));
+    while (checks.next()) {
+        const QRegularExpressionMatch m = postgresFlag.match(checks.value(1).toString());
+        if (m.hasMatch())
+            postgresFlags << checks.value(0).toString() + QLatin1Char('.') + m.captured(1);
+    }
+    postgresFlags.sort();
+    EXPECT_EQ(postgresFlags, sqliteFlags);
 }

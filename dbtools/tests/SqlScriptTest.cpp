@@ -25,10 +25,44 @@ TEST(SqlScript, SplitsAtStatementEndsOnly)
         {"sqlite trigger",
          "CREATE TRIGGER t AFTER INSERT ON a BEGIN INSERT INTO b VALUES (1); UPDATE c SET x = 1; END;\nSELECT 3;",
          {"CREATE TRIGGER t AFTER INSERT ON a BEGIN INSERT INTO b VALUES (1); UPDATE c SET x = 1; END", "SELECT 3"}},
+        {"case inside a trigger",
+         "CREATE TRIGGER t AFTER UPDATE ON a BEGIN INSERT INTO b VALUES (CASE WHEN NEW.x > 0 THEN 1 ELSE 0 END); "
+         "UPDATE c SET y = CASE NEW.x WHEN 1 THEN 'a' END; END;\nSELECT 4;",
+         {"CREATE TRIGGER t AFTER UPDATE ON a BEGIN INSERT INTO b VALUES (CASE WHEN NEW.x > 0 THEN 1 ELSE 0 END); "
+          "UPDATE c SET y = CASE NEW.x WHEN 1 THEN 'a' END; END",
+          "SELECT 4"}},
+        {"nested case and a case before the body",
+         "create trigger t after insert on a when case when new.x then 1 end begin "
+         "select case when 1 then case 2 when 2 then 'end;' end end; end;\nSELECT 5;",
+         {"create trigger t after insert on a when case when new.x then 1 end begin "
+          "select case when 1 then case 2 when 2 then 'end;' end end; end",
+          "SELECT 5"}},
+        {"words that only contain END or CASE",
+         "CREATE TRIGGER t AFTER INSERT ON a BEGIN UPDATE b SET EndDate = NEW.Cases; END;\nSELECT 6;",
+         {"CREATE TRIGGER t AFTER INSERT ON a BEGIN UPDATE b SET EndDate = NEW.Cases; END", "SELECT 6"}},
+        {"case outside a trigger", "SELECT CASE WHEN 1 THEN 2 END;\nSELECT 7;",
+         {"SELECT CASE WHEN 1 THEN 2 END", "SELECT 7"}},
         {"empty statements", " ; ;\n", {}},
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
         EXPECT_EQ(SplitSqlScript(QString::fromUtf8(row.script)), row.expected);
     }
+}
+
+// "-- @refuse <message>" just before a statement makes it a guard of the script; anywhere else
+// it is a comment like any other.
+TEST(SqlScript, ReadsTheRefusalOfAGuard)
+{
+    const QList<Corbalt::Schema::SqlStatement> statements = Corbalt::Schema::ReadSqlScript(QStringLiteral(
+        "-- Names must be unique.\n"
+        "-- @refuse Player: aliases twice.\n"
+        "SELECT Alias FROM Player;\n"
+        "CREATE INDEX x ON Player (Alias);\n"
+        "SELECT 1 -- @refuse not a guard\n;"));
+    ASSERT_EQ(statements.size(), 3);
+    EXPECT_EQ(statements[0].sql, QStringLiteral("SELECT Alias FROM Player"));
+    EXPECT_EQ(statements[0].refusal, QStringLiteral("Player: aliases twice."));
+    EXPECT_TRUE(statements[1].refusal.isEmpty());
+    EXPECT_TRUE(statements[2].refusal.isEmpty());
 }

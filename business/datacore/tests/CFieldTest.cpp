@@ -142,7 +142,8 @@ TEST_P(FieldLoaderTest, LoadsTrimmedValuesBesideWhatWasRead)
     const qint32 id = Platform::Command(db())
                           .ExecuteScalar(QStringLiteral("INSERT INTO Player (Alias, FirstName, Notes, CreditLimit) "
                                                         "VALUES (?, ?, NULL, ?) RETURNING PlayerID"),
-                                         QVariantList{QStringLiteral("  Bob  "), QStringLiteral(""), 250.5})
+                                         QVariantList{QStringLiteral("  Bob  "), QStringLiteral(""),
+                                                      QVariant::fromValue(Currency::FromDouble(250.5))})
                           .toInt();
     Platform::Recordset rst;
     rst.Open(QStringLiteral("SELECT PlayerID, Alias, FirstName, Notes, CreditLimit FROM Player WHERE PlayerID = ?"),

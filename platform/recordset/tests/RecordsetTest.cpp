@@ -63,7 +63,8 @@ TEST_P(RecordsetTest, TypesAndSizesComeFromTheCatalogue)
     const int player = AddPlayer(db(), QStringLiteral("Ace"));
     Command(db()).Execute(QStringLiteral("INSERT INTO PaymentHistory (PlayerID, PaymentAmt, PaymentDate) "
                                          "VALUES (?, ?, ?)"),
-                          QVariantList{player, 10.5, QDateTime(QDate(2024, 7, 4), QTime(19, 30))});
+                          QVariantList{player, QVariant::fromValue(Currency::FromDouble(10.5)),
+                                       QDateTime(QDate(2024, 7, 4), QTime(19, 30))});
     AddSport(db(), QStringLiteral("Hockey"));
     struct Case
     {
@@ -365,9 +366,10 @@ TEST_P(RecordsetTest, JoinsWriteToTheirBaseTable)
 TEST_P(RecordsetTest, MoneyReadsAsCurrencyRoundedToFourPlaces)
 {
     const int player = AddPlayer(db(), QStringLiteral("Ace"));
-    // Written past the column's scale: SQLite keeps the double, PostgreSQL rounds on storage.
+    // Amounts past the scale of money, bound as Currency (whole ten-thousandths on SQLite).
     Command(db()).Execute(QStringLiteral("UPDATE Player SET CreditLimit = ?, WagerLimit = ? WHERE PlayerID = ?"),
-                          QVariantList{1234.567891, 0.1 + 0.2, player});
+                          QVariantList{QVariant::fromValue(Currency::FromDouble(1234.567891)),
+                                       QVariant::fromValue(Currency::FromDouble(0.1 + 0.2)), player});
     Recordset rs;
     rs.Open(QStringLiteral("SELECT PlayerID, CreditLimit, WagerLimit, OverPayment FROM Player"), db());
     EXPECT_EQ(rs.Value(QStringLiteral("CreditLimit")).value<Currency>(), Currency::FromRaw(12345679));

@@ -1,0 +1,154 @@
+// GenerateCatalogue: builds the catalogues of both databases from their SQLite scripts and writes
+// them out as C++ tables (BuiltInCatalogue.h), which the build compiles into the schema library.
+//
+//     GenerateCatalogue <product scripts folder> <maker scripts folder> <output .cpp>
+
+#include "common/CorbaltError.h"
+#include "dbtools/schema/Scripts.h"
+
+#include <QCoreApplication>
+#include <QSaveFile>
+#include <QTextStream>
+
+#include <cstdio>
+#include <limits>
+
+using namespace Corbalt;
+using Platform::ColumnKind;
+
+namespace {
+
+QString literal(const QString &text)
+{
+    QString out = QStringLiteral("u\"");
+    for (const QChar c : text) {
+        if (c == QLatin1Char('"') || c == QLatin1Char('\\'))
+            out += QLatin1Char('\\') + c;
+        else if (c.unicode() < 0x20 || c.unicode() > 0x7E)
+            out += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
+        else
+            out += c;
+    }
+    return out + QLatin1Char('"');
+}
+
+QString kindName(ColumnKind kind)
+{
+    switch (kind) {
+    case ColumnKind::Unknown:
+        return QStringLiteral("Unknown");
+    case ColumnKind::Integer:
+        return QStringLiteral("Integer");
+    case ColumnKind::Double:
+        return QStringLiteral("Double");
+    case ColumnKind::Numeric:
+        return QStringLiteral("Numeric");
+    case ColumnKind::Currency:
+        return QStringLiteral("Currency");
+    case ColumnKind::Date:
+        return QStringLiteral("Date");
+    case ColumnKind::DateTime:
+        return QStringLiteral("DateTime");
+    case ColumnKind::Text:
+        return QStringLiteral("Text");
+    case ColumnKind::LongText:
+        return QStringLiteral("LongText");
+    }
+    return QStringLiteral("Unknown");
+}
+
+QString integer(qint64 value)
+{
+    // The lowest 64-bit value has no literal of its own.
+    if (value == std::numeric_limits<qint64>::min())
+        return QStringLiteral("(-9223372036854775807LL - 1)");
+    return QString::number(value) + QStringLiteral("LL");
+}
+
+QString boolean(bool value)
+{
+    return value ? QStringLiteral("true") : QStringLiteral("false");
+}
+
+// Tables before views, each by name as SQLite orders them: the order FromSQLite adds them in, on
+// which the spelling a column name keeps depends.
+QStringList tablesInCatalogueOrder(const Platform::SchemaCatalogue &catalogue)
+{
+    QStringList tables;
+    QStringList views;
+    for (const QString &name : catalogue.TableNames())
+        (catalogue.Table(name)->view ? views : tables) << name;
+    tables.sort(Qt::CaseSensitive);
+    views.sort(Qt::CaseSensitive);
+    return tables + views;
+}
+
+void writeCatalogue(QTextStream &out, const QString &function, const Platform::SchemaCatalogue &catalogue)
+{
+    const QStringList names = tablesInCatalogueOrder(catalogue);
+    const QString prefix = function.left(function.indexOf(QLatin1String("CatalogueData")));
+    out << "const BuiltInColumn k" << prefix << "Columns[] = {\n";
+    for (const QString &name : names) {
+        for (const Platform::CatalogueColumn &c : catalogue.Table(name)->columns) {
+            out << "    {" << literal(c.name) << ", K::" << kindName(c.kind) << ", " << c.definedSize << ", "
+                << boolean(c.key) << ", " << boolean(c.notNull) << ", " << c.precision << ", " << c.scale << ", "
+                << boolean(c.flag) << ", " << integer(c.minValue) << ", " << integer(c.maxValue) << "}, // "
+                << name << "\n";
+        }
+    }
+    out << "};\n\n";
+    out << "const BuiltInTable k" << prefix << "Tables[] = {\n";
+    int first = 0;
+    for (const QString &name : names) {
+        const Platform::CatalogueTable *table = catalogue.Table(name);
+        out << "    {" << literal(table->name) << ", " << boolean(table->view) << ", " << literal(table->keyColumn)
+            << ", " << first << ", " << table->columns.size() << "},\n";
+        first += table->columns.size();
+    }
+    out << "};\n\n";
+    out << "} // namespace\n\n";
+    out << "BuiltInCatalogue " << function << "()\n{\n";
+    out << "    return {k" << prefix << "Tables, " << names.size() << ", k" << prefix << "Columns};\n}\n\n";
+    out << "namespace {\n\n";
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() != 4) {
+        std::fprintf(stderr, "usage: GenerateCatalogue <product scripts> <maker scripts> <output.cpp>\n");
+        return 2;
+    }
+    try {
+        const Platform::SchemaCatalogue product = Schema::BuildCatalogue(Schema::ReadMigrations(args.at(1)));
+        const Platform::SchemaCatalogue maker = Schema::BuildCatalogue(Schema::ReadMigrations(args.at(2)));
+        if (product.IsEmpty() || maker.IsEmpty()) {
+            std::fprintf(stderr, "GenerateCatalogue: no scripts found\n");
+            return 1;
+        }
+
+        QString text;
+        QTextStream out(&text);
+        out << "// Generated by GenerateCatalogue from the SQLite scripts of dbtools/migrations; do not edit.\n\n"
+            << "#include \"dbtools/schema/BuiltInCatalogue.h\"\n\n"
+            << "namespace Corbalt::Schema::detail {\n\nnamespace {\n\nusing K = Platform::ColumnKind;\n\n";
+        writeCatalogue(out, QStringLiteral("ProductCatalogueData"), product);
+        writeCatalogue(out, QStringLiteral("MakerCatalogueData"), maker);
+        out << "} // namespace\n\n} // namespace Corbalt::Schema::detail\n";
+        out.flush();
+
+        const QByteArray bytes = text.toUtf8();
+        QSaveFile file(args.at(3));
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+            std::fprintf(stderr, "GenerateCatalogue: cannot write %s\n", qPrintable(args.at(3)));
+            return 1;
+        }
+    } catch (const CorbaltError &e) {
+        std::fprintf(stderr, "GenerateCatalogue: %s\n", qPrintable(e.Description()));
+        return 1;
+    }
+    return 0;
+}
