@@ -649,7 +649,7 @@ private:
         }
         case SqlToken::String:
             ++i;
-            return value(ColumnKind::Text);
+            return value(ColumnKind::LongText); // a literal has no defined size
         case SqlToken::Placeholder: {
             Operand o;
             o.placeholder = int(i++);
