@@ -228,8 +228,9 @@ void BareReadRow(const QSqlQuery &query, Backend backend)
             break;
         }
         case BareKind::Money: {
-            const Currency amount = backend == Backend::SQLite ? Currency::FromRaw(raw.toLongLong())
-                                                               : Currency::FromText(raw.toString()).value_or(Currency());
+            const Currency amount = backend == Backend::SQLite
+                                        ? Currency::FromRaw(raw.toLongLong())
+                                        : Currency::FromText(raw.toString()).value_or(Currency());
             benchmark::DoNotOptimize(amount);
             break;
         }

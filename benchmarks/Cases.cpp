@@ -2,6 +2,7 @@
 
 #include "benchmarks/BenchSupport.h"
 #include "business/datacore/CDataObject.h"
+#include "platform/recordset/Command.h"
 #include "platform/recordset/Recordset.h"
 #include "platform/recordset/TransactionGuard.h"
 
@@ -65,8 +66,8 @@ Connection &readDatabase(Backend backend)
     return db;
 }
 
-// False (and the case marked failed) when a pass did not read every row. The timer stays paused
-// after a failure: the library allows no timing calls after one, so the caller leaves its loop.
+// False (and the case marked failed) when a pass did not read or write every row. The timer stays
+// paused after a failure: the library allows no timing calls after one, so the caller leaves its loop.
 bool countIsRight(benchmark::State &state, int read, int expected)
 {
     if (read == expected)
@@ -143,6 +144,9 @@ void measureInserts(benchmark::State &state, Backend backend, Insert insert)
         if (!insert(db, wagers))
             return;
     }
+    const int stored = Platform::Command(db).ExecuteScalar(QStringLiteral("SELECT COUNT(*) FROM Wager")).toInt();
+    if (!countIsRight(state, stored, rows))
+        return;
     CountRows(state, rows);
 }
 
@@ -184,7 +188,8 @@ void insertDataClass(benchmark::State &state, Backend backend)
             for (qsizetype c = 0; c < columns.size(); ++c)
                 wager.rstData().SetValue(columns[c], values[c]);
             if (!wager.Save()) {
-                state.SkipWithError(("save refused: " + wager.Errors().join(QStringLiteral("; "))).toUtf8().constData());
+                const QString errors = wager.Errors().join(QStringLiteral("; "));
+                state.SkipWithError(("save refused: " + errors).toUtf8().constData());
                 return false;
             }
         }

@@ -71,7 +71,8 @@ public:
                 const Result &r = found->second;
                 const std::string caseName = std::string(c.group) + "/" + c.name;
                 if (!r.error.empty()) {
-                    std::fprintf(out, "%-24s %-11s failed: %s\n", caseName.c_str(), backendName.c_str(), r.error.c_str());
+                    std::fprintf(out, "%-24s %-11s failed: %s\n", caseName.c_str(), backendName.c_str(),
+                                 r.error.c_str());
                     continue;
                 }
                 std::string ratio = "-";

@@ -10,6 +10,9 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include <cerrno>
+#include <cstring>
+
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
@@ -189,8 +192,13 @@ struct TestDatabase::PoolSlot
                 throw CorbaltError(Platform::kDatabaseFailure, QStringLiteral("Test database"),
                                    QStringLiteral("cannot open %1").arg(QFile::decodeName(file)));
             if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+                const int error = errno;
                 ::close(fd);
-                continue;
+                if (error == EWOULDBLOCK)
+                    continue; // another test holds it
+                throw CorbaltError(Platform::kDatabaseFailure, QStringLiteral("Test database"),
+                                   QStringLiteral("cannot lock %1: %2")
+                                       .arg(QFile::decodeName(file), QString::fromLocal8Bit(std::strerror(error))));
             }
             auto slot = std::make_unique<PoolSlot>();
             slot->fd = fd;

@@ -62,7 +62,8 @@ TEST(TestDatabasePool, ANewDatabaseHoldsTheTemplatesRowsOnly)
         auto db = Testing::TestDatabase::Create(Backend::PostgreSQL);
         first = db->serverLogin().database;
         sport = scalar(*db, QStringLiteral("SELECT Sport FROM Sport ORDER BY SportID LIMIT 1"));
-        Command(db->connection()).Execute(QStringLiteral("INSERT INTO Player (Alias) VALUES (?)"), QVariantList{"left"});
+        Command(db->connection())
+            .Execute(QStringLiteral("INSERT INTO Player (Alias) VALUES (?)"), QVariantList{QStringLiteral("left")});
         Command(db->connection())
             .Execute(QStringLiteral("UPDATE Sport SET Sport = ?"), QVariantList{QStringLiteral("changed")});
     }
@@ -102,7 +103,8 @@ TEST(TestDatabasePool, TwoDatabasesOpenAtOnceAreSeparate)
     auto a = Testing::TestDatabase::Create(Backend::PostgreSQL);
     auto b = Testing::TestDatabase::Create(Backend::PostgreSQL);
     EXPECT_NE(a->serverLogin().database, b->serverLogin().database);
-    Command(a->connection()).Execute(QStringLiteral("INSERT INTO Player (Alias) VALUES (?)"), QVariantList{"a"});
+    Command(a->connection())
+        .Execute(QStringLiteral("INSERT INTO Player (Alias) VALUES (?)"), QVariantList{QStringLiteral("a")});
     EXPECT_EQ(scalar(*b, QStringLiteral("SELECT COUNT(*) FROM Player")).toInt(), 0);
 }
 
@@ -119,7 +121,8 @@ TEST(TestDatabasePool, TheDatabaseOfATestThatDiedIsNeverUsedAgain)
     EXPECT_EXIT(
         {
             auto db = Testing::TestDatabase::Create(Backend::PostgreSQL);
-            Command(db->connection()).Execute(QStringLiteral("INSERT INTO Player (Alias) VALUES (?)"), QVariantList{"x"});
+            Command(db->connection())
+                .Execute(QStringLiteral("INSERT INTO Player (Alias) VALUES (?)"), QVariantList{QStringLiteral("x")});
             QFile file(nameFile);
             if (file.open(QIODevice::WriteOnly))
                 file.write(db->serverLogin().database.toLatin1());
