@@ -60,3 +60,23 @@ function(corbalt_add_test name)
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TZ=America/Los_Angeles;LC_ALL=C.UTF-8"
                TIMEOUT 300)
 endfunction()
+
+# corbalt_add_bench(name SOURCES ... [DEPENDS ...])
+# A Google Benchmark program. It takes --smoke (every case once, on a few rows) and
+# --backend=SQLite|PostgreSQL; with the tests on, ctest runs it so per back-end
+# (<name>.Smoke/SQLite, <name>.Smoke/PostgreSQL), and exit status 77 marks a back-end it skipped.
+function(corbalt_add_bench name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  _corbalt_common_settings(${name})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPENDS} benchmark::benchmark)
+  if(CORBALT_TESTS)
+    foreach(backend SQLite PostgreSQL)
+      add_test(NAME ${name}.Smoke/${backend} COMMAND ${name} --smoke --backend=${backend})
+      set_tests_properties(${name}.Smoke/${backend} PROPERTIES
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TZ=America/Los_Angeles;LC_ALL=C.UTF-8"
+        SKIP_RETURN_CODE 77
+        TIMEOUT 300)
+    endforeach()
+  endif()
+endfunction()

@@ -18,8 +18,8 @@ inline void PrintTo(Backend backend, std::ostream *os) { *os << BackendName(back
 namespace Corbalt::Testing {
 
 // A fresh product database with the current schema, on either back-end: an SQLite file in a
-// temporary folder, or a new database on the throwaway PostgreSQL cluster, created from a
-// template database and dropped afterwards.
+// temporary folder, or on the throwaway PostgreSQL cluster a database copied from a template
+// database and never used before (see PoolSlot in DbFixture.cpp: each test connects once).
 class TestDatabase
 {
 public:
@@ -36,13 +36,16 @@ public:
     Platform::ServerLogin serverLogin() const { return m_login; }
 
 private:
-    TestDatabase() = default;
+    struct PoolSlot;
+    TestDatabase();
+    void leaveFreshCopy();
 
     Platform::Backend m_backend = Platform::Backend::SQLite;
     Platform::Connection m_connection;
     std::unique_ptr<QTemporaryDir> m_folder;
     QString m_sqliteFile;
     Platform::ServerLogin m_login;
+    std::unique_ptr<PoolSlot> m_slot;
 };
 
 // The throwaway cluster that ./check starts, from CORBALT_TEST_PGHOST/PORT/USER/PASSWORD.

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "platform/recordset/Connection.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QList>
+
+namespace Corbalt::Bench {
+
+// One measured way of doing a job. Cases of a group do the same job on the same rows; the group's
+// "Bare" case does it with QtSql alone and is the yardstick of the others.
+struct Case
+{
+    const char *group;
+    const char *name;
+    void (*run)(benchmark::State &state, Platform::Backend backend);
+};
+
+const QList<Case> &AllCases();
+
+} // namespace Corbalt::Bench

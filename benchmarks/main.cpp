@@ -1,0 +1,248 @@
+// The data layer's benchmarks: inserts, walks and sorts of the Wager table through bare QtSql,
+// the recordset, the data-class pattern and the forward-only reader, on SQLite and PostgreSQL.
+//
+//   CorbaltBench [--rows=N] [--insert-rows=N] [--walk-rows=N] [--backend=SQLite|PostgreSQL]
+//                [--smoke] [--benchmark_...]
+//
+// Sizes also come from CORBALT_BENCH_ROWS, CORBALT_BENCH_INSERT_ROWS and CORBALT_BENCH_WALK_ROWS
+// (arguments win). --smoke runs every case once on 50 rows: the tests run it so that the
+// benchmarks always build and run. PostgreSQL is the throwaway cluster of CORBALT_TEST_PG*.
+
+#include "benchmarks/BenchSupport.h"
+#include "benchmarks/Cases.h"
+#include "testing/DbFixture.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <optional>
+#include <string>
+
+using namespace Corbalt;
+using Platform::Backend;
+
+namespace {
+
+constexpr int kSkipped = 77; // ctest's SKIP_RETURN_CODE of the smoke entries
+bool g_failed = false;
+
+// The console report, then one line per case with its ratio to the Bare case of its group on
+// the same back-end.
+class SummaryReporter : public benchmark::ConsoleReporter
+{
+public:
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run &run : runs) {
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median")
+                continue;
+            Result &r = m_results[run.run_name.function_name];
+            if (run.run_type == Run::RT_Iteration && r.fromMedian)
+                continue;
+            r.fromMedian = run.run_type == Run::RT_Aggregate;
+            r.error = run.error_occurred ? run.error_message : std::string();
+            r.ms = run.GetAdjustedRealTime() * msPer(run.time_unit);
+            const auto rate = run.counters.find("rows/s");
+            r.rowsPerSecond = rate != run.counters.end() ? rate->second.value : -1;
+            const auto peak = run.counters.find("peakMB");
+            r.peakMB = peak != run.counters.end() ? peak->second.value : -1;
+        }
+    }
+
+    void Finalize() override
+    {
+        ConsoleReporter::Finalize();
+        if (m_results.empty())
+            return;
+        std::FILE *out = stdout;
+        std::fprintf(out, "\nReal time per pass; ratio: to the Bare case of the group on the same back-end\n");
+        std::fprintf(out, "%-24s %-11s %12s %12s %9s %7s\n", "case", "backend", "time", "rows/s", "peak MB", "ratio");
+        for (const Bench::Case &c : Bench::AllCases()) {
+            for (Backend backend : {Backend::SQLite, Backend::PostgreSQL}) {
+                const std::string backendName = Platform::BackendName(backend).toStdString();
+                const auto found = m_results.find(name(c.group, c.name, backend));
+                if (found == m_results.end())
+                    continue;
+                const Result &r = found->second;
+                const std::string caseName = std::string(c.group) + "/" + c.name;
+                if (!r.error.empty()) {
+                    std::fprintf(out, "%-24s %-11s failed: %s\n", caseName.c_str(), backendName.c_str(),
+                                 r.error.c_str());
+                    continue;
+                }
+                std::string ratio = "-";
+                const auto bare = m_results.find(name(c.group, "Bare", backend));
+                if (bare != m_results.end() && bare->second.error.empty() && bare->second.ms > 0)
+                    ratio = format("%.2f", r.ms / bare->second.ms);
+                std::fprintf(out, "%-24s %-11s %9.2f ms %12s %9s %7s\n", caseName.c_str(), backendName.c_str(), r.ms,
+                             r.rowsPerSecond >= 0 ? format("%.0f", r.rowsPerSecond).c_str() : "-",
+                             r.peakMB >= 0 ? format("%.1f", r.peakMB).c_str() : "",
+                             ratio.c_str());
+            }
+        }
+    }
+
+    static std::string name(const char *group, const char *caseName, Backend backend)
+    {
+        return std::string(group) + "/" + caseName + "/" + Platform::BackendName(backend).toStdString();
+    }
+
+private:
+    struct Result
+    {
+        double ms = 0;
+        double rowsPerSecond = -1;
+        double peakMB = -1;
+        std::string error;
+        bool fromMedian = false;
+    };
+
+    static double msPer(benchmark::TimeUnit unit)
+    {
+        switch (unit) {
+        case benchmark::kNanosecond: return 1e-6;
+        case benchmark::kMicrosecond: return 1e-3;
+        case benchmark::kMillisecond: return 1.0;
+        case benchmark::kSecond: return 1e3;
+        }
+        return 1.0;
+    }
+
+    static std::string format(const char *pattern, double value)
+    {
+        char text[64];
+        std::snprintf(text, sizeof text, pattern, value);
+        return text;
+    }
+
+    std::map<std::string, Result> m_results;
+};
+
+std::optional<int> rowCount(const char *text)
+{
+    bool ok = false;
+    const int n = QString::fromUtf8(text).toInt(&ok);
+    if (!ok || n < 1)
+        return std::nullopt;
+    return n;
+}
+
+int usage(const std::string &problem)
+{
+    std::fprintf(stderr,
+                 "CorbaltBench: %s\n"
+                 "usage: CorbaltBench [--rows=N] [--insert-rows=N] [--walk-rows=N] "
+                 "[--backend=SQLite|PostgreSQL] [--smoke] [--benchmark_...]\n",
+                 problem.c_str());
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    // A chosen output format replaces the summary, which would not belong in it.
+    bool summary = true;
+    for (int i = 1; i < argc; ++i)
+        if (std::strncmp(argv[i], "--benchmark_format=", 19) == 0 && std::strcmp(argv[i] + 19, "console") != 0)
+            summary = false;
+    benchmark::Initialize(&argc, argv);
+
+    Bench::Settings &settings = Bench::settings();
+    std::optional<int> rows, insertRows, walkRows;
+    std::optional<Backend> only;
+    auto fromEnv = [](const char *name, std::optional<int> &target) {
+        const QByteArray value = qgetenv(name);
+        if (value.isEmpty())
+            return true;
+        target = rowCount(value.constData());
+        return target.has_value();
+    };
+    if (!fromEnv("CORBALT_BENCH_ROWS", rows) || !fromEnv("CORBALT_BENCH_INSERT_ROWS", insertRows) ||
+        !fromEnv("CORBALT_BENCH_WALK_ROWS", walkRows))
+        return usage("a CORBALT_BENCH_*ROWS variable is not a whole number above 0");
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        const auto value = [&arg](const char *prefix) -> const char * {
+            return arg.rfind(prefix, 0) == 0 ? arg.c_str() + std::strlen(prefix) : nullptr;
+        };
+        std::optional<int> *target = nullptr;
+        const char *text = nullptr;
+        if ((text = value("--rows=")))
+            target = &rows;
+        else if ((text = value("--insert-rows=")))
+            target = &insertRows;
+        else if ((text = value("--walk-rows=")))
+            target = &walkRows;
+        if (target) {
+            *target = rowCount(text);
+            if (!*target)
+                return usage(arg + ": not a whole number above 0");
+        } else if (arg == "--smoke") {
+            settings.smoke = true;
+        } else if ((text = value("--backend="))) {
+            if (std::strcmp(text, "SQLite") == 0)
+                only = Backend::SQLite;
+            else if (std::strcmp(text, "PostgreSQL") == 0)
+                only = Backend::PostgreSQL;
+            else
+                return usage(arg + ": the back-ends are SQLite and PostgreSQL");
+        } else {
+            return usage("unknown argument " + arg);
+        }
+    }
+    if (settings.smoke)
+        settings.insertRows = settings.walkRows = 50;
+    settings.insertRows = insertRows.value_or(rows.value_or(settings.insertRows));
+    settings.walkRows = walkRows.value_or(rows.value_or(settings.walkRows));
+
+    int qtArgc = 1;
+    QCoreApplication app(qtArgc, argv);
+
+    QList<Backend> backends;
+    for (Backend backend : {Backend::SQLite, Backend::PostgreSQL})
+        if (!only || *only == backend)
+            backends << backend;
+    if (backends.contains(Backend::PostgreSQL) && !Testing::PostgresConfigured()) {
+        if (Testing::InCI()) {
+            std::fprintf(stderr, "CorbaltBench: no PostgreSQL test cluster configured; CI runs both back-ends\n");
+            return 1;
+        }
+        std::fprintf(stderr, "CorbaltBench: no PostgreSQL test cluster configured (./bench starts one); "
+                             "PostgreSQL skipped\n");
+        backends.removeAll(Backend::PostgreSQL);
+        if (backends.isEmpty())
+            return kSkipped;
+    }
+
+    for (const Bench::Case &c : Bench::AllCases()) {
+        for (Backend backend : backends) {
+            const std::string name = SummaryReporter::name(c.group, c.name, backend);
+            auto run = c.run;
+            benchmark::internal::Benchmark *b =
+                benchmark::RegisterBenchmark(name.c_str(), [run, backend](benchmark::State &state) {
+                    try {
+                        run(state, backend);
+                    } catch (const std::exception &e) {
+                        state.SkipWithError(e.what());
+                    }
+                    if (state.error_occurred())
+                        g_failed = true;
+                });
+            b->Unit(benchmark::kMillisecond)->UseRealTime();
+            if (settings.smoke)
+                b->Iterations(1);
+        }
+    }
+
+    SummaryReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(summary ? &reporter : nullptr);
+    Bench::DropDatabases();
+    benchmark::Shutdown();
+    return g_failed ? 1 : 0;
+}
