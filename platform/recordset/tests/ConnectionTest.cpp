@@ -183,21 +183,59 @@ CORBALT_INSTANTIATE_BACKENDS(ConnectionBackendTest);
 } // namespace
 } // namespace Corbalt::Platform
 
-TEST(ServerLogin, AddressFromHostAndOptionalPort)
+TEST(ServerLogin, AddressIsReadStrictly)
 {
+    using Corbalt::Platform::ServerLogin;
     struct Row
     {
         const char *text;
-        const char *host;
+        const char *host; // nullptr: refused
         int port;
     };
     const Row rows[] = {
-        {"dbserver", "dbserver", 5432}, {" dbserver:5433 ", "dbserver", 5433}, {"10.0.0.5:", "10.0.0.5", 5432},
-        {"host:notaport", "host", 5432}, {"host:70000", "host", 5432},
+        {"dbserver", "dbserver", 5432},
+        {" dbserver:5433 ", "dbserver", 5433},
+        {"10.0.0.5:65535", "10.0.0.5", 65535},
+        {"db-1.example.com:1", "db-1.example.com", 1},
+        {"[::1]", "::1", 5432},
+        {"[fe80::1]:5433", "fe80::1", 5433},
+        {"::1", "::1", 5432},
+        {"2001:db8::5", "2001:db8::5", 5432},
+        {"", nullptr, 0},
+        {":5432", nullptr, 0},
+        {"10.0.0.5:", nullptr, 0},
+        {"host:notaport", nullptr, 0},
+        {"host:0", nullptr, 0},
+        {"host:70000", nullptr, 0},
+        {"host:99999", nullptr, 0},
+        {"host:+5432", nullptr, 0},
+        {"host:54:32", nullptr, 0},
+        {"db server", nullptr, 0},
+        {"[::1", nullptr, 0},
+        {"[::1]5432", nullptr, 0},
+        {"[::1]:", nullptr, 0},
+        {"[dbserver]:5432", nullptr, 0},
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.text);
-        Corbalt::Platform::ServerLogin login;
+        ServerLogin login;
+        login.host = QStringLiteral("before");
+        login.port = 1234;
+        if (!row.host) {
+            try {
+                login.SetAddress(QString::fromLatin1(row.text));
+                ADD_FAILURE() << "accepted";
+            } catch (const Corbalt::Platform::DatabaseError &e) {
+                EXPECT_EQ(e.kind(), Corbalt::Platform::DatabaseError::Kind::Other);
+                EXPECT_EQ(e.Number(), Corbalt::Platform::kDatabaseFailure);
+                EXPECT_TRUE(e.Description().contains(QLatin1Char('"') + QString::fromLatin1(row.text) + QLatin1Char('"')))
+                    << e.what();
+                EXPECT_TRUE(e.Description().contains(QStringLiteral("host:port"))) << e.what();
+            }
+            EXPECT_EQ(login.host, QStringLiteral("before"));
+            EXPECT_EQ(login.port, 1234);
+            continue;
+        }
         login.SetAddress(QString::fromLatin1(row.text));
         EXPECT_EQ(login.host, QString::fromLatin1(row.host));
         EXPECT_EQ(login.port, row.port);
