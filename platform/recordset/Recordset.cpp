@@ -46,10 +46,17 @@ enum class RowStatus : quint8 { Unchanged, Modified, Added };
 
 // The values of an edited or new row. A row unchanged since it was read has none: its values are
 // the store's.
+struct WritePlan;
+
 struct RowEdit
 {
     QList<QVariant> values;
     QList<bool> dirty;
+    // The plan whose column rules SetValue converted the values with: values converted by the
+    // plan they are written with need no second conversion.
+    std::shared_ptr<const WritePlan> rules;
+    bool rulesKnown = false;
+    bool rulesMixed = false;
 };
 
 struct RowSlot
@@ -79,6 +86,15 @@ struct WritePlan
     int keyIndex = -1;                      // recordset index of the key column
     QString quotedTable;
     QString quotedKey;
+
+    // Statement texts by the set of columns they write (recordsets of up to 64 columns).
+    struct InsertTexts
+    {
+        QString insert;  // PostgreSQL: with RETURNING the key and the defaults
+        QString defaults; // SQLite: reads the defaults back by key; empty when there are none
+    };
+    mutable QHash<quint64, InsertTexts> insertTexts;
+    mutable QHash<quint64, QString> updateTexts;
 };
 
 struct RecordsetState : std::enable_shared_from_this<RecordsetState>
@@ -372,48 +388,90 @@ struct RecordsetState : std::enable_shared_from_this<RecordsetState>
     {
         const RowEdit &edit = *rowSlots[static_cast<std::size_t>(slot)].edit;
         const Backend backend = connection.backend();
-        QString names, marks, returning;
+        const bool converted = edit.rulesKnown && !edit.rulesMixed && edit.rules.get() == &plan;
         QVariantList bound;
-        QList<int> returned;
+        QList<int> written, returned;
+        quint64 mask = 0;
         for (const int i : plan.columns) {
             if (!edit.dirty[i]) {
-                // The table's default applies.
-                if (!returning.isEmpty())
-                    returning += QStringLiteral(", ");
-                returning += plan.quoted[i];
-                returned.append(i);
+                returned.append(i); // the table's default applies
                 continue;
             }
-            if (!names.isEmpty()) {
-                names += QStringLiteral(", ");
-                marks += QStringLiteral(", ");
-            }
-            names += plan.quoted[i];
-            marks += QLatin1Char('?');
-            bound.append(BindValue(edit.values[i], plan.targets[i], backend));
+            written.append(i);
+            if (i < 64)
+                mask |= quint64(1) << i;
+            bound.append(converted ? ToSqlValue(edit.values[i], backend)
+                                   : BindValue(edit.values[i], plan.targets[i], backend));
         }
-        if (returning.isEmpty())
-            returning = plan.quotedKey;
-        QString sql = QStringLiteral("INSERT INTO ") + plan.quotedTable;
-        if (names.isEmpty())
-            sql += QStringLiteral(" DEFAULT VALUES");
-        else
-            sql += QStringLiteral(" (") + names + QStringLiteral(") VALUES (") + marks + QLatin1Char(')');
-        sql += QStringLiteral(" RETURNING ") + returning;
+        if (backend == Backend::SQLite)
+            returned.removeAll(plan.keyIndex); // the row id the insert gives
+        const bool cacheable = columns.size() <= 64;
+        WritePlan::InsertTexts texts;
+        if (cacheable && plan.insertTexts.contains(mask)) {
+            texts = plan.insertTexts.value(mask);
+        } else {
+            texts = insertTexts(plan, written, returned);
+            if (cacheable)
+                plan.insertTexts.insert(mask, texts);
+        }
 
-        Statement statement(connection);
-        statement.RunBound(sql, bound, kSource);
-        QSqlQuery &query = statement.query();
-        if (!query.next()) {
-            NoteStatementFailure(connection);
-            ThrowDriverError(query.lastError(), kSource);
-        }
         QList<QVariant> stored = edit.values;
-        for (int k = 0; k < returned.size(); ++k) {
-            const int i = returned[k];
-            stored[i] = ReadValue(query.value(k), query.isNull(k), columns[i].kind);
+        const auto readReturned = [&](QSqlQuery &query) {
+            if (!query.next()) {
+                NoteStatementFailure(connection);
+                ThrowDriverError(query.lastError(), kSource);
+            }
+            for (int k = 0; k < returned.size(); ++k) {
+                const int i = returned[k];
+                stored[i] = ReadValue(query.value(k), query.isNull(k), columns[i].kind);
+            }
+        };
+        if (backend == Backend::PostgreSQL) {
+            // One round trip: the key and the defaults come back with the insert.
+            Statement statement(connection);
+            statement.RunBound(texts.insert, bound, kSource);
+            readReturned(statement.query());
+            return stored;
+        }
+        // SQLite gathers RETURNING rows in a table of their own, a cost per row; its key is the
+        // row id the insert gives, and only defaults need reading back.
+        qint64 key = 0;
+        {
+            Statement statement(connection);
+            statement.RunBound(texts.insert, bound, kSource);
+            key = statement.query().lastInsertId().toLongLong();
+        }
+        if (plan.keyIndex >= 0 && !edit.dirty[plan.keyIndex])
+            stored[plan.keyIndex] = ReadValue(key, false, columns[plan.keyIndex].kind);
+        if (!texts.defaults.isEmpty()) {
+            Statement statement(connection);
+            statement.RunBound(texts.defaults, QVariantList{key}, kSource);
+            readReturned(statement.query());
         }
         return stored;
+    }
+
+    WritePlan::InsertTexts insertTexts(const WritePlan &plan, const QList<int> &written,
+                                       const QList<int> &returned) const
+    {
+        QString names, marks, returning;
+        for (const int i : written) {
+            names += (names.isEmpty() ? QString() : QStringLiteral(", ")) + plan.quoted[i];
+            marks += marks.isEmpty() ? QStringLiteral("?") : QStringLiteral(", ?");
+        }
+        for (const int i : returned)
+            returning += (returning.isEmpty() ? QString() : QStringLiteral(", ")) + plan.quoted[i];
+        WritePlan::InsertTexts texts;
+        texts.insert = QStringLiteral("INSERT INTO ") + plan.quotedTable +
+                       (names.isEmpty() ? QStringLiteral(" DEFAULT VALUES")
+                                        : QStringLiteral(" (") + names + QStringLiteral(") VALUES (") + marks +
+                                              QLatin1Char(')'));
+        if (connection.backend() == Backend::PostgreSQL)
+            texts.insert += QStringLiteral(" RETURNING ") + (returning.isEmpty() ? plan.quotedKey : returning);
+        else if (!returning.isEmpty())
+            texts.defaults = QStringLiteral("SELECT ") + returning + QStringLiteral(" FROM ") + plan.quotedTable +
+                             QStringLiteral(" WHERE ") + plan.quotedKey + QStringLiteral(" = ?");
+        return texts;
     }
 
     // Writes the changed columns of an edited row, only those, so that another user's change of
@@ -424,25 +482,39 @@ struct RecordsetState : std::enable_shared_from_this<RecordsetState>
     {
         const RowEdit &edit = *rowSlots[static_cast<std::size_t>(slot)].edit;
         const Backend backend = connection.backend();
-        QString assignments, conditions;
+        const bool converted = edit.rulesKnown && !edit.rulesMixed && edit.rules.get() == &plan;
         QVariantList bound, originals;
+        QList<int> changed;
+        quint64 mask = 0;
         for (const int i : plan.columns) {
             const QVariant original = originalAt(slot, i);
             if (!edit.dirty[i] || SameValue(edit.values[i], original))
                 continue;
-            if (!assignments.isEmpty())
-                assignments += QStringLiteral(", ");
-            assignments += plan.quoted[i] + QStringLiteral(" = ?");
-            bound.append(BindValue(edit.values[i], plan.targets[i], backend));
-            conditions += QStringLiteral(" AND ") + unchanged(plan.quoted[i], plan.targets[i]->kind);
+            changed.append(i);
+            if (i < 64)
+                mask |= quint64(1) << i;
+            bound.append(converted ? ToSqlValue(edit.values[i], backend)
+                                   : BindValue(edit.values[i], plan.targets[i], backend));
             originals.append(ToSqlValue(original, backend));
         }
-        if (assignments.isEmpty())
+        if (changed.isEmpty())
             return;
         bound.append(ToSqlValue(keyOf(slot, plan), backend));
         bound.append(originals);
-        const QString sql = QStringLiteral("UPDATE ") + plan.quotedTable + QStringLiteral(" SET ") + assignments +
-                            QStringLiteral(" WHERE ") + plan.quotedKey + QStringLiteral(" = ?") + conditions;
+        const bool cacheable = columns.size() <= 64;
+        QString sql = cacheable ? plan.updateTexts.value(mask) : QString();
+        if (sql.isEmpty()) {
+            QString assignments, conditions;
+            for (const int i : changed) {
+                assignments += (assignments.isEmpty() ? QString() : QStringLiteral(", ")) + plan.quoted[i] +
+                               QStringLiteral(" = ?");
+                conditions += QStringLiteral(" AND ") + unchanged(plan.quoted[i], plan.targets[i]->kind);
+            }
+            sql = QStringLiteral("UPDATE ") + plan.quotedTable + QStringLiteral(" SET ") + assignments +
+                  QStringLiteral(" WHERE ") + plan.quotedKey + QStringLiteral(" = ?") + conditions;
+            if (cacheable)
+                plan.updateTexts.insert(mask, sql);
+        }
         Statement statement(connection);
         statement.RunBound(sql, bound, kSource);
         if (statement.query().numRowsAffected() == 0)
@@ -476,22 +548,30 @@ struct RecordsetState : std::enable_shared_from_this<RecordsetState>
     void accept(int slot, const QList<QVariant> &values)
     {
         RowSlot &s = rowSlots[static_cast<std::size_t>(slot)];
-        if (connection.TransactionDepth() > 0) {
-            std::shared_ptr<RowEdit> edit(s.edit.release());
-            OnRollback(connection, [self = weak_from_this(), generation = generation, slot, stored = s.stored,
-                                    status = s.status, edit]() {
+        const int accepted = storedRows++;
+        for (std::size_t c = 0; c < store.size(); ++c)
+            store[c].append(values[static_cast<int>(c)]);
+        if (connection.TransactionDepth() > 0 && s.edit) {
+            // The edit as it was is the row as written, less what the insert filled in.
+            OnRollback(connection, [self = weak_from_this(), generation = generation, slot, accepted,
+                                    stored = s.stored, status = s.status, dirty = s.edit->dirty]() {
                 const auto state = self.lock();
                 if (!state || state->generation != generation)
                     return;
+                auto edit = std::make_unique<RowEdit>();
+                edit->dirty = dirty;
+                for (int c = 0; c < dirty.size(); ++c) {
+                    const bool filledIn = status == RowStatus::Added && !dirty[c];
+                    edit->values.append(filledIn ? Variant::Null()
+                                                 : state->store[static_cast<std::size_t>(c)].value(accepted));
+                }
                 RowSlot &restored = state->rowSlots[static_cast<std::size_t>(slot)];
                 restored.stored = stored;
                 restored.status = status;
-                restored.edit = edit ? std::make_unique<RowEdit>(*edit) : nullptr;
+                restored.edit = std::move(edit);
             });
         }
-        for (std::size_t c = 0; c < store.size(); ++c)
-            store[c].append(values[static_cast<int>(c)]);
-        s.stored = storedRows++;
+        s.stored = accepted;
         s.edit.reset();
         s.status = RowStatus::Unchanged;
     }
@@ -612,6 +692,12 @@ void Field::SetValue(const QVariant &value) const
     detail::RowEdit &edit = s.editOf(slot);
     edit.values[i] = converted;
     edit.dirty[i] = true;
+    if (!edit.rulesKnown) {
+        edit.rules = s.plan;
+        edit.rulesKnown = true;
+    } else if (edit.rules != s.plan) {
+        edit.rulesMixed = true;
+    }
     detail::RowSlot &row = s.rowSlots[static_cast<std::size_t>(slot)];
     if (row.status == RowStatus::Unchanged)
         row.status = RowStatus::Modified;

@@ -79,6 +79,46 @@ QString ScrubPassword(QString text, const QString &password)
 // ---------------------------------------------------------------------------------------------
 // Statements
 
+namespace {
+
+// "yyyy-MM-dd[ HH:mm:ss[.zzz]]", written digit by digit: a format string is read anew per call.
+QString isoText(const QDate &date, const QTime *time)
+{
+    if (!date.isValid() || date.year() < 1 || date.year() > 9999 || (time && !time->isValid())) {
+        const QString day = date.toString(QStringLiteral("yyyy-MM-dd"));
+        return time ? day + time->toString(time->msec() ? QStringLiteral(" HH:mm:ss.zzz") : QStringLiteral(" HH:mm:ss"))
+                    : day;
+    }
+    char16_t text[23];
+    auto put = [&text](int at, int value, int digits) {
+        for (int k = digits - 1; k >= 0; --k, value /= 10)
+            text[at + k] = static_cast<char16_t>(u'0' + value % 10);
+    };
+    put(0, date.year(), 4);
+    text[4] = u'-';
+    put(5, date.month(), 2);
+    text[7] = u'-';
+    put(8, date.day(), 2);
+    qsizetype length = 10;
+    if (time) {
+        text[10] = u' ';
+        put(11, time->hour(), 2);
+        text[13] = u':';
+        put(14, time->minute(), 2);
+        text[16] = u':';
+        put(17, time->second(), 2);
+        length = 19;
+        if (time->msec() != 0) {
+            text[19] = u'.';
+            put(20, time->msec(), 3);
+            length = 23;
+        }
+    }
+    return QString(reinterpret_cast<const QChar *>(text), length);
+}
+
+} // namespace
+
 QVariant ToSqlValue(const QVariant &value, Backend backend)
 {
     if (Variant::IsEmpty(value) || Variant::IsNull(value))
@@ -93,11 +133,11 @@ QVariant ToSqlValue(const QVariant &value, Backend backend)
     case QMetaType::Bool:
         return value.toBool() ? 1 : 0;
     case QMetaType::QDate:
-        return value.toDate().toString(QStringLiteral("yyyy-MM-dd"));
+        return isoText(value.toDate(), nullptr);
     case QMetaType::QDateTime: {
         const QDateTime local = value.toDateTime().toLocalTime();
-        return local.toString(local.time().msec() != 0 ? QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")
-                                                       : QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        const QTime time = local.time();
+        return isoText(local.date(), &time);
     }
     case QMetaType::QTime:
         return value.toTime().toString(QStringLiteral("HH:mm:ss"));
