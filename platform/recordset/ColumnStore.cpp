@@ -182,17 +182,17 @@ void ColumnStore::appendText(QStringView text)
 
 void ColumnStore::appendRead(const QSqlQuery &query, int index)
 {
-    const bool isNull = query.isNull(index);
+    // The drivers give a database null as a null QVariant of the column's type.
+    const QVariant raw = m_reader.Raw(query, index);
     if (m_cells == Cells::Variant) {
-        m_variants.append(ReadValue(isNull ? QVariant() : m_reader.Raw(query, index), isNull, m_reader.kind));
+        m_variants.append(ReadValue(raw, raw.isNull(), m_reader.kind));
         m_null.push_back(Variant::IsNull(m_variants.constLast()));
         return;
     }
-    if (isNull) {
+    if (raw.isNull()) {
         appendNull();
         return;
     }
-    const QVariant raw = m_reader.Raw(query, index);
     const int type = raw.typeId();
     qint64 n = 0;
     switch (m_cells) {

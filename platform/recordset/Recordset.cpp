@@ -324,6 +324,13 @@ struct RecordsetState : std::enable_shared_from_this<RecordsetState>
             const CatalogueColumn *c = catalogue->Column(table->name, columns[i].name);
             if (c && seen.contains(c->name))
                 c = nullptr; // the column again: written from its first place only
+            // A column read from another table that has one of the same name is not this one.
+            const CatalogueColumn *source = columns[i].catalogued;
+            if (c && source && source->table.compare(table->name, Qt::CaseInsensitive) != 0) {
+                const CatalogueTable *from = catalogue->Table(source->table);
+                if (from && !from->view)
+                    c = nullptr;
+            }
             plan->targets.append(c);
             plan->quoted.append(c ? quote(c->name) : QString());
             if (!c)

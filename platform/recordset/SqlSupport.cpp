@@ -1086,8 +1086,9 @@ QVariant ColumnReader::Raw(const QSqlQuery &query, int index) const
 
 QVariant ColumnReader::Read(const QSqlQuery &query, int index) const
 {
-    const bool isNull = query.isNull(index);
-    QVariant value = ReadValue(isNull ? QVariant() : Raw(query, index), isNull, kind);
+    // The drivers give a database null as a null QVariant of the column's type.
+    const QVariant raw = Raw(query, index);
+    QVariant value = ReadValue(raw, raw.isNull(), kind);
     if (storedDates && value.typeId() == QMetaType::QString) {
         bool timed = false;
         if (const auto dt = StoredDateText(value.toString(), &timed))
