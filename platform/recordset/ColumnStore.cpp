@@ -216,8 +216,8 @@ void ColumnStore::appendRead(const QSqlQuery &query, int index)
             return;
         }
         if (type == QMetaType::QString) {
-            if (const auto amount = CurrencyFromDecimalText(raw.toString())) {
-                appendCell(amount->Raw());
+            if (const auto amount = MoneyFromDecimalText(raw.toString())) {
+                appendCell(*amount);
                 return;
             }
         }

@@ -6,6 +6,8 @@
 
 #include "platform/recordset/SqlSupport.h"
 
+#include "common/Currency.h"
+
 #include <QList>
 #include <QString>
 #include <QStringView>

@@ -273,42 +273,12 @@ void Statement::RunBound(const QString &sql, const QVariantList &bound, const QS
     execute(source);
 }
 
-void Run(QSqlQuery &query, const QString &sql, const SqlParameters &params, const Connection &connection,
-         const QString &source, const PlaceholderTargets *targets)
-{
-    query.setForwardOnly(true);
-    query.setNumericalPrecisionPolicy(PrecisionFor(connection.backend()));
-    if (params.IsEmpty()) {
-        if (changesSchema(sql))
-            ClearStatementCache(connection);
-        if (!query.exec(sql))
-            Fail(query, connection, source);
-        return;
-    }
-    if (!query.prepare(sql))
-        Fail(query, connection, source);
-    bindAll(query, params, connection.backend(), targets);
-    if (!query.exec())
-        Fail(query, connection, source);
-}
-
 namespace {
 
 QMutex g_parkedLock;
 std::unordered_map<QString, std::vector<QSqlQuery>> g_parked; // by connection name
 
 } // namespace
-
-void Fail(QSqlQuery &query, const Connection &connection, const QString &source)
-{
-    const QSqlError error = query.lastError();
-    NoteStatementFailure(connection);
-    if (connection.backend() == Backend::PostgreSQL && connection.TransactionDepth() > 0) {
-        const QMutexLocker lock(&g_parkedLock);
-        g_parked[connection.database().connectionName()].push_back(std::move(query));
-    }
-    ThrowDriverError(error, source);
-}
 
 void DisposeQuery(const Connection &connection, std::unique_ptr<QSqlQuery> query)
 {
@@ -733,8 +703,8 @@ QVariant ReadValue(const QVariant &raw, bool isNull, ColumnKind kind)
         // PostgreSQL's NUMERIC comes as its exact digits.
         if (raw.typeId() == QMetaType::QString) {
             const QString text = raw.toString();
-            if (const auto amount = CurrencyFromDecimalText(text))
-                return QVariant::fromValue(*amount);
+            if (const auto raw = MoneyFromDecimalText(text))
+                return QVariant::fromValue(Currency::FromRaw(*raw));
             try {
                 if (const auto amount = Currency::FromText(text))
                     return QVariant::fromValue(*amount);
@@ -973,7 +943,7 @@ QVariant ConvertForColumn(const QVariant &value, const CatalogueColumn &column)
 // ---------------------------------------------------------------------------------------------
 // Reading
 
-std::optional<Currency> CurrencyFromDecimalText(QStringView text)
+std::optional<qint64> MoneyFromDecimalText(QStringView text)
 {
     qsizetype i = 0;
     const qsizetype n = text.size();
@@ -1006,7 +976,7 @@ std::optional<Currency> CurrencyFromDecimalText(QStringView text)
     for (; places < 4; ++places)
         if (__builtin_mul_overflow(raw, qint64(10), &raw))
             return std::nullopt;
-    return Currency::FromRaw(negative ? -raw : raw);
+    return negative ? -raw : raw;
 }
 
 bool ParseIsoDateTime(QStringView text, qint64 *julianDay, int *msecOfDay, bool *hasTime)

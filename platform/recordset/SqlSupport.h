@@ -8,8 +8,6 @@
 #include "platform/recordset/SchemaCatalogue.h"
 #include "platform/recordset/SqlParameters.h"
 
-#include "common/Currency.h"
-
 #include <QDateTime>
 #include <QHash>
 #include <QSqlError>
@@ -50,7 +48,8 @@ public:
     Statement &operator=(const Statement &) = delete;
 
     // Binds every value converted for the column behind its placeholder (when targets know it)
-    // and runs; a failure throws as Fail does.
+    // and runs. A failure throws (ThrowDriverError) and marks the open transaction as spoiled
+    // (see TransactionGuard).
     void Run(const QString &sql, const SqlParameters &params, const QString &source,
              const PlaceholderTargets *targets = nullptr);
     // Binds values already in their bound form (see BindValue), in order.
@@ -69,14 +68,10 @@ private:
     QString m_cachedSql; // the text it is cached under; empty when not from the cache
 };
 
-// Runs a statement with the values bound; a failure throws as Fail does.
-void Run(QSqlQuery &query, const QString &sql, const SqlParameters &params, const Connection &connection,
-         const QString &source, const PlaceholderTargets *targets = nullptr);
-// Throws the query's failure, and marks the open transaction as spoiled (see TransactionGuard).
-// In a PostgreSQL transaction the failed statement cannot even be deallocated until the
-// transaction is rolled back: the query waits with the connection until ReleaseParkedQueries
-// (the transaction guard calls it when it ends, the connection when it closes).
-[[noreturn]] void Fail(QSqlQuery &query, const Connection &connection, const QString &source);
+// In a failed PostgreSQL transaction a prepared statement cannot even be deallocated until the
+// transaction is rolled back: DisposeQuery parks it with the connection until
+// ReleaseParkedQueries (the transaction guard calls it when it ends, the connection when it
+// closes).
 void ReleaseParkedQueries(const QString &connectionName);
 // The value as it is bound: dates as ISO text (local wall time), flags as 1/0, money as its
 // exact decimal text on PostgreSQL and its raw ten-thousandths on SQLite, Empty and Null as a
@@ -138,8 +133,9 @@ struct ColumnReader
 // The precision policy for a query: PostgreSQL hands NUMERIC over as exact text.
 QSql::NumericalPrecisionPolicy PrecisionFor(Backend backend);
 
-// Money from an exact decimal text ("-1234.5600"), or nullopt when it is not one.
-std::optional<Currency> CurrencyFromDecimalText(QStringView text);
+// Money from an exact decimal text ("-1234.5600") as its count of ten-thousandths, or nullopt
+// when it is not one (or needs rounding).
+std::optional<qint64> MoneyFromDecimalText(QStringView text);
 // "yyyy-MM-dd[( |T)HH:mm:ss[.f...]]", the forms the back-ends store and give: the day and the
 // milliseconds since midnight without any zone lookup; false for any other text.
 bool ParseIsoDateTime(QStringView text, qint64 *julianDay, int *msecOfDay, bool *hasTime);
