@@ -785,7 +785,8 @@ void load(detail::RecordsetState &s, const QString &sql, const Connection &conne
     std::vector<detail::ColumnStore> store;
     store.reserve(static_cast<std::size_t>(result.size()));
     for (int i = 0; i < result.size(); ++i)
-        store.emplace_back(detail::ColumnReader::For(result[i].kind, record, i, backend));
+        store.emplace_back(detail::ColumnReader::For(detail::ResultKind(result[i].kind, result[i].definedSize),
+                                                     record, i, backend));
 
     int count = 0;
     const int width = static_cast<int>(store.size());

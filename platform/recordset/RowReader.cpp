@@ -65,9 +65,10 @@ void RowReader::Open(const QString &sql, const Connection &connection, const Sql
         driverNames.append(record.fieldName(i));
     const QList<detail::ResultColumn> columns = analysis->ResultColumns(driverNames);
     for (int i = 0; i < columns.size(); ++i) {
+        const ColumnKind kind = detail::ResultKind(columns[i].kind, columns[i].definedSize);
         state->names.append(columns[i].name);
-        state->readers.append(detail::ColumnReader::For(columns[i].kind, record, i, connection.backend()));
-        state->kinds.append(columns[i].kind);
+        state->readers.append(detail::ColumnReader::For(kind, record, i, connection.backend()));
+        state->kinds.append(kind);
         const QString lower = columns[i].name.toLower();
         if (!state->byName.contains(lower))
             state->byName.insert(lower, i);

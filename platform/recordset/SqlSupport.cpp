@@ -1037,6 +1037,11 @@ void PinLocalZone()
     }
 }
 
+ColumnKind ResultKind(ColumnKind kind, int definedSize)
+{
+    return kind == ColumnKind::Text && definedSize <= 0 ? ColumnKind::LongText : kind;
+}
+
 ColumnReader ColumnReader::For(ColumnKind kind, const QSqlRecord &record, int index, Backend backend)
 {
     ColumnReader reader;

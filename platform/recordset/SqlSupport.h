@@ -115,6 +115,10 @@ int TypeCodeOfValue(const QVariant &value);
 QVariant ConvertForColumn(const QVariant &value, const CatalogueColumn &column);
 QVariant ConvertForColumn(const QVariant &value, ColumnKind kind, int definedSize, const QString &column);
 
+// The kind a result column reads with: a text without a size (a text literal, a computed text)
+// is a long text, as TEXT is.
+ColumnKind ResultKind(ColumnKind kind, int definedSize);
+
 // How the values of one result column are read from the driver, typed once per statement.
 struct ColumnReader
 {

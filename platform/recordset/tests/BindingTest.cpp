@@ -113,10 +113,11 @@ TEST(FlagValueTest, AnyTrueValueIsOne)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        if (c.flag < 0)
+        if (c.flag < 0) {
             EXPECT_EQ(ErrorNumber([&] { FlagValue(c.value); }), RuntimeError::TypeMismatch);
-        else
+        } else {
             EXPECT_EQ(FlagValue(c.value), c.flag);
+        }
     }
 }
 
