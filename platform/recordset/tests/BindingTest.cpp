@@ -179,9 +179,10 @@ TEST_P(BindingTest, BoundValuesFollowTheColumnBehindTheirPlaceholder)
                                 QStringLiteral("Bind"), &playerTargets);
     EXPECT_EQ(Command(db()).ExecuteScalar(QStringLiteral("SELECT CreditLimit FROM Player")),
               QVariant::fromValue(Currency::FromRaw(3000)));
-    if (backend() == Backend::SQLite)
+    if (backend() == Backend::SQLite) {
         EXPECT_EQ(Command(db()).ExecuteScalar(QStringLiteral("SELECT typeof(CreditLimit) FROM Player")),
                   QVariant(QStringLiteral("integer")));
+    }
 }
 
 CORBALT_INSTANTIATE_BACKENDS(BindingTest);
