@@ -421,8 +421,8 @@ TEST_P(RecordsetTest, ValuesAreConvertedToTheColumnKindOrRefused)
     const int player = AddPlayer(db(), QStringLiteral("Ace"));
     Command(db()).Execute(QStringLiteral("INSERT INTO PaymentHistory (PlayerID) VALUES (?)"), QVariantList{player});
     Recordset rs;
-    rs.Open(QStringLiteral("SELECT s.SportID, s.Sport, s.Active, s.MaxBuyPoints, h.PaymentAmt, h.PaymentDate "
-                           "FROM Sport s CROSS JOIN PaymentHistory h"),
+    rs.Open(QStringLiteral("SELECT s.SportID, s.Sport, s.Active, s.MaxBuyPoints, h.PlayerID, h.PaymentAmt, "
+                           "h.PaymentDate FROM Sport s CROSS JOIN PaymentHistory h"),
             db());
     struct Case
     {
@@ -432,11 +432,11 @@ TEST_P(RecordsetTest, ValuesAreConvertedToTheColumnKindOrRefused)
         QVariant stored; // Empty: refused
     };
     const Case cases[] = {
-        {"number text to integer", "Active", QStringLiteral(" 0 "), 0},
-        {"flag to integer", "Active", true, 1},
-        {"half to even", "Active", 2.5, 2},
-        {"empty text to integer", "Active", QStringLiteral(""), QVariant()},
-        {"word to integer", "Active", QStringLiteral("yes"), QVariant()},
+        {"number text to integer", "PlayerID", QStringLiteral(" 7 "), 7},
+        {"true to a flag", "Active", true, 1},
+        {"half to even", "PlayerID", 2.5, 2},
+        {"empty text to integer", "PlayerID", QStringLiteral(""), QVariant()},
+        {"word to integer", "PlayerID", QStringLiteral("yes"), QVariant()},
         {"empty text to numeric", "MaxBuyPoints", QStringLiteral(""), QVariant()},
         {"empty text to money", "PaymentAmt", QStringLiteral(""), QVariant()},
         {"number to money", "PaymentAmt", 12.34567, QVariant::fromValue(Currency::FromRaw(123457))},
