@@ -315,10 +315,6 @@ void NoteStatementFailure(const Connection &connection)
     connection.d->failedLevel = failed == 0 ? depth : std::min(failed, depth);
 }
 
-} // namespace detail
-
-namespace detail {
-
 std::unique_ptr<QSqlQuery> TakeCachedStatement(const Connection &connection, const QString &sql)
 {
     if (!connection.d)
@@ -397,8 +393,8 @@ void ServerLogin::SetAddress(const QString &hostPort)
     auto refuse = [&]() {
         throw DatabaseError(DatabaseError::Kind::Other, kDatabaseFailure, kOpenSource,
                             QStringLiteral("The data source \"%1\" is not a server address. Write it as host, "
-                                           "host:port, [IPv6 address] or [IPv6 address]:port, with a port from 1 "
-                                           "to 65535.")
+                                           "host:port, an IPv6 address, [IPv6 address] or [IPv6 address]:port, "
+                                           "with a port from 1 to 65535.")
                                 .arg(hostPort));
     };
     static const QRegularExpression hostName(

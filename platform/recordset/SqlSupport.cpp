@@ -181,8 +181,10 @@ void bindAll(QSqlQuery &query, const SqlParameters &params, Backend backend, con
 // A schema change can leave PostgreSQL's prepared plans of the old tables unusable.
 bool changesSchema(const QString &sql)
 {
-    static const QRegularExpression ddl(QStringLiteral("^\\s*(?:CREATE|ALTER|DROP)\\b"),
-                                        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression ddl(QStringLiteral("^\\s*(?:--[^\\n]*\\n\\s*|/\\*.*?\\*/\\s*)*"
+                                                       "(?:CREATE|ALTER|DROP)\\b"),
+                                        QRegularExpression::CaseInsensitiveOption |
+                                            QRegularExpression::DotMatchesEverythingOption);
     return ddl.match(sql).hasMatch();
 }
 
