@@ -680,6 +680,8 @@ QVariant ReadValue(const QVariant &raw, bool isNull, ColumnKind kind)
         return Variant::Null();
     switch (kind) {
     case ColumnKind::Integer: {
+        if (raw.typeId() == QMetaType::Int)
+            return raw; // already in its form
         bool ok = false;
         const qlonglong n = raw.toLongLong(&ok);
         if (ok && raw.typeId() != QMetaType::Double)
@@ -738,6 +740,8 @@ QVariant ReadValue(const QVariant &raw, bool isNull, ColumnKind kind)
     }
     case ColumnKind::Text:
     case ColumnKind::LongText:
+        if (raw.typeId() == QMetaType::QString && !static_cast<const QString *>(raw.constData())->isNull())
+            return raw; // already in its form
         return TextOf(raw);
     case ColumnKind::Unknown:
         break;
