@@ -2,6 +2,7 @@
 
 #include "platform/recordset/Recordset.h"
 #include "platform/recordset/SqlSupport.h"
+#include "platform/recordset/StatementAnalysis.h"
 
 #include "common/Variant.h"
 
@@ -42,34 +43,32 @@ Command::Command(Connection connection)
 int Command::Execute(const QString &sql, const SqlParameters &params, const QString &source) const
 {
     requireOpen(m_connection, source);
-    QSqlQuery query(m_connection.database());
-    detail::Run(query, sql, params, m_connection, source);
-    if (!changesRows(sql) || query.isSelect())
+    const auto analysis = detail::StatementAnalysis::Of(sql, m_connection.catalogue());
+    detail::Statement statement(m_connection);
+    statement.Run(sql, params, source, &analysis->Placeholders());
+    if (!changesRows(sql) || statement.query().isSelect())
         return -1;
-    return query.numRowsAffected();
+    return statement.query().numRowsAffected();
 }
 
 QVariant Command::ExecuteScalar(const QString &sql, const SqlParameters &params, const QString &source) const
 {
     requireOpen(m_connection, source);
-    QSqlQuery query(m_connection.database());
-    detail::Run(query, sql, params, m_connection, source);
+    const auto analysis = detail::StatementAnalysis::Of(sql, m_connection.catalogue());
+    detail::Statement statement(m_connection);
+    statement.Run(sql, params, source, &analysis->Placeholders());
+    QSqlQuery &query = statement.query();
     if (!query.next()) {
-        if (query.lastError().isValid())
-            detail::Fail(query, m_connection, source);
+        if (query.lastError().isValid()) {
+            detail::NoteStatementFailure(m_connection);
+            detail::ThrowDriverError(query.lastError(), source);
+        }
         return Variant::Empty();
     }
-    const detail::SqlScan scan = detail::ScanSql(sql);
-    const detail::ResolvedColumn column =
-        detail::ResolveColumn(query.record().fieldName(0), m_connection.catalogue(), scan.tables, scan.aliases);
-    QVariant value = detail::ReadValue(query.value(0), query.isNull(0), column.kind);
-    if (column.kind == ColumnKind::Unknown && m_connection.backend() == Backend::SQLite &&
-        value.typeId() == QMetaType::QString) {
-        bool timed = false;
-        if (const auto dt = detail::StoredDateText(value.toString(), &timed))
-            value = timed ? QVariant(*dt) : QVariant(dt->date());
-    }
-    return value;
+    const QSqlRecord record = query.record();
+    const QList<detail::ResultColumn> columns = analysis->ResultColumns(QStringList{record.fieldName(0)});
+    const ColumnKind kind = columns.isEmpty() ? ColumnKind::Unknown : columns.first().kind;
+    return detail::ColumnReader::For(kind, record, 0, m_connection.backend()).Read(query, 0);
 }
 
 } // namespace Corbalt::Platform

@@ -2,15 +2,18 @@
 
 #include "platform/recordset/SqlSupport.h"
 
+#include <QDebug>
 #include <QDir>
 #include <QFileInfo>
+#include <QHostAddress>
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QTimeZone>
 
 #include <algorithm>
 #include <atomic>
+#include <unordered_map>
+#include <vector>
 
 namespace Corbalt::Platform {
 
@@ -45,20 +48,55 @@ DatabaseError::DatabaseError(Kind kind, std::uint32_t number, QString source, QS
 {
 }
 
+// Prepared statements kept per connection; a book's statements are few, so a small cache holds
+// them all.
+constexpr std::size_t kStatementCacheSize = 64;
+
 struct Connection::Shared
 {
+    struct CachedStatement
+    {
+        std::unique_ptr<QSqlQuery> query;
+        quint64 lastUse = 0;
+    };
+    struct RollbackAction
+    {
+        int level = 0;
+        std::function<void()> undo;
+    };
+
     QString name; // of the QSqlDatabase connection; empty once closed
     Backend backend = Backend::SQLite;
     const SchemaCatalogue *catalogue = nullptr;
     int transactionDepth = 0;
     int failedLevel = 0;
+    std::unordered_map<QString, CachedStatement> statements;
+    quint64 useCounter = 0;
+    std::vector<RollbackAction> rollbackActions;
 
     ~Shared() { close(); }
+
+    // Runs (newest first) and forgets the rollback actions of that level and the levels inside it.
+    void rollBack(int level)
+    {
+        while (!rollbackActions.empty() && rollbackActions.back().level >= level) {
+            const std::function<void()> undo = std::move(rollbackActions.back().undo);
+            rollbackActions.pop_back();
+            try {
+                undo();
+            } catch (const std::exception &e) {
+                qWarning().noquote() << "Undoing a rolled back change failed:" << e.what();
+            }
+        }
+    }
 
     void close()
     {
         if (name.isEmpty())
             return;
+        // Closing ends an open transaction without its work.
+        rollBack(1);
+        statements.clear();
         detail::ReleaseParkedQueries(name);
         {
             // Qt removes a connection only when no handle of it is left: this one goes first.
@@ -104,6 +142,7 @@ Connection Connection::OpenSQLite(const QString &file, const SchemaCatalogue *ca
 
 Connection Connection::CreateSQLite(const QString &file, const SchemaCatalogue *catalogue)
 {
+    detail::PinLocalZone();
     const QString name = newConnectionName();
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
@@ -165,6 +204,7 @@ Connection Connection::OpenPostgreSQL(const ServerLogin &login, const SchemaCata
     if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QPSQL")))
         throw DatabaseError(DatabaseError::Kind::Other, kDatabaseFailure, kOpenSource,
                             QStringLiteral("The PostgreSQL driver of Qt (QPSQL) is not installed."));
+    detail::PinLocalZone();
     const QString name = newConnectionName();
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
@@ -187,21 +227,14 @@ Connection Connection::OpenPostgreSQL(const ServerLogin &login, const SchemaCata
                             kOpenSource, detail::ScrubPassword(detail::DriverMessage(error), login.password));
         } else {
             try {
-                // Numbers and dates in one form whatever the server's or the user's locale;
-                // wall times in this computer's zone, as the program writes them.
+                // Numbers and dates in one form whatever the server's or the user's locale. The
+                // session keeps the server's own time zone: every computer stamps the same wall
+                // time for the same moment, whatever its own zone.
                 setup(db,
                       QStringLiteral("SELECT set_config('datestyle', 'ISO, MDY', false), "
                                      "set_config('client_encoding', 'UTF8', false), "
                                      "set_config('intervalstyle', 'iso_8601', false)"),
                       {}, login.password);
-                const QString zone = QString::fromUtf8(QTimeZone::systemTimeZoneId());
-                if (!zone.isEmpty()) {
-                    try {
-                        setup(db, QStringLiteral("SELECT set_config('TimeZone', ?, false)"), {zone}, login.password);
-                    } catch (const CorbaltError &) {
-                        // A zone name the server does not know: its own zone stays.
-                    }
-                }
             } catch (const DatabaseError &e) {
                 failure.emplace(e);
             }
@@ -282,15 +315,135 @@ void NoteStatementFailure(const Connection &connection)
     connection.d->failedLevel = failed == 0 ? depth : std::min(failed, depth);
 }
 
+std::unique_ptr<QSqlQuery> TakeCachedStatement(const Connection &connection, const QString &sql)
+{
+    if (!connection.d)
+        return nullptr;
+    auto &statements = connection.d->statements;
+    const auto it = statements.find(sql);
+    if (it == statements.end())
+        return nullptr;
+    std::unique_ptr<QSqlQuery> query = std::move(it->second.query);
+    statements.erase(it);
+    return query;
+}
+
+void ReturnCachedStatement(const Connection &connection, const QString &sql, std::unique_ptr<QSqlQuery> query)
+{
+    if (!query)
+        return;
+    if (!connection.IsOpen()) {
+        query.reset();
+        return;
+    }
+    Connection::Shared &shared = *connection.d;
+    if (shared.statements.count(sql) != 0) {
+        DisposeQuery(connection, std::move(query));
+        return;
+    }
+    if (shared.statements.size() >= kStatementCacheSize) {
+        auto oldest = shared.statements.begin();
+        for (auto it = shared.statements.begin(); it != shared.statements.end(); ++it)
+            if (it->second.lastUse < oldest->second.lastUse)
+                oldest = it;
+        std::unique_ptr<QSqlQuery> evicted = std::move(oldest->second.query);
+        shared.statements.erase(oldest);
+        DisposeQuery(connection, std::move(evicted));
+    }
+    shared.statements.emplace(sql, Connection::Shared::CachedStatement{std::move(query), ++shared.useCounter});
+}
+
+void ClearStatementCache(const Connection &connection)
+{
+    if (!connection.d)
+        return;
+    std::unordered_map<QString, Connection::Shared::CachedStatement> statements;
+    statements.swap(connection.d->statements);
+    for (auto &[sql, cached] : statements)
+        DisposeQuery(connection, std::move(cached.query));
+}
+
+void OnRollback(const Connection &connection, std::function<void()> undo)
+{
+    if (!connection.d || connection.d->transactionDepth == 0)
+        return;
+    connection.d->rollbackActions.push_back({connection.d->transactionDepth, std::move(undo)});
+}
+
 } // namespace detail
+
+void Connection::transactionEnded(int level, bool committed)
+{
+    if (!d)
+        return;
+    if (!committed) {
+        d->rollBack(level);
+    } else if (level <= 1) {
+        d->rollbackActions.clear();
+    } else {
+        for (Shared::RollbackAction &action : d->rollbackActions)
+            if (action.level >= level)
+                action.level = level - 1;
+    }
+}
 
 void ServerLogin::SetAddress(const QString &hostPort)
 {
     const QString text = hostPort.trimmed();
-    host = text.section(QLatin1Char(':'), 0, 0).trimmed();
-    bool ok = false;
-    const int number = text.section(QLatin1Char(':'), 1).trimmed().toInt(&ok);
-    port = ok && number > 0 && number < 65536 ? number : 5432;
+    auto refuse = [&]() {
+        throw DatabaseError(DatabaseError::Kind::Other, kDatabaseFailure, kOpenSource,
+                            QStringLiteral("The data source \"%1\" is not a server address. Write it as host, "
+                                           "host:port, an IPv6 address, [IPv6 address] or [IPv6 address]:port, "
+                                           "with a port from 1 to 65535.")
+                                .arg(hostPort));
+    };
+    static const QRegularExpression hostName(
+        QStringLiteral("^[A-Za-z0-9_](?:[A-Za-z0-9_.-]*[A-Za-z0-9_])?$"));
+    static const QRegularExpression portDigits(QStringLiteral("^[0-9]{1,5}$"));
+    auto isIPv6 = [](const QString &address) {
+        QHostAddress parsed;
+        return parsed.setAddress(address) && parsed.protocol() == QAbstractSocket::IPv6Protocol;
+    };
+
+    QString newHost;
+    QString portText;
+    bool hasPort = false;
+    if (text.startsWith(QLatin1Char('['))) {
+        const qsizetype close = text.indexOf(QLatin1Char(']'));
+        if (close < 0)
+            refuse();
+        newHost = text.mid(1, close - 1);
+        const QString rest = text.mid(close + 1);
+        if (!isIPv6(newHost))
+            refuse();
+        if (!rest.isEmpty()) {
+            if (!rest.startsWith(QLatin1Char(':')))
+                refuse();
+            portText = rest.mid(1);
+            hasPort = true;
+        }
+    } else if (text.count(QLatin1Char(':')) > 1) {
+        // Only a whole IPv6 address has more than one colon; "host:port" never does.
+        if (!isIPv6(text))
+            refuse();
+        newHost = text;
+    } else {
+        newHost = text.section(QLatin1Char(':'), 0, 0);
+        hasPort = text.contains(QLatin1Char(':'));
+        portText = text.section(QLatin1Char(':'), 1);
+        if (!hostName.match(newHost).hasMatch())
+            refuse();
+    }
+    int newPort = 5432;
+    if (hasPort) {
+        if (!portDigits.match(portText).hasMatch())
+            refuse();
+        newPort = portText.toInt();
+        if (newPort < 1 || newPort > 65535)
+            refuse();
+    }
+    host = newHost;
+    port = newPort;
 }
 
 } // namespace Corbalt::Platform

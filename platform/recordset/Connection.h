@@ -5,7 +5,10 @@
 #include <QSqlDatabase>
 #include <QString>
 
+#include <functional>
 #include <memory>
+
+class QSqlQuery;
 
 namespace Corbalt::Platform {
 
@@ -15,6 +18,18 @@ class Connection;
 namespace detail {
 // Marks the open transaction of the connection as spoiled by a failed statement.
 void NoteStatementFailure(const Connection &connection);
+// The connection's prepared statements, by text: a statement is taken out while it runs and
+// given back after (a text taken twice at once gets a second, uncached one).
+std::unique_ptr<QSqlQuery> TakeCachedStatement(const Connection &connection, const QString &sql);
+void ReturnCachedStatement(const Connection &connection, const QString &sql, std::unique_ptr<QSqlQuery> query);
+void ClearStatementCache(const Connection &connection);
+// Lets a query go; in a PostgreSQL transaction it waits for the transaction's end, since a
+// failed transaction cannot deallocate it.
+void DisposeQuery(const Connection &connection, std::unique_ptr<QSqlQuery> query);
+// Runs undo when the work done so far in the innermost open transaction is rolled back (by its
+// guard or an outer one, or by closing the connection); forgotten when the outermost one
+// commits. Nothing happens outside a transaction.
+void OnRollback(const Connection &connection, std::function<void()> undo);
 } // namespace detail
 
 enum class Backend { SQLite, PostgreSQL };
@@ -29,7 +44,10 @@ struct ServerLogin
     QString user;
     QString password;   // never logged nor put into an error text
 
-    // Host and port from a data source "host" or "host:port" (the default port otherwise).
+    // Host and port from a data source: "host", "host:port", "[IPv6 address]",
+    // "[IPv6 address]:port" or a bare IPv6 address (the default port where none is given).
+    // Anything else, an empty host or a port outside 1..65535 throws DatabaseError (Other,
+    // kDatabaseFailure) naming the data source; host and port stay as they were.
     void SetAddress(const QString &hostPort);
 };
 
@@ -78,7 +96,14 @@ public:
 private:
     friend class TransactionGuard;
     friend void detail::NoteStatementFailure(const Connection &connection);
+    friend std::unique_ptr<QSqlQuery> detail::TakeCachedStatement(const Connection &, const QString &);
+    friend void detail::ReturnCachedStatement(const Connection &, const QString &, std::unique_ptr<QSqlQuery>);
+    friend void detail::ClearStatementCache(const Connection &);
+    friend void detail::OnRollback(const Connection &, std::function<void()>);
     void setTransactionDepth(int depth);
+    // A guard of that level ended: its rollback actions run (rolled back) or pass to the
+    // level below (committed).
+    void transactionEnded(int level, bool committed);
     // The outermost guard level whose work a failed statement spoiled (0: none). PostgreSQL
     // gives up the whole transaction at a failed statement; only a rollback to a savepoint
     // taken before it saves the rest. SQLite is held to the same rule, so that a commit means

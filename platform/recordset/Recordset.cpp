@@ -1,7 +1,9 @@
 #include "platform/recordset/Recordset.h"
 
+#include "platform/recordset/ColumnStore.h"
 #include "platform/recordset/RecordsetFilter.h"
 #include "platform/recordset/SqlSupport.h"
+#include "platform/recordset/StatementAnalysis.h"
 #include "platform/recordset/TransactionGuard.h"
 
 #include "common/Variant.h"
@@ -11,6 +13,7 @@
 #include <QSqlRecord>
 
 #include <algorithm>
+#include <numeric>
 
 namespace Corbalt::Platform {
 
@@ -39,16 +42,29 @@ const QString kNoBaseTableText = QStringLiteral("Insufficient base table informa
 
 namespace detail {
 
-enum class RowStatus { Unchanged, Modified, Added };
+enum class RowStatus : quint8 { Unchanged, Modified, Added };
 
-struct Row
+// The values of an edited or new row. A row unchanged since it was read has none: its values are
+// the store's.
+struct WritePlan;
+
+struct RowEdit
 {
     QList<QVariant> values;
-    QList<QVariant> original;
     QList<bool> dirty;
-    RowStatus status = RowStatus::Unchanged;
+    // The plan whose column rules SetValue converted the values with: values converted by the
+    // plan they are written with need no second conversion.
+    std::shared_ptr<const WritePlan> rules;
+    bool rulesKnown = false;
+    bool rulesMixed = false;
 };
-using RowPtr = std::shared_ptr<Row>;
+
+struct RowSlot
+{
+    int stored = -1; // its row in the store, as read or as last written; -1: never written
+    RowStatus status = RowStatus::Unchanged;
+    std::unique_ptr<RowEdit> edit;
+};
 
 struct ColumnInfo
 {
@@ -56,18 +72,32 @@ struct ColumnInfo
     ColumnKind kind = ColumnKind::Unknown;
     int type = 0;
     int definedSize = 0;
+    const CatalogueColumn *catalogued = nullptr; // the stored column it reads, when known
+    CatalogueColumn rule;                        // name, kind and size, for the columns without one
 };
 
-// How a row reaches its base table: which columns of the recordset are columns of that table.
+// How rows reach their base table, made once per recordset and base table.
 struct WritePlan
 {
     const CatalogueTable *table = nullptr;
-    QList<int> columns;  // recordset column indexes
-    QStringList names;   // their canonical names in the table
-    int keyIndex = -1;   // recordset index of the key column
+    QList<int> columns;                     // recordset indexes of the table's columns, each once
+    QList<const CatalogueColumn *> targets; // per recordset column: the table's column it writes, or null
+    QStringList quoted;                     // per recordset column: the target's quoted name
+    int keyIndex = -1;                      // recordset index of the key column
+    QString quotedTable;
+    QString quotedKey;
+
+    // Statement texts by the set of columns they write (recordsets of up to 64 columns).
+    struct InsertTexts
+    {
+        QString insert;  // PostgreSQL: with RETURNING the key and the defaults
+        QString defaults; // SQLite: reads the defaults back by key; empty when there are none
+    };
+    mutable QHash<quint64, InsertTexts> insertTexts;
+    mutable QHash<quint64, QString> updateTexts;
 };
 
-struct RecordsetState
+struct RecordsetState : std::enable_shared_from_this<RecordsetState>
 {
     bool open = false;
     Connection connection;
@@ -75,19 +105,27 @@ struct RecordsetState
     SqlParameters params;
     QStringList tables; // as the statement names them after FROM and JOIN
     QString explicitBaseTable;
+    quint64 generation = 0; // a new one whenever the rows are read again or dropped
 
     QList<ColumnInfo> columns;
-    QHash<QString, int> byName; // lower-case name -> first column of that name
-    QList<RowPtr> rows;         // as read, new rows at the end
-    QList<RowPtr> view;         // the rows that pass the filter, in sort order
-    int pos = 0;                // -1 BOF, view.size() EOF
+    QHash<QString, int> byExactName; // a column's name as given -> that column, when it is the first of its name
+    QHash<QString, int> byName;      // lower-case name -> first column of that name
+    std::vector<ColumnStore> store;
+    int storedRows = 0;
+    std::vector<RowSlot> rowSlots;
+    std::vector<int> rows; // slots as read, new rows at the end
+    std::vector<int> view; // the rows that pass the filter, in sort order
+    int pos = 0;           // -1 BOF, view.size() EOF
     bool currentDeleted = false;
-    std::weak_ptr<Row> beforeAdd;
+    int beforeAdd = -1; // the slot that was current before AddNew
 
     QString filterText;
     std::shared_ptr<const RowFilter> filter;
     QString sortText;
     QList<SortKey> sortKeys;
+
+    std::shared_ptr<const WritePlan> plan;
+    bool planUnavailable = false;
 
     void requireOpen() const
     {
@@ -95,17 +133,61 @@ struct RecordsetState
             raise(kObjectClosed, kObjectClosedText);
     }
 
-    bool hasCurrent() const { return open && !currentDeleted && pos >= 0 && pos < view.size(); }
+    int viewSize() const { return static_cast<int>(view.size()); }
+    bool hasCurrent() const { return open && !currentDeleted && pos >= 0 && pos < viewSize(); }
 
-    Row &current()
+    int currentSlot() const
     {
         requireOpen();
         if (!hasCurrent())
             raise(kNoCurrentRecord, kNoCurrentRecordText);
-        return *view[pos];
+        return view[static_cast<std::size_t>(pos)];
     }
 
-    int lookup(const QString &name) const { return byName.value(name.toLower(), -1); }
+    QVariant valueAt(int slot, int column) const
+    {
+        const RowSlot &s = rowSlots[static_cast<std::size_t>(slot)];
+        if (s.edit)
+            return s.edit->values[column];
+        return store[static_cast<std::size_t>(column)].value(s.stored);
+    }
+
+    QVariant originalAt(int slot, int column) const
+    {
+        const RowSlot &s = rowSlots[static_cast<std::size_t>(slot)];
+        return s.stored >= 0 ? store[static_cast<std::size_t>(column)].value(s.stored) : Variant::Empty();
+    }
+
+    SortValue sortValueAt(int slot, int column) const
+    {
+        const RowSlot &s = rowSlots[static_cast<std::size_t>(slot)];
+        if (s.edit)
+            return SortValueOf(s.edit->values[column]);
+        return store[static_cast<std::size_t>(column)].sortValue(s.stored);
+    }
+
+    RowEdit &editOf(int slot)
+    {
+        RowSlot &s = rowSlots[static_cast<std::size_t>(slot)];
+        if (!s.edit) {
+            auto edit = std::make_unique<RowEdit>();
+            const int n = columns.size();
+            edit->values.reserve(n);
+            for (int c = 0; c < n; ++c)
+                edit->values.append(store[static_cast<std::size_t>(c)].value(s.stored));
+            edit->dirty = QList<bool>(n, false);
+            s.edit = std::move(edit);
+        }
+        return *s.edit;
+    }
+
+    int lookup(const QString &name) const
+    {
+        const auto exact = byExactName.constFind(name);
+        if (exact != byExactName.constEnd())
+            return exact.value();
+        return byName.value(name.toLower(), -1);
+    }
 
     int checkedIndex(int index) const
     {
@@ -130,23 +212,50 @@ struct RecordsetState
     void rebuildView()
     {
         view.clear();
-        for (const RowPtr &row : rows)
-            if (!filter || filter->Matches(row->values))
-                view.append(row);
-        if (!sortKeys.isEmpty()) {
-            std::stable_sort(view.begin(), view.end(), [this](const RowPtr &a, const RowPtr &b) {
-                for (const SortKey &key : sortKeys) {
-                    int c = CompareForSort(a->values[key.column], b->values[key.column]);
-                    if (key.descending)
-                        c = -c;
-                    if (c != 0)
-                        return c < 0;
-                }
-                return false;
-            });
+        if (filter) {
+            view.reserve(rows.size());
+            int slot = -1;
+            const RowFilter::RowValues value = [this, &slot](int column) { return valueAt(slot, column); };
+            for (const int row : rows) {
+                slot = row;
+                if (filter->Matches(value))
+                    view.push_back(row);
+            }
+        } else {
+            view = rows;
         }
+        if (!sortKeys.isEmpty())
+            sortView();
         pos = 0;
         currentDeleted = false;
+    }
+
+    // Each row's sort values are taken out once; the sort then compares those.
+    void sortView()
+    {
+        const std::size_t n = view.size();
+        const std::size_t k = static_cast<std::size_t>(sortKeys.size());
+        std::vector<SortValue> keys(n * k);
+        for (std::size_t r = 0; r < n; ++r)
+            for (std::size_t j = 0; j < k; ++j)
+                keys[r * k + j] = sortValueAt(view[r], sortKeys[static_cast<int>(j)].column);
+        std::vector<int> order(n);
+        std::iota(order.begin(), order.end(), 0);
+        std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+            for (std::size_t j = 0; j < k; ++j) {
+                int c = CompareSortValues(keys[static_cast<std::size_t>(a) * k + j],
+                                          keys[static_cast<std::size_t>(b) * k + j]);
+                if (sortKeys[static_cast<int>(j)].descending)
+                    c = -c;
+                if (c != 0)
+                    return c < 0;
+            }
+            return false;
+        });
+        std::vector<int> sorted(n);
+        for (std::size_t r = 0; r < n; ++r)
+            sorted[r] = view[static_cast<std::size_t>(order[r])];
+        view = std::move(sorted);
     }
 
     QString baseTable() const
@@ -162,10 +271,39 @@ struct RecordsetState
         return t && !t->view ? t->name : QString();
     }
 
-    WritePlan writePlan() const
+    void forgetPlan()
+    {
+        plan.reset();
+        planUnavailable = false;
+    }
+
+    const WritePlan &writePlan()
     {
         if (!connection.IsOpen())
             raise(kConnectionClosed, kConnectionClosedText);
+        if (!plan)
+            plan = makePlan();
+        return *plan;
+    }
+
+    // The plan when there is one; never throws (for the conversions of SetValue).
+    const WritePlan *tryPlan()
+    {
+        if (plan)
+            return plan.get();
+        if (planUnavailable || !connection.IsOpen())
+            return nullptr;
+        try {
+            plan = makePlan();
+        } catch (const CorbaltError &) {
+            planUnavailable = true;
+            return nullptr;
+        }
+        return plan.get();
+    }
+
+    std::shared_ptr<const WritePlan> makePlan() const
+    {
         const SchemaCatalogue *catalogue = connection.catalogue();
         const QString base = baseTable();
         if (base.isEmpty())
@@ -177,29 +315,51 @@ struct RecordsetState
         if (table->keyColumn.isEmpty())
             raise(kDatabaseFailure,
                   kNoBaseTableText + QStringLiteral(" The table \"%1\" has no single generated key.").arg(base));
-        WritePlan plan;
-        plan.table = table;
+        auto plan = std::make_shared<WritePlan>();
+        plan->table = table;
+        plan->quotedTable = quote(table->name);
+        plan->quotedKey = quote(table->keyColumn);
         QSet<QString> seen;
         for (int i = 0; i < columns.size(); ++i) {
             const CatalogueColumn *c = catalogue->Column(table->name, columns[i].name);
-            if (!c || seen.contains(c->name))
+            if (c && seen.contains(c->name))
+                c = nullptr; // the column again: written from its first place only
+            // A column read from another table that has one of the same name is not this one.
+            const CatalogueColumn *source = columns[i].catalogued;
+            if (c && source && source->table.compare(table->name, Qt::CaseInsensitive) != 0) {
+                const CatalogueTable *from = catalogue->Table(source->table);
+                if (from && !from->view)
+                    c = nullptr;
+            }
+            plan->targets.append(c);
+            plan->quoted.append(c ? quote(c->name) : QString());
+            if (!c)
                 continue;
             seen.insert(c->name);
             if (c->name == table->keyColumn)
-                plan.keyIndex = i;
-            plan.columns.append(i);
-            plan.names.append(c->name);
+                plan->keyIndex = i;
+            plan->columns.append(i);
         }
         return plan;
     }
 
-    QVariant keyOf(const Row &row, const WritePlan &plan) const
+    // The rule a value written into a column must follow: its base table's column, else the
+    // stored column it reads, else its kind and size.
+    const CatalogueColumn &ruleFor(int column)
+    {
+        if (const WritePlan *p = tryPlan(); p && p->targets[column])
+            return *p->targets[column];
+        const ColumnInfo &info = columns[column];
+        return info.catalogued ? *info.catalogued : info.rule;
+    }
+
+    QVariant keyOf(int slot, const WritePlan &plan) const
     {
         if (plan.keyIndex < 0)
             raise(kDatabaseFailure, kNoBaseTableText + QStringLiteral(" The key column \"%1\" is not among the "
                                                                       "recordset's columns.")
                                                            .arg(plan.table->keyColumn));
-        const QVariant key = row.original[plan.keyIndex];
+        const QVariant key = originalAt(slot, plan.keyIndex);
         if (Variant::IsNull(key) || Variant::IsEmpty(key))
             raise(kDatabaseFailure, kNoBaseTableText + QStringLiteral(" The row has no key."));
         return key;
@@ -207,94 +367,281 @@ struct RecordsetState
 
     QString quote(const QString &name) const { return QuoteIdentifier(name, connection.backend()); }
 
-    // Inserts a new row; returns the base table's columns as the database stored them.
-    QList<QVariant> insert(const Row &row, const WritePlan &plan) const
+    // A change of a column the base table does not have (a joined or computed column) cannot be
+    // written: refused before anything is, rather than dropped.
+    void refuseUnwritable(int slot, const WritePlan &plan) const
     {
-        QStringList names, marks, returning;
-        QVariantList values;
-        for (int k = 0; k < plan.columns.size(); ++k) {
-            const int i = plan.columns[k];
-            returning.append(quote(plan.names[k]));
-            if (!row.dirty[i])
-                continue; // the table's default applies
-            names.append(quote(plan.names[k]));
-            marks.append(QStringLiteral("?"));
-            values.append(row.values[i]);
+        const RowSlot &s = rowSlots[static_cast<std::size_t>(slot)];
+        if (!s.edit)
+            return;
+        for (int i = 0; i < columns.size(); ++i) {
+            if (!s.edit->dirty[i] || plan.targets[i])
+                continue;
+            const QVariant &value = s.edit->values[i];
+            const bool changed = s.status == RowStatus::Added ? !Variant::IsNull(value)
+                                                              : !SameValue(value, originalAt(slot, i));
+            if (changed)
+                raise(kDatabaseFailure,
+                      kNoBaseTableText +
+                          QStringLiteral(" The column \"%1\" is not a column of the table \"%2\"; its change "
+                                         "cannot be saved.")
+                              .arg(columns[i].name, plan.table->name));
         }
-        if (returning.isEmpty())
-            returning.append(quote(plan.table->keyColumn));
-        QString sql = QStringLiteral("INSERT INTO ") + quote(plan.table->name);
-        if (names.isEmpty())
-            sql += QStringLiteral(" DEFAULT VALUES");
-        else
-            sql += QStringLiteral(" (%1) VALUES (%2)").arg(names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
-        sql += QStringLiteral(" RETURNING ") + returning.join(QStringLiteral(", "));
+    }
 
-        QSqlQuery query(connection.database());
-        Run(query, sql, values, connection, kSource);
-        if (!query.next())
-            Fail(query, connection, kSource);
-        QList<QVariant> stored;
-        for (int k = 0; k < plan.columns.size(); ++k)
-            stored.append(ReadValue(query.value(k), query.isNull(k), columns[plan.columns[k]].kind));
+    // Inserts a new row. Returns the row as stored: the key and the columns whose default
+    // applied come back from the database, the rest is what was written.
+    QList<QVariant> insert(int slot, const WritePlan &plan) const
+    {
+        const RowEdit &edit = *rowSlots[static_cast<std::size_t>(slot)].edit;
+        const Backend backend = connection.backend();
+        const bool converted = edit.rulesKnown && !edit.rulesMixed && edit.rules.get() == &plan;
+        QVariantList bound;
+        QList<int> written, returned;
+        quint64 mask = 0;
+        for (const int i : plan.columns) {
+            if (!edit.dirty[i]) {
+                returned.append(i); // the table's default applies
+                continue;
+            }
+            written.append(i);
+            if (i < 64)
+                mask |= quint64(1) << i;
+            bound.append(converted ? ToSqlValue(edit.values[i], backend)
+                                   : BindValue(edit.values[i], plan.targets[i], backend));
+        }
+        if (backend == Backend::SQLite)
+            returned.removeAll(plan.keyIndex); // the row id the insert gives
+        const bool cacheable = columns.size() <= 64;
+        WritePlan::InsertTexts texts;
+        if (cacheable && plan.insertTexts.contains(mask)) {
+            texts = plan.insertTexts.value(mask);
+        } else {
+            texts = insertTexts(plan, written, returned);
+            if (cacheable)
+                plan.insertTexts.insert(mask, texts);
+        }
+
+        QList<QVariant> stored = edit.values;
+        const auto readReturned = [&](QSqlQuery &query) {
+            if (!query.next()) {
+                NoteStatementFailure(connection);
+                ThrowDriverError(query.lastError(), kSource);
+            }
+            for (int k = 0; k < returned.size(); ++k) {
+                const int i = returned[k];
+                stored[i] = ReadValue(query.value(k), query.isNull(k), columns[i].kind);
+            }
+        };
+        if (backend == Backend::PostgreSQL) {
+            // One round trip: the key and the defaults come back with the insert.
+            Statement statement(connection);
+            statement.RunBound(texts.insert, bound, kSource);
+            readReturned(statement.query());
+            return stored;
+        }
+        // SQLite gathers RETURNING rows in a table of their own, a cost per row; its key is the
+        // row id the insert gives, and only defaults need reading back.
+        qint64 key = 0;
+        {
+            Statement statement(connection);
+            statement.RunBound(texts.insert, bound, kSource);
+            key = statement.query().lastInsertId().toLongLong();
+        }
+        if (plan.keyIndex >= 0 && !edit.dirty[plan.keyIndex])
+            stored[plan.keyIndex] = ReadValue(key, false, columns[plan.keyIndex].kind);
+        if (!texts.defaults.isEmpty()) {
+            Statement statement(connection);
+            statement.RunBound(texts.defaults, QVariantList{key}, kSource);
+            readReturned(statement.query());
+        }
         return stored;
     }
 
-    // Writes the changed columns of an edited row; only those, so that another user's change of
-    // another column survives.
-    void update(const Row &row, const WritePlan &plan) const
+    WritePlan::InsertTexts insertTexts(const WritePlan &plan, const QList<int> &written,
+                                       const QList<int> &returned) const
     {
-        QStringList assignments;
-        QVariantList values;
-        for (int k = 0; k < plan.columns.size(); ++k) {
-            const int i = plan.columns[k];
-            if (!row.dirty[i] || SameValue(row.values[i], row.original[i]))
-                continue;
-            assignments.append(quote(plan.names[k]) + QStringLiteral(" = ?"));
-            values.append(row.values[i]);
+        QString names, marks, returning;
+        for (const int i : written) {
+            names += (names.isEmpty() ? QString() : QStringLiteral(", ")) + plan.quoted[i];
+            marks += marks.isEmpty() ? QStringLiteral("?") : QStringLiteral(", ?");
         }
-        if (assignments.isEmpty())
+        for (const int i : returned)
+            returning += (returning.isEmpty() ? QString() : QStringLiteral(", ")) + plan.quoted[i];
+        WritePlan::InsertTexts texts;
+        texts.insert = QStringLiteral("INSERT INTO ") + plan.quotedTable +
+                       (names.isEmpty() ? QStringLiteral(" DEFAULT VALUES")
+                                        : QStringLiteral(" (") + names + QStringLiteral(") VALUES (") + marks +
+                                              QLatin1Char(')'));
+        if (connection.backend() == Backend::PostgreSQL)
+            texts.insert += QStringLiteral(" RETURNING ") + (returning.isEmpty() ? plan.quotedKey : returning);
+        else if (!returning.isEmpty())
+            texts.defaults = QStringLiteral("SELECT ") + returning + QStringLiteral(" FROM ") + plan.quotedTable +
+                             QStringLiteral(" WHERE ") + plan.quotedKey + QStringLiteral(" = ?");
+        return texts;
+    }
+
+    // Writes the changed columns of an edited row, only those, so that another user's change of
+    // another column survives; the row is found by its key and by those columns' values as read,
+    // so that a change another user made to the same columns meanwhile is an error, never
+    // overwritten.
+    void update(int slot, const WritePlan &plan) const
+    {
+        const RowEdit &edit = *rowSlots[static_cast<std::size_t>(slot)].edit;
+        const Backend backend = connection.backend();
+        const bool converted = edit.rulesKnown && !edit.rulesMixed && edit.rules.get() == &plan;
+        QVariantList bound, originals;
+        QList<int> changed;
+        quint64 mask = 0;
+        for (const int i : plan.columns) {
+            const QVariant original = originalAt(slot, i);
+            if (!edit.dirty[i] || SameValue(edit.values[i], original))
+                continue;
+            changed.append(i);
+            if (i < 64)
+                mask |= quint64(1) << i;
+            bound.append(converted ? ToSqlValue(edit.values[i], backend)
+                                   : BindValue(edit.values[i], plan.targets[i], backend));
+            originals.append(ToSqlValue(original, backend));
+        }
+        if (changed.isEmpty())
             return;
-        values.append(keyOf(row, plan));
-        const QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
-                                .arg(quote(plan.table->name), assignments.join(QStringLiteral(", ")),
-                                     quote(plan.table->keyColumn));
-        QSqlQuery query(connection.database());
-        Run(query, sql, values, connection, kSource);
-        if (query.numRowsAffected() == 0)
+        bound.append(ToSqlValue(keyOf(slot, plan), backend));
+        bound.append(originals);
+        const bool cacheable = columns.size() <= 64;
+        QString sql = cacheable ? plan.updateTexts.value(mask) : QString();
+        if (sql.isEmpty()) {
+            QString assignments, conditions;
+            for (const int i : changed) {
+                assignments += (assignments.isEmpty() ? QString() : QStringLiteral(", ")) + plan.quoted[i] +
+                               QStringLiteral(" = ?");
+                conditions += QStringLiteral(" AND ") + unchanged(plan.quoted[i], plan.targets[i]->kind);
+            }
+            sql = QStringLiteral("UPDATE ") + plan.quotedTable + QStringLiteral(" SET ") + assignments +
+                  QStringLiteral(" WHERE ") + plan.quotedKey + QStringLiteral(" = ?") + conditions;
+            if (cacheable)
+                plan.updateTexts.insert(mask, sql);
+        }
+        Statement statement(connection);
+        statement.RunBound(sql, bound, kSource);
+        if (statement.query().numRowsAffected() == 0)
             raise(kRowNotFound, kRowNotFoundText);
     }
 
-    void remove(const Row &row, const WritePlan &plan) const
+    // The condition that a column still holds the value bound for it (Null included).
+    QString unchanged(const QString &quoted, ColumnKind kind) const
     {
-        const QString sql =
-            QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(quote(plan.table->name), quote(plan.table->keyColumn));
-        QSqlQuery query(connection.database());
-        Run(query, sql, QVariantList{keyOf(row, plan)}, connection, kSource);
-        if (query.numRowsAffected() == 0)
+        if (connection.backend() == Backend::SQLite)
+            return quoted + QStringLiteral(" IS ?");
+        // A time read back carries milliseconds at most; PostgreSQL keeps microseconds.
+        if (kind == ColumnKind::DateTime)
+            return QStringLiteral("date_trunc('second', ") + quoted +
+                   QStringLiteral(") IS NOT DISTINCT FROM date_trunc('second', ?::timestamp)");
+        return quoted + QStringLiteral(" IS NOT DISTINCT FROM ?");
+    }
+
+    void remove(int slot, const WritePlan &plan) const
+    {
+        const QString sql = QStringLiteral("DELETE FROM ") + plan.quotedTable + QStringLiteral(" WHERE ") +
+                            plan.quotedKey + QStringLiteral(" = ?");
+        Statement statement(connection);
+        statement.RunBound(sql, QVariantList{ToSqlValue(keyOf(slot, plan), connection.backend())}, kSource);
+        if (statement.query().numRowsAffected() == 0)
             raise(kRowNotFound, kRowNotFoundText);
     }
 
-    static void accept(Row &row, const WritePlan &plan, const QList<QVariant> &stored)
+    // The row as written becomes the row as read. Inside a transaction the row is put back as it
+    // was (values, edit, a new row new again) if the transaction does not commit.
+    void accept(int slot, const QList<QVariant> &values)
     {
-        for (int k = 0; k < stored.size(); ++k)
-            row.values[plan.columns[k]] = stored[k];
-        row.original = row.values;
-        row.dirty.fill(false);
-        row.status = RowStatus::Unchanged;
+        RowSlot &s = rowSlots[static_cast<std::size_t>(slot)];
+        const int accepted = storedRows++;
+        for (std::size_t c = 0; c < store.size(); ++c)
+            store[c].append(values[static_cast<int>(c)]);
+        if (connection.TransactionDepth() > 0 && s.edit) {
+            // The edit as it was is the row as written, less what the insert filled in.
+            OnRollback(connection, [self = weak_from_this(), generation = generation, slot, accepted,
+                                    stored = s.stored, status = s.status, dirty = s.edit->dirty]() {
+                const auto state = self.lock();
+                if (!state || state->generation != generation)
+                    return;
+                auto edit = std::make_unique<RowEdit>();
+                edit->dirty = dirty;
+                for (int c = 0; c < dirty.size(); ++c) {
+                    const bool filledIn = status == RowStatus::Added && !dirty[c];
+                    edit->values.append(filledIn ? Variant::Null()
+                                                 : state->store[static_cast<std::size_t>(c)].value(accepted));
+                }
+                RowSlot &restored = state->rowSlots[static_cast<std::size_t>(slot)];
+                restored.stored = stored;
+                restored.status = status;
+                restored.edit = std::move(edit);
+            });
+        }
+        s.stored = accepted;
+        s.edit.reset();
+        s.status = RowStatus::Unchanged;
     }
 
-    static void revert(Row &row)
+    void revert(int slot)
     {
-        row.values = row.original;
-        row.dirty.fill(false);
-        row.status = RowStatus::Unchanged;
+        RowSlot &s = rowSlots[static_cast<std::size_t>(slot)];
+        s.edit.reset();
+        s.status = RowStatus::Unchanged;
     }
 
-    void dropRow(const RowPtr &row)
+    void dropRow(int slot)
     {
-        rows.removeOne(row);
-        view.removeOne(row);
+        rows.erase(std::remove(rows.begin(), rows.end(), slot), rows.end());
+        view.erase(std::remove(view.begin(), view.end(), slot), view.end());
+    }
+
+    // A deleted row comes back where it was when its transaction does not commit.
+    void restoreOnRollback(int slot, std::size_t rowAt, std::size_t viewAt)
+    {
+        OnRollback(connection, [self = weak_from_this(), generation = generation, slot, rowAt, viewAt]() {
+            const auto state = self.lock();
+            if (!state || state->generation != generation)
+                return;
+            auto &rows = state->rows;
+            auto &view = state->view;
+            rows.insert(rows.begin() + static_cast<std::ptrdiff_t>(std::min(rowAt, rows.size())), slot);
+            const std::size_t at = std::min(viewAt, view.size());
+            view.insert(view.begin() + static_cast<std::ptrdiff_t>(at), slot);
+            const int index = static_cast<int>(at);
+            if (state->pos == index && state->currentDeleted)
+                state->currentDeleted = false; // back on the row it was on
+            else if (state->pos >= index)
+                ++state->pos;
+        });
+    }
+
+    void clearRows()
+    {
+        ++generation;
+        store.clear();
+        storedRows = 0;
+        rowSlots.clear();
+        rows.clear();
+        view.clear();
+        pos = 0;
+        currentDeleted = false;
+        beforeAdd = -1;
+    }
+
+    void setColumns(QList<ColumnInfo> newColumns)
+    {
+        columns = std::move(newColumns);
+        byName.clear();
+        byExactName.clear();
+        for (int i = 0; i < columns.size(); ++i) {
+            const QString lower = columns[i].name.toLower();
+            if (byName.contains(lower))
+                continue;
+            byName.insert(lower, i);
+            byExactName.insert(columns[i].name, i);
+        }
+        forgetPlan();
     }
 };
 
@@ -319,13 +666,13 @@ QString Field::Name() const
 QVariant Field::Value() const
 {
     const int i = m_state->checkedIndex(m_index);
-    return m_state->current().values[i];
+    return m_state->valueAt(m_state->currentSlot(), i);
 }
 
 QVariant Field::OriginalValue() const
 {
     const int i = m_state->checkedIndex(m_index);
-    return m_state->current().original[i];
+    return m_state->originalAt(m_state->currentSlot(), i);
 }
 
 int Field::Type() const
@@ -345,11 +692,20 @@ int Field::DefinedSize() const
 
 void Field::SetValue(const QVariant &value) const
 {
-    const int i = m_state->checkedIndex(m_index);
-    detail::Row &row = m_state->current();
-    const detail::ColumnInfo &column = m_state->columns[i];
-    row.values[i] = detail::ConvertForColumn(value, column.kind, column.definedSize, column.name);
-    row.dirty[i] = true;
+    detail::RecordsetState &s = *m_state;
+    const int i = s.checkedIndex(m_index);
+    const int slot = s.currentSlot();
+    const QVariant converted = detail::ConvertForColumn(value, s.ruleFor(i));
+    detail::RowEdit &edit = s.editOf(slot);
+    edit.values[i] = converted;
+    edit.dirty[i] = true;
+    if (!edit.rulesKnown) {
+        edit.rules = s.plan;
+        edit.rulesKnown = true;
+    } else if (edit.rules != s.plan) {
+        edit.rulesMixed = true;
+    }
+    detail::RowSlot &row = s.rowSlots[static_cast<std::size_t>(slot)];
     if (row.status == RowStatus::Unchanged)
         row.status = RowStatus::Modified;
 }
@@ -364,16 +720,30 @@ Recordset::Recordset()
 
 namespace {
 
+detail::ColumnInfo columnInfo(const QString &name, ColumnKind kind, int definedSize,
+                              const CatalogueColumn *catalogued)
+{
+    detail::ColumnInfo info;
+    info.name = name;
+    info.kind = kind;
+    info.type = TypeCode(kind);
+    info.definedSize = definedSize;
+    info.catalogued = catalogued;
+    info.rule.name = name;
+    info.rule.kind = kind;
+    info.rule.definedSize = definedSize;
+    return info;
+}
+
 // SQLite hands back dates of computed columns as the text it stores; read them as dates when
 // every value of the column has that form, as PostgreSQL's would be.
-void readStoredDates(QList<detail::RowPtr> &rows, int column)
+void readStoredDates(QList<QVariant> &values)
 {
     // Each text is read once: the first pass keeps what it read for the second.
     QList<std::optional<QDateTime>> dates;
-    dates.reserve(rows.size());
+    dates.reserve(values.size());
     bool any = false, timed = false;
-    for (const detail::RowPtr &row : rows) {
-        const QVariant &v = row->values[column];
+    for (const QVariant &v : values) {
         if (Variant::IsNull(v)) {
             dates.append(std::nullopt);
             continue;
@@ -390,9 +760,9 @@ void readStoredDates(QList<detail::RowPtr> &rows, int column)
     }
     if (!any)
         return;
-    for (qsizetype i = 0; i < rows.size(); ++i) {
+    for (qsizetype i = 0; i < values.size(); ++i) {
         if (const std::optional<QDateTime> &dt = dates[i])
-            rows[i]->values[column] = timed ? QVariant(*dt) : QVariant(dt->date());
+            values[i] = timed ? QVariant(*dt) : QVariant(dt->date());
     }
 }
 
@@ -400,66 +770,72 @@ void load(detail::RecordsetState &s, const QString &sql, const Connection &conne
 {
     if (!connection.IsOpen())
         raise(kConnectionClosed, kConnectionClosedText);
-    const detail::SqlScan scan = detail::ScanSql(sql);
-    QStringList tables = scan.tables;
-    if (!s.explicitBaseTable.isEmpty())
-        tables.prepend(s.explicitBaseTable);
+    const auto analysis = detail::StatementAnalysis::Of(sql, connection.catalogue());
+    const Backend backend = connection.backend();
 
-    QSqlQuery query(connection.database());
-    detail::Run(query, sql, params, connection, kSource);
+    detail::Statement statement(connection);
+    statement.Run(sql, params, kSource, &analysis->Placeholders());
+    QSqlQuery &query = statement.query();
 
     const QSqlRecord record = query.record();
-    QList<detail::ColumnInfo> columns;
-    for (int i = 0; i < record.count(); ++i) {
-        const detail::ResolvedColumn r =
-            detail::ResolveColumn(record.fieldName(i), connection.catalogue(), tables, scan.aliases);
-        columns.append({r.name, r.kind, TypeCode(r.kind), r.definedSize});
-    }
-    QList<detail::RowPtr> rows;
+    QStringList driverNames;
+    for (int i = 0; i < record.count(); ++i)
+        driverNames.append(record.fieldName(i));
+    const QList<detail::ResultColumn> result = analysis->ResultColumns(driverNames);
+    std::vector<detail::ColumnStore> store;
+    store.reserve(static_cast<std::size_t>(result.size()));
+    for (int i = 0; i < result.size(); ++i)
+        store.emplace_back(detail::ColumnReader::For(detail::ResultKind(result[i].kind, result[i].definedSize),
+                                                     record, i, backend));
+
+    int count = 0;
+    const int width = static_cast<int>(store.size());
     while (query.next()) {
-        auto row = std::make_shared<detail::Row>();
-        row->values.reserve(columns.size());
-        for (int i = 0; i < columns.size(); ++i)
-            row->values.append(detail::ReadValue(query.value(i), query.isNull(i), columns[i].kind));
-        rows.append(row);
+        for (int i = 0; i < width; ++i)
+            store[static_cast<std::size_t>(i)].appendRead(query, i);
+        ++count;
     }
-    if (query.lastError().isValid())
-        detail::Fail(query, connection, kSource);
-    query.finish();
+    if (query.lastError().isValid()) {
+        detail::NoteStatementFailure(connection);
+        detail::ThrowDriverError(query.lastError(), kSource);
+    }
 
-    // Columns the catalogue does not type take their kind from what they hold.
-    for (int i = 0; i < columns.size(); ++i) {
-        if (columns[i].kind != ColumnKind::Unknown)
-            continue;
-        if (connection.backend() == Backend::SQLite)
-            readStoredDates(rows, i);
-        QVariant sample = QVariant(record.field(i).metaType());
-        for (const detail::RowPtr &row : rows) {
-            if (!Variant::IsNull(row->values[i])) {
-                sample = row->values[i];
-                break;
+    QList<detail::ColumnInfo> columns;
+    for (int i = 0; i < result.size(); ++i) {
+        detail::ColumnStore &values = store[static_cast<std::size_t>(i)];
+        ColumnKind kind = values.kind();
+        if (kind == ColumnKind::Unknown && values.holdsVariants()) {
+            // Columns the catalogue does not type take their kind from what they hold.
+            if (backend == Backend::SQLite)
+                readStoredDates(values.variants());
+            QVariant sample = QVariant(record.field(i).metaType());
+            for (const QVariant &v : values.variants()) {
+                if (!Variant::IsNull(v)) {
+                    sample = v;
+                    break;
+                }
             }
+            kind = detail::KindOfValue(sample);
+            values.setKind(kind);
         }
-        columns[i].kind = detail::KindOfValue(sample);
-        columns[i].type = TypeCode(columns[i].kind);
-    }
-    for (const detail::RowPtr &row : rows) {
-        row->original = row->values;
-        row->dirty = QList<bool>(columns.size(), false);
+        columns.append(columnInfo(result[i].name, kind, result[i].definedSize, result[i].column));
     }
 
+    s.clearRows();
     s.open = true;
     s.connection = connection;
     s.sql = sql;
     s.params = params;
-    s.tables = scan.tables;
-    s.columns = columns;
-    s.byName.clear();
-    for (int i = 0; i < columns.size(); ++i)
-        if (!s.byName.contains(columns[i].name.toLower()))
-            s.byName.insert(columns[i].name.toLower(), i);
-    s.rows = rows;
-    s.beforeAdd.reset();
+    s.tables = analysis->Tables();
+    s.setColumns(std::move(columns));
+    s.store = std::move(store);
+    s.storedRows = count;
+    s.rowSlots = std::vector<detail::RowSlot>(static_cast<std::size_t>(count));
+    s.rows.resize(static_cast<std::size_t>(count));
+    for (int r = 0; r < count; ++r) {
+        s.rowSlots[static_cast<std::size_t>(r)].stored = r;
+        s.rows[static_cast<std::size_t>(r)] = r;
+    }
 }
 
 } // namespace
@@ -468,17 +844,36 @@ void Recordset::Open(const QString &sql, const Connection &connection, const Sql
 {
     Close();
     load(*d, sql, connection, params);
-    d->filter.reset();
-    d->filterText.clear();
-    d->sortKeys.clear();
-    d->sortText.clear();
     d->rebuildView();
 }
 
 void Recordset::OpenEmpty(const QString &table, const Connection &connection)
 {
-    Open(QStringLiteral("SELECT * FROM %1 WHERE 1 = 0").arg(detail::QuoteIdentifier(table, connection.backend())),
-         connection);
+    const QString sql =
+        QStringLiteral("SELECT * FROM %1 WHERE 1 = 0").arg(detail::QuoteIdentifier(table, connection.backend()));
+    const SchemaCatalogue *catalogue = connection.catalogue();
+    const CatalogueTable *catalogued = catalogue ? catalogue->Table(table) : nullptr;
+    if (!catalogued || !connection.IsOpen()) {
+        Open(sql, connection);
+        return;
+    }
+    // The catalogue has the columns SELECT * would give, in table order: no statement needed.
+    Close();
+    detail::RecordsetState &s = *d;
+    QList<detail::ColumnInfo> columns;
+    for (const CatalogueColumn &c : catalogued->columns) {
+        columns.append(columnInfo(c.name, c.kind, c.definedSize, &c));
+        detail::ColumnReader reader;
+        reader.kind = c.kind;
+        s.store.emplace_back(reader);
+    }
+    s.open = true;
+    s.connection = connection;
+    s.sql = sql;
+    s.params = SqlParameters();
+    s.tables = QStringList{catalogued->name};
+    s.setColumns(std::move(columns));
+    s.rebuildView();
 }
 
 void Recordset::Requery()
@@ -508,12 +903,8 @@ void Recordset::Requery()
 void Recordset::Close()
 {
     d->open = false;
-    d->columns.clear();
-    d->byName.clear();
-    d->rows.clear();
-    d->view.clear();
-    d->pos = 0;
-    d->currentDeleted = false;
+    d->clearRows();
+    d->setColumns({});
     d->filter.reset();
     d->filterText.clear();
     d->sortKeys.clear();
@@ -541,19 +932,19 @@ Connection Recordset::ActiveConnection() const
 int Recordset::RecordCount() const
 {
     d->requireOpen();
-    return d->view.size();
+    return d->viewSize();
 }
 
 bool Recordset::IsBOF() const
 {
     d->requireOpen();
-    return d->view.isEmpty() || d->pos < 0;
+    return d->view.empty() || d->pos < 0;
 }
 
 bool Recordset::IsEOF() const
 {
     d->requireOpen();
-    return d->view.isEmpty() || d->pos >= d->view.size();
+    return d->view.empty() || d->pos >= d->viewSize();
 }
 
 void Recordset::MoveFirst()
@@ -567,7 +958,7 @@ void Recordset::MoveLast()
 {
     d->requireOpen();
     d->currentDeleted = false;
-    d->pos = d->view.isEmpty() ? 0 : d->view.size() - 1;
+    d->pos = d->view.empty() ? 0 : d->viewSize() - 1;
 }
 
 void Recordset::MoveNext()
@@ -599,11 +990,11 @@ void Recordset::MovePrevious()
 int Recordset::AbsolutePosition() const
 {
     d->requireOpen();
-    if (d->view.isEmpty() || d->currentDeleted)
+    if (d->view.empty() || d->currentDeleted)
         return kPositionUnknown;
     if (d->pos < 0)
         return kPositionBOF;
-    if (d->pos >= d->view.size())
+    if (d->pos >= d->viewSize())
         return kPositionEOF;
     return d->pos + 1;
 }
@@ -611,7 +1002,7 @@ int Recordset::AbsolutePosition() const
 void Recordset::SetAbsolutePosition(int position)
 {
     d->requireOpen();
-    if (position < 1 || position > d->view.size())
+    if (position < 1 || position > d->viewSize())
         raise(kInvalidArgument, detail::kInvalidArgumentText);
     d->pos = position - 1;
     d->currentDeleted = false;
@@ -652,7 +1043,11 @@ QList<Field> Recordset::Fields() const
 
 QVariant Recordset::Value(const QString &name) const
 {
-    return Field(name).Value();
+    d->requireOpen();
+    const int index = d->lookup(name);
+    if (index < 0)
+        raise(kItemNotFound, kItemNotFoundText);
+    return d->valueAt(d->currentSlot(), index);
 }
 
 void Recordset::SetValue(const QString &name, const QVariant &value)
@@ -671,6 +1066,7 @@ QString Recordset::BaseTable() const
 void Recordset::SetBaseTable(const QString &table)
 {
     d->explicitBaseTable = table.trimmed();
+    d->forgetPlan();
 }
 
 QString Recordset::KeyColumn() const
@@ -683,30 +1079,36 @@ QString Recordset::KeyColumn() const
 void Recordset::AddNew()
 {
     d->requireOpen();
-    auto row = std::make_shared<detail::Row>();
+    auto edit = std::make_unique<detail::RowEdit>();
     const int n = d->columns.size();
-    row->values = QList<QVariant>(n, Variant::Null());
-    row->original = QList<QVariant>(n, Variant::Empty());
-    row->dirty = QList<bool>(n, false);
-    row->status = RowStatus::Added;
-    d->beforeAdd = d->hasCurrent() ? d->view[d->pos] : nullptr;
-    d->rows.append(row);
-    d->view.append(row);
-    d->pos = d->view.size() - 1;
+    edit->values = QList<QVariant>(n, Variant::Null());
+    edit->dirty = QList<bool>(n, false);
+    detail::RowSlot slot;
+    slot.status = RowStatus::Added;
+    slot.edit = std::move(edit);
+    const int id = static_cast<int>(d->rowSlots.size());
+    d->beforeAdd = d->hasCurrent() ? d->view[static_cast<std::size_t>(d->pos)] : -1;
+    d->rowSlots.push_back(std::move(slot));
+    d->rows.push_back(id);
+    d->view.push_back(id);
+    d->pos = d->viewSize() - 1;
     d->currentDeleted = false;
 }
 
 void Recordset::Update()
 {
-    detail::Row &row = d->current();
-    if (row.status == RowStatus::Unchanged)
+    const int slot = d->currentSlot();
+    const RowStatus status = d->rowSlots[static_cast<std::size_t>(slot)].status;
+    if (status == RowStatus::Unchanged)
         return;
-    const detail::WritePlan plan = d->writePlan();
-    if (row.status == RowStatus::Added) {
-        detail::RecordsetState::accept(row, plan, d->insert(row, plan));
+    const detail::WritePlan &plan = d->writePlan();
+    d->refuseUnwritable(slot, plan);
+    if (status == RowStatus::Added) {
+        d->accept(slot, d->insert(slot, plan));
     } else {
-        d->update(row, plan);
-        detail::RecordsetState::accept(row, plan, {});
+        d->update(slot, plan);
+        const QList<QVariant> written = d->rowSlots[static_cast<std::size_t>(slot)].edit->values;
+        d->accept(slot, written);
     }
 }
 
@@ -715,68 +1117,74 @@ void Recordset::CancelUpdate()
     d->requireOpen();
     if (!d->hasCurrent())
         return;
-    const detail::RowPtr row = d->view[d->pos];
-    if (row->status == RowStatus::Added) {
-        d->dropRow(row);
-        const detail::RowPtr before = d->beforeAdd.lock();
-        const int at = before ? d->view.indexOf(before) : -1;
-        d->pos = at >= 0 ? at : 0;
+    const int slot = d->view[static_cast<std::size_t>(d->pos)];
+    const RowStatus status = d->rowSlots[static_cast<std::size_t>(slot)].status;
+    if (status == RowStatus::Added) {
+        d->dropRow(slot);
+        const auto at = std::find(d->view.begin(), d->view.end(), d->beforeAdd);
+        d->pos = d->beforeAdd >= 0 && at != d->view.end() ? static_cast<int>(at - d->view.begin()) : 0;
         d->currentDeleted = false;
-    } else if (row->status == RowStatus::Modified) {
-        detail::RecordsetState::revert(*row);
+    } else if (status == RowStatus::Modified) {
+        d->revert(slot);
     }
 }
 
 void Recordset::Delete()
 {
-    detail::Row &current = d->current();
-    const detail::RowPtr row = d->view[d->pos];
-    if (current.status != RowStatus::Added) {
-        const detail::WritePlan plan = d->writePlan();
-        d->remove(current, plan);
+    const int slot = d->currentSlot();
+    const detail::RowSlot &row = d->rowSlots[static_cast<std::size_t>(slot)];
+    if (row.status != RowStatus::Added) {
+        const detail::WritePlan &plan = d->writePlan();
+        d->remove(slot, plan);
+        const auto rowAt = std::find(d->rows.begin(), d->rows.end(), slot) - d->rows.begin();
+        d->restoreOnRollback(slot, static_cast<std::size_t>(rowAt), static_cast<std::size_t>(d->pos));
     }
-    d->dropRow(row);
+    d->dropRow(slot);
     d->currentDeleted = true;
 }
 
 void Recordset::UpdateBatch()
 {
     d->requireOpen();
-    QList<detail::RowPtr> pending;
-    for (const detail::RowPtr &row : d->rows)
-        if (row->status != RowStatus::Unchanged)
-            pending.append(row);
+    QList<int> pending;
+    for (const int slot : d->rows)
+        if (d->rowSlots[static_cast<std::size_t>(slot)].status != RowStatus::Unchanged)
+            pending.append(slot);
     if (pending.isEmpty())
         return;
-    const detail::WritePlan plan = d->writePlan();
+    const detail::WritePlan &plan = d->writePlan();
+    for (const int slot : pending)
+        d->refuseUnwritable(slot, plan);
     // The rows take what was written only once all of it is committed.
     QList<QList<QVariant>> stored;
     {
         TransactionGuard transaction(d->connection);
-        for (const detail::RowPtr &row : pending) {
-            if (row->status == RowStatus::Added) {
-                stored.append(d->insert(*row, plan));
+        for (const int slot : pending) {
+            if (d->rowSlots[static_cast<std::size_t>(slot)].status == RowStatus::Added) {
+                stored.append(d->insert(slot, plan));
             } else {
-                d->update(*row, plan);
-                stored.append(QList<QVariant>());
+                d->update(slot, plan);
+                stored.append(d->rowSlots[static_cast<std::size_t>(slot)].edit->values);
             }
         }
         transaction.Commit();
     }
     for (int i = 0; i < pending.size(); ++i)
-        detail::RecordsetState::accept(*pending[i], plan, stored[i]);
+        d->accept(pending[i], stored[i]);
 }
 
 void Recordset::CancelBatch()
 {
     d->requireOpen();
-    const QList<detail::RowPtr> rows = d->rows;
-    for (const detail::RowPtr &row : rows) {
-        if (row->status == RowStatus::Added)
-            d->dropRow(row);
-        else if (row->status == RowStatus::Modified)
-            detail::RecordsetState::revert(*row);
+    const std::vector<int> rows = d->rows;
+    for (const int slot : rows) {
+        const RowStatus status = d->rowSlots[static_cast<std::size_t>(slot)].status;
+        if (status == RowStatus::Modified)
+            d->revert(slot);
     }
+    const auto added = [this](int slot) { return d->rowSlots[static_cast<std::size_t>(slot)].status == RowStatus::Added; };
+    d->rows.erase(std::remove_if(d->rows.begin(), d->rows.end(), added), d->rows.end());
+    d->view.erase(std::remove_if(d->view.begin(), d->view.end(), added), d->view.end());
     d->pos = 0;
     d->currentDeleted = false;
 }
@@ -785,7 +1193,7 @@ int Recordset::EditMode() const
 {
     if (!d->hasCurrent())
         return kEditNone;
-    switch (d->view[d->pos]->status) {
+    switch (d->rowSlots[static_cast<std::size_t>(d->view[static_cast<std::size_t>(d->pos)])].status) {
     case RowStatus::Added:
         return kEditAdd;
     case RowStatus::Modified:

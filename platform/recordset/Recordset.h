@@ -32,6 +32,12 @@ inline constexpr int kPositionUnknown = -1;
 inline constexpr int kPositionBOF = -2;
 inline constexpr int kPositionEOF = -3;
 
+// The value a flag column (SMALLINT 0/1) stores: 1 for any true value (the original's True is
+// -1; bool true; any non-zero number or number text; "True"), 0 for false, zero, "False", Null
+// and Empty. Any other value throws CorbaltError 13 (type mismatch). Field::SetValue and the
+// binding of statements convert flag columns with it.
+int FlagValue(const QVariant &value);
+
 namespace detail {
 struct RecordsetState;
 }

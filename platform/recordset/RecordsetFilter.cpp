@@ -144,17 +144,17 @@ struct RowFilter::Node
     QDateTime date;
     QRegularExpression pattern;
 
-    bool matches(const QList<QVariant> &values) const;
+    bool matches(const RowValues &values) const;
 };
 
-bool RowFilter::Node::matches(const QList<QVariant> &values) const
+bool RowFilter::Node::matches(const RowValues &values) const
 {
     if (type == Type::And)
         return left->matches(values) && right->matches(values);
     if (type == Type::Or)
         return left->matches(values) || right->matches(values);
 
-    const QVariant &value = values.at(column);
+    const QVariant value = values(column);
     const bool isNull = Variant::IsNull(value) || Variant::IsEmpty(value);
     if (op == Op::IsNull || (op == Op::Eq && literal == Literal::Null))
         return isNull;
@@ -400,9 +400,9 @@ std::shared_ptr<const RowFilter> RowFilter::Parse(const QString &text, const Col
     return filter;
 }
 
-bool RowFilter::Matches(const QList<QVariant> &values) const
+bool RowFilter::Matches(const RowValues &value) const
 {
-    return m_root->matches(values);
+    return m_root->matches(value);
 }
 
 QList<SortKey> ParseSort(const QString &text, const ColumnLookup &lookup)

@@ -28,7 +28,9 @@ public:
                                                   const QList<ColumnKind> &kinds);
     ~RowFilter();
 
-    bool Matches(const QList<QVariant> &values) const;
+    // value(column): the row's value of that column.
+    using RowValues = std::function<QVariant(int column)>;
+    bool Matches(const RowValues &value) const;
 
 private:
     RowFilter() = default;

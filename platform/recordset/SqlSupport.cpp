@@ -1,17 +1,23 @@
 #include "platform/recordset/SqlSupport.h"
 
 #include "platform/recordset/Recordset.h"
+#include "platform/recordset/StatementAnalysis.h"
 
 #include "common/CorbaltError.h"
 #include "common/Currency.h"
+#include "common/Decimal.h"
+#include "common/RuntimeErrors.h"
 #include "common/Variant.h"
 
 #include <QLocale>
 #include <QMutex>
 #include <QRegularExpression>
 #include <QSet>
+#include <QSqlField>
 
 #include <cmath>
+#include <cstdlib>
+#include <ctime>
 #include <limits>
 #include <unordered_map>
 #include <vector>
@@ -45,9 +51,19 @@ QString DriverMessage(const QSqlError &error)
     return text.isEmpty() ? QStringLiteral("Unknown database error") : text;
 }
 
+DatabaseError::Kind KindOfFailure(const QSqlError &error)
+{
+    // SQLite's extended result codes SQLITE_CONSTRAINT_UNIQUE and SQLITE_CONSTRAINT_PRIMARYKEY;
+    // PostgreSQL's SQLSTATE unique_violation.
+    const QString code = error.nativeErrorCode();
+    if (code == QLatin1String("2067") || code == QLatin1String("1555") || code == QLatin1String("23505"))
+        return DatabaseError::Kind::UniqueViolation;
+    return DatabaseError::Kind::Other;
+}
+
 void ThrowDriverError(const QSqlError &error, const QString &source)
 {
-    throw DatabaseError(DatabaseError::Kind::Other, kDatabaseFailure, source, DriverMessage(error));
+    throw DatabaseError(KindOfFailure(error), kDatabaseFailure, source, DriverMessage(error));
 }
 
 QString ScrubPassword(QString text, const QString &password)
@@ -63,6 +79,46 @@ QString ScrubPassword(QString text, const QString &password)
 // ---------------------------------------------------------------------------------------------
 // Statements
 
+namespace {
+
+// "yyyy-MM-dd[ HH:mm:ss[.zzz]]", written digit by digit: a format string is read anew per call.
+QString isoText(const QDate &date, const QTime *time)
+{
+    if (!date.isValid() || date.year() < 1 || date.year() > 9999 || (time && !time->isValid())) {
+        const QString day = date.toString(QStringLiteral("yyyy-MM-dd"));
+        return time ? day + time->toString(time->msec() ? QStringLiteral(" HH:mm:ss.zzz") : QStringLiteral(" HH:mm:ss"))
+                    : day;
+    }
+    char16_t text[23];
+    auto put = [&text](int at, int value, int digits) {
+        for (int k = digits - 1; k >= 0; --k, value /= 10)
+            text[at + k] = static_cast<char16_t>(u'0' + value % 10);
+    };
+    put(0, date.year(), 4);
+    text[4] = u'-';
+    put(5, date.month(), 2);
+    text[7] = u'-';
+    put(8, date.day(), 2);
+    qsizetype length = 10;
+    if (time) {
+        text[10] = u' ';
+        put(11, time->hour(), 2);
+        text[13] = u':';
+        put(14, time->minute(), 2);
+        text[16] = u':';
+        put(17, time->second(), 2);
+        length = 19;
+        if (time->msec() != 0) {
+            text[19] = u'.';
+            put(20, time->msec(), 3);
+            length = 23;
+        }
+    }
+    return QString(reinterpret_cast<const QChar *>(text), length);
+}
+
+} // namespace
+
 QVariant ToSqlValue(const QVariant &value, Backend backend)
 {
     if (Variant::IsEmpty(value) || Variant::IsNull(value))
@@ -77,11 +133,11 @@ QVariant ToSqlValue(const QVariant &value, Backend backend)
     case QMetaType::Bool:
         return value.toBool() ? 1 : 0;
     case QMetaType::QDate:
-        return value.toDate().toString(QStringLiteral("yyyy-MM-dd"));
+        return isoText(value.toDate(), nullptr);
     case QMetaType::QDateTime: {
         const QDateTime local = value.toDateTime().toLocalTime();
-        return local.toString(local.time().msec() != 0 ? QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")
-                                                       : QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        const QTime time = local.time();
+        return isoText(local.date(), &time);
     }
     case QMetaType::QTime:
         return value.toTime().toString(QStringLiteral("HH:mm:ss"));
@@ -90,33 +146,133 @@ QVariant ToSqlValue(const QVariant &value, Backend backend)
     }
 }
 
-void Run(QSqlQuery &query, const QString &sql, const SqlParameters &params, const Connection &connection,
-         const QString &source)
+QVariant BindValue(const QVariant &value, const CatalogueColumn *column, Backend backend)
 {
-    query.setForwardOnly(true);
-    query.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
-    if (params.IsEmpty()) {
-        if (!query.exec(sql))
-            Fail(query, connection, source);
-        return;
-    }
-    if (!query.prepare(sql))
-        Fail(query, connection, source);
-    const Backend backend = connection.backend();
+    return ToSqlValue(column ? ConvertForColumn(value, *column) : value, backend);
+}
+
+QSql::NumericalPrecisionPolicy PrecisionFor(Backend backend)
+{
+    // A double cannot hold every amount NUMERIC(19,4) can: PostgreSQL gives its digits instead.
+    return backend == Backend::PostgreSQL ? QSql::HighPrecision : QSql::LowPrecisionDouble;
+}
+
+namespace {
+
+void bindAll(QSqlQuery &query, const SqlParameters &params, Backend backend, const PlaceholderTargets *targets)
+{
     if (params.IsNamed()) {
         for (auto it = params.Named().cbegin(); it != params.Named().cend(); ++it) {
             QString name = it.key();
-            if (!name.startsWith(QLatin1Char(':')))
-                name.prepend(QLatin1Char(':'));
-            query.bindValue(name, ToSqlValue(it.value(), backend));
+            if (name.startsWith(QLatin1Char(':')))
+                name.remove(0, 1);
+            const CatalogueColumn *column = targets ? targets->named.value(name.toLower(), nullptr) : nullptr;
+            query.bindValue(QLatin1Char(':') + name, BindValue(it.value(), column, backend));
         }
     } else {
         const QVariantList &values = params.Positional();
-        for (int i = 0; i < values.size(); ++i)
-            query.bindValue(i, ToSqlValue(values[i], backend));
+        for (int i = 0; i < values.size(); ++i) {
+            const CatalogueColumn *column = targets ? targets->positional.value(i, nullptr) : nullptr;
+            query.bindValue(i, BindValue(values[i], column, backend));
+        }
     }
-    if (!query.exec())
-        Fail(query, connection, source);
+}
+
+// A schema change can leave PostgreSQL's prepared plans of the old tables unusable.
+bool changesSchema(const QString &sql)
+{
+    static const QRegularExpression ddl(QStringLiteral("^\\s*(?:--[^\\n]*\\n\\s*|/\\*.*?\\*/\\s*)*"
+                                                       "(?:CREATE|ALTER|DROP)\\b"),
+                                        QRegularExpression::CaseInsensitiveOption |
+                                            QRegularExpression::DotMatchesEverythingOption);
+    return ddl.match(sql).hasMatch();
+}
+
+} // namespace
+
+Statement::Statement(const Connection &connection)
+    : m_connection(connection)
+{
+}
+
+Statement::~Statement()
+{
+    release();
+}
+
+void Statement::release()
+{
+    if (!m_query)
+        return;
+    m_query->finish();
+    if (m_cachedSql.isEmpty())
+        DisposeQuery(m_connection, std::move(m_query));
+    else
+        ReturnCachedStatement(m_connection, m_cachedSql, std::move(m_query));
+    m_query.reset();
+    m_cachedSql.clear();
+}
+
+void Statement::prepare(const QString &sql, const QString &source)
+{
+    release();
+    m_query = TakeCachedStatement(m_connection, sql);
+    if (m_query) {
+        m_cachedSql = sql;
+        return;
+    }
+    m_query = std::make_unique<QSqlQuery>(m_connection.database());
+    m_query->setForwardOnly(true);
+    m_query->setNumericalPrecisionPolicy(PrecisionFor(m_connection.backend()));
+    if (!m_query->prepare(sql))
+        fail(source);
+    m_cachedSql = sql;
+}
+
+void Statement::fail(const QString &source)
+{
+    const QSqlError error = m_query->lastError();
+    NoteStatementFailure(m_connection);
+    m_cachedSql.clear();
+    DisposeQuery(m_connection, std::move(m_query));
+    ThrowDriverError(error, source);
+}
+
+void Statement::execute(const QString &source)
+{
+    if (!m_query->exec()) {
+        // The statement stays prepared (and cached) for the next try; only the error is thrown.
+        const QSqlError error = m_query->lastError();
+        NoteStatementFailure(m_connection);
+        ThrowDriverError(error, source);
+    }
+}
+
+void Statement::Run(const QString &sql, const SqlParameters &params, const QString &source,
+                    const PlaceholderTargets *targets)
+{
+    if (params.IsEmpty()) {
+        release();
+        m_query = std::make_unique<QSqlQuery>(m_connection.database());
+        m_query->setForwardOnly(true);
+        m_query->setNumericalPrecisionPolicy(PrecisionFor(m_connection.backend()));
+        if (changesSchema(sql))
+            ClearStatementCache(m_connection);
+        if (!m_query->exec(sql))
+            fail(source);
+        return;
+    }
+    prepare(sql, source);
+    bindAll(*m_query, params, m_connection.backend(), targets);
+    execute(source);
+}
+
+void Statement::RunBound(const QString &sql, const QVariantList &bound, const QString &source)
+{
+    prepare(sql, source);
+    for (int i = 0; i < bound.size(); ++i)
+        m_query->bindValue(i, bound[i]);
+    execute(source);
 }
 
 namespace {
@@ -126,15 +282,15 @@ std::unordered_map<QString, std::vector<QSqlQuery>> g_parked; // by connection n
 
 } // namespace
 
-void Fail(QSqlQuery &query, const Connection &connection, const QString &source)
+void DisposeQuery(const Connection &connection, std::unique_ptr<QSqlQuery> query)
 {
-    const QSqlError error = query.lastError();
-    NoteStatementFailure(connection);
-    if (connection.backend() == Backend::PostgreSQL && connection.TransactionDepth() > 0) {
+    if (!query)
+        return;
+    if (connection.IsOpen() && connection.backend() == Backend::PostgreSQL && connection.TransactionDepth() > 0) {
         const QMutexLocker lock(&g_parkedLock);
-        g_parked[connection.database().connectionName()].push_back(std::move(query));
+        g_parked[connection.database().connectionName()].push_back(std::move(*query));
     }
-    ThrowDriverError(error, source);
+    query.reset();
 }
 
 void ReleaseParkedQueries(const QString &connectionName)
@@ -356,6 +512,8 @@ QVariant ReadValue(const QVariant &raw, bool isNull, ColumnKind kind)
         return Variant::Null();
     switch (kind) {
     case ColumnKind::Integer: {
+        if (raw.typeId() == QMetaType::Int)
+            return raw; // already in its form
         bool ok = false;
         const qlonglong n = raw.toLongLong(&ok);
         if (ok && raw.typeId() != QMetaType::Double)
@@ -378,19 +536,44 @@ QVariant ReadValue(const QVariant &raw, bool isNull, ColumnKind kind)
         // SQLite hands money back as the whole ten-thousandths it stores.
         if (raw.typeId() == QMetaType::LongLong || raw.typeId() == QMetaType::Int)
             return QVariant::fromValue(Currency::FromRaw(raw.toLongLong()));
+        // PostgreSQL's NUMERIC comes as its exact digits.
+        if (raw.typeId() == QMetaType::QString) {
+            const QString text = raw.toString();
+            if (const auto raw = MoneyFromDecimalText(text))
+                return QVariant::fromValue(Currency::FromRaw(*raw));
+            try {
+                if (const auto amount = Currency::FromText(text))
+                    return QVariant::fromValue(*amount);
+            } catch (const CorbaltError &) {
+            }
+            return raw;
+        }
         if (const auto d = NumberOf(raw))
             return currencyValue(*d);
         return raw;
     case ColumnKind::Date:
+    case ColumnKind::DateTime: {
+        // The forms the drivers give, read without a zone lookup of their own.
+        const bool dateOnly = kind == ColumnKind::Date;
+        if (raw.typeId() == QMetaType::QString) {
+            qint64 day = 0;
+            int msec = 0;
+            bool timed = false;
+            if (ParseIsoDateTime(raw.toString(), &day, &msec, &timed))
+                return dateOnly ? QVariant(QDate::fromJulianDay(day)) : QVariant(LocalDateTime(day, msec));
+        } else if (raw.typeId() == QMetaType::QDate && dateOnly) {
+            return raw;
+        } else if (raw.typeId() == QMetaType::QDateTime && raw.toDateTime().timeSpec() == Qt::LocalTime) {
+            return dateOnly ? QVariant(raw.toDateTime().date()) : raw;
+        }
         if (const auto dt = DateTimeOf(raw, nullptr))
-            return dt->date();
+            return dateOnly ? QVariant(dt->date()) : QVariant(*dt);
         return raw;
-    case ColumnKind::DateTime:
-        if (const auto dt = DateTimeOf(raw, nullptr))
-            return *dt;
-        return raw;
+    }
     case ColumnKind::Text:
     case ColumnKind::LongText:
+        if (raw.typeId() == QMetaType::QString && !static_cast<const QString *>(raw.constData())->isNull())
+            return raw; // already in its form
         return TextOf(raw);
     case ColumnKind::Unknown:
         break;
@@ -438,47 +621,139 @@ int TypeCodeOfValue(const QVariant &value)
     return TypeCode(KindOfValue(value));
 }
 
+namespace {
+
+// The exact decimal value of a number or number text.
+std::optional<Corbalt::detail::Decimal> decimalOf(const QVariant &value)
+{
+    using Corbalt::detail::Decimal;
+    if (isCurrency(value))
+        return Decimal::FromScaled(value.value<Currency>().Raw(), 4);
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+        return Decimal::FromInteger(value.toBool() ? 1 : 0);
+    case QMetaType::Double:
+    case QMetaType::Float: {
+        const double d = value.toDouble();
+        if (!std::isfinite(d))
+            return std::nullopt;
+        return Decimal::FromDouble(d);
+    }
+    case QMetaType::QString:
+    case QMetaType::QByteArray:
+        return Corbalt::detail::ParseNumericText(value.toString());
+    default:
+        if (value.typeId() == QMetaType::ULongLong)
+            return Decimal::FromUnsigned(value.toULongLong(), false);
+        if (IsNumber(value))
+            return Decimal::FromInteger(value.toLongLong());
+        return std::nullopt;
+    }
+}
+
+// Digits before the point beyond what NUMERIC(precision, scale) holds.
+bool exceedsPrecision(const Corbalt::detail::Decimal &value, int precision, int scale)
+{
+    return precision > 0 &&
+           static_cast<int>(value.IntegerDigits().size()) > precision - std::max(scale, 0);
+}
+
+} // namespace
+
 QVariant ConvertForColumn(const QVariant &value, ColumnKind kind, int definedSize, const QString &column)
 {
+    CatalogueColumn rule;
+    rule.name = column;
+    rule.kind = kind;
+    rule.definedSize = definedSize;
+    return ConvertForColumn(value, rule);
+}
+
+QVariant ConvertForColumn(const QVariant &value, const CatalogueColumn &column)
+{
+    using Corbalt::detail::Decimal;
     if (Variant::IsEmpty(value) || Variant::IsNull(value))
         return Variant::Null();
     auto refuse = [&](const QString &what) -> QVariant {
         throw CorbaltError(kValueNotAccepted, QStringLiteral("Recordset"),
                            QStringLiteral("The value \"%1\" cannot be stored in the %2 column \"%3\".")
-                               .arg(Variant::Text(value), what, column));
+                               .arg(Variant::Text(value), what, column.name));
     };
-    switch (kind) {
+    if (column.flag) {
+        try {
+            return FlagValue(value);
+        } catch (const CorbaltError &) {
+            return refuse(QStringLiteral("flag (True or False)"));
+        }
+    }
+    switch (column.kind) {
     case ColumnKind::Integer: {
         const auto d = NumberOf(value);
         if (!d || !std::isfinite(*d) || std::fabs(*d) > 9.2e18)
             return refuse(QStringLiteral("integer"));
+        qint64 n = 0;
         if (value.typeId() == QMetaType::LongLong || value.typeId() == QMetaType::Int)
-            return integerValue(value.toLongLong());
-        return integerValue(static_cast<qint64>(std::nearbyint(*d))); // halves to even, as the original
+            n = value.toLongLong();
+        else
+            n = static_cast<qint64>(std::nearbyint(*d)); // halves to even, as the original
+        if (column.minValue < column.maxValue && (n < column.minValue || n > column.maxValue))
+            return refuse(QStringLiteral("integer (%1 to %2)").arg(column.minValue).arg(column.maxValue));
+        return integerValue(n);
     }
-    case ColumnKind::Double:
-    case ColumnKind::Numeric: {
+    case ColumnKind::Double: {
         const auto d = NumberOf(value);
         if (!d || !std::isfinite(*d))
             return refuse(QStringLiteral("numeric"));
         return *d;
     }
-    case ColumnKind::Currency: {
-        if (isCurrency(value))
-            return value;
-        try {
-            if (value.typeId() == QMetaType::QString) {
-                if (const auto amount = Currency::FromText(value.toString()))
-                    return QVariant::fromValue(*amount);
-                return refuse(QStringLiteral("money"));
-            }
+    case ColumnKind::Numeric: {
+        if (column.scale < 0 && column.precision <= 0) {
             const auto d = NumberOf(value);
-            if (!d)
-                return refuse(QStringLiteral("money"));
-            return QVariant::fromValue(Currency::FromDouble(*d));
+            if (!d || !std::isfinite(*d))
+                return refuse(QStringLiteral("numeric"));
+            return *d;
+        }
+        const QString what = column.scale >= 0
+            ? QStringLiteral("numeric (%1 digits, %2 after the point)").arg(column.precision).arg(column.scale)
+            : QStringLiteral("numeric (%1 digits)").arg(column.precision);
+        std::optional<Decimal> number = decimalOf(value);
+        if (!number)
+            return refuse(what);
+        if (column.scale >= 0)
+            number = number->Rounded(column.scale, Decimal::Rounding::HalfAwayFromZero);
+        const std::optional<double> d = number->ToDouble();
+        if (exceedsPrecision(*number, column.precision, column.scale) || !d)
+            return refuse(what);
+        return *d;
+    }
+    case ColumnKind::Currency: {
+        Currency amount;
+        try {
+            if (isCurrency(value)) {
+                amount = value.value<Currency>();
+            } else if (value.typeId() == QMetaType::QString) {
+                const auto parsed = Currency::FromText(value.toString());
+                if (!parsed)
+                    return refuse(QStringLiteral("money"));
+                amount = *parsed;
+            } else {
+                const auto d = NumberOf(value);
+                if (!d)
+                    return refuse(QStringLiteral("money"));
+                amount = Currency::FromDouble(*d);
+            }
         } catch (const CorbaltError &) {
             return refuse(QStringLiteral("money"));
         }
+        if (column.scale >= 0 && column.scale < 4) {
+            const Decimal rounded =
+                Decimal::FromScaled(amount.Raw(), 4).Rounded(column.scale, Decimal::Rounding::HalfAwayFromZero);
+            amount = Currency::FromRaw(rounded.ToScaled(4).value_or(amount.Raw()));
+        }
+        if (exceedsPrecision(Decimal::FromScaled(amount.Raw(), 4), column.precision,
+                             column.scale >= 0 ? column.scale : 4))
+            return refuse(QStringLiteral("money (%1 digits)").arg(column.precision));
+        return QVariant::fromValue(amount);
     }
     case ColumnKind::Date:
     case ColumnKind::DateTime: {
@@ -488,13 +763,13 @@ QVariant ConvertForColumn(const QVariant &value, ColumnKind kind, int definedSiz
                                    nullptr);
         if (!dt)
             return refuse(QStringLiteral("date"));
-        return kind == ColumnKind::Date ? QVariant(dt->date()) : QVariant(*dt);
+        return column.kind == ColumnKind::Date ? QVariant(dt->date()) : QVariant(*dt);
     }
     case ColumnKind::Text:
     case ColumnKind::LongText: {
         const QString text = TextOf(value);
-        if (definedSize > 0 && text.size() > definedSize)
-            return refuse(QStringLiteral("text (at most %1 characters)").arg(definedSize));
+        if (column.definedSize > 0 && text.size() > column.definedSize)
+            return refuse(QStringLiteral("text (at most %1 characters)").arg(column.definedSize));
         return text;
     }
     case ColumnKind::Unknown:
@@ -503,4 +778,158 @@ QVariant ConvertForColumn(const QVariant &value, ColumnKind kind, int definedSiz
     return value;
 }
 
+// ---------------------------------------------------------------------------------------------
+// Reading
+
+std::optional<qint64> MoneyFromDecimalText(QStringView text)
+{
+    qsizetype i = 0;
+    const qsizetype n = text.size();
+    bool negative = false;
+    if (i < n && (text[i] == u'-' || text[i] == u'+'))
+        negative = text[i++] == u'-';
+    qint64 raw = 0;
+    int whole = 0, places = 0;
+    auto addDigit = [&raw](int digit) {
+        return !__builtin_mul_overflow(raw, qint64(10), &raw) && !__builtin_add_overflow(raw, qint64(digit), &raw);
+    };
+    for (; i < n && text[i].isDigit(); ++i, ++whole)
+        if (!addDigit(text[i].unicode() - u'0'))
+            return std::nullopt;
+    if (i < n && text[i] == u'.') {
+        for (++i; i < n && text[i].isDigit(); ++i) {
+            const int digit = text[i].unicode() - u'0';
+            if (places == 4) {
+                if (digit != 0)
+                    return std::nullopt; // a fifth place must be rounded: not this exact reading
+                continue;
+            }
+            if (!addDigit(digit))
+                return std::nullopt;
+            ++places;
+        }
+    }
+    if (i != n || whole + places == 0)
+        return std::nullopt;
+    for (; places < 4; ++places)
+        if (__builtin_mul_overflow(raw, qint64(10), &raw))
+            return std::nullopt;
+    return negative ? -raw : raw;
+}
+
+bool ParseIsoDateTime(QStringView text, qint64 *julianDay, int *msecOfDay, bool *hasTime)
+{
+    const qsizetype n = text.size();
+    auto digits = [&](qsizetype at, int count, int *out) {
+        int v = 0;
+        for (int k = 0; k < count; ++k) {
+            const char16_t c = text[at + k].unicode();
+            if (c < u'0' || c > u'9')
+                return false;
+            v = v * 10 + (c - u'0');
+        }
+        *out = v;
+        return true;
+    };
+    int year, month, day;
+    if (n < 10 || text[4] != u'-' || text[7] != u'-' || !digits(0, 4, &year) || !digits(5, 2, &month) ||
+        !digits(8, 2, &day) || !QDate::isValid(year, month, day))
+        return false;
+    int hour = 0, minute = 0, second = 0, msec = 0;
+    if (n > 10) {
+        if (n < 19 || (text[10] != u' ' && text[10] != u'T') || text[13] != u':' || text[16] != u':' ||
+            !digits(11, 2, &hour) || !digits(14, 2, &minute) || !digits(17, 2, &second) || hour > 23 ||
+            minute > 59 || second > 59)
+            return false;
+        if (n > 19) {
+            // Fractions as the stored texts carry them: the first three digits are the milliseconds.
+            if (text[19] != u'.' || n == 20 || n > 29)
+                return false;
+            for (qsizetype k = 20; k < n; ++k) {
+                const char16_t c = text[k].unicode();
+                if (c < u'0' || c > u'9')
+                    return false;
+                if (k < 23)
+                    msec = msec * 10 + (c - u'0');
+            }
+            for (qsizetype k = n; k < 23; ++k)
+                msec *= 10;
+        }
+    }
+    *julianDay = QDate(year, month, day).toJulianDay();
+    *msecOfDay = ((hour * 60 + minute) * 60 + second) * 1000 + msec;
+    *hasTime = n > 10;
+    return true;
+}
+
+QDateTime LocalDateTime(qint64 julianDay, int msecOfDay)
+{
+    return QDateTime(QDate::fromJulianDay(julianDay), QTime::fromMSecsSinceStartOfDay(msecOfDay));
+}
+
+void PinLocalZone()
+{
+    if (!qEnvironmentVariableIsSet("TZ")) {
+        qputenv("TZ", ":/etc/localtime");
+        tzset();
+    }
+}
+
+ColumnKind ResultKind(ColumnKind kind, int definedSize)
+{
+    return kind == ColumnKind::Text && definedSize <= 0 ? ColumnKind::LongText : kind;
+}
+
+ColumnReader ColumnReader::For(ColumnKind kind, const QSqlRecord &record, int index, Backend backend)
+{
+    ColumnReader reader;
+    reader.kind = kind;
+    reader.numericText = backend == Backend::PostgreSQL && record.field(index).metaType().id() == QMetaType::Double;
+    reader.storedDates = backend == Backend::SQLite && kind == ColumnKind::Unknown;
+    return reader;
+}
+
+QVariant ColumnReader::Raw(const QSqlQuery &query, int index) const
+{
+    QVariant raw = query.value(index);
+    if (numericText && kind == ColumnKind::Unknown && raw.typeId() == QMetaType::QString)
+        raw = QLocale::c().toDouble(raw.toString());
+    return raw;
+}
+
+QVariant ColumnReader::Read(const QSqlQuery &query, int index) const
+{
+    // The drivers give a database null as a null QVariant of the column's type.
+    const QVariant raw = Raw(query, index);
+    QVariant value = ReadValue(raw, raw.isNull(), kind);
+    if (storedDates && value.typeId() == QMetaType::QString) {
+        bool timed = false;
+        if (const auto dt = StoredDateText(value.toString(), &timed))
+            value = timed ? QVariant(*dt) : QVariant(dt->date());
+    }
+    return value;
+}
+
 } // namespace Corbalt::Platform::detail
+
+namespace Corbalt::Platform {
+
+int FlagValue(const QVariant &value)
+{
+    if (Variant::IsEmpty(value) || Variant::IsNull(value))
+        return 0;
+    if (value.typeId() == QMetaType::Bool)
+        return value.toBool() ? 1 : 0;
+    if (value.typeId() == QMetaType::QString) {
+        const QString text = value.toString().trimmed();
+        if (text.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0)
+            return 1;
+        if (text.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0)
+            return 0;
+    }
+    if (const auto number = detail::NumberOf(value); number && !std::isnan(*number))
+        return *number != 0 ? 1 : 0;
+    RuntimeError::Raise(RuntimeError::TypeMismatch, QStringLiteral("Recordset"));
+}
+
+} // namespace Corbalt::Platform

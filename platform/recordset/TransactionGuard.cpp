@@ -65,6 +65,8 @@ TransactionGuard::~TransactionGuard()
         if (m_level > 1 && (m_connection.failedLevel() == 0 || m_connection.failedLevel() >= m_level))
             m_connection.setFailedLevel(m_level - 1);
     }
+    // Whatever took the work as done hears that it was not.
+    m_connection.transactionEnded(m_level, false);
     end();
 }
 
@@ -87,6 +89,7 @@ void TransactionGuard::Commit()
     } else {
         run(m_connection, QStringLiteral("RELEASE SAVEPOINT ") + savepoint(m_level));
     }
+    m_connection.transactionEnded(m_level, true);
     end();
 }
 

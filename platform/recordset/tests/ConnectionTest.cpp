@@ -2,6 +2,7 @@
 
 #include "platform/recordset/SqlSupport.h"
 #include "testing/DbFixture.h"
+#include "testing/TestClock.h"
 
 #include <QFile>
 #include <QSqlDatabase>
@@ -66,27 +67,10 @@ TEST(ConnectionTest, CloseOfTheLastCopyRemovesTheQtConnection)
     EXPECT_EQ(ErrorNumber([&] { Recordset().Open(QStringLiteral("SELECT 1"), db); }), kConnectionClosed);
 }
 
-ServerLogin testServer()
-{
-    ServerLogin login;
-    login.host = qEnvironmentVariable("CORBALT_TEST_PGHOST");
-    login.port = qEnvironmentVariableIntValue("CORBALT_TEST_PGPORT");
-    login.user = qEnvironmentVariable("CORBALT_TEST_PGUSER");
-    login.database = QStringLiteral("postgres");
-    return login;
-}
-
-bool haveServer()
-{
-    return !qEnvironmentVariable("CORBALT_TEST_PGHOST").isEmpty() &&
-           !qEnvironmentVariable("CORBALT_TEST_PGUSER").isEmpty();
-}
-
 TEST(PostgresLoginTest, WrongPasswordIsAnAuthenticationFailureThatNeverShowsThePassword)
 {
-    if (!haveServer())
-        GTEST_SKIP() << "CORBALT_TEST_PGHOST/PGPORT/PGUSER not set";
-    ServerLogin login = testServer();
+    CORBALT_REQUIRE_POSTGRES();
+    ServerLogin login = Testing::PostgresAdminLogin();
     login.password = QStringLiteral("Wr0ng-Secret-Pa55");
     try {
         Connection::OpenPostgreSQL(login, nullptr);
@@ -103,10 +87,8 @@ TEST(PostgresLoginTest, WrongPasswordIsAnAuthenticationFailureThatNeverShowsTheP
 
 TEST(PostgresLoginTest, MissingDatabaseIsDatabaseMissing)
 {
-    if (!haveServer())
-        GTEST_SKIP() << "CORBALT_TEST_PGHOST/PGPORT/PGUSER not set";
-    ServerLogin login = testServer();
-    login.password = qEnvironmentVariable("CORBALT_TEST_PGPASSWORD");
+    CORBALT_REQUIRE_POSTGRES();
+    ServerLogin login = Testing::PostgresAdminLogin();
     login.database = QStringLiteral("corbalt_no_such_database");
     try {
         Connection::OpenPostgreSQL(login, nullptr);
@@ -167,37 +149,111 @@ TEST_P(ConnectionBackendTest, BackEndComesFromTheDriverAndForeignKeysAreEnforced
     EXPECT_EQ(TestSupport::Count(db(), QStringLiteral("SELECT COUNT(*) FROM Team")), 0);
 }
 
-TEST_P(ConnectionBackendTest, ServerTimesReadAsThisComputersWallClock)
+TEST_P(ConnectionBackendTest, LocalTimesReadAsWallClockTimes)
 {
-    // PostgreSQL's session runs in this computer's zone, so that its local time and the
-    // program's agree as SQLite's "localtime" does.
+    // SQLite's "localtime" is this computer's; PostgreSQL's is the server's own zone, whatever
+    // this computer's (the one clock every computer of a book stamps with).
     const QString sql = GetParam() == Backend::SQLite ? QStringLiteral("SELECT datetime('now', 'localtime') AS Now")
                                                       : QStringLiteral("SELECT LOCALTIMESTAMP AS Now");
     const QVariant now = Command(db()).ExecuteScalar(sql);
     ASSERT_EQ(now.typeId(), QMetaType::QDateTime);
-    EXPECT_LT(std::llabs(now.toDateTime().secsTo(QDateTime::currentDateTime())), 120);
+    if (GetParam() == Backend::SQLite) {
+        EXPECT_LT(std::llabs(now.toDateTime().secsTo(QDateTime::currentDateTime())), 120);
+    } else {
+        // Neither the session nor the client set it.
+        const QString source = Command(db())
+                                   .ExecuteScalar(QStringLiteral("SELECT source FROM pg_settings WHERE name = 'TimeZone'"))
+                                   .toString();
+        EXPECT_TRUE(source == QLatin1String("configuration file") || source == QLatin1String("default"))
+            << source.toStdString();
+    }
 }
 
 CORBALT_INSTANTIATE_BACKENDS(ConnectionBackendTest);
 
+// Two computers in different zones stamp the same wall time for the same moment.
+TEST(PostgresSessionTest, SessionsKeepTheServersZoneWhateverTheComputersZone)
+{
+    CORBALT_REQUIRE_POSTGRES();
+    struct Session
+    {
+        QString zone;
+        QDateTime now;
+    };
+    const auto open = [](const char *computerZone) {
+        const Testing::ScopedTimeZone zone(computerZone);
+        Connection db = Connection::OpenPostgreSQL(Testing::PostgresAdminLogin(), nullptr);
+        Command run(db);
+        Session session{run.ExecuteScalar(QStringLiteral("SHOW TimeZone")).toString(),
+                        run.ExecuteScalar(QStringLiteral("SELECT LOCALTIMESTAMP AS Now")).toDateTime()};
+        db.Close();
+        return session;
+    };
+    const Session tokyo = open("Asia/Tokyo");
+    const Session chicago = open("America/Chicago");
+    EXPECT_EQ(tokyo.zone, chicago.zone);
+    // Compared as wall times: both read the server's.
+    const QDateTime tokyoWall(tokyo.now.date(), tokyo.now.time(), Qt::UTC);
+    const QDateTime chicagoWall(chicago.now.date(), chicago.now.time(), Qt::UTC);
+    EXPECT_LT(std::llabs(tokyoWall.secsTo(chicagoWall)), 60);
+}
+
 } // namespace
 } // namespace Corbalt::Platform
 
-TEST(ServerLogin, AddressFromHostAndOptionalPort)
+TEST(ServerLogin, AddressIsReadStrictly)
 {
+    using Corbalt::Platform::ServerLogin;
     struct Row
     {
         const char *text;
-        const char *host;
+        const char *host; // nullptr: refused
         int port;
     };
     const Row rows[] = {
-        {"dbserver", "dbserver", 5432}, {" dbserver:5433 ", "dbserver", 5433}, {"10.0.0.5:", "10.0.0.5", 5432},
-        {"host:notaport", "host", 5432}, {"host:70000", "host", 5432},
+        {"dbserver", "dbserver", 5432},
+        {" dbserver:5433 ", "dbserver", 5433},
+        {"10.0.0.5:65535", "10.0.0.5", 65535},
+        {"db-1.example.com:1", "db-1.example.com", 1},
+        {"[::1]", "::1", 5432},
+        {"[fe80::1]:5433", "fe80::1", 5433},
+        {"::1", "::1", 5432},
+        {"2001:db8::5", "2001:db8::5", 5432},
+        {"", nullptr, 0},
+        {":5432", nullptr, 0},
+        {"10.0.0.5:", nullptr, 0},
+        {"host:notaport", nullptr, 0},
+        {"host:0", nullptr, 0},
+        {"host:70000", nullptr, 0},
+        {"host:99999", nullptr, 0},
+        {"host:+5432", nullptr, 0},
+        {"host:54:32", nullptr, 0},
+        {"db server", nullptr, 0},
+        {"[::1", nullptr, 0},
+        {"[::1]5432", nullptr, 0},
+        {"[::1]:", nullptr, 0},
+        {"[dbserver]:5432", nullptr, 0},
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.text);
-        Corbalt::Platform::ServerLogin login;
+        ServerLogin login;
+        login.host = QStringLiteral("before");
+        login.port = 1234;
+        if (!row.host) {
+            try {
+                login.SetAddress(QString::fromLatin1(row.text));
+                ADD_FAILURE() << "accepted";
+            } catch (const Corbalt::Platform::DatabaseError &e) {
+                EXPECT_EQ(e.kind(), Corbalt::Platform::DatabaseError::Kind::Other);
+                EXPECT_EQ(e.Number(), Corbalt::Platform::kDatabaseFailure);
+                EXPECT_TRUE(e.Description().contains(QLatin1Char('"') + QString::fromLatin1(row.text) + QLatin1Char('"')))
+                    << e.what();
+                EXPECT_TRUE(e.Description().contains(QStringLiteral("host:port"))) << e.what();
+            }
+            EXPECT_EQ(login.host, QStringLiteral("before"));
+            EXPECT_EQ(login.port, 1234);
+            continue;
+        }
         login.SetAddress(QString::fromLatin1(row.text));
         EXPECT_EQ(login.host, QString::fromLatin1(row.host));
         EXPECT_EQ(login.port, row.port);

@@ -2,6 +2,8 @@
 
 #include "testing/DbFixture.h"
 
+#include <functional>
+
 namespace Corbalt::Platform {
 namespace {
 
@@ -347,10 +349,28 @@ TEST_P(RecordsetTest, JoinsWriteToTheirBaseTable)
     EXPECT_EQ(rs.KeyColumn(), QStringLiteral("TeamID"));
     rs.SetValue(QStringLiteral("Team"), QStringLiteral("Monsters"));
     rs.SetValue(QStringLiteral("Sport"), QStringLiteral("Not written")); // not a column of Team
+    // The change it cannot write is refused, never dropped; nothing of the row is written.
+    for (const auto &write : {std::function<void()>([&] { rs.Update(); }), std::function<void()>([&] { rs.UpdateBatch(); })}) {
+        try {
+            write();
+            ADD_FAILURE() << "a change of a joined column was accepted";
+        } catch (const CorbaltError &e) {
+            EXPECT_EQ(e.Number(), kDatabaseFailure);
+            EXPECT_TRUE(e.Description().contains(QStringLiteral("\"Sport\""))) << e.what();
+        }
+        EXPECT_EQ(Command(db()).ExecuteScalar(QStringLiteral("SELECT Team FROM Team")), QVariant(QStringLiteral("Bears")));
+        EXPECT_EQ(rs.EditMode(), kEditInProgress);
+    }
+    rs.SetValue(QStringLiteral("Sport"), QStringLiteral("Football")); // as read: nothing to write there
     rs.Update();
     EXPECT_EQ(Command(db()).ExecuteScalar(QStringLiteral("SELECT Team FROM Team")), QVariant(QStringLiteral("Monsters")));
     EXPECT_EQ(Command(db()).ExecuteScalar(QStringLiteral("SELECT Sport FROM Sport")),
               QVariant(QStringLiteral("Football")));
+    rs.AddNew();
+    rs.SetValue(QStringLiteral("Team"), QStringLiteral("Cubs"));
+    rs.SetValue(QStringLiteral("Sport"), QStringLiteral("Baseball"));
+    EXPECT_EQ(ErrorNumber([&] { rs.Update(); }), kDatabaseFailure);
+    EXPECT_EQ(Count(db(), QStringLiteral("SELECT COUNT(*) FROM Team")), 1);
 
     Recordset computed;
     computed.Open(QStringLiteral("SELECT 1 AS One"), db());
@@ -376,13 +396,25 @@ TEST_P(RecordsetTest, MoneyReadsAsCurrencyRoundedToFourPlaces)
     EXPECT_EQ(rs.Value(QStringLiteral("WagerLimit")).value<Currency>(), Currency::FromRaw(3000));
     EXPECT_EQ(rs.Value(QStringLiteral("OverPayment")).value<Currency>(), Currency()); // DEFAULT 0
 
-    // Amounts written through the recordset come back exactly.
-    rs.SetValue(QStringLiteral("CreditLimit"), QStringLiteral("$1,500.25"));
-    rs.SetValue(QStringLiteral("WagerLimit"), QVariant::fromValue(Currency::FromRaw(-10001)));
-    rs.Update();
-    rs.Requery();
-    EXPECT_EQ(rs.Value(QStringLiteral("CreditLimit")).value<Currency>(), Currency::FromRaw(15002500));
-    EXPECT_EQ(rs.Value(QStringLiteral("WagerLimit")).value<Currency>(), Currency::FromRaw(-10001));
+    // Amounts written through the recordset come back exactly, the largest NUMERIC(19,4) holds
+    // among them (a double would lose its last places).
+    Recordset edit;
+    edit.Open(QStringLiteral("SELECT PlayerID, CreditLimit, WagerLimit, OverPayment FROM Player WHERE PlayerID = ?"),
+              db(), QVariantList{AddPlayer(db(), QStringLiteral("Bee"))});
+    edit.SetValue(QStringLiteral("CreditLimit"), QStringLiteral("$1,500.25"));
+    edit.SetValue(QStringLiteral("WagerLimit"), QVariant::fromValue(Currency::FromRaw(-10001)));
+    edit.SetValue(QStringLiteral("OverPayment"), QStringLiteral("98765432109876.5432"));
+    edit.Update();
+    edit.Requery();
+    EXPECT_EQ(edit.Value(QStringLiteral("CreditLimit")).value<Currency>(), Currency::FromRaw(15002500));
+    EXPECT_EQ(edit.Value(QStringLiteral("WagerLimit")).value<Currency>(), Currency::FromRaw(-10001));
+    EXPECT_EQ(edit.Value(QStringLiteral("OverPayment")).value<Currency>(), Currency::FromRaw(987654321098765432));
+    EXPECT_EQ(Command(db()).ExecuteScalar(QStringLiteral("SELECT OverPayment FROM Player WHERE Alias = ?"),
+                                          QVariantList{QStringLiteral("Bee")}),
+              QVariant::fromValue(Currency::FromRaw(987654321098765432)));
+    // Edited again from what it read back: the row is found by those values.
+    edit.SetValue(QStringLiteral("OverPayment"), QVariant::fromValue(Currency::FromRaw(-987654321098765432)));
+    edit.Update();
 }
 
 TEST_P(RecordsetTest, ValuesAreConvertedToTheColumnKindOrRefused)
@@ -391,8 +423,8 @@ TEST_P(RecordsetTest, ValuesAreConvertedToTheColumnKindOrRefused)
     const int player = AddPlayer(db(), QStringLiteral("Ace"));
     Command(db()).Execute(QStringLiteral("INSERT INTO PaymentHistory (PlayerID) VALUES (?)"), QVariantList{player});
     Recordset rs;
-    rs.Open(QStringLiteral("SELECT s.SportID, s.Sport, s.Active, s.MaxBuyPoints, h.PaymentAmt, h.PaymentDate "
-                           "FROM Sport s CROSS JOIN PaymentHistory h"),
+    rs.Open(QStringLiteral("SELECT s.SportID, s.Sport, s.Active, s.MaxBuyPoints, h.PlayerID, h.PaymentAmt, "
+                           "h.PaymentDate FROM Sport s CROSS JOIN PaymentHistory h"),
             db());
     struct Case
     {
@@ -402,11 +434,11 @@ TEST_P(RecordsetTest, ValuesAreConvertedToTheColumnKindOrRefused)
         QVariant stored; // Empty: refused
     };
     const Case cases[] = {
-        {"number text to integer", "Active", QStringLiteral(" 0 "), 0},
-        {"flag to integer", "Active", true, 1},
-        {"half to even", "Active", 2.5, 2},
-        {"empty text to integer", "Active", QStringLiteral(""), QVariant()},
-        {"word to integer", "Active", QStringLiteral("yes"), QVariant()},
+        {"number text to integer", "PlayerID", QStringLiteral(" 7 "), 7},
+        {"true to a flag", "Active", true, 1},
+        {"half to even", "PlayerID", 2.5, 2},
+        {"empty text to integer", "PlayerID", QStringLiteral(""), QVariant()},
+        {"word to integer", "PlayerID", QStringLiteral("yes"), QVariant()},
         {"empty text to numeric", "MaxBuyPoints", QStringLiteral(""), QVariant()},
         {"empty text to money", "PaymentAmt", QStringLiteral(""), QVariant()},
         {"number to money", "PaymentAmt", 12.34567, QVariant::fromValue(Currency::FromRaw(123457))},

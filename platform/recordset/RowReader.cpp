@@ -1,0 +1,147 @@
+#include "platform/recordset/RowReader.h"
+
+#include "platform/recordset/Recordset.h"
+#include "platform/recordset/SqlSupport.h"
+#include "platform/recordset/StatementAnalysis.h"
+
+#include "common/Variant.h"
+
+#include <QHash>
+#include <QSqlRecord>
+
+namespace Corbalt::Platform {
+
+namespace {
+
+const QString kSource = QStringLiteral("RowReader");
+
+[[noreturn]] void raise(std::uint32_t number, const QString &description)
+{
+    throw CorbaltError(number, kSource, description);
+}
+
+} // namespace
+
+struct RowReader::State
+{
+    Connection connection;
+    std::unique_ptr<detail::Statement> statement;
+    QStringList names;
+    QList<detail::ColumnReader> readers;
+    mutable QList<ColumnKind> kinds; // Unknown ones are learnt from the first value
+    QHash<QString, int> byName;      // lower-case name -> first column of that name
+    bool onRow = false;
+    bool ended = false;
+
+    int checked(int index) const
+    {
+        if (index < 0 || index >= names.size())
+            raise(kItemNotFound,
+                  QStringLiteral("Item cannot be found in the collection corresponding to the requested name or "
+                                 "ordinal."));
+        return index;
+    }
+};
+
+RowReader::RowReader() = default;
+
+RowReader::~RowReader() = default;
+
+void RowReader::Open(const QString &sql, const Connection &connection, const SqlParameters &params)
+{
+    Close();
+    if (!connection.IsOpen())
+        raise(kConnectionClosed, QStringLiteral("The connection cannot be used to perform this operation. It is "
+                                                "either closed or invalid in this context."));
+    auto state = std::make_unique<State>();
+    state->connection = connection;
+    const auto analysis = detail::StatementAnalysis::Of(sql, connection.catalogue());
+    state->statement = std::make_unique<detail::Statement>(connection);
+    state->statement->Run(sql, params, kSource, &analysis->Placeholders());
+
+    const QSqlRecord record = state->statement->query().record();
+    QStringList driverNames;
+    for (int i = 0; i < record.count(); ++i)
+        driverNames.append(record.fieldName(i));
+    const QList<detail::ResultColumn> columns = analysis->ResultColumns(driverNames);
+    for (int i = 0; i < columns.size(); ++i) {
+        const ColumnKind kind = detail::ResultKind(columns[i].kind, columns[i].definedSize);
+        state->names.append(columns[i].name);
+        state->readers.append(detail::ColumnReader::For(kind, record, i, connection.backend()));
+        state->kinds.append(kind);
+        const QString lower = columns[i].name.toLower();
+        if (!state->byName.contains(lower))
+            state->byName.insert(lower, i);
+    }
+    d = std::move(state);
+}
+
+bool RowReader::Next()
+{
+    if (!d)
+        raise(kObjectClosed, QStringLiteral("Operation is not allowed when the object is closed."));
+    if (d->ended)
+        return false;
+    QSqlQuery &query = d->statement->query();
+    if (query.next()) {
+        d->onRow = true;
+        return true;
+    }
+    d->onRow = false;
+    d->ended = true;
+    if (query.lastError().isValid()) {
+        // PostgreSQL: another statement on the connection took the rest of the rows away.
+        detail::NoteStatementFailure(d->connection);
+        detail::ThrowDriverError(query.lastError(), kSource);
+    }
+    return false;
+}
+
+bool RowReader::IsOpen() const
+{
+    return d != nullptr;
+}
+
+int RowReader::FieldCount() const
+{
+    return d ? d->names.size() : 0;
+}
+
+QString RowReader::Name(int index) const
+{
+    if (!d)
+        return QString();
+    return d->names[d->checked(index)];
+}
+
+int RowReader::IndexOf(const QString &name) const
+{
+    return d ? d->byName.value(name.toLower(), -1) : -1;
+}
+
+QVariant RowReader::Value(int index) const
+{
+    if (!d || !d->onRow)
+        raise(kNoCurrentRecord,
+              QStringLiteral("Either BOF or EOF is True, or the current record has been deleted. Requested operation "
+                             "requires a current record."));
+    const int i = d->checked(index);
+    QVariant value = d->readers[i].Read(d->statement->query(), i);
+    if (d->kinds[i] == ColumnKind::Unknown && !Variant::IsNull(value))
+        d->kinds[i] = detail::KindOfValue(value);
+    return value;
+}
+
+ColumnKind RowReader::Kind(int index) const
+{
+    if (!d)
+        return ColumnKind::Unknown;
+    return d->kinds[d->checked(index)];
+}
+
+void RowReader::Close()
+{
+    d.reset();
+}
+
+} // namespace Corbalt::Platform

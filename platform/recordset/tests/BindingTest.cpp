@@ -1,0 +1,191 @@
+#include "RecordsetTestSupport.h"
+
+#include "platform/recordset/SqlSupport.h"
+#include "platform/recordset/StatementAnalysis.h"
+
+#include "common/RuntimeErrors.h"
+#include "testing/DbFixture.h"
+
+namespace Corbalt::Platform {
+namespace {
+
+using namespace TestSupport;
+
+CatalogueColumn column(ColumnKind kind, int size = 0, int precision = 0, int scale = -1)
+{
+    CatalogueColumn c;
+    c.name = QStringLiteral("Col");
+    c.kind = kind;
+    c.definedSize = size;
+    c.precision = precision;
+    c.scale = scale;
+    return c;
+}
+
+CatalogueColumn flagColumn()
+{
+    CatalogueColumn c = column(ColumnKind::Integer);
+    c.flag = true;
+    c.minValue = -32768;
+    c.maxValue = 32767;
+    return c;
+}
+
+CatalogueColumn smallint()
+{
+    CatalogueColumn c = column(ColumnKind::Integer);
+    c.minValue = -32768;
+    c.maxValue = 32767;
+    return c;
+}
+
+// One conversion for every value written to (or compared with) a column, whether it comes from
+// Field::SetValue or a bound placeholder.
+TEST(ConvertForColumnTest, AppliesTheColumnsTypeAndLimits)
+{
+    const CatalogueColumn points = column(ColumnKind::Numeric, 0, 9, 2);
+    const CatalogueColumn money = column(ColumnKind::Currency);
+    const CatalogueColumn name = column(ColumnKind::Text, 5);
+    struct Case
+    {
+        const char *name;
+        CatalogueColumn column;
+        QVariant value;
+        QVariant stored; // Empty: refused
+    };
+    const Case cases[] = {
+        {"numeric rounds half away from zero", points, 1.005, 1.01},
+        {"negative half away from zero", points, -2.675, -2.68},
+        {"numeric text, exactly", points, QStringLiteral("0.125"), 0.13},
+        {"numeric at its precision", points, 9999999.994, 9999999.99},
+        {"rounding past the precision", points, 9999999.995, QVariant()},
+        {"numeric past the precision", points, 12345678.0, QVariant()},
+        {"numeric from money", points, QVariant::fromValue(Currency::FromRaw(12345)), 1.23},
+        {"money from a double", money, 0.1 + 0.2, QVariant::fromValue(Currency::FromRaw(3000))},
+        {"money from an integer", money, 7, QVariant::fromValue(Currency::FromRaw(70000))},
+        {"money from a number text", money, QStringLiteral("-1,234.56789"),
+         QVariant::fromValue(Currency::FromRaw(-12345679))},
+        {"money from a word", money, QStringLiteral("lots"), QVariant()},
+        {"text within its size", name, QStringLiteral("abcde"), QStringLiteral("abcde")},
+        {"text past its size", name, QStringLiteral("abcdef"), QVariant()},
+        {"smallint in range", smallint(), -32768, -32768},
+        {"smallint out of range", smallint(), 32768, QVariant()},
+        {"smallint from a number text out of range", smallint(), QStringLiteral("40000"), QVariant()},
+        {"flag from the original's True", flagColumn(), -1, 1},
+        {"flag from true", flagColumn(), true, 1},
+        {"flag from a number", flagColumn(), 2.5, 1},
+        {"flag from zero", flagColumn(), 0, 0},
+        {"flag from a word", flagColumn(), QStringLiteral("maybe"), QVariant()},
+        {"null stays null", points, Variant::Null(), Variant::Null()},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!c.stored.isValid()) {
+            try {
+                detail::ConvertForColumn(c.value, c.column);
+                ADD_FAILURE() << "accepted";
+            } catch (const CorbaltError &e) {
+                EXPECT_EQ(e.Number(), kValueNotAccepted);
+                EXPECT_TRUE(e.Description().contains(QStringLiteral("\"Col\""))) << e.what();
+            }
+            continue;
+        }
+        const QVariant converted = detail::ConvertForColumn(c.value, c.column);
+        EXPECT_EQ(converted.metaType(), c.stored.metaType());
+        EXPECT_EQ(converted, c.stored);
+    }
+}
+
+TEST(FlagValueTest, AnyTrueValueIsOne)
+{
+    struct Case
+    {
+        const char *name;
+        QVariant value;
+        int flag; // -1: refused
+    };
+    const Case cases[] = {
+        {"the original's True", -1, 1},  {"bool true", true, 1},          {"bool false", false, 0},
+        {"any other number", 7.5, 1},    {"zero", 0, 0},                  {"money", QVariant::fromValue(Currency::FromRaw(1)), 1},
+        {"True text", QStringLiteral("true"), 1}, {"False text", QStringLiteral("False"), 0},
+        {"number text", QStringLiteral("-1"), 1}, {"Null", Variant::Null(), 0}, {"Empty", Variant::Empty(), 0},
+        {"a word", QStringLiteral("yes"), -1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.flag < 0) {
+            EXPECT_EQ(ErrorNumber([&] { FlagValue(c.value); }), RuntimeError::TypeMismatch);
+        } else {
+            EXPECT_EQ(FlagValue(c.value), c.flag);
+        }
+    }
+}
+
+class BindingTest : public TestSupport::EmptyTablesTest
+{
+};
+
+// Values bound to placeholders take the form of the column behind each: the same rounding,
+// limits and money form on both back-ends, so a statement that bypasses the recordset stores
+// what the recordset would.
+TEST_P(BindingTest, BoundValuesFollowTheColumnBehindTheirPlaceholder)
+{
+    // The catalogue's columns, with the limits the schema gives them.
+    CatalogueColumn sport = *catalogue().Column(QStringLiteral("Sport"), QStringLiteral("Sport"));
+    CatalogueColumn active = *catalogue().Column(QStringLiteral("Sport"), QStringLiteral("Active"));
+    active.flag = true;
+    active.minValue = -32768;
+    active.maxValue = 32767;
+    CatalogueColumn points = *catalogue().Column(QStringLiteral("Sport"), QStringLiteral("MaxBuyPoints"));
+    points.precision = 9;
+    points.scale = 2;
+    const CatalogueColumn credit = *catalogue().Column(QStringLiteral("Player"), QStringLiteral("CreditLimit"));
+    detail::PlaceholderTargets sportTargets;
+    sportTargets.positional = {&sport, &active, &points};
+
+    const QString insert = QStringLiteral("INSERT INTO Sport (Sport, Active, MaxBuyPoints) VALUES (?, ?, ?)");
+    detail::Statement(db()).Run(insert, QVariantList{QStringLiteral("Hockey"), -1, 2.675}, QStringLiteral("Bind"),
+                                &sportTargets);
+    Recordset rs;
+    rs.Open(QStringLiteral("SELECT Sport, Active, MaxBuyPoints FROM Sport"), db());
+    EXPECT_EQ(rs.Value(QStringLiteral("Active")), QVariant(1));
+    EXPECT_EQ(rs.Value(QStringLiteral("MaxBuyPoints")), QVariant(2.68));
+
+    struct Refused
+    {
+        const char *name;
+        QVariantList values;
+    };
+    const Refused refused[] = {
+        {"text past its size", {QString(51, QLatin1Char('x')), 1, 1.0}},
+        {"number past the precision", {QStringLiteral("Polo"), 1, 12345678.0}},
+        {"a word for a flag", {QStringLiteral("Polo"), QStringLiteral("yes"), 1.0}},
+    };
+    for (const Refused &r : refused) {
+        SCOPED_TRACE(r.name);
+        EXPECT_EQ(ErrorNumber([&] {
+                      detail::Statement(db()).Run(insert, r.values, QStringLiteral("Bind"), &sportTargets);
+                  }),
+                  kValueNotAccepted);
+    }
+    EXPECT_EQ(Count(db(), QStringLiteral("SELECT COUNT(*) FROM Sport")), 1);
+
+    // Named placeholders; money bound as a double is stored exactly.
+    detail::PlaceholderTargets playerTargets;
+    playerTargets.named.insert(QStringLiteral("credit"), &credit);
+    detail::Statement(db()).Run(QStringLiteral("INSERT INTO Player (Alias, CreditLimit) VALUES (:alias, :credit)"),
+                                QVariantMap{{QStringLiteral("alias"), QStringLiteral("Ace")},
+                                            {QStringLiteral(":credit"), 0.1 + 0.2}},
+                                QStringLiteral("Bind"), &playerTargets);
+    EXPECT_EQ(Command(db()).ExecuteScalar(QStringLiteral("SELECT CreditLimit FROM Player")),
+              QVariant::fromValue(Currency::FromRaw(3000)));
+    if (backend() == Backend::SQLite) {
+        EXPECT_EQ(Command(db()).ExecuteScalar(QStringLiteral("SELECT typeof(CreditLimit) FROM Player")),
+                  QVariant(QStringLiteral("integer")));
+    }
+}
+
+CORBALT_INSTANTIATE_BACKENDS(BindingTest);
+
+} // namespace
+} // namespace Corbalt::Platform

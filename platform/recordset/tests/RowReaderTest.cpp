@@ -1,0 +1,119 @@
+#include "RecordsetTestSupport.h"
+
+#include "platform/recordset/RowReader.h"
+
+#include "testing/DbFixture.h"
+
+namespace Corbalt::Platform {
+namespace {
+
+using namespace TestSupport;
+
+class RowReaderTest : public TestSupport::EmptyTablesTest
+{
+protected:
+    void SetUp() override
+    {
+        EmptyTablesTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        Command run(db());
+        const QVariantList amounts = {QVariant::fromValue(Currency::FromRaw(987654321098765432)),
+                                      QVariant::fromValue(Currency::FromRaw(-15)), Variant::Null()};
+        for (int i = 0; i < amounts.size(); ++i) {
+            const int player = AddPlayer(db(), QStringLiteral("Player %1").arg(i));
+            run.Execute(QStringLiteral("INSERT INTO PaymentHistory (PlayerID, PaymentAmt, PaymentDate, Recipient) "
+                                       "VALUES (?, ?, ?, ?)"),
+                        QVariantList{player, amounts[i], QDateTime(QDate(2024, 3, 10 + i), QTime(2, 30, 15, 250 * i)),
+                                     i == 1 ? QVariant(QStringLiteral("")) : Variant::Null()});
+        }
+    }
+};
+
+const QString kPayments = QStringLiteral(
+    "SELECT p.PlayerID, p.Alias, h.PaymentAmt, h.PaymentDate, h.Recipient, p.CreditLimit, "
+    "(SELECT COUNT(*) FROM PaymentHistory x WHERE x.PlayerID = p.PlayerID) AS Payments, "
+    "h.PaymentAmt AS \"Amount Paid\", MAX(h.PaymentDate) AS LastPaid "
+    "FROM Player p JOIN PaymentHistory h ON h.PlayerID = p.PlayerID "
+    "WHERE p.Alias LIKE ? GROUP BY p.PlayerID, p.Alias, h.PaymentAmt, h.PaymentDate, h.Recipient, p.CreditLimit "
+    "ORDER BY p.PlayerID");
+
+// Every field of every row reads as the recordset reads it: names, kinds and values alike.
+TEST_P(RowReaderTest, ReadsEveryRowAsARecordsetWould)
+{
+    const QVariantList params{QStringLiteral("Player%")};
+    Recordset rs;
+    rs.Open(kPayments, db(), params);
+    RowReader rows;
+    rows.Open(kPayments, db(), params);
+    ASSERT_EQ(rows.FieldCount(), rs.FieldCount());
+    for (int i = 0; i < rs.FieldCount(); ++i)
+        EXPECT_EQ(rows.Name(i), rs.Field(i).Name());
+    EXPECT_EQ(ErrorNumber([&] { rows.Value(0); }), kNoCurrentRecord);
+
+    int count = 0;
+    while (rows.Next()) {
+        SCOPED_TRACE(count);
+        ASSERT_FALSE(rs.IsEOF());
+        for (int i = 0; i < rs.FieldCount(); ++i) {
+            SCOPED_TRACE(rows.Name(i).toStdString());
+            const QVariant expected = rs.Field(i).Value();
+            const QVariant value = rows.Value(i);
+            EXPECT_EQ(value.metaType(), expected.metaType());
+            EXPECT_EQ(value, expected);
+        }
+        rs.MoveNext();
+        ++count;
+    }
+    EXPECT_EQ(count, 3);
+    EXPECT_FALSE(rows.Next()); // and stays at the end
+    EXPECT_EQ(ErrorNumber([&] { rows.Value(0); }), kNoCurrentRecord);
+    for (int i = 0; i < rs.FieldCount(); ++i)
+        EXPECT_EQ(rows.Kind(i), rs.Field(i).Kind()) << rows.Name(i).toStdString();
+
+    EXPECT_EQ(rows.IndexOf(QStringLiteral("amount paid")), 7);
+    EXPECT_EQ(rows.IndexOf(QStringLiteral("PAYMENTAMT")), 2);
+    EXPECT_EQ(rows.IndexOf(QStringLiteral("Nothing")), -1);
+    EXPECT_EQ(ErrorNumber([&] { rows.Name(99); }), kItemNotFound);
+    rows.Close();
+    EXPECT_FALSE(rows.IsOpen());
+    EXPECT_EQ(ErrorNumber([&] { rows.Next(); }), kObjectClosed);
+}
+
+// SQLite keeps a pass going while the same connection writes; PostgreSQL streams the rows over
+// the connection, so a statement in between cuts the stream: the reader says so instead of
+// ending early.
+TEST_P(RowReaderTest, AStatementDuringThePassNeverEndsItSilently)
+{
+    RowReader rows;
+    rows.Open(QStringLiteral("SELECT PlayerID FROM Player ORDER BY PlayerID"), db());
+    ASSERT_TRUE(rows.Next());
+    Command(db()).Execute(QStringLiteral("UPDATE Player SET Active = ? WHERE PlayerID = ?"),
+                          QVariantList{0, rows.Value(0)});
+    if (backend() == Backend::SQLite) {
+        int count = 1;
+        while (rows.Next())
+            ++count;
+        EXPECT_EQ(count, 3);
+    } else {
+        EXPECT_EQ(ErrorNumber([&] { while (rows.Next()) {} }), kDatabaseFailure);
+    }
+}
+
+TEST_P(RowReaderTest, FailuresCarryTheDriverMessage)
+{
+    RowReader rows;
+    try {
+        rows.Open(QStringLiteral("SELECT NoSuchColumn FROM Player"), db());
+        FAIL();
+    } catch (const CorbaltError &e) {
+        EXPECT_EQ(e.Number(), kDatabaseFailure);
+        EXPECT_TRUE(e.Description().contains(QStringLiteral("nosuchcolumn"), Qt::CaseInsensitive)) << e.what();
+    }
+    EXPECT_FALSE(rows.IsOpen());
+}
+
+CORBALT_INSTANTIATE_BACKENDS(RowReaderTest);
+
+} // namespace
+} // namespace Corbalt::Platform
