@@ -23,8 +23,8 @@ using Platform::Connection;
 
 namespace {
 
-// The least data class for wagers: the common rules, and a new row read back after its save as
-// the real classes do.
+// The least data class for wagers: the common rules; its rows are the table's own, so a saved new
+// row is complete without a re-read.
 class CBenchWager : public CDataObject
 {
 public:
@@ -40,7 +40,6 @@ public:
 
 protected:
     QString SkipList() const override { return QStringLiteral("*WagerID*"); }
-    void Reload(qint32 id) override { Get(id); }
 };
 
 const QString kSortOrder = QStringLiteral("WagerAmt DESC, AddDate ASC");
