@@ -649,7 +649,7 @@ private:
         }
         case SqlToken::String:
             ++i;
-            return value(ColumnKind::LongText); // a literal has no defined size
+            return value(ColumnKind::Text);
         case SqlToken::Placeholder: {
             Operand o;
             o.placeholder = int(i++);
