@@ -151,6 +151,20 @@ QVariant BindValue(const QVariant &value, const CatalogueColumn *column, Backend
     return ToSqlValue(column ? ConvertForColumn(value, *column) : value, backend);
 }
 
+QVariant ComparisonValue(const QVariant &value, const CatalogueColumn &column)
+{
+    // A comparison stores nothing: no limit of the column applies, and a value the column could
+    // not hold simply matches nothing. Only the stored form must agree: money as its count on
+    // SQLite, and a flag's True (-1) as the 1 that is stored.
+    if (!column.flag && column.kind != ColumnKind::Currency)
+        return value;
+    try {
+        return ConvertForColumn(value, column);
+    } catch (const CorbaltError &) {
+        return value;
+    }
+}
+
 QSql::NumericalPrecisionPolicy PrecisionFor(Backend backend)
 {
     // A double cannot hold every amount NUMERIC(19,4) can: PostgreSQL gives its digits instead.
@@ -166,14 +180,20 @@ void bindAll(QSqlQuery &query, const SqlParameters &params, Backend backend, con
             QString name = it.key();
             if (name.startsWith(QLatin1Char(':')))
                 name.remove(0, 1);
-            const CatalogueColumn *column = targets ? targets->named.value(name.toLower(), nullptr) : nullptr;
-            query.bindValue(QLatin1Char(':') + name, BindValue(it.value(), column, backend));
+            const QString key = name.toLower();
+            const CatalogueColumn *column = targets ? targets->named.value(key, nullptr) : nullptr;
+            const bool write = column && targets->namedWrites.contains(key);
+            query.bindValue(QLatin1Char(':') + name,
+                            write || !column ? BindValue(it.value(), column, backend)
+                                             : ToSqlValue(ComparisonValue(it.value(), *column), backend));
         }
     } else {
         const QVariantList &values = params.Positional();
         for (int i = 0; i < values.size(); ++i) {
             const CatalogueColumn *column = targets ? targets->positional.value(i, nullptr) : nullptr;
-            query.bindValue(i, BindValue(values[i], column, backend));
+            const bool write = column && targets->positionalWrites.value(i, false);
+            query.bindValue(i, write || !column ? BindValue(values[i], column, backend)
+                                                : ToSqlValue(ComparisonValue(values[i], *column), backend));
         }
     }
 }

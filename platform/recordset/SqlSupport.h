@@ -81,6 +81,8 @@ QVariant ToSqlValue(const QVariant &value, Backend backend);
 // A value bound for a placeholder: converted for the column behind it (ConvertForColumn) when
 // known, then into the back-end's form. Throws kValueNotAccepted as ConvertForColumn does.
 QVariant BindValue(const QVariant &value, const CatalogueColumn *column, Backend backend);
+// A value compared with a column (WHERE col = ?), in the form the column stores, unrefused.
+QVariant ComparisonValue(const QVariant &value, const CatalogueColumn &column);
 QString QuoteIdentifier(const QString &name, Backend backend);
 
 // A value read from the driver, in the form its kind gives (Unknown: as the driver gives it,

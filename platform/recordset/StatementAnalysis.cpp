@@ -362,12 +362,17 @@ public:
             if (m_tokens[i].kind != SqlToken::Placeholder)
                 continue;
             const CatalogueColumn *target = m_targets.value(i, nullptr);
+            const bool write = target && m_writes.contains(i);
             if (m_tokens[i].text == QLatin1String("?")) {
                 m_out.m_placeholders.positional.append(target);
+                m_out.m_placeholders.positionalWrites.append(write);
             } else {
                 const QString name = m_tokens[i].text.mid(1).toLower();
-                if (!m_out.m_placeholders.named.value(name, nullptr))
+                if (!m_out.m_placeholders.named.value(name, nullptr)) {
                     m_out.m_placeholders.named.insert(name, target);
+                    if (write)
+                        m_out.m_placeholders.namedWrites.insert(name);
+                }
             }
         }
     }
@@ -419,8 +424,10 @@ private:
     }
     void target(const Operand &o, const CatalogueColumn *column)
     {
-        if (o.placeholder >= 0 && column)
+        if (o.placeholder >= 0 && column) {
             m_targets.insert(o.placeholder, column);
+            m_writes.insert(o.placeholder);
+        }
     }
 
     // --- names
@@ -1527,6 +1534,7 @@ private:
     StatementAnalysis &m_out;
     QList<qsizetype> m_close;                     // for each '(' the index of its ')', else -1
     QHash<qsizetype, const CatalogueColumn *> m_targets; // by placeholder token
+    QSet<qsizetype> m_writes;                            // placeholders whose value is stored
 };
 
 // ---------------------------------------------------------------------------------------------

@@ -7,6 +7,7 @@
 #include "platform/recordset/SchemaCatalogue.h"
 
 #include <QHash>
+#include <QSet>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -28,6 +29,9 @@ struct PlaceholderTargets
 {
     QList<const CatalogueColumn *> positional;        // one per '?', in order; null when unknown
     QHash<QString, const CatalogueColumn *> named;    // by lower-case name without ':'
+    // Which of them store their value (INSERT values, UPDATE SET) rather than compare with it.
+    QList<bool> positionalWrites;
+    QSet<QString> namedWrites;
 };
 
 class StatementAnalysis

@@ -65,7 +65,7 @@ TEST(TestDatabasePool, ANewDatabaseHoldsTheTemplatesRowsOnly)
         Command(db->connection())
             .Execute(QStringLiteral("INSERT INTO Player (Alias) VALUES (?)"), QVariantList{QStringLiteral("left")});
         Command(db->connection())
-            .Execute(QStringLiteral("UPDATE Sport SET Sport = ?"), QVariantList{QStringLiteral("changed")});
+            .Execute(QStringLiteral("UPDATE Sport SET Sport = Sport || ?"), QVariantList{QStringLiteral(" changed")});
     }
     auto db = Testing::TestDatabase::Create(Backend::PostgreSQL);
     EXPECT_NE(db->serverLogin().database, first);

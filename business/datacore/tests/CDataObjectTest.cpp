@@ -135,11 +135,13 @@ TEST_P(DataObjectTest, SavingANewRowRaisesSaveThenAddWithTheKeyTheInsertReturned
 
 TEST_P(DataObjectTest, ANewRowWithColumnsBeyondItsTableIsReadAgainUnderItsKey)
 {
-    // Keys beyond 32 bits where the back-end's key column holds them.
+    // Keys beyond 32 bits where the back-end's key column holds them: the program never writes such
+    // a key itself, so the key generator is moved on.
     const qint64 last = backend() == Platform::Backend::SQLite ? Q_INT64_C(5000000000) : Q_INT64_C(2000000000);
     Platform::Command command(db());
-    command.Execute(QStringLiteral("INSERT INTO Sport (SportID, Sport) VALUES (?, 'Seed')"), QVariantList{last});
-    if (backend() == Platform::Backend::PostgreSQL)
+    if (backend() == Platform::Backend::SQLite)
+        command.Execute(QStringLiteral("UPDATE sqlite_sequence SET seq = ? WHERE name = 'Sport'"), QVariantList{last});
+    else
         command.Execute(QStringLiteral("SELECT setval(pg_get_serial_sequence('sport', 'sportid'), ?)"),
                         QVariantList{last});
 

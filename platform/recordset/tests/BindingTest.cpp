@@ -130,26 +130,15 @@ class BindingTest : public TestSupport::EmptyTablesTest
 // what the recordset would.
 TEST_P(BindingTest, BoundValuesFollowTheColumnBehindTheirPlaceholder)
 {
-    // The catalogue's columns, with the limits the schema gives them.
-    CatalogueColumn sport = *catalogue().Column(QStringLiteral("Sport"), QStringLiteral("Sport"));
-    CatalogueColumn active = *catalogue().Column(QStringLiteral("Sport"), QStringLiteral("Active"));
-    active.flag = true;
-    active.minValue = -32768;
-    active.maxValue = 32767;
-    CatalogueColumn points = *catalogue().Column(QStringLiteral("Sport"), QStringLiteral("MaxBuyPoints"));
-    points.precision = 9;
-    points.scale = 2;
-    const CatalogueColumn credit = *catalogue().Column(QStringLiteral("Player"), QStringLiteral("CreditLimit"));
-    detail::PlaceholderTargets sportTargets;
-    sportTargets.positional = {&sport, &active, &points};
-
     const QString insert = QStringLiteral("INSERT INTO Sport (Sport, Active, MaxBuyPoints) VALUES (?, ?, ?)");
-    detail::Statement(db()).Run(insert, QVariantList{QStringLiteral("Hockey"), -1, 2.675}, QStringLiteral("Bind"),
-                                &sportTargets);
+    Command(db()).Execute(insert, QVariantList{QStringLiteral("Hockey"), -1, 2.675});
     Recordset rs;
-    rs.Open(QStringLiteral("SELECT Sport, Active, MaxBuyPoints FROM Sport"), db());
+    rs.Open(QStringLiteral("SELECT Sport, Active, MaxBuyPoints FROM Sport WHERE Sport = ?"), db(),
+            QVariantList{QStringLiteral("Hockey")});
+    ASSERT_EQ(rs.RecordCount(), 1);
     EXPECT_EQ(rs.Value(QStringLiteral("Active")), QVariant(1));
     EXPECT_EQ(rs.Value(QStringLiteral("MaxBuyPoints")), QVariant(2.68));
+    const int sports = Count(db(), QStringLiteral("SELECT COUNT(*) FROM Sport"));
 
     struct Refused
     {
@@ -163,25 +152,51 @@ TEST_P(BindingTest, BoundValuesFollowTheColumnBehindTheirPlaceholder)
     };
     for (const Refused &r : refused) {
         SCOPED_TRACE(r.name);
-        EXPECT_EQ(ErrorNumber([&] {
-                      detail::Statement(db()).Run(insert, r.values, QStringLiteral("Bind"), &sportTargets);
-                  }),
-                  kValueNotAccepted);
+        EXPECT_EQ(ErrorNumber([&] { Command(db()).Execute(insert, r.values); }), kValueNotAccepted);
     }
-    EXPECT_EQ(Count(db(), QStringLiteral("SELECT COUNT(*) FROM Sport")), 1);
+    EXPECT_EQ(Count(db(), QStringLiteral("SELECT COUNT(*) FROM Sport")), sports);
 
     // Named placeholders; money bound as a double is stored exactly.
-    detail::PlaceholderTargets playerTargets;
-    playerTargets.named.insert(QStringLiteral("credit"), &credit);
-    detail::Statement(db()).Run(QStringLiteral("INSERT INTO Player (Alias, CreditLimit) VALUES (:alias, :credit)"),
-                                QVariantMap{{QStringLiteral("alias"), QStringLiteral("Ace")},
-                                            {QStringLiteral(":credit"), 0.1 + 0.2}},
-                                QStringLiteral("Bind"), &playerTargets);
+    Command(db()).Execute(QStringLiteral("INSERT INTO Player (Alias, CreditLimit) VALUES (:alias, :credit)"),
+                          QVariantMap{{QStringLiteral("alias"), QStringLiteral("Ace")},
+                                      {QStringLiteral(":credit"), 0.1 + 0.2}});
     EXPECT_EQ(Command(db()).ExecuteScalar(QStringLiteral("SELECT CreditLimit FROM Player")),
               QVariant::fromValue(Currency::FromRaw(3000)));
     if (backend() == Backend::SQLite) {
         EXPECT_EQ(Command(db()).ExecuteScalar(QStringLiteral("SELECT typeof(CreditLimit) FROM Player")),
                   QVariant(QStringLiteral("integer")));
+    }
+}
+
+// A compared value is never refused for the column's limits (it simply matches nothing), but takes
+// the stored form of money and flags.
+TEST_P(BindingTest, ComparedValuesTakeTheStoredFormAndAreNeverRefused)
+{
+    Command(db()).Execute(QStringLiteral("INSERT INTO Player (Alias, CreditLimit, Active) VALUES (?, ?, ?)"),
+                          QVariantList{QStringLiteral("Ace"), 250.5, 1});
+    struct Case
+    {
+        const char *name;
+        const char *where;
+        QVariant value;
+        int count;
+    };
+    const Case cases[] = {
+        {"money as a double", "CreditLimit = ?", 250.5, 1},
+        {"money as a text", "CreditLimit >= ?", QStringLiteral("$250.50"), 1},
+        {"money above", "CreditLimit > ?", 250.5, 0},
+        {"True for a flag", "Active = ?", -1, 1},
+        {"text past the column's size", "Alias = ?", QString(60, QLatin1Char('x')), 0},
+        {"key past 32 bits", "PlayerID = ?", Q_INT64_C(5000000000), 0},
+        {"fraction against an integer", "PlayerID = ?", 1.5, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Command(db())
+                      .ExecuteScalar(QStringLiteral("SELECT COUNT(*) FROM Player WHERE ") + QLatin1String(c.where),
+                                     QVariantList{c.value})
+                      .toInt(),
+                  c.count);
     }
 }
 
