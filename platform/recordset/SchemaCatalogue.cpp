@@ -135,8 +135,13 @@ CatalogueTable readTable(const QSqlDatabase &db, const QString &name, bool view,
         table.columns.append(column);
     }
     if (keyColumns.size() == 1 && table.columns[keyColumns.first()].key) {
-        table.keyColumn = table.columns[keyColumns.first()].name;
-        table.columns[keyColumns.first()].notNull = true;
+        CatalogueColumn &key = table.columns[keyColumns.first()];
+        table.keyColumn = key.name;
+        key.notNull = true;
+        // A generated key holds what its back-end generates: 64 bits on SQLite; the server's own
+        // type refuses what it cannot hold.
+        key.minValue = std::numeric_limits<qint64>::min();
+        key.maxValue = std::numeric_limits<qint64>::max();
     } else {
         for (const int i : keyColumns)
             table.columns[i].key = false;

@@ -153,16 +153,21 @@ QVariant BindValue(const QVariant &value, const CatalogueColumn *column, Backend
 
 QVariant ComparisonValue(const QVariant &value, const CatalogueColumn &column)
 {
-    // A comparison stores nothing: no limit of the column applies, and a value the column could
-    // not hold simply matches nothing. Only the stored form must agree: money as its count on
-    // SQLite, and a flag's True (-1) as the 1 that is stored.
-    if (!column.flag && column.kind != ColumnKind::Currency)
-        return value;
-    try {
+    // A comparison stores nothing, so nothing is rounded or cut to the column's size; but the
+    // stored form must agree (money as its count on SQLite, a flag's True (-1) as the 1 that is
+    // stored), and what PostgreSQL refuses to compare with an integer column (a fraction, a number
+    // beyond its type) is refused on both.
+    if (column.flag || column.kind == ColumnKind::Currency)
         return ConvertForColumn(value, column);
-    } catch (const CorbaltError &) {
-        return value;
+    if (column.kind == ColumnKind::Integer && !Variant::IsNull(value) && !Variant::IsEmpty(value)) {
+        const auto d = NumberOf(value);
+        if (d && std::isfinite(*d) && std::trunc(*d) != *d)
+            throw CorbaltError(kValueNotAccepted, QStringLiteral("Recordset"),
+                               QStringLiteral("The value \"%1\" cannot be compared with the integer column \"%2\".")
+                                   .arg(Variant::Text(value), column.name));
+        return ConvertForColumn(value, column);
     }
+    return value;
 }
 
 QSql::NumericalPrecisionPolicy PrecisionFor(Backend backend)

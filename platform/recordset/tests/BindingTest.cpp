@@ -168,9 +168,9 @@ TEST_P(BindingTest, BoundValuesFollowTheColumnBehindTheirPlaceholder)
     }
 }
 
-// A compared value is never refused for the column's limits (it simply matches nothing), but takes
-// the stored form of money and flags.
-TEST_P(BindingTest, ComparedValuesTakeTheStoredFormAndAreNeverRefused)
+// A compared value is neither rounded nor cut to the column's size, but takes the stored form of
+// money and flags.
+TEST_P(BindingTest, ComparedValuesTakeTheStoredFormOfTheirColumn)
 {
     Command(db()).Execute(QStringLiteral("INSERT INTO Player (Alias, CreditLimit, Active) VALUES (?, ?, ?)"),
                           QVariantList{QStringLiteral("Ace"), 250.5, 1});
@@ -187,8 +187,7 @@ TEST_P(BindingTest, ComparedValuesTakeTheStoredFormAndAreNeverRefused)
         {"money above", "CreditLimit > ?", 250.5, 0},
         {"True for a flag", "Active = ?", -1, 1},
         {"text past the column's size", "Alias = ?", QString(60, QLatin1Char('x')), 0},
-        {"key past 32 bits", "PlayerID = ?", Q_INT64_C(5000000000), 0},
-        {"fraction against an integer", "PlayerID = ?", 1.5, 0},
+        {"whole number as a double", "PlayerID >= ?", 1.0, 1},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -197,6 +196,15 @@ TEST_P(BindingTest, ComparedValuesTakeTheStoredFormAndAreNeverRefused)
                                      QVariantList{c.value})
                       .toInt(),
                   c.count);
+    }
+    // What PostgreSQL cannot compare with an integer column is refused on both.
+    for (const QVariant &value : {QVariant(1.5), QVariant(QStringLiteral("one"))}) {
+        SCOPED_TRACE(Variant::Text(value).toStdString());
+        EXPECT_EQ(ErrorNumber([&] {
+                      Command(db()).ExecuteScalar(QStringLiteral("SELECT COUNT(*) FROM Player WHERE PlayerID = ?"),
+                                                  QVariantList{value});
+                  }),
+                  kValueNotAccepted);
     }
 }
 

@@ -19,7 +19,7 @@ SchemaCatalogue sampleCatalogue()
         "CREATE TABLE Sample (SampleID INTEGER PRIMARY KEY AUTOINCREMENT, Flag SMALLINT, Big BIGINT, "
         "Ratio DOUBLE PRECISION, Weight REAL, Amount MONEY, Points NUMERIC(9,2), Price DECIMAL(5,1), "
         "Stamp TIMESTAMP, Moment DATETIME, Day DATE, Name VARCHAR(50), Code CHAR(3), Notes TEXT, Data BLOB, "
-        "Untyped)"));
+        "Untyped, Count INTEGER)"));
     run.Execute(QStringLiteral("CREATE TABLE PairKey (A INTEGER, B INTEGER, PRIMARY KEY (A, B))"));
     run.Execute(QStringLiteral("CREATE TABLE TextKey (Code VARCHAR(5) PRIMARY KEY, Label TEXT)"));
     run.Execute(QStringLiteral("CREATE VIEW SampleView AS SELECT SampleID, Name, Amount * 2 AS Doubled FROM Sample"));
@@ -83,7 +83,8 @@ TEST(SchemaCatalogueTest, KeepsPrecisionScaleAndRanges)
     const Row rows[] = {
         {"Points", 9, 2, 0, 0},         {"Price", 5, 1, 0, 0},
         {"Amount", 19, 4, 0, 0},        {"Flag", 0, -1, -i16 - 1, i16},
-        {"SampleID", 0, -1, -i32 - 1, i32}, {"Big", 0, -1, -i64 - 1, i64},
+        {"SampleID", 0, -1, -i64 - 1, i64}, {"Big", 0, -1, -i64 - 1, i64}, // a generated key: the back-end's own
+        {"Count", 0, -1, -i32 - 1, i32},
         {"Name", 0, -1, 0, 0},          {"Ratio", 0, -1, 0, 0},
     };
     for (const Row &row : rows) {

@@ -31,17 +31,15 @@ protected:
             {"delta", QStringLiteral(""), 0, 0},
         };
         Command run(db());
-        // Money is bound as Currency: SQLite stores it as whole ten-thousandths.
-        const auto money = [](double amount) { return QVariant::fromValue(Currency::FromDouble(amount)); };
         int day = 1;
         for (const Player &p : players) {
             const int id = Command(db())
                                .ExecuteScalar(QStringLiteral("INSERT INTO Player (Alias, FirstName, CreditLimit, Active) "
                                                              "VALUES (?, ?, ?, ?) RETURNING PlayerID"),
-                                              QVariantList{QString::fromLatin1(p.alias), p.first, money(p.credit), p.active})
+                                              QVariantList{QString::fromLatin1(p.alias), p.first, p.credit, p.active})
                                .toInt();
             run.Execute(QStringLiteral("INSERT INTO PaymentHistory (PlayerID, PaymentAmt, PaymentDate) VALUES (?, ?, ?)"),
-                        QVariantList{id, money(p.credit), QDateTime(QDate(2024, 7, day++), QTime(12, 0))});
+                        QVariantList{id, p.credit, QDateTime(QDate(2024, 7, day++), QTime(12, 0))});
         }
         rs.Open(QStringLiteral("SELECT p.PlayerID, p.Alias, p.FirstName, p.CreditLimit, p.Active, h.PaymentDate, "
                                "p.Alias AS \"Player Name\" "
