@@ -860,9 +860,22 @@ void Recordset::OpenEmpty(const QString &table, const Connection &connection)
     // The catalogue has the columns SELECT * would give, in table order: no statement needed.
     Close();
     detail::RecordsetState &s = *d;
-    QList<detail::ColumnInfo> columns;
+    // A data class opens one of these for every new row: the columns, their names and the write
+    // plan are made once per table and shared (per thread, as connections are).
+    struct Layout
+    {
+        QList<detail::ColumnInfo> columns;
+        QHash<QString, int> byName;
+        QHash<QString, int> byExactName;
+        std::shared_ptr<const detail::WritePlan> plan;
+    };
+    thread_local QHash<QString, std::shared_ptr<Layout>> layouts;
+    const QString key = QStringLiteral("%1/%2/%3")
+                            .arg(catalogue->Revision())
+                            .arg(static_cast<int>(connection.backend()))
+                            .arg(catalogued->name);
+    std::shared_ptr<Layout> &layout = layouts[key];
     for (const CatalogueColumn &c : catalogued->columns) {
-        columns.append(columnInfo(c.name, c.kind, c.definedSize, &c));
         detail::ColumnReader reader;
         reader.kind = c.kind;
         s.store.emplace_back(reader);
@@ -872,7 +885,20 @@ void Recordset::OpenEmpty(const QString &table, const Connection &connection)
     s.sql = sql;
     s.params = SqlParameters();
     s.tables = QStringList{catalogued->name};
-    s.setColumns(std::move(columns));
+    if (!layout) {
+        QList<detail::ColumnInfo> columns;
+        for (const CatalogueColumn &c : catalogued->columns)
+            columns.append(columnInfo(c.name, c.kind, c.definedSize, &c));
+        s.setColumns(std::move(columns));
+        s.tryPlan();
+        layout = std::make_shared<Layout>(Layout{s.columns, s.byName, s.byExactName, s.plan});
+    } else {
+        s.columns = layout->columns;
+        s.byName = layout->byName;
+        s.byExactName = layout->byExactName;
+        s.forgetPlan();
+        s.plan = layout->plan;
+    }
     s.rebuildView();
 }
 

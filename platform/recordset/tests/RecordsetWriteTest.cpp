@@ -212,6 +212,30 @@ TEST_P(RecordsetWriteTest, OpenEmptyGivesTheColumnsOfSelectStar)
     EXPECT_EQ(storedSports(), QStringList{QStringLiteral("Polo")});
 }
 
+// Recordsets opened empty on one table share what they know of it, never their rows or settings.
+TEST_P(RecordsetWriteTest, EmptyRecordsetsOfOneTableStayApart)
+{
+    Recordset polo, golf, elsewhere;
+    polo.OpenEmpty(QStringLiteral("Sport"), m_db);
+    golf.OpenEmpty(QStringLiteral("Sport"), m_db);
+    elsewhere.OpenEmpty(QStringLiteral("Sport"), m_db);
+    elsewhere.SetBaseTable(QStringLiteral("Team"));
+    elsewhere.AddNew();
+    elsewhere.SetValue(QStringLiteral("Sport"), QStringLiteral("Curling"));
+    EXPECT_NE(ErrorNumber([&] { elsewhere.Update(); }), 0u) << "Team has no column Sport";
+    polo.AddNew();
+    polo.SetValue(QStringLiteral("Sport"), QStringLiteral("Polo"));
+    golf.AddNew();
+    golf.SetValue(QStringLiteral("Sport"), QStringLiteral("Golf"));
+    polo.Update();
+    golf.Update();
+    EXPECT_EQ(polo.Value(QStringLiteral("Sport")), QVariant(QStringLiteral("Polo")));
+    EXPECT_EQ(golf.Value(QStringLiteral("Sport")), QVariant(QStringLiteral("Golf")));
+    EXPECT_NE(polo.Value(QStringLiteral("SportID")), golf.Value(QStringLiteral("SportID")));
+    EXPECT_EQ(polo.RecordCount(), 1);
+    EXPECT_EQ(storedSports(), (QStringList{QStringLiteral("Golf"), QStringLiteral("Polo")}));
+}
+
 // A unique index's refusal is told apart from other failures, so that callers can say "already
 // exists".
 TEST_P(RecordsetWriteTest, AUniqueViolationIsToldApart)
