@@ -422,6 +422,21 @@ private:
         if (b.placeholder >= 0 && a.reference && a.column)
             m_targets.insert(b.placeholder, a.column);
     }
+    // A parenthesised list of values, at i, stored into columns in order; i moves past it.
+    void targetList(qsizetype &i, const Scope &scope, const QList<const CatalogueColumn *> &columns)
+    {
+        const qsizetype close = pastParentheses(i);
+        ++i;
+        for (qsizetype k = 0;; ++k) {
+            target(expression(i, scope), columns.value(k, nullptr));
+            if (!isOp(i, ","))
+                break;
+            ++i;
+        }
+        if (i != close - 1)
+            throw Unreadable();
+        i = close;
+    }
     void target(const Operand &o, const CatalogueColumn *column)
     {
         if (o.placeholder >= 0 && column) {
@@ -1378,17 +1393,7 @@ private:
                 i = end;
                 expectOp(i, "=");
                 if (isOp(i, "(") && !startsQuery(i + 1)) {
-                    const qsizetype close = pastParentheses(i);
-                    ++i;
-                    for (qsizetype k = 0;; ++k) {
-                        target(expression(i, scope), columns.value(k, nullptr));
-                        if (!isOp(i, ","))
-                            break;
-                        ++i;
-                    }
-                    if (i != close - 1)
-                        throw Unreadable();
-                    i = close;
+                    targetList(i, scope, columns);
                 } else {
                     expression(i, scope);
                 }
@@ -1433,17 +1438,7 @@ private:
         if (isWord(i, "values")) {
             ++i;
             for (;;) {
-                const qsizetype end = pastParentheses(i);
-                ++i;
-                for (qsizetype k = 0;; ++k) {
-                    target(expression(i, scope), columns.value(k, nullptr));
-                    if (!isOp(i, ","))
-                        break;
-                    ++i;
-                }
-                if (i != end - 1)
-                    throw Unreadable();
-                i = end;
+                targetList(i, scope, columns);
                 if (!isOp(i, ","))
                     break;
                 ++i;
