@@ -80,10 +80,11 @@ QString expandNamed(const QString &pattern, Named &special)
 
 QString plainText(const Decimal &value)
 {
-    std::string integer = value.IntegerDigits();
-    if (integer.empty())
-        integer = "0";
-    QString text = QString::fromLatin1(integer.c_str());
+    // Built straight into the QString: GCC 12 misreads an assignment into the std::string here
+    // (its inlined replace) as a copy of unbounded size.
+    const std::string integer = value.IntegerDigits();
+    QString text = integer.empty() ? QStringLiteral("0")
+                                   : QString::fromLatin1(integer.data(), qsizetype(integer.size()));
     if (value.exponent < 0) {
         const std::string fraction = value.FractionDigits(-value.exponent);
         text += QLatin1Char('.') + QString::fromLatin1(fraction.c_str());

@@ -12,7 +12,8 @@ corbalt_pg_bin() {
 # Runs a command as the cluster's owner: the server refuses to run as root.
 corbalt_pg_as_owner() {
   if [ "$(id -u)" -eq 0 ]; then
-    runuser -u postgres -- "$@"
+    # From a folder the owner may enter: the programs change back to the caller's folder.
+    (cd / && runuser -u postgres -- "$@")
   else
     "$@"
   fi
