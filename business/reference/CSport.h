@@ -1,0 +1,47 @@
+#pragma once
+
+#include "business/datacore/CDataObject.h"
+
+namespace Corbalt {
+
+// A sport of the book: its name, whether users may rename it, the price and limit of bought
+// points, whether reverses are offered, and the line at which its games go inactive.
+class CSport : public CDataObject
+{
+    Q_OBJECT
+public:
+    // Errors of Copy: the object-error base plus 2005, 2006 and 2007.
+    static constexpr std::uint32_t kCopyFailed = 0x800407D5u;
+    static constexpr std::uint32_t kSportExists = 0x800407D6u;
+    static constexpr std::uint32_t kSportNameRequired = 0x800407D7u;
+
+    explicit CSport(QObject *parent = nullptr);
+
+    // 0 lists every sport by name with Active as "Yes"/"No"; -1 starts a new row with the
+    // defaults; any other key reads that sport with its texts trimmed.
+    bool GetSports(qint32 lSportID);
+    // The name of the season's sport and its key in lSportID; season 0 gives "" and key 0, an
+    // unknown season "" and lSportID left as it was.
+    QString GetSportBySeasonID(qint32 lSeasonID, qint32 &lSportID);
+    bool Save();
+    // The sport with the wagers that have a pick in its seasons, its seasons' lines, its seasons
+    // and its custom bets, all or nothing. Its teams, their translations and its seasons' games
+    // go with it by the schema's cascades.
+    bool Delete(qint32 lSportID);
+    // A new sport named sNewSport with the buy-point settings of lCopyFromID and a copy of each
+    // of its teams, all or nothing. Raises kSportNameRequired, kSportExists or kCopyFailed.
+    bool Copy(qint32 lCopyFromID, const QString &sNewSport);
+
+protected:
+    QString SkipList() const override { return QStringLiteral("*SportID*"); }
+    void ValidateColumn(const Platform::Field &column) override;
+    QString DuplicateMessage() const override { return QStringLiteral("Sport already exists"); }
+
+private:
+    // Whether another sport has the name, without regard to case and outer blanks. bNew
+    // compares with every sport, else with all but lSportID.
+    bool SportExists(qint32 lSportID, const QString &sSport, bool bNew);
+    static bool ValidatePrice(const QString &sPrice, QString &sMsg);
+};
+
+} // namespace Corbalt

@@ -1,0 +1,118 @@
+#include "business/reference/CTeam.h"
+
+#include "business/datacore/modCorbalt.h"
+#include "business/reference/ReferenceHelpers.h"
+#include "common/Conversion.h"
+#include "common/Variant.h"
+#include "platform/recordset/Command.h"
+
+namespace Corbalt {
+
+CTeam::CTeam(QObject *parent)
+    : CDataObject(QStringLiteral("Team"), parent)
+{
+}
+
+bool CTeam::GetTeams(qint32 lSportID, qint32 lTeamID)
+{
+    try {
+        if (lTeamID == 0)
+            return OpenRows(0,
+                            QStringLiteral("SELECT T.TeamID, T.Team, S.Sport, T.Editable FROM Team T "
+                                           "INNER JOIN Sport S ON T.SportID = S.SportID WHERE S.SportID = ? "
+                                           "ORDER BY T.Team NULLS FIRST, T.TeamID"),
+                            QVariantList{lSportID}, false);
+        bool opened = false;
+        if (lSportID == 0)
+            opened = OpenRows(lTeamID,
+                              QStringLiteral("SELECT T.TeamID, T.Team, T.SportID, T.Editable FROM Team T "
+                                             "WHERE T.TeamID = ?"),
+                              QVariantList{lTeamID}, true);
+        else
+            opened = OpenRows(lTeamID,
+                              QStringLiteral("SELECT T.TeamID, T.Team, T.SportID, T.Editable FROM Team T "
+                                             "WHERE T.SportID = ? AND T.TeamID = ?"),
+                              QVariantList{lSportID, lTeamID}, true);
+        if (opened && lTeamID == -1)
+            rstData().SetValue(QStringLiteral("SportID"), lSportID);
+        return opened;
+    } catch (const CorbaltError &e) {
+        AddError(e.Description());
+        rstData() = Platform::Recordset();
+        Raise(e, modCorbalt::kReadFailed, QStringLiteral("Get Teams"));
+    }
+}
+
+qint32 CTeam::GetTeamID(qint32 lSportID, const QString &sTeam)
+{
+    const QString name = sTeam.trimmed();
+    if (lSportID == 0 || name.isEmpty())
+        return 0;
+    try {
+        const QVariant key = Platform::Command(ActiveConnection())
+                                 .ExecuteScalar(QStringLiteral("SELECT T.TeamID FROM Team T WHERE T.SportID = ? "
+                                                               "AND lower(trim(T.Team)) = lower(?) ORDER BY T.TeamID"),
+                                                QVariantList{lSportID, name}, QStringLiteral("Get TeamID"));
+        return Reference::KeyOf(key);
+    } catch (const CorbaltError &e) {
+        AddError(e.Description());
+        Raise(e, modCorbalt::kReadFailed, QStringLiteral("Get TeamID"));
+    }
+}
+
+bool CTeam::Save()
+{
+    return SaveRow(QStringLiteral("Save Team"));
+}
+
+void CTeam::ValidateColumn(const Platform::Field &column)
+{
+    const QString name = column.Name();
+    if (name == QLatin1String("Team")) {
+        Reference::StoreTrimmed(column);
+        if (TeamExists(Reference::KeyOf(rstData().Value(QStringLiteral("TeamID"))),
+                       rstData().Value(QStringLiteral("SportID")), Variant::TrimmedText(column.Value())))
+            AddError(QStringLiteral("This team is already a member of this sport"));
+    } else if (name == QLatin1String("Editable")) {
+        // Unlike a sport, which refuses only a new name, such a team refuses every change.
+        if (Conv::Val(Variant::TrimmedText(column.Value())) == 0)
+            AddError(QStringLiteral("Changes are not permitted"));
+    }
+}
+
+bool CTeam::TeamExists(qint32 lTeamID, const QVariant &vSportID, const QString &sTeam)
+{
+    const QString name = sTeam.trimmed();
+    const double sport = Conv::Val(Variant::TrimmedText(vSportID));
+    if (sport <= 0 || name.isEmpty())
+        return false;
+    const QString source = QStringLiteral("Team Exists");
+    try {
+        return !Variant::IsEmpty(Platform::Command(ActiveConnection())
+                                     .ExecuteScalar(QStringLiteral("SELECT T.TeamID FROM Team T WHERE T.TeamID <> ? "
+                                                                   "AND T.SportID = ? AND lower(trim(T.Team)) = lower(?)"),
+                                                    QVariantList{lTeamID, Conv::CLng(sport), name}, source));
+    } catch (const CorbaltError &e) {
+        Raise(e, source);
+    }
+}
+
+bool CTeam::Delete(qint32 lTeamID)
+{
+    const QVariantList team{lTeamID, lTeamID};
+    return DeleteRows(
+        {
+            {QStringLiteral("DELETE FROM Wager WHERE WagerID IN (SELECT P.WagerID FROM Picks P "
+                            "INNER JOIN Schedule Sch ON Sch.ScheduleID = P.ScheduleID "
+                            "WHERE Sch.AwayTeamID = ? OR Sch.HomeTeamID = ?)"),
+             team},
+            {QStringLiteral("DELETE FROM LinesOdds WHERE ScheduleID IN (SELECT Sch.ScheduleID FROM Schedule Sch "
+                            "WHERE Sch.AwayTeamID = ? OR Sch.HomeTeamID = ?)"),
+             team},
+            {QStringLiteral("DELETE FROM Schedule WHERE AwayTeamID = ? OR HomeTeamID = ?"), team},
+            {QStringLiteral("DELETE FROM Team WHERE TeamID = ?"), QVariantList{lTeamID}},
+        },
+        QStringLiteral("Delete Team"));
+}
+
+} // namespace Corbalt
