@@ -138,6 +138,11 @@ public:
     bool IsAppRunning(const QString &sCaption);
     bool ActiveInternetConnection();
     bool IsVistaOS();
+    // The scroll-bar colour fix kept the platform from painting one window's scroll bars in its
+    // own colours. Qt draws standard scroll bars, so only the hook's bookkeeping remains: one
+    // window per thread, a second Enable changes nothing, Disable forgets it.
+    void EnableScrollFix(QObject *hwnd);
+    void DisableScrollFix();
 
     // ---- Time zones -----------------------------------------------------------------------
     void ClearTimeZones();
