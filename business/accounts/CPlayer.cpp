@@ -1,0 +1,348 @@
+#include "business/accounts/CPlayer.h"
+
+#include "business/accounts/CManager.h"
+#include "business/datacore/ListBox.h"
+#include "business/datacore/modCorbalt.h"
+#include "business/wagerbook/CWagers.h"
+#include "common/CCommon.h"
+#include "common/Conversion.h"
+#include "common/Variant.h"
+#include "platform/recordset/Command.h"
+
+namespace Corbalt {
+
+namespace {
+
+const QString kPlayerList = QStringLiteral(
+    "SELECT P.PlayerID, CASE P.Active WHEN 1 THEN 'Yes' ELSE 'No' END AS \"Active\", P.Alias, "
+    "P.FirstName AS \"First Name\", P.LastName AS \"Last Name\", P.Email, P.Phone, P.Fax, P.Notes "
+    "FROM Player P ORDER BY P.Alias NULLS FIRST, P.PlayerID");
+
+// "Balance Due" here is only the adjustment with its sign turned: the initial balance the
+// player screen shows.
+const QString kOnePlayer = QStringLiteral(
+    "SELECT P.PlayerID, P.Active, P.Alias, P.FirstName, P.LastName, P.Email, P.Phone, P.Fax, P.OverPayment, "
+    "-P.OverPayment AS \"Balance Due\", P.StraightVig, P.ParlayVig, P.TeaserVig, P.ReverseVig, P.RoundRobinVig, "
+    "P.IfVig, P.CreditLimit, P.WagerLimit, P.Notes FROM Player P WHERE P.PlayerID = ?");
+
+// The balance due comes from vPlayerBalance: what the book owes on won wagers less what the
+// player owes on lost ones less the adjustment, summed exactly in the database and compared
+// with zero as it stands. A player with neither graded wagers nor an adjustment has a balance of
+// exactly 0 there, so "not 0" is the whole outstanding list. (The view's column is written in
+// lower case: PostgreSQL keeps the case of a quoted name, SQLite ignores it.)
+const QString kOutstandingBalances = QStringLiteral(
+    "SELECT B.PlayerID, B.Alias, B.OverPayment, B.\"balance due\" AS \"Balance Due\" FROM vPlayerBalance B "
+    "WHERE B.\"balance due\" <> 0 ORDER BY B.Alias NULLS FIRST, B.PlayerID");
+
+// One player's row comes back at any amount, but only when there is something behind it.
+const QString kOneBalance = QStringLiteral(
+    "SELECT B.PlayerID, B.Alias, B.OverPayment, B.\"balance due\" AS \"Balance Due\" FROM vPlayerBalance B "
+    "WHERE B.PlayerID = ? AND (COALESCE(B.OverPayment, 0) <> 0 OR EXISTS (SELECT 1 FROM Wager W "
+    "INNER JOIN WagerResult WR ON WR.WagerResultID = W.WagerResultID "
+    "WHERE W.PlayerID = B.PlayerID AND WR.Result IN ('Player Won', 'Player Lost')))");
+
+const QString kPaymentColumns = QStringLiteral(
+    "SELECT P.Alias, PH.* FROM PaymentHistory PH INNER JOIN Player P ON P.PlayerID = PH.PlayerID");
+
+QString TextOrEmpty(const QString &text)
+{
+    // A null QString would be bound as a database null; the log keeps what was typed, "" too.
+    return text.isNull() ? QStringLiteral("") : text;
+}
+
+// A date text of the screens as the day it names; a text that is no date is refused by name.
+QDate DayOf(const QString &sDate, const QString &what)
+{
+    if (!Conv::IsDate(sDate.trimmed()))
+        throw CorbaltError(Platform::kInvalidArgument, QString(),
+                           QStringLiteral("The %1 \"%2\" is not a date.").arg(what, sDate));
+    return Conv::DateValue(sDate.trimmed());
+}
+
+} // namespace
+
+CPlayer::CPlayer(QObject *parent)
+    : CAccountObject(QStringLiteral("Player"), parent)
+{
+}
+
+bool CPlayer::GetPlayers(qint32 lPlayerID, ListBox *vBox, bool bOutstandingBalanceOnly)
+{
+    try {
+        if (lPlayerID == 0) {
+            OpenRows(0, bOutstandingBalanceOnly ? kOutstandingBalances : kPlayerList, {}, false);
+        } else {
+            const QString &sql = bOutstandingBalanceOnly ? kOneBalance : kOnePlayer;
+            if (lPlayerID == -1)
+                OpenNewRow(sql, QVariantList{lPlayerID});
+            else
+                OpenRows(lPlayerID, sql, QVariantList{lPlayerID}, true);
+        }
+    } catch (const CorbaltError &e) {
+        AddError(e.Description());
+        rstData() = Platform::Recordset();
+        Raise(e, modCorbalt::kReadFailed, QStringLiteral("Get Players"));
+    }
+    // The box gets the aliases with the keys as item data; rstData is left on its first row.
+    FillBox(vBox, rstData(), ColumnIndex(QStringLiteral("Alias")), 0);
+    return true;
+}
+
+bool CPlayer::OpenView(const QString &view, qint32 lPlayerID, const QString &source)
+{
+    // The view names come from the members below, never from a caller.
+    try {
+        if (lPlayerID != 0)
+            OpenRows(0, QStringLiteral("SELECT * FROM %1 WHERE PlayerID = ?").arg(view), QVariantList{lPlayerID},
+                     false);
+        else
+            OpenRows(0, QStringLiteral("SELECT * FROM %1 ORDER BY Alias NULLS FIRST, PlayerID").arg(view), {}, false);
+    } catch (const CorbaltError &e) {
+        AddError(e.Description());
+        rstData() = Platform::Recordset();
+        Raise(e, modCorbalt::kReadFailed, source);
+    }
+    return true;
+}
+
+bool CPlayer::GetPlayerCredit(qint32 lPlayerID)
+{
+    return OpenView(QStringLiteral("vPlayerCredit"), lPlayerID, QStringLiteral("Get Player Credit"));
+}
+
+bool CPlayer::GetPlayerBalance(qint32 lPlayerID)
+{
+    return OpenView(QStringLiteral("vPlayerBalance"), lPlayerID, QStringLiteral("Get Player Balance"));
+}
+
+bool CPlayer::GetPlayerBalanceIncludingPending(qint32 lPlayerID)
+{
+    return OpenView(QStringLiteral("vPlayerBalanceDueIncludingPending"), lPlayerID,
+                    QStringLiteral("Get Player Balance Due Incl Pending"));
+}
+
+bool CPlayer::GetPlayerPendingWagerAmt(qint32 lPlayerID)
+{
+    return OpenView(QStringLiteral("vPlayerPendingWagerAmount"), lPlayerID,
+                    QStringLiteral("Get Player Pending Wager Amount"));
+}
+
+bool CPlayer::GetPaymentHistory(qint32 lPlayerID, const QString &sStartDate, const QString &sEndDate)
+{
+    try {
+        QStringList conditions;
+        QVariantList params;
+        if (lPlayerID != 0) {
+            conditions << QStringLiteral("P.PlayerID = ?");
+            params << lPlayerID;
+        }
+        if (!sStartDate.trimmed().isEmpty()) {
+            conditions << QStringLiteral("PH.PaymentDate >= ?");
+            params << QDateTime(DayOf(sStartDate, QStringLiteral("start date")), QTime(0, 0));
+        }
+        if (!sEndDate.trimmed().isEmpty()) {
+            // Up to the start of the next day, that moment excluded: a payment at 23:59:59 is in
+            // this range, one at midnight only in the next.
+            conditions << QStringLiteral("PH.PaymentDate < ?");
+            params << QDateTime(DayOf(sEndDate, QStringLiteral("end date")).addDays(1), QTime(0, 0));
+        }
+        QString sql = kPaymentColumns;
+        if (!conditions.isEmpty())
+            sql += QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
+        sql += lPlayerID != 0 ? QStringLiteral(" ORDER BY PH.PaymentDate DESC NULLS LAST, PH.PaymentHistoryID DESC")
+                              : QStringLiteral(" ORDER BY P.Alias NULLS FIRST, P.PlayerID, "
+                                               "PH.PaymentDate DESC NULLS LAST, PH.PaymentHistoryID DESC");
+        OpenRows(0, sql, params, false);
+    } catch (const CorbaltError &e) {
+        AddError(e.Description());
+        rstData() = Platform::Recordset();
+        Raise(e, modCorbalt::kReadFailed, QStringLiteral("Get Payment History"));
+    }
+    return true;
+}
+
+bool CPlayer::AddPaymentHistory(qint32 lPlayerID, const QString &sRecipient, Currency dPaymentAmt,
+                                const QDateTime &dPaymentDate, const QString &, const QString &sComment)
+{
+    const QString source = QStringLiteral("Add Payment History");
+    try {
+        if (!dPaymentDate.isValid())
+            throw CorbaltError(Platform::kInvalidArgument, source, QStringLiteral("The payment date is not a date."));
+        // Whole seconds, as both back-ends then hold and compare the same moment.
+        QDateTime when = dPaymentDate;
+        when.setTime(QTime(when.time().hour(), when.time().minute(), when.time().second()));
+        CCommon common;
+        Platform::Command(ActiveConnection())
+            .Execute(QStringLiteral("INSERT INTO PaymentHistory (PlayerID, Recipient, PaymentAmt, PaymentDate, "
+                                    "AddedBy, Comment) VALUES (?, ?, ?, ?, ?, ?)"),
+                     QVariantList{lPlayerID, TextOrEmpty(sRecipient), QVariant::fromValue(dPaymentAmt), when,
+                                  Variant::Text(common.GetUser()), TextOrEmpty(sComment)},
+                     source);
+    } catch (const CorbaltError &e) {
+        Raise(e, source);
+    }
+    return true;
+}
+
+bool CPlayer::UpdatePaymentHistory(qint32 lPaymentHistoryID, const QString &sComment)
+{
+    if (lPaymentHistoryID <= 0)
+        return false;
+    const QString source = QStringLiteral("Update Payment History");
+    try {
+        Platform::Command(ActiveConnection())
+            .Execute(QStringLiteral("UPDATE PaymentHistory SET Comment = ? WHERE PaymentHistoryID = ?"),
+                     QVariantList{TextOrEmpty(sComment), lPaymentHistoryID}, source);
+    } catch (const CorbaltError &e) {
+        Raise(e, source);
+    }
+    return true;
+}
+
+bool CPlayer::DeletePaymentHistory(qint32 lPaymentHistoryID)
+{
+    const QString source = QStringLiteral("Delete Payment History");
+    try {
+        Platform::Command(ActiveConnection())
+            .Execute(QStringLiteral("DELETE FROM PaymentHistory WHERE PaymentHistoryID = ?"),
+                     QVariantList{lPaymentHistoryID}, source);
+    } catch (const CorbaltError &e) {
+        Raise(e, source);
+    }
+    return true;
+}
+
+bool CPlayer::OverpaymentsExist()
+{
+    const QString source = QStringLiteral("Overpayments Exist");
+    try {
+        return Platform::Command(ActiveConnection())
+                   .ExecuteScalar(QStringLiteral("SELECT COUNT(*) FROM Player WHERE COALESCE(OverPayment, 0) <> 0"),
+                                  {}, source)
+                   .toLongLong()
+               > 0;
+    } catch (const CorbaltError &e) {
+        Raise(e, source);
+    }
+}
+
+bool CPlayer::ClearOverpayments()
+{
+    const QString source = QStringLiteral("Clear Overpayments");
+    try {
+        Platform::Command(ActiveConnection()).Execute(QStringLiteral("UPDATE Player SET OverPayment = 0"), {}, source);
+    } catch (const CorbaltError &e) {
+        Raise(e, source);
+    }
+    return true;
+}
+
+qint32 CPlayer::WagerCount(qint32 lPlayerID)
+{
+    try {
+        CWagers wagers;
+        wagers.SetActiveConnection(ActiveConnection());
+        return wagers.WagerCount(lPlayerID);
+    } catch (const CorbaltError &) {
+        return 0;
+    }
+}
+
+bool CPlayer::Save()
+{
+    const bool isNew = rstData().IsOpen() && !rstData().IsEOF() && !rstData().IsBOF()
+                       && rstData().EditMode() == Platform::kEditAdd;
+    return SaveCurrentRow(
+        QStringLiteral("Save Player"),
+        [this, isNew] {
+            rstData().Update();
+            // The insert hands back the key; a new row is read again so that its computed
+            // column ("Balance Due") holds the stored value before anyone hears of the save.
+            if (isNew)
+                GetPlayers(rstData().Value(QStringLiteral("PlayerID")).toInt());
+        },
+        true);
+}
+
+bool CPlayer::Delete(qint32 lPlayerID)
+{
+    const QVariantList key{lPlayerID};
+    ExecuteInTransaction({{QStringLiteral("DELETE FROM PaymentHistory WHERE PlayerID = ?"), key},
+                          {QStringLiteral("DELETE FROM Wager WHERE PlayerID = ?"), key},
+                          {QStringLiteral("DELETE FROM Player WHERE PlayerID = ?"), key}},
+                         QStringLiteral("Delete Player"));
+    Q_EMIT RecordDeleteComplete();
+    return true;
+}
+
+bool CPlayer::DeleteWagers(qint32 lPlayerID)
+{
+    // The picks go with their wagers by the database's delete rule.
+    const QVariantList key{lPlayerID};
+    ExecuteInTransaction({{QStringLiteral("DELETE FROM Wager WHERE PlayerID = ?"), key},
+                          {QStringLiteral("DELETE FROM PaymentHistory WHERE PlayerID = ?"), key},
+                          {QStringLiteral("UPDATE Player SET OverPayment = 0 WHERE PlayerID = ?"), key}},
+                         QStringLiteral("Delete Player Wagers"));
+    Q_EMIT RecordDeleteWagersComplete();
+    return true;
+}
+
+qint32 CPlayer::GetPlayerIDByAlias(const QString &sPlayerAlias)
+{
+    try {
+        return Platform::Command(ActiveConnection())
+            .ExecuteScalar(QStringLiteral("SELECT PlayerID FROM Player WHERE lower(trim(Alias)) = lower(trim(?)) "
+                                          "ORDER BY PlayerID LIMIT 1"),
+                           QVariantList{TextOrEmpty(sPlayerAlias)})
+            .toInt();
+    } catch (const CorbaltError &e) {
+        AddError(e.Description());
+        Raise(e, modCorbalt::kReadFailed, QStringLiteral("Get Player ID By Desc"));
+    }
+}
+
+void CPlayer::ValidateColumn(const Platform::Field &column)
+{
+    const QString name = column.Name();
+    if (name == QLatin1String("Alias")) {
+        const qint32 key = rstData().Value(QStringLiteral("PlayerID")).toInt();
+        if (AliasExists(key, Variant::Text(column.Value())))
+            AddError(QStringLiteral("Alias already exists"));
+        return;
+    }
+    static const QList<std::pair<QString, QString>> vigs = {{QStringLiteral("StraightVig"), QStringLiteral("Straight Vig: ")},
+                                                            {QStringLiteral("ParlayVig"), QStringLiteral("Parlay Vig: ")},
+                                                            {QStringLiteral("ReverseVig"), QStringLiteral("Reverse Vig: ")}};
+    // The other vigs are stored and edited only; nothing reads them, so nothing checks them.
+    for (const auto &[vig, prefix] : vigs) {
+        if (name != vig)
+            continue;
+        QString message;
+        if (!ValidatePlayerVig(Variant::Text(column.Value()), message))
+            AddError(prefix + message);
+    }
+}
+
+bool CPlayer::AliasExists(qint32 lPlayerID, const QString &sAlias)
+{
+    if (sAlias.trimmed().isEmpty())
+        return false;
+    try {
+        return !Variant::IsEmpty(Platform::Command(ActiveConnection())
+                                     .ExecuteScalar(QStringLiteral("SELECT 1 FROM Player WHERE PlayerID <> ? "
+                                                                   "AND lower(trim(Alias)) = lower(trim(?))"),
+                                                    QVariantList{lPlayerID, sAlias}));
+    } catch (const CorbaltError &e) {
+        Raise(e, QStringLiteral("Alias Exists"));
+    }
+}
+
+bool CPlayer::ValidatePlayerVig(const QString &sVig, QString &sMsg)
+{
+    // A blank vig is no error: the player then has no vig of his own for that kind.
+    if (sVig.trimmed().isEmpty())
+        return true;
+    return CManager::ValidateVig(sVig, sMsg);
+}
+
+} // namespace Corbalt

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "business/accounts/CAccountObject.h"
+#include "common/Currency.h"
+
+#include <QDateTime>
+
+namespace Corbalt {
+
+class ListBox;
+
+// The book's players: their limits, own vigs and debit/credit adjustment, what they and the
+// book owe each other, and the log of payments between them.
+class CPlayer : public CAccountObject
+{
+    Q_OBJECT
+public:
+    explicit CPlayer(QObject *parent = nullptr);
+
+    // 0: every player (active or not) for the list; a key: that player for editing, -1 a new
+    // one. With bOutstandingBalanceOnly: the balance due of every player who has one, or of the
+    // one player (a row whenever he has graded wagers or an adjustment, even at 0).
+    bool GetPlayers(qint32 lPlayerID = 0, ListBox *vBox = nullptr, bool bOutstandingBalanceOnly = false);
+    // The rows of one balance view for the player, or for every player by alias when 0.
+    bool GetPlayerCredit(qint32 lPlayerID = 0);
+    bool GetPlayerBalance(qint32 lPlayerID = 0);
+    bool GetPlayerBalanceIncludingPending(qint32 lPlayerID = 0);
+    bool GetPlayerPendingWagerAmt(qint32 lPlayerID = 0);
+
+    // The payment log of a player (0: every player), newest first. The dates are texts as the
+    // screens hold them ("M/d/yyyy"); the range takes every moment of the end day: it ends at
+    // the start of the next day, which itself belongs to the next range.
+    bool GetPaymentHistory(qint32 lPlayerID = 0, const QString &sStartDate = QString(),
+                           const QString &sEndDate = QString());
+    // Logs a payment under the login name of this computer's user. The comment is stored as
+    // typed; the payment type has no column and is not stored.
+    bool AddPaymentHistory(qint32 lPlayerID, const QString &sRecipient, Currency dPaymentAmt,
+                           const QDateTime &dPaymentDate, const QString &sPaymentType = QString(),
+                           const QString &sComment = QString());
+    bool UpdatePaymentHistory(qint32 lPaymentHistoryID, const QString &sComment);
+    bool DeletePaymentHistory(qint32 lPaymentHistoryID);
+    bool OverpaymentsExist();
+    bool ClearOverpayments();
+
+    // 0 on any failure.
+    qint32 WagerCount(qint32 lPlayerID);
+
+    bool Save();
+    // The player with his payments and wagers, all or nothing.
+    bool Delete(qint32 lPlayerID);
+    // The player's wagers, payments and adjustment, all or nothing; the player stays.
+    bool DeleteWagers(qint32 lPlayerID);
+
+    // The key of the player with the alias, compared without regard to case and outer blanks; 0
+    // when there is none.
+    qint32 GetPlayerIDByAlias(const QString &sPlayerAlias);
+
+protected:
+    // Active is neither required nor checked, so the change test's list serves the validation.
+    QString SkipList() const override { return QStringLiteral("*PlayerID*"); }
+    void ValidateColumn(const Platform::Field &column) override;
+    QString DuplicateMessage() const override { return QStringLiteral("Alias already exists"); }
+
+private:
+    bool OpenView(const QString &view, qint32 lPlayerID, const QString &source);
+    bool AliasExists(qint32 lPlayerID, const QString &sAlias);
+    static bool ValidatePlayerVig(const QString &sVig, QString &sMsg);
+};
+
+} // namespace Corbalt
