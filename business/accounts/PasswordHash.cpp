@@ -5,6 +5,8 @@
 #include <QRandomGenerator>
 #include <QStringList>
 
+#include <atomic>
+
 namespace Corbalt::PasswordHash {
 
 namespace {
@@ -15,6 +17,8 @@ constexpr int kSaltBytes = 16;
 constexpr int kKeyBytes = 32;
 // A stored count above this is damage, not a hash of ours; it must not stall a login.
 constexpr int kMaxIterations = 10'000'000;
+
+std::atomic<int> g_iterations{0};
 
 QByteArray derive(const QString &password, const QByteArray &salt, int iterations)
 {
@@ -36,6 +40,17 @@ bool sameBytes(const QByteArray &a, const QByteArray &b)
 
 } // namespace
 
+int Iterations()
+{
+    const int set = g_iterations.load();
+    return set > 0 ? set : kIterations;
+}
+
+void SetIterations(int iterations)
+{
+    g_iterations = iterations > 0 ? iterations : 0;
+}
+
 QString Normalized(const QString &password)
 {
     return password.trimmed().toUpper();
@@ -47,10 +62,11 @@ QString Make(const QString &password)
         return QString();
     QByteArray salt(kSaltBytes, Qt::Uninitialized);
     QRandomGenerator::system()->fillRange(reinterpret_cast<quint32 *>(salt.data()), kSaltBytes / 4);
-    const QByteArray key = derive(password, salt, kIterations);
+    const int iterations = Iterations();
+    const QByteArray key = derive(password, salt, iterations);
     return QStringLiteral("%1$%2$%3$%4")
         .arg(kScheme)
-        .arg(kIterations)
+        .arg(iterations)
         .arg(QString::fromLatin1(salt.toBase64()), QString::fromLatin1(key.toBase64()));
 }
 

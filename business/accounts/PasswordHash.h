@@ -16,6 +16,11 @@ namespace Corbalt::PasswordHash {
 // hashes readable.
 inline constexpr int kIterations = 100000;
 
+// The count new hashes take: kIterations, or what a test set to keep its many hashes quick (0
+// goes back to kIterations). Checking a hash always uses the count stored with it.
+int Iterations();
+void SetIterations(int iterations);
+
 // The text the login compares: surrounding blanks off, in capitals.
 QString Normalized(const QString &password);
 

@@ -22,6 +22,7 @@ TEST(CManagerValidateVig, AcceptsSignedWholeNumbersAndEven)
 }
 
 #include "business/accounts/PasswordHash.h"
+#include "business/accounts/tests/QuickHashes.h"
 #include "business/datacore/modCorbalt.h"
 #include "common/Currency.h"
 #include "common/Variant.h"
@@ -54,6 +55,8 @@ protected:
     void set(const char *column, const QVariant &value) { manager.rstData().SetValue(QString::fromLatin1(column), value); }
 
     // The manager's login switched on with a password, as the settings screen saves it.
+    Testing::QuickHashes quick;
+
     void choosePassword(const QString &typed, const QString &verify)
     {
         ASSERT_TRUE(manager.GetManager());
@@ -327,6 +330,7 @@ protected:
         }
     }
 
+    Testing::QuickHashes m_quick;
     QTemporaryDir m_folder;
     Platform::ServerLogin m_login;
     Platform::Connection m_connection;

@@ -1,13 +1,30 @@
 #include "business/accounts/PasswordHash.h"
+#include "business/accounts/tests/QuickHashes.h"
 
 #include <gtest/gtest.h>
 
 using namespace Corbalt;
 
+// The one test that pays for the full count.
+TEST(PasswordHash, NewHashesTakeTheFullCountAndOldOnesKeepTheirs)
+{
+    QString quick;
+    {
+        Testing::QuickHashes lowered;
+        quick = PasswordHash::Make(QStringLiteral("pw"));
+    }
+    EXPECT_EQ(PasswordHash::Iterations(), PasswordHash::kIterations);
+    EXPECT_TRUE(quick.startsWith(QStringLiteral("pbkdf2-sha256$1000$")));
+    EXPECT_TRUE(PasswordHash::Matches(quick, QStringLiteral("PW")));
+    const QString full = PasswordHash::Make(QStringLiteral("pw"));
+    EXPECT_TRUE(full.startsWith(QStringLiteral("pbkdf2-sha256$%1$").arg(PasswordHash::kIterations)));
+    EXPECT_TRUE(PasswordHash::Matches(full, QStringLiteral("pw")));
+}
+
 TEST(PasswordHash, MatchesThePasswordAsTheLoginComparesIt)
 {
+    Testing::QuickHashes quick;
     const QString stored = PasswordHash::Make(QStringLiteral(" Secret 7 "));
-    EXPECT_TRUE(stored.startsWith(QStringLiteral("pbkdf2-sha256$%1$").arg(PasswordHash::kIterations)));
     EXPECT_FALSE(stored.contains(QStringLiteral("SECRET"), Qt::CaseInsensitive));
     EXPECT_TRUE(PasswordHash::Matches(stored, QStringLiteral("secret 7")));
     EXPECT_TRUE(PasswordHash::Matches(stored, QStringLiteral("\tSECRET 7  ")));
@@ -20,6 +37,7 @@ TEST(PasswordHash, MatchesThePasswordAsTheLoginComparesIt)
 
 TEST(PasswordHash, AStoredTextThatIsNoHashMatchesNothing)
 {
+    Testing::QuickHashes quick;
     const QString good = PasswordHash::Make(QStringLiteral("pw"));
     const QStringList parts = good.split(QLatin1Char('$'));
     const QString salt = parts[2];
@@ -43,6 +61,7 @@ TEST(PasswordHash, AStoredTextThatIsNoHashMatchesNothing)
 
 TEST(PasswordHash, CarriedClearTextIsRecognisedByItsMarkOnly)
 {
+    Testing::QuickHashes quick;
     EXPECT_TRUE(PasswordHash::IsCarried(QStringLiteral("plain$ Old ")));
     EXPECT_EQ(PasswordHash::CarriedText(QStringLiteral("plain$ Old ")), QStringLiteral(" Old "));
     EXPECT_FALSE(PasswordHash::IsCarried(QStringLiteral("PLAIN$x")));

@@ -5,6 +5,7 @@
 #include "dbtools/schema/Migrations.h"
 #include "platform/recordset/Command.h"
 #include "platform/recordset/TransactionGuard.h"
+#include "business/accounts/PasswordHash.h"
 #include "business/datacore/modCorbalt.h"
 #include "testing/DbFixture.h"
 #include "testing/ListBoxRecorder.h"
@@ -424,11 +425,13 @@ TEST(CCorbalt, OpeningABookHashesACarriedPassword)
         Platform::Command(connection).Execute(QStringLiteral("UPDATE Manager SET PasswordHash = 'plain$Kept'"));
         connection.Close();
     }
+    PasswordHash::SetIterations(1000); // the count is not what this test is about
     CCorbalt corbalt;
     corbalt.OpenConnection(folder.path() + QLatin1Char('/'), QString());
+    PasswordHash::SetIterations(0);
     const QString stored = Platform::Command(corbalt.ActiveConnection())
                                .ExecuteScalar(QStringLiteral("SELECT PasswordHash FROM Manager"))
                                .toString();
-    EXPECT_TRUE(stored.startsWith(QStringLiteral("pbkdf2-sha256$"))) << stored.toStdString();
+    EXPECT_TRUE(PasswordHash::Matches(stored, QStringLiteral("kept"))) << stored.toStdString();
     corbalt.CloseConnection();
 }
