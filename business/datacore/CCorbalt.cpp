@@ -1,8 +1,13 @@
 #include "business/datacore/CCorbalt.h"
 
+#include "business/accounts/CManager.h"
+#include "business/accounts/CReverse.h"
 #include "business/datacore/ProductConnection.h"
+#include "business/datacore/modCorbalt.h"
+#include "common/Conversion.h"
 #include "platform/recordset/Command.h"
 
+#include <QDebug>
 #include <QSettings>
 
 namespace Corbalt {
@@ -17,6 +22,125 @@ const QString kSource = QStringLiteral("Open Connection");
 CorbaltError invalidLogin()
 {
     return CorbaltError(kInvalidLogin, kSource, QStringLiteral("Invalid Corbalt username/password supplied."));
+}
+
+// A clear-text password an older book carried over is hashed as soon as the program opens the
+// book. A book that cannot be written to now keeps it until the manager is next read; the
+// opening itself does not fail on it.
+void sealCarriedPasswords(const Connection &connection)
+{
+    try {
+        CManager::HashCarriedPasswords(connection);
+    } catch (const CorbaltError &e) {
+        qWarning().noquote() << QStringLiteral("The manager's password could not be hashed yet: %1").arg(e.Description());
+    }
+}
+
+// A lookup table read directly: the statement and its values for one list kind, or false when
+// the kind is not one of them.
+bool lookupStatement(GetDataType kind, const QVariant &lID, QString &sql, QVariantList &values)
+{
+    QString table;
+    QString filter;
+    QString order = QStringLiteral("SortOrder NULLS FIRST");
+    // Names of installed rows compare as the book's names do: without regard to case.
+    const auto named = [&](const QString &column, const QStringList &names) {
+        QStringList marks;
+        for (const QString &name : names) {
+            marks << QStringLiteral("lower(?)");
+            values << name;
+        }
+        filter = QStringLiteral("lower(%1) IN (%2)").arg(column, marks.join(QStringLiteral(", ")));
+    };
+    const auto flagged = [&](const QString &column) {
+        filter = column + QStringLiteral(" = ?");
+        values << 1;
+    };
+    // A given key narrows the list to its row; it reads as a whole number.
+    const auto keyed = [&](const QString &column) {
+        filter = column + QStringLiteral(" = ?");
+        values << Conv::CLng(lID);
+    };
+    QString key;
+    switch (kind) {
+    case Unit:
+        table = QStringLiteral("Unit"), key = QStringLiteral("UnitID");
+        break;
+    case AllBetTypes:
+        table = QStringLiteral("BetType"), key = QStringLiteral("BetTypeID");
+        break;
+    case CustomBetType:
+        table = QStringLiteral("BetType"), key = QStringLiteral("BetTypeID");
+        named(QStringLiteral("BetType"), {QStringLiteral("Parlay"), QStringLiteral("Teaser")});
+        break;
+    case VigOdds:
+    case ParlayTeaserOdds:
+    case MoneyLineOdds:
+        table = QStringLiteral("CustomBetOdds"), key = QStringLiteral("CustomBetOddsID");
+        flagged(kind == VigOdds ? QStringLiteral("Vig")
+                                : kind == ParlayTeaserOdds ? QStringLiteral("ParlayTeaser") : QStringLiteral("MoneyLine"));
+        break;
+    case BetStyle:
+        table = QStringLiteral("BetStyle"), key = QStringLiteral("BetStyleID");
+        if (lID.isValid())
+            keyed(key);
+        break;
+    case Sport:
+        table = QStringLiteral("Sport"), key = QStringLiteral("SportID");
+        order = QStringLiteral("lower(Sport) NULLS FIRST");
+        break;
+    case Week:
+        table = QStringLiteral("Week"), key = QStringLiteral("WeekID");
+        break;
+    case OverUnder:
+        table = QStringLiteral("OverUnder"), key = QStringLiteral("OverUnderID");
+        break;
+    case Over:
+    case Under:
+        table = QStringLiteral("OverUnder"), key = QStringLiteral("OverUnderID");
+        named(QStringLiteral("OverUnder"), {kind == Over ? QStringLiteral("Over") : QStringLiteral("Under")});
+        break;
+    case OverUnderDesc:
+        table = QStringLiteral("OverUnder"), key = QStringLiteral("OverUnderID");
+        if (!lID.isValid())
+            throw CorbaltError(modCorbalt::kReadFailed, QStringLiteral("Get Data"),
+                               QStringLiteral("The over/under list needs the key of its row."));
+        keyed(key);
+        break;
+    case WagerResult:
+        table = QStringLiteral("WagerResult"), key = QStringLiteral("WagerResultID");
+        if (lID.isValid())
+            keyed(key);
+        break;
+    case Parlay:
+    case Teaser:
+    case Reverse:
+    case IfWinWager:
+    case IfActionWager:
+    case RoundRobin: {
+        table = QStringLiteral("BetType"), key = QStringLiteral("BetTypeID");
+        const QString name = kind == Parlay          ? QStringLiteral("Parlay")
+                             : kind == Teaser        ? QStringLiteral("Teaser")
+                             : kind == Reverse       ? QStringLiteral("Reverse")
+                             : kind == IfWinWager    ? QStringLiteral("If Win Wager")
+                             : kind == IfActionWager ? QStringLiteral("If Action Wager")
+                                                     : QStringLiteral("Round Robin");
+        named(QStringLiteral("BetType"), {name});
+        break;
+    }
+    case Download:
+        table = QStringLiteral("Download"), key = QStringLiteral("DownloadID");
+        break;
+    case GameSort:
+        table = QStringLiteral("GameSort"), key = QStringLiteral("GameSortID");
+        break;
+    default:
+        return false;
+    }
+    // Rows of equal place keep the order of their keys on both back-ends.
+    sql = QStringLiteral("SELECT * FROM %1%2 ORDER BY %3, %4")
+              .arg(table, filter.isEmpty() ? QString() : QStringLiteral(" WHERE ") + filter, order, key);
+    return true;
 }
 
 } // namespace
@@ -54,6 +178,7 @@ void CCorbalt::OpenConnection(const QString &sDataSource, const QString &sPasswo
             throw invalidLogin();
         m_connection = OpenProductDatabase(sDataSource, sPassword, bClientServer, *m_sql);
         m_held = m_connection;
+        sealCarriedPasswords(m_connection);
     } catch (const DatabaseError &e) {
         if (e.kind() == DatabaseError::Kind::AuthenticationFailed)
             throw invalidLogin();
@@ -66,6 +191,60 @@ void CCorbalt::OpenConnection(const QString &sDataSource, const QString &sPasswo
             throw;
         throw CorbaltError(kOpenConnectionFailed, QStringLiteral("Open Connection  - Corbalt"), e.Description());
     }
+}
+
+Platform::Recordset CCorbalt::GetData(GetDataType GetWhat, ListBox *vBox, const QVariant &lID, bool bActiveOnly)
+{
+    const QString source = QStringLiteral("Get Data");
+    try {
+        Platform::Recordset rst;
+        modCorbalt::NewRecordset(rst, m_connection);
+        switch (GetWhat) {
+        case Team:
+        case Seasons:
+        case GameDates:
+        case WagerCustomBet:
+            return DelegatedList(GetWhat, vBox, lID, bActiveOnly);
+        case ReverseWinPush:
+        case ReverseLossPush:
+        case ReverseWinLoss:
+        case ReverseBetStyle:
+        case ReverseLossLoss: {
+            CReverse reverse;
+            reverse.SetActiveConnection(m_connection);
+            reverse.GetReverseSetup(GetWhat, vBox);
+            return reverse.rstData();
+        }
+        default:
+            break;
+        }
+        QString sql;
+        QVariantList values;
+        if (!lookupStatement(GetWhat, lID, sql, values))
+            throw CorbaltError(modCorbalt::kReadFailed, source, QStringLiteral("There is no list of kind %1.").arg(int(GetWhat)));
+        rst.Open(sql, m_connection, values);
+        FillBox(vBox, rst);
+        return rst;
+    } catch (const CorbaltError &e) {
+        throw e.withSource(source);
+    }
+}
+
+Platform::Recordset CCorbalt::DelegatedList(GetDataType GetWhat, ListBox *, const QVariant &, bool)
+{
+    // Each of these lists is read by the class that owns its rows (teams, seasons, the game
+    // dates of the schedules, the custom bets offered for a season); they plug in here.
+    const QString list = GetWhat == Team      ? QStringLiteral("teams")
+                         : GetWhat == Seasons ? QStringLiteral("seasons")
+                         : GetWhat == GameDates ? QStringLiteral("game dates")
+                                                : QStringLiteral("custom bets of a season");
+    throw CorbaltError(modCorbalt::kReadFailed, QStringLiteral("Get Data"),
+                       QStringLiteral("The list of %1 is not available in this version.").arg(list));
+}
+
+QString CCorbalt::FormatMoneyLine(const QString &sMoneyLine)
+{
+    return modCorbalt::MoneyLineText(sMoneyLine);
 }
 
 void CCorbalt::CloseConnection()

@@ -1,9 +1,13 @@
 #pragma once
 
+#include "business/datacore/CEnum.h"
+#include "business/datacore/ListBox.h"
 #include "common/CSQL.h"
 #include "platform/recordset/Connection.h"
+#include "platform/recordset/Recordset.h"
 
 #include <QString>
+#include <QVariant>
 
 #include <memory>
 #include <optional>
@@ -38,11 +42,23 @@ public:
     // Compacts the database; a statement the server refuses is skipped.
     void PackTables(bool bClientServer = false, const QString &ServerName = QString());
 
+    // The rows of a lookup list, in their display order, and the box filled with them when one
+    // is given (the trimmed second column as text, the first as item data). lID narrows the
+    // kinds BetStyle and WagerResult to one key and names the row of OverUnderDesc; bActiveOnly
+    // is for WagerCustomBet. Any failure raises with the source "Get Data".
+    Platform::Recordset GetData(GetDataType GetWhat, ListBox *vBox = nullptr, const QVariant &lID = QVariant(),
+                                bool bActiveOnly = false);
+    // A money line as tickets show it: "EVEN", "OFF", "+$150", "-$110", "$150".
+    static QString FormatMoneyLine(const QString &sMoneyLine);
+
     // The logins are settings whose defaults are the original's (server "sa", embedded "AdsSys").
     static QString ServerLogin();
     static QString LocalLogin();
 
 private:
+    // The lists that other classes read (teams, seasons, game dates, custom bets for a season).
+    Platform::Recordset DelegatedList(GetDataType GetWhat, ListBox *vBox, const QVariant &lID, bool bActiveOnly);
+
     std::optional<Platform::Connection> m_held; // held from the first attempt until closed
     Platform::Connection m_connection;
     std::shared_ptr<CSQL> m_sql;

@@ -111,6 +111,18 @@ bool IsClientServer(const Connection &oConnection)
     return oConnection.IsOpen() && oConnection.backend() == Backend::PostgreSQL;
 }
 
+QString MoneyLineText(const QString &sMoneyLine)
+{
+    const QString upper = sMoneyLine.toUpper();
+    if (upper == QLatin1String("OFF") || upper == QLatin1String("EVEN"))
+        return upper;
+    if (Conv::Val(sMoneyLine) == 0)
+        return QStringLiteral("EVEN");
+    if (sMoneyLine.startsWith(QLatin1Char('+')) || sMoneyLine.startsWith(QLatin1Char('-')))
+        return sMoneyLine.left(1) + QLatin1Char('$') + sMoneyLine.mid(1);
+    return QLatin1Char('$') + sMoneyLine;
+}
+
 qint16 GetDaysToShow(const Connection &oConnection)
 {
     try {

@@ -40,6 +40,10 @@ QString ErrorListText(const QStringList &oCollection);
 // open connection, never from the settings files, so the two cannot disagree.
 bool IsClientServer(const Platform::Connection &oConnection);
 
+// A money line as text: "OFF" and "EVEN" in any case in capitals, a text that reads as 0 (or as
+// no number) "EVEN", otherwise "$" after the sign: "+$150", "-$110", "$150".
+QString MoneyLineText(const QString &sMoneyLine);
+
 // The number of days of games the lines and picks lists show ("DaysToShow", default 3).
 qint16 GetDaysToShow(const Platform::Connection &oConnection);
 

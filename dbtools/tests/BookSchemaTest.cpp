@@ -287,7 +287,7 @@ TEST_P(BookSchemaTest, ApplicationSettingsStartWithTheDefaultsTheirReadersPass)
 TEST_P(BookSchemaTest, TheBookHasOneManagerWithTheNewRowDefaultsAndNoPassword)
 {
     EXPECT_EQ(count(db(), QStringLiteral("SELECT COUNT(*) FROM Manager")), 1);
-    QSqlQuery query = run(db(), QStringLiteral("SELECT Alias, PasswordRequired, Password, CurrencyUnit, Balance, "
+    QSqlQuery query = run(db(), QStringLiteral("SELECT Alias, PasswordRequired, PasswordHash, CurrencyUnit, Balance, "
                                                "ShowWagerResult, ApplyVig, ParlayTiesLose, TeaserTiesPush, "
                                                "NoActionTeaser, ReverseVig, InactivateGames, AllowOverPayments, "
                                                "IgnoreVigOnParlays, G.GameSort FROM Manager M "

@@ -5,7 +5,10 @@
 #include "dbtools/schema/Migrations.h"
 #include "platform/recordset/Command.h"
 #include "platform/recordset/TransactionGuard.h"
+#include "business/accounts/PasswordHash.h"
+#include "business/datacore/modCorbalt.h"
 #include "testing/DbFixture.h"
+#include "testing/ListBoxRecorder.h"
 
 #include <QSettings>
 #include <QSqlDatabase>
@@ -296,3 +299,139 @@ TEST_P(PackTablesTest, CompactsTheDatabase)
 }
 
 CORBALT_INSTANTIATE_BACKENDS(PackTablesTest);
+
+namespace {
+
+class GetDataTest : public Testing::BackendTest
+{
+protected:
+    void SetUp() override
+    {
+        Testing::BackendTest::SetUp();
+        if (!IsSkipped() && !HasFatalFailure())
+            corbalt.SetActiveConnection(db());
+    }
+    void run(const QString &sql) { Platform::Command(db()).Execute(sql); }
+
+    CCorbalt corbalt;
+};
+
+} // namespace
+
+// Lists come in their display order: SortOrder, sports by name without regard to case.
+TEST_P(GetDataTest, EachKindListsItsRowsInOrderIntoTheBox)
+{
+    run(QStringLiteral("UPDATE Unit SET SortOrder = 0 WHERE Unit = 'Euro'"));
+    run(QStringLiteral("INSERT INTO Sport (Sport, Editable, Active, Reverse) VALUES ('archery', 1, 1, 0)"));
+    struct Case
+    {
+        GetDataType kind;
+        QVariant id;
+        QStringList items;
+        qint32 firstKey;
+    };
+    const QStringList sports{"archery", "MLB Baseball", "MLS Soccer", "NBA Basketball", "NCAA Basketball",
+                             "NCAA Football", "NFL Football", "NFL Pre-Season", "NHL Hockey", "WNBA Basketball"};
+    const Case cases[] = {
+        {Unit, {}, {"Euro", "Unit", "Dollar", "Pound"}, 3},
+        {AllBetTypes, {}, {"Straight Wager", "Parlay", "Teaser", "Round Robin", "Reverse", "If Win Wager",
+                           "If Action Wager", "Future"}, 1},
+        {CustomBetType, {}, {"Parlay", "Teaser"}, 2},
+        {VigOdds, {}, {"-130", "-125", "-120", "-115", "-110", "-105", "EVEN"}, 1},
+        {BetStyle, {}, {"Point Spread", "Money Line", "Point Spread & Money Line", "Future"}, 1},
+        {BetStyle, 3, {"Point Spread & Money Line"}, 3},
+        {BetStyle, QStringLiteral("2"), {"Money Line"}, 2},
+        {Sport, {}, sports, 0},
+        {ParlayTeaserOdds, {}, {"-120", "-110", "EVEN", "+120", "+150", "+180", "13/5", "6/1", "12/1", "25/1",
+                                "40/1", "75/1", "150/1", "300/1", "500/1"}, 3},
+        {MoneyLineOdds, {}, {"-130", "-125", "-120", "-115", "-110", "-105", "EVEN", "+105", "+110", "+120",
+                             "+150"}, 1},
+        {OverUnder, {}, {"Over", "Under"}, 1},
+        {WagerResult, {}, {"Pending", "Player Won", "Player Lost", "No Action"}, 1},
+        {WagerResult, 4, {"No Action"}, 4},
+        {Over, {}, {"Over"}, 1},
+        {Under, {}, {"Under"}, 2},
+        {OverUnderDesc, 2, {"Under"}, 2},
+        {Parlay, {}, {"Parlay"}, 2},
+        {Teaser, {}, {"Teaser"}, 3},
+        {Reverse, {}, {"Reverse"}, 5},
+        {IfWinWager, {}, {"If Win Wager"}, 6},
+        {IfActionWager, {}, {"If Action Wager"}, 7},
+        {RoundRobin, {}, {"Round Robin"}, 4},
+        {Download, {}, {"Lines", "Scores", "Schedule", "Archive", "Translation", "DownloadSites"}, 1},
+        {GameSort, {}, {"Game Date/Time", "Rotation #"}, 1},
+        {ReverseLossPush, {}, {"No Action", "Player Loses"}, 11},
+        {ReverseBetStyle, {}, {"Point Spread", "Total Points (O/U)", "Money Line", "Future"}, 1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(QStringLiteral("kind %1, id %2").arg(int(c.kind)).arg(c.id.toString()).toStdString());
+        Testing::ListBoxRecorder box;
+        box.AddItem(QStringLiteral("stale"));
+        Platform::Recordset rst = corbalt.GetData(c.kind, &box, c.id);
+        EXPECT_EQ(box.items, c.items);
+        EXPECT_EQ(rst.RecordCount(), c.items.size());
+        ASSERT_FALSE(box.data.isEmpty());
+        if (c.firstKey != 0)
+            EXPECT_EQ(box.data.first(), c.firstKey);
+        EXPECT_EQ(rst.Field(0).Value().toInt(), box.data.first());
+    }
+    // Without a box the rows are only read.
+    EXPECT_EQ(corbalt.GetData(Week).RecordCount(), 25);
+}
+
+TEST_P(GetDataTest, KindsWithoutAListOfTheirOwnHereRaiseUnderGetData)
+{
+    struct Case
+    {
+        GetDataType kind;
+        QVariant id;
+        const char *says;
+    };
+    const Case cases[] = {
+        {Team, 1, "teams"},
+        {Seasons, {}, "seasons"},
+        {GameDates, 1, "game dates"},
+        {WagerCustomBet, 1, "custom bets"},
+        {IfWager, {}, "27"},
+        {GetDataType(10), {}, "10"},
+        {OverUnderDesc, {}, "key"},
+        {BetStyle, QStringLiteral("two"), "mismatch"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(int(c.kind));
+        try {
+            corbalt.GetData(c.kind, nullptr, c.id);
+            ADD_FAILURE() << "a list came back";
+        } catch (const CorbaltError &e) {
+            EXPECT_EQ(e.Source(), QStringLiteral("Get Data"));
+            EXPECT_TRUE(e.Description().contains(QString::fromLatin1(c.says), Qt::CaseInsensitive)) << e.what();
+        }
+    }
+    CCorbalt closed;
+    EXPECT_THROW(closed.GetData(Unit), CorbaltError);
+}
+
+CORBALT_INSTANTIATE_BACKENDS(GetDataTest);
+
+// The seal of the opening: a clear-text password an older embedded book carried over is hashed
+// before anyone asks for it.
+TEST(CCorbalt, OpeningABookHashesACarriedPassword)
+{
+    QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("Corbalt.db"));
+    Install::InstallLocal(file, Schema::Database::Product);
+    {
+        Platform::Connection connection = Platform::Connection::OpenSQLite(file, nullptr);
+        Platform::Command(connection).Execute(QStringLiteral("UPDATE Manager SET PasswordHash = 'plain$Kept'"));
+        connection.Close();
+    }
+    PasswordHash::SetIterations(1000); // the count is not what this test is about
+    CCorbalt corbalt;
+    corbalt.OpenConnection(folder.path() + QLatin1Char('/'), QString());
+    PasswordHash::SetIterations(0);
+    const QString stored = Platform::Command(corbalt.ActiveConnection())
+                               .ExecuteScalar(QStringLiteral("SELECT PasswordHash FROM Manager"))
+                               .toString();
+    EXPECT_TRUE(PasswordHash::Matches(stored, QStringLiteral("kept"))) << stored.toStdString();
+    corbalt.CloseConnection();
+}

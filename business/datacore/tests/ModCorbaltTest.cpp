@@ -115,3 +115,15 @@ TEST(CollectionHasKey, FindsKeysWithoutRegardToCase)
     EXPECT_FALSE(modCorbalt::CollectionHasKey(records, QStringLiteral("18")));
     EXPECT_FALSE(modCorbalt::CollectionHasKey(records, QString()));
 }
+
+TEST(MoneyLineText, SignsTheAmountOrSaysEvenOrOff)
+{
+    struct Case { const char *line; const char *text; };
+    const Case cases[] = {
+        {"+150", "+$150"}, {"-110", "-$110"}, {"150", "$150"}, {"0", "EVEN"}, {"", "EVEN"}, {"even", "EVEN"},
+        {"Even", "EVEN"}, {"off", "OFF"}, {"OFF", "OFF"}, {"+0", "EVEN"}, {"-0.0", "EVEN"}, {"abc", "EVEN"},
+        {"+105.5", "+$105.5"}, {"12O", "$12O"}, {" 150", "$ 150"}, {" off", "EVEN"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(modCorbalt::MoneyLineText(QString::fromLatin1(c.line)), QString::fromLatin1(c.text)) << '"' << c.line << '"';
+}
