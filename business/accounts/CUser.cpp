@@ -1,7 +1,7 @@
 #include "business/accounts/CUser.h"
 
 #include "business/accounts/CPlayer.h"
-#include "business/accounts/PasswordDigest.h"
+#include "business/accounts/PasswordHash.h"
 #include "business/datacore/FieldLoader.h"
 #include "business/datacore/ListBox.h"
 #include "business/datacore/modCorbalt.h"
@@ -128,7 +128,7 @@ void CUser::WriteRow()
                         Platform::FlagValue(rst.Value(QStringLiteral("UserIDMatchAlias")))};
     const Platform::Command command(ActiveConnection());
     if (isNew) {
-        values << PasswordDigest::Hash(typed);
+        values << PasswordHash::Make(typed);
         command.Execute(QStringLiteral("INSERT INTO \"user\" (UserID, UserName, RoleID, Active, PasswordRequired, "
                                        "UserIDMatchAlias, Password) VALUES (?, ?, ?, ?, ?, ?, ?)"),
                         values, QStringLiteral("Save User"));
@@ -136,9 +136,9 @@ void CUser::WriteRow()
         QString sql = QStringLiteral("UPDATE \"user\" SET UserID = ?, UserName = ?, RoleID = ?, Active = ?, "
                                      "PasswordRequired = ?, UserIDMatchAlias = ?");
         // An empty entry keeps the stored password.
-        if (!PasswordDigest::Normalised(typed).isEmpty()) {
+        if (!PasswordHash::Normalized(typed).isEmpty()) {
             sql += QStringLiteral(", Password = ?");
-            values << PasswordDigest::Hash(typed);
+            values << PasswordHash::Make(typed);
         }
         sql += QStringLiteral(" WHERE UserID = ?");
         values << rst.Field(QStringLiteral("UserID")).OriginalValue();
@@ -217,8 +217,8 @@ bool CUser::UserExists(const QString &sUserID)
 
 bool CUser::PasswordConfirmed(QString &sMsg)
 {
-    const QString typed = PasswordDigest::Normalised(Variant::Text(rstData().Value(QStringLiteral("Password"))));
-    const QString verify = PasswordDigest::Normalised(m_verifyPassword);
+    const QString typed = PasswordHash::Normalized(Variant::Text(rstData().Value(QStringLiteral("Password"))));
+    const QString verify = PasswordHash::Normalized(m_verifyPassword);
     if (typed.isEmpty() && verify.isEmpty()) {
         // Nothing typed keeps the stored password, when there is one.
         const QVariant original = rstData().Field(QStringLiteral("UserID")).OriginalValue();
@@ -263,7 +263,11 @@ bool CUser::PasswordValid(const QString &sUserID, const QString &sPassword)
     }
     if (Variant::IsEmpty(stored))
         return false;
-    return PasswordDigest::Matches(sPassword, Variant::Text(stored));
+    const QString hash = Variant::Text(stored);
+    // A user without a password is let in only by an empty entry.
+    if (hash.isEmpty())
+        return PasswordHash::Normalized(sPassword).isEmpty();
+    return PasswordHash::Matches(hash, sPassword);
 }
 
 bool CUser::TiedToPlayer(const QString &sLoginName)

@@ -1,5 +1,5 @@
 #include "business/accounts/CUser.h"
-#include "business/accounts/PasswordDigest.h"
+#include "business/accounts/PasswordHash.h"
 #include "business/accounts/tests/AccountsBook.h"
 #include "testing/ListBoxRecorder.h"
 
@@ -12,7 +12,7 @@ class UserTest : public Testing::AccountsBook
 protected:
     void SetUp() override
     {
-        PasswordDigest::SetIterations(500);
+        PasswordHash::SetIterations(500);
         AccountsBook::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
@@ -152,7 +152,7 @@ TEST_P(UserTest, ThePasswordIsConfirmedAndStoredAsADigestOnly)
         if (!saved)
             continue;
         const QString stored = storedPassword(id);
-        EXPECT_TRUE(PasswordDigest::IsDigest(stored)) << stored.toStdString();
+        EXPECT_TRUE(stored.startsWith(QStringLiteral("pbkdf2-sha256$"))) << stored.toStdString();
         EXPECT_EQ(user.rstData().Value(QStringLiteral("Password")).toString(), QString()) << "never shown";
         EXPECT_TRUE(user.VerifyPassword().isEmpty());
         EXPECT_TRUE(user.PasswordValid(id.toUpper(), QString::fromLatin1(c.password).toLower()));
