@@ -8,6 +8,7 @@
 #include "common/CCommon.h"
 #include "common/Variant.h"
 #include "platform/recordset/Command.h"
+#include "platform/recordset/TransactionGuard.h"
 
 namespace Corbalt {
 
@@ -247,6 +248,28 @@ bool CUser::StoredPasswordExists(const QString &sUserID)
     } catch (const CorbaltError &e) {
         Raise(e, source);
     }
+}
+
+void CUser::HashClearPasswords(const Platform::Connection &connection)
+{
+    const QString hashed = QStringLiteral("pbkdf2-sha256$");
+    Platform::Recordset clear;
+    clear.Open(QStringLiteral("SELECT UserID, Password FROM \"user\" WHERE trim(Password) <> '' "
+                              "AND substr(Password, 1, 14) <> ?"),
+               connection, QVariantList{hashed});
+    QList<QVariantList> updates;
+    for (; !clear.IsEOF(); clear.MoveNext()) {
+        const QString text = Variant::Text(clear.Value(QStringLiteral("Password")));
+        // A password another computer set in the meantime is not overwritten.
+        updates.append({PasswordHash::Make(text), clear.Value(QStringLiteral("UserID")), text});
+    }
+    if (updates.isEmpty())
+        return;
+    Platform::TransactionGuard transaction(connection);
+    const Platform::Command command(connection);
+    for (const QVariantList &values : updates)
+        command.Execute(QStringLiteral("UPDATE \"user\" SET Password = ? WHERE UserID = ? AND Password = ?"), values);
+    transaction.Commit();
 }
 
 bool CUser::PasswordValid(const QString &sUserID, const QString &sPassword)

@@ -48,6 +48,9 @@ public:
     // compared in constant time. An unknown user never passes; an empty stored password accepts
     // only an empty entry.
     bool PasswordValid(const QString &sUserID, const QString &sPassword);
+    // Hashes the clear-text passwords an older book holds (any stored text not of the hashed
+    // form); the connection's opener calls it, as it does for the manager's.
+    static void HashClearPasswords(const Platform::Connection &connection);
 
 protected:
     QString SkipList() const override { return QStringLiteral("*Active*"); }

@@ -2,6 +2,7 @@
 
 #include "business/accounts/CManager.h"
 #include "business/accounts/CReverse.h"
+#include "business/accounts/CUser.h"
 #include "business/datacore/ProductConnection.h"
 #include "business/datacore/modCorbalt.h"
 #include "common/Conversion.h"
@@ -31,8 +32,9 @@ void sealCarriedPasswords(const Connection &connection)
 {
     try {
         CManager::HashCarriedPasswords(connection);
+        CUser::HashClearPasswords(connection);
     } catch (const CorbaltError &e) {
-        qWarning().noquote() << QStringLiteral("The manager's password could not be hashed yet: %1").arg(e.Description());
+        qWarning().noquote() << QStringLiteral("A stored password could not be hashed yet: %1").arg(e.Description());
     }
 }
 

@@ -64,6 +64,11 @@ bool CTeamTranslate::Save()
         if (!Validate())
             return false;
         rstData().Update();
+    } catch (const Platform::DatabaseError &e) {
+        // Another computer saved the same translation since the check.
+        if (ReportDuplicate(e))
+            return false;
+        Raise(e, QStringLiteral("Save Translation"));
     } catch (const CorbaltError &e) {
         Raise(e, QStringLiteral("Save Translation"));
     }
@@ -82,7 +87,7 @@ void CTeamTranslate::ValidateColumn(const Platform::Field &column)
     if (TranslationExists(Reference::KeyOf(rst.Value(QStringLiteral("TranslateID"))),
                           Reference::KeyOf(rst.Value(QStringLiteral("SportID"))),
                           Reference::KeyOf(rst.Value(QStringLiteral("TeamID"))), Variant::TrimmedText(column.Value())))
-        AddError(QStringLiteral("This translation is already set up for this team"));
+        AddError(DuplicateMessage());
 }
 
 bool CTeamTranslate::TranslationExists(qint32 lCurrentTranslationID, qint32 lNewSportID, qint32 lNewTeamID,

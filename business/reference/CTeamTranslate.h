@@ -36,6 +36,10 @@ public:
 protected:
     QString SkipList() const override { return QStringLiteral("*TranslateID*"); }
     void ValidateColumn(const Platform::Field &column) override;
+    QString DuplicateMessage() const override
+    {
+        return QStringLiteral("This translation is already set up for this team");
+    }
 
 private:
     static QString NormalizedFeedName(const QString &sTranslate);

@@ -187,6 +187,23 @@ TEST_P(UserTest, AnUntouchedPasswordStaysAsStored)
     EXPECT_FALSE(user.PasswordValid(QStringLiteral("lee"), QStringLiteral("x")));
 }
 
+TEST_P(UserTest, AClearTextPasswordOfAnOlderBookIsHashedInPlace)
+{
+    addUser(QStringLiteral("kim"), clerk);
+    addUser(QStringLiteral("lee"), clerk);
+    sql().Execute(QStringLiteral("UPDATE \"user\" SET Password = ? WHERE UserID = ?"),
+                  QVariantList{QStringLiteral(" Old Secret "), QStringLiteral("kim")});
+    EXPECT_FALSE(user.PasswordValid(QStringLiteral("kim"), QStringLiteral("old secret"))) << "clear text never matches";
+
+    CUser::HashClearPasswords(db());
+    const QString stored = storedPassword(QStringLiteral("kim"));
+    EXPECT_TRUE(stored.startsWith(QStringLiteral("pbkdf2-sha256$")));
+    EXPECT_TRUE(user.PasswordValid(QStringLiteral("kim"), QStringLiteral("old secret")));
+    EXPECT_TRUE(storedPassword(QStringLiteral("lee")).isEmpty()) << "no password stays none";
+    CUser::HashClearPasswords(db());
+    EXPECT_EQ(storedPassword(QStringLiteral("kim")), stored) << "a hash is not hashed again";
+}
+
 TEST_P(UserTest, DeleteRemovesTheUserByLoginName)
 {
     addUser(QStringLiteral("o'hara"), clerk);

@@ -109,6 +109,19 @@ TEST_P(TeamTranslateTest, ATextTheSportAlreadyUsesCannotBeSavedAgain)
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM TeamTranslate WHERE TranslateID = ?"), {brown}), 0);
 }
 
+TEST_P(TeamTranslateTest, TwoComputersCannotStoreOneTranslationTwice)
+{
+    const int sportID = sport(QStringLiteral("Feed Ball"));
+    const int owls = team(sportID, QStringLiteral("Owls"));
+    const int bears = team(sportID, QStringLiteral("Bears"));
+    translation(sportID, owls, QStringLiteral("Big Red"));
+    // The save that checked before the other computer's insert meets the index instead.
+    EXPECT_THROW(Platform::Command(db()).Execute(QStringLiteral("INSERT INTO TeamTranslate (SportID, TeamID, Translation) VALUES (?, ?, ?)"),
+                               QVariantList{sportID, bears, QStringLiteral(" BIG RED")}),
+                 Platform::DatabaseError);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM TeamTranslate WHERE SportID = ?"), {sportID}), 1);
+}
+
 TEST_P(TeamTranslateTest, ListsTheTranslationsOfASportOrATeam)
 {
     const int sportID = sport(QStringLiteral("Feed Ball"));
