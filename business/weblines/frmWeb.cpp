@@ -168,11 +168,12 @@ bool frmWeb::Get_WS_XML(std::shared_ptr<Platform::XmlDocument> &oDoc, const QStr
 
 QString frmWeb::PostSoapRequest(const QString &sURL, const QString &sAction, const QString &sEnvelope)
 {
+    // The envelope must be XML; it goes out as written, one line with its declaration.
     Platform::XmlDocument request;
     if (!request.LoadXml(sEnvelope))
         return QStringLiteral("Error: %1 - %2").arg(Platform::kXPathUnsupported).arg(request.ParseError());
     const Platform::TransferResult result = m_transfer->Post(
-        sURL, request.Xml().toUtf8(),
+        sURL, sEnvelope.toUtf8(),
         {{"Content-Type", "text/xml; charset=utf-8"}, {"SOAPAction", sAction.toUtf8()}});
     noteOutcome(result);
     if (result.outcome == Platform::TransferResult::Outcome::TimedOut

@@ -118,8 +118,8 @@ TransferResult WebTransfer::run(const QString &url, const QByteArray &verb, cons
     } else if (result.httpStatus >= 400) {
         result.outcome = TransferResult::Outcome::HttpError;
         result.body = reply->readAll();
-    } else if (error == QNetworkReply::OperationCanceledError) {
-        // Only a redirect refused above aborts without our asking.
+    } else if (error == QNetworkReply::OperationCanceledError || error == QNetworkReply::ProtocolUnknownError) {
+        // A redirect refused above, or one to a scheme the network layer does not know.
         result = failure(TransferError::kBadUrl,
                          QStringLiteral("The site sent the request on to an address that is not http or https"));
     } else if (error != QNetworkReply::NoError) {

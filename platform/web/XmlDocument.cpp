@@ -68,6 +68,8 @@ QList<Step> parse(const QString &path, bool &absolute)
             refuse(path, QStringLiteral("a step without a name"));
         if (step.name == u"." && !step.attribute) {
             step.self = true;
+        } else if (step.name.startsWith(u'.') || step.name.startsWith(u'-')) {
+            refuse(path, QStringLiteral("the step \"%1\"").arg(step.name));
         } else if (step.name != u"*") {
             for (const QChar c : step.name) {
                 if (!(c.isLetterOrNumber() || c == u'_' || c == u'-' || c == u'.' || c == u':'))
@@ -85,7 +87,8 @@ QList<Step> parse(const QString &path, bool &absolute)
                 refuse(path, QStringLiteral("the condition [%1]").arg(inside));
             const QString literal = inside.mid(equals + 1).trimmed();
             if (literal.size() < 2 || literal.front() != literal.back()
-                || (literal.front() != u'\'' && literal.front() != u'"'))
+                || (literal.front() != u'\'' && literal.front() != u'"')
+                || literal.mid(1, literal.size() - 2).contains(literal.front()))
                 refuse(path, QStringLiteral("the condition [%1]").arg(inside));
             step.hasPredicate = true;
             step.predicateAttribute = inside.mid(1, equals - 1).trimmed();

@@ -4,6 +4,8 @@
 #include "platform/recordset/Command.h"
 #include "testing/DbFixture.h"
 
+#include "common/tests/TestSupport.h"
+
 #include <gtest/gtest.h>
 
 using namespace Corbalt;

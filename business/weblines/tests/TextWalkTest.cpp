@@ -2,6 +2,8 @@
 
 #include "common/CorbaltError.h"
 
+#include "common/tests/TestSupport.h"
+
 #include <gtest/gtest.h>
 
 using namespace Corbalt;

@@ -2,6 +2,8 @@
 
 #include "testing/WebProgressRecorder.h"
 
+#include "common/tests/TestSupport.h"
+
 #include <gtest/gtest.h>
 
 using namespace Corbalt;

@@ -1,5 +1,7 @@
 #include "platform/web/TextDecoding.h"
 
+#include "common/tests/TestSupport.h"
+
 #include <gtest/gtest.h>
 
 using namespace Corbalt::Platform;
@@ -16,7 +18,7 @@ TEST(DecodePage, Windows1252UnlessUtf8IsDeclared)
     const QString half = QStringLiteral("-3\u00BD");
     const Case cases[] = {
         {"undeclared page is Windows-1252", "<p>-3\xBD</p>", "text/html", "<p>" + half + "</p>"},
-        {"the code page's own 0x80-0x9F", "\x80\x93\x99", "", QStringLiteral("\u20AC\u2013\u2122")},
+        {"the code page's own 0x80-0x9F", "\x80\x96\x99", "", QStringLiteral("\u20AC\u2013\u2122")},
         {"meta charset utf-8", "<meta charset=\"utf-8\"><p>-3\xC2\xBD</p>", "text/html",
          "<meta charset=\"utf-8\"><p>" + half + "</p>"},
         {"http-equiv meta", "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=UTF-8\">\xC2\xBD", "",

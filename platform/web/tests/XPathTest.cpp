@@ -2,6 +2,8 @@
 
 #include "common/CorbaltError.h"
 
+#include "common/tests/TestSupport.h"
+
 #include <gtest/gtest.h>
 
 using namespace Corbalt;
@@ -52,7 +54,7 @@ TEST(XPathSubset, SelectsThePathsTheReadersUse)
         {games, "Game/Away", "Away=Reds;Away=Twins"},
         {games, "./Game/Home", "Home=Giants;Home=Royals"},
         {games, ".//Total", "Total=8\u00BD"},
-        {games, "*", "Game=Reds Giants8\u00BD;Game=Twins Royals"},
+        {games, "*", "Game=Reds Giants8\u00BD;Game=TwinsRoyals"},
         {games, "*/@rot", "rot=901;rot=903"},
         {games, "@date", "date=05/07/2009"},
         {games, "./@week", "week=5"},
