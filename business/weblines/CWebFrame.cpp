@@ -1,0 +1,168 @@
+#include "business/weblines/CWebFrame.h"
+
+#include "business/datacore/modCorbalt.h"
+#include "common/Conversion.h"
+#include "common/CorbaltError.h"
+
+#include <cmath>
+#include <exception>
+
+namespace Corbalt {
+
+const QString CWebFrame::kNotConnected = QStringLiteral("You are not connected to the internet");
+const QString CWebFrame::kTimedOutText = QStringLiteral("Internet request timed-out. Please try again.");
+const QString CWebFrame::kUserCancelled = QStringLiteral("User cancelled download");
+
+namespace {
+
+const QString kSportQuery = QStringLiteral("SELECT * FROM Sport WHERE SportID = ?");
+// Both back-ends put rows without a sort order first, as the embedded one does by itself.
+const QString kDownloadQuery = QStringLiteral(
+    "SELECT DownloadID, Download FROM Download "
+    "ORDER BY CASE WHEN SortOrder IS NULL THEN 0 ELSE 1 END, SortOrder, DownloadID");
+const QString kSitesQuery = QStringLiteral(
+    "SELECT W.WebID, W.SiteName, W.URL FROM Web W "
+    "WHERE W.SportID = ? AND W.DownloadID = ? AND COALESCE(W.Period, 0) = ? "
+    "ORDER BY CASE WHEN W.SortOrder IS NULL THEN 0 ELSE 1 END, W.SortOrder, W.WebID");
+
+QString textOf(const QVariant &value)
+{
+    return value.isNull() || !value.isValid() ? QString() : value.toString();
+}
+
+} // namespace
+
+CWebFrame::CWebFrame(QObject *parent) : QObject(parent) {}
+
+QStringList CWebFrame::Errors() const
+{
+    QStringList list;
+    for (const QString &message : m_errors)
+        list.push_back(message);
+    return list;
+}
+
+void CWebFrame::SetErrors(const QStringList &errors)
+{
+    m_errors = KeyedCollection<QString>();
+    for (const QString &message : errors)
+        m_errors.Add(message, message);
+}
+
+SportType CWebFrame::SportTypeOf(const QString &sportName)
+{
+    static const QList<std::pair<QString, SportType>> kinds = {
+        {QStringLiteral("NFL Football"), SportType::NFL},   {QStringLiteral("NFL Pre-Season"), SportType::NFL},
+        {QStringLiteral("NCAA Football"), SportType::CFB},  {QStringLiteral("NBA Basketball"), SportType::NBA},
+        {QStringLiteral("NCAA Basketball"), SportType::CBB}, {QStringLiteral("MLB Baseball"), SportType::MLB},
+        {QStringLiteral("NHL Hockey"), SportType::NHL},     {QStringLiteral("MLS Soccer"), SportType::MLS},
+        {QStringLiteral("WNBA Basketball"), SportType::WNBA},
+    };
+    for (const auto &[name, kind] : kinds) {
+        if (name == sportName)
+            return kind;
+    }
+    return SportType(0);
+}
+
+void CWebFrame::SetSportID(qint32 id)
+{
+    m_sportID = id;
+    try {
+        Platform::Recordset sport;
+        modCorbalt::NewRecordset(sport, m_connection);
+        sport.Open(kSportQuery, m_connection, QVariantList{id});
+        if (sport.RecordCount() == 0) {
+            m_sport = SportType(0);
+            return;
+        }
+        m_sport = SportTypeOf(textOf(sport.Value(QStringLiteral("Sport"))).trimmed());
+        ReadSport(sport);
+    } catch (const std::exception &) {
+        // The let reports nothing: a sport it cannot read has no kind.
+        m_sport = SportType(0);
+    }
+}
+
+QString CWebFrame::ExpandAddress(const QString &address, const QString &week, const QString &seasonYear,
+                                 const QString &gameDate)
+{
+    QString result = address;
+    if (!week.isEmpty()) {
+        const QString w = week.toUpper().remove(QStringLiteral("WEEK "));
+        if (result.contains(QStringLiteral("{{ww}}"))) {
+            const qint64 number = static_cast<qint64>(std::trunc(Conv::Val(w))) + 100;
+            result.replace(QStringLiteral("{{ww}}"), QString::number(number).right(2));
+        } else if (result.contains(QStringLiteral("{{w}}"))) {
+            result.replace(QStringLiteral("{{w}}"), w);
+        }
+        if (result.contains(QStringLiteral("{{yyyy}}")))
+            result.replace(QStringLiteral("{{yyyy}}"), seasonYear);
+        return result;
+    }
+    const qsizetype start = result.indexOf(QStringLiteral("{{"));
+    if (start < 0)
+        return result.trimmed();
+    const qsizetype end = result.indexOf(QStringLiteral("}}"));
+    // A template whose first "}}" does not close the first "{{" has nothing to expand.
+    if (end < start + 2)
+        return result.trimmed();
+    const QString format = result.mid(start + 2, end - start - 2);
+    result.replace(QStringLiteral("{{") + format + QStringLiteral("}}"), Conv::Format(gameDate, format));
+    return result.trimmed();
+}
+
+void CWebFrame::SetURL(const QString &address)
+{
+    m_url = ExpandAddress(address, m_week, m_seasonYear, m_gameDate);
+}
+
+qint32 CWebFrame::GetDownloadID(DownloadType kind)
+{
+    const QString name = DownloadName(kind);
+    try {
+        Platform::Recordset list;
+        modCorbalt::NewRecordset(list, m_connection);
+        list.Open(kDownloadQuery, m_connection);
+        for (list.MoveFirst(); !list.IsEOF(); list.MoveNext()) {
+            if (textOf(list.Value(QStringLiteral("Download"))).trimmed() == name)
+                return Conv::CLng(list.Field(0).Value());
+        }
+    } catch (const std::exception &) {
+        // A list that cannot be read knows no kind.
+    }
+    return 0;
+}
+
+Platform::Recordset CWebFrame::GetWebSites(DownloadType kind, int iPeriod)
+{
+    Platform::Recordset sites;
+    if (m_sportID == 0)
+        return sites;
+    const qint32 downloadID = GetDownloadID(kind);
+    const int period = iPeriod < 1 ? 0 : iPeriod;
+    try {
+        modCorbalt::NewRecordset(sites, m_connection);
+        sites.Open(kSitesQuery, m_connection, QVariantList{m_sportID, downloadID, period});
+    } catch (const CorbaltError &e) {
+        throw CorbaltError(kGetSitesFailed, QStringLiteral("Get Sites"), e.Description());
+    } catch (const std::exception &e) {
+        throw CorbaltError(kGetSitesFailed, QStringLiteral("Get Sites"), QString::fromUtf8(e.what()));
+    }
+    return sites;
+}
+
+void CWebFrame::AddError(const QString &sMessage)
+{
+    if (sMessage.trimmed().isEmpty() || m_errors.HasKey(sMessage))
+        return;
+    m_errors.Add(sMessage, sMessage);
+}
+
+void CWebFrame::ReportProgress(const QString &message)
+{
+    if (m_silent)
+        Q_EMIT DownloadProgress(message);
+}
+
+} // namespace Corbalt

@@ -1,0 +1,106 @@
+#pragma once
+
+#include "business/datacore/CEnum.h"
+#include "common/KeyedCollection.h"
+#include "platform/recordset/Connection.h"
+#include "platform/recordset/Recordset.h"
+
+#include <QObject>
+#include <QStringList>
+
+namespace Corbalt {
+
+// What every web download class shares: its properties, the sport and address lets, the site
+// query over table Web, the download-kind lookup, the error list, silent mode and the progress
+// event. A class adds its Get method, its own events and where it differs.
+class CWebFrame : public QObject
+{
+    Q_OBJECT
+public:
+    // The site query's failure (object error 2001, source "Get Sites").
+    static constexpr std::uint32_t kGetSitesFailed = 0x800407D1u;
+
+    static const QString kNotConnected;  // "You are not connected to the internet"
+    static const QString kTimedOutText;  // "Internet request timed-out. Please try again."
+    static const QString kUserCancelled; // "User cancelled download"
+
+    explicit CWebFrame(QObject *parent = nullptr);
+
+    const Platform::Connection &ActiveConnection() const { return m_connection; }
+    virtual void SetActiveConnection(const Platform::Connection &connection) { m_connection = connection; }
+
+    // The messages in the order of their first occurrence, each once.
+    QStringList Errors() const;
+    void SetErrors(const QStringList &errors);
+
+    qint32 SeasonID() const { return m_seasonID; }
+    void SetSeasonID(qint32 id) { m_seasonID = id; }
+    bool Silent() const { return m_silent; }
+    void SetSilent(bool silent) { m_silent = silent; }
+    qint32 SportID() const { return m_sportID; }
+    // Keeps the id and reads the sport's kind from its name; a sport that cannot be read is 0.
+    void SetSportID(qint32 id);
+    SportType Sport() const { return m_sport; }
+    void SetSport(SportType sport) { m_sport = sport; }
+    const QString &URL() const { return m_url; }
+    // Expands the address template with Week, SeasonYear and GameDate as they are now.
+    virtual void SetURL(const QString &address);
+    const QString &SiteName() const { return m_siteName; }
+    void SetSiteName(const QString &name) { m_siteName = name.trimmed(); }
+    const QString &GameDate() const { return m_gameDate; }
+    void SetGameDate(const QString &date) { m_gameDate = date.trimmed(); }
+    const QString &Week() const { return m_week; }
+    void SetWeek(const QString &week) { m_week = week.trimmed(); }
+    const QString &SeasonYear() const { return m_seasonYear; }
+    void SetSeasonYear(const QString &year) { m_seasonYear = year.trimmed(); }
+    qint16 Period() const { return m_period; }
+    void SetPeriod(qint16 period) { m_period = period; }
+
+    // The kind of a sport by its name, compared exactly; 0 for any other name.
+    static SportType SportTypeOf(const QString &sportName);
+    // The address template with its placeholders replaced: with a week "{{ww}}" (two digits),
+    // else "{{w}}", and "{{yyyy}}" the season year, untrimmed; without one the first "{{fmt}}" as
+    // the game date in that format, trimmed.
+    static QString ExpandAddress(const QString &address, const QString &week, const QString &seasonYear,
+                                 const QString &gameDate);
+
+Q_SIGNALS:
+    // The download ended without full success; the messages are in Errors.
+    void DownloadErrors();
+    // A progress text, only in silent mode, where it takes the windows' place.
+    void DownloadProgress(const QString &Message);
+
+protected:
+    // The sites of a kind for the sport and period (below 1 is the full game), in their order:
+    // WebID, SiteName, URL. SportID 0 gives an unopened recordset.
+    Platform::Recordset GetWebSites(DownloadType kind, int iPeriod);
+    // The id of a download kind from the Download list; 0 when the class has no name for the
+    // kind, the list has no such name, or the list cannot be read.
+    qint32 GetDownloadID(DownloadType kind);
+    // The name of a kind in the Download list that this class downloads; "" for others.
+    virtual QString DownloadName(DownloadType kind) const = 0;
+    // Reads what the class takes from the sport's row beyond its kind.
+    virtual void ReadSport(const Platform::Recordset &sport) { Q_UNUSED(sport) }
+
+    // Adds a message once (keys compare without case); blank messages never.
+    void AddError(const QString &sMessage);
+    void ClearErrors() { m_errors = KeyedCollection<QString>(); }
+    // The progress event in silent mode.
+    void ReportProgress(const QString &message);
+
+private:
+    Platform::Connection m_connection; // not owned: the program's one connection
+    KeyedCollection<QString> m_errors;
+    qint32 m_seasonID = 0;
+    bool m_silent = false;
+    qint32 m_sportID = 0;
+    SportType m_sport = SportType(0);
+    QString m_url;
+    QString m_siteName;
+    QString m_gameDate;
+    QString m_week;
+    QString m_seasonYear;
+    qint16 m_period = 0;
+};
+
+} // namespace Corbalt

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDomDocument>
+#include <QDomNode>
+#include <QList>
+#include <QString>
+
+#include <cstdint>
+
+namespace Corbalt::Platform {
+
+// A query outside the supported subset is refused with this number (the XML parser's own).
+inline constexpr std::uint32_t kXPathUnsupported = 0x80004005u;
+
+// An XML document as the feed readers use it. Loading never fetches anything: a DTD, external
+// entities and schema references in a document are not followed. Text nodes of blanks only are
+// dropped, so child node lists hold the elements as the readers count them.
+class XmlDocument
+{
+public:
+    // False, and a document without root, for text that is not well-formed XML.
+    bool LoadXml(const QByteArray &bytes);
+    bool LoadXml(const QString &text);
+
+    bool HasRoot() const { return !m_document.documentElement().isNull(); }
+    QDomElement DocumentElement() const { return m_document.documentElement(); }
+    // The document as one line of XML text.
+    QString Xml() const;
+    QString ParseError() const { return m_error; }
+    const QDomDocument &Dom() const { return m_document; }
+
+    QDomNode SelectSingleNode(const QString &path) const;
+    QList<QDomNode> SelectNodes(const QString &path) const;
+
+private:
+    bool finishLoad(bool parsed, const QString &message, int line, int column);
+
+    QDomDocument m_document;
+    QString m_error;
+};
+
+namespace Xml {
+
+// The XPath subset of the readers, from a context node:
+//   /Root/child       absolute from the document; steps of element names, '*' or '.'
+//   child/grandchild  relative child steps
+//   .//name, a//b     any depth below (document order)
+//   @attr, ./@attr    attributes
+//   name[@attr='v']   an element whose attribute equals the literal (also "v")
+// Anything else is refused (CorbaltError kXPathUnsupported, source "XPath").
+QList<QDomNode> SelectNodes(const QDomNode &context, const QString &path);
+// The first node of SelectNodes; a null node when there is none.
+QDomNode SelectSingleNode(const QDomNode &context, const QString &path);
+
+// The node's text as the readers read it: an attribute's value, or every text below an element
+// joined in document order, with outer blanks removed.
+QString Text(const QDomNode &node);
+// The node's name without its namespace prefix.
+QString BaseName(const QDomNode &node);
+// Whether the node has element or text children.
+bool HasChildNodes(const QDomNode &node);
+
+} // namespace Xml
+
+} // namespace Corbalt::Platform
