@@ -1,6 +1,8 @@
 #include "business/weblines/CWebFrame.h"
 
+#include "business/datacore/CCorbalt.h"
 #include "business/datacore/modCorbalt.h"
+#include "business/reference/CSport.h"
 #include "common/Conversion.h"
 #include "common/CorbaltError.h"
 
@@ -15,11 +17,6 @@ const QString CWebFrame::kUserCancelled = QStringLiteral("User cancelled downloa
 
 namespace {
 
-const QString kSportQuery = QStringLiteral("SELECT * FROM Sport WHERE SportID = ?");
-// Both back-ends put rows without a sort order first, as the embedded one does by itself.
-const QString kDownloadQuery = QStringLiteral(
-    "SELECT DownloadID, Download FROM Download "
-    "ORDER BY CASE WHEN SortOrder IS NULL THEN 0 ELSE 1 END, SortOrder, DownloadID");
 const QString kSitesQuery = QStringLiteral(
     "SELECT W.WebID, W.SiteName, W.URL FROM Web W "
     "WHERE W.SportID = ? AND W.DownloadID = ? AND COALESCE(W.Period, 0) = ? "
@@ -69,15 +66,15 @@ void CWebFrame::SetSportID(qint32 id)
 {
     m_sportID = id;
     try {
-        Platform::Recordset sport;
-        modCorbalt::NewRecordset(sport, m_connection);
-        sport.Open(kSportQuery, m_connection, QVariantList{id});
-        if (sport.RecordCount() == 0) {
+        CSport sport;
+        sport.SetActiveConnection(m_connection);
+        // 0 and -1 stand for the list and a new row there, not for a sport.
+        if (id <= 0 || !sport.GetSports(id) || sport.rstData().RecordCount() == 0) {
             m_sport = SportType(0);
             return;
         }
-        m_sport = SportTypeOf(textOf(sport.Value(QStringLiteral("Sport"))).trimmed());
-        ReadSport(sport);
+        m_sport = SportTypeOf(textOf(sport.rstData().Value(QStringLiteral("Sport"))).trimmed());
+        ReadSport(sport.rstData());
     } catch (const std::exception &) {
         // The let reports nothing: a sport it cannot read has no kind.
         m_sport = SportType(0);
@@ -121,9 +118,9 @@ qint32 CWebFrame::GetDownloadID(DownloadType kind)
 {
     const QString name = DownloadName(kind);
     try {
-        Platform::Recordset list;
-        modCorbalt::NewRecordset(list, m_connection);
-        list.Open(kDownloadQuery, m_connection);
+        CCorbalt lookups;
+        lookups.SetActiveConnection(m_connection);
+        Platform::Recordset list = lookups.GetData(GetDataType::Download);
         for (list.MoveFirst(); !list.IsEOF(); list.MoveNext()) {
             if (textOf(list.Value(QStringLiteral("Download"))).trimmed() == name)
                 return Conv::CLng(list.Field(0).Value());
