@@ -164,7 +164,7 @@ TEST_P(WagrexTest, SaveChecksTheSetAndNamesEachFault)
             const bool code = e.column == QLatin1String("Code");
             EXPECT_EQ(count(code ? QStringLiteral("SELECT COUNT(*) FROM Wagrex WHERE Category = ? AND Code = ?")
                                  : QStringLiteral("SELECT COUNT(*) FROM Wagrex WHERE Category = ? AND Code = ? "
-                                                  "AND COALESCE(\"value\", '') = ?"),
+                                                  "AND COALESCE(\"value\", '') = COALESCE(?, '')"),
                             code ? QVariantList{e.category, e.value}
                                  : QVariantList{e.category, e.code, Variant::Text(e.value)}),
                       1)

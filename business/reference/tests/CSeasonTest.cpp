@@ -248,7 +248,14 @@ TEST_P(SeasonTest, ThePeriodBoxOffersHalvesOnlyWithPeriodWagering)
         box.AddItem(QStringLiteral("stale"));
         EXPECT_EQ(seasons.PeriodWagering(c.season, &box), c.result);
         EXPECT_EQ(box.items, c.items);
-        EXPECT_EQ(box.data, c.data);
+        // As texts: an empty QList<int> compared with == trips the sanitizer inside Qt.
+        const auto texts = [](const QList<qint32> &data) {
+            QStringList list;
+            for (qint32 value : data)
+                list << QString::number(value);
+            return list;
+        };
+        EXPECT_EQ(texts(box.data), texts(c.data));
     }
     Testing::ListBoxRecorder untouched;
     untouched.AddItem(QStringLiteral("kept"));
