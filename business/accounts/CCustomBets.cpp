@@ -10,6 +10,8 @@
 #include "platform/recordset/SchemaCatalogue.h"
 #include "platform/recordset/TransactionGuard.h"
 
+#include <QSet>
+
 #include <optional>
 #include <vector>
 
@@ -79,6 +81,24 @@ QString kindFilter(const CCustomBet &oCustomBet, QVariantList &params)
                << (sport.isEmpty() ? Variant::Null() : QVariant(static_cast<qint64>(Conv::Val(sport))));
     }
     return filter;
+}
+
+// What makes two custom bets the same one (as the duplicate test of a record compares them);
+// "" for the kinds that may repeat.
+QString sameKind(const CCustomBet &oCustomBet)
+{
+    const QString betType = oCustomBet.Text(kBetType);
+    const auto number = [&](const char *name) {
+        return QString::number(CustomBetRules::NumberOf(oCustomBet.Text(QString::fromLatin1(name))));
+    };
+    if (betType == kParlay || betType == kReverse)
+        return betType + QLatin1Char('|') + number("Teams");
+    if (betType == kRoundRobin)
+        return betType + QLatin1Char('|') + number("Teams") + QLatin1Char('|') + number("Points");
+    if (betType == kTeaser)
+        return betType + QLatin1Char('|') + number("Teams") + QLatin1Char('|') + number("Points") + QLatin1Char('|') +
+            number("SportID");
+    return QString();
 }
 
 } // namespace
@@ -392,6 +412,7 @@ bool CCustomBets::ValidateCustomBets()
     }
     // Every record is checked, so one pass shows every message.
     const std::vector<std::shared_ptr<CCustomBet>> records(m_items.begin(), m_items.end());
+    QSet<QString> pending;
     for (const auto &record : records) {
         if (!record->ValidateCustomBet()) {
             valid = false;
@@ -401,6 +422,17 @@ bool CCustomBets::ValidateCustomBets()
         ValidateTeamSequence(*record, error);
         if (error)
             valid = false;
+        // The stored rows cannot tell two new records of one save apart: the second of a kind
+        // and size would be a copy of the first.
+        const QString same = sameKind(*record);
+        if (record->State == Platform::kEditAdd && !same.isEmpty()) {
+            if (pending.contains(same)) {
+                AddError(QStringLiteral("This ") + record->Text(kBetType).toLower() +
+                         QStringLiteral(" has already been set up"));
+                valid = false;
+            }
+            pending.insert(same);
+        }
     }
     if (!valid)
         Q_EMIT RecordInvalid();
