@@ -1,5 +1,6 @@
 #include "business/accounts/CCustomBets.h"
 
+#include "business/accounts/CSeasonCustomBets.h"
 #include "business/accounts/CustomBetRules.h"
 #include "business/datacore/CCorbalt.h"
 #include "business/datacore/FieldLoader.h"
@@ -264,6 +265,14 @@ Recordset CCustomBets::GetCustomBetOdds(ListBox *vBox)
         AddError(e.Description());
         throw CorbaltError(modCorbalt::kReadFailed, QStringLiteral("Get Custom Bets Odds"), e.Description());
     }
+}
+
+Recordset CCustomBets::GetWagerCustomBet(ListBox *vBox, qint32 lSeasonID, bool bActiveOnly)
+{
+    CSeasonCustomBets offered;
+    offered.SetActiveConnection(m_connection);
+    m_rstData = offered.GetWagerCustomBet(vBox, lSeasonID, bActiveOnly);
+    return m_rstData;
 }
 
 Recordset CCustomBets::GetWagerCustomBetIncludingTeasers(ListBox *vBox, bool bIncludeFootballTeasers,

@@ -60,6 +60,9 @@ public:
     // teasers of "NFL Football" and of "NBA Basketball" on request; the box gets the descriptions.
     Platform::Recordset GetWagerCustomBetIncludingTeasers(ListBox *vBox, bool bIncludeFootballTeasers,
                                                           bool bIncludeBasketballTeasers, bool bActiveOnly);
+    // The custom bets offered for a season's wagers, as CSeasonCustomBets decides them; left in
+    // rstData too.
+    Platform::Recordset GetWagerCustomBet(ListBox *vBox, qint32 lSeasonID, bool bActiveOnly);
 
     // By key (text: the identifier in decimal) or by position (number, from 1); nullptr when
     // there is none.
