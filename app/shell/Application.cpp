@@ -52,7 +52,11 @@ Application::Application(const QString &programFolder, Navigation &navigation, D
 {
 }
 
-Application::~Application() = default;
+// A run that never reached the exit sequence still lets its connections go.
+Application::~Application()
+{
+    release();
+}
 
 CCommon &Application::oCommon()
 {

@@ -13,10 +13,10 @@ namespace Corbalt::Shell {
 
 namespace {
 
-class MainWindow final : public QMainWindow
+class MenuWindow final : public QMainWindow
 {
 public:
-    explicit MainWindow(std::function<void()> onClosed)
+    explicit MenuWindow(std::function<void()> onClosed)
         : m_onClosed(std::move(onClosed))
     {
     }
@@ -49,7 +49,7 @@ QtNavigation::~QtNavigation()
 void QtNavigation::showMain()
 {
     if (!m_main) {
-        m_main = new MainWindow([this] {
+        m_main = new MenuWindow([this] {
             if (m_onClosed)
                 m_onClosed();
         });

@@ -3,12 +3,13 @@
 #include "app/shell/Navigation.h"
 #include "app/shell/StartUp.h"
 
+#include <QMainWindow>
 #include <QPointer>
 
 #include <functional>
 
 class QLabel;
-class QMainWindow;
+
 
 namespace Corbalt::Shell {
 

@@ -59,16 +59,16 @@ protected:
     void exec(const QString &sql, const QVariantList &params = {}) { Platform::Command(db()).Execute(sql, params); }
     void setMode(const QString &mode)
     {
-        exec(QStringLiteral("DELETE FROM AppConfig WHERE \"Key\" = ?"), {Shell::kInstallationModeKey});
+        exec(QStringLiteral("DELETE FROM AppConfig WHERE \"key\" = ?"), {Shell::kInstallationModeKey});
         if (!mode.isEmpty())
-            exec(QStringLiteral("INSERT INTO AppConfig (\"Key\", \"Value\") VALUES (?, ?)"),
+            exec(QStringLiteral("INSERT INTO AppConfig (\"key\", \"value\") VALUES (?, ?)"),
                  {Shell::kInstallationModeKey, mode});
     }
     qint32 addRole(const QString &name, int active, const QList<int> &functions)
     {
         exec(QStringLiteral("INSERT INTO Role (Role, Active) VALUES (?, ?)"), {name, active});
         const qint32 id =
-            Platform::Command(db()).ExecuteScalar(QStringLiteral("SELECT RoleID FROM Role WHERE Role = ?"), {name}).toInt();
+            Platform::Command(db()).ExecuteScalar(QStringLiteral("SELECT RoleID FROM Role WHERE Role = ?"), QVariantList{name}).toInt();
         for (int function : functions)
             exec(QStringLiteral("INSERT INTO RoleAppFunction (RoleID, AppFunctionID) VALUES (?, ?)"), {id, function});
         return id;
@@ -274,11 +274,11 @@ TEST_P(ApplicationTest, AUserTiedToAPlayerHandlesOnlyThatPlayersWagers)
     ASSERT_FALSE(login.isEmpty());
     exec(QStringLiteral("INSERT INTO Player (Alias, Active) VALUES (?, 1), (?, 1)"), {login.toUpper(), QStringLiteral("someone else")});
     const qint32 own = Platform::Command(db())
-                           .ExecuteScalar(QStringLiteral("SELECT PlayerID FROM Player WHERE Alias = ?"), {login.toUpper()})
+                           .ExecuteScalar(QStringLiteral("SELECT PlayerID FROM Player WHERE Alias = ?"), QVariantList{login.toUpper()})
                            .toInt();
     const qint32 other = Platform::Command(db())
                              .ExecuteScalar(QStringLiteral("SELECT PlayerID FROM Player WHERE Alias = ?"),
-                                            {QStringLiteral("someone else")})
+                                            QVariantList{QStringLiteral("someone else")})
                              .toInt();
     const qint32 role = addRole(QStringLiteral("Counter"), 1, {1});
     addUser(login, role);

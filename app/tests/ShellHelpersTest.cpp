@@ -142,11 +142,13 @@ class GridHelpers : public ::testing::Test
 protected:
     void SetUp() override
     {
-        m_connection = Platform::Connection::OpenSQLite(m_folder.filePath(QStringLiteral("grid.db")), nullptr);
+        const QString file = m_folder.filePath(QStringLiteral("grid.db"));
+        ASSERT_TRUE(QFile(file).open(QIODevice::WriteOnly));
+        m_connection = Platform::Connection::OpenSQLite(file, nullptr);
         Platform::Command sql(m_connection);
         sql.Execute(QStringLiteral("CREATE TABLE Team (TeamID INTEGER PRIMARY KEY, Team TEXT)"));
         for (const char *team : {"Bears", "Bills", "Colts", "Jets", "Lions", "Rams"})
-            sql.Execute(QStringLiteral("INSERT INTO Team (Team) VALUES (?)"), {QString::fromLatin1(team)});
+            sql.Execute(QStringLiteral("INSERT INTO Team (Team) VALUES (?)"), QVariantList{QString::fromLatin1(team)});
         m_rst.Open(QStringLiteral("SELECT TeamID, Team FROM Team ORDER BY TeamID"), m_connection);
         m_grid.resize(400, 400);
         m_grid.SetRecordset(m_rst);
