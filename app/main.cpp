@@ -1,13 +1,13 @@
-// Corbalt: opens the product database named by the company INI file and shows the main window.
+// Corbalt: opens the maker's and the product database named by the company INI file, identifies
+// the user and shows the first window.
 
-#include "app/shell/ProductConnection.h"
+#include "app/shell/Application.h"
+#include "app/shell/QtNavigation.h"
 #include "app/shell/QtProgressWindow.h"
 #include "app/shell/QtPromptService.h"
 #include "app/shell/StartUp.h"
-#include "business/datacore/CCorbalt.h"
 
 #include <QApplication>
-#include <QMainWindow>
 
 using namespace Corbalt;
 
@@ -43,28 +43,22 @@ int main(int argc, char *argv[])
         }
     } restoreServices;
 
-    CCorbalt corbalt;
-    try {
-        Shell::OpenProductDatabase(corbalt, QApplication::applicationDirPath());
-    } catch (const CorbaltError &e) {
-        Shell::ReportStartUpError(e, display);
+    Shell::QtNavigation navigation(display);
+    Shell::Application application(QApplication::applicationDirPath(), navigation);
+    navigation.SetOnMainMenuClosed([&application] { application.ExitSequence(); });
+
+    const Shell::Application::Start start = application.Main();
+    if (start == Shell::Application::Start::Failed || start == Shell::Application::Start::AccessDenied)
         return 1;
-    }
     if (display == Shell::Display::Missing) {
         Shell::ReportStartUpError(CorbaltError(0, QStringLiteral("Start"),
                                                QStringLiteral("There is no display to show the program on: neither "
                                                               "DISPLAY nor WAYLAND_DISPLAY is set.")),
                                   display);
-        corbalt.CloseConnection();
+        application.ExitSequence();
         return 1;
     }
-
-    QMainWindow window;
-    window.setObjectName(QStringLiteral("frmMain"));
-    window.setWindowTitle(QStringLiteral("Corbalt"));
-    window.resize(800, 600);
-    window.show();
     const int status = app.exec();
-    corbalt.CloseConnection();
+    application.ExitSequence(); // already run when the main window closed
     return status;
 }

@@ -1,5 +1,6 @@
 #include "app/shell/StartUp.h"
 
+#include "app/shell/ShellHelpers.h"
 #include "common/PromptService.h"
 
 #include <cstdio>
@@ -42,7 +43,7 @@ void ReportStartUpError(const CorbaltError &e, Display display)
     std::fwrite(line.constData(), 1, static_cast<std::size_t>(line.size()), stderr);
     std::fflush(stderr);
     if (display == Display::Visible)
-        Prompts().Show(e.Description(), MsgBox::Critical, e.Source());
+        Prompts().Show(e.Description(), MsgBox::Critical, ErrorTitle(e));
 }
 
 } // namespace Corbalt::Shell

@@ -67,6 +67,7 @@ protected:
         ASSERT_TRUE(QFile::setPermissions(programFile(), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
     }
     QString program() const { return m_root.filePath(QStringLiteral("Corbalt")); }
+    void installMaker() { Install::InstallLocal(Install::LocalTree{m_root.path()}.MakerDatabaseFile(), Schema::Database::Maker); }
     QString programFile() const { return QDir(program()).filePath(QStringLiteral("corbalt")); }
 
     struct Outcome
@@ -107,6 +108,14 @@ protected:
 
 TEST_F(ProgramRun, AMissingDatabaseIsReportedOnStandardErrorAndEndsTheProgram)
 {
+    // The maker's database is opened first.
+    const Outcome noMaker = run(QStringLiteral("offscreen"));
+    ASSERT_TRUE(noMaker.finished) << "the program waited";
+    EXPECT_EQ(noMaker.exitCode, 1);
+    EXPECT_TRUE(noMaker.errors.contains(QStringLiteral("Could not find QZV Systems database."))) << noMaker.errors.toStdString();
+    EXPECT_TRUE(noMaker.errors.contains(m_root.filePath(QStringLiteral("Data/")))) << noMaker.errors.toStdString();
+
+    installMaker();
     for (const QString &platform : {QStringLiteral("offscreen"), QString()}) {
         SCOPED_TRACE(platform.isEmpty() ? "no display" : "offscreen");
         const Outcome outcome = run(platform);
@@ -122,6 +131,7 @@ TEST_F(ProgramRun, AMissingDatabaseIsReportedOnStandardErrorAndEndsTheProgram)
 
 TEST_F(ProgramRun, ADatabaseNewerThanTheProgramIsRefused)
 {
+    installMaker();
     const QString file = Install::LocalTree{m_root.path()}.ProductDatabaseFile();
     Install::InstallLocal(file, Schema::Database::Product);
     {
@@ -139,6 +149,7 @@ TEST_F(ProgramRun, ADatabaseNewerThanTheProgramIsRefused)
 
 TEST_F(ProgramRun, WithoutADisplayAGoodStartSaysSoAndEnds)
 {
+    installMaker();
     Install::InstallLocal(Install::LocalTree{m_root.path()}.ProductDatabaseFile(), Schema::Database::Product);
     const Outcome outcome = run(QString());
     ASSERT_TRUE(outcome.finished) << "the program waited";

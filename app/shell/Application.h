@@ -1,0 +1,129 @@
+#pragma once
+
+#include "app/shell/Navigation.h"
+#include "business/accounts/CRole.h"
+#include "business/accounts/CUser.h"
+#include "business/datacore/CAppConfig.h"
+#include "business/datacore/CCorbalt.h"
+#include "common/CCommon.h"
+#include "productinfo/CQZV.h"
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+namespace Corbalt::Shell {
+
+// The installation mode is a setting of the product database (AppConfig), where only the
+// manager's screens change it, never a file a clerk could edit: "MultiUser" for users
+// identified by their operating-system account with rights by role; anything else, or no row,
+// is single-user mode, where the manager's password alone guards the program.
+inline const QString kInstallationModeKey = QStringLiteral("InstallationMode");
+inline const QString kMultiUserMode = QStringLiteral("MultiUser");
+inline const QString kSingleUserMode = QStringLiteral("SingleUser");
+
+// How start-up opens the two databases; tests hand in databases of their own.
+class DatabaseOpener
+{
+public:
+    virtual ~DatabaseOpener() = default;
+    virtual void OpenMaker(CQZV &qzv, const QString &dataSource, const QString &password, bool clientServer);
+    virtual void OpenProduct(CCorbalt &corbalt, const QString &dataSource, const QString &password,
+                             bool clientServer);
+};
+
+// The main program's state for the whole run and its start-up, permissions and exit.
+class Application
+{
+public:
+    enum class Start {
+        Login,        // the login window was shown
+        MainMenu,     // the main menu was shown
+        AccessDenied, // the account is no active user: told so, no window
+        Failed,       // a start-up error: reported, no window
+    };
+
+    // programFolder: the folder of the program file; its parent holds the company INI file.
+    Application(const QString &programFolder, Navigation &navigation, DatabaseOpener *opener = nullptr);
+    ~Application();
+    Application(const Application &) = delete;
+    Application &operator=(const Application &) = delete;
+
+    // Opens both databases, loads the product, identifies the user and shows the first window.
+    Start Main();
+    // Run once when the main menu closes: packs when rows were deleted or the database is on a
+    // server, closes both connections, gives back the short date format. A denied or failed
+    // start closes down the same way without the pack.
+    void ExitSequence();
+
+    void ShowTimeZoneSetup();
+    void SetUSShortDateFormat();
+    void RestoreShortDateFormat();
+
+    // One application function or several joined by "*": whether the user holds any of them.
+    bool HasPermission(const QString &functions);
+    void ShowAccessDenied(const QString &extraText = QString());
+    // Whether this account may handle a wager of player lCurrentPlayerID that was player
+    // lOrigPlayerID's (0: a new wager; -99: nothing to compare). A failed look-up refuses.
+    bool CheckUserMatchesPlayer(qint32 lCurrentPlayerID, qint32 lOrigPlayerID);
+    // Whether this account is tied to a player; a failed look-up counts as tied.
+    bool CheckUserMustMatchPlayer();
+
+    // The product INI file's values (see ShellHelpers.h).
+    bool ReadINIBoolean(const QString &section, const QString &key, bool defaultValue) const;
+    QString ReadINIString(const QString &section, const QString &key, const QString &defaultValue) const;
+
+    // The login name in multi-user mode: the operating-system account of the process. Tests
+    // name one of their own.
+    void SetLoginNameSource(std::function<QString()> source) { m_loginName = std::move(source); }
+
+    CQZV &oQZV() { return *m_qzv; }
+    CCorbalt &oCorbalt() { return *m_corbalt; }
+    CCommon &oCommon();
+    CUser &oUser() { return *m_user; }
+    CRole &oRole() { return *m_role; }
+    CAppConfig &oAppConfig() { return *m_appConfig; }
+
+    bool MultiUser() const { return m_multiUser; }
+    QString LoginName() const { return m_login; }
+
+    // The product database's back-end switch, and the maker's own: one never moves the other.
+    bool bClientServer = false;
+    bool bQZVClientServer = false;
+    bool bFullAccess = false;
+    bool bRecordsDeleted = false;
+    bool bExitApplication = false;
+    bool bLoading = false;
+    QString sCompanyINIFile;
+    QString sProductINIFile;
+    QString sQZVDataPath;
+    QString sQZVPassword;
+    QString sDataPath;
+    QString sPassword;
+    QString sLinksURL;
+    QString sShortDateFormat;
+
+private:
+    Start identifyUser();
+    void closeDown(bool pack);
+    void release();
+
+    QString m_programFolder;
+    Navigation &m_navigation;
+    DatabaseOpener m_defaultOpener;
+    DatabaseOpener *m_opener;
+    std::function<QString()> m_loginName;
+    QString m_login;
+    bool m_multiUser = false;
+    bool m_exited = false;
+
+    std::unique_ptr<CQZV> m_qzv;
+    std::unique_ptr<CCorbalt> m_corbalt;
+    std::unique_ptr<CCommon> m_common;
+    std::unique_ptr<CUser> m_user;
+    std::unique_ptr<CRole> m_role;
+    std::unique_ptr<CAppConfig> m_appConfig;
+};
+
+} // namespace Corbalt::Shell

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "common/CorbaltError.h"
+
+#include <QString>
+
+namespace Corbalt::Shell {
+
+// The windows that start-up and exit open or touch, so that both run without screens in tests.
+class Navigation
+{
+public:
+    virtual ~Navigation() = default;
+
+    virtual void ShowLogin() = 0;
+    virtual void ShowMainMenu() = 0;
+    // The time-zone window, modal; returns when it closes.
+    virtual void ShowTimeZoneSetup() = 0;
+    // A start-up failure, after which the program ends.
+    virtual void StartUpFailed(const CorbaltError &e) = 0;
+    // The main menu's notice while the database is packed at exit.
+    virtual void ShowPackingNotice(const QString &text) = 0;
+    // The busy pointer over the whole program while on.
+    virtual void SetBusy(bool busy) = 0;
+};
+
+} // namespace Corbalt::Shell
