@@ -5,6 +5,7 @@
 #include "app/shell/QtNavigation.h"
 #include "app/shell/QtProgressWindow.h"
 #include "app/shell/QtPromptService.h"
+#include "app/shell/QtWebProgressWindows.h"
 #include "app/shell/StartUp.h"
 
 #include <QApplication>
@@ -30,14 +31,17 @@ int main(int argc, char *argv[])
     // default answer, never a box that waits.
     Shell::QtPromptService prompts;
     Shell::QtProgressWindow progress;
+    Shell::QtWebProgressWindows downloads;
     if (display == Shell::Display::Visible) {
         SetPromptService(&prompts);
         SetProgressReporter(&progress);
+        SetWebProgressView(&downloads);
     }
     struct RestoreServices
     {
         ~RestoreServices()
         {
+            SetWebProgressView(nullptr);
             SetProgressReporter(nullptr);
             SetPromptService(nullptr);
         }
