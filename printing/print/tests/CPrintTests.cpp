@@ -315,11 +315,12 @@ TEST(CPrint, TextLongerThanAPageContinuesOnTheNextPages)
         print.EndDoc();
         QStringList printed;
         for (int page = 1; page <= surface.Page(); ++page) {
+            for (const QString &line : surface.Lines(page))
+                if (line.startsWith(u"Line"))
+                    printed << line.trimmed();
             for (const auto &item : OnPage(surface, page))
-                if (item.text.startsWith(u"Line")) {
-                    printed << item.text;
-                    EXPECT_LT(item.y + kLine, 12 * kLine - 2 * kLine + 1) << item.text.toStdString();
-                }
+                if (item.text.startsWith(u"Line")) // above the footer's room
+                    EXPECT_LE(item.y + kLine, 10 * kLine) << item.text.toStdString();
             EXPECT_EQ(OnPage(surface, page).last().text, QStringLiteral("p%1").arg(page));
         }
         EXPECT_EQ(printed, lines);
