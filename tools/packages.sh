@@ -5,10 +5,12 @@ corbalt_packages=(
   g++ cmake ninja-build ccache pkg-config
   qt6-base-dev libqt6sql6-sqlite libqt6sql6-psql
   libxlsxwriter-dev postgresql-client
+  fonts-liberation2
 )
 corbalt_test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   postgresql
+  poppler-utils
 )
 
 # corbalt_install_packages [--tests]
