@@ -18,9 +18,11 @@ protected:
         return Platform::Command(db()).ExecuteScalar(sql, values);
     }
     int key(const QString &sql, const QVariantList &values = {}) { return scalar(sql, values).toInt(); }
-    int sport(const QString &name = QStringLiteral("NFL Football"))
+    // The sport of that name, added when the initial data lacks it.
+    int sport(const QString &name = QStringLiteral("Games Test Football"))
     {
-        return key(QStringLiteral("INSERT INTO Sport (Sport) VALUES (?) RETURNING SportID"), {name});
+        const int found = key(QStringLiteral("SELECT SportID FROM Sport WHERE Sport = ?"), {name});
+        return found != 0 ? found : key(QStringLiteral("INSERT INTO Sport (Sport) VALUES (?) RETURNING SportID"), {name});
     }
     int team(int sportID, const QString &name)
     {
@@ -334,7 +336,7 @@ TEST_P(GamesTest, GameInProgressAroundItsStart)
     }
     // A delay of 15 minutes: the eastern game starts counting at 6:45 PM Chicago time.
     Platform::Command(db()).Execute(
-        QStringLiteral("INSERT INTO AppConfig (\"Key\", \"Value\") VALUES ('AutoInactivateDelayMin', '15')"));
+        QStringLiteral("UPDATE AppConfig SET \"Value\" = '15' WHERE \"Key\" = 'AutoInactivateDelayMin'"));
     {
         FixedClock clock(QDateTime(day, QTime(18, 45), chicago));
         EXPECT_FALSE(games.GameInProgress(eastern));
@@ -415,7 +417,7 @@ TEST_P(GamesTest, FirstHalfScoresCopyToTheFullGame)
 TEST_P(GamesTest, CalendarQueries)
 {
     ScopedTimeZone zone("America/Chicago");
-    const int s = sport();
+    const int s = sport(QStringLiteral("NFL Football"));
     const int sea = season(s, 2025);
     const int a = team(s, QStringLiteral("Bears")), b = team(s, QStringLiteral("Lions"));
     const int week = key(QStringLiteral("INSERT INTO Week (Week, SortOrder) VALUES ('Week 3', 3) RETURNING WeekID"));
