@@ -38,6 +38,9 @@ public:
     // One of the setup lists (the four action lists of a reverse custom bet, or every bet style
     // in use) into rstData, and into the box when one is given. Another kind raises.
     void GetReverseSetup(GetDataType GetWhat, ListBox *vBox = nullptr);
+    // Whether reverses may be offered on the season's games: its sport offers reverses and an
+    // offered bet style is in the season's (CReverseSeason.cpp). Any failure answers false.
+    bool ReverseAllowed(qint32 lSeasonID);
 
 private:
     Platform::Recordset m_rstSports;

@@ -2,10 +2,15 @@
 
 #include "business/accounts/CManager.h"
 #include "business/accounts/CReverse.h"
+#include "business/accounts/CSeasonCustomBets.h"
 #include "business/accounts/CUser.h"
 #include "business/datacore/ProductConnection.h"
 #include "business/datacore/modCorbalt.h"
+#include "business/games/CSchedules.h"
+#include "business/reference/CSeason.h"
+#include "business/reference/CTeam.h"
 #include "common/Conversion.h"
+#include "common/Variant.h"
 #include "platform/recordset/Command.h"
 
 #include <QDebug>
@@ -232,16 +237,78 @@ Platform::Recordset CCorbalt::GetData(GetDataType GetWhat, ListBox *vBox, const 
     }
 }
 
-Platform::Recordset CCorbalt::DelegatedList(GetDataType GetWhat, ListBox *, const QVariant &, bool)
+Platform::Recordset CCorbalt::DelegatedList(GetDataType GetWhat, ListBox *vBox, const QVariant &lID, bool bActiveOnly)
 {
-    // Each of these lists is read by the class that owns its rows (teams, seasons, the game
-    // dates of the schedules, the custom bets offered for a season); they plug in here.
-    const QString list = GetWhat == Team      ? QStringLiteral("teams")
-                         : GetWhat == Seasons ? QStringLiteral("seasons")
-                         : GetWhat == GameDates ? QStringLiteral("game dates")
-                                                : QStringLiteral("custom bets of a season");
-    throw CorbaltError(modCorbalt::kReadFailed, QStringLiteral("Get Data"),
-                       QStringLiteral("The list of %1 is not available in this version.").arg(list));
+    // Each of these lists is read by the class that owns its rows, on this connection.
+    const auto requiredKey = [&](const char *what) {
+        if (!lID.isValid() || lID.isNull() || !Conv::IsNumeric(lID))
+            throw CorbaltError(modCorbalt::kReadFailed, QStringLiteral("Get Data"),
+                               QStringLiteral("The list of %1 needs the key of its %2.")
+                                   .arg(QLatin1String(what),
+                                        GetWhat == Team ? QStringLiteral("sport") : QStringLiteral("season")));
+        return Conv::CLng(lID);
+    };
+    const auto add = [&](const QString &text, qint32 data) {
+        vBox->AddItem(text);
+        vBox->SetItemData(vBox->ListCount() - 1, data);
+    };
+    switch (GetWhat) {
+    case Team: {
+        const qint32 sportID = requiredKey("teams");
+        CTeam teams;
+        teams.SetActiveConnection(m_connection);
+        teams.GetTeams(sportID, 0);
+        Platform::Recordset &rst = teams.rstData();
+        // Appended, not cleared: callers gather several sports into one box.
+        if (vBox && rst.RecordCount() > 0) {
+            for (rst.MoveFirst(); !rst.IsEOF(); rst.MoveNext())
+                add(Variant::TrimmedText(rst.Value(QStringLiteral("Team"))),
+                    Conv::CLng(rst.Value(QStringLiteral("TeamID"))));
+            rst.MoveFirst();
+        }
+        return rst;
+    }
+    case Seasons: {
+        CSeason seasons;
+        seasons.SetActiveConnection(m_connection);
+        seasons.GetSeasons(0);
+        Platform::Recordset &rst = seasons.rstData();
+        if (vBox && rst.RecordCount() > 0) {
+            for (rst.MoveFirst(); !rst.IsEOF(); rst.MoveNext())
+                add(Variant::TrimmedText(rst.Value(QStringLiteral("Year"))) + QLatin1Char(' ')
+                        + Variant::TrimmedText(rst.Value(QStringLiteral("Sport"))),
+                    Conv::CLng(rst.Value(QStringLiteral("SeasonID"))));
+            rst.MoveFirst();
+        }
+        return rst;
+    }
+    case GameDates: {
+        const qint32 seasonID = requiredKey("game dates");
+        CSchedules schedules;
+        schedules.SetActiveConnection(m_connection);
+        schedules.GetGameDates(seasonID);
+        Platform::Recordset &rst = schedules.rstData();
+        if (vBox) {
+            vBox->Clear();
+            if (rst.IsOpen() && rst.RecordCount() > 0) {
+                // A week's name is no date and shows as it is.
+                for (rst.MoveFirst(); !rst.IsEOF(); rst.MoveNext()) {
+                    const QVariant value = rst.Field(0).Value();
+                    const QString text = Variant::TrimmedText(value);
+                    vBox->AddItem(Conv::IsDate(value) ? Conv::Format(value, QStringLiteral("mmmm dd, yyyy")) : text);
+                }
+                rst.MoveFirst();
+            }
+        }
+        return rst;
+    }
+    default: {
+        const qint32 seasonID = requiredKey("custom bets of a season");
+        CSeasonCustomBets customBets;
+        customBets.SetActiveConnection(m_connection);
+        return customBets.GetWagerCustomBet(vBox, seasonID, bActiveOnly);
+    }
+    }
 }
 
 QString CCorbalt::FormatMoneyLine(const QString &sMoneyLine)

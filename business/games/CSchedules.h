@@ -54,6 +54,11 @@ public:
     bool FuturesBetStyle(qint16 iBetStyleID);
 
     // Calendar and status.
+    // Into rstData: the distinct game dates of the season in date order, or for a season by
+    // weeks its weeks in their order (Week, SortOrder); an extra entry of the season box stands
+    // for every active season. Season 0 gives false and reads nothing. A failure raises
+    // (source "Get Game Dates").
+    bool GetGameDates(qint32 lSeasonID);
     // The game's start (its time, or 23:59 ET when it has none) plus the delay of
     // "AutoInactivateDelayMin" has passed on the server's clock. Any failure answers false.
     bool GameInProgress(qint32 lScheduleID);

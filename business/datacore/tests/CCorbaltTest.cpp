@@ -388,10 +388,9 @@ TEST_P(GetDataTest, KindsWithoutAListOfTheirOwnHereRaiseUnderGetData)
         const char *says;
     };
     const Case cases[] = {
-        {Team, 1, "teams"},
-        {Seasons, {}, "seasons"},
-        {GameDates, 1, "game dates"},
-        {WagerCustomBet, 1, "custom bets"},
+        {Team, {}, "key of its sport"},
+        {GameDates, {}, "key of its season"},
+        {WagerCustomBet, QStringLiteral("x"), "key of its season"},
         {IfWager, {}, "27"},
         {GetDataType(10), {}, "10"},
         {OverUnderDesc, {}, "key"},
