@@ -1,3 +1,4 @@
+#include "business/datacore/CAppConfig.h"
 #include "business/games/CPeriodScores.h"
 #include "business/games/CSchedules.h"
 #include "common/Variant.h"
@@ -335,8 +336,9 @@ TEST_P(GamesTest, GameInProgressAroundItsStart)
         EXPECT_EQ(games.GameInProgress(c.game), c.started) << c.game << " " << c.now.toString().toStdString();
     }
     // A delay of 15 minutes: the eastern game starts counting at 6:45 PM Chicago time.
-    Platform::Command(db()).Execute(
-        QStringLiteral("UPDATE AppConfig SET \"Value\" = '15' WHERE \"Key\" = 'AutoInactivateDelayMin'"));
+    CAppConfig settings;
+    settings.SetActiveConnection(db());
+    ASSERT_TRUE(settings.SaveValue(QStringLiteral("AutoInactivateDelayMin"), QStringLiteral("15")));
     {
         FixedClock clock(QDateTime(day, QTime(18, 45), chicago));
         EXPECT_FALSE(games.GameInProgress(eastern));
