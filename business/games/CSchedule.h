@@ -1,17 +1,75 @@
 #pragma once
 
+#include "business/datacore/CField.h"
+#include "business/games/CPeriodScores.h"
+#include "platform/recordset/Connection.h"
+
+#include <QDate>
 #include <QString>
+#include <QStringList>
+
+#include <memory>
 
 namespace Corbalt {
 
-// A game of a season's schedule. For now only the check of fractional odds that the custom bets
-// share with futures; the game record itself joins it with the schedules.
+// A game of a season's schedule (a row of Schedule), or in a futures season one entity of a
+// proposition: its fields as read, its half scores, and the checks made before a save.
 class CSchedule
 {
 public:
+    CSchedule();
+
     // Fractional odds "2/1", "5/2": digits on both sides of the first "/". On failure the
     // message is set and false returned; on success the message is left as it was.
     static bool ValidOdds(const QString &sOdds, QString &sMessage);
+
+    // 1 for a game read from a stored row, 2 for a new one (the edit modes).
+    int State() const { return m_state; }
+    void SetState(int state) { m_state = state; }
+    CPeriodScores &PeriodScores() { return *m_periodScores; }
+    CFields &Fields() { return m_fields; }
+    const CFields &Fields() const { return m_fields; }
+    const QStringList &Errors() const { return m_errors; }
+    const QStringList &Warnings() const { return m_warnings; }
+    const Platform::Connection &ActiveConnection() const { return m_connection; }
+    // Hands the connection on to the period scores as well.
+    void SetActiveConnection(const Platform::Connection &connection);
+
+    // A field other than the key differs from what was read: numbers by value, except the
+    // scores, which compare as text so that a blank score becoming 0 is a change.
+    bool DataChanged() const;
+    // The rules of a game (or with sBetStyle "Future" of a proposition) before a save; with
+    // bScoresOnly only the team key and the score rules. Rewrites "7:30 PM" as "07:30 PM".
+    bool ValidateData(bool bWeeks, const QString &sBetStyle, bool bScoresOnly);
+
+    // Another game of the season between the same two teams on that date (or in that week).
+    bool TeamsAlreadyPlaying(qint32 SeasonID, qint32 ScheduleID, qint32 HomeTeamID, qint32 AwayTeamID,
+                             const QString &GameDate, qint32 WeekID);
+    // Another game of the season in which the team plays on that date (or in that week).
+    bool TeamAlreadyScheduled(qint32 SeasonID, qint32 ScheduleID, qint32 TeamID, const QString &GameDate,
+                              qint32 WeekID);
+
+    // The numeric value of a field's text (0 for a missing field or no number).
+    double Number(const QString &name) const;
+    QString Text(const QString &name) const;
+
+private:
+    bool FuturePropositionExists(qint32 ScheduleID, qint32 SeasonID, const QString &GameDate, qint32 AwayTeamID);
+    bool DuplicateExists(const QString &condition, const QVariantList &teams, qint32 SeasonID, qint32 ScheduleID,
+                         const QString &GameDate, qint32 WeekID, const QString &source);
+
+    int m_state = 2;
+    CFields m_fields;
+    QStringList m_errors;
+    QStringList m_warnings;
+    Platform::Connection m_connection;
+    std::unique_ptr<CPeriodScores> m_periodScores;
 };
+
+// A game date as the fields hold it ("12/14/2026", also ISO); an invalid date when it is none.
+QDate GameDateOf(const QString &text);
+// A game time the book writes ("07:30 PM", "7:30 PM", "19:05", each optionally followed by
+// "ET" in any case); an invalid time when it is none. isEastern tells whether the mark was there.
+QTime GameTimeOf(const QString &text, bool *isEastern = nullptr);
 
 } // namespace Corbalt

@@ -1,16 +1,551 @@
 #include "business/games/CSchedules.h"
 
+#include "business/datacore/CAppConfig.h"
+#include "business/datacore/FieldLoader.h"
 #include "business/datacore/modCorbalt.h"
 #include "business/reference/CSeason.h"
+#include "common/Clock.h"
 #include "common/Conversion.h"
+#include "common/CorbaltError.h"
 #include "common/Variant.h"
+#include "platform/recordset/Command.h"
+#include "platform/recordset/SqlText.h"
+#include "platform/recordset/TransactionGuard.h"
+
+#include <QTimeZone>
 
 namespace Corbalt {
+
+using namespace Platform;
+
+namespace {
+
+const FieldTypeRules kScheduleRules{false, true, true};
+const QString kFuture = QStringLiteral("Future");
+const QString kFirstHalfPattern = QStringLiteral("(1H)%");
+// Seasons that stand for every active season in the season boxes.
+bool isPseudoSeason(qint32 id) { return id >= -99 && id <= -96; }
+
+// The flag columns a save writes as 0 when blank; other numbers are written as Null.
+bool isFlagColumn(const QString &name)
+{
+    for (const char *flag : {"Web", "IgnoreWeb", "PropWinner", "Postponed", "NotRegGame"}) {
+        if (name.compare(QLatin1String(flag), Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
+QDate dateOf(const QVariant &value)
+{
+    if (value.typeId() == QMetaType::QDate)
+        return value.toDate();
+    if (value.typeId() == QMetaType::QDateTime)
+        return value.toDateTime().date();
+    return GameDateOf(Variant::Text(value));
+}
+
+qint32 toId(const QVariant &value) { return static_cast<qint32>(Conv::Val(Variant::Text(value))); }
+
+} // namespace
 
 CSchedules::CSchedules(QObject *parent)
     : CCollectionEvents(parent)
 {
 }
+
+QDate CSchedules::Today() { return modCorbalt::GetServerDate(m_connection).date(); }
+
+CSchedules::SeasonInfo CSchedules::ReadSeason(qint32 lSeasonID)
+{
+    SeasonInfo info;
+    if (lSeasonID == 0 || isPseudoSeason(lSeasonID))
+        return info;
+    Recordset rst;
+    rst.Open(QStringLiteral("SELECT S.Weeks, S.BetStyleID, B.BetStyle FROM Season S "
+                            "LEFT JOIN BetStyle B ON B.BetStyleID = S.BetStyleID WHERE S.SeasonID = ?"),
+             m_connection, QVariantList{lSeasonID});
+    if (rst.IsEOF())
+        return info;
+    info.found = true;
+    info.weeks = Conv::Val(Variant::Text(rst.Value(QStringLiteral("Weeks")))) == 1;
+    info.betStyleID = static_cast<qint16>(toId(rst.Value(QStringLiteral("BetStyleID"))));
+    info.betStyle = Variant::TrimmedText(rst.Value(QStringLiteral("BetStyle")));
+    return info;
+}
+
+CSchedules::SeasonInfo CSchedules::GetSeasonInfo()
+{
+    try {
+        if (m_items.Count() == 0)
+            return {};
+        return ReadSeason(static_cast<qint32>(m_items.Item(1)->Number(QStringLiteral("SeasonID"))));
+    } catch (const CorbaltError &e) {
+        throw CorbaltError(e.Number(), QStringLiteral("Get Season Info"), e.Description());
+    }
+}
+
+bool CSchedules::FuturesBetStyle(qint16 iBetStyleID)
+{
+    if (iBetStyleID == 0)
+        return false;
+    try {
+        const QVariant id = Command(m_connection).ExecuteScalar(
+            QStringLiteral("SELECT BetStyleID FROM BetStyle WHERE trim(BetStyle) = ? ORDER BY BetStyleID LIMIT 1"),
+            QVariantList{kFuture}, QStringLiteral("Futures Bet Style"));
+        return toId(id) == iBetStyleID;
+    } catch (const CorbaltError &e) {
+        throw CorbaltError(e.Number(), QStringLiteral("Futures Bet Style"), e.Description());
+    }
+}
+
+void CSchedules::LoadScheduleItem(qint32 key, qint32 lSeasonID, qint16 iPeriod)
+{
+    if (key == 0)
+        return;
+    auto item = std::make_shared<CSchedule>();
+    LoadFields(item->Fields(), m_rstData, kScheduleRules, QStringLiteral("ScheduleID"), key);
+    // A read of one game without its season keeps the game's own season (never 0).
+    if (CField *season = item->Fields().Item(QStringLiteral("SeasonID")); season && lSeasonID != 0)
+        season->SetValue(lSeasonID);
+    item->SetActiveConnection(m_connection);
+    if (key >= 0) {
+        item->SetState(kEditInProgress);
+    } else {
+        item->SetState(kEditAdd);
+        if (CField *web = item->Fields().Item(QStringLiteral("Web")))
+            web->SetValue(QStringLiteral("0"));
+    }
+    if (iPeriod > 0) {
+        CPeriodScores &scores = item->PeriodScores();
+        scores.SetActiveConnection(m_connection);
+        scores.SetScheduleID(static_cast<qint32>(item->Number(QStringLiteral("ScheduleID"))));
+        scores.SetSeasonID(lSeasonID);
+        scores.SetPeriod(iPeriod);
+        scores.GetPeriodScores(false);
+    }
+    const QString itemKey = QString::number(key);
+    m_items.Remove(itemKey);
+    m_items.Add(item, itemKey);
+}
+
+void CSchedules::LoadRows(qint32 lSeasonID, qint16 iPeriod)
+{
+    if (m_rstData.IsEOF())
+        return;
+    qint16 nextTemporary = -99;
+    while (!m_rstData.IsEOF()) {
+        const qint32 stored = toId(m_rstData.Field(0).Value());
+        LoadScheduleItem(stored != 0 ? stored : nextTemporary--, lSeasonID, iPeriod);
+        m_rstData.MoveNext();
+    }
+    m_rstData.MoveFirst();
+}
+
+bool CSchedules::GetSchedules(qint32 lSeasonID, qint32 lScheduleID, bool bNoCollection, qint16 iPeriod)
+{
+    if (lSeasonID == 0 && lScheduleID == 0)
+        return false;
+    try {
+        const SeasonInfo season = ReadSeason(lSeasonID);
+        modCorbalt::NewRecordset(m_rstData, m_connection);
+        QString sql;
+        QVariantList params;
+        if (lScheduleID != 0) {
+            sql = QStringLiteral("SELECT S.ScheduleID, S.SeasonID, S.WeekID, S.GameDate, S.GameTime, S.AwayTeamID, "
+                                 "S.HomeTeamID, S.AwayScore, S.HomeScore, S.Postponed, S.Odds, S.PropWinner, S.Web, "
+                                 "S.IgnoreWeb, S.NotRegGame FROM Schedule S WHERE S.ScheduleID = ?");
+            params = {lScheduleID};
+        } else if (FuturesBetStyle(season.betStyleID)) {
+            sql = QStringLiteral("SELECT S.ScheduleID, S.GameDate AS \"Game Date\", S.GameTime AS \"Game Time\", "
+                                 "A.Team AS \"Team\", S.Odds, S.Web, S.IgnoreWeb, S.NotRegGame "
+                                 "FROM Schedule S INNER JOIN Team A ON A.TeamID = S.AwayTeamID "
+                                 "WHERE S.SeasonID = ? ORDER BY S.GameDate NULLS FIRST, A.Team, S.ScheduleID");
+            params = {lSeasonID};
+        } else if (season.weeks) {
+            sql = QStringLiteral("SELECT S.ScheduleID, W.Week, S.GameDate AS \"Game Date\", A.Team AS \"Away Team\", "
+                                 "H.Team AS \"Home Team\", S.Web, S.IgnoreWeb, S.NotRegGame FROM Schedule S "
+                                 "INNER JOIN Team H ON H.TeamID = S.HomeTeamID "
+                                 "INNER JOIN Team A ON A.TeamID = S.AwayTeamID "
+                                 "INNER JOIN Week W ON W.WeekID = S.WeekID WHERE S.SeasonID = ? "
+                                 "ORDER BY W.SortOrder NULLS FIRST, S.GameDate NULLS FIRST, S.GameTime NULLS FIRST, "
+                                 "A.Team, S.ScheduleID");
+            params = {lSeasonID};
+        } else {
+            sql = QStringLiteral("SELECT S.ScheduleID, S.GameDate AS \"Game Date\", S.GameTime AS \"Game Time\", "
+                                 "A.Team AS \"Away Team\", H.Team AS \"Home Team\", S.Web, S.IgnoreWeb, S.NotRegGame "
+                                 "FROM Schedule S INNER JOIN Team H ON H.TeamID = S.HomeTeamID "
+                                 "INNER JOIN Team A ON A.TeamID = S.AwayTeamID WHERE S.SeasonID = ? "
+                                 "ORDER BY S.GameDate NULLS FIRST, S.GameTime NULLS FIRST, A.Team, S.ScheduleID");
+            params = {lSeasonID};
+        }
+        m_rstData.Open(sql, m_connection, params);
+        if (bNoCollection)
+            return true;
+        if (lScheduleID > 0)
+            m_items.Remove(QString::number(lScheduleID));
+        LoadRows(lSeasonID, iPeriod);
+        return true;
+    } catch (const CorbaltError &e) {
+        m_errors.append(e.Description());
+        m_rstData = Recordset();
+        throw CorbaltError(modCorbalt::kReadFailed, QStringLiteral("Get Schedules"), e.Description());
+    }
+}
+
+bool CSchedules::GetScheduleForDate(qint32 lSeasonID, const QString &sDateWeek, bool bNoCollection, qint16 iPeriod,
+                                    bool bSortByRot, bool bInclude1HGames)
+{
+    if (lSeasonID == 0)
+        return false;
+    try {
+        const SeasonInfo season = ReadSeason(lSeasonID);
+        modCorbalt::NewRecordset(m_rstData, m_connection);
+        // Rotation numbers are texts; a blank one sorts as 0.
+        const QString rotation = QStringLiteral("CAST(COALESCE(NULLIF(trim(L.RotAway), ''), '0') AS INTEGER), ");
+        QString sql;
+        QVariantList params;
+        if (FuturesBetStyle(season.betStyleID)) {
+            sql = QStringLiteral("SELECT S.ScheduleID, S.SeasonID, S.GameDate, S.GameTime, S.AwayTeamID AS EntityID, "
+                                 "A.Team AS Entity, S.Odds, S.PropWinner, S.AwayTeamID, S.HomeTeamID, S.AwayScore, "
+                                 "S.HomeScore, S.Postponed, S.WeekID, S.Web, S.IgnoreWeb, S.NotRegGame "
+                                 "FROM Schedule S INNER JOIN Team A ON A.TeamID = S.AwayTeamID");
+            if (bSortByRot) {
+                // The full-game line only, so each proposition comes once.
+                sql += QStringLiteral(" LEFT JOIN LinesOdds L ON L.ScheduleID = S.ScheduleID AND COALESCE(L.Period, 0) = 0");
+            }
+            sql += QStringLiteral(" WHERE S.SeasonID = ? AND S.GameDate = ? ORDER BY ");
+            params = {lSeasonID, GameDateOf(sDateWeek)};
+            sql += (bSortByRot ? rotation : QString()) + QStringLiteral("A.Team, S.ScheduleID");
+        } else {
+            const bool week = sDateWeek.left(4).trimmed().toUpper() == QLatin1String("WEEK");
+            sql = QStringLiteral("SELECT S.ScheduleID, S.SeasonID, S.GameDate, S.GameTime, S.AwayTeamID, S.HomeTeamID, "
+                                 "S.AwayScore, S.HomeScore, S.Postponed, S.Odds, S.PropWinner, S.WeekID, S.Web, "
+                                 "S.IgnoreWeb, S.NotRegGame, A.Team AS \"Away Team\", H.Team AS \"Home Team\"");
+            if (week)
+                sql += QStringLiteral(", W.Week AS Week");
+            sql += QStringLiteral(" FROM Schedule S INNER JOIN Team H ON H.TeamID = S.HomeTeamID "
+                                  "INNER JOIN Team A ON A.TeamID = S.AwayTeamID");
+            if (week)
+                sql += QStringLiteral(" INNER JOIN Week W ON W.WeekID = S.WeekID");
+            if (bSortByRot) {
+                sql += QStringLiteral(" LEFT JOIN LinesOdds L ON L.ScheduleID = S.ScheduleID AND COALESCE(L.Period, 0) = ?");
+                params.append(int(iPeriod));
+            }
+            sql += QStringLiteral(" WHERE S.SeasonID = ?");
+            params.append(lSeasonID);
+            if (!bInclude1HGames) {
+                sql += QStringLiteral(" AND NOT ") + LikeNoCase(QStringLiteral("A.Team"));
+                params.append(kFirstHalfPattern);
+            }
+            if (week) {
+                sql += QStringLiteral(" AND lower(W.Week) = lower(?)");
+                params.append(sDateWeek.trimmed());
+            } else {
+                sql += QStringLiteral(" AND S.GameDate = ?");
+                params.append(GameDateOf(sDateWeek));
+            }
+            sql += QStringLiteral(" ORDER BY ") + (bSortByRot ? rotation : QString())
+                + QStringLiteral("S.GameDate NULLS FIRST, S.GameTime NULLS FIRST, A.Team, S.ScheduleID");
+        }
+        m_rstData.Open(sql, m_connection, params);
+        if (bNoCollection)
+            return true;
+        m_items.Clear();
+        LoadRows(lSeasonID, iPeriod);
+        return true;
+    } catch (const CorbaltError &e) {
+        m_errors.append(e.Description());
+        m_rstData = Recordset();
+        throw CorbaltError(modCorbalt::kReadFailed, QStringLiteral("Get Schedule For Date"), e.Description());
+    }
+}
+
+bool CSchedules::AddNew(qint32 lSeasonID)
+{
+    const QString source = QStringLiteral("Add New Schedule Item");
+    if (lSeasonID == 0) {
+        const QString message = QStringLiteral("A season is required.");
+        m_errors.append(message);
+        m_rstData = Recordset();
+        throw CorbaltError(modCorbalt::kAddFailed + 4, source, message);
+    }
+    short cancel = 0;
+    Q_EMIT BeforeRecordAdd(cancel);
+    if (cancel != 0)
+        return false;
+    try {
+        qint32 key = -99;
+        for (const auto &item : m_items) {
+            if (item->State() != kEditAdd)
+                continue;
+            const qint32 held = static_cast<qint32>(item->Number(QStringLiteral("ScheduleID")));
+            if (held < 0 && held < key)
+                key = held - 1;
+        }
+        modCorbalt::NewRecordset(m_rstData, m_connection);
+        m_rstData.OpenEmpty(QStringLiteral("Schedule"), m_connection);
+        m_rstData.AddNew();
+        LoadScheduleItem(key, lSeasonID, 0);
+        return true;
+    } catch (const CorbaltError &e) {
+        m_errors.append(e.Description());
+        m_rstData = Recordset();
+        throw CorbaltError(modCorbalt::kAddFailed, source, e.Description());
+    }
+}
+
+bool CSchedules::Clear()
+{
+    m_items.Clear();
+    return false;
+}
+
+CSchedule *CSchedules::Item(const QVariant &vIndex)
+{
+    if (vIndex.typeId() == QMetaType::QString) {
+        auto *found = m_items.Find(vIndex.toString().trimmed());
+        return found ? found->get() : nullptr;
+    }
+    bool ok = false;
+    const qsizetype position = vIndex.toLongLong(&ok);
+    if (!ok || position < 1 || position > m_items.Count())
+        return nullptr;
+    return m_items.Item(position).get();
+}
+
+bool CSchedules::DataChanged()
+{
+    bool changed = false;
+    for (auto &item : m_items) {
+        for (const auto &field : item->Fields()) {
+            if (field->Name().compare(QLatin1String("ScheduleID"), Qt::CaseInsensitive) == 0)
+                continue;
+            const QString now = Variant::TrimmedText(field->Value());
+            const QString was = Variant::TrimmedText(field->OriginalValue());
+            const bool numeric = field->DataType() == 2 || field->DataType() == 5;
+            if (numeric ? Conv::Val(now) != Conv::Val(was) : now != was) {
+                changed = true;
+                break;
+            }
+        }
+        if (!changed && item->PeriodScores().Period() >= 1 && item->PeriodScores().DataChanged())
+            changed = true;
+        if (changed)
+            break;
+    }
+    if (changed)
+        Q_EMIT RecordChanged();
+    return changed;
+}
+
+bool CSchedules::ValidateSchedules(bool bScoresOnly)
+{
+    m_errors.clear();
+    if (m_items.Count() == 0) {
+        m_errors.append(QStringLiteral("Nothing to save."));
+        Q_EMIT RecordInvalid();
+        return false;
+    }
+    const SeasonInfo season = GetSeasonInfo();
+    const bool future = season.betStyle == kFuture;
+    bool valid = true;
+    bool warnings = false;
+    bool postponed = false;
+    qint16 winners = 0;
+    for (auto &item : m_items) {
+        valid = item->ValidateData(season.weeks, season.betStyle, bScoresOnly) && valid;
+        warnings = warnings || !item->Warnings().isEmpty();
+        if (item->Number(QStringLiteral("PropWinner")) == 1)
+            ++winners;
+        if (future && bScoresOnly && item->Number(QStringLiteral("Postponed")) == 1)
+            postponed = true;
+    }
+    // The results of a proposition name exactly one winner, unless it was postponed.
+    if (future && bScoresOnly && !postponed && winners != 1) {
+        m_errors.append(winners == 0 ? QStringLiteral("1 winner must be selected. You selected none.")
+                                     : QStringLiteral("1 winner must be selected. You selected %1.").arg(winners));
+        valid = false;
+    }
+    if (!valid) {
+        Q_EMIT RecordInvalid();
+    } else if (warnings) {
+        short cancel = 0;
+        Q_EMIT Warning(cancel);
+        if (cancel == 1)
+            m_warningCancelled = true;
+    }
+    return valid;
+}
+
+bool CSchedules::Save(bool bScoresOnly, qint16 iPeriod)
+{
+    short cancel = 0;
+    Q_EMIT BeforeRecordSave(cancel);
+    if (cancel != 0)
+        return false;
+    m_warningCancelled = false;
+    if (!ValidateSchedules(bScoresOnly))
+        return false;
+    if (m_warningCancelled)
+        return true;
+
+    const QString source = QStringLiteral("Save Schedule");
+    QList<std::pair<QString, qint32>> rewritten; // held key, stored key
+    qint32 lastSeason = 0;
+    try {
+        TransactionGuard transaction(m_connection);
+        QList<qint32> written;
+        for (auto &item : m_items) {
+            if (iPeriod >= 1) {
+                item->PeriodScores().Save();
+                continue;
+            }
+            if (!item->DataChanged() && item->State() != kEditAdd)
+                continue;
+            Recordset rst;
+            const bool isNew = item->State() == kEditAdd;
+            if (isNew) {
+                rst.OpenEmpty(QStringLiteral("Schedule"), m_connection);
+                rst.AddNew();
+            } else {
+                rst.Open(QStringLiteral("SELECT * FROM Schedule WHERE ScheduleID = ?"), m_connection,
+                         QVariantList{static_cast<qint32>(item->Number(QStringLiteral("ScheduleID")))});
+                if (rst.IsEOF())
+                    throw CorbaltError(kRowNotFound, source, QStringLiteral("The game is no longer in the schedule."));
+            }
+            for (const Field &column : rst.Fields()) {
+                const QString name = column.Name();
+                if (name.compare(QLatin1String("ScheduleID"), Qt::CaseInsensitive) == 0)
+                    continue;
+                const CField *field = item->Fields().Item(name);
+                if (!field)
+                    throw CorbaltError(kItemNotFound, source,
+                                       QStringLiteral("The game was not read with its column %1.").arg(name));
+                const QString text = Variant::TrimmedText(field->Value());
+                switch (field->DataType()) {
+                case 2:
+                case 5: {
+                    const auto value = FieldWriteValue(*field, isFlagColumn(name) ? QVariant(0) : Variant::Null());
+                    if (!value)
+                        throw CorbaltError(kValueNotAccepted, source, FieldValueError(*field));
+                    column.SetValue(*value);
+                    break;
+                }
+                case 7:
+                    column.SetValue(text.isEmpty() ? Variant::Null() : QVariant(GameDateOf(text)));
+                    break;
+                case 8:
+                    column.SetValue(field->Value());
+                    break;
+                default:
+                    break;
+                }
+            }
+            rst.Update();
+            const qint32 stored = toId(rst.Value(QStringLiteral("ScheduleID")));
+            lastSeason = toId(rst.Value(QStringLiteral("SeasonID")));
+            rewritten.append({QString::number(static_cast<qint32>(item->Number(QStringLiteral("ScheduleID")))), stored});
+            written.append(stored);
+        }
+        if (!bScoresOnly)
+            SaveFuturesOdds(written);
+        transaction.Commit();
+    } catch (const CorbaltError &e) {
+        m_errors.append(e.Description());
+        throw CorbaltError(modCorbalt::kSaveFailed, source, e.Description());
+    }
+    // The written games are read again, so new ones are held under their stored keys.
+    for (const auto &[heldKey, stored] : rewritten) {
+        m_items.Remove(heldKey);
+        GetSchedules(lastSeason, stored, false, 0);
+    }
+    Q_EMIT RecordSaveComplete();
+    return true;
+}
+
+void CSchedules::SaveFuturesOdds(const QList<qint32> &written)
+{
+    if (written.isEmpty() || GetSeasonInfo().betStyle != kFuture)
+        return;
+    // Every proposition written carries its odds to its full-game line.
+    Command command(m_connection);
+    for (const qint32 id : written) {
+        const QVariant odds = command.ExecuteScalar(QStringLiteral("SELECT Odds FROM Schedule WHERE ScheduleID = ?"),
+                                                    QVariantList{id}, QStringLiteral("Save Schedule"));
+        command.Execute(QStringLiteral("UPDATE LinesOdds SET Line = ? WHERE ScheduleID = ? AND COALESCE(Period, 0) = 0"),
+                        QVariantList{odds, id}, QStringLiteral("Save Schedule"));
+    }
+}
+
+void CSchedules::DeleteOne(qint32 lScheduleID)
+{
+    Command command(m_connection);
+    const QVariantList key{lScheduleID};
+    // Every wager with a pick on the game goes whole (its picks with it).
+    command.Execute(QStringLiteral("DELETE FROM Wager WHERE WagerID IN "
+                                   "(SELECT DISTINCT P.WagerID FROM Picks P WHERE P.ScheduleID = ?)"),
+                    key);
+    command.Execute(QStringLiteral("DELETE FROM LinesOdds WHERE ScheduleID = ?"), key);
+    command.Execute(QStringLiteral("DELETE FROM LinesOddsH WHERE ScheduleID = ?"), key);
+    command.Execute(QStringLiteral("DELETE FROM PeriodScore WHERE ScheduleID = ?"), key);
+    command.Execute(QStringLiteral("DELETE FROM Schedule WHERE ScheduleID = ?"), key);
+}
+
+bool CSchedules::Delete(qint32 lScheduleID)
+{
+    short cancel = 0;
+    Q_EMIT BeforeRecordDelete(cancel);
+    if (cancel != 0)
+        return false;
+    try {
+        TransactionGuard transaction(m_connection);
+        DeleteOne(lScheduleID);
+        transaction.Commit();
+    } catch (const CorbaltError &e) {
+        throw CorbaltError(e.Number(), QStringLiteral("Delete Schedule"), e.Description());
+    }
+    m_items.Remove(QString::number(lScheduleID));
+    Q_EMIT RecordDeleteComplete();
+    return true;
+}
+
+bool CSchedules::DeleteGames(qint32 lSeasonID, const QString &sGameDate)
+{
+    if (sGameDate.trimmed().isEmpty() || lSeasonID == 0)
+        return false;
+    const QDate date = GameDateOf(sGameDate);
+    if (!date.isValid()) {
+        m_errors.append(QStringLiteral("Game date is not a valid date: %1").arg(sGameDate.trimmed()));
+        return false;
+    }
+    QList<qint32> deleted;
+    try {
+        Recordset rst;
+        rst.Open(QStringLiteral("SELECT ScheduleID FROM Schedule WHERE SeasonID = ? AND GameDate = ? ORDER BY ScheduleID"),
+                 m_connection, QVariantList{lSeasonID, date});
+        TransactionGuard transaction(m_connection);
+        for (; !rst.IsEOF(); rst.MoveNext()) {
+            short cancel = 0;
+            Q_EMIT BeforeRecordDelete(cancel);
+            if (cancel != 0)
+                continue;
+            const qint32 id = toId(rst.Value(QStringLiteral("ScheduleID")));
+            DeleteOne(id);
+            deleted.append(id);
+        }
+        transaction.Commit();
+    } catch (const CorbaltError &e) {
+        throw CorbaltError(e.Number(), QStringLiteral("Delete Multi Games"), e.Description());
+    }
+    for (const qint32 id : deleted) {
+        m_items.Remove(QString::number(id));
+        Q_EMIT RecordDeleteComplete();
+    }
+    return true;
+}
+
+// ---- Calendar and status ----------------------------------------------------------------------
 
 bool CSchedules::GetGameDates(qint32 lSeasonID)
 {
@@ -46,6 +581,262 @@ bool CSchedules::GetGameDates(qint32 lSeasonID)
         throw CorbaltError(modCorbalt::kReadFailed, QStringLiteral("Get Game Dates"), e.Description());
     }
     return true;
+}
+
+bool CSchedules::GameInProgress(qint32 lScheduleID)
+{
+    try {
+        CAppConfig settings;
+        settings.SetActiveConnection(m_connection);
+        const qint64 delayMinutes = static_cast<qint64>(
+            Conv::Val(settings.GetValue(QStringLiteral("AutoInactivateDelayMin"), QStringLiteral("0"))));
+        const QDateTime serverNow = modCorbalt::GetServerDate(m_connection);
+
+        Recordset rst;
+        rst.Open(QStringLiteral("SELECT Sch.GameDate, CASE COALESCE(Sch.GameTime, '') WHEN '' THEN '23:59 ET' "
+                                "ELSE Sch.GameTime END AS GameTime FROM Schedule Sch WHERE Sch.ScheduleID = ?"),
+                 m_connection, QVariantList{lScheduleID});
+        if (rst.IsEOF())
+            return false;
+        const QDate date = dateOf(rst.Value(QStringLiteral("GameDate")));
+        if (!date.isValid())
+            return false;
+
+        // The server's wall clock is read in the server's zone: the book's own computer for the
+        // embedded file, the server's setting on a network server.
+        QTimeZone serverZone = Clock::IsFixed() ? serverNow.timeZone() : QTimeZone::systemTimeZone();
+        if (!Clock::IsFixed() && m_connection.backend() == Backend::PostgreSQL) {
+            const QString zone = Variant::TrimmedText(Command(m_connection).ExecuteScalar(
+                QStringLiteral("SELECT current_setting('TimeZone')")));
+            const QTimeZone named(zone.toUtf8());
+            if (named.isValid())
+                serverZone = named;
+        }
+        const QDateTime now = Clock::IsFixed() ? serverNow : QDateTime(serverNow.date(), serverNow.time(), serverZone);
+
+        bool eastern = false;
+        QTime time = GameTimeOf(Variant::Text(rst.Value(QStringLiteral("GameTime"))), &eastern);
+        QTimeZone zone = serverZone;
+        if (!time.isValid()) {
+            time = QTime(23, 59); // "TBA" and the like: the last minute of the day, local time
+        } else if (eastern) {
+            zone = QTimeZone("America/New_York");
+            if (!zone.isValid())
+                return false;
+        }
+        const QDateTime start(date, time, zone);
+        return start.addSecs(delayMinutes * 60) < now;
+    } catch (...) {
+        return false;
+    }
+}
+
+QString CSchedules::GetUpcomingGameDate(qint32 lSeasonID)
+{
+    if (lSeasonID == 0)
+        return QString();
+    try {
+        const QDate today = Today();
+        QString sql;
+        QVariantList params;
+        bool weeks = false;
+        if (isPseudoSeason(lSeasonID)) {
+            sql = QStringLiteral("SELECT MIN(S.GameDate) AS GameDate FROM Schedule S "
+                                 "LEFT JOIN Season Sea ON Sea.SeasonID = S.SeasonID "
+                                 "WHERE Sea.Active = 1 AND S.GameDate >= ?");
+            params = {today};
+        } else {
+            weeks = ReadSeason(lSeasonID).weeks;
+            if (weeks) {
+                sql = QStringLiteral("SELECT W.Week, MIN(S.GameDate) AS GameDate FROM Schedule S "
+                                     "INNER JOIN Week W ON W.WeekID = S.WeekID "
+                                     "WHERE S.SeasonID = ? AND S.GameDate >= ? GROUP BY W.Week ORDER BY 2, 1");
+            } else {
+                sql = QStringLiteral("SELECT MIN(S.GameDate) AS GameDate FROM Schedule S "
+                                     "WHERE S.SeasonID = ? AND S.GameDate >= ?");
+            }
+            params = {lSeasonID, today};
+        }
+        Recordset rst;
+        rst.Open(sql, m_connection, params);
+        if (rst.IsEOF())
+            return QString();
+        const QVariant first = rst.Field(0).Value();
+        if (weeks)
+            return Variant::TrimmedText(first);
+        const QDate date = dateOf(first);
+        return date.isValid() ? date.toString(QStringLiteral("MM/dd/yyyy")) : QString();
+    } catch (const CorbaltError &e) {
+        m_errors.append(e.Description());
+        throw CorbaltError(modCorbalt::kReadFailed, QStringLiteral("Get Upcoming Game Date"), e.Description());
+    }
+}
+
+QString CSchedules::GetWeekOfGameDate(qint32 lSeasonID, const QVariant &sGameDate)
+{
+    if (lSeasonID == 0 || Variant::TrimmedText(sGameDate).isEmpty())
+        return QString();
+    const QDate date = dateOf(sGameDate);
+    if (!date.isValid())
+        return QString();
+    try {
+        Recordset rst;
+        rst.Open(QStringLiteral("SELECT W.Week FROM Schedule Sch INNER JOIN Week W ON Sch.WeekID = W.WeekID "
+                                "WHERE Sch.SeasonID = ? AND Sch.GameDate = ? ORDER BY Sch.ScheduleID"),
+                 m_connection, QVariantList{lSeasonID, date});
+        return rst.IsEOF() ? QString() : Variant::Text(rst.Value(QStringLiteral("Week")));
+    } catch (const CorbaltError &e) {
+        m_errors.append(e.Description());
+        throw CorbaltError(modCorbalt::kReadFailed, QStringLiteral("Get Week Of Game Date"), e.Description());
+    }
+}
+
+void CSchedules::GetGameInfo(qint32 lScheduleID, const QString &sBetType)
+{
+    if (lScheduleID == 0)
+        return;
+    try {
+        modCorbalt::NewRecordset(m_rstData, m_connection);
+        const QString homeJoin = sBetType == kFuture ? QStringLiteral("LEFT JOIN") : QStringLiteral("INNER JOIN");
+        m_rstData.Open(
+            QStringLiteral("SELECT S.ScheduleID, S.SeasonID, S.GameDate, S.GameTime, S.AwayTeamID, S.HomeTeamID, "
+                           "S.AwayScore, S.HomeScore, PS1.AwayScore AS AwayScorePeriod1, PS1.HomeScore AS HomeScorePeriod1, "
+                           "PS2.AwayScore AS AwayScorePeriod2, PS2.HomeScore AS HomeScorePeriod2, S.Postponed, S.Odds, "
+                           "S.PropWinner, S.WeekID, S.Web, S.IgnoreWeb, S.NotRegGame, A.Team AS \"Away Team\", "
+                           "H.Team AS \"Home Team\", COALESCE(W.Week, '') AS Week FROM Schedule S ")
+                + homeJoin
+                + QStringLiteral(" Team H ON H.TeamID = S.HomeTeamID INNER JOIN Team A ON A.TeamID = S.AwayTeamID "
+                                 "LEFT JOIN Week W ON W.WeekID = S.WeekID "
+                                 "LEFT JOIN PeriodScore PS1 ON PS1.ScheduleID = S.ScheduleID AND COALESCE(PS1.Period, 0) = 1 "
+                                 "LEFT JOIN PeriodScore PS2 ON PS2.ScheduleID = S.ScheduleID AND COALESCE(PS2.Period, 0) = 2 "
+                                 "WHERE S.ScheduleID = ?"),
+            m_connection, QVariantList{lScheduleID});
+    } catch (const CorbaltError &e) {
+        m_errors.append(e.Description());
+        throw CorbaltError(modCorbalt::kReadFailed, QStringLiteral("Get Game Info"), e.Description());
+    }
+}
+
+bool CSchedules::Copy1HScoresToFull(qint32 lSeasonID, const QString &sGameDate)
+{
+    const QDate date = GameDateOf(sGameDate);
+    if (lSeasonID == 0 || !date.isValid())
+        return false;
+    const QString source = QStringLiteral("Copy 1H Scores To Full");
+    try {
+        // A first-half game is matched to the full game of the same season and date whose away
+        // and home team names are its own without the "(1H)" mark (blanks and case aside).
+        const QString strip = QStringLiteral("lower(trim(CASE WHEN lower(%1) LIKE '(1h)%' THEN substr(%1, 5) ELSE %1 END))");
+        Recordset rst;
+        rst.Open(QStringLiteral("SELECT F.ScheduleID AS FullID, H.AwayScore, H.HomeScore, H.Postponed "
+                                "FROM Schedule H INNER JOIN Team HA ON HA.TeamID = H.AwayTeamID "
+                                "INNER JOIN Team HH ON HH.TeamID = H.HomeTeamID "
+                                "INNER JOIN Schedule F ON F.SeasonID = H.SeasonID AND F.GameDate = H.GameDate "
+                                "AND F.ScheduleID <> H.ScheduleID "
+                                "INNER JOIN Team FA ON FA.TeamID = F.AwayTeamID "
+                                "INNER JOIN Team FH ON FH.TeamID = F.HomeTeamID "
+                                "WHERE H.SeasonID = ? AND H.GameDate = ? AND ")
+                     + LikeNoCase(QStringLiteral("HA.Team")) + QStringLiteral(" AND NOT ")
+                     + LikeNoCase(QStringLiteral("FA.Team"))
+                     + QStringLiteral(" AND lower(trim(FA.Team)) = ") + strip.arg(QStringLiteral("HA.Team"))
+                     + QStringLiteral(" AND lower(trim(FH.Team)) = ") + strip.arg(QStringLiteral("HH.Team"))
+                     + QStringLiteral(" ORDER BY H.ScheduleID"),
+                 m_connection, QVariantList{lSeasonID, date, kFirstHalfPattern, kFirstHalfPattern});
+        TransactionGuard transaction(m_connection);
+        Command command(m_connection);
+        for (; !rst.IsEOF(); rst.MoveNext()) {
+            const QVariant away = rst.Value(QStringLiteral("AwayScore"));
+            const QVariant home = rst.Value(QStringLiteral("HomeScore"));
+            const int postponed = FlagValue(rst.Value(QStringLiteral("Postponed")));
+            if (Variant::IsNull(away) && Variant::IsNull(home) && postponed == 0)
+                continue; // no first-half result yet: nothing to copy
+            const QVariantList values{away, home, postponed, rst.Value(QStringLiteral("FullID"))};
+            const int updated = command.Execute(
+                QStringLiteral("UPDATE PeriodScore SET AwayScore = ?, HomeScore = ?, Postponed = ? "
+                               "WHERE ScheduleID = ? AND Period = 1"),
+                values, source);
+            if (updated == 0) {
+                command.Execute(QStringLiteral("INSERT INTO PeriodScore (AwayScore, HomeScore, Postponed, ScheduleID, "
+                                               "Period, IgnoreWeb) VALUES (?, ?, ?, ?, 1, 0)"),
+                                values, source);
+            }
+        }
+        transaction.Commit();
+        return true;
+    } catch (const CorbaltError &e) {
+        m_errors.append(e.Description());
+        throw CorbaltError(modCorbalt::kSaveFailed, source, e.Description());
+    }
+}
+
+bool CSchedules::DownloadFromWeb(qint32 lSeasonID, const QDate &GameDate, bool IgnoreWebCheck)
+{
+    if (lSeasonID == 0)
+        return false;
+    try {
+        Recordset rst;
+        rst.Open(QStringLiteral("SELECT Spt.Sport, Sea.Year, Sea.Import, Sea.EndDate FROM Season Sea "
+                                "INNER JOIN Sport Spt ON Spt.SportID = Sea.SportID WHERE Sea.SeasonID = ?"),
+                 m_connection, QVariantList{lSeasonID});
+        if (rst.IsEOF())
+            return false;
+        const QString sport = Variant::TrimmedText(rst.Value(QStringLiteral("Sport"))).toUpper();
+        const int season = static_cast<int>(Conv::Val(Variant::Text(rst.Value(QStringLiteral("Year")))));
+        const QDate today = Today();
+        const int month = today.month();
+        const int year = today.year();
+        const auto inRange = [month](int from, int to) { return month >= from && month <= to; };
+        // The season of the months that run into a new year is named by the year it began.
+        const auto splitYear = [&](int lateFrom, int earlyTo) {
+            return (inRange(lateFrom, 12) && season != year) || (inRange(1, earlyTo) && season != year - 1);
+        };
+        bool notCurrent = false;
+        if (sport == QLatin1String("MLB BASEBALL") || sport == QLatin1String("WNBA BASKETBALL"))
+            notCurrent = season != year;
+        else if (sport == QLatin1String("NBA BASKETBALL") || sport == QLatin1String("NHL HOCKEY"))
+            notCurrent = splitYear(9, 6);
+        else if (sport == QLatin1String("NCAA BASKETBALL"))
+            notCurrent = splitYear(10, 4);
+        else if (sport == QLatin1String("NFL FOOTBALL") || sport == QLatin1String("NCAA FOOTBALL"))
+            notCurrent = splitYear(8, 2);
+        if (notCurrent)
+            return false;
+
+        const QDate endDate = dateOf(rst.Value(QStringLiteral("EndDate")));
+        const bool import = Conv::Val(Variant::Text(rst.Value(QStringLiteral("Import")))) != 0;
+        if (endDate.isValid() && endDate < GameDate && !import)
+            return false;
+        if (IgnoreWebCheck)
+            return true;
+        const QVariant count = Command(m_connection).ExecuteScalar(
+            QStringLiteral("SELECT COUNT(*) FROM Schedule WHERE SeasonID = ? AND Web = 1"), QVariantList{lSeasonID});
+        return Conv::Val(Variant::Text(count)) > 0;
+    } catch (const CorbaltError &e) {
+        m_errors.append(e.Description());
+        throw CorbaltError(modCorbalt::kReadFailed, QStringLiteral("Download From Web"), e.Description());
+    }
+}
+
+bool CSchedules::AllowImport(qint32 lSeasonID, const QDate &GameDate)
+{
+    if (lSeasonID == 0)
+        return false;
+    try {
+        if (!DownloadFromWeb(lSeasonID, GameDate, true))
+            return false;
+        Recordset rst;
+        rst.Open(QStringLiteral("SELECT Import, StartDate, EndDate FROM Season WHERE SeasonID = ?"), m_connection,
+                 QVariantList{lSeasonID});
+        if (rst.IsEOF())
+            return false;
+        const QDate start = dateOf(rst.Value(QStringLiteral("StartDate")));
+        const QDate end = dateOf(rst.Value(QStringLiteral("EndDate")));
+        return start.isValid() && end.isValid() && start <= GameDate && GameDate <= end
+            && Conv::Val(Variant::Text(rst.Value(QStringLiteral("Import")))) == 1;
+    } catch (const CorbaltError &e) {
+        m_errors.append(e.Description());
+        throw CorbaltError(modCorbalt::kReadFailed, QStringLiteral("Allow Import"), e.Description());
+    }
 }
 
 } // namespace Corbalt

@@ -1,15 +1,21 @@
 #pragma once
 
 #include "business/datacore/CDataObject.h"
+#include "business/games/CSchedule.h"
+#include "common/KeyedCollection.h"
 #include "platform/recordset/Connection.h"
 #include "platform/recordset/Recordset.h"
 
+#include <QDate>
 #include <QStringList>
+
+#include <memory>
 
 namespace Corbalt {
 
-// The games of the book (table Schedule). For now it answers the calendar of a season; holding,
-// loading and saving games join it with the games screens.
+// The games of the book (table Schedule): reading, adding, validating, saving and deleting the
+// games of a season, and the calendar and status questions about them. Items are keyed by the
+// game key as text; a game not stored yet has a negative key (-99, -100, ...).
 class CSchedules : public CCollectionEvents
 {
     Q_OBJECT
@@ -19,19 +25,84 @@ public:
     const Platform::Connection &ActiveConnection() const { return m_connection; }
     void SetActiveConnection(const Platform::Connection &connection) { m_connection = connection; }
     Platform::Recordset &rstData() { return m_rstData; }
+    void SetrstData(const Platform::Recordset &rst) { m_rstData = rst; }
     const QStringList &Errors() const { return m_errors; }
     void SetErrors(const QStringList &errors) { m_errors = errors; }
+    int Count() const { return static_cast<int>(m_items.Count()); }
 
+    // Validates every held game and writes the new and changed ones (with iPeriod above 0 the
+    // period scores of every game instead) in one transaction, then reads the written games
+    // again under their keys. Raises "Save Schedule" on a database failure, nothing written.
+    bool Save(bool bScoresOnly, qint16 iPeriod);
+    // A new game of the season with every column of Schedule, under a negative key.
+    bool AddNew(qint32 lSeasonID);
+    bool Clear();
+    // One game by key (every column, savable), or the display rows of a whole season.
+    bool GetSchedules(qint32 lSeasonID, qint32 lScheduleID, bool bNoCollection, qint16 iPeriod);
+    // The games of a date ("12/14/2026") or a week ("Week 3") of a season; with iPeriod above 0
+    // each game with its period scores.
+    bool GetScheduleForDate(qint32 lSeasonID, const QString &sDateWeek, bool bNoCollection, qint16 iPeriod,
+                            bool bSortByRot, bool bInclude1HGames);
+    bool ValidateSchedules(bool bScoresOnly);
+    bool DataChanged();
+    // Deletes the game with the wagers that have a pick on it, its lines and their history and
+    // its period scores, in one transaction.
+    bool Delete(qint32 lScheduleID);
+    // Deletes every game of the season on the date, all in one transaction.
+    bool DeleteGames(qint32 lSeasonID, const QString &sGameDate);
+    // Whether the betting style key is the futures style.
+    bool FuturesBetStyle(qint16 iBetStyleID);
+
+    // Calendar and status.
     // Into rstData: the distinct game dates of the season in date order, or for a season by
     // weeks its weeks in their order (Week, SortOrder); an extra entry of the season box stands
     // for every active season. Season 0 gives false and reads nothing. A failure raises
     // (source "Get Game Dates").
     bool GetGameDates(qint32 lSeasonID);
+    // The game's start (its time, or 23:59 ET when it has none) plus the delay of
+    // "AutoInactivateDelayMin" has passed on the server's clock. Any failure answers false.
+    bool GameInProgress(qint32 lScheduleID);
+    // The first game date ("MM/dd/yyyy") from today on, or for a season by weeks its week.
+    QString GetUpcomingGameDate(qint32 lSeasonID);
+    QString GetWeekOfGameDate(qint32 lSeasonID, const QVariant &sGameDate);
+    // Into rstData: the game with its team names, week and half scores.
+    void GetGameInfo(qint32 lScheduleID, const QString &sBetType);
+    // Copies the scores of the season's first-half games ("(1H)" teams) on the date into period
+    // 1 of the full game between the same teams that day, in one transaction. Raises on failure.
+    bool Copy1HScoresToFull(qint32 lSeasonID, const QString &sGameDate);
+    bool AllowImport(qint32 lSeasonID, const QDate &GameDate);
+    bool DownloadFromWeb(qint32 lSeasonID, const QDate &GameDate, bool IgnoreWebCheck);
+
+    // By key text ("1234", "-99") or 1-based position; nullptr when there is none.
+    CSchedule *Item(const QVariant &vIndex);
+    auto begin() { return m_items.begin(); }
+    auto end() { return m_items.end(); }
+
+Q_SIGNALS:
+    // Every game passed and some have warnings; Cancel = 1 stops the save.
+    void Warning(short &Cancel);
 
 private:
+    struct SeasonInfo
+    {
+        bool found = false;
+        bool weeks = false;
+        qint16 betStyleID = 0;
+        QString betStyle;
+    };
+    SeasonInfo ReadSeason(qint32 lSeasonID);
+    SeasonInfo GetSeasonInfo();
+    void LoadScheduleItem(qint32 key, qint32 lSeasonID, qint16 iPeriod);
+    void LoadRows(qint32 lSeasonID, qint16 iPeriod);
+    void DeleteOne(qint32 lScheduleID);
+    void SaveFuturesOdds(const QList<qint32> &written);
+    QDate Today();
+
     Platform::Connection m_connection; // not owned: the program's one connection
     Platform::Recordset m_rstData;
     QStringList m_errors;
+    KeyedCollection<std::shared_ptr<CSchedule>> m_items;
+    bool m_warningCancelled = false;
 };
 
 } // namespace Corbalt

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "business/datacore/CDataObject.h"
+#include "business/games/CPeriodScore.h"
+#include "common/KeyedCollection.h"
+
+#include <memory>
+
+namespace Corbalt {
+
+// The scores of one game for one half (table PeriodScore), one item keyed by the period ("1").
+class CPeriodScores : public CCollectionEvents
+{
+    Q_OBJECT
+public:
+    explicit CPeriodScores(QObject *parent = nullptr);
+
+    Platform::Recordset &rstData() { return m_rstData; }
+    void SetrstData(const Platform::Recordset &rst) { m_rstData = rst; }
+    const Platform::Connection &ActiveConnection() const { return m_connection; }
+    void SetActiveConnection(const Platform::Connection &connection) { m_connection = connection; }
+    int Count() const { return static_cast<int>(m_items.Count()); }
+    const QStringList &Errors() const { return m_errors; }
+    void SetErrors(const QStringList &errors) { m_errors = errors; }
+    qint32 ScheduleID() const { return m_scheduleID; }
+    // Also writes the game into every item already held.
+    void SetScheduleID(qint32 lScheduleID);
+    qint32 SeasonID() const { return m_seasonID; }
+    void SetSeasonID(qint32 lSeasonID) { m_seasonID = lSeasonID; }
+    qint16 Period() const { return m_period; }
+    void SetPeriod(qint16 iPeriod) { m_period = iPeriod; }
+    const QString &BetStyle() const { return m_betStyle; }
+    void SetBetStyle(const QString &sBetStyle) { m_betStyle = sBetStyle.trimmed(); }
+
+    // The game's row for the period (an item without a stored row when there is none yet).
+    // False without a query for period 0 or game 0. Raises "Get Period Scores" on failure.
+    bool GetPeriodScores(bool bNoCollection);
+    // Validates every item, then writes the new and changed ones in one transaction and reads
+    // them again, so a second save updates the rows the first one inserted. Raises "Save Period
+    // Scores" on failure, with nothing written.
+    bool Save();
+    // Any item field but the key differs from what was read, numbers compared by value.
+    bool DataChanged();
+    bool ValidatePeriodScores();
+    bool Clear();
+
+    // By the period as text or by 1-based position; nullptr when there is none.
+    CPeriodScore *Item(const QVariant &vIndex);
+    auto begin() { return m_items.begin(); }
+    auto end() { return m_items.end(); }
+
+private:
+    void LoadPeriodScore(qint32 key);
+
+    Platform::Connection m_connection;
+    Platform::Recordset m_rstData;
+    QStringList m_errors;
+    KeyedCollection<std::shared_ptr<CPeriodScore>> m_items;
+    qint32 m_scheduleID = 0;
+    qint32 m_seasonID = 0;
+    qint16 m_period = 0;
+    QString m_betStyle;
+};
+
+} // namespace Corbalt
