@@ -371,8 +371,9 @@ TEST_P(GetDataTest, EachKindListsItsRowsInOrderIntoTheBox)
         EXPECT_EQ(box.items, c.items);
         EXPECT_EQ(rst.RecordCount(), c.items.size());
         ASSERT_FALSE(box.data.isEmpty());
-        if (c.firstKey != 0)
+        if (c.firstKey != 0) {
             EXPECT_EQ(box.data.first(), c.firstKey);
+        }
         EXPECT_EQ(rst.Field(0).Value().toInt(), box.data.first());
     }
     // Without a box the rows are only read.

@@ -191,8 +191,9 @@ TEST_F(frmWebTest, ExternalEntitiesAndDtdsAreNotFetched)
     web.GetXML(doc);
     ASSERT_EQ(server.Requests().size(), 1);
     EXPECT_EQ(server.Requests()[0].path, QStringLiteral("/external.xml"));
-    if (doc)
+    if (doc) {
         EXPECT_FALSE(doc->Xml().contains(QStringLiteral("TOPSECRET")));
+    }
 }
 
 TEST_F(frmWebTest, LinesServicePostsTheSoapCallAndReadsTheLinesAheadOfTheEnvelope)

@@ -318,9 +318,11 @@ TEST(CPrint, TextLongerThanAPageContinuesOnTheNextPages)
             for (const QString &line : surface.Lines(page))
                 if (line.startsWith(u"Line"))
                     printed << line.trimmed();
-            for (const auto &item : OnPage(surface, page))
-                if (item.text.startsWith(u"Line")) // above the footer's room
+            for (const auto &item : OnPage(surface, page)) {
+                if (item.text.startsWith(u"Line")) { // above the footer's room
                     EXPECT_LE(item.y + kLine, 10 * kLine) << item.text.toStdString();
+                }
+            }
             EXPECT_EQ(OnPage(surface, page).last().text, QStringLiteral("p%1").arg(page));
         }
         EXPECT_EQ(printed, lines);
