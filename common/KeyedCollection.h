@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
 #include <utility>
 #include <vector>
@@ -66,6 +67,19 @@ public:
     {
         const qsizetype at = IndexOf(key);
         return at ? &m_items[at - 1] : nullptr;
+    }
+
+    // A text key (outer blanks ignored) or a position from 1, as the collection classes' Item
+    // takes them; nullptr when neither names an item.
+    T *FindItem(const QVariant &vIndex)
+    {
+        if (vIndex.typeId() == QMetaType::QString)
+            return Find(vIndex.toString().trimmed());
+        bool ok = false;
+        const qlonglong position = vIndex.toLongLong(&ok);
+        if (!ok || position < 1 || position > Count())
+            return nullptr;
+        return &m_items[static_cast<size_t>(position - 1)];
     }
 
     T &Item(const QString &key) { return m_items[checkedKey(key)]; }

@@ -117,15 +117,8 @@ void CCustomBets::AddError(const QString &sMessage)
 
 CCustomBet *CCustomBets::Item(const QVariant &vIndex)
 {
-    if (vIndex.typeId() == QMetaType::QString) {
-        std::shared_ptr<CCustomBet> *item = m_items.Find(vIndex.toString().trimmed());
-        return item ? item->get() : nullptr;
-    }
-    bool ok = false;
-    const qlonglong position = vIndex.toLongLong(&ok);
-    if (!ok || position < 1 || position > m_items.Count())
-        return nullptr;
-    return m_items.Item(static_cast<qsizetype>(position)).get();
+    auto *item = m_items.FindItem(vIndex);
+    return item ? item->get() : nullptr;
 }
 
 void CCustomBets::RemoveCustomBet(qint32 lID)

@@ -303,15 +303,8 @@ bool CSchedules::Clear()
 
 CSchedule *CSchedules::Item(const QVariant &vIndex)
 {
-    if (vIndex.typeId() == QMetaType::QString) {
-        auto *found = m_items.Find(vIndex.toString().trimmed());
-        return found ? found->get() : nullptr;
-    }
-    bool ok = false;
-    const qsizetype position = vIndex.toLongLong(&ok);
-    if (!ok || position < 1 || position > m_items.Count())
-        return nullptr;
-    return m_items.Item(position).get();
+    auto *item = m_items.FindItem(vIndex);
+    return item ? item->get() : nullptr;
 }
 
 bool CSchedules::DataChanged()
