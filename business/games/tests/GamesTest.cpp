@@ -447,6 +447,88 @@ TEST_P(GamesTest, CalendarQueries)
     EXPECT_EQ(games.GetWeekOfGameDate(sea, QStringLiteral(" ")), QString());
 }
 
+TEST_P(GamesTest, GameInfoListingsAndImportWindow)
+{
+    const int s = sport();
+    const int sea = season(s);
+    const int a = team(s, QStringLiteral("Bears")), b = team(s, QStringLiteral("Lions")),
+              c = team(s, QStringLiteral("Packers")), d = team(s, QStringLiteral("Vikings"));
+    const int late = game(sea, a, b, day, QStringLiteral("08:00 PM"));
+    const int early = game(sea, c, d, day, QStringLiteral("01:00 PM"));
+    const int before = game(sea, d, a, day.addDays(-1));
+    Platform::Command(db()).Execute(QStringLiteral("INSERT INTO PeriodScore (ScheduleID, Period, AwayScore, HomeScore) "
+                                                   "VALUES (?, 1, 10, 3), (?, 2, 7, 14)"),
+                                    QVariantList{late, late});
+    // The late game carries the lower rotation number.
+    Platform::Command(db()).Execute(QStringLiteral("INSERT INTO LinesOdds (SeasonID, ScheduleID, RotAway) VALUES "
+                                                   "(?, ?, '101'), (?, ?, '  '), (?, ?, '203')"),
+                                    QVariantList{sea, late, sea, early, sea, before});
+    CSchedules games;
+    games.SetActiveConnection(db());
+
+    games.GetGameInfo(late, QStringLiteral("Point Spread"));
+    ASSERT_FALSE(games.rstData().IsEOF());
+    EXPECT_EQ(Variant::Text(games.rstData().Value(QStringLiteral("Away Team"))), QStringLiteral("Bears"));
+    EXPECT_EQ(Variant::Text(games.rstData().Value(QStringLiteral("Home Team"))), QStringLiteral("Lions"));
+    EXPECT_EQ(games.rstData().Value(QStringLiteral("AwayScorePeriod1")).toInt(), 10);
+    EXPECT_EQ(games.rstData().Value(QStringLiteral("HomeScorePeriod2")).toInt(), 14);
+    EXPECT_EQ(Variant::Text(games.rstData().Value(QStringLiteral("Week"))), QString());
+
+    const auto order = [&]() {
+        QList<int> keys;
+        for (games.rstData().MoveFirst(); !games.rstData().IsEOF(); games.rstData().MoveNext())
+            keys.append(games.rstData().Value(QStringLiteral("ScheduleID")).toInt());
+        return keys;
+    };
+    // The whole season by date and time; a day by time, or by rotation (a blank one first).
+    ASSERT_TRUE(games.GetSchedules(sea, 0, true, 0));
+    EXPECT_EQ(order(), (QList<int>{before, early, late}));
+    ASSERT_TRUE(games.GetScheduleForDate(sea, QStringLiteral("12/14/2026"), true, 0, false, false));
+    EXPECT_EQ(order(), (QList<int>{early, late}));
+    ASSERT_TRUE(games.GetScheduleForDate(sea, QStringLiteral("12/14/2026"), true, 0, true, false));
+    EXPECT_EQ(order(), (QList<int>{early, late}));
+    Platform::Command(db()).Execute(QStringLiteral("UPDATE LinesOdds SET RotAway = '301' WHERE ScheduleID = ?"),
+                                    QVariantList{early});
+    ASSERT_TRUE(games.GetScheduleForDate(sea, QStringLiteral("12/14/2026"), true, 0, true, false));
+    EXPECT_EQ(order(), (QList<int>{late, early}));
+
+    // Import needs the flag and a game date inside the season's dates.
+    FixedClock clock(QDateTime(day, QTime(12, 0)));
+    Platform::Command(db()).Execute(
+        QStringLiteral("UPDATE Season SET Import = ?, StartDate = ?, EndDate = ? WHERE SeasonID = ?"),
+        QVariantList{1, QDate(2026, 9, 1), QDate(2026, 12, 31), sea});
+    EXPECT_TRUE(games.AllowImport(sea, day));
+    EXPECT_TRUE(games.AllowImport(sea, QDate(2026, 12, 31)));
+    EXPECT_FALSE(games.AllowImport(sea, QDate(2027, 1, 1)));
+    EXPECT_FALSE(games.AllowImport(sea, QDate(2026, 8, 31)));
+    Platform::Command(db()).Execute(QStringLiteral("UPDATE Season SET Import = 0 WHERE SeasonID = ?"), QVariantList{sea});
+    EXPECT_FALSE(games.AllowImport(sea, day));
+    EXPECT_FALSE(games.AllowImport(0, day));
+}
+
+TEST_P(GamesTest, CancelledWarningSavesNothing)
+{
+    const int s = sport();
+    const int sea = season(s);
+    const int a = team(s, QStringLiteral("Bears")), b = team(s, QStringLiteral("Lions")),
+              c = team(s, QStringLiteral("Packers"));
+    const int id = game(sea, a, b, day);
+    for (const short answer : {short(1), short(0)}) {
+        CSchedules games;
+        games.SetActiveConnection(db());
+        int warned = 0;
+        QObject::connect(&games, &CSchedules::Warning, [&](short &cancel) {
+            ++warned;
+            cancel = answer;
+        });
+        ASSERT_TRUE(games.GetSchedules(sea, id, false, 0));
+        set(games.Item(QString::number(id)), QStringLiteral("HomeTeamID"), QString::number(c));
+        EXPECT_TRUE(games.Save(false, 0)) << games.Errors().join(u';').toStdString();
+        EXPECT_EQ(warned, 1);
+        EXPECT_EQ(key(QStringLiteral("SELECT HomeTeamID FROM Schedule WHERE ScheduleID = ?"), {id}), answer == 1 ? b : c);
+    }
+}
+
 CORBALT_INSTANTIATE_BACKENDS(GamesTest);
 
 } // namespace
