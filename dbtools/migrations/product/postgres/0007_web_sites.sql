@@ -14,3 +14,4 @@ CREATE TABLE Web (
     SortOrder INTEGER
 );
 CREATE INDEX ix_Web_Sport ON Web (SportID, DownloadID, SortOrder);
+CREATE INDEX ix_Web_DownloadID ON Web (DownloadID);
