@@ -3,6 +3,8 @@
 #include "business/datacore/CCorbalt.h"
 #include "business/datacore/modCorbalt.h"
 #include "business/reference/CSport.h"
+#include "business/webscores/CWebDownloadSites.h"
+#include "business/webscores/CWebTranslations.h"
 #include "common/Conversion.h"
 #include "common/CorbaltError.h"
 
@@ -21,6 +23,13 @@ const QString kSitesQuery = QStringLiteral(
     "SELECT W.WebID, W.SiteName, W.URL FROM Web W "
     "WHERE W.SportID = ? AND W.DownloadID = ? AND COALESCE(W.Period, 0) = ? "
     "ORDER BY CASE WHEN W.SortOrder IS NULL THEN 0 ELSE 1 END, W.SortOrder, W.WebID");
+
+const QString kSiteRowsQuery = QStringLiteral(
+    "SELECT W.WebID, W.SiteName, W.URL, W.Period, W.SortOrder FROM Web W "
+    "WHERE W.SportID = ? AND W.DownloadID = ? ");
+const QString kSiteRowsPeriod = QStringLiteral("AND COALESCE(W.Period, 0) = ? ");
+const QString kSiteRowsOrder =
+    QStringLiteral("ORDER BY CASE WHEN W.SortOrder IS NULL THEN 0 ELSE 1 END, W.SortOrder, W.WebID");
 
 QString textOf(const QVariant &value)
 {
@@ -149,6 +158,27 @@ Platform::Recordset CWebFrame::GetWebSites(DownloadType kind, int iPeriod)
     return sites;
 }
 
+Platform::Recordset CWebFrame::QuerySites(qint32 downloadID, std::optional<int> period)
+{
+    Platform::Recordset sites;
+    QVariantList values{m_sportID, downloadID};
+    QString sql = kSiteRowsQuery;
+    if (period) {
+        sql += kSiteRowsPeriod;
+        values.push_back(*period);
+    }
+    sql += kSiteRowsOrder;
+    try {
+        modCorbalt::NewRecordset(sites, m_connection);
+        sites.Open(sql, m_connection, values);
+    } catch (const CorbaltError &e) {
+        throw CorbaltError(kGetSitesFailed, QStringLiteral("Get Sites"), e.Description());
+    } catch (const std::exception &e) {
+        throw CorbaltError(kGetSitesFailed, QStringLiteral("Get Sites"), QString::fromUtf8(e.what()));
+    }
+    return sites;
+}
+
 void CWebFrame::AddError(const QString &sMessage)
 {
     if (sMessage.trimmed().isEmpty() || m_errors.HasKey(sMessage))
@@ -160,6 +190,59 @@ void CWebFrame::ReportProgress(const QString &message)
 {
     if (m_silent)
         Q_EMIT DownloadProgress(message);
+}
+
+void CWebFrame::AddLog(const QString &entry)
+{
+    m_log.push_back(entry);
+    Q_EMIT DownloadLog(entry);
+}
+
+bool CWebFrame::UpdateDownloadSites(DownloadType kind)
+{
+    switch (m_sport) {
+    case SportType::NFL:
+    case SportType::CFB:
+    case SportType::NBA:
+    case SportType::CBB:
+    case SportType::MLB:
+    case SportType::NHL:
+    case SportType::WNBA:
+        break;
+    default:
+        return false;
+    }
+    ReportProgress(QStringLiteral("Downloading Site Updates"));
+    CWebDownloadSites sites;
+    bool ran = true;
+    try {
+        sites.SetActiveConnection(m_connection);
+        sites.SetSilent(m_silent);
+        sites.GetDownloadSites(m_sportID, kind);
+    } catch (const std::exception &) {
+        ran = false; // the download goes on with the sites it has
+    }
+    for (const QString &entry : sites.Log())
+        AddLog(entry);
+    return ran;
+}
+
+bool CWebFrame::UpdateTranslations(bool announce)
+{
+    if (announce)
+        ReportProgress(QStringLiteral("Downloading Translations"));
+    CWebTranslations translations;
+    bool ran = true;
+    try {
+        translations.SetActiveConnection(m_connection);
+        translations.SetSilent(m_silent);
+        translations.GetTranslations(m_sportID);
+    } catch (const std::exception &) {
+        ran = false; // the download goes on with the translations it has
+    }
+    for (const QString &entry : translations.Log())
+        AddLog(entry);
+    return ran;
 }
 
 } // namespace Corbalt

@@ -8,6 +8,8 @@
 #include <QObject>
 #include <QStringList>
 
+#include <optional>
+
 namespace Corbalt {
 
 // What every web download class shares: its properties, the sport and address lets, the site
@@ -32,6 +34,11 @@ public:
     // The messages in the order of their first occurrence, each once.
     QStringList Errors() const;
     void SetErrors(const QStringList &errors);
+
+    // What the download changed or refused in the database, in order (a team or translation
+    // created, an address refused); emptied at the start of each download. Each entry is also
+    // announced by DownloadLog.
+    const QStringList &Log() const { return m_log; }
 
     qint32 SeasonID() const { return m_seasonID; }
     void SetSeasonID(qint32 id) { m_seasonID = id; }
@@ -69,11 +76,17 @@ Q_SIGNALS:
     void DownloadErrors();
     // A progress text, only in silent mode, where it takes the windows' place.
     void DownloadProgress(const QString &Message);
+    // One entry of the download's log, as it is written.
+    void DownloadLog(const QString &Message);
 
 protected:
     // The sites of a kind for the sport and period (below 1 is the full game), in their order:
     // WebID, SiteName, URL. SportID 0 gives an unopened recordset.
     Platform::Recordset GetWebSites(DownloadType kind, int iPeriod);
+    // The sites of a download kind id for the sport, in their order: WebID, SiteName, URL, Period,
+    // SortOrder, updatable. A period selects the rows of that period (NULL reads as 0); none
+    // selects every period. Failures are raised as the site query's (2001, "Get Sites").
+    Platform::Recordset QuerySites(qint32 downloadID, std::optional<int> period);
     // The id of a download kind from the Download list; 0 when the class has no name for the
     // kind, the list has no such name, or the list cannot be read.
     qint32 GetDownloadID(DownloadType kind);
@@ -87,10 +100,22 @@ protected:
     void ClearErrors() { m_errors = KeyedCollection<QString>(); }
     // The progress event in silent mode.
     void ReportProgress(const QString &message);
+    void AddLog(const QString &entry);
+    // Keeps an address as given, for the classes whose addresses have no placeholders.
+    void StoreURL(const QString &address) { m_url = address; }
+    void ClearLog() { m_log.clear(); }
+
+    // The refreshes the lines, scores and schedule downloads run before their walk: the sport's
+    // site list of the kind, and the sport's team-name translations, each from the maker's list.
+    // Their own errors are not looked at; what they wrote joins this download's log. False when
+    // the refresh did not run or failed.
+    bool UpdateDownloadSites(DownloadType kind);
+    bool UpdateTranslations(bool announce);
 
 private:
     Platform::Connection m_connection; // not owned: the program's one connection
     KeyedCollection<QString> m_errors;
+    QStringList m_log;
     qint32 m_seasonID = 0;
     bool m_silent = false;
     qint32 m_sportID = 0;

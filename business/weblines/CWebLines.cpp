@@ -1,6 +1,9 @@
 #include "business/weblines/CWebLines.h"
 
+#include "business/weblines/frmStatus.h"
 #include "common/Conversion.h"
+
+#include <exception>
 
 namespace Corbalt {
 
@@ -15,6 +18,102 @@ void CWebLines::ReadSport(const Platform::Recordset &sport)
 {
     const QVariant amount = sport.Value(QStringLiteral("LineInactivateAmt"));
     m_lineInactivateAmt = amount.isNull() ? 0.0 : Conv::Val(amount.toString());
+}
+
+namespace {
+
+// A game without one of the parts the feed must give ends the reading.
+struct IncompleteGame : std::exception
+{
+    const char *what() const noexcept override { return "a game of the lines feed is incomplete"; }
+};
+
+QDomElement requiredChild(const QDomElement &game, const QString &name)
+{
+    const QDomElement child = game.firstChildElement(name);
+    if (child.isNull())
+        throw IncompleteGame();
+    return child;
+}
+
+QString requiredAttribute(const QDomElement &element, const QString &name)
+{
+    if (!element.hasAttribute(name))
+        throw IncompleteGame();
+    return element.attribute(name);
+}
+
+} // namespace
+
+QString CWebLines::MakerFeedPrefix(SportType sport)
+{
+    switch (sport) {
+    case SportType::NFL:
+        return QStringLiteral("NFL");
+    case SportType::CFB:
+        return QStringLiteral("CFB");
+    case SportType::NBA:
+        return QStringLiteral("NBA");
+    case SportType::CBB:
+        return QStringLiteral("CBB");
+    case SportType::MLB:
+        return QStringLiteral("MLB");
+    case SportType::NHL:
+        return QStringLiteral("NHL");
+    case SportType::WNBA:
+        return QStringLiteral("WNBA");
+    default:
+        return QString();
+    }
+}
+
+void CWebLines::ReadMakerXMLLines(const Platform::XmlDocument &LinesDocument)
+{
+    try {
+        const bool football = Sport() == SportType::NFL || Sport() == SportType::CFB;
+        // The games of one date, or for football of one week ("Week 5" selects week "5"); the
+        // key is compared here, never put into a query.
+        const QString selector = football ? QStringLiteral("week") : QStringLiteral("date");
+        const QString key = football ? Week().toUpper().remove(QStringLiteral("WEEK")).trimmed()
+                                     : Conv::Format(GameDate(), QStringLiteral("mm/dd/yyyy"));
+        const QDomElement root = LinesDocument.DocumentElement();
+        if (root.isNull() || root.tagName() != MakerFeedPrefix(Sport()) + QStringLiteral("_Lines"))
+            return;
+        QDomElement games = root.firstChildElement(QStringLiteral("Games"));
+        while (!games.isNull() && !(games.hasAttribute(selector) && games.attribute(selector) == key))
+            games = games.nextSiblingElement(QStringLiteral("Games"));
+        if (games.isNull())
+            return;
+
+        for (QDomElement game = games.firstChildElement(); !game.isNull(); game = game.nextSiblingElement()) {
+            frmStatus::Default().Timer_Timer();
+            DownloadedLine &line = m_downloadedLine;
+            line.Clear();
+            if (football)
+                line.GameDate = requiredAttribute(game, QStringLiteral("date"));
+            line.GameTime = requiredAttribute(game, QStringLiteral("time")).remove(QStringLiteral("ET"));
+            const QDomElement away = requiredChild(game, QStringLiteral("Away"));
+            const QDomElement home = requiredChild(game, QStringLiteral("Home"));
+            const QDomElement spread = requiredChild(game, QStringLiteral("Spread"));
+            const QDomElement total = requiredChild(game, QStringLiteral("OU"));
+            line.AwayTeam = Platform::Xml::Text(away);
+            line.HomeTeam = Platform::Xml::Text(home);
+            line.AwayRot = requiredAttribute(away, QStringLiteral("rot"));
+            line.HomeRot = requiredAttribute(home, QStringLiteral("rot"));
+            line.AwayMoneyLine = requiredAttribute(away, QStringLiteral("moneyLine"));
+            line.HomeMoneyLine = requiredAttribute(home, QStringLiteral("moneyLine"));
+            line.Spread = Platform::Xml::Text(spread);
+            line.Total = Platform::Xml::Text(total);
+            line.AwaySpreadVig = requiredAttribute(spread, QStringLiteral("awayVig")).toUpper();
+            line.HomeSpreadVig = requiredAttribute(spread, QStringLiteral("homeVig")).toUpper();
+            line.OverVig = requiredAttribute(total, QStringLiteral("overVig")).toUpper();
+            line.UnderVig = requiredAttribute(total, QStringLiteral("underVig")).toUpper();
+            if (m_matchLine)
+                m_matchLine();
+        }
+    } catch (const std::exception &) {
+        // The reader ends here; the games handed on before stay, and the download goes on.
+    }
 }
 
 } // namespace Corbalt

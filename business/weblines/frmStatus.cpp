@@ -58,6 +58,12 @@ void frmStatus::Hide()
     WebProgress().HideStatus();
 }
 
+void frmStatus::Refresh()
+{
+    if (m_visible)
+        WebProgress().ShowStatus(m_text);
+}
+
 void frmStatus::SetTimerEnabled(bool enabled)
 {
     m_timerEnabled = enabled;

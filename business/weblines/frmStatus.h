@@ -36,6 +36,12 @@ public:
     void SetTimerEnabled(bool enabled);
     bool TimerEnabled() const { return m_timerEnabled; }
 
+    // The window's caption and labels; a shown window takes them at its next Refresh.
+    void SetCaption(const QString &caption) { m_text.caption = caption; }
+    void SetHeaderText(const QString &text) { m_text.header = text; }
+    void SetRecordText(const QString &text) { m_text.record = text; }
+    void Refresh();
+
     void Timer_Timer();
     int ProgressValue() const { return m_progress; }
     const WebProgressView::WindowText &Text() const { return m_text; }

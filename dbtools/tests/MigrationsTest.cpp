@@ -10,6 +10,7 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <latch>
@@ -424,7 +425,11 @@ TEST_P(EmptyDatabaseTest, AnUpgradedBookKeepsEveryRowWithExactMoney)
     };
     const QStringList before = counts();
 
-    EXPECT_EQ(Schema::Migrate(db(), Database::Product), Schema::LatestVersion(Database::Product) - 2);
+    // Every script after version 2 runs (the numbers need not follow one another).
+    const QList<Schema::Migration> scripts = Schema::Migrations(Database::Product, backend());
+    const auto later = std::count_if(scripts.cbegin(), scripts.cend(),
+                                     [](const Schema::Migration &m) { return m.version > 2; });
+    EXPECT_EQ(Schema::Migrate(db(), Database::Product), static_cast<int>(later));
     EXPECT_EQ(counts(), before);
 
     // The amounts read exactly, and the balance views add them up.

@@ -1,0 +1,128 @@
+#include "business/webscores/CWebDownloadSites.h"
+
+#include "business/weblines/frmStatus.h"
+#include "common/Conversion.h"
+
+#include <exception>
+
+namespace Corbalt {
+
+const QString CWebDownloadSites::kNoSites = QStringLiteral("Could not find any web sites to download sites from");
+
+namespace {
+
+// An entry that lacks one of these ends the reading of the list.
+struct MissingAttribute : std::exception
+{
+    const char *what() const noexcept override { return "a download site entry lacks an attribute"; }
+};
+
+QString requiredAttribute(const QDomElement &element, const QString &name)
+{
+    if (!element.hasAttribute(name))
+        throw MissingAttribute();
+    return element.attribute(name);
+}
+
+QString textOf(const QVariant &value)
+{
+    return value.isNull() || !value.isValid() ? QString() : value.toString();
+}
+
+} // namespace
+
+CWebDownloadSites::CWebDownloadSites(QObject *parent) : CWebListDownload(parent) {}
+
+QString CWebDownloadSites::DownloadName(DownloadType kind) const
+{
+    return kind == DownloadType::DownloadSites ? QStringLiteral("DownloadSites") : EntryType(kind);
+}
+
+QString CWebDownloadSites::EntryType(DownloadType kind)
+{
+    switch (kind) {
+    case DownloadType::Lines:
+        return QStringLiteral("Lines");
+    case DownloadType::Scores:
+        return QStringLiteral("Scores");
+    case DownloadType::Schedule:
+        return QStringLiteral("Schedule");
+    case DownloadType::ArchivedSchedule:
+        return QStringLiteral("Archive");
+    case DownloadType::Translations:
+        return QStringLiteral("Translation");
+    case DownloadType::AvailableGameDates:
+    case DownloadType::DownloadSites:
+        break;
+    }
+    return QString();
+}
+
+bool CWebDownloadSites::GetDownloadSites(qint32 lSportID, DownloadType UpdateWhat)
+{
+    const ListTexts texts{kNoSites, QStringLiteral("Downloading Sites"), QStringLiteral("Analyzing Sites"),
+                          QStringLiteral("Get Download Sites")};
+    return RunListDownload(lSportID, DownloadType::DownloadSites, texts,
+                           [this, UpdateWhat](const Platform::XmlDocument &document) {
+                               m_entry = Entry();
+                               ReadDownloadSites(document, UpdateWhat);
+                           });
+}
+
+void CWebDownloadSites::ReadDownloadSites(const Platform::XmlDocument &document, DownloadType UpdateWhat)
+{
+    const QString type = EntryType(UpdateWhat);
+    if (type.isEmpty())
+        return;
+    const QDomElement sport = SportElement(document, QStringLiteral("DownloadSites"));
+    if (sport.isNull())
+        return;
+    for (QDomNode node = sport.firstChild(); !node.isNull(); node = node.nextSibling()) {
+        frmStatus::Default().Timer_Timer();
+        if (!node.isElement())
+            return; // the list is not what it should be from here on
+        const QDomElement site = node.toElement();
+        m_entry.type = site.attribute(QStringLiteral("type")).trimmed();
+        if (m_entry.type.compare(type, Qt::CaseInsensitive) != 0)
+            continue;
+        m_entry.name = requiredAttribute(site, QStringLiteral("name"));
+        m_entry.period = requiredAttribute(site, QStringLiteral("period"));
+        m_entry.order = requiredAttribute(site, QStringLiteral("order"));
+        m_entry.address = Platform::Xml::Text(site);
+        UpdateWebSite(UpdateWhat);
+    }
+}
+
+void CWebDownloadSites::UpdateWebSite(DownloadType UpdateWhat)
+{
+    const QString address = QString(m_entry.address).replace(QLatin1Char('^'), QLatin1Char('&')).trimmed();
+    const QString name = m_entry.name.trimmed();
+    if (name.isEmpty() || m_entry.order.trimmed().isEmpty())
+        return;
+    const int period = Conv::CInt(Conv::Val(m_entry.period));
+    try {
+        // A negative period takes the rows of every period.
+        Platform::Recordset sites =
+            QuerySites(GetDownloadID(UpdateWhat), period < 0 ? std::nullopt : std::optional<int>(period));
+        for (sites.MoveFirst(); !sites.IsEOF(); sites.MoveNext()) {
+            if (textOf(sites.Value(QStringLiteral("SiteName"))).trimmed().compare(name, Qt::CaseInsensitive) != 0)
+                continue;
+            if (!address.isEmpty()) {
+                if (IsWebAddress(address))
+                    sites.SetValue(QStringLiteral("URL"), address);
+                else
+                    AddLog(QStringLiteral("The address of the %1 site \"%2\" was not changed: \"%3\" is not an "
+                                          "http or https address.")
+                               .arg(EntryType(UpdateWhat), textOf(sites.Value(QStringLiteral("SiteName"))),
+                                    address));
+            }
+            sites.SetValue(QStringLiteral("SortOrder"), Conv::CLng(Conv::Val(m_entry.order)));
+            sites.Update();
+            return;
+        }
+    } catch (const std::exception &) {
+        // This entry is passed over; the list goes on with the next.
+    }
+}
+
+} // namespace Corbalt
