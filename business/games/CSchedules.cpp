@@ -3,16 +3,14 @@
 #include "business/datacore/CAppConfig.h"
 #include "business/datacore/FieldLoader.h"
 #include "business/datacore/modCorbalt.h"
+#include "business/games/GameStart.h"
 #include "business/reference/CSeason.h"
-#include "common/Clock.h"
 #include "common/Conversion.h"
 #include "common/CorbaltError.h"
 #include "common/Variant.h"
 #include "platform/recordset/Command.h"
 #include "platform/recordset/SqlText.h"
 #include "platform/recordset/TransactionGuard.h"
-
-#include <QTimeZone>
 
 namespace Corbalt {
 
@@ -579,46 +577,13 @@ bool CSchedules::GetGameDates(qint32 lSeasonID)
 bool CSchedules::GameInProgress(qint32 lScheduleID)
 {
     try {
-        CAppConfig settings;
-        settings.SetActiveConnection(m_connection);
-        const qint64 delayMinutes = static_cast<qint64>(
-            Conv::Val(settings.GetValue(QStringLiteral("AutoInactivateDelayMin"), QStringLiteral("0"))));
-        const QDateTime serverNow = modCorbalt::GetServerDate(m_connection);
-
+        const GameStartRule rule = GameStartRule::Read(m_connection);
         Recordset rst;
-        rst.Open(QStringLiteral("SELECT Sch.GameDate, CASE COALESCE(Sch.GameTime, '') WHEN '' THEN '23:59 ET' "
-                                "ELSE Sch.GameTime END AS GameTime FROM Schedule Sch WHERE Sch.ScheduleID = ?"),
+        rst.Open(QStringLiteral("SELECT Sch.GameDate, Sch.GameTime FROM Schedule Sch WHERE Sch.ScheduleID = ?"),
                  m_connection, QVariantList{lScheduleID});
         if (rst.IsEOF())
             return false;
-        const QDate date = dateOf(rst.Value(QStringLiteral("GameDate")));
-        if (!date.isValid())
-            return false;
-
-        // The server's wall clock is read in the server's zone: the book's own computer for the
-        // embedded file, the server's setting on a network server.
-        QTimeZone serverZone = Clock::IsFixed() ? serverNow.timeZone() : QTimeZone::systemTimeZone();
-        if (!Clock::IsFixed() && m_connection.backend() == Backend::PostgreSQL) {
-            const QString zone = Variant::TrimmedText(Command(m_connection).ExecuteScalar(
-                QStringLiteral("SELECT current_setting('TimeZone')")));
-            const QTimeZone named(zone.toUtf8());
-            if (named.isValid())
-                serverZone = named;
-        }
-        const QDateTime now = Clock::IsFixed() ? serverNow : QDateTime(serverNow.date(), serverNow.time(), serverZone);
-
-        bool eastern = false;
-        QTime time = GameTimeOf(Variant::Text(rst.Value(QStringLiteral("GameTime"))), &eastern);
-        QTimeZone zone = serverZone;
-        if (!time.isValid()) {
-            time = QTime(23, 59); // "TBA" and the like: the last minute of the day, local time
-        } else if (eastern) {
-            zone = QTimeZone("America/New_York");
-            if (!zone.isValid())
-                return false;
-        }
-        const QDateTime start(date, time, zone);
-        return start.addSecs(delayMinutes * 60) < now;
+        return rule.Started(rst.Value(QStringLiteral("GameDate")), Variant::Text(rst.Value(QStringLiteral("GameTime"))));
     } catch (...) {
         return false;
     }

@@ -931,7 +931,7 @@ TEST(BookCatalogue, KindsSizesAndKeysAreThoseTheLoadersExpect)
         {"Schedule", "GameTime", ColumnKind::Text, -1},
         {"Schedule", "GameDate", ColumnKind::Date, 0},
         {"LinesOdds", "Line", ColumnKind::Text, 15},
-        {"LinesOdds", "VigLineAway", ColumnKind::Integer, 0},
+        {"LinesOdds", "VigLineAway", ColumnKind::Text, 10},
         {"LinesOdds", "ModifiedDate", ColumnKind::DateTime, 0},
         {"LinesOddsH", "ModifiedDate", ColumnKind::DateTime, 0},
         {"Picks", "LineBuyPoints", ColumnKind::Numeric, 0},

@@ -409,8 +409,8 @@ TEST_P(EmptyDatabaseTest, AnUpgradedBookKeepsEveryRowWithExactMoney)
     const int game = key(QStringLiteral("INSERT INTO Schedule (SeasonID, AwayTeamID, HomeTeamID) VALUES (?, ?, ?) "
                                         "RETURNING ScheduleID"),
                          {season, team, team});
-    const int line = key(QStringLiteral("INSERT INTO LinesOdds (SeasonID, ScheduleID, Line, Inactive) "
-                                        "VALUES (?, ?, '-3', -1) RETURNING LinesOddsID"),
+    const int line = key(QStringLiteral("INSERT INTO LinesOdds (SeasonID, ScheduleID, Line, Inactive, VigLineAway, "
+                                        "VigLineHome, VigOver) VALUES (?, ?, '-3', -1, 0, 105, -110) RETURNING LinesOddsID"),
                          {season, game});
     run(db(), QStringLiteral("INSERT INTO Picks (WagerID, SeasonID, ScheduleID, LineTeamID) VALUES (?, ?, ?, ?)"),
         {won, season, game, team});
@@ -439,6 +439,12 @@ TEST_P(EmptyDatabaseTest, AnUpgradedBookKeepsEveryRowWithExactMoney)
     EXPECT_EQ(rs.Value(QStringLiteral("CreditLimit")).value<Currency>(), Currency::FromRaw(5002500));
     EXPECT_EQ(rs.Value(QStringLiteral("Active")).toInt(), 1);
     EXPECT_EQ(scalar(db(), QStringLiteral("SELECT Inactive FROM LinesOdds WHERE LinesOddsID = ?"), {line}).toInt(), 1);
+    // Vigs become the texts the board shows: 0 was EVEN, a positive vig gets its "+".
+    EXPECT_EQ(scalar(db(), QStringLiteral("SELECT VigLineAway || ' ' || VigLineHome || ' ' || VigOver || ' ' || "
+                                          "COALESCE(VigUnder, 'none') FROM LinesOdds WHERE LinesOddsID = ?"),
+                     {line})
+                  .toString(),
+              QStringLiteral("EVEN +105 -110 none"));
     EXPECT_TRUE(scalar(db(), QStringLiteral("SELECT AmtPaid FROM Wager WHERE WagerID = ?"), {won}).isNull());
     // Won 150.1 - adjustment 0.3 - pending (0.1 - 0.05) = 149.75; available 500.25 + 149.75 = 650.
     const QString due = backend() == Backend::SQLite ? QStringLiteral("\"Balance Due\", \"Available Credit\"")

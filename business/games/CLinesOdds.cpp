@@ -1,0 +1,507 @@
+#include "business/games/CLinesOdds.h"
+
+#include "business/datacore/FieldLoader.h"
+#include "business/datacore/modCorbalt.h"
+#include "business/games/CSchedule.h"
+#include "business/games/GameStart.h"
+#include "business/reference/CSeason.h"
+#include "common/Conversion.h"
+#include "common/CorbaltError.h"
+#include "common/Variant.h"
+#include "platform/recordset/Command.h"
+#include "platform/recordset/SqlText.h"
+#include "platform/recordset/TransactionGuard.h"
+
+namespace Corbalt {
+
+using namespace Platform;
+
+namespace {
+
+// Board columns: game date as a date (7), date-times untyped, so the stamp is never copied back.
+const FieldTypeRules kLineRules{false, false, true};
+const QString kFuture = QStringLiteral("Future");
+const QString kFirstHalfPattern = QStringLiteral("(1H)%");
+const QString kReadOnlyBoard = QStringLiteral(
+    "These lines were read for one player or as of an earlier time; read the current lines to change them.");
+
+qint32 toId(const QVariant &value) { return static_cast<qint32>(Conv::Val(Variant::Text(value))); }
+
+bool isWeek(const QString &dateOrWeek) { return dateOrWeek.trimmed().left(4).toUpper() == QLatin1String("WEEK"); }
+
+// The flags a save writes as 0 when blank; other blank numbers are written as Null.
+bool isFlagColumn(const QString &name)
+{
+    return name.compare(QLatin1String("IgnoreWeb"), Qt::CaseInsensitive) == 0
+        || name.compare(QLatin1String("Inactive"), Qt::CaseInsensitive) == 0;
+}
+
+// A rotation number text as a number for ordering; a blank one counts as 0.
+const QString kRotationOrder = QStringLiteral("CAST(COALESCE(NULLIF(trim(LO.RotAway), ''), '0') AS INTEGER)");
+
+// One vig column of the board: the player's straight vig when he has one, else the line's own,
+// or the book's default for a game without a line. Vigs are texts ("EVEN" is one).
+QString vigColumn(const char *column)
+{
+    return QStringLiteral("CAST(CASE WHEN trim(COALESCE(P.StraightVig, '')) <> '' THEN trim(P.StraightVig) "
+                          "WHEN LO.LinesOddsID IS NULL THEN M.VigAmt ELSE LO.%1 END AS VARCHAR(10)) AS %1")
+        .arg(QLatin1String(column));
+}
+
+} // namespace
+
+CLinesOdds::CLinesOdds(QObject *parent)
+    : CCollectionEvents(parent)
+{
+}
+
+QString CLinesOdds::BetStyleOf(qint32 lSeasonID)
+{
+    try {
+        CSeason season;
+        season.SetActiveConnection(m_connection);
+        return season.SeasonBetStyle(lSeasonID);
+    } catch (const CorbaltError &) {
+        return QString(); // the board query then fails and says why
+    }
+}
+
+bool CLinesOdds::GetApplyVig()
+{
+    try {
+        const QVariant applyVig = Command(m_connection).ExecuteScalar(
+            QStringLiteral("SELECT ApplyVig FROM Manager ORDER BY ManagerID LIMIT 1"));
+        return Variant::TrimmedText(applyVig) == QLatin1String("1");
+    } catch (const CorbaltError &) {
+        return false;
+    }
+}
+
+void CLinesOdds::LoadLineOdd(qint32 key)
+{
+    if (key == 0)
+        return;
+    auto item = std::make_shared<CLineOdd>();
+    LoadFields(item->Fields(), m_rstData, kLineRules, QStringLiteral("LinesOddsID"), key);
+    item->SetActiveConnection(m_connection);
+    item->SetState(key >= 0 ? kEditInProgress : kEditAdd);
+    const QString itemKey = QString::number(key);
+    m_items.Remove(itemKey);
+    m_items.Add(item, itemKey);
+}
+
+void CLinesOdds::RemoveLineOdd(qint32 key)
+{
+    if (key == 0)
+        return;
+    if (key == -1)
+        m_items.Clear();
+    else
+        m_items.Remove(QString::number(key));
+}
+
+bool CLinesOdds::Clear()
+{
+    RemoveLineOdd(-1);
+    return false;
+}
+
+CLineOdd *CLinesOdds::Item(const QVariant &vIndex)
+{
+    auto *item = m_items.FindItem(vIndex);
+    return item ? item->get() : nullptr;
+}
+
+bool CLinesOdds::GetLinesOdds(qint32 lSeasonID, const QString &sDateorWeek, bool bOnlyOnesSet,
+                              const QDateTime &dAsOf, qint16 iPeriod, bool bSortByRot, bool bActiveGamesOnly,
+                              qint32 lPlayerID, qint16 iDaysToShow, bool bInclude1HGames)
+{
+    if (lSeasonID == 0 || sDateorWeek.trimmed().isEmpty()) {
+        Clear();
+        return false;
+    }
+    const QString source = QStringLiteral("Get Lines & Odds");
+    try {
+        modCorbalt::NewRecordset(m_rstData, m_connection);
+        const bool week = isWeek(sDateorWeek);
+        QDate date;
+        if (!week) {
+            date = GameDateOf(sDateorWeek);
+            if (!date.isValid())
+                throw CorbaltError(modCorbalt::kReadFailed, source,
+                                   QStringLiteral("\"%1\" is neither a game date nor a week.").arg(sDateorWeek.trimmed()));
+        }
+        m_seasonID = lSeasonID;
+        m_period = iPeriod;
+        m_dateOrWeek = week ? sDateorWeek.trimmed() : date.toString(QStringLiteral("MM/dd/yyyy"));
+        const bool current = !dAsOf.isValid() || dAsOf.date() == Conv::ZeroDate();
+        m_asOfPast = !current;
+        m_forPlayer = lPlayerID > 0;
+
+        const QString betStyle = BetStyleOf(lSeasonID);
+        const bool future = betStyle == kFuture;
+        if (!future && betStyle != QLatin1String("Point Spread") && betStyle != QLatin1String("Money Line")
+            && betStyle != QLatin1String("Point Spread & Money Line"))
+            throw CorbaltError(modCorbalt::kReadFailed, source, QStringLiteral("The season has no known bet style."));
+
+        // The text and its values are built in the order the placeholders appear.
+        QString sql;
+        QVariantList params;
+        if (future) {
+            sql = QStringLiteral("SELECT LO.LinesOddsID, Sch.SeasonID, Sch.ScheduleID, "
+                                 "CASE WHEN LO.LinesOddsID IS NULL THEN Sch.Odds ELSE LO.Line END AS Line, "
+                                 "Sch.GameDate, Sch.AwayTeamID AS EntityID, A.Team AS Entity, LO.ModifiedDate, "
+                                 "LO.RotAway, LO.Inactive");
+        } else {
+            sql = QStringLiteral("SELECT LO.LinesOddsID, Sch.SeasonID, Sch.ScheduleID, LO.IgnoreWeb, LO.MoneyLineAway, "
+                                 "LO.MoneyLineHome, LO.Line, LO.OverUnder, ")
+                + vigColumn("VigLineAway") + QStringLiteral(", ") + vigColumn("VigLineHome") + QStringLiteral(", ")
+                + vigColumn("VigOver") + QStringLiteral(", ") + vigColumn("VigUnder")
+                + QStringLiteral(", Sch.GameDate, Sch.GameTime, Sch.AwayTeamID, Sch.HomeTeamID, Sch.Web, "
+                                 "A.Team AS \"Away Team\", H.Team AS \"Home Team\", W.Week, LO.ModifiedDate, LO.RotAway, "
+                                 "LO.RotHome, LO.Inactive, LO.MoneyLineTie, LO.InfoAway, LO.InfoHome, Spt.Sport, Sea.Ties, ");
+            if (iPeriod >= 1) {
+                // A new line saved from a half's board is stored for that half.
+                sql += QStringLiteral("CAST(? AS INTEGER) AS Period");
+                params.append(int(iPeriod));
+            } else {
+                sql += QStringLiteral("LO.Period");
+            }
+        }
+
+        // Futures have full-game lines only.
+        const qint16 period = future ? 0 : iPeriod;
+        const auto periodTest = [&](const QString &alias) {
+            if (period >= 1) {
+                params.append(int(period));
+                return QStringLiteral(" AND %1.Period = ?").arg(alias);
+            }
+            return QStringLiteral(" AND COALESCE(%1.Period, 0) = 0").arg(alias);
+        };
+        sql += QStringLiteral(" FROM Schedule Sch LEFT JOIN ")
+            + (current ? QStringLiteral("LinesOdds") : QStringLiteral("LinesOddsH"))
+            + QStringLiteral(" LO ON LO.SeasonID = Sch.SeasonID AND LO.ScheduleID = Sch.ScheduleID");
+        sql += periodTest(QStringLiteral("LO"));
+        if (!current) {
+            // The version current at the moment: the latest stamped at or before it, and of two
+            // stamped alike the one written last.
+            sql += QStringLiteral(" AND LO.LinesOddsHID = (SELECT LO2.LinesOddsHID FROM LinesOddsH LO2 "
+                                  "WHERE LO2.SeasonID = Sch.SeasonID AND LO2.ScheduleID = Sch.ScheduleID");
+            sql += periodTest(QStringLiteral("LO2"));
+            sql += QStringLiteral(" AND LO2.ModifiedDate <= ? ORDER BY LO2.ModifiedDate DESC, LO2.LinesOddsHID DESC "
+                                  "LIMIT 1)");
+            params.append(dAsOf);
+        }
+        sql += QStringLiteral(" LEFT JOIN Season Sea ON Sea.SeasonID = Sch.SeasonID");
+        if (!future) {
+            sql += QStringLiteral(" LEFT JOIN Sport Spt ON Spt.SportID = Sea.SportID"
+                                  " LEFT JOIN Manager M ON M.ManagerID = (SELECT MIN(M2.ManagerID) FROM Manager M2)"
+                                  " LEFT JOIN Player P ON P.PlayerID = ?"
+                                  " LEFT JOIN Week W ON W.WeekID = Sch.WeekID"
+                                  " INNER JOIN Team H ON H.TeamID = Sch.HomeTeamID");
+            params.append(lPlayerID > 0 ? lPlayerID : 0);
+        }
+        sql += QStringLiteral(" INNER JOIN Team A ON A.TeamID = Sch.AwayTeamID WHERE ");
+
+        const bool pseudo = CSeason::IsPseudoSeason(lSeasonID);
+        if (future) {
+            sql += QStringLiteral("Sch.SeasonID = ? AND Sch.GameDate = ?");
+            params << lSeasonID << QVariant(date);
+        } else if (pseudo) {
+            qint16 days = modCorbalt::GetDaysToShow(m_connection);
+            if ((lSeasonID == CSeason::kTodaysGames || lSeasonID == CSeason::kMultipleStraightWagers) && iDaysToShow >= 1)
+                days = iDaysToShow;
+            sql += QStringLiteral("Sch.GameDate >= ? AND Sch.GameDate <= ?");
+            params << QVariant(date) << QVariant(date.addDays(days - 1));
+        } else if (week) {
+            sql += QStringLiteral("Sch.SeasonID = ? AND lower(trim(W.Week)) = lower(?)");
+            params << lSeasonID << m_dateOrWeek;
+        } else {
+            sql += QStringLiteral("Sch.SeasonID = ? AND Sch.GameDate = ?");
+            params << lSeasonID << QVariant(date);
+        }
+        if (bOnlyOnesSet)
+            sql += QStringLiteral(" AND LO.ModifiedDate IS NOT NULL");
+        if (bActiveGamesOnly)
+            sql += QStringLiteral(" AND COALESCE(LO.Inactive, 0) <> 1");
+        if (!bInclude1HGames && !future) {
+            sql += QStringLiteral(" AND NOT ") + LikeNoCase(QStringLiteral("A.Team"));
+            params.append(kFirstHalfPattern);
+        }
+
+        const QString rotation = bSortByRot ? kRotationOrder + QStringLiteral(", ") : QString();
+        const QString timeAndTeam = QStringLiteral("Sch.GameTime NULLS FIRST, A.Team, Sch.ScheduleID");
+        if (future)
+            sql += QStringLiteral(" ORDER BY ") + rotation + QStringLiteral("A.Team, Sch.ScheduleID");
+        else if (pseudo)
+            sql += QStringLiteral(" ORDER BY Sch.GameDate NULLS FIRST, ") + rotation + timeAndTeam;
+        else if (week)
+            sql += QStringLiteral(" ORDER BY W.SortOrder NULLS FIRST, ") + rotation
+                + QStringLiteral("Sch.GameDate NULLS FIRST, ") + timeAndTeam;
+        else
+            sql += QStringLiteral(" ORDER BY ") + rotation + QStringLiteral("Sch.GameDate NULLS FIRST, ") + timeAndTeam;
+
+        m_rstData.Open(sql, m_connection, params);
+        Clear();
+        if (m_rstData.IsEOF())
+            return false;
+        qint16 nextTemporary = -99;
+        for (; !m_rstData.IsEOF(); m_rstData.MoveNext()) {
+            const qint32 stored = toId(m_rstData.Field(0).Value());
+            LoadLineOdd(stored != 0 ? stored : nextTemporary--);
+        }
+        m_rstData.MoveFirst();
+        return true;
+    } catch (const CorbaltError &e) {
+        m_errors.append(e.Description());
+        m_rstData = Recordset();
+        throw CorbaltError(modCorbalt::kReadFailed, source, e.Description());
+    }
+}
+
+bool CLinesOdds::GetLinesOddsByScheduleID(qint32 lScheduleID, qint16 iPeriod)
+{
+    if (lScheduleID == 0)
+        return false;
+    try {
+        modCorbalt::NewRecordset(m_rstData, m_connection);
+        m_rstData.Open(QStringLiteral("SELECT S.AwayTeamID, S.HomeTeamID, LO.* FROM LinesOdds LO "
+                                      "INNER JOIN Schedule S ON S.ScheduleID = LO.ScheduleID "
+                                      "WHERE LO.ScheduleID = ? AND COALESCE(LO.Period, 0) = ? ORDER BY LO.LinesOddsID"),
+                       m_connection, QVariantList{lScheduleID, int(iPeriod)});
+        return !m_rstData.IsEOF();
+    } catch (const CorbaltError &e) {
+        m_errors.append(e.Description());
+        m_rstData = Recordset();
+        throw CorbaltError(modCorbalt::kReadFailed, QStringLiteral("Get Lines & Odds By Schedule ID"), e.Description());
+    }
+}
+
+bool CLinesOdds::ValidateLinesOdds()
+{
+    m_errors.clear();
+    const QString betStyle = BetStyleOf(m_seasonID);
+    const bool applyVig = GetApplyVig();
+    bool valid = true;
+    for (auto &item : m_items)
+        valid = item->ValidateLineOdd(betStyle, applyVig) && valid;
+    if (!valid)
+        Q_EMIT RecordInvalid();
+    return valid;
+}
+
+bool CLinesOdds::DataChanged()
+{
+    bool changed = false;
+    for (const auto &item : m_items) {
+        if (item->DataChanged()) {
+            changed = true;
+            break;
+        }
+    }
+    if (changed)
+        Q_EMIT RecordChanged();
+    return changed;
+}
+
+void CLinesOdds::WriteLine(CLineOdd &item, bool future, const QDateTime &stamp)
+{
+    const QString source = QStringLiteral("Save Lines Odds");
+    const bool isNew = item.State() == kEditAdd;
+    Recordset rst;
+    rst.Open(future ? QStringLiteral("SELECT LinesOddsID, SeasonID, ScheduleID, Line, RotAway, Inactive, ModifiedDate "
+                                     "FROM LinesOdds WHERE LinesOddsID = ?")
+                    : QStringLiteral("SELECT * FROM LinesOdds WHERE LinesOddsID = ?"),
+             m_connection, QVariantList{isNew ? -1 : static_cast<qint32>(item.Number(QStringLiteral("LinesOddsID")))});
+    if (isNew) {
+        rst.AddNew();
+    } else if (rst.IsEOF()) {
+        throw CorbaltError(kRowNotFound, source, QStringLiteral("The line is no longer on the board; read it again."));
+    }
+    for (const Field &column : rst.Fields()) {
+        const QString name = column.Name();
+        if (name.compare(QLatin1String("LinesOddsID"), Qt::CaseInsensitive) == 0)
+            continue;
+        const CField *field = item.Fields().Item(name);
+        if (!field)
+            continue;
+        switch (field->DataType()) {
+        case 2:
+        case 5: {
+            const auto value = FieldWriteValue(*field, isFlagColumn(name) ? QVariant(0) : Variant::Null());
+            if (!value)
+                throw CorbaltError(kValueNotAccepted, source, FieldValueError(*field));
+            column.SetValue(*value);
+            break;
+        }
+        case 8: {
+            // An empty text stays an empty text, never Null.
+            const QVariant &value = field->Value();
+            const bool emptyText = value.typeId() == QMetaType::QString && value.toString().isEmpty();
+            column.SetValue(emptyText ? QVariant(QStringLiteral("")) : value);
+            break;
+        }
+        default:
+            break; // dates and stamps are not copied back
+        }
+    }
+    // One clock for every stamp, on both back-ends.
+    rst.SetValue(QStringLiteral("ModifiedDate"), stamp);
+    rst.Update();
+}
+
+bool CLinesOdds::Save(bool bSaveGameTime)
+{
+    const QString source = QStringLiteral("Save Lines Odds");
+    if (ReadOnlyBoard()) {
+        m_errors = QStringList{kReadOnlyBoard};
+        throw CorbaltError(modCorbalt::kSaveFailed, source, kReadOnlyBoard);
+    }
+    short cancel = 0;
+    Q_EMIT BeforeRecordSave(cancel);
+    if (cancel != 0)
+        return false;
+    if (!ValidateLinesOdds())
+        return false;
+    try {
+        const bool future = BetStyleOf(m_seasonID) == kFuture;
+        const QDateTime stamp = modCorbalt::GetServerDate(m_connection);
+        TransactionGuard transaction(m_connection);
+        Command command(m_connection);
+        for (auto &item : m_items) {
+            if (!item->DataChanged() && item->State() != kEditAdd)
+                continue;
+            WriteLine(*item, future, stamp);
+            item->SetState(kEditInProgress);
+            if (bSaveGameTime) {
+                const QString dateText = item->Text(QStringLiteral("GameDate"));
+                const QDate gameDate = GameDateOf(dateText);
+                if (!dateText.isEmpty() && !gameDate.isValid())
+                    throw CorbaltError(kValueNotAccepted, source,
+                                       QStringLiteral("\"%1\" is not a game date.").arg(dateText));
+                command.Execute(QStringLiteral("UPDATE Schedule SET GameDate = ?, GameTime = ? WHERE ScheduleID = ?"),
+                                QVariantList{gameDate.isValid() ? QVariant(gameDate) : Variant::Null(),
+                                             item->Text(QStringLiteral("GameTime")),
+                                             static_cast<qint32>(item->Number(QStringLiteral("ScheduleID")))},
+                                source);
+            }
+        }
+        transaction.Commit();
+    } catch (const CorbaltError &e) {
+        if (!e.Description().trimmed().isEmpty())
+            m_errors.append(e.Description());
+        throw CorbaltError(modCorbalt::kSaveFailed, source, e.Description());
+    }
+    // The board again as stored: new lines under their keys.
+    const QString dateOrWeek = m_dateOrWeek;
+    GetLinesOdds(m_seasonID, dateOrWeek, false, QDateTime(), m_period, false, false, 0, 0, false);
+    Q_EMIT RecordSaveComplete();
+    return true;
+}
+
+bool CLinesOdds::InactivateInProgressGames(const QString &sGameDate)
+{
+    const QString source = QStringLiteral("Inactivate In-Progress Games");
+    try {
+        const GameStartRule rule = GameStartRule::Read(m_connection);
+        const QDateTime stamp = modCorbalt::GetServerDate(m_connection);
+        const QDate last = isWeek(sGameDate) ? stamp.date() : GameDateOf(sGameDate);
+        if (!last.isValid())
+            throw CorbaltError(kValueNotAccepted, source,
+                               QStringLiteral("\"%1\" is neither a game date nor a week.").arg(sGameDate.trimmed()));
+        Recordset rst;
+        rst.Open(QStringLiteral("SELECT LO.LinesOddsID, Sch.GameDate, Sch.GameTime FROM LinesOdds LO "
+                                "INNER JOIN Schedule Sch ON Sch.ScheduleID = LO.ScheduleID "
+                                "WHERE Sch.GameDate >= ? AND Sch.GameDate <= ? AND COALESCE(LO.Period, 0) IN (0, 1) "
+                                "AND COALESCE(LO.Inactive, 0) = 0 ORDER BY LO.LinesOddsID"),
+                 m_connection, QVariantList{last.addDays(-3), last});
+        TransactionGuard transaction(m_connection);
+        Command command(m_connection);
+        for (; !rst.IsEOF(); rst.MoveNext()) {
+            if (!rule.Started(rst.Value(QStringLiteral("GameDate")), Variant::Text(rst.Value(QStringLiteral("GameTime")))))
+                continue;
+            command.Execute(QStringLiteral("UPDATE LinesOdds SET Inactive = 1, ModifiedDate = ? WHERE LinesOddsID = ?"),
+                            QVariantList{stamp, rst.Value(QStringLiteral("LinesOddsID"))}, source);
+        }
+        transaction.Commit();
+        return true;
+    } catch (const CorbaltError &e) {
+        m_errors.append(e.Description());
+        throw CorbaltError(modCorbalt::kReadFailed, source, e.Description());
+    }
+}
+
+bool CLinesOdds::Copy1HLinesToFull(qint32 lSeasonID, const QString &sGameDate)
+{
+    const QString source = QStringLiteral("Copy 1H Lines To Full");
+    const QDate date = GameDateOf(sGameDate);
+    if (lSeasonID == 0 || sGameDate.trimmed().isEmpty())
+        return false;
+    try {
+        if (!date.isValid())
+            throw CorbaltError(kValueNotAccepted, source,
+                               QStringLiteral("\"%1\" is not a game date.").arg(sGameDate.trimmed()));
+        // A first-half game is matched to the full game of the same season and date whose away
+        // and home team names are its own without the "(1H)" mark (blanks and case aside).
+        const QString strip =
+            QStringLiteral("lower(trim(CASE WHEN lower(%1) LIKE '(1h)%' THEN substr(%1, 5) ELSE %1 END))");
+        Recordset halves;
+        halves.Open(QStringLiteral("SELECT F.ScheduleID AS FullID, F.SeasonID AS FullSeasonID, L.RotAway, L.RotHome, "
+                                   "L.MoneyLineAway, L.MoneyLineHome, L.MoneyLineTie, L.Line, L.OverUnder, "
+                                   "L.VigLineAway, L.VigLineHome, L.VigOver, L.VigUnder, L.Inactive, L.IgnoreWeb, "
+                                   "L.InfoAway, L.InfoHome "
+                                   "FROM Schedule H INNER JOIN LinesOdds L ON L.ScheduleID = H.ScheduleID "
+                                   "AND COALESCE(L.Period, 0) = 0 "
+                                   "INNER JOIN Team HA ON HA.TeamID = H.AwayTeamID "
+                                   "INNER JOIN Team HH ON HH.TeamID = H.HomeTeamID "
+                                   "INNER JOIN Schedule F ON F.SeasonID = H.SeasonID AND F.GameDate = H.GameDate "
+                                   "AND F.ScheduleID <> H.ScheduleID "
+                                   "INNER JOIN Team FA ON FA.TeamID = F.AwayTeamID "
+                                   "INNER JOIN Team FH ON FH.TeamID = F.HomeTeamID "
+                                   "WHERE H.SeasonID = ? AND H.GameDate = ? AND ")
+                        + LikeNoCase(QStringLiteral("HA.Team")) + QStringLiteral(" AND NOT ")
+                        + LikeNoCase(QStringLiteral("FA.Team")) + QStringLiteral(" AND lower(trim(FA.Team)) = ")
+                        + strip.arg(QStringLiteral("HA.Team")) + QStringLiteral(" AND lower(trim(FH.Team)) = ")
+                        + strip.arg(QStringLiteral("HH.Team")) + QStringLiteral(" ORDER BY H.ScheduleID, L.LinesOddsID"),
+                    m_connection, QVariantList{lSeasonID, date, kFirstHalfPattern, kFirstHalfPattern});
+        static const char *const copied[] = {"RotAway",   "RotHome",     "MoneyLineAway", "MoneyLineHome",
+                                             "MoneyLineTie", "Line",     "OverUnder",     "VigLineAway",
+                                             "VigLineHome", "VigOver",   "VigUnder",      "Inactive",
+                                             "IgnoreWeb", "InfoAway",    "InfoHome"};
+        const QDateTime stamp = modCorbalt::GetServerDate(m_connection);
+        TransactionGuard transaction(m_connection);
+        for (; !halves.IsEOF(); halves.MoveNext()) {
+            Recordset line;
+            line.Open(QStringLiteral("SELECT * FROM LinesOdds WHERE ScheduleID = ? AND Period = 1 ORDER BY LinesOddsID"),
+                      m_connection, QVariantList{halves.Value(QStringLiteral("FullID"))});
+            const bool isNew = line.IsEOF();
+            if (isNew) {
+                line.AddNew();
+                line.SetValue(QStringLiteral("SeasonID"), halves.Value(QStringLiteral("FullSeasonID")));
+                line.SetValue(QStringLiteral("ScheduleID"), halves.Value(QStringLiteral("FullID")));
+                line.SetValue(QStringLiteral("Period"), 1);
+            }
+            bool changed = isNew;
+            for (const char *name : copied) {
+                const QString column = QLatin1String(name);
+                const QVariant value = halves.Value(column);
+                if (isNew || Variant::Text(line.Value(column)) != Variant::Text(value)
+                    || Variant::IsNull(line.Value(column)) != Variant::IsNull(value)) {
+                    line.SetValue(column, value);
+                    changed = true;
+                }
+            }
+            if (!changed)
+                continue; // the same line: no new version in the history
+            line.SetValue(QStringLiteral("ModifiedDate"), stamp);
+            line.Update();
+        }
+        transaction.Commit();
+        return true;
+    } catch (const CorbaltError &e) {
+        m_errors.append(e.Description());
+        throw CorbaltError(modCorbalt::kSaveFailed, source, e.Description());
+    }
+}
+
+} // namespace Corbalt

@@ -1,0 +1,121 @@
+#pragma once
+
+#include "business/datacore/CDataObject.h"
+#include "business/games/CLineOdd.h"
+#include "common/KeyedCollection.h"
+#include "platform/recordset/Connection.h"
+#include "platform/recordset/Recordset.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QStringList>
+
+#include <memory>
+
+namespace Corbalt {
+
+class LineHistoryGrid;
+
+// The board of lines and odds: one line per game of a season on a date or in a week (or of every
+// season over a window of days for the season box's extra entries), for one period, read from the
+// current lines or as they stood at a past moment, optionally with one player's vigs. Saves the
+// edited lines, takes started games off the board, copies first-half lines to the full game,
+// reads the history of a line and exports a board as XML.
+//
+// Items are keyed by the line's key as text ("1234"); a game without a line gets a negative
+// temporary key (-99, -100, ...) and State 2. A board read for a player or as of a past moment
+// shows what was offered to him or then, and cannot be saved over the book's lines.
+class CLinesOdds : public CCollectionEvents
+{
+    Q_OBJECT
+public:
+    // Exporting an XML file failed: the object-error base plus 2010.
+    static constexpr std::uint32_t kXmlFailed = 0x800407DAu;
+
+    explicit CLinesOdds(QObject *parent = nullptr);
+
+    const Platform::Connection &ActiveConnection() const { return m_connection; }
+    void SetActiveConnection(const Platform::Connection &connection) { m_connection = connection; }
+    Platform::Recordset &rstData() { return m_rstData; }
+    void SetrstData(const Platform::Recordset &rst) { m_rstData = rst; }
+    const QStringList &Errors() const { return m_errors; }
+    void SetErrors(const QStringList &errors) { m_errors = errors; }
+    int Count() const { return static_cast<int>(m_items.Count()); }
+
+    // Reads the board. sDateorWeek is a game date ("12/14/2026") or a week ("Week 3", any case).
+    // dAsOf invalid (or the zero date) reads the current lines, another moment the history's
+    // version of each line that was current then. lPlayerID above 0 shows that player's straight
+    // vig, when he has one, in the four vig columns. iDaysToShow serves "Todays Games" and
+    // "Multiple Straight Wagers" (below 1: the book's setting). False with an empty board for
+    // season 0, an empty date or a board without games. Raises "Get Lines & Odds" on failure.
+    bool GetLinesOdds(qint32 lSeasonID, const QString &sDateorWeek, bool bOnlyOnesSet, const QDateTime &dAsOf,
+                      qint16 iPeriod, bool bSortByRot, bool bActiveGamesOnly, qint32 lPlayerID, qint16 iDaysToShow,
+                      bool bInclude1HGames);
+    // Into rstData: the line of a game and period with the game's team keys. True when it has one.
+    bool GetLinesOddsByScheduleID(qint32 lScheduleID, qint16 iPeriod);
+
+    // Validates every line, writes the new and changed ones stamped with the server's clock (with
+    // bSaveGameTime their games' date and time too) in one transaction, and reads the board again.
+    // A board read for a player or as of a past moment is refused (raises "Save Lines Odds").
+    bool Save(bool bSaveGameTime);
+    bool ValidateLinesOdds();
+    bool DataChanged();
+    bool Clear();
+    // Whether Save would be refused: the board shows one player's vigs or a past moment.
+    bool ReadOnlyBoard() const { return m_forPlayer || m_asOfPast; }
+
+    // Takes the full-game and first-half lines of games that have started (the game status rule,
+    // with the delay setting) off the board, from three days before the date (a week text: the
+    // server's date) through that date. Raises "Inactivate In-Progress Games" on failure.
+    bool InactivateInProgressGames(const QString &sGameDate);
+    // Copies the full-game lines of the season's first-half games ("(1H)" away team) on the date
+    // to the first-half line of the full game between the same teams, in one transaction. Raises
+    // "Copy 1H Lines To Full" on failure.
+    bool Copy1HLinesToFull(qint32 lSeasonID, const QString &sGameDate);
+
+    // History. Every version of one line, newest first, into rstData and the grid when one is
+    // given (its columns laid out for the season's bet style). True when it was read.
+    bool GetHistory(qint32 lSeasonID, qint32 lLinesOddsID, LineHistoryGrid *grdGrid, bool bAllowTies);
+    // Into rstData: the newest iNumberOfMoves versions of the line of a game and period.
+    bool GetLineMoves(qint32 lScheduleID, qint16 iPeriod, qint16 iNumberOfMoves);
+    // Whether a game of the team in the season on that date (or in that week, when lWeekID is not
+    // 0) has a line.
+    bool LinesExist(qint32 lSeasonID, qint32 lTeamID, const QDate &GameDate, qint32 lWeekID);
+
+    // Writes the current board of the season, date or week and period as one Games element under
+    // the file's root (created with the file; bAppend false starts a new file), with a log beside
+    // it when bLog. sDateorWeek comes back in capitals. Problems with the input or the file are
+    // reported by XMLEvent and answer false; other failures raise "Export XML file".
+    bool XMLExport(const QString &XMLFileName, qint32 lSeasonID, QString &sDateorWeek, qint16 iPeriod, bool bLog,
+                   bool bIncludeIDs, bool bAppend);
+
+    // By key text ("1234", "-99") or 1-based position; nullptr when there is none.
+    CLineOdd *Item(const QVariant &vIndex);
+    auto begin() { return m_items.begin(); }
+    auto end() { return m_items.end(); }
+
+Q_SIGNALS:
+    void BeforeCreateXML(short &Cancel);
+    void CreatedXML();
+    void XMLErrors();
+    void XMLEvent(const QString &sXMLEvent);
+
+private:
+    QString BetStyleOf(qint32 lSeasonID);
+    bool GetApplyVig();
+    void LoadLineOdd(qint32 key);
+    void RemoveLineOdd(qint32 key);
+    void WriteLine(CLineOdd &item, bool future, const QDateTime &stamp);
+
+    Platform::Connection m_connection; // not owned: the program's one connection
+    Platform::Recordset m_rstData;
+    QStringList m_errors;
+    KeyedCollection<std::shared_ptr<CLineOdd>> m_items;
+    qint32 m_seasonID = 0;
+    QString m_dateOrWeek; // "MM/dd/yyyy" or the week text
+    qint16 m_period = 0;
+    bool m_forPlayer = false;
+    bool m_asOfPast = false;
+};
+
+} // namespace Corbalt
