@@ -37,14 +37,19 @@ TEST(Exact, RoundsToCentsHalfToEvenOnTheTrueValue)
 
 TEST(Exact, LongParlaysStayExact)
 {
-    // Fifteen legs at -110 on 100: 100 x (21/11)^15 - 100 = 1630694.14533518..., past what 128
-    // bits of numerator and denominator would hold unreduced alongside the stake.
+    // Fifteen legs at -110 on 100: 100 x (21/11)^15 - 100 = 1630694.1453...
     Exact factor = Exact::FromInteger(1);
     for (int i = 0; i < 15; ++i)
         factor = factor * DecimalFactor(Exact::Number("-110"));
     EXPECT_EQ((Exact::FromInteger(100) * factor - Exact::FromInteger(100)).ToCurrency(2), Money("1630694.15"));
-    EXPECT_EQ((factor - factor).Sign(), 0);
-    EXPECT_TRUE(factor * Exact::FromInteger(11) == factor * Exact::Number("11.0"));
+
+    // Twenty legs of -110, +135 and -107.5 in turn on 25: 47299756.26601... (by fractions).
+    const char *odds[] = {"-110", "+135", "-107.5"};
+    Exact mixed = Exact::FromInteger(1);
+    for (int i = 0; i < 20; ++i)
+        mixed = mixed * DecimalFactor(Exact::Number(odds[i % 3]));
+    EXPECT_EQ((Exact::FromInteger(25) * mixed - Exact::FromInteger(25)).ToCurrency(2), Money("47299756.27"));
+    EXPECT_EQ((mixed - mixed).Sign(), 0);
 }
 
 TEST(Exact, NumbersReadAsTheTextShowsThem)
