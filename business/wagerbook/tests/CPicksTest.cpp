@@ -126,7 +126,7 @@ TEST_P(CPicksTest, PseudoSeasonBoardsSpanEverySportOverTheWindow)
     CAppConfig settings;
     settings.SetActiveConnection(db());
     ASSERT_TRUE(settings.SaveValue(QStringLiteral("DaysToShow"), QStringLiteral("1")));
-    EXPECT_TRUE(card.GetPicks()); // still the football season's own date board
+    EXPECT_FALSE(card.GetPicks()); // now the football season's own day, which has no game
     CPicks shortCard;
     load(shortCard, -99, dayText);
     EXPECT_EQ(shortCard.Count(), 1);
