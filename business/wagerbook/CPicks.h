@@ -1,0 +1,117 @@
+#pragma once
+
+#include "business/datacore/CDataObject.h"
+#include "business/datacore/CEnum.h"
+#include "business/wagerbook/CPick.h"
+#include "common/KeyedCollection.h"
+
+#include <memory>
+
+namespace Corbalt {
+
+class CSport;
+
+// The game board of one wager: a pick for every line of the games the wager can be placed on
+// (the season's date or week, or for the cards and the multi-sport boards every sport's games of
+// a window of days), carrying the wager's stored pick where it has one. Picks are keyed by their
+// PickID as text; a line without a stored pick gets a temporary key from -99 downward.
+class CPicks : public CCollectionEvents
+{
+    Q_OBJECT
+public:
+    explicit CPicks(QObject *parent = nullptr);
+
+    Platform::Recordset &rstData() { return m_rstData; }
+    void SetrstData(const Platform::Recordset &rst) { m_rstData = rst; }
+    const Platform::Connection &ActiveConnection() const { return m_connection; }
+    void SetActiveConnection(const Platform::Connection &connection) { m_connection = connection; }
+    qint32 Count() const { return static_cast<qint32>(m_items.Count()); }
+    // Pick parts chosen (spread, money line and total count one each; a futures pick one).
+    qint32 Selected() const;
+    // The same, over the first-half games only (away team named "(1H) ...").
+    qint32 Selected1H() const;
+    // Pick parts graded "No Action".
+    qint32 NoActionCount();
+    const QStringList &Errors() const { return m_errors; }
+    void SetErrors(const QStringList &errors) { m_errors = errors; }
+    qint32 WagerID() const { return m_wagerID; }
+    // Also writes the wager's key into every pick, once the wager row has its key.
+    void SetWagerID(qint32 lWagerID);
+    qint32 CustomBetID() const { return m_customBetID; }
+    void SetCustomBetID(qint32 lCustomBetID) { m_customBetID = lCustomBetID; }
+    qint32 SeasonID() const { return m_seasonID; }
+    // Derives BetStyle, ParlayCard (-99) and TeaserCard (-96) from the season.
+    void SetSeasonID(qint32 lSeasonID);
+    const QString &DateOrWeek() const { return m_dateOrWeek; }
+    // A date is kept as "MM/dd/yyyy"; a week name ("Week 3") as typed, trimmed.
+    void SetDateOrWeek(const QString &sDateOrWeek);
+    const QString &BetStyle() const { return m_betStyle; }
+    void SetBetStyle(const QString &sBetStyle) { m_betStyle = sBetStyle.trimmed(); }
+    bool ParlayCard() const { return m_parlayCard; }
+    void SetParlayCard(bool value) { m_parlayCard = value; }
+    bool TeaserCard() const { return m_teaserCard; }
+    void SetTeaserCard(bool value) { m_teaserCard = value; }
+
+    // Validates the set (flags off, full game), then writes the new picks that hold a choice and
+    // the changed ones, and deletes the stored picks whose choices were cleared, in one
+    // transaction (a savepoint inside the wager's). The picks keep their keys and states: the
+    // wager collection reads the wager again. Raises "Save Picks" on a database failure.
+    bool Save();
+    // Loads the board: true when at least one line came back. With no date or season for a new
+    // wager it answers false without a query. Raises "Get Picks & Picks" on failure.
+    bool GetPicks(WagerSearchType ResultFormat = WagerSearchType::Normal, bool bMultiStraightWager = false,
+                  qint32 lScheduleID = 0);
+    // Empties the choice fields of every pick (vigs, orders and PlayerSpecificLine stay); false.
+    bool ClearPicks();
+    // Removes every pick; false.
+    bool Clear();
+    // By key text ("1234", "-99") or 1-based position; nullptr when there is none.
+    CPick *Item(const QVariant &vIndex);
+    auto begin() { return m_items.begin(); }
+    auto end() { return m_items.end(); }
+    // Any pick field but PickID differs from what was read (trimmed texts); RecordChanged once.
+    bool DataChanged();
+
+    // The checks of the picks as a set (season, date, reverse and teaser rules, every pick's own
+    // rules, the number of picks). Messages of the set go to Errors, a pick's to its own Errors;
+    // RecordInvalid once when anything failed. A look-up that fails raises ("Validate Picks"):
+    // a check that cannot be made never lets a wager through.
+    bool ValidatePicks(bool bVerifyLines, bool bIgnoreInactive, bool bPreventInProgressGames, qint16 iPeriod);
+
+    // The group of sports that may be teased together: the football sports under "NFL Football",
+    // the basketball leagues under "NBA Basketball", any other sport by itself.
+    static QString TeaserSportGroup(const QString &sSport);
+
+private:
+    bool CrossSportPicks(bool &bMixedSports);
+    bool PicksSupportCustomBet(const QString &sDescription);
+    bool ValidPickCount(QString &sMessage, const QString &sBetType);
+    QString GetCustomBetType(qint32 lCustomBetID, QString &sDescription);
+    bool GetApplyVig();
+    QString GetBetStyle(qint32 lSeasonID);
+    qint16 GetWagerResultID(ResultType type);
+    // The sport of the pick's season; raises when the season has none.
+    QString SportOfPick(const CPick &pick, CSport &sports);
+    bool TakesPartInTeaser(const CPick &pick) const;
+    bool IsFuture() const;
+
+    void LoadPick(qint32 key);
+    void RemovePick(qint32 key);
+    bool PickIsEmpty(const CPick &pick) const;
+    void WritePick(CPick &pick, const QDateTime &now);
+    void AddError(const QString &sMessage);
+
+    Platform::Connection m_connection; // not owned: the program's one connection
+    Platform::Recordset m_rstData;
+    QStringList m_errors;
+    KeyedCollection<std::shared_ptr<CPick>> m_items;
+    qint32 m_wagerID = 0;
+    qint32 m_customBetID = 0;
+    qint32 m_seasonID = 0;
+    QString m_dateOrWeek;
+    QString m_betStyle;
+    bool m_parlayCard = false;
+    bool m_teaserCard = false;
+};
+
+} // namespace Corbalt

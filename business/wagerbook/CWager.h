@@ -1,0 +1,79 @@
+#pragma once
+
+#include "business/datacore/CField.h"
+#include "business/wagerbook/CPicks.h"
+#include "platform/recordset/Connection.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+namespace Corbalt {
+
+// One wager of one player (a row of Wager) with its picks, the bet type, allowed amounts and
+// number of teams of its custom bet, its result text and card flags. The wager collection
+// creates, loads, holds and saves it; the screens read and change it through the collection.
+class CWager
+{
+public:
+    CWager();
+    CWager(const CWager &) = delete;
+    CWager &operator=(const CWager &) = delete;
+
+    // 1 for a wager read from a stored row, 2 for a new one (the edit modes).
+    int State() const { return m_state; }
+    void SetState(int state) { m_state = state; }
+    CFields &Fields() { return m_fields; }
+    const CFields &Fields() const { return m_fields; }
+    void SetFields(const CFields &fields) { m_fields = fields; }
+    CPicks &Picks() { return *m_picks; }
+    // Replaces the picks (a null pointer gives an empty pick collection); hands them the wager's
+    // connection.
+    void SetPicks(std::unique_ptr<CPicks> picks);
+    const QStringList &Errors() const { return m_errors; }
+    const QString &Result() const { return m_result; }
+    void SetResult(const QString &sResult) { m_result = sResult.trimmed(); }
+    bool ParlayCard() const { return m_parlayCard; }
+    void SetParlayCard(bool value) { m_parlayCard = value; }
+    bool TeaserCard() const { return m_teaserCard; }
+    void SetTeaserCard(bool value) { m_teaserCard = value; }
+    qint32 CustomBetID() const { return m_customBetID; }
+    // Sets the custom bet (a text or number; its leading number is taken) and reads its bet type,
+    // allowed amounts and teams. Below 1 empties them without a query; a key without a row
+    // empties the bet type and amounts and keeps the teams. A database failure is raised
+    // ("Custom Bet ID"): a wager whose bet type could not be read must not pass for one of none.
+    void SetCustomBetID(const QVariant &lCustomBetID);
+    // A field other than WagerID differs from what was read (trimmed texts), or a pick changed.
+    bool DataChanged();
+
+    // For the wager book's own classes.
+    const Platform::Connection &ActiveConnection() const { return m_connection; }
+    // Hands the connection on to the picks.
+    void SetActiveConnection(const Platform::Connection &connection);
+    const QString &BetType() const { return m_betType; }
+    void SetBetType(const QString &sBetType) { m_betType = sBetType.trimmed(); }
+    const QString &WagerAmts() const { return m_wagerAmts; }
+    void SetWagerAmts(const QString &sWagerAmts) { m_wagerAmts = sWagerAmts.trimmed(); }
+    qint32 Teams() const { return m_teams; }
+    void SetTeams(qint32 iTeams) { m_teams = iTeams; }
+
+private:
+    void ClearErrors() { m_errors.clear(); }
+    void AddError(const QString &sMessage);
+
+    int m_state = 2;
+    CFields m_fields;
+    std::unique_ptr<CPicks> m_picks;
+    QStringList m_errors;
+    QString m_result;
+    bool m_parlayCard = false;
+    bool m_teaserCard = false;
+    qint32 m_customBetID = 0;
+    QString m_betType;
+    QString m_wagerAmts;
+    qint32 m_teams = 0;
+    Platform::Connection m_connection; // not owned: the program's one connection
+};
+
+} // namespace Corbalt
