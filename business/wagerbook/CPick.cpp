@@ -5,7 +5,8 @@
 #include "business/datacore/FieldLoader.h"
 #include "business/datacore/modCorbalt.h"
 #include "business/games/CSchedule.h"
-#include "business/games/CSchedules.h"
+#include "business/games/GameStart.h"
+#include "business/games/CLinesOdds.h"
 #include "business/games/LineSides.h"
 #include "common/Conversion.h"
 #include "common/CorbaltError.h"
@@ -291,17 +292,11 @@ bool CPick::ValidatePick(const QString &sBetType, const QString &sBetStyle, bool
 
 CPick::CurrentLine CPick::ReadCurrentLine(qint32 ScheduleID, qint16 iPeriod)
 {
-    // The current line of the game for the period. The lines collection will answer this
-    // (GetLinesOddsByScheduleID); until then it is read here, in this one place.
     CurrentLine line;
-    modCorbalt::NewRecordset(line.row, m_connection);
-    line.row.Open(QStringLiteral("SELECT LO.LinesOddsID, LO.SeasonID, LO.ScheduleID, LO.Period, LO.MoneyLineAway, "
-                                 "LO.MoneyLineHome, LO.MoneyLineTie, LO.Line, LO.OverUnder, LO.VigLineAway, "
-                                 "LO.VigLineHome, LO.VigOver, LO.VigUnder, LO.Inactive, Sch.AwayTeamID, "
-                                 "Sch.HomeTeamID FROM LinesOdds LO INNER JOIN Schedule Sch "
-                                 "ON Sch.ScheduleID = LO.ScheduleID "
-                                 "WHERE LO.ScheduleID = ? AND COALESCE(LO.Period, 0) = ? ORDER BY LO.LinesOddsID"),
-                  m_connection, QVariantList{ScheduleID, int(iPeriod)});
+    CLinesOdds lines;
+    lines.SetActiveConnection(m_connection);
+    lines.GetLinesOddsByScheduleID(ScheduleID, iPeriod);
+    line.row = lines.rstData();
     if (line.row.IsEOF())
         return line;
     line.found = true;
@@ -390,19 +385,18 @@ bool CPick::PickLineChanged(bool bIgnoreInactive, qint32 ScheduleID, qint32 key,
 bool CPick::GameStarted(qint32 ScheduleID, QString &sMsg)
 {
     sMsg.clear();
-    // The start test answers "not started" for a game it cannot read; a game without a known
-    // date must not pass for one that has not begun.
+    // The shared start rule, read here so that a failed read raises: a game whose start cannot be
+    // told must not pass for one that has not begun.
+    const GameStartRule rule = GameStartRule::Read(m_connection);
     Recordset game;
     modCorbalt::NewRecordset(game, m_connection);
-    game.Open(QStringLiteral("SELECT Sch.GameDate FROM Schedule Sch WHERE Sch.ScheduleID = ?"), m_connection,
-              QVariantList{ScheduleID});
+    game.Open(QStringLiteral("SELECT Sch.GameDate, Sch.GameTime FROM Schedule Sch WHERE Sch.ScheduleID = ?"),
+              m_connection, QVariantList{ScheduleID});
     if (game.IsEOF() || !GameDateOf(Variant::Text(game.Value(QStringLiteral("GameDate")))).isValid()) {
         sMsg = QStringLiteral("The start of the game could not be determined.");
         return true;
     }
-    CSchedules schedules;
-    schedules.SetActiveConnection(m_connection);
-    if (schedules.GameInProgress(ScheduleID)) {
+    if (rule.Started(game.Value(QStringLiteral("GameDate")), Variant::Text(game.Value(QStringLiteral("GameTime"))))) {
         sMsg = QStringLiteral("Wager not allowed since game is in-progress or completed");
         return true;
     }
