@@ -197,9 +197,9 @@ TEST_P(MenuTest, EachButtonOpensForItsOwnPermissionsOnly)
         SCOPED_TRACE(testing::Message() << "function " << row.functions.first());
         // The role's functions change; the user's rights are read again as at start-up.
         exec(QStringLiteral("DELETE FROM RoleAppFunction"));
+        const QVariant role = Platform::Command(db()).ExecuteScalar(QStringLiteral("SELECT RoleID FROM Role"));
         for (int function : row.functions)
-            exec(QStringLiteral("INSERT INTO RoleAppFunction (RoleID, AppFunctionID) SELECT RoleID, ? FROM Role"),
-                 {function});
+            exec(QStringLiteral("INSERT INTO RoleAppFunction (RoleID, AppFunctionID) VALUES (?, ?)"), {role, function});
         ASSERT_TRUE(m_app->oUser().GetAppFunctions(QStringLiteral("clerk")));
         if (Shell::frmMaintenance *maintenance = main.MaintenanceMenu())
             delete maintenance;
