@@ -49,6 +49,7 @@ int main(int argc, char *argv[])
 
     Shell::QtNavigation navigation(display);
     Shell::Application application(QApplication::applicationDirPath(), navigation);
+    navigation.SetApplication(&application);
     navigation.SetOnMainMenuClosed([&application] { application.ExitSequence(); });
 
     const Shell::Application::Start start = application.Main();

@@ -13,3 +13,8 @@ endfunction()
 # An empty DataPath means the embedded databases of this tree.
 write_if_missing(${ROOT}/QZVSystems.ini "[QZV Systems]\r\nDataPath=\r\n\r\n[Corbalt]\r\nDataPath=\r\n")
 write_if_missing(${ROOT}/Corbalt/Corbalt.ini "[Manager]\r\nFullAccess=0\r\n\r\n[LinesOdds]\r\nHideHTMLLink=0\r\n\r\n[PicksWagers]\r\nTestPlayer=\r\n")
+
+# The help pages belong to the program: refreshed from the sources at every build.
+if(DEFINED HELP_SOURCE AND IS_DIRECTORY ${HELP_SOURCE})
+  file(COPY ${HELP_SOURCE}/ DESTINATION ${ROOT}/Corbalt/Help FILES_MATCHING PATTERN "*.htm")
+endif()

@@ -86,6 +86,7 @@ public:
     CAppConfig &oAppConfig() { return *m_appConfig; }
 
     bool MultiUser() const { return m_multiUser; }
+    QString ProgramFolder() const { return m_programFolder; }
     QString LoginName() const { return m_login; }
 
     // The product database's back-end switch, and the maker's own: one never moves the other.

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <functional>
+
 namespace Corbalt::Shell {
 
 // The windows that start-up and exit open or touch, so that both run without screens in tests.
@@ -22,6 +24,29 @@ public:
     virtual void ShowPackingNotice(const QString &text) = 0;
     // The busy pointer over the whole program while on.
     virtual void SetBusy(bool busy) = 0;
+
+    // The screens the two menus open. A screen that is not built yet cannot be shown: its
+    // menu button is disabled.
+    enum class Screen {
+        LinesOdds,
+        Picks,
+        Scores,
+        Payouts,
+        ManagerSettings,
+        Players,
+        SportsTeams,
+        Schedule,
+        CustomBets,
+        DatabaseMaintenance,
+    };
+    virtual bool CanShowScreen(Screen) const { return false; }
+    // Shows the screen modeless; onClosed runs once when it has closed (the menu's resume).
+    // False when the screen cannot be shown.
+    virtual bool ShowScreen(Screen, std::function<void()> onClosed)
+    {
+        (void)onClosed;
+        return false;
+    }
 };
 
 } // namespace Corbalt::Shell

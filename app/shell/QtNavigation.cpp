@@ -1,40 +1,13 @@
 #include "app/shell/QtNavigation.h"
 
+#include "app/shell/frmCorbalt.h"
+#include "app/shell/frmLogin.h"
+
 #include <QApplication>
-#include <QCloseEvent>
-#include <QDate>
 #include <QFontMetrics>
 #include <QLabel>
-#include <QLocale>
-#include <QMainWindow>
-#include <QVBoxLayout>
 
 namespace Corbalt::Shell {
-
-namespace {
-
-class MenuWindow final : public QMainWindow
-{
-public:
-    explicit MenuWindow(std::function<void()> onClosed)
-        : m_onClosed(std::move(onClosed))
-    {
-    }
-
-protected:
-    void closeEvent(QCloseEvent *event) override
-    {
-        // The exit sequence cannot be cancelled: it runs while the window goes.
-        if (m_onClosed)
-            m_onClosed();
-        event->accept();
-    }
-
-private:
-    std::function<void()> m_onClosed;
-};
-
-} // namespace
 
 QtNavigation::QtNavigation(Display display)
     : m_display(display)
@@ -43,33 +16,51 @@ QtNavigation::QtNavigation(Display display)
 
 QtNavigation::~QtNavigation()
 {
+    delete m_login;
     delete m_main;
 }
 
-void QtNavigation::showMain()
+frmCorbalt *QtNavigation::MainMenu() const
 {
+    return m_main.data();
+}
+
+frmLogin *QtNavigation::Login() const
+{
+    return m_login.data();
+}
+
+void QtNavigation::RegisterScreen(Screen screen, ScreenFactory factory)
+{
+    m_screens.insert(static_cast<int>(screen), std::move(factory));
+}
+
+void QtNavigation::ShowLogin()
+{
+    if (!m_app)
+        return;
+    if (!m_login) {
+        m_login = new frmLogin(*m_app, *this);
+        m_login->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    m_login->show();
+}
+
+void QtNavigation::ShowMainMenu()
+{
+    if (!m_app)
+        return;
     if (!m_main) {
-        m_main = new MenuWindow([this] {
+        m_main = new frmCorbalt(*m_app, *this);
+        m_main->SetOnUnload([this] {
             if (m_onClosed)
                 m_onClosed();
         });
-        m_main->setObjectName(QStringLiteral("frmCorbalt"));
-        m_main->setWindowTitle(QStringLiteral("Corbalt"));
-        auto *centre = new QWidget(m_main);
-        auto *layout = new QVBoxLayout(centre);
-        m_date = new QLabel(centre);
-        m_date->setObjectName(QStringLiteral("lblDate"));
-        m_date->setText(QLocale(QLocale::English).toString(QDate::currentDate(), QStringLiteral("MMMM d, yyyy")));
-        layout->addWidget(m_date, 0, Qt::AlignTop | Qt::AlignLeft);
-        m_main->setCentralWidget(centre);
-        m_main->resize(800, 600);
+        // The advice, when due, comes before the menu shows.
+        m_main->Load();
     }
     m_main->show();
 }
-
-// The login window is not built yet: the main window stands in for it.
-void QtNavigation::ShowLogin() { showMain(); }
-void QtNavigation::ShowMainMenu() { showMain(); }
 
 // The time-zone window is not built yet; start-up goes on without it, as it does when the
 // window fails.
@@ -79,10 +70,13 @@ void QtNavigation::StartUpFailed(const CorbaltError &e) { ReportStartUpError(e, 
 
 void QtNavigation::ShowPackingNotice(const QString &text)
 {
-    if (!m_date)
+    if (!m_main)
         return;
-    m_date->setText(text);
-    m_date->setFixedWidth(QFontMetrics(m_date->font()).horizontalAdvance(text) + 2);
+    auto *date = m_main->findChild<QLabel *>(QStringLiteral("lblDate"));
+    if (!date)
+        return;
+    date->setText(text);
+    date->setFixedWidth(QFontMetrics(date->font()).horizontalAdvance(text) + 2);
     m_main->repaint();
 }
 
@@ -95,6 +89,28 @@ void QtNavigation::SetBusy(bool busy)
         QApplication::setOverrideCursor(Qt::WaitCursor);
     else
         QApplication::restoreOverrideCursor();
+}
+
+bool QtNavigation::CanShowScreen(Screen screen) const
+{
+    return m_screens.contains(static_cast<int>(screen));
+}
+
+bool QtNavigation::ShowScreen(Screen screen, std::function<void()> onClosed)
+{
+    const auto factory = m_screens.find(static_cast<int>(screen));
+    if (factory == m_screens.end())
+        return false;
+    QWidget *window = (*factory)();
+    if (!window)
+        return false;
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    QObject::connect(window, &QObject::destroyed, [onClosed = std::move(onClosed)] {
+        if (onClosed)
+            onClosed();
+    });
+    window->show();
+    return true;
 }
 
 } // namespace Corbalt::Shell

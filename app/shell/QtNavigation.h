@@ -3,26 +3,36 @@
 #include "app/shell/Navigation.h"
 #include "app/shell/StartUp.h"
 
-#include <QMainWindow>
+#include <QHash>
 #include <QPointer>
+#include <QWidget>
 
 #include <functional>
 
-class QLabel;
-
-
 namespace Corbalt::Shell {
 
-// The program's windows for start-up and exit. Until the login window and the main menu are
-// built, both show the program's main window; closing it runs the exit callback.
+class Application;
+class frmCorbalt;
+class frmLogin;
+
+// The program's windows: the login, the main menu and the screens the menus open. Closing the
+// main menu runs the exit callback.
 class QtNavigation final : public Navigation
 {
 public:
     explicit QtNavigation(Display display);
     ~QtNavigation() override;
 
+    // The application the windows serve; set before start-up shows any.
+    void SetApplication(Application *application) { m_app = application; } // not owned
     void SetOnMainMenuClosed(std::function<void()> onClosed) { m_onClosed = std::move(onClosed); }
-    QMainWindow *MainWindow() const { return m_main; }
+    frmCorbalt *MainMenu() const;
+    frmLogin *Login() const;
+
+    // A built screen joins the menus here: its factory makes the window (a top-level widget,
+    // deleted when it closes).
+    using ScreenFactory = std::function<QWidget *()>;
+    void RegisterScreen(Screen screen, ScreenFactory factory);
 
     void ShowLogin() override;
     void ShowMainMenu() override;
@@ -30,13 +40,15 @@ public:
     void StartUpFailed(const CorbaltError &e) override;
     void ShowPackingNotice(const QString &text) override;
     void SetBusy(bool busy) override;
+    bool CanShowScreen(Screen screen) const override;
+    bool ShowScreen(Screen screen, std::function<void()> onClosed) override;
 
 private:
-    void showMain();
-
     Display m_display;
-    QPointer<QMainWindow> m_main;
-    QPointer<QLabel> m_date;
+    Application *m_app = nullptr; // not owned
+    QPointer<frmCorbalt> m_main;
+    QPointer<frmLogin> m_login;
+    QHash<int, ScreenFactory> m_screens;
     std::function<void()> m_onClosed;
     bool m_busy = false;
 };
