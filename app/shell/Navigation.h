@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <functional>
+
 namespace Corbalt::Shell {
 
 // The windows that start-up and exit open or touch, so that both run without screens in tests.
@@ -22,6 +24,10 @@ public:
     virtual void ShowPackingNotice(const QString &text) = 0;
     // The busy pointer over the whole program while on.
     virtual void SetBusy(bool busy) = 0;
+    // The database maintenance window, modeless (frmDBMaint::Show builds it for the running
+    // program); onClosed runs when it closes, so that the maintenance menu shows itself again.
+    // A navigation without that window ignores it.
+    virtual void ShowDatabaseMaintenance(std::function<void()> onClosed) { (void)onClosed; }
 };
 
 } // namespace Corbalt::Shell
