@@ -430,7 +430,7 @@ TEST(DbMaintenanceServer, FailedAutomaticBackupStopsTheRestore)
     other.Close();
 }
 
-TEST(DbMaintenanceServer, DumpOfAnotherDatabaseIsRefused)
+TEST(DbMaintenanceServer, FileThatIsNoDumpIsRefused)
 {
     CORBALT_REQUIRE_POSTGRES();
     MaintainedBook book(Backend::PostgreSQL);
