@@ -1,0 +1,77 @@
+#include "app/shell/DbMaintenance.h"
+
+#include <QLocale>
+#include <QRegularExpression>
+
+#include <algorithm>
+
+namespace Corbalt::Shell {
+
+namespace RestorePointNames {
+
+QString Name(const QDateTime &stamp, int sequence)
+{
+    QString name = QLocale::c().toString(stamp, QStringLiteral("yyyy-MM-dd (HH,mm,ss)"));
+    if (sequence > 1)
+        name += QStringLiteral(" #%1").arg(sequence);
+    return name;
+}
+
+std::optional<RestorePoint> Parse(const QString &name)
+{
+    static const QRegularExpression form(
+        QStringLiteral("^(\\d{4})-(\\d{2})-(\\d{2}) \\((\\d{2}),(\\d{2}),(\\d{2})\\)(?: #([1-9]\\d{0,5}))?$"));
+    const QRegularExpressionMatch m = form.match(name);
+    if (!m.hasMatch())
+        return std::nullopt;
+    const QDate date(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
+    const QTime time(m.captured(4).toInt(), m.captured(5).toInt(), m.captured(6).toInt());
+    if (!date.isValid() || !time.isValid())
+        return std::nullopt;
+    RestorePoint point;
+    point.name = name;
+    point.stamp = QDateTime(date, time);
+    point.sequence = m.captured(7).isEmpty() ? 1 : m.captured(7).toInt();
+    point.text = EntryText(point.stamp, point.sequence);
+    return point;
+}
+
+QString EntryText(const QDateTime &stamp, int sequence)
+{
+    QString text = QLocale::c().toString(stamp, QStringLiteral("MM/dd/yyyy - hh:mm:ss AP"));
+    if (sequence > 1)
+        text += QStringLiteral(" (%1)").arg(sequence);
+    return text;
+}
+
+QString DateText(const QDateTime &stamp)
+{
+    return QLocale::c().toString(stamp, QStringLiteral("MM/dd/yyyy hh:mm:ss AP"));
+}
+
+void SortNewestFirst(QList<RestorePoint> &points)
+{
+    std::sort(points.begin(), points.end(), [](const RestorePoint &a, const RestorePoint &b) {
+        if (a.stamp != b.stamp)
+            return a.stamp > b.stamp;
+        return a.sequence > b.sequence;
+    });
+}
+
+} // namespace RestorePointNames
+
+QString BackupDescription(const QString &productName, const QString &dateText, const QString &comment)
+{
+    const QString crlf = QStringLiteral("\r\n");
+    QString text = productName + crlf + crlf + QStringLiteral("Database backed up on ") + dateText + crlf;
+    if (!comment.trimmed().isEmpty())
+    {
+        // A comment typed over several lines keeps them, each ended as the file's others are.
+        QString lines = comment;
+        lines.replace(crlf, QStringLiteral("\n")).replace(QLatin1Char('\n'), crlf);
+        text += crlf + QStringLiteral("Comments:") + crlf + lines + crlf;
+    }
+    return text;
+}
+
+} // namespace Corbalt::Shell

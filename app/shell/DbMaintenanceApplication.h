@@ -1,0 +1,39 @@
+#pragma once
+
+#include "app/shell/DbMaintenance.h"
+
+#include <memory>
+
+namespace Corbalt::Shell {
+
+class Application;
+
+// The program's product connection as the maintenance services see it: closed and opened
+// again through CCorbalt with the data path and password of start-up; after a reopen the
+// application's own user, role and settings objects are handed the new connection.
+class ApplicationProductLink final : public ProductDatabaseLink
+{
+public:
+    explicit ApplicationProductLink(Application &application)
+        : m_application(application)
+    {
+    }
+    Platform::Connection Connection() const override;
+    void Close() override;
+    void Reopen() override;
+
+private:
+    Application &m_application; // not owned
+};
+
+// The maintenance services of the running program with the link they work through: the
+// server's when the product database is on a server (dumps in
+// ServerDbMaintenance::DefaultBackupFolder()), else the data folder's.
+struct ApplicationDbMaintenance
+{
+    explicit ApplicationDbMaintenance(Application &application);
+    ApplicationProductLink link;
+    std::unique_ptr<DbMaintenanceService> service;
+};
+
+} // namespace Corbalt::Shell

@@ -1,0 +1,549 @@
+// The database maintenance services and window: backup, restore and deletion of restore points
+// on the embedded book and on the server.
+
+#include "app/shell/DbMaintenanceLocal.h"
+#include "app/shell/DbMaintenanceServer.h"
+#include "app/shell/DbMaintenanceSqlite.h"
+#include "app/shell/frmDBMaint.h"
+#include "business/datacore/CAppConfig.h"
+#include "dbtools/schema/Migrations.h"
+#include "testing/DbFixture.h"
+#include "testing/PromptRecorder.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRandomGenerator>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+using namespace Corbalt;
+using namespace Corbalt::Testing;
+using Corbalt::Platform::Backend;
+using Shell::RestorePoint;
+
+class TestLink final : public Shell::ProductDatabaseLink
+{
+public:
+    explicit TestLink(std::function<Platform::Connection()> open)
+        : m_open(std::move(open))
+        , m_connection(m_open())
+    {
+    }
+    Platform::Connection Connection() const override { return m_connection; }
+    void Close() override
+    {
+        ++closes;
+        m_connection.Close();
+    }
+    void Reopen() override { m_connection = m_open(); }
+
+    int closes = 0;
+
+private:
+    std::function<Platform::Connection()> m_open;
+    Platform::Connection m_connection;
+};
+
+// SQLite: the fixture's file in its own folder, which is the data folder. PostgreSQL: a
+// database made for the test on the throwaway cluster (and dropped after it), with the dumps
+// in a temporary folder.
+class MaintainedBook
+{
+public:
+    explicit MaintainedBook(Platform::Backend backend, const QString &productName = QStringLiteral("Corbalt"))
+        : m_backend(backend)
+    {
+        if (backend == Platform::Backend::SQLite) {
+            m_fixture = TestDatabase::Create(backend);
+            m_fixture->connection().Close(); // the link holds the program's connection
+            const QString file = m_fixture->sqliteFile();
+            dataFolder = QFileInfo(file).absolutePath();
+            link = std::make_unique<TestLink>(
+                [file] { return Platform::Connection::OpenSQLite(file, &Schema::Catalogue()); });
+            service = std::make_unique<Shell::LocalDbMaintenance>(dataFolder, productName, *link);
+            return;
+        }
+        m_admin = Platform::Connection::OpenPostgreSQL(PostgresAdminLogin(), nullptr);
+        login = PostgresAdminLogin();
+        login.database = QStringLiteral("corbalt_dbm_%1").arg(QRandomGenerator::system()->generate64(), 16, 16,
+                                                                QLatin1Char('0'));
+        // A database name cannot be bound; this one is made here from digits.
+        adminExec(QStringLiteral("CREATE DATABASE ") + login.database);
+        {
+            Platform::Connection c = Platform::Connection::OpenPostgreSQL(login, &Schema::Catalogue());
+            Schema::Migrate(c, Schema::Database::Product);
+            c.Close();
+        }
+        const Platform::ServerLogin where = login;
+        link = std::make_unique<TestLink>(
+            [where] { return Platform::Connection::OpenPostgreSQL(where, &Schema::Catalogue()); });
+        auto server = std::make_unique<Shell::ServerDbMaintenance>(m_dumps.path(), login, productName, *link);
+        serverService = server.get();
+        service = std::move(server);
+    }
+
+    ~MaintainedBook()
+    {
+        service.reset();
+        link.reset();
+        if (m_backend == Platform::Backend::PostgreSQL) {
+            QSqlQuery drop(m_admin.database());
+            if (!drop.exec(QStringLiteral("DROP DATABASE IF EXISTS ") + login.database))
+                ADD_FAILURE() << "could not drop " << login.database.toStdString() << ": "
+                              << drop.lastError().text().toStdString();
+            m_admin.Close();
+        }
+    }
+
+    // A setting of the book, read and written through the settings class.
+    QString Value(const QString &key) const
+    {
+        CAppConfig config;
+        config.SetActiveConnection(link->Connection());
+        return config.GetValue(key, QStringLiteral("(none)"));
+    }
+    void SetValue(const QString &key, const QString &value)
+    {
+        CAppConfig config;
+        config.SetActiveConnection(link->Connection());
+        ASSERT_TRUE(config.SaveValue(key, value));
+    }
+
+    // Another session on the same book, as another program would hold.
+    Platform::Connection OtherSession() const
+    {
+        if (m_backend == Platform::Backend::SQLite)
+            return Platform::Connection::OpenSQLite(m_fixture->sqliteFile(), &Schema::Catalogue());
+        return Platform::Connection::OpenPostgreSQL(login, &Schema::Catalogue());
+    }
+
+    QString LiveFile() const { return m_fixture ? m_fixture->sqliteFile() : QString(); }
+
+    QString dataFolder;
+    Platform::ServerLogin login;
+    std::unique_ptr<TestLink> link;
+    std::unique_ptr<Shell::DbMaintenanceService> service;
+    Shell::ServerDbMaintenance *serverService = nullptr; // in service, PostgreSQL only
+
+private:
+    void adminExec(const QString &sql)
+    {
+        QSqlQuery query(m_admin.database());
+        if (!query.exec(sql))
+            throw CorbaltError(0, QStringLiteral("Test"), query.lastError().text());
+    }
+
+    Platform::Backend m_backend;
+    std::unique_ptr<TestDatabase> m_fixture;
+    Platform::Connection m_admin;
+    QTemporaryDir m_dumps;
+};
+
+
+QDateTime at(int year, int month, int day, int hour, int minute, int second)
+{
+    return QDateTime(QDate(year, month, day), QTime(hour, minute, second));
+}
+
+QStringList names(const QList<RestorePoint> &points)
+{
+    QStringList list;
+    for (const RestorePoint &p : points)
+        list << p.name;
+    return list;
+}
+
+QStringList texts(const QList<RestorePoint> &points)
+{
+    QStringList list;
+    for (const RestorePoint &p : points)
+        list << p.text;
+    return list;
+}
+
+TEST(RestorePointNames, NameAndEntryTextOfABackupTime)
+{
+    struct Row
+    {
+        const char *name;
+        QDateTime stamp;
+        int sequence;
+        const char *folder;
+        const char *entry;
+    };
+    const Row rows[] = {
+        {"after midnight", at(2024, 1, 31, 0, 5, 9), 1, "2024-01-31 (00,05,09)", "01/31/2024 - 12:05:09 AM"},
+        {"noon", at(2024, 1, 31, 12, 0, 0), 1, "2024-01-31 (12,00,00)", "01/31/2024 - 12:00:00 PM"},
+        {"afternoon", at(2024, 1, 31, 13, 45, 10), 1, "2024-01-31 (13,45,10)", "01/31/2024 - 01:45:10 PM"},
+        {"last second of a year", at(2023, 12, 31, 23, 59, 59), 1, "2023-12-31 (23,59,59)", "12/31/2023 - 11:59:59 PM"},
+        {"second of its second", at(2024, 1, 31, 13, 45, 10), 2, "2024-01-31 (13,45,10) #2", "01/31/2024 - 01:45:10 PM (2)"},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        const QString folder = Shell::RestorePointNames::Name(row.stamp, row.sequence);
+        EXPECT_EQ(folder, QString::fromLatin1(row.folder));
+        const std::optional<RestorePoint> back = Shell::RestorePointNames::Parse(folder);
+        ASSERT_TRUE(back.has_value());
+        EXPECT_EQ(back->stamp, row.stamp);
+        EXPECT_EQ(back->sequence, row.sequence);
+        EXPECT_EQ(back->name, folder);
+        EXPECT_EQ(back->text, QString::fromLatin1(row.entry));
+    }
+}
+
+TEST(RestorePointNames, OtherNamesAreNoRestorePoints)
+{
+    for (const char *name : {"Backup", "2024-02-30 (10,00,00)", "2024-01-31 (24,00,00)", "2024-01-31 (13,45,10) #0",
+                             "2024-01-31 (13,45,10) #x", "2024-01-31 (13,45,10)/../x", "2024-1-31 (13,45,10)", ""}) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(Shell::RestorePointNames::Parse(QString::fromLatin1(name)).has_value());
+    }
+}
+
+TEST(RestorePointNames, NewestFirstAndTheLaterOfOneSecondFirst)
+{
+    QList<RestorePoint> points;
+    for (const char *name : {"2024-01-31 (13,45,10)", "2024-01-31 (13,45,10) #10", "2023-12-31 (23,59,59)",
+                             "2024-01-31 (13,45,10) #2", "2024-02-01 (00,00,00)"})
+        points << *Shell::RestorePointNames::Parse(QString::fromLatin1(name));
+    Shell::RestorePointNames::SortNewestFirst(points);
+    EXPECT_EQ(names(points), QStringList({"2024-02-01 (00,00,00)", "2024-01-31 (13,45,10) #10",
+                                          "2024-01-31 (13,45,10) #2", "2024-01-31 (13,45,10)", "2023-12-31 (23,59,59)"}));
+}
+
+TEST(BackupDescription, CommentOnlyWhenGiven)
+{
+    EXPECT_EQ(Shell::BackupDescription("Corbalt", "01/31/2024 01:45:10 PM", "  "),
+              QStringLiteral("Corbalt\r\n\r\nDatabase backed up on 01/31/2024 01:45:10 PM\r\n"));
+    EXPECT_EQ(Shell::BackupDescription("Corbalt", "01/31/2024 01:45:10 PM", "before grading\nweek 3"),
+              QStringLiteral("Corbalt\r\n\r\nDatabase backed up on 01/31/2024 01:45:10 PM\r\n\r\nComments:\r\n"
+                             "before grading\r\nweek 3\r\n"));
+}
+
+class DbMaintenance : public ::testing::TestWithParam<Backend>
+{
+protected:
+    void SetUp() override
+    {
+        if (GetParam() == Backend::PostgreSQL) {
+            CORBALT_REQUIRE_POSTGRES();
+        }
+        book = std::make_unique<MaintainedBook>(GetParam());
+    }
+    void TearDown() override { book.reset(); }
+
+    Shell::DbMaintenanceService &service() { return *book->service; }
+
+    std::unique_ptr<MaintainedBook> book;
+};
+
+TEST_P(DbMaintenance, BackupChangeRestoreGivesTheOldBookBack)
+{
+    book->SetValue("Probe", "before");
+    const RestorePoint point = service().Backup({at(2024, 1, 31, 13, 45, 10), "before the change"});
+    book->SetValue("Probe", "after");
+    Platform::Connection other = book->OtherSession();
+
+    const RestorePoint automatic =
+        service().Restore(point, {at(2024, 2, 1, 9, 0, 0), "automatic, data as of " + point.text});
+
+    EXPECT_EQ(book->Value("Probe"), "before");
+    EXPECT_EQ(book->link->closes, 1);
+    // The present book was kept first, and is listed newest.
+    const QList<RestorePoint> points = service().RestorePoints();
+    EXPECT_EQ(texts(points), QStringList({"02/01/2024 - 09:00:00 AM", "01/31/2024 - 01:45:10 PM"}));
+    EXPECT_EQ(points.first().name, automatic.name);
+    EXPECT_EQ(service().Comment(automatic),
+              "Corbalt\n\nDatabase backed up on 02/01/2024 09:00:00 AM\n\nComments:\n"
+              "automatic, data as of 01/31/2024 - 01:45:10 PM\n");
+    // Restoring the automatic point gives the changed book again.
+    service().Restore(automatic, {at(2024, 2, 1, 9, 5, 0), QString()});
+    EXPECT_EQ(book->Value("Probe"), "after");
+
+    QSqlQuery query(other.database());
+    if (GetParam() == Backend::SQLite) {
+        // Another connection on the live file sees the restored book.
+        ASSERT_TRUE(query.exec("SELECT \"Value\" FROM AppConfig WHERE \"Key\" = 'Probe'") && query.next());
+        EXPECT_EQ(query.value(0).toString(), "after");
+    } else {
+        // Another session of the book was ended.
+        EXPECT_FALSE(query.exec("SELECT 1"));
+    }
+    other.Close();
+}
+
+TEST_P(DbMaintenance, TwoBackupsInOneSecondAreTwoRestorePoints)
+{
+    const QDateTime stamp = at(2024, 1, 31, 13, 45, 10);
+    book->SetValue("Probe", "first");
+    const RestorePoint first = service().Backup({stamp, "first"});
+    book->SetValue("Probe", "second");
+    const RestorePoint second = service().Backup({stamp, QString()});
+
+    EXPECT_NE(first.name, second.name);
+    const QList<RestorePoint> points = service().RestorePoints();
+    EXPECT_EQ(texts(points), QStringList({"01/31/2024 - 01:45:10 PM (2)", "01/31/2024 - 01:45:10 PM"}));
+    EXPECT_EQ(names(points), QStringList({second.name, first.name}));
+    EXPECT_EQ(service().Comment(first), "Corbalt\n\nDatabase backed up on 01/31/2024 01:45:10 PM\n\nComments:\nfirst\n");
+    EXPECT_EQ(service().Comment(second), "Corbalt\n\nDatabase backed up on 01/31/2024 01:45:10 PM\n");
+
+    service().Restore(first, {stamp.addSecs(60), QString()});
+    EXPECT_EQ(book->Value("Probe"), "first");
+
+    // Deleting one takes its files only.
+    service().Delete(first);
+    EXPECT_FALSE(service().Exists(first));
+    EXPECT_TRUE(service().Exists(second));
+    EXPECT_EQ(service().RestorePoints().size(), 2);
+    EXPECT_EQ(service().Comment(first), QString());
+    try {
+        service().Delete(first);
+        ADD_FAILURE() << "a deleted restore point was deleted again";
+    } catch (const CorbaltError &e) {
+        EXPECT_EQ(e.Number(), Shell::kRestorePointNotFound);
+    }
+}
+
+CORBALT_INSTANTIATE_BACKENDS(DbMaintenance);
+
+// Damages a copy in the middle of its pages, as a disk or a half-finished copy would.
+void damage(const QString &file)
+{
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    const qint64 size = f.size();
+    ASSERT_GT(size, 8192);
+    f.seek(size / 2);
+    f.write(QByteArray(4096, '\x5A'));
+}
+
+TEST(DbMaintenanceLocal, BackupIsADatedFolderWithTheDatabaseAndInfo)
+{
+    MaintainedBook book(Backend::SQLite, "Corbalt Sportsbook");
+    const RestorePoint point = book.service->Backup({at(2024, 1, 31, 13, 45, 10), QString()});
+    const QDir folder(QDir(book.dataFolder).filePath("Backup/2024-01-31 (13,45,10)"));
+    EXPECT_EQ(folder.entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot), QStringList({"Corbalt.db", "Info.txt"}));
+    QFile info(folder.filePath("Info.txt"));
+    ASSERT_TRUE(info.open(QIODevice::ReadOnly));
+    EXPECT_EQ(info.readAll(), "Corbalt Sportsbook\r\n\r\nDatabase backed up on 01/31/2024 01:45:10 PM\r\n");
+    // The copy is a sound book of its own.
+    Shell::SqliteFile copy(folder.filePath("Corbalt.db"), true);
+    EXPECT_TRUE(copy.IntegrityProblems().isEmpty());
+    EXPECT_EQ(Schema::CurrentVersion(copy.database()), Schema::LatestVersion(Schema::Database::Product));
+    // A second backup never copies the Backup folder into itself.
+    const RestorePoint next = book.service->Backup({at(2024, 1, 31, 13, 46, 0), QString()});
+    EXPECT_EQ(QDir(QDir(book.dataFolder).filePath("Backup/" + next.name)).entryList(QDir::Dirs | QDir::NoDotAndDotDot),
+              QStringList());
+    EXPECT_EQ(point.name, "2024-01-31 (13,45,10)");
+}
+
+TEST(DbMaintenanceLocal, DamagedRestorePointIsRefusedAndTheBookStays)
+{
+    MaintainedBook book(Backend::SQLite);
+    book.SetValue("Probe", "before");
+    const RestorePoint point = book.service->Backup({at(2024, 1, 31, 13, 45, 10), QString()});
+    book.SetValue("Probe", "kept");
+    damage(QDir(QDir(book.dataFolder).filePath("Backup/" + point.name)).filePath("Corbalt.db"));
+
+    try {
+        book.service->Restore(point, {at(2024, 1, 31, 14, 0, 0), QString()});
+        ADD_FAILURE() << "a damaged restore point was restored";
+    } catch (const CorbaltError &e) {
+        EXPECT_EQ(e.Number(), Shell::kRestorePointRefused) << e.Description().toStdString();
+        EXPECT_TRUE(e.Description().contains("The book was not changed.")) << e.Description().toStdString();
+    }
+    EXPECT_EQ(book.Value("Probe"), "kept");
+    EXPECT_EQ(book.link->closes, 0);
+    EXPECT_EQ(book.service->RestorePoints().size(), 1); // no automatic backup for a restore that cannot run
+}
+
+TEST(DbMaintenanceLocal, RestoreWritesBackOnlyTheDatabaseFiles)
+{
+    MaintainedBook book(Backend::SQLite);
+    const RestorePoint point = book.service->Backup({at(2024, 1, 31, 13, 45, 10), "comment"});
+    // Files the point holds besides its database stay where they are.
+    const QDir folder(QDir(book.dataFolder).filePath("Backup/" + point.name));
+    QFile extra(folder.filePath("Other.txt"));
+    ASSERT_TRUE(extra.open(QIODevice::WriteOnly));
+    extra.write("x");
+    extra.close();
+
+    book.service->Restore(point, {at(2024, 1, 31, 14, 0, 0), QString()});
+    const QStringList data = QDir(book.dataFolder).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
+    EXPECT_EQ(data, QStringList({"Backup", "Corbalt.db"}));
+}
+
+TEST(DbMaintenanceLocal, NoDatabaseFileToBackUp)
+{
+    QTemporaryDir empty;
+    TestLink link([] { return Platform::Connection(); });
+    Shell::LocalDbMaintenance service(empty.path(), "Corbalt", link);
+    try {
+        service.Backup({at(2024, 1, 31, 13, 45, 10), QString()});
+        ADD_FAILURE() << "a backup without a database succeeded";
+    } catch (const CorbaltError &e) {
+        EXPECT_EQ(e.Number(), Shell::kNoDatabaseFiles);
+        EXPECT_TRUE(e.Description().startsWith("No datbase files found in:\r\n\r\n"));
+    }
+    EXPECT_TRUE(service.RestorePoints().isEmpty());
+}
+
+TEST(DbMaintenanceServer, FailedAutomaticBackupStopsTheRestore)
+{
+    CORBALT_REQUIRE_POSTGRES();
+    MaintainedBook book(Backend::PostgreSQL);
+    book.SetValue("Probe", "before");
+    const RestorePoint point = book.service->Backup({at(2024, 1, 31, 13, 45, 10), QString()});
+    book.SetValue("Probe", "kept");
+    Platform::Connection other = book.OtherSession();
+
+    // A pg_dump that fails, as one would on a full disk or a refused login.
+    book.serverService->SetPrograms(QStandardPaths::findExecutable("false"), QStandardPaths::findExecutable("pg_restore"));
+    try {
+        book.service->Restore(point, {at(2024, 1, 31, 14, 0, 0), QString()});
+        ADD_FAILURE() << "the restore ran without its automatic backup";
+    } catch (const CorbaltError &e) {
+        EXPECT_EQ(e.Number(), Shell::kAutomaticBackupFailed);
+        EXPECT_TRUE(e.Description().contains("The book was not changed.")) << e.Description().toStdString();
+    }
+    EXPECT_EQ(book.link->closes, 0);
+    EXPECT_EQ(book.Value("Probe"), "kept");
+    EXPECT_EQ(names(book.service->RestorePoints()), QStringList({point.name}));
+    EXPECT_EQ(QDir(book.serverService->BackupFolder()).entryList(QDir::Files),
+              QStringList({point.name + ".bak", point.name + ".txt"}));
+    other.Close();
+}
+
+TEST(DbMaintenanceServer, FileThatIsNoDumpIsRefused)
+{
+    CORBALT_REQUIRE_POSTGRES();
+    MaintainedBook book(Backend::PostgreSQL);
+    const RestorePoint point = book.service->Backup({at(2024, 1, 31, 13, 45, 10), QString()});
+    // Not a dump at all.
+    QFile dump(book.serverService->DumpFile(point));
+    ASSERT_TRUE(dump.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    dump.write("not a dump");
+    dump.close();
+    try {
+        book.service->Restore(point, {at(2024, 1, 31, 14, 0, 0), QString()});
+        ADD_FAILURE() << "a file that is no dump was restored";
+    } catch (const CorbaltError &e) {
+        EXPECT_EQ(e.Number(), Shell::kRestorePointRefused);
+    }
+    EXPECT_EQ(book.link->closes, 0);
+    EXPECT_EQ(book.service->RestorePoints().size(), 1);
+}
+
+// The window over the embedded book's services; prompts answered by script.
+class DbMaintenanceWindow : public ::testing::Test
+{
+protected:
+    template <typename T>
+    T *control(const char *name)
+    {
+        T *found = window->findChild<T *>(QString::fromLatin1(name));
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    }
+    void click(const char *name) { control<QAbstractButton>(name)->click(); }
+    QStringList listed()
+    {
+        QStringList list;
+        auto *box = control<QListWidget>("lstRestore");
+        for (int i = 0; i < box->count(); ++i)
+            list << box->item(i)->text();
+        return list;
+    }
+
+    MaintainedBook book{Backend::SQLite};
+    PromptRecorder prompts;
+    std::unique_ptr<Shell::frmDBMaint> window =
+        std::make_unique<Shell::frmDBMaint>(*book.service, false);
+};
+
+TEST_F(DbMaintenanceWindow, BackupThenRestoreAndDelete)
+{
+    EXPECT_EQ(window->windowTitle(), "Database Maintenance");
+    EXPECT_EQ(control<QLineEdit>("txtBackupFolder")->text(),
+              QDir::toNativeSeparators(QDir(book.dataFolder).filePath("Backup")) + "/");
+    EXPECT_FALSE(control<QPushButton>("cmdButton_3")->isEnabled());
+    control<QPlainTextEdit>("txtBackupComment")->setPlainText(QString(300, 'c'));
+    EXPECT_EQ(control<QPlainTextEdit>("txtBackupComment")->toPlainText().size(), 250);
+    book.SetValue("Probe", "before");
+    click("cmdButton_0");
+    ASSERT_EQ(prompts.prompts().size(), 1);
+    EXPECT_EQ(prompts.last().title, "Successfull Backup");
+    book.SetValue("Probe", "after");
+
+    // Restore: the point listed with its comment; No changes nothing.
+    click("optAction_1");
+    EXPECT_EQ(control<QPushButton>("cmdButton_0")->text(), "Restore");
+    ASSERT_EQ(listed().size(), 1);
+    EXPECT_TRUE(control<QPlainTextEdit>("txtRestoreComment")->toPlainText().contains("Comments:\n" + QString(250, 'c')));
+    prompts.Answer(MsgBox::No);
+    click("cmdButton_0");
+    EXPECT_EQ(prompts.last().title, "Warning");
+    EXPECT_EQ(listed().size(), 1);
+    EXPECT_EQ(book.Value("Probe"), "after");
+
+    prompts.Answer(MsgBox::Yes);
+    click("cmdButton_0");
+    EXPECT_EQ(prompts.last().title, "Successfull Restore");
+    EXPECT_EQ(prompts.last().text, "Database successfully restored. Please restart Corbalt for the changes to take affect.");
+    EXPECT_EQ(book.Value("Probe"), "before");
+    // The automatic point is listed first; its comment names the point restored.
+    ASSERT_EQ(listed().size(), 2);
+    EXPECT_TRUE(control<QPlainTextEdit>("txtRestoreComment")
+                    ->toPlainText()
+                    .contains("This restore point was automatically created by the Wizard when the database was "
+                              "restored using data as of " +
+                              listed().at(1)));
+
+    // Delete: a point deleted outside the program, then the rest one by one.
+    click("optAction_2");
+    EXPECT_EQ(control<QPushButton>("cmdButton_0")->text(), "Delete");
+    QDir(QDir(book.dataFolder).filePath("Backup/" + window->Points().at(0).name)).removeRecursively();
+    click("cmdButton_0");
+    EXPECT_EQ(prompts.last().title, "Resote Point Not Found");
+    click("optAction_2");
+    ASSERT_EQ(listed().size(), 1);
+    prompts.Answer(MsgBox::Yes);
+    click("cmdButton_0");
+    EXPECT_EQ(prompts.last().title, "Resote Point Deleted");
+    EXPECT_EQ(prompts.last().text, "Restore point successfully deleted");
+    EXPECT_TRUE(listed().isEmpty());
+    EXPECT_TRUE(control<QPlainTextEdit>("txtRestoreComment")->toPlainText().isEmpty());
+
+    const qsizetype before = prompts.prompts().size();
+    click("cmdButton_0");
+    EXPECT_EQ(prompts.prompts().size(), before + 1);
+    EXPECT_EQ(prompts.last().text, "A restore point hasn't been selected.");
+}
+
+TEST_F(DbMaintenanceWindow, ExitResumesTheMaintenanceMenu)
+{
+    int resumed = 0;
+    window->SetOnClosed([&] { ++resumed; });
+    window->show();
+    click("cmdButton_1");
+    EXPECT_EQ(resumed, 1);
+    EXPECT_FALSE(window->isVisible());
+}
+
+} // namespace
