@@ -2,6 +2,8 @@
 // the user and shows the first window.
 
 #include "app/shell/Application.h"
+#include "app/shell/HelpContext.h"
+#include "app/shell/frmDBMaint.h"
 #include "app/shell/QtNavigation.h"
 #include "app/shell/QtProgressWindow.h"
 #include "app/shell/QtPromptService.h"
@@ -50,6 +52,11 @@ int main(int argc, char *argv[])
     Shell::QtNavigation navigation(display);
     Shell::Application application(QApplication::applicationDirPath(), navigation);
     navigation.SetApplication(&application);
+    navigation.RegisterScreen(Shell::Navigation::Screen::DatabaseMaintenance, [&application]() -> QWidget * {
+        Shell::frmDBMaint *window = Shell::frmDBMaint::Show(application, nullptr, {});
+        window->SetOnHelp([](int contextID) { Shell::ShowHelp(contextID); });
+        return window;
+    });
     navigation.SetOnMainMenuClosed([&application] { application.ExitSequence(); });
 
     const Shell::Application::Start start = application.Main();
