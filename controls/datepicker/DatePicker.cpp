@@ -7,6 +7,7 @@
 #include "common/Conversion.h"
 #include "common/CorbaltError.h"
 #include "common/Variant.h"
+#include "common/widgets/DropButtonBox.h"
 #include "common/widgets/Twips.h"
 
 #include <QApplication>
@@ -19,8 +20,6 @@ namespace Corbalt::Controls {
 
 namespace {
 
-constexpr double kButtonWidthTwips = 315;
-constexpr double kButtonMarginTwips = 30;
 
 bool IsZeroValue(const QVariant &value)
 {
@@ -252,21 +251,12 @@ void DatePicker::resizeEvent(QResizeEvent *event)
 void DatePicker::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    for (QWidget *w : {static_cast<QWidget *>(m_text), static_cast<QWidget *>(m_button)}) {
-        w->setToolTip(toolTip());
-        w->setWhatsThis(whatsThis());
-    }
+    Widgets::ShareTips(this, m_text, m_button);
 }
 
 void DatePicker::Layout()
 {
-    m_text->setGeometry(rect());
-    const int width = Widgets::TwipsToPixelsX(kButtonWidthTwips, this);
-    const int marginX = Widgets::TwipsToPixelsX(kButtonMarginTwips, this);
-    const int marginY = Widgets::TwipsToPixelsY(kButtonMarginTwips, this);
-    m_button->setGeometry(m_text->width() - (width + marginX), marginY, width, std::max(0, m_text->height() - 2 * marginY));
-    m_button->raise();
-    m_text->setTextMargins(0, 0, width + marginX, 0);
+    Widgets::LayOutDropButton(this, m_text, m_button);
 }
 
 void DatePicker::ShowCalendar()

@@ -9,6 +9,7 @@
 #include "common/CorbaltError.h"
 #include "common/PromptService.h"
 #include "common/Variant.h"
+#include "common/widgets/DropButtonBox.h"
 #include "common/widgets/Twips.h"
 
 #include <QFocusEvent>
@@ -20,8 +21,6 @@ namespace Corbalt::Controls {
 
 namespace {
 
-constexpr double kButtonWidthTwips = 315;
-constexpr double kButtonMarginTwips = 30;
 
 // A trailing wildcard means the user is writing a pattern for the search window.
 bool EndsInWildcard(const QString &text)
@@ -364,21 +363,12 @@ void Lookup::resizeEvent(QResizeEvent *event)
 void Lookup::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    for (QWidget *w : {static_cast<QWidget *>(m_text), static_cast<QWidget *>(m_button)}) {
-        w->setToolTip(toolTip());
-        w->setWhatsThis(whatsThis());
-    }
+    Widgets::ShareTips(this, m_text, m_button);
 }
 
 void Lookup::Layout()
 {
-    m_text->setGeometry(rect());
-    const int width = Widgets::TwipsToPixelsX(kButtonWidthTwips, this);
-    const int marginX = Widgets::TwipsToPixelsX(kButtonMarginTwips, this);
-    const int marginY = Widgets::TwipsToPixelsY(kButtonMarginTwips, this);
-    m_button->setGeometry(m_text->width() - (width + marginX), marginY, width, std::max(0, m_text->height() - 2 * marginY));
-    m_button->raise();
-    m_text->setTextMargins(0, 0, width + marginX, 0);
+    Widgets::LayOutDropButton(this, m_text, m_button);
 }
 
 void Lookup::OpenSearch()
