@@ -36,8 +36,7 @@ bool isFlagColumn(const QString &name)
         || name.compare(QLatin1String("Inactive"), Qt::CaseInsensitive) == 0;
 }
 
-// A rotation number text as a number for ordering; a blank one counts as 0.
-const QString kRotationOrder = QStringLiteral("CAST(COALESCE(NULLIF(trim(LO.RotAway), ''), '0') AS INTEGER)");
+const QString kRotationOrder = RotationOrderOf(QStringLiteral("LO.RotAway"));
 
 // One vig column of the board: the player's straight vig when he has one, else the line's own,
 // or the book's default for a game without a line. Vigs are texts ("EVEN" is one).

@@ -32,6 +32,16 @@ QString caption(const QString &name)
 
 } // namespace
 
+QString RotationOrderOf(const QString &column)
+{
+    QString digitsRemoved = QStringLiteral("trim(%1)").arg(column);
+    for (char digit = '0'; digit <= '9'; ++digit)
+        digitsRemoved = QStringLiteral("replace(%1, '%2', '')").arg(digitsRemoved).arg(QLatin1Char(digit));
+    return QStringLiteral("CASE WHEN length(trim(%1)) BETWEEN 1 AND 9 AND %2 = '' THEN CAST(trim(%1) AS INTEGER) "
+                          "ELSE 0 END")
+        .arg(column, digitsRemoved);
+}
+
 QDate GameDateOf(const QString &text)
 {
     const QString trimmed = text.trimmed();

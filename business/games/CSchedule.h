@@ -71,5 +71,8 @@ QDate GameDateOf(const QString &text);
 // A game time the book writes ("07:30 PM", "7:30 PM", "19:05", each optionally followed by
 // "ET" in any case); an invalid time when it is none. isEastern tells whether the mark was there.
 QTime GameTimeOf(const QString &text, bool *isEastern = nullptr);
+// SQL that orders by a rotation number column (a text): its number when it is one to nine
+// digits, else 0, the same on both back-ends (a cast of "12a" would fail on the server).
+QString RotationOrderOf(const QString &column);
 
 } // namespace Corbalt

@@ -199,8 +199,7 @@ bool CSchedules::GetScheduleForDate(qint32 lSeasonID, const QString &sDateWeek, 
     try {
         const SeasonInfo season = ReadSeason(lSeasonID);
         modCorbalt::NewRecordset(m_rstData, m_connection);
-        // Rotation numbers are texts; a blank one sorts as 0.
-        const QString rotation = QStringLiteral("CAST(COALESCE(NULLIF(trim(L.RotAway), ''), '0') AS INTEGER), ");
+        const QString rotation = RotationOrderOf(QStringLiteral("L.RotAway")) + QStringLiteral(", ");
         QString sql;
         QVariantList params;
         if (FuturesBetStyle(season.betStyleID)) {

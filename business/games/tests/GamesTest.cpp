@@ -491,6 +491,11 @@ TEST_P(GamesTest, GameInfoListingsAndImportWindow)
                                     QVariantList{early});
     ASSERT_TRUE(games.GetScheduleForDate(sea, QStringLiteral("12/14/2026"), true, 0, true, false));
     EXPECT_EQ(order(), (QList<int>{late, early}));
+    // A rotation text that is no number sorts as 0 on both back-ends instead of failing the read.
+    Platform::Command(db()).Execute(QStringLiteral("UPDATE LinesOdds SET RotAway = '9a' WHERE ScheduleID = ?"),
+                                    QVariantList{early});
+    ASSERT_TRUE(games.GetScheduleForDate(sea, QStringLiteral("12/14/2026"), true, 0, true, false));
+    EXPECT_EQ(order(), (QList<int>{early, late}));
 
     // Import needs the flag and a game date inside the season's dates.
     FixedClock clock(QDateTime(day, QTime(12, 0)));
