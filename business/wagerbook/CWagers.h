@@ -1,9 +1,18 @@
 #pragma once
 
 #include "business/datacore/CDataObject.h"
+#include "business/settlement/PricingInput.h"
+#include "common/Currency.h"
 #include "platform/recordset/Connection.h"
 
+#include <QHash>
+#include <QPair>
+
+#include <optional>
+
 namespace Corbalt {
+
+class CWager;
 
 // The collection of wagers every screen that handles wagers goes through. For now it counts a
 // player's wagers; holding, adding, saving, searching and grading wagers join it later.
@@ -14,14 +23,48 @@ public:
     explicit CWagers(QObject *parent = nullptr);
 
     const Platform::Connection &ActiveConnection() const { return m_connection; }
-    void SetActiveConnection(const Platform::Connection &connection) { m_connection = connection; }
+    // Another connection is another book: what was read for pricing is read again.
+    void SetActiveConnection(const Platform::Connection &connection)
+    {
+        m_connection = connection;
+        m_pricingBook.reset();
+        m_resultIds.reset();
+        m_playerVigs.clear();
+        m_seasonBetStyles.clear();
+    }
 
     // The number of wagers of the player, of every player when lPlayerID is 0, counted in the
     // database. A failure is raised (source "Wager Count").
     qint32 WagerCount(qint32 lPlayerID);
 
+    // Pricing of one wager (its fields and its loaded picks), rounded to cents. The book's custom
+    // bets, reverse setup, manager settings and result identifiers are read once per collection,
+    // a player's vigs and a season's bet style once per key. Any failure, of a read too, is raised
+    // as CorbaltError kPayoutFailed with the source "Compute Payout".
+    // The payout of any wager but a round robin, priced in lSeasonID (a season or a pseudo-season).
+    Currency ComputePayout(CWager &oWager, qint32 lSeasonID);
+    // The payout by the reverse setup with iTeams teams; the odds and vig do not change it.
+    Currency ComputeReversePayout(CWager &oWager, qint16 iTeams, const QString &sOdds = QString(),
+                                  const QString &sVigAmt = QString());
+    // The if-wager's legs walked in order; iTeams does not change the payout.
+    Currency ComputeIfWagerPayout(CWager &oWager, qint16 iTeams);
+    // What a lost parlay costs the player at his own parlay vig (0 or less, to the ten-thousandth).
+    Currency ComputePayoutWithPlayerParlayVig(CWager &oWager);
+    // Table odds of the wager's custom bet (multiplied odds where the bet calls for them).
+    Currency ComputePointSpreadPayout(CWager &oWager);
+
+    // What the pricing above reads, for the grading that prices through the same values.
+    const Settlement::PricingBook &Book();
+    const Settlement::ResultIds &WagerResultIds();
+    // The wager as plain values: its fields, its player's vigs, the season and every pick part.
+    Settlement::PricingWager PricingWagerOf(CWager &oWager, qint32 lSeasonID = 0);
+
 private:
     Platform::Connection m_connection; // not owned: the program's one connection
+    std::optional<Settlement::PricingBook> m_pricingBook;
+    std::optional<Settlement::ResultIds> m_resultIds;
+    QHash<qint32, QPair<QString, QString>> m_playerVigs; // parlay and reverse vig by player
+    QHash<qint32, QString> m_seasonBetStyles;
 };
 
 } // namespace Corbalt
