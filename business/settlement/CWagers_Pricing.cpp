@@ -8,6 +8,7 @@
 #include "common/Variant.h"
 
 #include <exception>
+#include <tuple>
 
 namespace Corbalt {
 
@@ -95,11 +96,94 @@ const PricingBook &CWagers::Book()
     return *m_pricingBook;
 }
 
+const QList<WagerResultRow> &CWagers::WagerResultRows()
+{
+    if (!m_resultRows)
+        m_resultRows = ReadWagerResultRows(m_connection);
+    return *m_resultRows;
+}
+
 const ResultIds &CWagers::WagerResultIds()
 {
     if (!m_resultIds)
-        m_resultIds = ReadResultIds(m_connection);
+        m_resultIds = ResultIds::From(WagerResultRows());
     return *m_resultIds;
+}
+
+QPair<QString, QString> CWagers::PlayerVigsOf(qint32 lPlayerID)
+{
+    auto vigs = m_playerVigs.constFind(lPlayerID);
+    if (vigs == m_playerVigs.constEnd()) {
+        const PlayerVigs read = ReadPlayerVigs(m_connection, lPlayerID);
+        vigs = m_playerVigs.insert(lPlayerID, {read.parlayVig, read.reverseVig});
+    }
+    return *vigs;
+}
+
+QString CWagers::SeasonBetStyleOf(qint32 lSeasonID)
+{
+    if (lSeasonID < 1)
+        return QString();
+    auto style = m_seasonBetStyles.constFind(lSeasonID);
+    if (style == m_seasonBetStyles.constEnd())
+        style = m_seasonBetStyles.insert(lSeasonID, ReadSeasonBetStyle(m_connection, lSeasonID));
+    return *style;
+}
+
+qint16 CWagers::GetWagerResultID(ResultKind kind, CWager *oWager)
+{
+    try {
+        const qint16 id = Settlement::GetWagerResultID(static_cast<int>(kind), WagerResultRows());
+        if (id != 0 && oWager)
+            oWager->SetResult(ResultText(kind));
+        return id;
+    } catch (const std::exception &) {
+        return 0;
+    }
+}
+
+QVariant CWagers::GetWagerResultName(qint16 iWagerResultID)
+{
+    try {
+        return Settlement::GetWagerResultName(iWagerResultID, WagerResultRows());
+    } catch (const std::exception &) {
+        return QVariant();
+    }
+}
+
+QString CWagers::GetSeasonBetStyle(qint32 lSeasonID)
+{
+    try {
+        return SeasonBetStyleOf(lSeasonID);
+    } catch (const std::exception &) {
+        return QString();
+    }
+}
+
+bool CWagers::GetPlayerVig(qint32 lPlayerID, const QString &sBetType, QString &sVig)
+{
+    if (lPlayerID == 0 || sBetType.isEmpty())
+        return false;
+    try {
+        PricingWager vigs;
+        vigs.playerId = lPlayerID;
+        std::tie(vigs.playerParlayVig, vigs.playerReverseVig) = PlayerVigsOf(lPlayerID);
+        return Settlement::GetPlayerVig(vigs, sBetType, sVig);
+    } catch (const std::exception &) {
+        return false;
+    }
+}
+
+bool CWagers::IsNoActionTeaser(CWager &oWager, const QString &sBetType, qint16 iWagerResultID,
+                               qint16 iNoActionCount, qint16 iWonOrNoActionCount)
+{
+    try {
+        const ResultKind soFar = WagerResultIds().KindOf(QVariant(int(iWagerResultID)));
+        return Settlement::IsNoActionTeaser(sBetType, soFar, iNoActionCount, iWonOrNoActionCount,
+                                            oWager.Picks().Selected(), Book().noActionTeaser);
+    } catch (const std::exception &) {
+        return false;
+    }
 }
 
 PricingWager CWagers::PricingWagerOf(CWager &oWager, qint32 lSeasonID)
@@ -117,22 +201,10 @@ PricingWager CWagers::PricingWagerOf(CWager &oWager, qint32 lSeasonID)
     wager.result = ids.KindOf(FieldValue(fields, QStringLiteral("WagerResultID")));
     wager.wagerAmt = MoneyOf(FieldValue(fields, QStringLiteral("WagerAmt")));
     wager.playerId = static_cast<qint32>(FieldNumber(fields, "PlayerID"));
-    if (wager.playerId != 0) {
-        auto vigs = m_playerVigs.constFind(wager.playerId);
-        if (vigs == m_playerVigs.constEnd()) {
-            const PlayerVigs read = ReadPlayerVigs(m_connection, wager.playerId);
-            vigs = m_playerVigs.insert(wager.playerId, {read.parlayVig, read.reverseVig});
-        }
-        wager.playerParlayVig = vigs->first;
-        wager.playerReverseVig = vigs->second;
-    }
+    if (wager.playerId != 0)
+        std::tie(wager.playerParlayVig, wager.playerReverseVig) = PlayerVigsOf(wager.playerId);
     wager.seasonId = lSeasonID;
-    if (lSeasonID > 0) {
-        auto style = m_seasonBetStyles.constFind(lSeasonID);
-        if (style == m_seasonBetStyles.constEnd())
-            style = m_seasonBetStyles.insert(lSeasonID, ReadSeasonBetStyle(m_connection, lSeasonID));
-        wager.seasonBetStyle = *style;
-    }
+    wager.seasonBetStyle = SeasonBetStyleOf(lSeasonID);
 
     // The picks as loaded: no query here.
     CPicks &picks = oWager.Picks();

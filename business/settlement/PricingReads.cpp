@@ -74,7 +74,7 @@ PricingBook ReadPricingBook(const Platform::Connection &connection)
     return book;
 }
 
-ResultIds ReadResultIds(const Platform::Connection &connection)
+QList<WagerResultRow> ReadWagerResultRows(const Platform::Connection &connection)
 {
     CCorbalt corbalt;
     corbalt.SetActiveConnection(connection);
@@ -83,7 +83,12 @@ ResultIds ReadResultIds(const Platform::Connection &connection)
     for (rows.MoveFirst(); !rows.IsEOF(); rows.MoveNext())
         list.append({rows.Value(QStringLiteral("WagerResultID")).toInt(),
                      Variant::Text(rows.Value(QStringLiteral("Result")))});
-    return ResultIds::From(list);
+    return list;
+}
+
+ResultIds ReadResultIds(const Platform::Connection &connection)
+{
+    return ResultIds::From(ReadWagerResultRows(connection));
 }
 
 PlayerVigs ReadPlayerVigs(const Platform::Connection &connection, qint32 playerId)

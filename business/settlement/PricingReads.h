@@ -13,7 +13,9 @@ namespace Corbalt::Settlement {
 // Every custom bet with its bet type by CustomBetID, the reverse setup (CReverse::GetReverseOdds)
 // and the manager's IgnoreVigOnParlays and NoActionTeaser.
 PricingBook ReadPricingBook(const Platform::Connection &connection);
-// The WagerResult rows in their SortOrder (CCorbalt::GetData) as the four identifiers.
+// The WagerResult rows in their SortOrder (CCorbalt::GetData).
+QList<WagerResultRow> ReadWagerResultRows(const Platform::Connection &connection);
+// Those rows as the four identifiers.
 ResultIds ReadResultIds(const Platform::Connection &connection);
 
 struct PlayerVigs

@@ -29,6 +29,7 @@ public:
         m_connection = connection;
         m_pricingBook.reset();
         m_resultIds.reset();
+        m_resultRows.reset();
         m_playerVigs.clear();
         m_seasonBetStyles.clear();
     }
@@ -53,6 +54,23 @@ public:
     // Table odds of the wager's custom bet (multiplied odds where the bet calls for them).
     Currency ComputePointSpreadPayout(CWager &oWager);
 
+    // Result kinds and vig lookups of grading, pricing and tickets. None raises: a failure gives
+    // the default (0, an empty value, "", False) as the grading expects.
+    // The WagerResultID of a kind (the table is read once per collection); when found and a wager
+    // is given, its Result becomes the kind's text.
+    qint16 GetWagerResultID(Settlement::ResultKind kind, CWager *oWager = nullptr);
+    // The trimmed Result text of the row; an invalid QVariant when there is no such row.
+    QVariant GetWagerResultName(qint16 iWagerResultID);
+    // The season's bet style name; "" for ids below 1 (pseudo-seasons too) without a read.
+    QString GetSeasonBetStyle(qint32 lSeasonID);
+    // The player's own vig for the bet type ("Parlay" or "Reverse", any case and blanks): True
+    // and written to sVig when he has one; sVig is left as it was otherwise.
+    bool GetPlayerVig(qint32 lPlayerID, const QString &sBetType, QString &sVig);
+    // A teaser not lost whose parts all finished won or no action, one at least no action, is No
+    // Action as a whole when the manager's NoActionTeaser is on.
+    bool IsNoActionTeaser(CWager &oWager, const QString &sBetType, qint16 iWagerResultID, qint16 iNoActionCount,
+                          qint16 iWonOrNoActionCount);
+
     // What the pricing above reads, for the grading that prices through the same values.
     const Settlement::PricingBook &Book();
     const Settlement::ResultIds &WagerResultIds();
@@ -63,8 +81,13 @@ private:
     Platform::Connection m_connection; // not owned: the program's one connection
     std::optional<Settlement::PricingBook> m_pricingBook;
     std::optional<Settlement::ResultIds> m_resultIds;
+    std::optional<QList<Settlement::WagerResultRow>> m_resultRows;
     QHash<qint32, QPair<QString, QString>> m_playerVigs; // parlay and reverse vig by player
     QHash<qint32, QString> m_seasonBetStyles;
+
+    const QList<Settlement::WagerResultRow> &WagerResultRows();
+    QPair<QString, QString> PlayerVigsOf(qint32 lPlayerID);
+    QString SeasonBetStyleOf(qint32 lSeasonID);
 };
 
 } // namespace Corbalt

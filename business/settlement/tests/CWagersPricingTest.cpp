@@ -289,6 +289,62 @@ TEST_P(CWagersPricingTest, AReverseWithoutSetupRowsPaysNothing)
     EXPECT_EQ(fresh.ComputeReversePayout(*loaded, 2), *Currency::FromText(QStringLiteral("400")));
 }
 
+TEST_P(CWagersPricingTest, LooksUpResultsVigsAndStylesWithoutRaising)
+{
+    const int w = wager(lee, parlay, kPending, QStringLiteral("100"));
+    auto loaded = load(w, season);
+    EXPECT_EQ(wagers.GetWagerResultID(Settlement::ResultKind::Won, loaded.get()), kWon);
+    EXPECT_EQ(loaded->Result(), QStringLiteral("Player Won"));
+    EXPECT_EQ(wagers.GetWagerResultID(Settlement::ResultKind::Other), 0);
+    EXPECT_EQ(wagers.GetWagerResultName(kNoAction), QVariant(QStringLiteral("No Action")));
+    EXPECT_FALSE(wagers.GetWagerResultName(99).isValid());
+
+    EXPECT_EQ(wagers.GetSeasonBetStyle(season), QStringLiteral("Point Spread & Money Line"));
+    EXPECT_EQ(wagers.GetSeasonBetStyle(futures), QStringLiteral("Future"));
+    EXPECT_EQ(wagers.GetSeasonBetStyle(-99), QString());
+    EXPECT_EQ(wagers.GetSeasonBetStyle(season + futures + 1), QString());
+
+    run(QStringLiteral("UPDATE Player SET ReverseVig = ' +105 ' WHERE PlayerID = ?"), {pat});
+    struct Case
+    {
+        int player;
+        const char *betType;
+        bool found;
+        const char *vig;
+    } cases[] = {
+        {pat, " parlay ", true, "-120"},  {pat, "Reverse", true, "+105"}, {pat, "Teaser", false, "kept"},
+        {pat, "Round Robin", false, "kept"}, {lee, "Parlay", false, "kept"}, {0, "Parlay", false, "kept"},
+        {pat + lee + 1, "Parlay", false, "kept"}, {pat, "", false, "kept"},
+    };
+    for (const Case &c : cases) {
+        QString vig = QStringLiteral("kept");
+        EXPECT_EQ(wagers.GetPlayerVig(c.player, QString::fromLatin1(c.betType), vig), c.found) << c.betType;
+        EXPECT_EQ(vig, QString::fromLatin1(c.vig)) << c.betType;
+    }
+}
+
+TEST_P(CWagersPricingTest, ATeaserWithAPushIsNoActionWhenTheManagerSaysSo)
+{
+    const int teaser = customBet(3, 2, QStringLiteral("10/11"));
+    const int w = wager(lee, teaser, kPending, QStringLiteral("100"));
+    spreadPick(w, games[0], kWon);
+    spreadPick(w, games[1], kNoAction);
+    auto loaded = load(w, season);
+    const QString kTeaser = QStringLiteral("Teaser");
+
+    run(QStringLiteral("UPDATE Manager SET NoActionTeaser = 0"));
+    EXPECT_FALSE(wagers.IsNoActionTeaser(*loaded, kTeaser, kPending, 1, 2));
+
+    run(QStringLiteral("UPDATE Manager SET NoActionTeaser = 1"));
+    CWagers fresh;
+    fresh.SetActiveConnection(db());
+    EXPECT_TRUE(fresh.IsNoActionTeaser(*loaded, kTeaser, kPending, 1, 2));
+    EXPECT_FALSE(fresh.IsNoActionTeaser(*loaded, QStringLiteral("teaser"), kPending, 1, 2));
+    EXPECT_FALSE(fresh.IsNoActionTeaser(*loaded, kTeaser, kLost, 1, 2));
+    EXPECT_FALSE(fresh.IsNoActionTeaser(*loaded, kTeaser, kPending, 0, 2)); // nothing pushed
+    EXPECT_FALSE(fresh.IsNoActionTeaser(*loaded, kTeaser, kPending, 1, 1)); // a part still pending
+}
+
 } // namespace
 
 CORBALT_INSTANTIATE_BACKENDS(CWagersPricingTest);
