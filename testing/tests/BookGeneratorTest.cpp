@@ -1,0 +1,120 @@
+#include "testing/BookGenerator.h"
+
+#include "business/wagerbook/CPicks.h"
+#include "business/wagerbook/CWager.h"
+#include "business/wagerbook/CWagers.h"
+#include "common/Currency.h"
+#include "platform/recordset/Command.h"
+#include "platform/recordset/Recordset.h"
+#include "testing/DbFixture.h"
+
+using namespace Corbalt;
+using namespace Corbalt::Testing;
+
+namespace {
+
+class BookGeneratorTest : public BackendTest
+{
+protected:
+    qint64 scalar(const QString &sql, const QVariantList &values = {})
+    {
+        return Platform::Command(db()).ExecuteScalar(sql, values).toLongLong();
+    }
+};
+
+TEST_P(BookGeneratorTest, WritesABookOfEveryKindThatPricesWithoutError)
+{
+    BookSize size;
+    size.players = 7;
+    size.days = 3;
+    size.gamesPerDay = 4;
+    size.wagers = 200;
+    const GeneratedBook book = GenerateBook(db(), size);
+
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM Schedule WHERE SeasonID = ?"), {book.seasonId}), 12);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM LinesOdds WHERE SeasonID = ? AND Period IS NULL"),
+                     {book.seasonId}),
+              12);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM Wager WHERE WagerID >= ? AND WagerResultID = 1"),
+                     {book.firstWagerId}),
+              200);
+    // The mix of a hundred wagers, twice: 55 straights, 20 + 5 parlays, 7 teasers, 4 round robins,
+    // 4 + 2 if-wagers and 3 reverses, each with its custom bet's number of picks.
+    const qint64 picks = 2 * (55 * 1 + 20 * 2 + 5 * 3 + 7 * 2 + 4 * 3 + 4 * 2 + 2 * 2 + 3 * 2);
+    EXPECT_EQ(book.picks, picks);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM Wager W WHERE W.WagerID >= ? AND "
+                                    "(SELECT COUNT(*) FROM Picks P WHERE P.WagerID = W.WagerID) <> "
+                                    "(SELECT Teams FROM CustomBet CB WHERE CB.CustomBetID = W.CustomBetID)"),
+                     {book.firstWagerId}),
+              0);
+    // Every pick has one part, and a wager's picks are on different games of one day.
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM Picks WHERE WagerID >= ? AND "
+                                    "(CASE WHEN LineTeamID IS NULL THEN 0 ELSE 1 END + CASE WHEN MoneyLineTeamID IS "
+                                    "NULL THEN 0 ELSE 1 END + CASE WHEN OverUnderID IS NULL THEN 0 ELSE 1 END) <> 1"),
+                     {book.firstWagerId}),
+              0);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM (SELECT P.WagerID FROM Picks P INNER JOIN Schedule G ON "
+                                    "G.ScheduleID = P.ScheduleID WHERE P.WagerID >= ? GROUP BY P.WagerID HAVING "
+                                    "COUNT(DISTINCT P.ScheduleID) <> COUNT(*) OR COUNT(DISTINCT G.GameDate) <> 1) X"),
+                     {book.firstWagerId}),
+              0);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM Picks P INNER JOIN CustomBet CB ON CB.CustomBetID = "
+                                    "(SELECT CustomBetID FROM Wager W WHERE W.WagerID = P.WagerID) "
+                                    "WHERE P.WagerID >= ? AND CB.BetTypeID = 3 AND P.MoneyLineTeamID IS NOT NULL"),
+                     {book.firstWagerId}),
+              0);
+
+    // Money reads back exactly: $5 to $100 in steps of 5, ten times over 200 wagers.
+    Platform::Recordset total;
+    total.Open(QStringLiteral("SELECT SUM(WagerAmt) AS Total FROM Wager WHERE WagerID >= ?"), db(),
+               Platform::SqlParameters(QVariantList{book.firstWagerId}));
+    EXPECT_EQ(total.Value(QStringLiteral("Total")).value<Currency>(), *Currency::FromText(QStringLiteral("10500")));
+
+    // Every kind prices through the wager collection on the scored games.
+    CWagers wagers;
+    wagers.SetActiveConnection(db());
+    for (int bet : {book.straight, book.parlay2, book.parlay3, book.teaser, book.ifWin, book.ifAction, book.reverse}) {
+        const qint64 id = scalar(QStringLiteral("SELECT MIN(WagerID) FROM Wager WHERE CustomBetID = ?"), {bet});
+        ASSERT_GT(id, 0) << bet;
+        Platform::Recordset row;
+        row.Open(QStringLiteral("SELECT WagerID, PlayerID, CustomBetID, WagerResultID, WagerAmt FROM Wager "
+                                "WHERE WagerID = ?"),
+                 db(), Platform::SqlParameters(QVariantList{id}));
+        CFields fields;
+        for (const char *name : {"WagerID", "PlayerID", "CustomBetID", "WagerResultID", "WagerAmt"}) {
+            fields.Add(QString::fromLatin1(name));
+            fields.Item(QString::fromLatin1(name))->SetValue(row.Value(QString::fromLatin1(name)));
+        }
+        CWager wager;
+        wager.SetFields(fields);
+        wager.SetActiveConnection(db());
+        auto loaded = std::make_unique<CPicks>();
+        loaded->SetActiveConnection(db());
+        loaded->SetWagerID(static_cast<qint32>(id));
+        loaded->SetSeasonID(book.seasonId);
+        loaded->GetPicks(WagerSearchType::MadePicksOnly);
+        EXPECT_GT(loaded->Count(), 0) << bet;
+        wager.SetPicks(std::move(loaded));
+        wager.SetCustomBetID(bet);
+        EXPECT_NO_THROW(wagers.ComputePayout(wager, book.seasonId)) << bet;
+    }
+}
+
+TEST_P(BookGeneratorTest, RefusesATakenSeasonAndWritesNothing)
+{
+    BookSize size;
+    size.players = 2;
+    size.days = 1;
+    size.gamesPerDay = 4;
+    size.wagers = 10;
+    GenerateBook(db(), size);
+    const qint64 wagersBefore = scalar(QStringLiteral("SELECT COUNT(*) FROM Wager"));
+    const qint64 teamsBefore = scalar(QStringLiteral("SELECT COUNT(*) FROM Team"));
+    EXPECT_ANY_THROW(GenerateBook(db(), size));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM Wager")), wagersBefore);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM Team")), teamsBefore);
+}
+
+} // namespace
+
+CORBALT_INSTANTIATE_BACKENDS(BookGeneratorTest);
