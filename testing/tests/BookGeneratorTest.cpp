@@ -20,16 +20,20 @@ protected:
     {
         return Platform::Command(db()).ExecuteScalar(sql, values).toLongLong();
     }
+    static BookSize small(int players, int days, qint64 wagers)
+    {
+        BookSize size;
+        size.players = players;
+        size.days = days;
+        size.gamesPerDay = 4;
+        size.wagers = wagers;
+        return size;
+    }
 };
 
 TEST_P(BookGeneratorTest, WritesABookOfEveryKindThatPricesWithoutError)
 {
-    BookSize size;
-    size.players = 7;
-    size.days = 3;
-    size.gamesPerDay = 4;
-    size.wagers = 200;
-    const GeneratedBook book = GenerateBook(db(), size);
+    const GeneratedBook book = GenerateBook(db(), small(7, 3, 200));
 
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM Schedule WHERE SeasonID = ?"), {book.seasonId}), 12);
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM LinesOdds WHERE SeasonID = ? AND Period IS NULL"),
@@ -102,11 +106,7 @@ TEST_P(BookGeneratorTest, WritesABookOfEveryKindThatPricesWithoutError)
 
 TEST_P(BookGeneratorTest, RefusesATakenSeasonAndWritesNothing)
 {
-    BookSize size;
-    size.players = 2;
-    size.days = 1;
-    size.gamesPerDay = 4;
-    size.wagers = 10;
+    const BookSize size = small(2, 1, 10);
     GenerateBook(db(), size);
     const qint64 wagersBefore = scalar(QStringLiteral("SELECT COUNT(*) FROM Wager"));
     const qint64 teamsBefore = scalar(QStringLiteral("SELECT COUNT(*) FROM Team"));
