@@ -388,6 +388,12 @@ bool CWagers::UpdateResults(qint32 lSeasonID, const QString &sDateorWeek, qint16
     m_gradingErrors.clear();
     QList<qint32> failed;
     qint64 graded = 0;
+    // A wager that fails is reported and passed over; the run goes on.
+    const auto fail = [&](qint32 wagerId, const QString &why) {
+        failed.append(wagerId);
+        m_gradingErrors.append(QStringLiteral("Wager ID %1: %2").arg(wagerId).arg(why));
+        emit WagerResultProgress(QStringLiteral("Wager ID %1 could not be graded: %2").arg(wagerId).arg(why));
+    };
     try {
         const QString text = Conv::Trim(sDateorWeek);
         const bool byWeek = text.left(4).toUpper() == QLatin1String("WEEK");
@@ -548,17 +554,9 @@ bool CWagers::UpdateResults(qint32 lSeasonID, const QString &sDateorWeek, qint16
                     one.Commit();
                     ++graded;
                 } catch (const CorbaltError &e) {
-                    failed.append(run.wagerId);
-                    m_gradingErrors.append(QStringLiteral("Wager ID %1: %2").arg(run.wagerId).arg(e.Description()));
-                    emit WagerResultProgress(QStringLiteral("Wager ID %1 could not be graded: %2")
-                                                 .arg(run.wagerId)
-                                                 .arg(e.Description()));
+                    fail(run.wagerId, e.Description());
                 } catch (const std::exception &e) {
-                    failed.append(run.wagerId);
-                    m_gradingErrors.append(QStringLiteral("Wager ID %1: %2").arg(run.wagerId).arg(QString::fromUtf8(e.what())));
-                    emit WagerResultProgress(QStringLiteral("Wager ID %1 could not be graded: %2")
-                                                 .arg(run.wagerId)
-                                                 .arg(QString::fromUtf8(e.what())));
+                    fail(run.wagerId, QString::fromUtf8(e.what()));
                 }
             }
             commit.Commit();
