@@ -59,6 +59,7 @@ struct CustomBetRow
     int teams = 0;      // Teams, Null as 0
     QString odds;       // Odds, trimmed: "6/1", "-110", "EVEN", "1/1"
     QString points;     // Points as text, "" for Null (teaser points)
+    QString ouPoints;   // OUPoints as text, "" for Null (a teaser's total points)
     qint32 betTypeId = 0;
     QString betType;    // BetType.BetType, trimmed: "Parlay", "Teaser", "Reverse" ...
     std::optional<qint32> sportId;
@@ -84,6 +85,8 @@ struct PricingBook
     // Manager settings, on when the stored number is not 0.
     bool ignoreVigOnParlays = false;
     bool noActionTeaser = false;
+    bool parlayTiesLose = false;
+    bool teaserTiesPush = false;
 
     const CustomBetRow *FindCustomBet(qint32 customBetId) const;
 };

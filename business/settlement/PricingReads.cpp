@@ -14,7 +14,7 @@ namespace Corbalt::Settlement {
 namespace {
 
 const QString kCustomBets = QStringLiteral(
-    "SELECT CB.CustomBetID, CB.Teams, CB.Odds, CB.Points, CB.BetTypeID, BT.BetType, CB.SportID, CB.VigAmt "
+    "SELECT CB.CustomBetID, CB.Teams, CB.Odds, CB.Points, CB.OUPoints, CB.BetTypeID, BT.BetType, CB.SportID, CB.VigAmt "
     "FROM CustomBet CB INNER JOIN BetType BT ON BT.BetTypeID = CB.BetTypeID ORDER BY CB.CustomBetID");
 
 // A stored setting is on when it is true or its number is not 0.
@@ -43,6 +43,7 @@ PricingBook ReadPricingBook(const Platform::Connection &connection)
         row.teams = static_cast<int>(Conv::Val(Value(bets, QStringLiteral("Teams"))));
         row.odds = Value(bets, QStringLiteral("Odds"));
         row.points = Value(bets, QStringLiteral("Points"));
+        row.ouPoints = Value(bets, QStringLiteral("OUPoints"));
         row.betTypeId = bets.Value(QStringLiteral("BetTypeID")).toInt();
         row.betType = Value(bets, QStringLiteral("BetType"));
         const QVariant sport = bets.Value(QStringLiteral("SportID"));
@@ -70,6 +71,8 @@ PricingBook ReadPricingBook(const Platform::Connection &connection)
     if (settings.IsOpen() && !settings.IsEOF()) {
         book.ignoreVigOnParlays = IsOn(settings.Value(QStringLiteral("IgnoreVigOnParlays")));
         book.noActionTeaser = IsOn(settings.Value(QStringLiteral("NoActionTeaser")));
+        book.parlayTiesLose = IsOn(settings.Value(QStringLiteral("ParlayTiesLose")));
+        book.teaserTiesPush = IsOn(settings.Value(QStringLiteral("TeaserTiesPush")));
     }
     return book;
 }

@@ -7,6 +7,7 @@
 
 #include <QHash>
 #include <QPair>
+#include <QStringList>
 
 #include <optional>
 
@@ -76,6 +77,46 @@ public:
     const Settlement::ResultIds &WagerResultIds();
     // The wager as plain values: its fields, its player's vigs, the season and every pick part.
     Settlement::PricingWager PricingWagerOf(CWager &oWager, qint32 lSeasonID = 0);
+
+    // ---- Grading (business/settlement/CWagers_Grading.cpp) ------------------------------------
+    // Grades every wager of the period (0: full game; a Null period counts as 0) with a pick of
+    // the season on a game of that season's date ("M/d/yyyy" and the like) or week ("Week 3", any
+    // case): every part of every pick of the wager, on any date, against its game's or period's
+    // score, then the wager's result, amount and payout. Each wager is written inside its own
+    // savepoint, in batches of a few thousand per commit. False when no wager was selected. A
+    // wager that cannot be graded is left as it was, named in GradingErrors and reported by
+    // WagerResultProgress; after the others are committed the run then raises kGradingFailed
+    // ("Updating Results") naming the count and the WagerIDs. Any other failure is raised the same
+    // way; batches committed before it stay.
+    bool UpdateResults(qint32 lSeasonID, const QString &sDateorWeek, qint16 iPeriod);
+    // Grades one loaded wager in memory: the result fields of its picks, its WagerResultID and
+    // Result. Its games and period scores are read in one query. Nothing is changed when it
+    // fails: raises kGradingFailed ("Grade Wager").
+    void GradeWager(CWager &oWager, qint16 iPeriod);
+    // The net of a round robin's parlays (see Settlement::ComputeRoundRobinPayout); raises
+    // kPayoutFailed ("Compute Round Robin Payout").
+    Currency ComputeRoundRobinPayout(CWager &oWager, qint32 lSeasonID);
+    // The earliest game date of a card wager, "MM/dd/yyyy"; "" for an id below 1 or no game.
+    QString GetCardGameDate(qint32 lWagerID);
+    // True while UpdateResults runs: the collection's save must not grade again then.
+    bool UpdatingResults() const { return m_updatingResults; }
+    // Progress always goes through WagerResultProgress (the screen that runs the grading shows
+    // it); Silent is kept for the callers that set it and changes nothing in the run.
+    bool Silent() const { return m_silent; }
+    void SetSilent(bool bSilent) { m_silent = bSilent; }
+    // The failures of the last run, one line per wager ("Wager ID 12: ...").
+    const QStringList &GradingErrors() const { return m_gradingErrors; }
+
+Q_SIGNALS:
+    // Once per wager before it is graded ("Determining result for Wager ID:12"), and once per
+    // wager that could not be graded ("Wager ID 12 could not be graded: ...").
+    void WagerResultProgress(const QString &Message);
+
+private:
+    bool m_updatingResults = false;
+    bool m_silent = false;
+    QStringList m_gradingErrors;
+    // ---- end of grading ---------------------------------------------------------------------
 
 private:
     Platform::Connection m_connection; // not owned: the program's one connection

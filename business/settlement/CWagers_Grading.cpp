@@ -1,0 +1,588 @@
+#include "business/datacore/CCorbalt.h"
+#include "business/settlement/Grading.h"
+#include "business/wagerbook/CWager.h"
+#include "business/wagerbook/CWagers.h"
+
+#include "common/Conversion.h"
+#include "common/CorbaltError.h"
+#include "common/Variant.h"
+#include "platform/recordset/Command.h"
+#include "platform/recordset/RowReader.h"
+#include "platform/recordset/TransactionGuard.h"
+
+#include <QDate>
+#include <QHash>
+
+#include <exception>
+#include <vector>
+
+namespace Corbalt {
+
+using namespace Settlement;
+using Platform::RowReader;
+
+namespace {
+
+// Wagers written per commit: a large book is not one commit per wager, nor one huge transaction.
+constexpr int kBatchSize = 2000;
+const QString kBatchLimit = QStringLiteral(" LIMIT 2000");
+
+// What a pick is graded against: its game, the period's score (the period is the first
+// placeholder), the season's ties and the marked winner of a futures date.
+const QString kGameColumns = QStringLiteral(
+    "Sch.ScheduleID AS GameID, Sch.AwayTeamID, Sch.HomeTeamID, Sch.AwayScore, Sch.HomeScore, Sch.Postponed, "
+    "Sch.NotRegGame, Se.Ties, PS.AwayScore AS PeriodAwayScore, PS.HomeScore AS PeriodHomeScore, "
+    "PS.Postponed AS PeriodPostponed, "
+    "(SELECT X.AwayTeamID FROM Schedule X WHERE X.SeasonID = Sch.SeasonID AND X.GameDate = Sch.GameDate "
+    "AND X.PropWinner = 1 ORDER BY X.ScheduleID LIMIT 1) AS FutureWinner ");
+const QString kGameJoins = QStringLiteral(
+    "LEFT JOIN Season Se ON Se.SeasonID = Sch.SeasonID "
+    "LEFT JOIN PeriodScore PS ON PS.ScheduleID = Sch.ScheduleID AND PS.Period = ? ");
+
+const QString kPickColumns = QStringLiteral(
+    "P.PickID, P.WagerID, P.MoneyLineTeamID, P.MoneyLine, P.MoneyLineTie, P.MoneyLineResultID, P.MoneyLineOrder, "
+    "P.LineTeamID, P.Line, P.LineVigAmt, P.LineBuyPoints, P.LineBuyPointsPrice, P.LineResultID, P.LineOrder, "
+    "P.OverUnderID, P.OUAmt, P.OUVigAmt, P.OUBuyPoints, P.OUBuyPointsPrice, P.OUResultID, P.OUOrder, ");
+
+// The wagers of a run: of the period, with a pick of the season on a game of the season's date
+// or week. Placeholders: period, season, season, date or week.
+const QString kSelectByDate = QStringLiteral(
+    "COALESCE(W.Period, 0) = ? AND W.WagerID IN (SELECT SP.WagerID FROM Picks SP "
+    "INNER JOIN Schedule SSch ON SSch.ScheduleID = SP.ScheduleID "
+    "WHERE SP.SeasonID = ? AND SSch.SeasonID = ? AND SSch.GameDate = ?)");
+const QString kSelectByWeek = QStringLiteral(
+    "COALESCE(W.Period, 0) = ? AND W.WagerID IN (SELECT SP.WagerID FROM Picks SP "
+    "INNER JOIN Schedule SSch ON SSch.ScheduleID = SP.ScheduleID "
+    "WHERE SP.SeasonID = ? AND SSch.SeasonID = ? AND SSch.WeekID IN "
+    "(SELECT Wk.WeekID FROM Week Wk WHERE lower(trim(Wk.Week)) = lower(trim(?))))");
+
+bool IsOn(const QVariant &value)
+{
+    if (value.typeId() == QMetaType::Bool)
+        return value.toBool();
+    return Conv::Val(Variant::TrimmedText(value)) != 0;
+}
+
+qint32 Number(const QVariant &value) { return Conv::CLng(Conv::Val(Variant::TrimmedText(value))); }
+
+std::optional<qint64> Score(const QVariant &value)
+{
+    const QString text = Variant::TrimmedText(value);
+    if (text.isEmpty())
+        return std::nullopt;
+    return static_cast<qint64>(Conv::Val(text));
+}
+
+Currency MoneyOf(const QVariant &value)
+{
+    if (value.typeId() == qMetaTypeId<Currency>())
+        return value.value<Currency>();
+    const QString text = Variant::TrimmedText(value);
+    if (text.isEmpty())
+        return Currency();
+    if (const auto exact = Currency::FromText(text))
+        return *exact;
+    return Currency::FromDouble(Conv::Val(text));
+}
+
+// A stored result field as it is written: Null for a part not picked, 0 for no result.
+QVariant StoredResult(ResultKind kind, const ResultIds &ids)
+{
+    if (kind == ResultKind::Ungraded)
+        return Variant::Null();
+    return int(ids.IdOf(kind));
+}
+
+bool SameResult(const QVariant &stored, const QVariant &graded)
+{
+    const QString a = Variant::TrimmedText(stored);
+    const QString b = Variant::TrimmedText(graded);
+    if (a.isEmpty() || b.isEmpty())
+        return a.isEmpty() == b.isEmpty();
+    return Conv::Val(a) == Conv::Val(b);
+}
+
+// The columns of the pick and game reads, looked up once per read.
+namespace col {
+enum Col {
+    PickID, WagerID, MoneyLineTeamID, MoneyLine, MoneyLineTie, MoneyLineResultID,
+    MoneyLineOrder, LineTeamID, Line, LineVigAmt, LineBuyPoints, LineBuyPointsPrice,
+    LineResultID, LineOrder, OverUnderID, OUAmt, OUVigAmt, OUBuyPoints,
+    OUBuyPointsPrice, OUResultID, OUOrder, GameID, AwayTeamID, HomeTeamID,
+    AwayScore, HomeScore, Postponed, NotRegGame, Ties, PeriodAwayScore,
+    PeriodHomeScore, PeriodPostponed, FutureWinner,
+    kColumnCount
+};
+} // namespace col
+using col::Col;
+using col::kColumnCount;
+constexpr const char *kColumnNames[kColumnCount] = {
+    "PickID", "WagerID", "MoneyLineTeamID", "MoneyLine", "MoneyLineTie", "MoneyLineResultID",
+    "MoneyLineOrder", "LineTeamID", "Line", "LineVigAmt", "LineBuyPoints", "LineBuyPointsPrice",
+    "LineResultID", "LineOrder", "OverUnderID", "OUAmt", "OUVigAmt", "OUBuyPoints",
+    "OUBuyPointsPrice", "OUResultID", "OUOrder", "GameID", "AwayTeamID", "HomeTeamID",
+    "AwayScore", "HomeScore", "Postponed", "NotRegGame", "Ties", "PeriodAwayScore",
+    "PeriodHomeScore", "PeriodPostponed", "FutureWinner"};
+
+struct Columns
+{
+    // Only the game columns when the read has no pick columns.
+    Columns(const RowReader &r, bool picks)
+    {
+        for (int i = picks ? 0 : int(col::GameID); i < kColumnCount; ++i) {
+            index[i] = r.IndexOf(QString::fromLatin1(kColumnNames[i]));
+            if (index[i] < 0)
+                throw CorbaltError(kGradingFailed, kUpdateResultsSource,
+                                   QStringLiteral("The column %1 is missing from the read.")
+                                       .arg(QString::fromLatin1(kColumnNames[i])));
+        }
+    }
+    int operator[](Col column) const { return index[column]; }
+    int index[kColumnCount] = {};
+};
+
+// The game columns of a row as what its picks are graded against.
+PickGame GameOf(const RowReader &r, const Columns &c, qint16 period)
+{
+    PickGame game;
+    game.found = !Variant::TrimmedText(r.Value(c[col::GameID])).isEmpty();
+    game.score.awayTeamId = Number(r.Value(c[col::AwayTeamID]));
+    game.score.homeTeamId = Number(r.Value(c[col::HomeTeamID]));
+    if (period > 0) {
+        game.score.awayScore = Score(r.Value(c[col::PeriodAwayScore]));
+        game.score.homeScore = Score(r.Value(c[col::PeriodHomeScore]));
+        game.score.postponed = IsOn(r.Value(c[col::PeriodPostponed]));
+    } else {
+        game.score.awayScore = Score(r.Value(c[col::AwayScore]));
+        game.score.homeScore = Score(r.Value(c[col::HomeScore]));
+        game.score.postponed = IsOn(r.Value(c[col::Postponed]));
+        game.score.notRegGame = IsOn(r.Value(c[col::NotRegGame]));
+    }
+    game.seasonAllowsTies = IsOn(r.Value(c[col::Ties]));
+    const QString winner = Variant::TrimmedText(r.Value(c[col::FutureWinner]));
+    if (!winner.isEmpty())
+        game.futureWinner = Number(winner);
+    return game;
+}
+
+std::optional<int> OrderOf(const QVariant &value)
+{
+    const QString text = Variant::TrimmedText(value);
+    if (text.isEmpty())
+        return std::nullopt;
+    return static_cast<int>(Conv::Val(text));
+}
+
+PricedPart PartOf(const RowReader &r, const Columns &c, const ResultIds &ids, Col selectedBy,
+                  std::optional<Col> line, Col price, std::optional<Col> buyPoints, std::optional<Col> buyPointsPrice,
+                  Col result, Col order)
+{
+    PricedPart part;
+    part.selected = Number(r.Value(c[selectedBy])) != 0;
+    if (line)
+        part.line = Variant::Text(r.Value(c[*line]));
+    part.price = Variant::Text(r.Value(c[price]));
+    if (buyPoints) {
+        part.buyPoints = Variant::Text(r.Value(c[*buyPoints]));
+        part.buyPointsPrice = Variant::Text(r.Value(c[*buyPointsPrice]));
+    }
+    part.result = ids.KindOf(r.Value(c[result]));
+    part.order = OrderOf(r.Value(c[order]));
+    return part;
+}
+
+// One pick of a run as read: its priced parts, its game, and the results it holds now.
+struct RunPick
+{
+    PricedPick priced;
+    PickGame game;
+    QVariant storedResults[3]; // MoneyLineResultID, LineResultID, OUResultID
+};
+
+struct RunWager
+{
+    qint32 wagerId = 0;
+    qint32 playerId = 0;
+    qint32 customBetId = 0;
+    QVariant wagerResultId;
+    Currency wagerAmt;
+    QVariant origWagerAmt;
+    bool parlayCard = false;
+    bool teaserCard = false;
+    QString parlayVig;
+    QString reverseVig;
+    QList<RunPick> picks;
+};
+
+GradingRules RulesOf(const PricingBook &book, const Platform::Connection &connection)
+{
+    GradingRules rules;
+    rules.parlayTiesLose = book.parlayTiesLose;
+    rules.teaserTiesPush = book.teaserTiesPush;
+    rules.noActionTeaser = book.noActionTeaser;
+    CCorbalt lookups;
+    lookups.SetActiveConnection(connection);
+    for (auto [kind, id] : {std::pair{GetDataType::Over, &rules.overId}, std::pair{GetDataType::Under, &rules.underId}}) {
+        Platform::Recordset rows = lookups.GetData(kind);
+        if (rows.IsOpen() && !rows.IsEOF())
+            *id = Number(rows.Value(QStringLiteral("OverUnderID")));
+    }
+    return rules;
+}
+
+void RequireResultIds(const ResultIds &ids, const QString &source)
+{
+    if (ids.won == 0 || ids.lost == 0 || ids.noAction == 0 || ids.pending == 0)
+        throw CorbaltError(kGradingFailed, source,
+                           QStringLiteral("The result kinds Pending, Player Won, Player Lost and No Action are not all "
+                                          "in the book's results."));
+}
+
+// A lost wager of these kinds is graded again from the amount it was placed with.
+bool RestoresAmount(const PricingWager &wager)
+{
+    const QString betType = Conv::Trim(wager.betType);
+    if (betType.left(2) == QLatin1String("If") || betType == QLatin1String("Reverse")
+        || betType == QLatin1String("Round Robin"))
+        return true;
+    QString vig;
+    return Conv::InStr(QStringLiteral("parlay*"), betType.toLower()) > 0 && GetPlayerVig(wager, betType, vig);
+}
+
+} // namespace
+
+void CWagers::GradeWager(CWager &oWager, qint16 iPeriod)
+{
+    try {
+        const ResultIds &ids = WagerResultIds();
+        RequireResultIds(ids, kGradeWagerSource);
+        const PricingBook &book = Book();
+        const GradingRules rules = RulesOf(book, m_connection);
+
+        const qint32 customBetId = Conv::CLng(Conv::Val(Variant::TrimmedText(
+            oWager.Fields().Item(QStringLiteral("CustomBetID")) ? oWager.Fields().Item(QStringLiteral("CustomBetID"))->Value()
+                                                                : QVariant())));
+        if (oWager.CustomBetID() != customBetId)
+            oWager.SetCustomBetID(customBetId);
+
+        CPicks &picks = oWager.Picks();
+        PricingWager wager = PricingWagerOf(oWager, picks.SeasonID());
+        const CustomBetRow *own = book.FindCustomBet(customBetId);
+        wager.betType = own ? Conv::Trim(own->betType) : QString();
+
+        // The games of the picks in one read.
+        QList<PickGame> games;
+        QList<qint32> scheduleIds;
+        for (const auto &pick : picks) {
+            PickGame game;
+            game.moneyLineTeamId = Conv::CLng(pick->Number(QStringLiteral("MoneyLineTeamID")));
+            game.lineTeamId = Conv::CLng(pick->Number(QStringLiteral("LineTeamID")));
+            game.overUnderId = Conv::CLng(pick->Number(QStringLiteral("OverUnderID")));
+            games.append(game);
+            const qint32 scheduleId = Conv::CLng(pick->Number(QStringLiteral("ScheduleID")));
+            scheduleIds.append(scheduleId);
+        }
+        QHash<qint32, PickGame> read;
+        QList<qint32> distinct;
+        for (qint32 id : scheduleIds)
+            if (id > 0 && !distinct.contains(id))
+                distinct.append(id);
+        if (!distinct.isEmpty()) {
+            QStringList marks;
+            QVariantList params{int(iPeriod)};
+            for (qint32 id : distinct) {
+                marks << QStringLiteral("?");
+                params << id;
+            }
+            RowReader rows;
+            rows.Open(QStringLiteral("SELECT ") + kGameColumns + QStringLiteral("FROM Schedule Sch ") + kGameJoins
+                          + QStringLiteral("WHERE Sch.ScheduleID IN (") + marks.join(QStringLiteral(", "))
+                          + QStringLiteral(")"),
+                      m_connection, params);
+            const Columns columns(rows, false);
+            while (rows.Next()) {
+                const PickGame game = GameOf(rows, columns, iPeriod);
+                read.insert(Number(rows.Value(columns[col::GameID])), game);
+            }
+        }
+        for (qsizetype i = 0; i < games.size(); ++i) {
+            const auto found = read.constFind(scheduleIds[i]);
+            if (found == read.constEnd())
+                continue;
+            PickGame game = *found;
+            game.moneyLineTeamId = games[i].moneyLineTeamId;
+            game.lineTeamId = games[i].lineTeamId;
+            game.overUnderId = games[i].overUnderId;
+            games[i] = game;
+        }
+
+        const WagerGrade grade = Settlement::GradeWager(wager, games, book, rules);
+
+        // Written only now, so a failure above leaves the wager as it was.
+        qsizetype i = 0;
+        for (const auto &pick : picks) {
+            const PricedPick &graded = wager.picks[i++];
+            CFields &fields = pick->Fields();
+            const auto write = [&fields, &ids](const char *name, ResultKind kind) {
+                if (CField *field = fields.Item(QString::fromLatin1(name)))
+                    field->SetValue(StoredResult(kind, ids));
+            };
+            if (!wager.futurePicks)
+                write("MoneyLineResultID", graded.moneyLine.result);
+            write("LineResultID", graded.spread.result);
+            if (!wager.futurePicks)
+                write("OUResultID", graded.total.result);
+        }
+        const qint16 resultId = ids.IdOf(grade.result);
+        if (CField *field = oWager.Fields().Item(QStringLiteral("WagerResultID")))
+            field->SetValue(int(resultId));
+        oWager.SetResult(Variant::Text(GetWagerResultName(resultId)));
+    } catch (const CorbaltError &e) {
+        throw CorbaltError(kGradingFailed, kGradeWagerSource, e.Description());
+    } catch (const std::exception &e) {
+        throw CorbaltError(kGradingFailed, kGradeWagerSource, QString::fromUtf8(e.what()));
+    }
+}
+
+Currency CWagers::ComputeRoundRobinPayout(CWager &oWager, qint32 lSeasonID)
+{
+    try {
+        PricingWager wager = PricingWagerOf(oWager, lSeasonID);
+        return Settlement::ComputeRoundRobinPayout(wager, Book());
+    } catch (const CorbaltError &e) {
+        if (e.Number() == kPayoutFailed && e.Source() == kRoundRobinSource)
+            throw;
+        throw CorbaltError(kPayoutFailed, kRoundRobinSource, e.Description());
+    } catch (const std::exception &e) {
+        throw CorbaltError(kPayoutFailed, kRoundRobinSource, QString::fromUtf8(e.what()));
+    }
+}
+
+QString CWagers::GetCardGameDate(qint32 lWagerID)
+{
+    if (lWagerID <= 0)
+        return QString();
+    try {
+        const QVariant date = Platform::Command(m_connection)
+                                  .ExecuteScalar(QStringLiteral("SELECT Sch.GameDate FROM Picks P INNER JOIN Schedule Sch "
+                                                                "ON Sch.ScheduleID = P.ScheduleID WHERE P.WagerID = ? "
+                                                                "AND Sch.GameDate IS NOT NULL ORDER BY Sch.GameDate LIMIT 1"),
+                                                 QVariantList{lWagerID});
+        if (!date.isValid() || date.isNull())
+            return QString();
+        return Conv::DateValue(date).toString(QStringLiteral("MM/dd/yyyy"));
+    } catch (const std::exception &) {
+        return QString();
+    }
+}
+
+bool CWagers::UpdateResults(qint32 lSeasonID, const QString &sDateorWeek, qint16 iPeriod)
+{
+    struct Running
+    {
+        bool &flag;
+        explicit Running(bool &f) : flag(f) { flag = true; }
+        ~Running() { flag = false; }
+    };
+
+    m_gradingErrors.clear();
+    QList<qint32> failed;
+    qint64 graded = 0;
+    // A wager that fails is reported and passed over; the run goes on.
+    const auto fail = [&](qint32 wagerId, const QString &why) {
+        failed.append(wagerId);
+        m_gradingErrors.append(QStringLiteral("Wager ID %1: %2").arg(wagerId).arg(why));
+        emit WagerResultProgress(QStringLiteral("Wager ID %1 could not be graded: %2").arg(wagerId).arg(why));
+    };
+    try {
+        const QString text = Conv::Trim(sDateorWeek);
+        const bool byWeek = text.left(4).toUpper() == QLatin1String("WEEK");
+        QVariant dateOrWeek = text;
+        if (!byWeek) {
+            const QDate date = Conv::IsDate(text) ? Conv::DateValue(text) : QDate();
+            if (!date.isValid())
+                throw CorbaltError(kGradingFailed, kUpdateResultsSource,
+                                   QStringLiteral("The game date \"%1\" is not a date.").arg(text));
+            dateOrWeek = date;
+        }
+        const QString selection = byWeek ? kSelectByWeek : kSelectByDate;
+        const QVariantList selectionParams{int(iPeriod), lSeasonID, lSeasonID, dateOrWeek};
+
+        const ResultIds &ids = WagerResultIds();
+        RequireResultIds(ids, kUpdateResultsSource);
+        const PricingBook &book = Book();
+        const GradingRules rules = RulesOf(book, m_connection);
+        const bool futureSeason = GetSeasonBetStyle(lSeasonID) == QLatin1String("Future");
+
+        const QString wagerSql = QStringLiteral(
+            "SELECT W.WagerID, W.PlayerID, W.CustomBetID, W.WagerResultID, W.WagerAmt, W.OrigWagerAmt, W.ParlayCard, "
+            "W.TeaserCard, PL.ParlayVig, PL.ReverseVig FROM Wager W LEFT JOIN Player PL ON PL.PlayerID = W.PlayerID "
+            "WHERE W.WagerID > ? AND ") + selection + QStringLiteral(" ORDER BY W.WagerID") + kBatchLimit;
+        const QString pickSql = QStringLiteral("SELECT ") + kPickColumns + kGameColumns
+            + QStringLiteral("FROM Picks P LEFT JOIN Schedule Sch ON Sch.ScheduleID = P.ScheduleID ") + kGameJoins
+            + QStringLiteral("WHERE P.WagerID >= ? AND P.WagerID <= ? AND P.WagerID IN (SELECT W.WagerID FROM Wager W "
+                             "WHERE ") + selection + QStringLiteral(") ORDER BY P.WagerID, P.PickID");
+        const QString writePick = QStringLiteral(
+            "UPDATE Picks SET MoneyLineResultID = ?, LineResultID = ?, OUResultID = ? WHERE PickID = ?");
+        const QString writeWager = QStringLiteral(
+            "UPDATE Wager SET WagerResultID = ?, WagerAmt = ?, PayOut = ? WHERE WagerID = ?");
+        const Platform::Command command(m_connection);
+
+        Running running(m_updatingResults);
+        qint32 after = 0;
+        while (true) {
+            // One batch: its wagers, then every pick of them with games and scores, each in one read.
+            std::vector<RunWager> batch;
+            QHash<qint32, qsizetype> position;
+            {
+                RowReader rows;
+                QVariantList params{after};
+                params += selectionParams;
+                rows.Open(wagerSql, m_connection, params);
+                const int cWager = rows.IndexOf(QStringLiteral("WagerID"));
+                const int cPlayer = rows.IndexOf(QStringLiteral("PlayerID"));
+                const int cBet = rows.IndexOf(QStringLiteral("CustomBetID"));
+                const int cResult = rows.IndexOf(QStringLiteral("WagerResultID"));
+                const int cAmt = rows.IndexOf(QStringLiteral("WagerAmt"));
+                const int cOrig = rows.IndexOf(QStringLiteral("OrigWagerAmt"));
+                const int cParlayCard = rows.IndexOf(QStringLiteral("ParlayCard"));
+                const int cTeaserCard = rows.IndexOf(QStringLiteral("TeaserCard"));
+                const int cParlayVig = rows.IndexOf(QStringLiteral("ParlayVig"));
+                const int cReverseVig = rows.IndexOf(QStringLiteral("ReverseVig"));
+                while (rows.Next()) {
+                    RunWager w;
+                    w.wagerId = Number(rows.Value(cWager));
+                    w.playerId = Number(rows.Value(cPlayer));
+                    w.customBetId = Number(rows.Value(cBet));
+                    w.wagerResultId = rows.Value(cResult);
+                    w.wagerAmt = MoneyOf(rows.Value(cAmt));
+                    w.origWagerAmt = rows.Value(cOrig);
+                    w.parlayCard = IsOn(rows.Value(cParlayCard));
+                    w.teaserCard = IsOn(rows.Value(cTeaserCard));
+                    w.parlayVig = Variant::TrimmedText(rows.Value(cParlayVig));
+                    w.reverseVig = Variant::TrimmedText(rows.Value(cReverseVig));
+                    position.insert(w.wagerId, static_cast<qsizetype>(batch.size()));
+                    batch.push_back(std::move(w));
+                }
+            }
+            if (batch.empty())
+                break;
+            {
+                RowReader rows;
+                QVariantList params{int(iPeriod), batch.front().wagerId, batch.back().wagerId};
+                params += selectionParams;
+                rows.Open(pickSql, m_connection, params);
+                const Columns c(rows, true);
+                while (rows.Next()) {
+                    const auto at = position.constFind(Number(rows.Value(c[col::WagerID])));
+                    if (at == position.constEnd())
+                        continue;
+                    RunPick pick;
+                    pick.priced.moneyLine = PartOf(rows, c, ids, col::MoneyLineTeamID, std::nullopt, col::MoneyLine, std::nullopt,
+                                                   std::nullopt, col::MoneyLineResultID, col::MoneyLineOrder);
+                    pick.priced.moneyLine.tie = IsOn(rows.Value(c[col::MoneyLineTie]));
+                    pick.priced.spread = PartOf(rows, c, ids, col::LineTeamID, col::Line, col::LineVigAmt, col::LineBuyPoints,
+                                                col::LineBuyPointsPrice, col::LineResultID, col::LineOrder);
+                    pick.priced.total = PartOf(rows, c, ids, col::OverUnderID, col::OUAmt, col::OUVigAmt, col::OUBuyPoints,
+                                               col::OUBuyPointsPrice, col::OUResultID, col::OUOrder);
+                    pick.game = GameOf(rows, c, iPeriod);
+                    pick.game.pickId = Number(rows.Value(c[col::PickID]));
+                    pick.game.moneyLineTeamId = Number(rows.Value(c[col::MoneyLineTeamID]));
+                    pick.game.lineTeamId = Number(rows.Value(c[col::LineTeamID]));
+                    pick.game.overUnderId = Number(rows.Value(c[col::OverUnderID]));
+                    pick.storedResults[0] = rows.Value(c[col::MoneyLineResultID]);
+                    pick.storedResults[1] = rows.Value(c[col::LineResultID]);
+                    pick.storedResults[2] = rows.Value(c[col::OUResultID]);
+                    batch[*at].picks.append(std::move(pick));
+                }
+            }
+
+            Platform::TransactionGuard commit(m_connection);
+            for (const RunWager &run : batch) {
+                emit WagerResultProgress(QStringLiteral("Determining result for Wager ID:") + QString::number(run.wagerId));
+                try {
+                    PricingWager wager;
+                    wager.customBetId = run.customBetId;
+                    if (const CustomBetRow *own = book.FindCustomBet(run.customBetId))
+                        wager.betType = Conv::Trim(own->betType);
+                    wager.result = ids.KindOf(run.wagerResultId);
+                    wager.wagerAmt = run.wagerAmt;
+                    wager.playerId = run.playerId;
+                    wager.playerParlayVig = run.parlayVig;
+                    wager.playerReverseVig = run.reverseVig;
+                    wager.seasonId = run.parlayCard ? -99 : run.teaserCard ? -96 : lSeasonID;
+                    wager.seasonBetStyle = GetSeasonBetStyle(wager.seasonId);
+                    wager.futurePicks = !run.parlayCard && !run.teaserCard && futureSeason;
+                    QList<PickGame> games;
+                    for (const RunPick &pick : run.picks) {
+                        wager.picks.append(pick.priced);
+                        games.append(pick.game);
+                    }
+                    if (wager.result == ResultKind::Lost && RestoresAmount(wager)
+                        && !Variant::TrimmedText(run.origWagerAmt).isEmpty())
+                        wager.wagerAmt = MoneyOf(run.origWagerAmt);
+
+                    const WagerGrade grade = Settlement::GradeWager(wager, games, book, rules);
+                    Currency payout;
+                    if (wager.betType == QLatin1String("Round Robin"))
+                        payout = grade.result == ResultKind::Pending ? Currency()
+                                                                     : Settlement::ComputeRoundRobinPayout(wager, book);
+                    else
+                        payout = Settlement::ComputePayout(wager, book);
+
+                    Platform::TransactionGuard one(m_connection);
+                    for (qsizetype i = 0; i < run.picks.size(); ++i) {
+                        const RunPick &stored = run.picks[i];
+                        const PricedPick &now = wager.picks[i];
+                        QVariant results[3] = {StoredResult(now.moneyLine.result, ids), StoredResult(now.spread.result, ids),
+                                               StoredResult(now.total.result, ids)};
+                        // A future pick has its one part in the spread's place: the others stay.
+                        if (wager.futurePicks) {
+                            results[0] = stored.storedResults[0];
+                            results[2] = stored.storedResults[2];
+                        }
+                        if (SameResult(stored.storedResults[0], results[0]) && SameResult(stored.storedResults[1], results[1])
+                            && SameResult(stored.storedResults[2], results[2]))
+                            continue;
+                        command.Execute(writePick, QVariantList{results[0], results[1], results[2], stored.game.pickId},
+                                        kUpdateResultsSource);
+                    }
+                    command.Execute(writeWager,
+                                    QVariantList{int(ids.IdOf(grade.result)), QVariant::fromValue(wager.wagerAmt),
+                                                 QVariant::fromValue(payout), run.wagerId},
+                                    kUpdateResultsSource);
+                    one.Commit();
+                    ++graded;
+                } catch (const CorbaltError &e) {
+                    fail(run.wagerId, e.Description());
+                } catch (const std::exception &e) {
+                    fail(run.wagerId, QString::fromUtf8(e.what()));
+                }
+            }
+            commit.Commit();
+            after = batch.back().wagerId;
+            if (static_cast<int>(batch.size()) < kBatchSize)
+                break;
+        }
+    } catch (const CorbaltError &e) {
+        throw CorbaltError(kGradingFailed, kUpdateResultsSource, e.Description());
+    } catch (const std::exception &e) {
+        throw CorbaltError(kGradingFailed, kUpdateResultsSource, QString::fromUtf8(e.what()));
+    }
+
+    if (!failed.isEmpty()) {
+        QStringList list;
+        for (qint32 id : failed)
+            list << QString::number(id);
+        const QString description = QStringLiteral("%1 of %2 wagers could not be graded and were left as they were "
+                                                   "(WagerID %3).")
+                                        .arg(failed.size())
+                                        .arg(graded + failed.size())
+                                        .arg(list.join(QStringLiteral(", ")));
+        m_gradingErrors.append(description);
+        throw CorbaltError(kGradingFailed, kUpdateResultsSource, description);
+    }
+    return graded > 0;
+}
+
+} // namespace Corbalt
