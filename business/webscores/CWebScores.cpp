@@ -238,8 +238,8 @@ bool CWebScores::GetScores(CSchedules &oSchedules, bool bSkipQZV)
                     m_parsed.Clear();
                     ClearTeamsSeen();
                     ReadSite(SiteName(), page, xmlSite ? m_document.get() : nullptr);
+                    allFound = ApplyScores(oSchedules);
                 }
-                allFound = ApplyScores(oSchedules);
                 status.SetTimerEnabled(false);
                 status.Hide();
                 sites.MoveNext();
@@ -270,6 +270,7 @@ bool CWebScores::GetScores(CSchedules &oSchedules, bool bSkipQZV)
         throw CorbaltError(kGetScoresFailed, kSource, QString::fromUtf8(e.what()));
     }
     unloadWindows();
+    m_scoreTable.clear();
     return result;
 }
 

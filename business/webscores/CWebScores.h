@@ -72,9 +72,6 @@ public:
     // game not left out was found. Unexpected failures raise kGetScoresFailed.
     bool GetScores(CSchedules &oSchedules, bool bSkipQZV);
 
-    // The matching state, readable after a download until the next.
-    const QList<ScoreEntry> &ScoreTable() const { return m_scoreTable; }
-
     // Whether a status shows the first half over: "FINAL", a halftime, or a second-half state
     // (third or fourth quarter; for sports played in halves the second half). A status naming
     // the first quarter or half ("1ST QTR", "1ST HALF", "END OF 1ST") never does.
@@ -88,6 +85,8 @@ protected:
     QString DownloadName(DownloadType kind) const override;
 
     ParsedScore &Parsed() { return m_parsed; }
+    // The games of the running download and what was matched of them.
+    const QList<ScoreEntry> &ScoreTable() const { return m_scoreTable; }
     // Matches the current parsed score against the score table. Readers call it once per game.
     virtual void MatchScore();
     // Starts the matching state of a download over: the table from the games, the teams seen.

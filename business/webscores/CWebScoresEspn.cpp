@@ -164,7 +164,9 @@ void CWebScores::readEspnBasketballKind(QString sText, bool college)
             return score;
         };
 
-        while (walk.Find(gameMarker) >= 1) {
+        if (walk.Find(gameMarker) < 1)
+            return;
+        for (;;) {
             frmStatus::Default().Timer_Timer();
             ParsedScore &p = Parsed();
             p.Clear();
@@ -253,7 +255,9 @@ void CWebScores::ReadEspnHockeyScores(QString sText)
             Skip(walk, QStringLiteral("</span>"));
             return score;
         };
-        while (walk.Find(gameMarker) >= 1) {
+        if (walk.Find(gameMarker) < 1)
+            return;
+        for (;;) {
             frmStatus::Default().Timer_Timer();
             ParsedScore &p = Parsed();
             p.Clear();
@@ -294,7 +298,9 @@ void CWebScores::ReadEspnBaseballScores(QString sText)
             Skip(walk, QStringLiteral("</span>"));
             return score;
         };
-        while (walk.Find(gameMarker) >= 1) {
+        if (walk.Find(gameMarker) < 1)
+            return;
+        for (;;) {
             frmStatus::Default().Timer_Timer();
             ParsedScore &p = Parsed();
             p.Clear();
@@ -346,7 +352,9 @@ void CWebScores::ReadEspnBaseballFirstFiveScores(QString sText)
             }
             return QString::number(total);
         };
-        while (walk.Find(gameMarker) >= 1) {
+        if (walk.Find(gameMarker) < 1)
+            return;
+        for (;;) {
             frmStatus::Default().Timer_Timer();
             ParsedScore &p = Parsed();
             p.Clear();

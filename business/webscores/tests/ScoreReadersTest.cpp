@@ -1,5 +1,7 @@
 #include "business/webscores/CWebScores.h"
 
+#include "common/tests/TestSupport.h"
+
 #include <gtest/gtest.h>
 
 using namespace Corbalt;

@@ -1,5 +1,7 @@
 #include "business/webscores/CWebScores.h"
 
+#include "business/weblines/frmStatus.h"
+
 #include "business/games/CSchedules.h"
 #include "common/CorbaltError.h"
 #include "common/Variant.h"
@@ -7,6 +9,8 @@
 #include "testing/DbFixture.h"
 #include "testing/LoopbackFeedServer.h"
 #include "testing/WebProgressRecorder.h"
+
+#include "common/tests/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -29,6 +33,7 @@ public:
     using CWebScores::ClearTeamsSeen;
     using CWebScores::PrepareScoreTable;
     using CWebScores::ReportMissingScores;
+    using CWebScores::ScoreTable;
 
     void Hand(const QString &status, const QString &away, const QString &home, const QString &awayScore = QString(),
               const QString &homeScore = QString(), const QString &notRegular = QString())
@@ -50,6 +55,24 @@ public:
 class ScoresDownloadTest : public Corbalt::Testing::BackendTest
 {
 protected:
+    void SetUp() override
+    {
+        BackendTest::SetUp();
+        frmStatus::Default().Unload(); // no window left shown by an earlier test
+    }
+    void TearDown() override
+    {
+        frmStatus::Default().Unload();
+        BackendTest::TearDown();
+    }
+    // The messages of a refused save: the collection's and each game's.
+    static std::string saveErrors(CSchedules &games)
+    {
+        QStringList all = games.Errors();
+        for (auto &item : games)
+            all << item->Errors() << item->PeriodScores().Errors();
+        return all.join(u'\n').toStdString();
+    }
     int key(const QString &sql, const QVariantList &values = {})
     {
         return Platform::Command(db()).ExecuteScalar(sql, values).toInt();
@@ -145,7 +168,10 @@ TEST_P(ScoresDownloadTest, FullGameMatchingAndApplying)
     // One team of another game: nothing stays behind, not even the postponement; the game's own
     // final afterwards is taken as a final.
     probe.Hand(QStringLiteral("Postponed"), QStringLiteral("Hawks"), QStringLiteral("Jazz"));
-    EXPECT_TRUE(probe.ScoreTable().at(4).Postponed.isEmpty());
+    for (const ScoreEntry &entry : probe.ScoreTable()) {
+        if (entry.AwayTeam == QLatin1String("Hawks"))
+            EXPECT_TRUE(entry.Postponed.isEmpty() && !entry.Found());
+    }
     probe.Hand(QStringLiteral("final"), QStringLiteral("Hawks"), QStringLiteral("Magic"), QStringLiteral("88"),
                QStringLiteral("80"), QStringLiteral("1"));
     // A later source cannot turn a game met while in play into a final.
@@ -156,7 +182,7 @@ TEST_P(ScoresDownloadTest, FullGameMatchingAndApplying)
     probe.ReportMissingScores();
     EXPECT_EQ(probe.Errors(), (QStringList{QStringLiteral("Suns @ Jazz isn't a final"),
                                            QStringLiteral("Could not find score for Kings @ Spurs")}));
-    ASSERT_TRUE(games.Save(true, 0)) << games.Errors().join(u'\n').toStdString();
+    ASSERT_TRUE(games.Save(true, 0)) << saveErrors(games);
 
     EXPECT_EQ(stored(swapped), QStringLiteral("107-99-0-0"));
     EXPECT_EQ(stored(cancelled), QStringLiteral("--1-0"));
@@ -173,7 +199,8 @@ TEST_P(ScoresDownloadTest, HalfDownloadWithDoubleHeadersCountedPerSite)
     const int first = game(sea, kMLB, QStringLiteral("Yankees"), QStringLiteral("Red Sox"));
     const int second = game(sea, kMLB, QStringLiteral("Yankees-DH2"), QStringLiteral("Red Sox-DH2"));
     const int notFound = game(sea, kMLB, QStringLiteral("Mets"), QStringLiteral("Braves"));
-    exec(QStringLiteral("UPDATE Schedule SET NotRegGame = 1 WHERE ScheduleID = ?"), {notFound});
+    exec(QStringLiteral("UPDATE Schedule SET NotRegGame = 1, AwayScore = 3, HomeScore = 2 WHERE ScheduleID = ?"),
+         {notFound});
 
     CSchedules games;
     load(games, sea, 1);
@@ -196,13 +223,13 @@ TEST_P(ScoresDownloadTest, HalfDownloadWithDoubleHeadersCountedPerSite)
     EXPECT_FALSE(probe.ApplyScores(games));
     probe.ReportMissingScores();
     EXPECT_EQ(probe.Errors(), QStringList{QStringLiteral("Could not find score for Mets @ Braves")});
-    ASSERT_TRUE(games.Save(true, 1)) << games.Errors().join(u'\n').toStdString();
+    ASSERT_TRUE(games.Save(true, 1)) << saveErrors(games);
 
     EXPECT_EQ(storedHalf(first, 1), QStringLiteral("2-1-0"));
     EXPECT_EQ(storedHalf(second, 1), QStringLiteral("0-4-0"));
     // The games' own scores and marks are not the half's.
     EXPECT_EQ(stored(first), QStringLiteral("--0-0"));
-    EXPECT_EQ(stored(notFound), QStringLiteral("--0-1"));
+    EXPECT_EQ(stored(notFound), QStringLiteral("3-2-0-1"));
 
     // Games read without their halves cannot take a half's scores.
     CSchedules fullGames;
@@ -248,7 +275,7 @@ TEST_P(ScoresDownloadTest, DownloadThroughTheSitesStopsOnceEveryGameIsFound)
                                      QStringLiteral("Analyzing Scores"), QStringLiteral("Found score for Bulls @ LA Lakers"),
                                      QStringLiteral("Analyzing Scores"), QStringLiteral("Found score for Knicks @ Celtics")}));
     EXPECT_TRUE(view.Calls().isEmpty()) << view.Calls().join(u'\n').toStdString();
-    ASSERT_TRUE(games.Save(true, 0));
+    ASSERT_TRUE(games.Save(true, 0)) << saveErrors(games);
     EXPECT_EQ(stored(bulls), QStringLiteral("100-98-0-0"));
     EXPECT_EQ(stored(knicks), QStringLiteral("90-84-0-0"));
 }
