@@ -177,6 +177,8 @@ void CWebScores::readCbsTables(QString sText, CbsKind kind)
 
 void CWebScores::ReadCbsBaseballScores(QString sText)
 {
+    if (Period() != 0)
+        return; // final scores only: a half is never taken from them
     try {
         const QString gameMarker = QStringLiteral("<div class=SLTables1><table");
         const QString finalScore = QStringLiteral("class=finalscore");
@@ -229,6 +231,8 @@ void CWebScores::ReadCbsBaseballScores(QString sText)
 
 void CWebScores::ReadCbsHockeyScores(QString sText)
 {
+    if (Period() != 0)
+        return; // final scores only: a half is never taken from them
     try {
         const QString gameMarker = QStringLiteral("\"hnickname\":");
         TextWalk walk(std::move(sText));

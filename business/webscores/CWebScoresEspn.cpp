@@ -240,6 +240,8 @@ void CWebScores::readEspnBasketballKind(QString sText, bool college)
 
 void CWebScores::ReadEspnHockeyScores(QString sText)
 {
+    if (Period() != 0)
+        return; // the page has no halves: a half is never taken from the full game
     try {
         const QString gameMarker = QStringLiteral("<table class=\"game-header-table\"");
         TextWalk walk(ScorePage::WithoutLineBreaks(std::move(sText)));

@@ -45,6 +45,13 @@ void CWebScores::ReadBodogScores(QString sText)
         if (heading.isEmpty() || walk.Find(heading) < 1)
             return;
         walk.CutPast(heading);
+        // The page notes a half or the first five innings after the team's name; only the
+        // entries of the period being downloaded are handed on.
+        const auto periodOfNote = [](const QString &name) {
+            if (name.contains(QStringLiteral("(1H)")) || name.contains(QStringLiteral("(5inn.)")))
+                return 1;
+            return name.contains(QStringLiteral("(2H)")) ? 2 : 0;
+        };
         const auto notePeriods = [](QString name) {
             return name.remove(QStringLiteral("(1H)")).remove(QStringLiteral("(2H)")).remove(QStringLiteral("(5inn.)"));
         };
@@ -56,14 +63,17 @@ void CWebScores::ReadBodogScores(QString sText)
             Skip(walk, QStringLiteral("<div class=\"event-status\""));
             p.StatusText = walk.ValueBefore(QStringLiteral("</div>"));
             Skip(walk, QStringLiteral("<span class=\"disabled\""));
-            p.AwayTeamText = notePeriods(walk.ValueBefore(QStringLiteral("</span>"))).trimmed();
+            const QString awayName = walk.ValueBefore(QStringLiteral("</span>"));
+            const bool ofPeriod = periodOfNote(awayName) == (Period() < 1 ? 0 : Period());
+            p.AwayTeamText = notePeriods(awayName).trimmed();
             Skip(walk, QStringLiteral("<div class=\"score\""));
             p.AwayScoreText = walk.ValueBefore(QStringLiteral("</div>"));
             Skip(walk, QStringLiteral("<span class=\"disabled\""));
             p.HomeTeamText = notePeriods(walk.ValueBefore(QStringLiteral("</span>")));
             Skip(walk, QStringLiteral("<div class=\"score\""));
             p.HomeScoreText = walk.ValueBefore(QStringLiteral("</div>"));
-            MatchScore();
+            if (ofPeriod)
+                MatchScore();
 
             const qsizetype next = walk.Find(closed);
             const qsizetype dateAt = walk.Find(dateMarker);
@@ -146,6 +156,8 @@ void CWebScores::ReadDonbestScores(QString sText)
 
 void CWebScores::ReadAolSportsScores(QString sText)
 {
+    if (Period() != 0)
+        return; // full-game scores only: a half is never taken from them
     try {
         sText = ScorePage::WithoutLineBreaks(std::move(sText));
         sText.remove(QStringLiteral("align=\"absmiddle\">"));

@@ -170,8 +170,10 @@ TEST(ScoreReaders, EspnHockey)
                                         "<td class=\"team-score\"><span>%2</span><td class=\"team-name\"><a>%3</a>"
                                         "<td class=\"team-score\"><span>%4</span><ul class=\"game-info\"><li>%5</li>");
     const QString page = game.arg("Bruins", "3", "Rangers", "2", "Final/SO") + game.arg("Flyers", "1", "Devils", "1", "2nd");
-    EXPECT_EQ(read(SportType::NHL, 1, page, &ReaderProbe::ReadEspnHockeyScores),
+    EXPECT_EQ(read(SportType::NHL, 0, page, &ReaderProbe::ReadEspnHockeyScores),
               (QStringList{"Bruins|Rangers|FINAL|3|2|", "Flyers|Devils|2ND|||"}));
+    // The page has no period entries, so a half download takes nothing from it.
+    EXPECT_TRUE(read(SportType::NHL, 1, page, &ReaderProbe::ReadEspnHockeyScores).isEmpty());
 }
 
 // ---- ESPN baseball ------------------------------------------------------------------------
@@ -269,8 +271,10 @@ TEST(ScoreReaders, BodogReadsTheClosedGamesUnderTheGameDate)
         + bodogGame("time-closed", "Final", "Cubs", "4", "Reds", "1")
         + QStringLiteral("<div class=\"schedule-date\">Wednesday, June 6, 2007</div>")
         + bodogGame("time-closed", "Final", "Twins", "9", "Royals", "8");
+    // The first-five entries for the first half, the entries without a note for the game.
     EXPECT_EQ(read(SportType::MLB, 1, page, &ReaderProbe::ReadBodogScores),
-              (QStringList{"Yankees|Red Sox|Final|3|2|", "Cubs|Reds|Final|4|1|"}));
+              QStringList{"Yankees|Red Sox|Final|3|2|"});
+    EXPECT_EQ(read(SportType::MLB, 0, page, &ReaderProbe::ReadBodogScores), QStringList{"Cubs|Reds|Final|4|1|"});
     // Another date's page has no heading of the game date.
     EXPECT_TRUE(read(SportType::MLB, 0, page, &ReaderProbe::ReadBodogScores, QStringLiteral("6/7/2007")).isEmpty());
 }
@@ -306,8 +310,9 @@ TEST(ScoreReaders, AolSportsLinkedNamesAndStatus)
                                         "<td class=\"cnnLarge\">%5</td></table>");
     const QString page = game.arg("Final - 10 innings", "<a href=\"/mlb/nyy\">Yankees</a>", "4", "Red Sox", "3")
                        + game.arg("Bot 7th", "Mets", "2", "<a href=\"/mlb/atl\">Braves</a>", "1");
-    EXPECT_EQ(read(SportType::MLB, 1, page, &ReaderProbe::ReadAolSportsScores),
+    EXPECT_EQ(read(SportType::MLB, 0, page, &ReaderProbe::ReadAolSportsScores),
               (QStringList{"Yankees|Red Sox|FINAL|4|3|", "Mets|Braves|Bot 7th|2|1|"}));
+    EXPECT_TRUE(read(SportType::MLB, 1, page, &ReaderProbe::ReadAolSportsScores).isEmpty());
 }
 
 QString foxGame(const QString &status, const QString &awayName, const QStringList &awayCells,
