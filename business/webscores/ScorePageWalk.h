@@ -1,0 +1,44 @@
+#pragma once
+
+#include "business/weblines/TextWalk.h"
+
+#include <QList>
+#include <QString>
+
+#include <exception>
+#include <initializer_list>
+
+namespace Corbalt::ScorePage {
+
+// A game block without a marker its reader needs: the reader ends there.
+struct MissingMarker : std::exception
+{
+    const char *what() const noexcept override { return "a score page lacks a marker of its game"; }
+};
+
+// Skips past the marker, which must be in the remaining text.
+inline void Skip(TextWalk &walk, const QString &marker)
+{
+    if (walk.Find(marker) < 1)
+        throw MissingMarker();
+    walk.CutPast(marker);
+}
+
+inline QString WithoutLineBreaks(QString text)
+{
+    return text.remove(QChar(10)).remove(QChar(9));
+}
+
+// The sum of the chosen cells' leading numbers, as plain decimal text. A cell the list lacks
+// counts 0.
+inline QString Sum(const QList<QString> &cells, std::initializer_list<int> numbers)
+{
+    long long total = 0;
+    for (const int n : numbers) {
+        if (n >= 0 && n < cells.size())
+            total += TextWalk::CellNumber(cells.at(n));
+    }
+    return QString::number(total);
+}
+
+} // namespace Corbalt::ScorePage
