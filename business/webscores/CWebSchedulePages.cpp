@@ -1,0 +1,206 @@
+#include "business/webscores/CWebSchedule.h"
+
+#include "business/weblines/TextWalk.h"
+#include "business/weblines/frmStatus.h"
+
+#include <exception>
+
+namespace Corbalt {
+
+namespace {
+
+// A poll ranking in front of a college team ("(12) Boise State") is not part of its name.
+QString withoutRanking(const QString &name)
+{
+    if (name.size() >= 2 && name.at(0) == u'(' && name.at(1) >= u'1' && name.at(1) <= u'9') {
+        const qsizetype close = name.indexOf(QStringLiteral(") "));
+        if (close >= 0)
+            return name.mid(close + 2);
+    }
+    return name;
+}
+
+QString withoutLineBreaks(QString page)
+{
+    page.remove(QLatin1Char('\n'));
+    page.remove(QLatin1Char('\t'));
+    return page;
+}
+
+} // namespace
+
+void CWebSchedule::ReadEspnFootballSchedule(const QString &sSource)
+{
+    static const QString block = QStringLiteral("<div class=\"game-status\"");
+    static const QString team = QStringLiteral("class=\"team-name\"");
+    try {
+        TextWalk walk(sSource);
+        if (walk.Find(block) == 0) {
+            m_noGamesFound = true;
+            return;
+        }
+        m_game.dateText = GameDateText();
+        m_game.timeText = QStringLiteral("TBD");
+        while (walk.Position() > 0) {
+            frmStatus::Default().Timer_Timer();
+            walk.CutPast(block);
+            walk.CutPast(QStringLiteral("</p>"));
+            walk.CutPast(team);
+            m_game.awayTeam = withoutRanking(walk.ValueBefore(QStringLiteral("</a>")).trimmed());
+            walk.CutPast(QStringLiteral("</a>"));
+            walk.CutPast(team);
+            m_game.homeTeam = withoutRanking(walk.ValueBefore(QStringLiteral("</a>")).trimmed());
+            AddScheduleGame();
+            walk.Find(block);
+        }
+    } catch (const std::exception &) {
+        // A page that ends inside a game ends the reader; the games handed on stay.
+    }
+}
+
+void CWebSchedule::ReadEspnBasketballSchedule(const QString &sSource)
+{
+    static const QString block = QStringLiteral("<div id=\"LSStatus\"");
+    static const QString team = QStringLiteral("<div class=\"lsTeam\">");
+    const auto named = [](const QString &name) {
+        return name == QLatin1String("NO/Oklahoma City") ? QStringLiteral("New Orleans") : name;
+    };
+    try {
+        TextWalk walk(sSource);
+        if (walk.Find(block) == 0) {
+            m_noGamesFound = true;
+            return;
+        }
+        m_game.dateText = GameDateText();
+        m_game.timeText = QStringLiteral("TBA");
+        while (walk.Position() > 0) {
+            frmStatus::Default().Timer_Timer();
+            walk.CutPast(block);
+            walk.CutPast(QStringLiteral("</div>"));
+            walk.CutPast(team);
+            m_game.awayTeam = named(walk.ValueBefore(QStringLiteral("</a>")));
+            walk.CutPast(QStringLiteral("</a>"));
+            walk.CutPast(team);
+            m_game.homeTeam = named(walk.ValueBefore(QStringLiteral("</a>")));
+            AddScheduleGame();
+            walk.Find(block);
+        }
+    } catch (const std::exception &) {
+        // A page that ends inside a game ends the reader; the games handed on stay.
+    }
+}
+
+void CWebSchedule::ReadEspnBaseballSchedule(const QString &sSource)
+{
+    static const QString block = QStringLiteral("<table class=\"game-header-table\"");
+    static const QString link = QStringLiteral("clubhouse?team=");
+    static const QString score = QStringLiteral("<td class=\"team-score\"");
+    try {
+        TextWalk walk(withoutLineBreaks(sSource));
+        if (walk.Find(block) == 0) {
+            m_noGamesFound = true;
+            return;
+        }
+        m_game.dateText = GameDateText();
+        m_game.timeText = QStringLiteral("TBA");
+        while (walk.Position() > 0) {
+            frmStatus::Default().Timer_Timer();
+            walk.CutPast(link);
+            m_game.awayTeam = walk.ValueBefore(QStringLiteral("</a>"));
+            walk.CutPast(QStringLiteral("</a>"));
+            walk.CutPast(score);
+            walk.CutPast(QStringLiteral("</span>"));
+            walk.CutPast(link);
+            m_game.homeTeam = walk.ValueBefore(QStringLiteral("</a>"));
+            walk.CutPast(QStringLiteral("</a>"));
+            walk.CutPast(score);
+            walk.CutPast(QStringLiteral("</span>"));
+            walk.CutPast(QStringLiteral("<ul class=\"game-info\""));
+            walk.Find(QStringLiteral("</li>"));
+            AddScheduleGame();
+            if (walk.Find(block) > 0)
+                walk.CutPast(block);
+        }
+    } catch (const std::exception &) {
+        // A page that ends inside a game ends the reader; the games handed on stay.
+    }
+}
+
+void CWebSchedule::ReadEspnHockeySchedule(const QString &sSource)
+{
+    static const QString block = QStringLiteral("<table class=\"game-header-table\"");
+    static const QString team = QStringLiteral("<td class=\"team-name\"");
+    try {
+        TextWalk walk(withoutLineBreaks(sSource));
+        if (walk.Find(block) == 0) {
+            m_noGamesFound = true;
+            return;
+        }
+        // The hockey page gives no time either; the games are listed with the date like the others.
+        m_game.dateText = GameDateText();
+        m_game.timeText = QStringLiteral("TBA");
+        while (walk.Position() > 0) {
+            frmStatus::Default().Timer_Timer();
+            walk.CutPast(team);
+            m_game.awayTeam = walk.ValueBefore(QStringLiteral("</a>"));
+            walk.CutPast(QStringLiteral("</a>"));
+            walk.CutPast(QStringLiteral("<td class=\"team-score\""));
+            walk.CutPast(team);
+            m_game.homeTeam = walk.ValueBefore(QStringLiteral("</a>"));
+            walk.CutPast(QStringLiteral("</a>"));
+            AddScheduleGame();
+            if (walk.Find(block) > 0)
+                walk.CutPast(block);
+        }
+    } catch (const std::exception &) {
+        // A page that ends inside a game ends the reader; the games handed on stay.
+    }
+}
+
+void CWebSchedule::ReadCbsSportslineSchedule(const QString &sSource)
+{
+    static const QString block = QStringLiteral("<div class=SLTables1><table");
+    static const QString dateCell = QStringLiteral("<td class=\"date");
+    try {
+        // The page's heading of the day: one blank before a one-digit day is written as two.
+        const QDate day = GameDay();
+        const QString heading = QLocale::c().toString(
+            day, day.day() <= 9 ? QStringLiteral("dddd, MMMM  d, yyyy") : QStringLiteral("dddd, MMMM d, yyyy"));
+        TextWalk walk(sSource);
+        bool found = day.isValid() && walk.Find(heading) > 0;
+        if (found) {
+            walk.CutPast(heading);
+            const qsizetype next = walk.Find(block);
+            const qsizetype nextDay = walk.Find(dateCell);
+            // The day's list is empty when the next day's heading comes first.
+            found = next > 0 && !(nextDay > 0 && nextDay < next);
+        }
+        if (!found) {
+            m_noGamesFound = true;
+            return;
+        }
+        m_game.dateText = GameDateText();
+        m_game.timeText = QStringLiteral("TBA");
+        for (;;) {
+            frmStatus::Default().Timer_Timer();
+            walk.CutPast(block);
+            walk.CutPast(QStringLiteral("class=columnrow align="));
+            walk.CutPast(QStringLiteral("</td>"));
+            walk.CutPast(QStringLiteral("<a href="));
+            m_game.awayTeam = walk.ValueBefore(QStringLiteral("</a>"));
+            walk.CutPast(QStringLiteral("</a>"));
+            walk.CutPast(QStringLiteral("<a href="));
+            m_game.homeTeam = walk.ValueBefore(QStringLiteral("</a>"));
+            walk.CutPast(QStringLiteral("</a>"));
+            AddScheduleGame();
+            const qsizetype next = walk.Find(block);
+            const qsizetype nextDay = walk.Find(dateCell);
+            if (next == 0 || (nextDay > 0 && nextDay < next))
+                break;
+        }
+    } catch (const std::exception &) {
+        // A page that ends inside a game ends the reader; the games handed on stay.
+    }
+}
+
+} // namespace Corbalt
