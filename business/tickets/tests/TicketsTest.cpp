@@ -185,7 +185,7 @@ protected:
 
     void setCode(const QString &code)
     {
-        run(QStringLiteral("UPDATE AppConfig SET \"Value\" = ? WHERE \"Key\" = 'CorbaltCode'"), {code});
+        run(QStringLiteral("UPDATE AppConfig SET \"value\" = ? WHERE \"key\" = 'CorbaltCode'"), {code});
     }
 
     // The three tickets of the wager against their golden files <layout>/<name>.txt.
@@ -331,6 +331,49 @@ TEST_P(TicketsTest, ResultRowsForTheCaller)
     EXPECT_EQ(text, QString());
     EXPECT_EQ(wagers.KT_Ticket(noPicks, QStringLiteral("KT")), QString());
     EXPECT_EQ(wagers.KT_Ticket(-1, QStringLiteral("KT")), QString());
+}
+
+// The amount line shows what a lost wager owes when its stake differs from its amount; a card
+// says so in its bet type and has no season.
+TEST_P(TicketsTest, HeaderAmountsAndCards)
+{
+    const Game g = game(season, QStringLiteral("Away"), QStringLiteral("Home"), QDate(2026, 12, 13), QString(), 1);
+    const int parlay = customBet(2, QStringLiteral("2 team parlay"));
+    const int parlayTitle = customBet(2, QStringLiteral("2 Team Parlay"));
+    const int reverse = customBet(5, QStringLiteral("Reverse"));
+    struct Case
+    {
+        const char *name;
+        WagerRow row;
+        int parlayCard;
+        const char *amountLine;
+        const char *betTypeLine;
+        bool season;
+    } cases[] = {
+        {"lost parlay, player with his own parlay vig", {pat, parlay, kLost, "100", "-120", "50"}, 0,
+         "Wager Amt:  $50.00/Owes $100.00", "Bet Type:   2 team parlay", true},
+        {"lost parlay, no player vig", {lee, parlay, kLost, "100", "-100", "50"}, 0, "Wager Amt:  $100.00/-$100.00",
+         "Bet Type:   2 team parlay", true},
+        {"won reverse", {lee, reverse, kWon, "100", "250", "50"}, 0, "Wager Amt:  $100.00/$250.00",
+         "Bet Type:   Reverse", true},
+        {"parlay card", {lee, parlay, kPending, "10", "0"}, 1, "Wager Amt:  $10.00/$0.00",
+         "Bet Type:   2 team parlay card", false},
+        {"parlay card spelled with a capital", {lee, parlayTitle, kPending, "10", "0"}, 1, "Wager Amt:  $10.00/$0.00",
+         "Bet Type:   2 Team Parlay", false},
+    };
+    for (Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        c.row.parlayCard = c.parlayCard;
+        const int w = wager(c.row);
+        spread(w, g, {g.away, "-3"});
+        QString text;
+        wagers.ResultInfo(w, &text);
+        EXPECT_TRUE(text.contains(QStringLiteral("\r\n") + QString::fromLatin1(c.amountLine) + QStringLiteral("\r\n")))
+            << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("\r\n") + QString::fromLatin1(c.betTypeLine) + QStringLiteral("\r\n")))
+            << text.toStdString();
+        EXPECT_EQ(text.contains(QStringLiteral("\r\nSeason:     2026 NFL Football\r\n")), c.season);
+    }
 }
 
 TEST_P(TicketsTest, ChangedOnlyWhenMoreThanThreeSecondsAfterEntry)
