@@ -198,12 +198,18 @@ private:
         const bool spread = !row.Text("Line Picked Team").isEmpty();
         if (filled >= 2) {
             // Every part of a combined row carries its own separator.
-            if (moneyLine)
-                writeMoneyLine(row), separator();
-            if (spread)
-                writeSpread(row), separator();
-            if (!row.Text("OverUnder").isEmpty())
-                writeTotal(row), separator();
+            if (moneyLine) {
+                writeMoneyLine(row);
+                separator();
+            }
+            if (spread) {
+                writeSpread(row);
+                separator();
+            }
+            if (!row.Text("OverUnder").isEmpty()) {
+                writeTotal(row);
+                separator();
+            }
             return;
         }
         if (moneyLine)

@@ -376,6 +376,27 @@ TEST_P(TicketsTest, HeaderAmountsAndCards)
     }
 }
 
+// Without a custom bet the bet type is neither a future nor another kind: no separators, spreads
+// as spreads, and no payout note for a won wager with a no-action part.
+TEST_P(TicketsTest, WagerWithoutACustomBet)
+{
+    const Game g = game(season, QStringLiteral("Away"), QStringLiteral("Home"), QDate(2026, 12, 13), QString(), 1);
+    const int w = key(QStringLiteral("INSERT INTO Wager (PlayerID, WagerResultID, WagerAmt) VALUES (?, ?, 100) "
+                                     "RETURNING WagerID"),
+                      {lee, kWon});
+    spread(w, g, {g.away, "-3", kNoAction});
+    spread(w, g, {g.home, "+3", kWon});
+    QString text;
+    wagers.ResultInfo(w, &text);
+    EXPECT_TRUE(text.contains(QStringLiteral("\r\nPick:  -3 Away (No Action)\r\n")));
+    EXPECT_TRUE(text.contains(QStringLiteral("\r\nPick:  +3 Home (Player Won)\r\n")));
+    EXPECT_FALSE(text.contains(Tickets::PickSeparator()));
+    EXPECT_FALSE(text.contains(QStringLiteral("Payout adjusted")));
+    const QString kt = wagers.KT_Ticket(w, QStringLiteral("KT"));
+    EXPECT_TRUE(kt.contains(QStringLiteral("\r\nPick:  1 Away -3 \r\n")));
+    EXPECT_FALSE(kt.contains(Tickets::PickSeparator()));
+}
+
 TEST_P(TicketsTest, ChangedOnlyWhenMoreThanThreeSecondsAfterEntry)
 {
     const Game g = game(season, QStringLiteral("Away"), QStringLiteral("Home"), QDate(2026, 12, 13), QString(), 1);
