@@ -78,6 +78,20 @@ public:
     // The wager as plain values: its fields, its player's vigs, the season and every pick part.
     Settlement::PricingWager PricingWagerOf(CWager &oWager, qint32 lSeasonID = 0);
 
+    // ---- Tickets (business/tickets/CWagers_Tickets.cpp) ---------------------------------------
+    // The stored wager's rows, one per pick with its game, scores and results, on the first row;
+    // an unopened recordset when lWagerID is not above 0. With sResult, also its standard ticket
+    // text (CR LF lines; "" when the wager has no picks). A failure, a Null money line, spread or
+    // total in a printed part too, is raised with the source "Result Info" and sResult left "".
+    Platform::Recordset ResultInfo(qint32 lWagerID, QString *sResult = nullptr);
+    // The ticket in the layout of the book's "CorbaltCode" ("KT" or "RW", any case); "" for any
+    // other book and on any failure, so the caller keeps the standard ticket.
+    QString CustomTicketInfo(qint32 lWagerID);
+    // The ticket in the customer layout sTicketStyle ("RW" shows the player, "KT" adds the
+    // closing lines); "" when lWagerID is not above 0 or finds no picks. Failures as ResultInfo.
+    QString KT_Ticket(qint32 lWagerID, const QString &sTicketStyle);
+    // ---- end of tickets -------------------------------------------------------------------------
+
     // ---- Grading (business/settlement/CWagers_Grading.cpp) ------------------------------------
     // Grades every wager of the period (0: full game; a Null period counts as 0) with a pick of
     // the season on a game of that season's date ("M/d/yyyy" and the like) or week ("Week 3", any
