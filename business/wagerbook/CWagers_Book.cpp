@@ -167,8 +167,13 @@ void CWagers::LoadWager(qint32 WagerID, qint32 lSeasonID, const QString &sDateor
         picks.SetSeasonID(lSeasonID);
         picks.SetDateOrWeek(sDateorWeek);
         picks.SetCustomBetID(KeyOf(NumberOf(fields.Item(QStringLiteral("CustomBetID")))));
+        // A stored wager loaded without a board (no season or date) comes with its own picks.
+        const bool noBoard = lSeasonID == 0 || sDateorWeek.trimmed().isEmpty();
+        const WagerSearchType format =
+            WagerID > 0 && noBoard && ResultFormat == WagerSearchType::Normal ? WagerSearchType::MadePicksOnly
+                                                                            : ResultFormat;
         try {
-            picks.GetPicks(ResultFormat, bMultiStraightWager, lScheduleID);
+            picks.GetPicks(format, bMultiStraightWager, lScheduleID);
         } catch (const CorbaltError &) {
             // A stored wager without a pick has no board to build (no season to take a style
             // from); it is still a wager of the book. Any other failure drops it.

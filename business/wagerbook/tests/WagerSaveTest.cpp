@@ -22,6 +22,8 @@ protected:
         g1 = game(sea, QStringLiteral("Bears"), QStringLiteral("Lions"), day, QStringLiteral("01:00 PM"));
         g2 = game(sea, QStringLiteral("Packers"), QStringLiteral("Vikings"), day, QStringLiteral("02:00 PM"));
         straight = customBet(kStraight, 1, QStringLiteral("Straight"));
+        // A straight wager is priced at its pick's own vig.
+        run(QStringLiteral("UPDATE CustomBet SET Odds = '1/1' WHERE CustomBetID = ?"), {straight});
         pat = player();
     }
 
@@ -30,7 +32,7 @@ protected:
     {
         wagers.SetActiveConnection(wagers.ActiveConnection().IsOpen() ? wagers.ActiveConnection() : db());
         EXPECT_TRUE(wagers.AddNew(sea, dayText, period));
-        CWager *wager = wagers.Item(1);
+        CWager *wager = wagers.Item(wagers.Count()); // the one just added
         if (!wager)
             return nullptr;
         wager->Fields().Item(QStringLiteral("PlayerID"))->SetValue(id(playerID));
@@ -38,8 +40,7 @@ protected:
         wager->SetCustomBetID(straight);
         wager->Fields().Item(QStringLiteral("WagerAmt"))->SetValue(amount);
         for (auto &pick : wager->Picks()) {
-            if (pick->Number(QStringLiteral("ScheduleID")) == g.id
-                && pick->Number(QStringLiteral("Period")) == period) {
+            if (pick->Number(QStringLiteral("ScheduleID")) == g.id) {
                 set(pick.get(), {{"LineTeamID", id(g.away)}, {"Line", QStringLiteral("+3.5")},
                                  {"LineVigAmt", QStringLiteral("-110")}});
                 break;

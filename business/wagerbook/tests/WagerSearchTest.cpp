@@ -3,6 +3,7 @@
 #include "business/wagerbook/tests/WagerBook.h"
 #include "common/CorbaltError.h"
 
+#include <map>
 #include <set>
 
 namespace Corbalt::Testing {
@@ -97,6 +98,7 @@ TEST_P(WagerSearchTest, SummaryRowsWithTheirBalanceDue)
     EXPECT_EQ(summaryKeys(), (QList<int>{owingLost, owingLost, paidLost, won}));
 
     std::map<int, QString> balance;
+    wagers.rstData().MoveFirst();
     for (Platform::Recordset &rows = wagers.rstData(); !rows.IsEOF(); rows.MoveNext())
         balance[rows.Value(QStringLiteral("Wager ID")).toInt()] = rows.Value(QStringLiteral("Balance Due")).toString();
     EXPECT_EQ(balance[won], QStringLiteral("$90.91 To Player"));
