@@ -58,7 +58,23 @@ public:
     qint32 Teams() const { return m_teams; }
     void SetTeams(qint32 iTeams) { m_teams = iTeams; }
 
+    // ==== Checks before the wager is written (CWager_Validate.cpp) ===============================
+    // Player, bet type, amount, the player's limits and the allowed amounts, every pick, and a
+    // teaser moved to its sport's own teaser. Messages go to Errors (the picks' to the picks);
+    // checking goes on to the end.
+    bool ValidateWager(bool bIgnoreLimits, bool bVerifyLines, bool bIgnoreInactive, bool bPreventInProgressGames);
+    // The player's wager and credit limits for the amount (for a reverse: for what it risks).
+    // Fails closed: a limit, balance or reverse setup that cannot be read refuses, with sMsg.
+    bool CheckLimits(QString &sMsg);
+    // ==== end of the checks ======================================================================
+
 private:
+    friend class CWagers;
+    bool CheckPlayerLimits(qint32 lPlayerID, const QString &sAmount, QString &sMsg);
+    bool CheckReverseRisk(qint32 lPlayerID, const QString &sAmount, QString &sMsg);
+    bool ValidWagerAmount(const QString &sAmount, QString &sMsg);
+    bool MatchTeaserToSport(QString &sMsg);
+
     void ClearErrors() { m_errors.clear(); }
     void AddError(const QString &sMessage);
 

@@ -1,22 +1,27 @@
 #pragma once
 
 #include "business/datacore/CDataObject.h"
+#include "business/datacore/CEnum.h"
 #include "business/settlement/PricingInput.h"
 #include "common/Currency.h"
+#include "common/KeyedCollection.h"
 #include "platform/recordset/Connection.h"
 
+#include <QDate>
 #include <QHash>
 #include <QPair>
 #include <QStringList>
 
+#include <memory>
 #include <optional>
 
 namespace Corbalt {
 
 class CWager;
 
-// The collection of wagers every screen that handles wagers goes through. For now it counts a
-// player's wagers; holding, adding, saving, searching and grading wagers join it later.
+// The collection of wagers every screen that handles wagers goes through: it holds wagers keyed
+// by their WagerID as text (a new one under a temporary negative key), adds, saves, deletes,
+// searches and totals them, and prices them through the settlement routines.
 class CWagers : public CCollectionEvents
 {
     Q_OBJECT
@@ -78,6 +83,90 @@ public:
     // The wager as plain values: its fields, its player's vigs, the season and every pick part.
     Settlement::PricingWager PricingWagerOf(CWager &oWager, qint32 lSeasonID = 0);
 
+    // ==== Wager book: holding, adding, saving, deleting and searching wagers ====================
+    // (CWagers_Book.cpp, CWagers_Save.cpp, CWagers_Search.cpp, CWagers_InProgress.cpp)
+
+    Platform::Recordset &rstData() { return m_rstData; }
+    void SetrstData(const Platform::Recordset &rst) { m_rstData = rst; }
+    qint32 Count() const { return static_cast<qint32>(m_wagers.Count()); }
+    const QStringList &Errors() const { return m_errors; }
+    void SetErrors(const QStringList &errors) { m_errors = errors; }
+
+    // Search filters. A null date is "not set"; setting a null date stores 1/1/1800 (start) or
+    // 12/31/9999 (end), as wide as no bound at all.
+    qint32 SearchWagerResultID() const { return m_searchWagerResultID; }
+    void SetSearchWagerResultID(qint32 value) { m_searchWagerResultID = value; }
+    QDate SearchStartDate() const { return m_searchStartDate; }
+    void SetSearchStartDate(const QDate &value) { m_searchStartDate = value.isNull() ? QDate(1800, 1, 1) : value; }
+    QDate SearchEndDate() const { return m_searchEndDate; }
+    void SetSearchEndDate(const QDate &value) { m_searchEndDate = value.isNull() ? QDate(9999, 12, 31) : value; }
+    bool OutstandingBalanceOnly() const { return m_outstandingBalanceOnly; }
+    void SetOutstandingBalanceOnly(bool value) { m_outstandingBalanceOnly = value; }
+    bool Silent() const { return m_silent; }
+    void SetSilent(bool value) { m_silent = value; }
+
+    // The wager at a 1-based position (a number) or under a key text ("1234", "-99"); nullptr
+    // when there is none. The wager stays the collection's.
+    CWager *Item(const QVariant &vIndex);
+    auto begin() { return m_wagers.begin(); }
+    auto end() { return m_wagers.end(); }
+    // Removes every wager; always false.
+    bool Clear();
+    // True at the first held wager that changed (RecordChanged once).
+    bool DataChanged();
+
+    // A new, unsaved wager on the board of the season (or pseudo-season) and the date or week:
+    // held under a temporary negative key, result Pending. A missing season or date is raised
+    // ("Add New Wagers"); false when BeforeRecordAdd was cancelled.
+    bool AddNew(qint32 lSeasonID, const QString &sDateorWeek, qint16 iPeriod = 0, bool bMultiStraightWager = false,
+                qint32 lScheduleID = 0);
+
+    // Validates every held wager, asks ConfirmWager, then writes each new or changed wager with
+    // its picks in a transaction of its own, the player's row locked and his limits checked again
+    // inside it. True when every wager was saved (or had nothing to save); false when cancelled,
+    // invalid (RecordInvalid; messages in each wager's Errors, "Nothing to save." in Errors) or
+    // refused by the limits at the write. A database failure of a wager leaves nothing of that
+    // wager written; the others are still saved, and the failures are raised together at the end
+    // ("Save Wagers"). SaveOutcomes tells what became of each wager.
+    bool Save(qint32 lSeasonID, const QString &sDateorWeek, bool bNoRefresh = false, qint16 iPeriod = 0,
+              bool bIgnoreLimits = false, bool bVerifyLines = false, bool bIgnoreInactive = false,
+              bool bPreventInProgressGames = false);
+    struct SaveOutcome
+    {
+        enum Kind { Unchanged, Saved, Refused, Failed };
+        qint32 heldKey = 0;   // the key the wager was held under when the save began
+        qint32 wagerID = 0;   // the stored key once saved
+        Kind kind = Unchanged;
+        QString message;      // why it was refused or failed
+    };
+    const QList<SaveOutcome> &SaveOutcomes() const { return m_saveOutcomes; }
+    // Deletes the stored wager (its picks go with it); false for a key below 1. Raised as
+    // "Delete Wager".
+    bool Delete(qint32 lWagerID);
+    // Every wager and payment, and every player's overpayment back to 0, in one transaction.
+    // Raised as "Delete All Wagers".
+    bool DeleteAll();
+
+    // Normal and MadePicksOnly load the wagers found into the collection (true when any); the
+    // summary formats leave one row per wager and game (or week) in rstData and answer false.
+    // Raised as "Get Wagers".
+    bool GetWagers(qint32 lWagerID, WagerSearchType ResultFormat, qint32 lSeasonID = 0,
+                   const QString &sDateorWeek = QString(), qint32 lPlayerID = 0, qint32 lCustomBetID = 0,
+                   qint16 iPeriod = -1);
+    // One row of sums over the graded wagers that pass the filters, with the book's bank roll.
+    // Raised as "Get Profit/Loss".
+    Platform::Recordset GetProfitLoss(qint32 lWagerID = 0, qint32 lSeasonID = 0, const QString &sDateorWeek = QString(),
+                                      qint32 lPlayerID = 0, qint32 lCustomBetID = 0, qint16 iPeriod = -1);
+    // One row of sums over every wager that passes the filters, with what is still owed each way.
+    Platform::Recordset GetTotals(qint32 lWagerID = 0, qint32 lSeasonID = 0, const QString &sDateorWeek = QString(),
+                                  qint32 lPlayerID = 0, qint32 lCustomBetID = 0, qint16 iPeriod = -1);
+
+    // Whether the stored wager, or a chosen pick of oWager (may be null), is on a game that has
+    // started. Raised ("Wager Contains In-Progress Games") when the wager is not stored.
+    bool WagerContainsInProgressGames(CWager *oWager, qint32 lWagerID);
+
+    // ==== end of the wager book's members ========================================================
+
     // ---- Tickets (business/tickets/CWagers_Tickets.cpp) ---------------------------------------
     // The stored wager's rows, one per pick with its game, scores and results, on the first row;
     // an unopened recordset when lWagerID is not above 0. With sResult, also its standard ticket
@@ -114,21 +203,17 @@ public:
     QString GetCardGameDate(qint32 lWagerID);
     // True while UpdateResults runs: the collection's save must not grade again then.
     bool UpdatingResults() const { return m_updatingResults; }
-    // Progress always goes through WagerResultProgress (the screen that runs the grading shows
-    // it); Silent is kept for the callers that set it and changes nothing in the run.
-    bool Silent() const { return m_silent; }
-    void SetSilent(bool bSilent) { m_silent = bSilent; }
     // The failures of the last run, one line per wager ("Wager ID 12: ...").
     const QStringList &GradingErrors() const { return m_gradingErrors; }
 
 Q_SIGNALS:
+    // Before anything is written; a handler that sets Cancel stops the save. No lock is held.
+    void ConfirmWager(short &Cancel);
     // Once per wager before it is graded ("Determining result for Wager ID:12"), and once per
     // wager that could not be graded ("Wager ID 12 could not be graded: ...").
     void WagerResultProgress(const QString &Message);
 
 private:
-    bool m_updatingResults = false;
-    bool m_silent = false;
     QStringList m_gradingErrors;
     // ---- end of grading ---------------------------------------------------------------------
 
@@ -143,6 +228,49 @@ private:
     const QList<Settlement::WagerResultRow> &WagerResultRows();
     QPair<QString, QString> PlayerVigsOf(qint32 lPlayerID);
     QString SeasonBetStyleOf(qint32 lSeasonID);
+
+    // ==== Wager book: state and helpers ==========================================================
+    struct Filter
+    {
+        QStringList conditions;
+        QVariantList params;
+        void Add(const QString &condition, const QVariantList &values = {})
+        {
+            conditions.append(condition);
+            params.append(values);
+        }
+        QString Where() const;
+    };
+    void LoadWager(qint32 WagerID, qint32 lSeasonID, const QString &sDateorWeek, WagerSearchType ResultFormat,
+                   qint16 iPeriod, bool bMultiStraightWager, qint32 lScheduleID);
+    void RemoveWager(qint32 WagerID);
+    void AddError(const QString &sMessage);
+    bool ValidateWagers(bool bIgnoreLimits, bool bVerifyLines, bool bIgnoreInactive, bool bPreventInProgressGames);
+    SaveOutcome SaveWager(CWager &oWager, qint32 lSeasonID, const QString &sDateorWeek, qint16 iPeriod,
+                          bool bIgnoreLimits);
+    void WriteWagerRow(CWager &oWager, Platform::Recordset &row, qint32 lSeasonID, const QString &sDateorWeek,
+                       qint16 iPeriod);
+    qint16 GetParlayCardFlag(CWager &oWager);
+    qint16 GetTeaserCardFlag(CWager &oWager);
+    void AddResultCondition(Filter &filter);
+    void AddDateRange(Filter &filter) const;
+    void AddSeasonDateWeek(Filter &filter, qint32 lSeasonID, const QString &sDateorWeek);
+    Filter TotalsFilter(qint32 lWagerID, qint32 lSeasonID, const QString &sDateorWeek, qint32 lPlayerID,
+                        qint32 lCustomBetID, qint16 iPeriod);
+    QString BuildWagerSummarySQL(WagerSearchType ResultFormat, QVariantList &params);
+
+    KeyedCollection<std::shared_ptr<CWager>> m_wagers;
+    Platform::Recordset m_rstData;
+    QStringList m_errors;
+    QList<SaveOutcome> m_saveOutcomes;
+    qint32 m_searchWagerResultID = 0;
+    QDate m_searchStartDate; // null: not set
+    QDate m_searchEndDate;
+    bool m_outstandingBalanceOnly = false;
+    bool m_silent = false;
+    // Set by the grading run while it saves the wagers it has graded: the save then grades nothing.
+    bool m_updatingResults = false;
+    // ==== end of the wager book's state ==========================================================
 };
 
 } // namespace Corbalt

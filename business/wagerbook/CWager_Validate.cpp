@@ -1,0 +1,326 @@
+#include "business/wagerbook/CWager.h"
+
+#include "business/accounts/CPlayer.h"
+#include "business/accounts/CReverse.h"
+#include "business/accounts/CUser.h"
+#include "business/datacore/modCorbalt.h"
+#include "business/reference/CSport.h"
+#include "common/CCommon.h"
+#include "common/Conversion.h"
+#include "common/CorbaltError.h"
+#include "common/Currency.h"
+#include "common/Variant.h"
+#include "platform/recordset/Command.h"
+
+#include <cmath>
+#include <optional>
+
+namespace Corbalt {
+
+namespace {
+
+const QString kMoney = QStringLiteral("$###,###0.#0");
+const QString kLineBreak = QStringLiteral("\r\n");
+const QString kReverse = QStringLiteral("Reverse");
+const QString kPlayerLost = QStringLiteral("Player Lost");
+
+QString FieldText(const CFields &fields, const char *name)
+{
+    const CField *field = fields.Item(QString::fromLatin1(name));
+    return field ? Variant::Text(field->Value()) : QString();
+}
+
+// The leading number of a text as money ("100", "$1,000.50", "25abc" reads 25), 0 for none.
+Currency MoneyOf(const QString &text)
+{
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty())
+        return Currency();
+    if (const auto exact = Currency::FromText(trimmed))
+        return *exact;
+    return Currency::FromDouble(Conv::Val(trimmed));
+}
+
+Currency MoneyOf(const QVariant &value)
+{
+    if (value.typeId() == qMetaTypeId<Currency>())
+        return value.value<Currency>();
+    return MoneyOf(Variant::Text(value));
+}
+
+QString Money(Currency amount)
+{
+    return amount.Format(kMoney);
+}
+
+qint32 KeyOf(double value)
+{
+    return std::abs(value) < 2147483647.0 ? static_cast<qint32>(value) : 0;
+}
+
+bool IsIfWager(const QString &sBetType)
+{
+    return sBetType.left(2) == QLatin1String("If");
+}
+
+// The player's wager and credit limits (0: none) and, when the credit limit is needed, how much
+// he owes the book with his pending wagers counted. Anything that cannot be read is raised.
+struct PlayerLimits
+{
+    Currency creditLimit;
+    Currency wagerLimit;
+};
+
+PlayerLimits ReadLimits(const Platform::Connection &connection, qint32 lPlayerID)
+{
+    CPlayer player;
+    player.SetActiveConnection(connection);
+    player.GetPlayers(lPlayerID);
+    if (player.rstData().IsEOF())
+        throw CorbaltError(modCorbalt::kReadFailed, QStringLiteral("Check Player Limits"),
+                           QStringLiteral("The player %1 was not found.").arg(lPlayerID));
+    return {MoneyOf(player.rstData().Value(QStringLiteral("CreditLimit"))),
+            MoneyOf(player.rstData().Value(QStringLiteral("WagerLimit")))};
+}
+
+// What the player owes the book (0 when the book owes him).
+Currency OwedToBook(const Platform::Connection &connection, qint32 lPlayerID)
+{
+    CPlayer player;
+    player.SetActiveConnection(connection);
+    player.GetPlayerBalanceIncludingPending(lPlayerID);
+    Platform::Recordset &row = player.rstData();
+    if (row.IsEOF())
+        throw CorbaltError(modCorbalt::kReadFailed, QStringLiteral("Check Player Limits"),
+                           QStringLiteral("The balance of the player %1 was not found.").arg(lPlayerID));
+    if (Variant::TrimmedText(row.Value(QStringLiteral("Recipient"))) != QLatin1String("To Manager"))
+        return Currency();
+    return MoneyOf(row.Value(QStringLiteral("Balance Due"))).Abs();
+}
+
+QString Unreadable(const CorbaltError &e)
+{
+    return QStringLiteral("The player's limits could not be checked: %1").arg(e.Description());
+}
+
+} // namespace
+
+bool CWager::ValidateWager(bool bIgnoreLimits, bool bVerifyLines, bool bIgnoreInactive, bool bPreventInProgressGames)
+{
+    ClearErrors();
+    CUser user;
+    user.SetActiveConnection(m_connection);
+    bool valid = true;
+    const auto refuse = [&](const QString &sMessage) {
+        AddError(sMessage);
+        valid = false;
+    };
+    qint32 customBetID = 0;
+    for (const auto &field : m_fields) {
+        const QString &name = field->Name();
+        if (QStringLiteral("WagerID*").contains(name, Qt::CaseInsensitive))
+            continue;
+        const double number = Conv::Val(Variant::Text(field->Value()));
+        if (name.compare(QLatin1String("PlayerID"), Qt::CaseInsensitive) == 0) {
+            if (number <= 0) {
+                refuse(QStringLiteral("Player Alias is invalid or missing."));
+            } else if (!user.UserMatchesPlayer(KeyOf(number),
+                                               KeyOf(Conv::Val(Variant::Text(field->OriginalValue()))))) {
+                refuse(QStringLiteral("You can only manage players whose alias matches your login ID (%1)")
+                           .arg(Variant::Text(CCommon().GetUser())));
+            }
+        } else if (name.compare(QLatin1String("CustomBetID"), Qt::CaseInsensitive) == 0) {
+            customBetID = KeyOf(number);
+            if (number == 0)
+                refuse(QStringLiteral("Bet Type is required."));
+        } else if (name.compare(QLatin1String("WagerAmt"), Qt::CaseInsensitive) == 0) {
+            const Currency amount = MoneyOf(Variant::Text(field->Value()));
+            if (amount.IsZero())
+                refuse(QStringLiteral("Wager amount cannot be zero."));
+            else if (amount < Currency())
+                refuse(QStringLiteral("Wager amount cannot be negative."));
+            if (bIgnoreLimits)
+                continue;
+            QString sMsg;
+            if (!CheckLimits(sMsg))
+                refuse(sMsg);
+            if ((IsIfWager(m_betType) || m_betType == kReverse) && !m_wagerAmts.isEmpty()) {
+                sMsg.clear();
+                if (m_result == kPlayerLost) {
+                    if (!ValidWagerAmount(FieldText(m_fields, "OrigWagerAmt"), sMsg))
+                        refuse(sMsg);
+                } else if (amount > Currency() && !ValidWagerAmount(FieldText(m_fields, "WagerAmt"), sMsg)) {
+                    refuse(sMsg);
+                }
+            }
+        }
+    }
+
+    const qint16 period = static_cast<qint16>(Conv::Val(FieldText(m_fields, "Period")));
+    m_picks->SetCustomBetID(customBetID);
+    if (!m_picks->ValidatePicks(bVerifyLines, bIgnoreInactive, bPreventInProgressGames, period))
+        valid = false;
+
+    if (m_betType == QLatin1String("Teaser") && valid) {
+        QString sMsg;
+        // A failed search gives no message of its own, yet the wager is not valid.
+        if (!MatchTeaserToSport(sMsg))
+            refuse(sMsg);
+    }
+    return valid;
+}
+
+bool CWager::CheckLimits(QString &sMsg)
+{
+    const CField *amountField = m_fields.Item(QStringLiteral("WagerAmt"));
+    if (!amountField)
+        return true;
+    const QString amountText = Variant::Text(amountField->Value());
+    const bool positive = MoneyOf(amountText) > Currency();
+    const qint32 playerID = KeyOf(Conv::Val(FieldText(m_fields, "PlayerID")));
+    if (m_betType != kReverse)
+        return !positive || CheckPlayerLimits(playerID, amountText, sMsg);
+    if (m_result == kPlayerLost)
+        return CheckReverseRisk(playerID, FieldText(m_fields, "OrigWagerAmt"), sMsg);
+    return !positive || CheckReverseRisk(playerID, amountText, sMsg);
+}
+
+bool CWager::CheckPlayerLimits(qint32 lPlayerID, const QString &sAmount, QString &sMsg)
+{
+    if (lPlayerID == 0)
+        return true;
+    try {
+        const PlayerLimits limits = ReadLimits(m_connection, lPlayerID);
+        const Currency amount = MoneyOf(sAmount);
+        if (limits.wagerLimit > Currency() && amount > limits.wagerLimit) {
+            sMsg = QStringLiteral("Amount wagered exceeds the player's wager limit of ") + Money(limits.wagerLimit);
+            return false;
+        }
+        if (limits.creditLimit > Currency()) {
+            const Currency owed = OwedToBook(m_connection, lPlayerID);
+            if (owed + amount > limits.creditLimit) {
+                sMsg = QStringLiteral("This wager will cause the player to exceed their credit limit of ")
+                    + Money(limits.creditLimit) + QStringLiteral(".") + kLineBreak
+                    + QStringLiteral("     Current balance is ") + Money(owed);
+                return false;
+            }
+        }
+        return true;
+    } catch (const CorbaltError &e) {
+        sMsg = Unreadable(e);
+        return false;
+    }
+}
+
+bool CWager::CheckReverseRisk(qint32 lPlayerID, const QString &sAmount, QString &sMsg)
+{
+    if (lPlayerID == 0)
+        return true;
+    try {
+        const PlayerLimits limits = ReadLimits(m_connection, lPlayerID);
+        const Currency amount = MoneyOf(sAmount);
+        // The reverse setup's "Take" multiple for this many teams: the first Take row at or
+        // after the row of the all-lost pair ("2-002", "3-003"), in key order.
+        CReverse reverse;
+        reverse.SetActiveConnection(m_connection);
+        reverse.GetReverseOdds();
+        Platform::Recordset &rows = reverse.rstData();
+        const QString teams = QString::number(m_teams);
+        const QString category = teams + QStringLiteral("-00") + teams;
+        bool atCategory = false;
+        std::optional<double> multiple;
+        for (; !rows.IsEOF(); rows.MoveNext()) {
+            if (!atCategory)
+                atCategory = Variant::TrimmedText(rows.Value(QStringLiteral("Category"))) == category;
+            if (atCategory && Variant::TrimmedText(rows.Value(QStringLiteral("SubCategory"))) == QLatin1String("Take")) {
+                multiple = Conv::Val(Variant::Text(rows.Value(QStringLiteral("SetupValue"))));
+                break;
+            }
+        }
+        if (!multiple) {
+            sMsg = QStringLiteral("The reverse setup has no risk for a %1-team reverse; the wager cannot be checked "
+                                  "against the player's limits.")
+                       .arg(m_teams);
+            return false;
+        }
+        const Currency risk = amount * *multiple;
+        const QString opening = QStringLiteral("A wager amount of ") + Money(amount)
+            + QStringLiteral(" means the player will be risking ") + Money(risk) + QStringLiteral(".") + kLineBreak;
+        if (limits.wagerLimit > Currency() && risk > limits.wagerLimit) {
+            sMsg = opening + QStringLiteral("     This will cause the player to exceed their wager limit of ")
+                + Money(limits.wagerLimit) + QStringLiteral(".");
+            return false;
+        }
+        if (limits.creditLimit > Currency()) {
+            const Currency owed = OwedToBook(m_connection, lPlayerID);
+            if (owed + risk > limits.creditLimit) {
+                sMsg = opening + QStringLiteral("     This will cause the player to exceed their credit limit of ")
+                    + Money(limits.creditLimit) + QStringLiteral(".") + kLineBreak
+                    + QStringLiteral("     The player's current balance is ") + Money(owed) + QStringLiteral(".");
+                return false;
+            }
+        }
+        return true;
+    } catch (const CorbaltError &e) {
+        sMsg = Unreadable(e);
+        return false;
+    }
+}
+
+bool CWager::ValidWagerAmount(const QString &sAmount, QString &sMsg)
+{
+    // An amount that is no number (an empty original amount) cannot be one of the list.
+    const QString trimmed = sAmount.trimmed();
+    if (!Conv::IsNumeric(trimmed))
+        throw CorbaltError(modCorbalt::kReadFailed, QStringLiteral("Validate Wager"),
+                           QStringLiteral("The wager amount \"%1\" is not a number.").arg(trimmed));
+    CReverse reverse;
+    if (reverse.ValidateWagerAmt(MoneyOf(trimmed).ToDouble(), m_wagerAmts))
+        return true;
+    sMsg = QStringLiteral("Invalid wager amount. Acceptable amounts are: ") + m_wagerAmts;
+    return false;
+}
+
+bool CWager::MatchTeaserToSport(QString &sMsg)
+{
+    sMsg.clear();
+    try {
+        QString sport;
+        for (const auto &pick : *m_picks) {
+            if (pick->Number(QStringLiteral("LineTeamID")) == 0 && pick->Number(QStringLiteral("OverUnderID")) == 0)
+                continue;
+            CSport sports;
+            sports.SetActiveConnection(m_connection);
+            qint32 sportID = 0;
+            sport = sports.GetSportBySeasonID(KeyOf(pick->Number(QStringLiteral("SeasonID"))), sportID);
+            break;
+        }
+        if (sport == QLatin1String("NBA Basketball") || sport == QLatin1String("NFL Football"))
+            return true;
+        // The teaser of the same description defined for the picks' sport.
+        const QVariant found = Platform::Command(m_connection).ExecuteScalar(
+            QStringLiteral("SELECT CB1.CustomBetID FROM CustomBet CB1 "
+                           "INNER JOIN Sport Spt ON Spt.SportID = CB1.SportID "
+                           "WHERE lower(trim(CB1.Description)) = "
+                           "(SELECT lower(trim(CB3.Description)) FROM CustomBet CB3 WHERE CB3.CustomBetID = ?) "
+                           "AND lower(trim(Spt.Sport)) = lower(trim(?)) ORDER BY CB1.CustomBetID LIMIT 1"),
+            QVariantList{m_customBetID, sport}, QStringLiteral("Match Teaser To Sport"));
+        if (!found.isValid() || found.isNull()) {
+            sMsg = m_betType + QStringLiteral(" odds have not been set for this sport.") + kLineBreak
+                + QStringLiteral("     Please define the odds on the Custom Wager screen.");
+            return false;
+        }
+        const qint32 key = KeyOf(Conv::Val(Variant::Text(found)));
+        SetCustomBetID(key);
+        m_picks->SetCustomBetID(key);
+        if (CField *field = m_fields.Item(QStringLiteral("CustomBetID"))) {
+            field->SetValue(QString::number(key));
+            field->SetOriginalValue(key);
+        }
+        return true;
+    } catch (const CorbaltError &) {
+        return false;
+    }
+}
+
+} // namespace Corbalt

@@ -1,0 +1,454 @@
+#include "business/wagerbook/CWagers.h"
+
+#include "business/datacore/FieldLoader.h"
+#include "business/datacore/modCorbalt.h"
+#include "business/reference/CSeason.h"
+#include "business/wagerbook/CWager.h"
+#include "common/CCommon.h"
+#include "common/Conversion.h"
+#include "common/CorbaltError.h"
+#include "common/Variant.h"
+#include "platform/recordset/Command.h"
+#include "platform/recordset/TransactionGuard.h"
+
+namespace Corbalt {
+
+using namespace Platform;
+
+namespace {
+
+const QString kSaveWagers = QStringLiteral("Save Wagers");
+const QString kPlayerLost = QStringLiteral("Player Lost");
+const QString kPending = QStringLiteral("Pending");
+const QString kRoundRobin = QStringLiteral("Round Robin");
+
+qint32 KeyOf(double value)
+{
+    return value >= 2147483647.0 || value <= -2147483648.0 ? 0 : static_cast<qint32>(value);
+}
+
+QString FieldText(const CFields &fields, const QString &name)
+{
+    const CField *field = fields.Item(name);
+    return field ? Variant::TrimmedText(field->Value()) : QString();
+}
+
+double FieldNumber(const CFields &fields, const QString &name)
+{
+    return Conv::Val(FieldText(fields, name));
+}
+
+void SetField(CFields &fields, const QString &name, const QVariant &value)
+{
+    if (CField *field = fields.Item(name))
+        field->SetValue(value);
+}
+
+Currency MoneyOf(const QVariant &value)
+{
+    if (value.typeId() == qMetaTypeId<Currency>())
+        return value.value<Currency>();
+    const QString text = Variant::TrimmedText(value);
+    if (text.isEmpty())
+        return Currency();
+    if (const auto exact = Currency::FromText(text))
+        return *exact;
+    return Currency::FromDouble(Conv::Val(text));
+}
+
+bool Is(const QString &name, const char *column)
+{
+    return name.compare(QLatin1String(column), Qt::CaseInsensitive) == 0;
+}
+
+// What a save changes in a wager held in memory, so that a save that fails leaves the wager as
+// it was and a second try starts from the same values.
+class WagerSnapshot
+{
+public:
+    explicit WagerSnapshot(CWager &wager)
+        : m_wager(wager)
+        , m_picksWagerID(wager.Picks().WagerID())
+        , m_picksCustomBetID(wager.Picks().CustomBetID())
+        , m_picksSeasonID(wager.Picks().SeasonID())
+        , m_parlayCard(wager.Picks().ParlayCard())
+        , m_teaserCard(wager.Picks().TeaserCard())
+    {
+        for (const auto &field : wager.Fields())
+            m_fields.append({field->Name(), field->Value(), field->OriginalValue()});
+    }
+    void Restore()
+    {
+        for (const auto &saved : m_fields) {
+            if (CField *field = m_wager.Fields().Item(saved.name)) {
+                field->SetValue(saved.value);
+                field->SetOriginalValue(saved.original);
+            }
+        }
+        CPicks &picks = m_wager.Picks();
+        picks.SetWagerID(m_picksWagerID);
+        picks.SetCustomBetID(m_picksCustomBetID);
+        if (picks.SeasonID() != m_picksSeasonID)
+            picks.SetSeasonID(m_picksSeasonID);
+        picks.SetParlayCard(m_parlayCard);
+        picks.SetTeaserCard(m_teaserCard);
+    }
+
+private:
+    struct Saved
+    {
+        QString name;
+        QVariant value;
+        QVariant original;
+    };
+    CWager &m_wager;
+    QList<Saved> m_fields;
+    qint32 m_picksWagerID;
+    qint32 m_picksCustomBetID;
+    qint32 m_picksSeasonID;
+    bool m_parlayCard;
+    bool m_teaserCard;
+};
+
+} // namespace
+
+bool CWagers::ValidateWagers(bool bIgnoreLimits, bool bVerifyLines, bool bIgnoreInactive,
+                             bool bPreventInProgressGames)
+{
+    m_errors.clear();
+    bool valid = true;
+    if (m_wagers.IsEmpty()) {
+        AddError(QStringLiteral("Nothing to save."));
+        valid = false;
+    }
+    for (auto &wager : m_wagers) {
+        if (wager->BetType().isEmpty())
+            wager->SetCustomBetID(FieldText(wager->Fields(), QStringLiteral("CustomBetID")));
+        if (!wager->ValidateWager(bIgnoreLimits, bVerifyLines, bIgnoreInactive, bPreventInProgressGames))
+            valid = false;
+    }
+    if (!valid)
+        Q_EMIT RecordInvalid();
+    return valid;
+}
+
+bool CWagers::Save(qint32 lSeasonID, const QString &sDateorWeek, bool bNoRefresh, qint16 iPeriod,
+                   bool bIgnoreLimits, bool bVerifyLines, bool bIgnoreInactive, bool bPreventInProgressGames)
+{
+    m_saveOutcomes.clear();
+    short cancel = 0;
+    Q_EMIT BeforeRecordSave(cancel);
+    if (cancel != 0)
+        return false;
+    if (!ValidateWagers(bIgnoreLimits, bVerifyLines, bIgnoreInactive, bPreventInProgressGames))
+        return false;
+    // The confirmation comes before any transaction: nothing is locked while the user reads it.
+    Q_EMIT ConfirmWager(cancel);
+    if (cancel != 0)
+        return false;
+
+    // The wagers held when the save begins; the reload adds wagers that are not visited again.
+    QList<std::shared_ptr<CWager>> wagers;
+    for (auto &wager : m_wagers)
+        wagers.append(wager);
+
+    QStringList failures;
+    bool refused = false;
+    for (auto &wager : wagers) {
+        SaveOutcome outcome;
+        outcome.heldKey = KeyOf(FieldNumber(wager->Fields(), QStringLiteral("WagerID")));
+        if (!wager->DataChanged() && wager->State() != kEditAdd) {
+            m_saveOutcomes.append(outcome);
+            continue;
+        }
+        // The period the wager was made for, which its reload keeps.
+        const qint16 period = static_cast<qint16>(FieldNumber(wager->Fields(), QStringLiteral("Period")));
+        WagerSnapshot snapshot(*wager);
+        try {
+            outcome = SaveWager(*wager, lSeasonID, sDateorWeek, iPeriod, bIgnoreLimits);
+            outcome.heldKey = KeyOf(FieldNumber(wager->Fields(), QStringLiteral("WagerID")));
+        } catch (const CorbaltError &e) {
+            snapshot.Restore();
+            outcome.kind = SaveOutcome::Failed;
+            outcome.message = e.Description();
+        }
+        switch (outcome.kind) {
+        case SaveOutcome::Refused:
+            snapshot.Restore();
+            wager->AddError(outcome.message);
+            refused = true;
+            break;
+        case SaveOutcome::Failed:
+            AddError(outcome.message);
+            failures.append(outcome.message);
+            break;
+        case SaveOutcome::Saved:
+            if (!bNoRefresh) {
+                RemoveWager(outcome.heldKey);
+                try {
+                    GetWagers(outcome.wagerID, WagerSearchType::Normal, lSeasonID, sDateorWeek, 0, 0, period);
+                } catch (const CorbaltError &e) {
+                    AddError(e.Description());
+                    failures.append(e.Description());
+                }
+            }
+            break;
+        case SaveOutcome::Unchanged:
+            break;
+        }
+        m_saveOutcomes.append(outcome);
+    }
+    if (!failures.isEmpty())
+        throw CorbaltError(modCorbalt::kSaveFailed, kSaveWagers, failures.join(QStringLiteral("\r\n")));
+    if (refused) {
+        Q_EMIT RecordInvalid();
+        return false;
+    }
+    Q_EMIT RecordSaveComplete();
+    return true;
+}
+
+CWagers::SaveOutcome CWagers::SaveWager(CWager &oWager, qint32 lSeasonID, const QString &sDateorWeek,
+                                        qint16 iPeriod, bool bIgnoreLimits)
+{
+    SaveOutcome outcome;
+    CFields &fields = oWager.Fields();
+    const bool isNew = oWager.State() == kEditAdd;
+    const qint32 playerID = KeyOf(FieldNumber(fields, QStringLiteral("PlayerID")));
+
+    TransactionGuard transaction(m_connection);
+    // The player's row is held until the wager is written, so that two clerks cannot both spend
+    // the same credit; SQLite's transaction already holds the write lock from its start.
+    if (m_connection.backend() == Backend::PostgreSQL && playerID != 0)
+        Command(m_connection).Execute(QStringLiteral("SELECT PlayerID FROM Player WHERE PlayerID = ? FOR UPDATE"),
+                                      QVariantList{playerID}, kSaveWagers);
+    if (!bIgnoreLimits) {
+        QString sMsg;
+        if (!oWager.CheckLimits(sMsg)) {
+            outcome.kind = SaveOutcome::Refused;
+            outcome.message = sMsg;
+            return outcome;
+        }
+    }
+
+    Recordset row;
+    modCorbalt::NewRecordset(row, m_connection);
+    const QString login = Variant::Text(CCommon().GetUser());
+    const auto cut = [&](const char *column) {
+        const CField *field = fields.Item(QString::fromLatin1(column));
+        return field && field->Length() > 0 ? login.left(field->Length()) : login;
+    };
+    if (isNew) {
+        row.OpenEmpty(QStringLiteral("Wager"), m_connection);
+        row.AddNew();
+        SetField(fields, QStringLiteral("OrigWagerAmt"), FieldText(fields, QStringLiteral("WagerAmt")));
+        SetField(fields, QStringLiteral("AddedBy"), cut("AddedBy"));
+        SetField(fields, QStringLiteral("ModifiedBy"), FieldText(fields, QStringLiteral("AddedBy")));
+    } else {
+        const qint32 key = KeyOf(FieldNumber(fields, QStringLiteral("WagerID")));
+        row.Open(QStringLiteral("SELECT * FROM Wager WHERE WagerID = ?"), m_connection, QVariantList{key});
+        if (row.IsEOF())
+            throw CorbaltError(modCorbalt::kSaveFailed, kSaveWagers,
+                               QStringLiteral("The wager %1 is no longer stored.").arg(key));
+        SetField(fields, QStringLiteral("ModifiedBy"), cut("ModifiedBy"));
+        SetField(fields, QStringLiteral("ExportStatus"), QStringLiteral("R"));
+        SetField(fields, QStringLiteral("ExportDate"), QString());
+    }
+
+    WriteWagerRow(oWager, row, lSeasonID, sDateorWeek, iPeriod);
+    row.Update();
+    const qint32 wagerID = KeyOf(Conv::Val(Variant::TrimmedText(row.Value(QStringLiteral("WagerID")))));
+    const qint32 customBetID = KeyOf(Conv::Val(Variant::TrimmedText(row.Value(QStringLiteral("CustomBetID")))));
+    row.Close();
+
+    CPicks &picks = oWager.Picks();
+    picks.SetWagerID(wagerID);
+    picks.SetCustomBetID(customBetID);
+    if (!picks.Save()) {
+        QString why = picks.Errors().join(QStringLiteral("; "));
+        for (auto &pick : picks) {
+            if (!pick->Errors().isEmpty())
+                why += (why.isEmpty() ? QString() : QStringLiteral("; ")) + pick->Errors().join(QStringLiteral("; "));
+        }
+        throw CorbaltError(modCorbalt::kSaveFailed, kSaveWagers,
+                           QStringLiteral("The picks of the wager could not be saved%1")
+                               .arg(why.isEmpty() ? QStringLiteral(".") : QStringLiteral(": ") + why));
+    }
+    transaction.Commit();
+    outcome.kind = SaveOutcome::Saved;
+    outcome.wagerID = wagerID;
+    return outcome;
+}
+
+void CWagers::WriteWagerRow(CWager &oWager, Recordset &row, qint32 lSeasonID, const QString &sDateorWeek,
+                            qint16 iPeriod)
+{
+    CFields &fields = oWager.Fields();
+    const bool isNew = oWager.State() == kEditAdd;
+    const QString betType = oWager.BetType().trimmed();
+    const QDateTime now = modCorbalt::GetServerDate(m_connection);
+
+    // A lost wager whose stake was raised to what the player owes is priced again from the stake
+    // it was placed with.
+    bool playerVig = false;
+    if (QStringLiteral("parlay*").contains(betType.toLower())) {
+        const qint32 playerID = KeyOf(FieldNumber(fields, QStringLiteral("PlayerID")));
+        QString vig;
+        playerVig = GetPlayerVig(playerID, QStringLiteral("Parlay"), vig);
+    }
+    if ((betType.left(2) == QLatin1String("If") || betType == QLatin1String("Reverse") || betType == kRoundRobin
+         || playerVig)
+        && oWager.Result() == kPlayerLost)
+        SetField(fields, QStringLiteral("WagerAmt"), FieldText(fields, QStringLiteral("OrigWagerAmt")));
+
+    if (!m_updatingResults)
+        GradeWager(oWager, iPeriod);
+
+    Currency payout;
+    if (betType == kRoundRobin)
+        payout = oWager.Result() == kPending ? Currency() : ComputeRoundRobinPayout(oWager, lSeasonID);
+    else
+        payout = ComputePayout(oWager, lSeasonID);
+    if (payout < Currency()) {
+        // The player owes more than the stake: what he owes becomes the stake.
+        SetField(fields, QStringLiteral("OrigWagerAmt"), FieldText(fields, QStringLiteral("WagerAmt")));
+        SetField(fields, QStringLiteral("WagerAmt"), payout.Abs().ToString());
+        payout = Currency();
+    }
+    const Currency stake = MoneyOf(FieldText(fields, QStringLiteral("WagerAmt")));
+    const Currency totalPayout =
+        oWager.Result() == kPlayerLost || oWager.Result() == kPending ? Currency() : payout + stake;
+
+    // A payment recorded against the wager stands while its result and payout stay what they were.
+    bool clearAmtPaid = isNew;
+    if (!isNew) {
+        const QVariant storedResult = row.Value(QStringLiteral("WagerResultID"));
+        clearAmtPaid = Variant::TrimmedText(storedResult) != FieldText(fields, QStringLiteral("WagerResultID"))
+            || MoneyOf(row.Value(QStringLiteral("PayOut"))) != payout;
+    }
+
+    for (const Field &column : row.Fields()) {
+        const QString name = column.Name();
+        if (Is(name, "WagerID"))
+            continue;
+        CField *field = fields.Item(name);
+        if (!field)
+            throw CorbaltError(modCorbalt::kSaveFailed, kSaveWagers,
+                               QStringLiteral("The wager has no field %1.").arg(name));
+        const int type = field->DataType();
+        if (type == 2 || type == 5 || type == 6) {
+            if (Is(name, "AmtPaid")) {
+                if (clearAmtPaid)
+                    column.SetValue(Variant::Null());
+                continue;
+            }
+            if (Is(name, "PayOut")) {
+                column.SetValue(QVariant::fromValue(payout));
+                continue;
+            }
+            if (Is(name, "TotalPayout")) {
+                column.SetValue(QVariant::fromValue(totalPayout));
+                continue;
+            }
+            if (lSeasonID == CSeason::kTodaysGames && Is(name, "ParlayCard") && betType == QLatin1String("Parlay")) {
+                const qint16 flag = GetParlayCardFlag(oWager);
+                field->SetValue(flag);
+                field->SetOriginalValue(flag);
+            } else if (lSeasonID == CSeason::kTodaysGames && Is(name, "TeaserCard")
+                       && betType == QLatin1String("Teaser")) {
+                const qint16 flag = GetTeaserCardFlag(oWager);
+                field->SetValue(flag);
+                field->SetOriginalValue(flag);
+            }
+            const std::optional<QVariant> value = FieldWriteValue(*field, Variant::Null());
+            if (!value)
+                throw CorbaltError(modCorbalt::kSaveFailed, kSaveWagers, FieldValueError(*field));
+            column.SetValue(*value);
+        } else if (type == 8) {
+            QString text = Variant::Text(field->Value());
+            if (text.isNull())
+                text = QStringLiteral("");
+            column.SetValue(text);
+        }
+    }
+    if (isNew || Variant::TrimmedText(row.Value(QStringLiteral("AddDate"))).isEmpty())
+        row.SetValue(QStringLiteral("AddDate"), now);
+    row.SetValue(QStringLiteral("ModifiedDate"), now);
+    if (Variant::TrimmedText(row.Value(QStringLiteral("ExportStatus"))) != QLatin1String("E"))
+        row.SetValue(QStringLiteral("ExportDate"), Variant::Null());
+}
+
+qint16 CWagers::GetParlayCardFlag(CWager &oWager)
+{
+    CPicks &picks = oWager.Picks();
+    QString reference;
+    for (auto &pick : picks) {
+        const bool chosen = !pick->Text(QStringLiteral("MoneyLineTeamID")).isEmpty()
+            || !pick->Text(QStringLiteral("LineTeamID")).isEmpty() || !pick->Text(QStringLiteral("OverUnderID")).isEmpty();
+        const QString season = pick->Text(QStringLiteral("SeasonID"));
+        if (!chosen || season.isEmpty())
+            continue;
+        if (reference.isEmpty()) {
+            reference = season;
+        } else if (Conv::Val(season) != Conv::Val(reference)) {
+            picks.SetParlayCard(true);
+            return 1;
+        }
+    }
+    return 0;
+}
+
+qint16 CWagers::GetTeaserCardFlag(CWager &oWager)
+{
+    CPicks &picks = oWager.Picks();
+    QString reference;
+    for (auto &pick : picks) {
+        const bool chosen = !pick->Text(QStringLiteral("MoneyLineTeamID")).isEmpty()
+            || !pick->Text(QStringLiteral("LineTeamID")).isEmpty() || !pick->Text(QStringLiteral("OverUnderID")).isEmpty();
+        const QString season = pick->Text(QStringLiteral("SeasonID"));
+        if (!chosen || season.isEmpty())
+            continue;
+        if (reference.isEmpty()) {
+            reference = season;
+        } else if (Conv::Val(season) != Conv::Val(reference)) {
+            picks.SetTeaserCard(true);
+            return 1;
+        }
+    }
+    return 0;
+}
+
+bool CWagers::Delete(qint32 lWagerID)
+{
+    if (lWagerID < 1)
+        return false;
+    try {
+        // Its picks go with it (the key cascades).
+        Command(m_connection).Execute(QStringLiteral("DELETE FROM Wager WHERE WagerID = ?"), QVariantList{lWagerID},
+                                      QStringLiteral("Delete Wager"));
+    } catch (const CorbaltError &e) {
+        throw CorbaltError(e.Number(), QStringLiteral("Delete Wager"), e.Description());
+    }
+    RemoveWager(lWagerID);
+    Q_EMIT RecordDeleteComplete();
+    return true;
+}
+
+bool CWagers::DeleteAll()
+{
+    try {
+        TransactionGuard transaction(m_connection);
+        const Command command(m_connection);
+        const QString source = QStringLiteral("Delete All Wagers");
+        command.Execute(QStringLiteral("DELETE FROM Wager"), {}, source);
+        command.Execute(QStringLiteral("DELETE FROM PaymentHistory"), {}, source);
+        command.Execute(QStringLiteral("UPDATE Player SET Overpayment = 0"), {}, source);
+        transaction.Commit();
+    } catch (const CorbaltError &e) {
+        throw CorbaltError(e.Number(), QStringLiteral("Delete All Wagers"), e.Description());
+    }
+    Clear();
+    return true;
+}
+
+} // namespace Corbalt

@@ -1,0 +1,303 @@
+#include "business/wagerbook/CWagers.h"
+
+#include "business/datacore/modCorbalt.h"
+#include "business/reference/CSeason.h"
+#include "business/wagerbook/CWager.h"
+#include "common/Conversion.h"
+#include "common/CorbaltError.h"
+#include "common/Variant.h"
+
+namespace Corbalt {
+
+using namespace Platform;
+
+namespace {
+
+const QString kGetWagers = QStringLiteral("Get Wagers");
+const QString kGetProfitLoss = QStringLiteral("Get Profit/Loss");
+// Object-error base + 2009.
+constexpr std::uint32_t kTotalsFailed = 0x800407D9u;
+
+bool IsWeek(const QString &sDateorWeek)
+{
+    return sDateorWeek.trimmed().left(4).toUpper() == QLatin1String("WEEK");
+}
+
+QDate GameDate(const QString &sDateorWeek)
+{
+    const QString text = sDateorWeek.trimmed();
+    const QDate date = Conv::IsDate(text) ? Conv::DateValue(text) : QDate();
+    if (!date.isValid())
+        throw CorbaltError(modCorbalt::kReadFailed, kGetWagers, QStringLiteral("The game date \"%1\" is not a date.").arg(text));
+    return date;
+}
+
+// An amount as text with two decimals ("1234.50", "-0.25"), from a money expression of the
+// back-end: PostgreSQL's NUMERIC, or SQLite's whole ten-thousandths rounded to the cent with
+// integer arithmetic so that no amount goes through a double.
+QString MoneyText(Backend backend, const QString &amount)
+{
+    if (backend == Backend::PostgreSQL)
+        return QStringLiteral("to_char(%1, 'FM999999999999990.00')").arg(amount);
+    const QString cents = QStringLiteral("(CASE WHEN (%1) < 0 THEN ((%1) - 50) / 100 ELSE ((%1) + 50) / 100 END)").arg(amount);
+    // Built by concatenation: the printf pattern's own % signs must not meet QString::arg.
+    return QStringLiteral("printf('%s%d.%02d', CASE WHEN ") + cents + QStringLiteral(" < 0 THEN '-' ELSE '' END, abs(")
+        + cents + QStringLiteral(") / 100, abs(") + cents + QStringLiteral(") % 100)");
+}
+
+} // namespace
+
+QString CWagers::Filter::Where() const
+{
+    return conditions.isEmpty() ? QString() : QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
+}
+
+void CWagers::AddResultCondition(Filter &filter)
+{
+    if (m_searchWagerResultID == -99) {
+        const Settlement::ResultIds &ids = WagerResultIds();
+        filter.Add(QStringLiteral("W.WagerResultID IN (?, ?, ?)"), {ids.noAction, ids.won, ids.lost});
+    } else if (m_searchWagerResultID >= 1) {
+        filter.Add(QStringLiteral("W.WagerResultID = ?"), {m_searchWagerResultID});
+    }
+}
+
+void CWagers::AddDateRange(Filter &filter) const
+{
+    // Whole calendar days: from the start of the first day to the start of the day after the last.
+    if (!m_searchStartDate.isNull())
+        filter.Add(QStringLiteral("W.AddDate >= ?"), {QDateTime(m_searchStartDate, QTime(0, 0))});
+    if (!m_searchEndDate.isNull() && m_searchEndDate < QDate(9999, 12, 31))
+        filter.Add(QStringLiteral("W.AddDate < ?"), {QDateTime(m_searchEndDate.addDays(1), QTime(0, 0))});
+}
+
+// The season, date and week condition of the totals: a wager counts once however many of its
+// picks match.
+void CWagers::AddSeasonDateWeek(Filter &filter, qint32 lSeasonID, const QString &sDateorWeek)
+{
+    const bool given = !sDateorWeek.isEmpty();
+    const bool card = lSeasonID == CSeason::kParlayCard || lSeasonID == CSeason::kTeaserCard;
+    if (card) {
+        const QString flag = lSeasonID == CSeason::kParlayCard ? QStringLiteral("W.ParlayCard = 1")
+                                                               : QStringLiteral("W.TeaserCard = 1");
+        if (!given) {
+            filter.Add(flag);
+            return;
+        }
+        filter.Add(flag + QStringLiteral(" AND W.WagerID IN (SELECT P.WagerID FROM Picks P "
+                                         "INNER JOIN Schedule Sch ON Sch.ScheduleID = P.ScheduleID "
+                                         "WHERE Sch.GameDate = ?)"),
+                   {GameDate(sDateorWeek)});
+        return;
+    }
+    if (lSeasonID < 0 || (lSeasonID == 0 && !given))
+        return;
+    QString sql;
+    QVariantList values;
+    const QString notCard = QStringLiteral("(W.ParlayCard = 0 AND W.TeaserCard = 0) AND ");
+    if (!given) {
+        filter.Add(notCard + QStringLiteral("W.WagerID IN (SELECT P.WagerID FROM Picks P WHERE P.SeasonID = ?)"),
+                   {lSeasonID});
+        return;
+    }
+    sql = QStringLiteral("W.WagerID IN (SELECT P.WagerID FROM Picks P INNER JOIN Schedule Sch ON Sch.ScheduleID = P.ScheduleID ");
+    if (IsWeek(sDateorWeek)) {
+        sql += QStringLiteral("INNER JOIN Week Wk ON Wk.WeekID = Sch.WeekID WHERE lower(trim(Wk.Week)) = lower(trim(?))");
+        values << sDateorWeek;
+    } else {
+        sql += QStringLiteral("WHERE Sch.GameDate = ?");
+        values << GameDate(sDateorWeek);
+    }
+    if (lSeasonID >= 1) {
+        sql += QStringLiteral(" AND P.SeasonID = ?");
+        values << lSeasonID;
+        sql = notCard + sql;
+    }
+    filter.Add(sql + QStringLiteral(")"), values);
+}
+
+QString CWagers::BuildWagerSummarySQL(WagerSearchType ResultFormat, QVariantList &params)
+{
+    const Settlement::ResultIds &ids = WagerResultIds();
+    const Backend backend = m_connection.backend();
+    const QString owedToBook = QStringLiteral("COALESCE(W.WagerAmt, 0) - COALESCE(W.AmtPaid, 0)");
+    const QString owedToPlayer = QStringLiteral("COALESCE(W.PayOut, 0) - COALESCE(W.AmtPaid, 0)");
+    params << ids.lost << ids.won;
+    return QStringLiteral(
+               "SELECT DISTINCT W.PlayerID, "
+               "CASE WHEN W.ParlayCard = 1 THEN -99 WHEN W.TeaserCard = 1 THEN -96 ELSE Sea.SeasonID END AS \"SeasonID\", "
+               "CASE WHEN (W.ParlayCard = 1 OR W.TeaserCard = 1) THEN 9999 ELSE Sea.Year END AS \"Year\", "
+               "CASE WHEN (W.ParlayCard <> 1 AND W.TeaserCard <> 1) THEN Sp.Sport END AS \"Sport\", ")
+        + (ResultFormat == WagerSearchType::Summary ? QStringLiteral("Sch.GameDate AS \"GameDate\", ")
+                                                    : QStringLiteral("'' AS \"GameDate\", "))
+        + QStringLiteral(
+              "CASE WHEN (W.ParlayCard <> 1 AND W.TeaserCard <> 1) THEN WK.Week END AS \"Week\", "
+              "W.WagerID AS \"Wager ID\", W.CustomBetID, W.WagerResultID, W.AddDate AS \"Wager Date\", "
+              "R.Result AS \"Wager Result\", PL.Alias AS \"Player\", CB.Description AS \"Bet Type\", "
+              "W.WagerAmt AS \"Wager Amt\", W.PayOut AS \"Wager Payout\", W.TotalPayout AS \"Total Payout\", "
+              "W.ParlayCard, W.TeaserCard, W.Period, COALESCE(W.AmtPaid, 0) AS \"Amt Paid\", "
+              "CASE WHEN W.WagerResultID = ? THEN CASE WHEN %1 = 0 THEN 'Paid In Full' "
+              "ELSE '$' || %2 || ' To Manager' END "
+              "WHEN W.WagerResultID = ? THEN CASE WHEN %3 = 0 THEN 'Paid In Full' "
+              "ELSE '$' || %4 || ' To Player' END "
+              "ELSE 'N/A' END AS \"Balance Due\", "
+              "COALESCE(W.OrigWagerAmt, 0) AS \"OrigWagerAmt\" "
+              "FROM Wager W "
+              "INNER JOIN Picks P ON P.WagerID = W.WagerID "
+              "LEFT JOIN Player PL ON PL.PlayerID = W.PlayerID "
+              "LEFT JOIN CustomBet CB ON CB.CustomBetID = W.CustomBetID "
+              "LEFT JOIN BetType BT ON BT.BetTypeID = CB.BetTypeID "
+              "LEFT JOIN WagerResult R ON R.WagerResultID = W.WagerResultID "
+              "LEFT JOIN Schedule Sch ON Sch.SeasonID = P.SeasonID AND Sch.ScheduleID = P.ScheduleID "
+              "LEFT JOIN Week WK ON WK.WeekID = Sch.WeekID "
+              "LEFT JOIN Season Sea ON Sea.SeasonID = Sch.SeasonID "
+              "LEFT JOIN Sport Sp ON Sp.SportID = Sea.SportID")
+              .arg(owedToBook, MoneyText(backend, owedToBook), owedToPlayer, MoneyText(backend, owedToPlayer));
+}
+
+bool CWagers::GetWagers(qint32 lWagerID, WagerSearchType ResultFormat, qint32 lSeasonID, const QString &sDateorWeek,
+                        qint32 lPlayerID, qint32 lCustomBetID, qint16 iPeriod)
+{
+    try {
+        const bool summary = ResultFormat == WagerSearchType::Summary || ResultFormat == WagerSearchType::SummaryGrid;
+        QVariantList params;
+        QString sql = summary ? BuildWagerSummarySQL(ResultFormat, params) : QStringLiteral("SELECT W.* FROM Wager W");
+        Filter filter;
+        if (lWagerID != 0)
+            filter.Add(QStringLiteral("W.WagerID = ?"), {lWagerID});
+        if (lPlayerID > 0)
+            filter.Add(QStringLiteral("W.PlayerID = ?"), {lPlayerID});
+        if (lCustomBetID > 0)
+            filter.Add(QStringLiteral("W.CustomBetID = ?"), {lCustomBetID});
+        if (summary) {
+            AddResultCondition(filter);
+            if (lSeasonID >= 1)
+                filter.Add(QStringLiteral("(P.SeasonID = ? AND W.ParlayCard = 0 AND W.TeaserCard = 0)"), {lSeasonID});
+            else if (lSeasonID == CSeason::kParlayCard)
+                filter.Add(QStringLiteral("W.ParlayCard = 1"));
+            else if (lSeasonID == CSeason::kTeaserCard)
+                filter.Add(QStringLiteral("W.TeaserCard = 1"));
+            if (iPeriod > 0)
+                filter.Add(QStringLiteral("W.Period = ?"), {iPeriod});
+            else if (iPeriod == 0)
+                filter.Add(QStringLiteral("COALESCE(W.Period, 0) = 0"));
+            if (!sDateorWeek.trimmed().isEmpty()) {
+                if (IsWeek(sDateorWeek))
+                    filter.Add(QStringLiteral("lower(trim(WK.Week)) = lower(trim(?))"), {sDateorWeek});
+                else
+                    filter.Add(QStringLiteral("Sch.GameDate = ?"), {GameDate(sDateorWeek)});
+            }
+            AddDateRange(filter);
+            if (m_outstandingBalanceOnly) {
+                const Settlement::ResultIds &ids = WagerResultIds();
+                filter.Add(QStringLiteral("((W.WagerResultID = ? AND COALESCE(W.WagerAmt, 0) - COALESCE(W.AmtPaid, 0) <> 0) "
+                                          "OR (W.WagerResultID = ? AND COALESCE(W.PayOut, 0) - COALESCE(W.AmtPaid, 0) <> 0))"),
+                           {ids.lost, ids.won});
+            }
+        }
+        sql += filter.Where();
+        sql += summary ? QStringLiteral(" ORDER BY \"Wager ID\" DESC, \"SeasonID\" NULLS FIRST, \"Week\" NULLS FIRST, "
+                                        "\"GameDate\" NULLS FIRST")
+                       : QStringLiteral(" ORDER BY W.WagerID");
+        params << filter.params;
+
+        Recordset rows;
+        modCorbalt::NewRecordset(rows, m_connection);
+        m_rstData = rows;
+        m_rstData.Open(sql, m_connection, params);
+        if (summary)
+            return false;
+        if (lWagerID > 0)
+            RemoveWager(lWagerID);
+        if (m_rstData.IsEOF())
+            return false;
+        for (; !m_rstData.IsEOF(); m_rstData.MoveNext()) {
+            const qint32 wagerID = static_cast<qint32>(Conv::Val(Variant::TrimmedText(m_rstData.Field(0).Value())));
+            // Without a period asked for, a wager is loaded for its own, so that a half or quarter
+            // wager saved again keeps it.
+            const qint16 period = iPeriod >= 0
+                ? iPeriod
+                : static_cast<qint16>(Conv::Val(Variant::TrimmedText(m_rstData.Value(QStringLiteral("Period")))));
+            LoadWager(wagerID, lSeasonID, sDateorWeek, ResultFormat, period, false, 0);
+        }
+        m_rstData.MoveFirst();
+        return true;
+    } catch (const CorbaltError &e) {
+        throw CorbaltError(modCorbalt::kReadFailed, kGetWagers, e.Description());
+    }
+}
+
+CWagers::Filter CWagers::TotalsFilter(qint32 lWagerID, qint32 lSeasonID, const QString &sDateorWeek, qint32 lPlayerID,
+                                      qint32 lCustomBetID, qint16 iPeriod)
+{
+    Filter filter;
+    if (lWagerID != 0)
+        filter.Add(QStringLiteral("W.WagerID = ?"), {lWagerID});
+    if (lPlayerID > 0)
+        filter.Add(QStringLiteral("W.PlayerID = ?"), {lPlayerID});
+    if (lCustomBetID > 0)
+        filter.Add(QStringLiteral("W.CustomBetID = ?"), {lCustomBetID});
+    AddResultCondition(filter);
+    AddDateRange(filter);
+    if (iPeriod > 0)
+        filter.Add(QStringLiteral("W.Period = ?"), {iPeriod});
+    else if (iPeriod == 0)
+        filter.Add(QStringLiteral("COALESCE(W.Period, 0) = 0"));
+    AddSeasonDateWeek(filter, lSeasonID, sDateorWeek);
+    return filter;
+}
+
+Recordset CWagers::GetProfitLoss(qint32 lWagerID, qint32 lSeasonID, const QString &sDateorWeek, qint32 lPlayerID,
+                                 qint32 lCustomBetID, qint16 iPeriod)
+{
+    try {
+        Filter filter;
+        filter.Add(QStringLiteral("W.WagerResultID <> ?"), {WagerResultIds().pending});
+        const Filter rest = TotalsFilter(lWagerID, lSeasonID, sDateorWeek, lPlayerID, lCustomBetID, iPeriod);
+        filter.conditions << rest.conditions;
+        filter.params << rest.params;
+        // The bank roll comes from the book's one Manager row whatever the filters.
+        const QString sql = QStringLiteral(
+            "SELECT S.\"Wager Amount\", S.\"Payout\", S.\"Total Payout\", S.\"Player Profit\", S.\"Manager Profit\", "
+            "M.Balance AS \"Bank Roll\" FROM "
+            "(SELECT SUM(W.WagerAmt) AS \"Wager Amount\", SUM(W.PayOut) AS \"Payout\", "
+            "SUM(W.TotalPayout) AS \"Total Payout\", SUM(W.TotalPayout) - SUM(W.WagerAmt) AS \"Player Profit\", "
+            "SUM(W.WagerAmt) - SUM(W.TotalPayout) AS \"Manager Profit\" FROM Wager W")
+            + filter.Where()
+            + QStringLiteral(") S LEFT JOIN Manager M ON M.ManagerID = (SELECT MIN(M2.ManagerID) FROM Manager M2)");
+        Recordset rows;
+        modCorbalt::NewRecordset(rows, m_connection);
+        rows.Open(sql, m_connection, filter.params);
+        return rows;
+    } catch (const CorbaltError &e) {
+        throw CorbaltError(kTotalsFailed, kGetProfitLoss, e.Description());
+    }
+}
+
+Recordset CWagers::GetTotals(qint32 lWagerID, qint32 lSeasonID, const QString &sDateorWeek, qint32 lPlayerID,
+                             qint32 lCustomBetID, qint16 iPeriod)
+{
+    try {
+        const Settlement::ResultIds &ids = WagerResultIds();
+        const Filter filter = TotalsFilter(lWagerID, lSeasonID, sDateorWeek, lPlayerID, lCustomBetID, iPeriod);
+        const QString sql =
+            QStringLiteral("SELECT SUM(W.WagerAmt) AS \"Wager Amount\", SUM(W.PayOut) AS \"Payout\", "
+                           "SUM(W.TotalPayout) AS \"Total Payout\", "
+                           "COALESCE(SUM(CASE WHEN W.WagerResultID = ? THEN W.WagerAmt END), 0) "
+                           "- COALESCE(SUM(CASE WHEN W.WagerResultID = ? THEN W.AmtPaid END), 0) AS \"Amt Paid To Manager\", "
+                           "COALESCE(SUM(CASE WHEN W.WagerResultID = ? THEN W.PayOut END), 0) "
+                           "- COALESCE(SUM(CASE WHEN W.WagerResultID = ? THEN W.AmtPaid END), 0) AS \"Amt Paid To Player\" "
+                           "FROM Wager W")
+            + filter.Where();
+        QVariantList params{ids.lost, ids.lost, ids.won, ids.won};
+        params << filter.params;
+        Recordset rows;
+        modCorbalt::NewRecordset(rows, m_connection);
+        rows.Open(sql, m_connection, params);
+        return rows;
+    } catch (const CorbaltError &e) {
+        throw CorbaltError(kTotalsFailed, kGetProfitLoss, e.Description());
+    }
+}
+
+} // namespace Corbalt

@@ -1,0 +1,492 @@
+#include "business/wagerbook/CWager.h"
+#include "business/wagerbook/CWagers.h"
+#include "business/wagerbook/tests/WagerBook.h"
+#include "common/CCommon.h"
+#include "common/CorbaltError.h"
+#include "testing/TestClock.h"
+
+#include <barrier>
+#include <thread>
+
+namespace Corbalt::Testing {
+namespace {
+
+// Wagers of one player on a day of NFL games, entered through the collection as a clerk would.
+class WagerSaveTest : public WagerBook
+{
+protected:
+    void SetUp() override
+    {
+        WagerBook::SetUp();
+        sea = season(kNFL);
+        g1 = game(sea, QStringLiteral("Bears"), QStringLiteral("Lions"), day, QStringLiteral("01:00 PM"));
+        g2 = game(sea, QStringLiteral("Packers"), QStringLiteral("Vikings"), day, QStringLiteral("02:00 PM"));
+        straight = customBet(kStraight, 1, QStringLiteral("Straight"));
+        // A straight wager is priced at its pick's own vig.
+        run(QStringLiteral("UPDATE CustomBet SET Odds = '1/1' WHERE CustomBetID = ?"), {straight});
+        pat = player();
+    }
+
+    // A new straight wager of the amount on the away side of the game, on the board of the day.
+    CWager *enter(CWagers &wagers, const QString &amount, int playerID, const Game &g, qint16 period = 0)
+    {
+        wagers.SetActiveConnection(wagers.ActiveConnection().IsOpen() ? wagers.ActiveConnection() : db());
+        EXPECT_TRUE(wagers.AddNew(sea, dayText, period));
+        CWager *wager = wagers.Item(wagers.Count()); // the one just added
+        if (!wager)
+            return nullptr;
+        wager->Fields().Item(QStringLiteral("PlayerID"))->SetValue(id(playerID));
+        wager->Fields().Item(QStringLiteral("CustomBetID"))->SetValue(id(straight));
+        wager->SetCustomBetID(straight);
+        wager->Fields().Item(QStringLiteral("WagerAmt"))->SetValue(amount);
+        for (auto &pick : wager->Picks()) {
+            if (pick->Number(QStringLiteral("ScheduleID")) == g.id) {
+                set(pick.get(), {{"LineTeamID", id(g.away)}, {"Line", QStringLiteral("+3.5")},
+                                 {"LineVigAmt", QStringLiteral("-110")}});
+                break;
+            }
+        }
+        return wager;
+    }
+    static std::string why(CWagers &wagers)
+    {
+        QStringList all = wagers.Errors();
+        for (auto &wager : wagers) {
+            all << wager->Errors() << wager->Picks().Errors();
+            for (auto &pick : wager->Picks())
+                all << pick->Errors();
+        }
+        return all.join(u';').toStdString();
+    }
+    void limits(int playerID, const QVariant &credit, const QVariant &wagerLimit)
+    {
+        run(QStringLiteral("UPDATE Player SET CreditLimit = ?, WagerLimit = ? WHERE PlayerID = ?"),
+            {credit, wagerLimit, playerID});
+    }
+    Currency money(const QVariant &value) { return value.value<Currency>(); }
+
+    FixedClock clock{QDateTime(day, QTime(9, 0))};
+    int sea = 0, straight = 0, pat = 0;
+    Game g1, g2;
+};
+
+TEST_P(WagerSaveTest, AddNewHoldsOnePendingWagerUnderATemporaryKey)
+{
+    CWagers wagers;
+    wagers.SetActiveConnection(db());
+    try {
+        wagers.AddNew(0, QString());
+        ADD_FAILURE() << "no season taken";
+    } catch (const CorbaltError &e) {
+        EXPECT_EQ(e.Description(), QStringLiteral("A season is required."));
+        EXPECT_EQ(e.Number(), 0x800407D6u);
+    }
+    EXPECT_THROW(wagers.AddNew(sea, QString()), CorbaltError);
+
+    ASSERT_TRUE(wagers.AddNew(sea, dayText, 2));
+    CWager *first = wagers.Item(QStringLiteral("-99"));
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->State(), 2);
+    EXPECT_EQ(first->Result(), QStringLiteral("Pending"));
+    EXPECT_EQ(first->Fields().Item(QStringLiteral("ExportStatus"))->Value().toString(), QStringLiteral("R"));
+    EXPECT_EQ(first->Fields().Item(QStringLiteral("Period"))->Value().toString(), QStringLiteral("2"));
+    EXPECT_EQ(first->Picks().Count(), 2);
+
+    // A second new wager replaces the first; a lower temporary key set by the caller moves the next one.
+    ASSERT_TRUE(wagers.AddNew(-99, dayText));
+    EXPECT_EQ(wagers.Count(), 1);
+    CWager *card = wagers.Item(1);
+    EXPECT_TRUE(card->ParlayCard());
+    EXPECT_EQ(card->Fields().Item(QStringLiteral("ParlayCard"))->Value().toInt(), 1);
+    EXPECT_EQ(card->Fields().Item(QStringLiteral("Period"))->Value().toString(), QString());
+    card->Fields().Item(QStringLiteral("WagerID"))->SetValue(QStringLiteral("-150"));
+    ASSERT_TRUE(wagers.AddNew(sea, dayText));
+    EXPECT_EQ(wagers.Count(), 2);
+    EXPECT_NE(wagers.Item(QStringLiteral("-151")), nullptr);
+
+    short cancel = 1;
+    QObject::connect(&wagers, &CWagers::BeforeRecordAdd, [&cancel](short &c) { c = cancel; });
+    EXPECT_FALSE(wagers.AddNew(sea, dayText));
+    EXPECT_FALSE(wagers.Clear());
+    EXPECT_EQ(wagers.Count(), 0);
+}
+
+TEST_P(WagerSaveTest, NewWagerIsStoredWithItsPicksAndHeldAgainUnderItsKey)
+{
+    CWagers wagers;
+    CWager *wager = enter(wagers, QStringLiteral("100"), pat, g1);
+    ASSERT_NE(wager, nullptr);
+    int confirmations = 0, completions = 0;
+    QObject::connect(&wagers, &CWagers::ConfirmWager, [&](short &) { ++confirmations; });
+    QObject::connect(&wagers, &CWagers::RecordSaveComplete, [&] { ++completions; });
+    ASSERT_TRUE(wagers.Save(sea, dayText)) << why(wagers);
+    EXPECT_EQ(confirmations, 1);
+    EXPECT_EQ(completions, 1);
+
+    ASSERT_EQ(wagers.SaveOutcomes().size(), 1);
+    const CWagers::SaveOutcome outcome = wagers.SaveOutcomes().first();
+    EXPECT_EQ(outcome.kind, CWagers::SaveOutcome::Saved);
+    EXPECT_EQ(outcome.heldKey, -99);
+    const int w = outcome.wagerID;
+    EXPECT_EQ(count(QStringLiteral("Picks"), QStringLiteral("WagerID = ? AND LineTeamID = ?"), {w, g1.away}), 1);
+
+    Platform::Recordset row;
+    row.Open(QStringLiteral("SELECT * FROM Wager WHERE WagerID = ?"), db(), QVariantList{w});
+    ASSERT_FALSE(row.IsEOF());
+    const QString login = Variant::Text(CCommon().GetUser()).left(50);
+    EXPECT_EQ(money(row.Value(QStringLiteral("WagerAmt"))), Currency::FromUnits(100));
+    EXPECT_EQ(money(row.Value(QStringLiteral("OrigWagerAmt"))), Currency::FromUnits(100));
+    EXPECT_EQ(money(row.Value(QStringLiteral("PayOut"))), *Currency::FromText(QStringLiteral("90.91")));
+    EXPECT_EQ(money(row.Value(QStringLiteral("TotalPayout"))), Currency()); // pending
+    EXPECT_TRUE(Variant::IsNull(row.Value(QStringLiteral("AmtPaid"))));
+    EXPECT_TRUE(Variant::IsNull(row.Value(QStringLiteral("Period"))));
+    EXPECT_TRUE(Variant::IsNull(row.Value(QStringLiteral("ExportDate"))));
+    EXPECT_EQ(row.Value(QStringLiteral("ExportStatus")).toString(), QStringLiteral("R"));
+    EXPECT_EQ(row.Value(QStringLiteral("AddedBy")).toString(), login);
+    EXPECT_EQ(row.Value(QStringLiteral("ModifiedBy")).toString(), login);
+    EXPECT_EQ(row.Value(QStringLiteral("AddDate")).toDateTime(), QDateTime(day, QTime(9, 0)));
+    EXPECT_EQ(row.Value(QStringLiteral("ModifiedDate")).toDateTime(), QDateTime(day, QTime(9, 0)));
+
+    EXPECT_EQ(wagers.Item(QStringLiteral("-99")), nullptr);
+    CWager *stored = wagers.Item(id(w));
+    ASSERT_NE(stored, nullptr);
+    EXPECT_EQ(stored->State(), 1);
+    EXPECT_FALSE(stored->DataChanged());
+
+    // Unchanged, it is confirmed and completed again but nothing is written.
+    ASSERT_TRUE(wagers.Save(sea, dayText));
+    EXPECT_EQ(wagers.SaveOutcomes().first().kind, CWagers::SaveOutcome::Unchanged);
+    EXPECT_EQ(confirmations, 2);
+    EXPECT_EQ(count(QStringLiteral("Wager")), 1);
+}
+
+TEST_P(WagerSaveTest, AHalfWagerKeepsItsPeriodAcrossReloadAndSave)
+{
+    line(g1, 2);
+    CWagers wagers;
+    ASSERT_NE(enter(wagers, QStringLiteral("50"), pat, g1, 2), nullptr);
+    ASSERT_TRUE(wagers.Save(sea, dayText, false, 2)) << why(wagers);
+    const int w = wagers.SaveOutcomes().first().wagerID;
+    EXPECT_EQ(key(QStringLiteral("SELECT Period FROM Wager WHERE WagerID = ?"), {w}), 2);
+
+    CWager *stored = wagers.Item(id(w));
+    ASSERT_NE(stored, nullptr);
+    EXPECT_EQ(stored->Fields().Item(QStringLiteral("Period"))->Value().toString(), QStringLiteral("2"));
+    stored->Fields().Item(QStringLiteral("WagerAmt"))->SetValue(QStringLiteral("60"));
+    ASSERT_TRUE(wagers.Save(sea, dayText, false, 2)) << why(wagers);
+    EXPECT_EQ(key(QStringLiteral("SELECT Period FROM Wager WHERE WagerID = ?"), {w}), 2);
+    EXPECT_EQ(money(scalar(QStringLiteral("SELECT WagerAmt FROM Wager WHERE WagerID = ?"), {w})), Currency::FromUnits(60));
+}
+
+TEST_P(WagerSaveTest, PicksThatCannotBeWrittenLeaveNoWagerAndTheWagerAsItWas)
+{
+    CWagers wagers;
+    CWager *wager = enter(wagers, QStringLiteral("100"), pat, g1);
+    ASSERT_NE(wager, nullptr);
+    // After the checks passed, a pick is spoiled: its row can no longer be written.
+    QObject::connect(&wagers, &CWagers::ConfirmWager, [&](short &) {
+        for (auto &pick : wager->Picks()) {
+            if (pick->Number(QStringLiteral("ScheduleID")) == g1.id)
+                pick->Fields().Item(QStringLiteral("LineTeamID"))->SetValue(QStringLiteral("Bears"));
+        }
+    });
+    try {
+        wagers.Save(sea, dayText);
+        ADD_FAILURE() << "the failed picks went unheard";
+    } catch (const CorbaltError &e) {
+        EXPECT_EQ(e.Source(), QStringLiteral("Save Wagers"));
+    }
+    EXPECT_EQ(count(QStringLiteral("Wager")), 0);
+    EXPECT_EQ(count(QStringLiteral("Picks")), 0);
+    ASSERT_EQ(wagers.Item(QStringLiteral("-99")), wager);
+    EXPECT_EQ(wager->State(), 2);
+    EXPECT_EQ(wager->Fields().Item(QStringLiteral("OrigWagerAmt"))->Value().toString(), QString());
+    EXPECT_EQ(wagers.SaveOutcomes().first().kind, CWagers::SaveOutcome::Failed);
+}
+
+TEST_P(WagerSaveTest, AmountPaidStaysWhileResultAndPayoutStay)
+{
+    CWagers wagers;
+    ASSERT_NE(enter(wagers, QStringLiteral("100"), pat, g1), nullptr);
+    ASSERT_TRUE(wagers.Save(sea, dayText)) << why(wagers);
+    const int w = wagers.SaveOutcomes().first().wagerID;
+    run(QStringLiteral("UPDATE Wager SET AmtPaid = ? WHERE WagerID = ?"), {QVariant::fromValue(Currency::FromUnits(50)), w});
+
+    wagers.Clear();
+    ASSERT_TRUE(wagers.GetWagers(w, WagerSearchType::Normal, sea, dayText));
+    wagers.Item(id(w))->Fields().Item(QStringLiteral("ExtWagerID"))->SetValue(QStringLiteral("T-1"));
+    ASSERT_TRUE(wagers.Save(sea, dayText)) << why(wagers);
+    EXPECT_EQ(money(scalar(QStringLiteral("SELECT AmtPaid FROM Wager WHERE WagerID = ?"), {w})), Currency::FromUnits(50));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT ExtWagerID FROM Wager WHERE WagerID = ?"), {w}).toString(), QStringLiteral("T-1"));
+
+    // A new stake is a new payout: what was paid against the old one is cleared.
+    wagers.Item(id(w))->Fields().Item(QStringLiteral("WagerAmt"))->SetValue(QStringLiteral("200"));
+    ASSERT_TRUE(wagers.Save(sea, dayText)) << why(wagers);
+    EXPECT_TRUE(Variant::IsNull(scalar(QStringLiteral("SELECT AmtPaid FROM Wager WHERE WagerID = ?"), {w})));
+}
+
+TEST_P(WagerSaveTest, WagerChecksCollectEveryMessageOfItsColumns)
+{
+    CWagers wagers;
+    wagers.SetActiveConnection(db());
+    ASSERT_TRUE(wagers.AddNew(sea, dayText));
+    CWager *wager = wagers.Item(1);
+    int invalid = 0, confirmations = 0;
+    QObject::connect(&wagers, &CWagers::RecordInvalid, [&] { ++invalid; });
+    QObject::connect(&wagers, &CWagers::ConfirmWager, [&](short &) { ++confirmations; });
+    EXPECT_FALSE(wagers.Save(sea, dayText));
+    EXPECT_EQ(wager->Errors(), (QStringList{QStringLiteral("Player Alias is invalid or missing."),
+                                            QStringLiteral("Bet Type is required."),
+                                            QStringLiteral("Wager amount cannot be zero.")}));
+    EXPECT_EQ(invalid, 1);
+    EXPECT_EQ(confirmations, 0);
+
+    wager->Fields().Item(QStringLiteral("PlayerID"))->SetValue(id(pat));
+    wager->Fields().Item(QStringLiteral("CustomBetID"))->SetValue(QStringLiteral("-1"));
+    wager->Fields().Item(QStringLiteral("WagerAmt"))->SetValue(QStringLiteral("-5"));
+    EXPECT_FALSE(wager->ValidateWager(false, false, false, false));
+    EXPECT_EQ(wager->Errors(), QStringList{QStringLiteral("Wager amount cannot be negative.")});
+
+    CWagers none;
+    none.SetActiveConnection(db());
+    EXPECT_FALSE(none.Save(sea, dayText));
+    EXPECT_EQ(none.Errors(), QStringList{QStringLiteral("Nothing to save.")});
+}
+
+TEST_P(WagerSaveTest, LimitsOfThePlayerAndAllowedAmounts)
+{
+    const int reverse = customBet(kReverse, 2, QStringLiteral("2 Team Reverse"));
+    const int ifWin = customBet(kIfWin, 2, QStringLiteral("2 Team If Win"));
+    const int parlay = customBet(kParlay, 2, QStringLiteral("2 Team Parlay"));
+    run(QStringLiteral("UPDATE CustomBet SET WagerAmts = '10,25,50' WHERE CustomBetID IN (?, ?)"), {ifWin, parlay});
+    const int owes = key(QStringLiteral("INSERT INTO Player (Alias) VALUES ('Owes') RETURNING PlayerID"));
+    const int owed = key(QStringLiteral("INSERT INTO Player (Alias) VALUES ('Owed') RETURNING PlayerID"));
+    // A lost wager of 900 and a won one paying 900: the first owes the book, the book owes the second.
+    const int lost = wager(owes, straight);
+    run(QStringLiteral("UPDATE Wager SET WagerResultID = 3, WagerAmt = ? WHERE WagerID = ?"),
+        {QVariant::fromValue(Currency::FromUnits(900)), lost});
+    const int won = wager(owed, straight);
+    run(QStringLiteral("UPDATE Wager SET WagerResultID = 2, WagerAmt = ?, PayOut = ? WHERE WagerID = ?"),
+        {QVariant::fromValue(Currency::FromUnits(100)), QVariant::fromValue(Currency::FromUnits(900)), won});
+    limits(pat, Variant::Null(), QVariant::fromValue(Currency::FromUnits(500)));
+    limits(owes, QVariant::fromValue(Currency::FromUnits(1000)), Variant::Null());
+    limits(owed, QVariant::fromValue(Currency::FromUnits(1000)), Variant::Null());
+
+    struct Case
+    {
+        const char *name;
+        int playerID;
+        int customBet;
+        const char *amount;
+        const char *result;
+        QString message; // empty: passes
+    };
+    const Case cases[] = {
+        {"over the wager limit", pat, straight, "600", "Pending",
+         QStringLiteral("Amount wagered exceeds the player's wager limit of $500.00")},
+        {"at the wager limit", pat, straight, "500", "Pending", QString()},
+        {"over the credit limit", owes, straight, "200", "Pending",
+         QStringLiteral("This wager will cause the player to exceed their credit limit of $1,000.00.\r\n"
+                        "     Current balance is $900.00")},
+        {"the book owes him", owed, straight, "200", "Pending", QString()},
+        {"reverse risk over the wager limit", pat, reverse, "250", "Pending",
+         QStringLiteral("A wager amount of $250.00 means the player will be risking $550.00.\r\n"
+                        "     This will cause the player to exceed their wager limit of $500.00.")},
+        {"lost reverse checked at its original stake", pat, reverse, "9000", "Player Lost", QString()},
+        {"no such player", 987654, straight, "10", "Pending", QStringLiteral("The player's limits could not be checked")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        CWagers wagers;
+        wagers.SetActiveConnection(db());
+        ASSERT_TRUE(wagers.AddNew(sea, dayText));
+        CWager *w = wagers.Item(1);
+        w->Fields().Item(QStringLiteral("PlayerID"))->SetValue(id(c.playerID));
+        w->Fields().Item(QStringLiteral("CustomBetID"))->SetValue(id(c.customBet));
+        w->SetCustomBetID(c.customBet);
+        w->Fields().Item(QStringLiteral("WagerAmt"))->SetValue(QString::fromLatin1(c.amount));
+        w->Fields().Item(QStringLiteral("OrigWagerAmt"))->SetValue(QStringLiteral("100"));
+        w->SetResult(QString::fromLatin1(c.result));
+        QString message;
+        EXPECT_EQ(w->CheckLimits(message), c.message.isEmpty());
+        EXPECT_TRUE(message.startsWith(c.message)) << message.toStdString();
+    }
+
+    // Without its setup row a reverse's risk cannot be known: refused.
+    run(QStringLiteral("DELETE FROM ReverseSetup WHERE Category = '2-002'"));
+    CWagers wagers;
+    wagers.SetActiveConnection(db());
+    ASSERT_TRUE(wagers.AddNew(sea, dayText));
+    CWager *w = wagers.Item(1);
+    w->Fields().Item(QStringLiteral("PlayerID"))->SetValue(id(pat));
+    w->SetCustomBetID(reverse);
+    w->Fields().Item(QStringLiteral("WagerAmt"))->SetValue(QStringLiteral("10"));
+    QString message;
+    EXPECT_FALSE(w->CheckLimits(message));
+    EXPECT_TRUE(message.startsWith(QStringLiteral("The reverse setup has no risk for a 2-team reverse")));
+
+    // Allowed amounts bind if-wagers and reverses only.
+    for (const auto &[bet, amount, refused] : {std::tuple{ifWin, "30", true}, std::tuple{ifWin, "25", false},
+                                                std::tuple{parlay, "30", false}}) {
+        w->Fields().Item(QStringLiteral("CustomBetID"))->SetValue(id(bet));
+        w->SetCustomBetID(bet);
+        w->Fields().Item(QStringLiteral("WagerAmt"))->SetValue(QString::fromLatin1(amount));
+        w->ValidateWager(false, false, false, false);
+        EXPECT_EQ(w->Errors().contains(QStringLiteral("Invalid wager amount. Acceptable amounts are: 10,25,50")), refused)
+            << amount;
+    }
+    // Ignoring limits skips every limit and amount check.
+    w->Fields().Item(QStringLiteral("WagerAmt"))->SetValue(QStringLiteral("30"));
+    w->SetCustomBetID(ifWin);
+    w->ValidateWager(true, false, false, false);
+    EXPECT_FALSE(w->Errors().contains(QStringLiteral("Invalid wager amount. Acceptable amounts are: 10,25,50")));
+}
+
+TEST_P(WagerSaveTest, SeveralWagersReportEachOutcomeAndTheLastCreditIsCheckedAtTheWrite)
+{
+    limits(pat, QVariant::fromValue(Currency::FromUnits(1000)), Variant::Null());
+    CWagers wagers;
+    CWager *first = enter(wagers, QStringLiteral("600"), pat, g1);
+    ASSERT_NE(first, nullptr);
+    first->Fields().Item(QStringLiteral("WagerID"))->SetValue(QStringLiteral("-150"));
+    ASSERT_NE(enter(wagers, QStringLiteral("600"), pat, g2), nullptr);
+    ASSERT_EQ(wagers.Count(), 2);
+    CWager *second = wagers.Item(QStringLiteral("-151"));
+    ASSERT_NE(second, nullptr);
+
+    // Each fits alone, so both pass the checks; written one after the other, the second does not.
+    EXPECT_FALSE(wagers.Save(sea, dayText)) << why(wagers);
+    ASSERT_EQ(wagers.SaveOutcomes().size(), 2);
+    EXPECT_EQ(wagers.SaveOutcomes()[0].kind, CWagers::SaveOutcome::Saved);
+    EXPECT_EQ(wagers.SaveOutcomes()[1].kind, CWagers::SaveOutcome::Refused);
+    EXPECT_TRUE(wagers.SaveOutcomes()[1].message.startsWith(
+        QStringLiteral("This wager will cause the player to exceed their credit limit of $1,000.00.")));
+    EXPECT_EQ(count(QStringLiteral("Wager")), 1);
+    EXPECT_EQ(count(QStringLiteral("Picks")), 1);
+    EXPECT_EQ(wagers.Item(QStringLiteral("-151")), second);
+    EXPECT_EQ(second->Errors().size(), 1);
+}
+
+// A second clerk on his own connection saves while the first reads the confirmation: the first
+// one's wager no longer fits once his write begins.
+TEST_P(WagerSaveTest, CreditSpentByAnotherClerkDuringTheConfirmationIsRefused)
+{
+    limits(pat, QVariant::fromValue(Currency::FromUnits(1000)), Variant::Null());
+    Platform::Connection other = backend() == Platform::Backend::SQLite
+        ? Platform::Connection::OpenSQLite(database().sqliteFile(), &catalogue())
+        : Platform::Connection::OpenPostgreSQL(database().serverLogin(), &catalogue());
+    CWagers first, second;
+    second.SetActiveConnection(other);
+    ASSERT_NE(enter(first, QStringLiteral("600"), pat, g1), nullptr);
+    ASSERT_NE(enter(second, QStringLiteral("600"), pat, g2), nullptr);
+    bool secondSaved = false;
+    QObject::connect(&first, &CWagers::ConfirmWager, [&](short &) { secondSaved = second.Save(sea, dayText); });
+
+    EXPECT_FALSE(first.Save(sea, dayText));
+    EXPECT_TRUE(secondSaved) << why(second);
+    EXPECT_EQ(first.SaveOutcomes().first().kind, CWagers::SaveOutcome::Refused);
+    EXPECT_EQ(count(QStringLiteral("Wager")), 1);
+    EXPECT_EQ(count(QStringLiteral("Picks"), QStringLiteral("ScheduleID = ?"), {g2.id}), 1);
+    other.Close();
+}
+
+// Two clerks save at the same moment on two connections: the player's locked row (PostgreSQL)
+// or the write lock taken at the transaction's start (SQLite) lets exactly one spend the credit.
+TEST_P(WagerSaveTest, TwoClerksAtTheCreditLimitAtOnceSaveOneWager)
+{
+    limits(pat, QVariant::fromValue(Currency::FromUnits(1000)), Variant::Null());
+    const bool sqlite = backend() == Platform::Backend::SQLite;
+    const QString file = sqlite ? database().sqliteFile() : QString();
+    const Platform::ServerLogin login = sqlite ? Platform::ServerLogin() : database().serverLogin();
+    const Platform::SchemaCatalogue *schema = &catalogue();
+    std::barrier ready(2);
+    bool saved[2] = {false, false};
+    std::string failure[2];
+    const auto clerk = [&](int n, const Game &g) {
+        bool arrived = false;
+        try {
+            Platform::Connection connection = sqlite ? Platform::Connection::OpenSQLite(file, schema)
+                                                     : Platform::Connection::OpenPostgreSQL(login, schema);
+            {
+                CWagers wagers;
+                wagers.SetActiveConnection(connection);
+                if (!enter(wagers, QStringLiteral("600"), pat, g))
+                    throw CorbaltError(1, QStringLiteral("test"), QStringLiteral("no wager"));
+                QObject::connect(&wagers, &CWagers::ConfirmWager, [&](short &) {
+                    arrived = true;
+                    ready.arrive_and_wait();
+                });
+                saved[n] = wagers.Save(sea, dayText);
+                if (!saved[n] && wagers.SaveOutcomes().isEmpty())
+                    failure[n] = why(wagers);
+            }
+            connection.Close();
+        } catch (const CorbaltError &e) {
+            failure[n] = e.Description().toStdString();
+        }
+        // A clerk who never reached the confirmation must not leave the other waiting.
+        if (!arrived)
+            ready.arrive_and_drop();
+    };
+    std::thread a(clerk, 0, g1);
+    std::thread b(clerk, 1, g2);
+    a.join();
+    b.join();
+    EXPECT_EQ(failure[0], "");
+    EXPECT_EQ(failure[1], "");
+    EXPECT_EQ(int(saved[0]) + int(saved[1]), 1);
+    EXPECT_EQ(count(QStringLiteral("Wager")), 1);
+}
+
+TEST_P(WagerSaveTest, DeleteTakesTheWagerWithItsPicksAndDeleteAllEmptiesTheBook)
+{
+    CWagers wagers;
+    ASSERT_NE(enter(wagers, QStringLiteral("100"), pat, g1), nullptr);
+    ASSERT_TRUE(wagers.Save(sea, dayText)) << why(wagers);
+    const int w = wagers.SaveOutcomes().first().wagerID;
+    EXPECT_FALSE(wagers.Delete(0));
+    EXPECT_FALSE(wagers.Delete(-99));
+    EXPECT_TRUE(wagers.Delete(w));
+    EXPECT_EQ(wagers.Count(), 0);
+    EXPECT_EQ(count(QStringLiteral("Wager")), 0);
+    EXPECT_EQ(count(QStringLiteral("Picks")), 0);
+
+    wager(pat, straight);
+    run(QStringLiteral("UPDATE Player SET OverPayment = ? WHERE PlayerID = ?"), {QVariant::fromValue(Currency::FromUnits(5)), pat});
+    run(QStringLiteral("INSERT INTO PaymentHistory (PlayerID, Recipient, PaymentAmt, PaymentDate) VALUES (?, 'To Manager', ?, ?)"),
+        {pat, QVariant::fromValue(Currency::FromUnits(20)), QDateTime(day, QTime(8, 0))});
+    EXPECT_TRUE(wagers.DeleteAll());
+    EXPECT_EQ(count(QStringLiteral("Wager")), 0);
+    EXPECT_EQ(count(QStringLiteral("PaymentHistory")), 0);
+    EXPECT_EQ(count(QStringLiteral("Player"), QStringLiteral("OverPayment <> 0")), 0);
+}
+
+TEST_P(WagerSaveTest, StartedGamesOfTheStoredWagerOrOfTheOneOnTheBoard)
+{
+    const int w = wager(pat, straight);
+    storedPick(w, g2); // 2 PM
+    CWagers wagers;
+    wagers.SetActiveConnection(db());
+    EXPECT_FALSE(wagers.WagerContainsInProgressGames(nullptr, w));
+    {
+        const FixedClock later(QDateTime(day, QTime(15, 0)));
+        EXPECT_TRUE(wagers.WagerContainsInProgressGames(nullptr, w));
+    }
+    // The board's wager has a chosen pick on the 1 PM game, and one on the 2 PM game with no choice.
+    CWager *board = enter(wagers, QStringLiteral("10"), pat, g1);
+    ASSERT_NE(board, nullptr);
+    const FixedClock between(QDateTime(day, QTime(13, 30)));
+    EXPECT_TRUE(wagers.WagerContainsInProgressGames(board, w));
+    for (auto &pick : board->Picks())
+        pick->Fields().Item(QStringLiteral("LineTeamID"))->SetValue(QString());
+    EXPECT_FALSE(wagers.WagerContainsInProgressGames(board, w));
+
+    EXPECT_THROW(wagers.WagerContainsInProgressGames(nullptr, 987654), CorbaltError);
+    EXPECT_FALSE(wagers.Errors().isEmpty());
+}
+
+} // namespace
+
+CORBALT_INSTANTIATE_BACKENDS(WagerSaveTest);
+
+} // namespace Corbalt::Testing

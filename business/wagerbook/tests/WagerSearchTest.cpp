@@ -1,0 +1,200 @@
+#include "business/wagerbook/CWager.h"
+#include "business/wagerbook/CWagers.h"
+#include "business/wagerbook/tests/WagerBook.h"
+#include "common/CorbaltError.h"
+
+#include <map>
+#include <set>
+
+namespace Corbalt::Testing {
+namespace {
+
+// A small graded book:
+//   won      Pat  100 paying 90.91, full game, placed two days before, a pick on the day's game
+//   lost     Pat   50 paid in full, period 1, placed the evening before (23:59:59), a pick next day
+//   lost     Lee   30 with 10 paid, full game, placed at midnight of the day, picks on the day's
+//                  game and on a game of "Week 15"
+//   pending  Pat   20, no picks, placed at noon of the day
+class WagerSearchTest : public WagerBook
+{
+protected:
+    static QVariant cash(const char *amount) { return QVariant::fromValue(*Currency::FromText(QString::fromLatin1(amount))); }
+
+    int placed(int playerID, int result, const char *amount, const QVariant &payout, const QVariant &paid,
+               const QVariant &period, const QDateTime &added)
+    {
+        const QVariant total = result == 2 ? QVariant::fromValue(cash(amount).value<Currency>() + payout.value<Currency>())
+                                           : cash("0");
+        return key(QStringLiteral("INSERT INTO Wager (PlayerID, CustomBetID, WagerResultID, WagerAmt, PayOut, "
+                                  "TotalPayout, AmtPaid, Period, AddDate) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?) "
+                                  "RETURNING WagerID"),
+                   {playerID, straight, result, cash(amount), payout, total, paid, period, added});
+    }
+
+    void SetUp() override
+    {
+        WagerBook::SetUp();
+        sea = season(kNFL);
+        today = game(sea, QStringLiteral("Bears"), QStringLiteral("Lions"), day);
+        tomorrow = game(sea, QStringLiteral("Packers"), QStringLiteral("Vikings"), day.addDays(1));
+        weekly = game(sea, QStringLiteral("Jets"), QStringLiteral("Giants"), day.addDays(3));
+        const int week = key(QStringLiteral("INSERT INTO Week (Week, SortOrder) VALUES ('Week 15', 15) RETURNING WeekID"));
+        run(QStringLiteral("UPDATE Schedule SET WeekID = ? WHERE ScheduleID = ?"), {week, weekly.id});
+        straight = customBet(kStraight, 1, QStringLiteral("Straight"));
+        pat = player();
+        lee = key(QStringLiteral("INSERT INTO Player (Alias) VALUES ('Lee') RETURNING PlayerID"));
+        run(QStringLiteral("UPDATE Manager SET Balance = ?"), {cash("5000")});
+
+        won = placed(pat, 2, "100", cash("90.91"), Variant::Null(), Variant::Null(), QDateTime(day.addDays(-2), QTime(10, 0)));
+        storedPick(won, today);
+        paidLost = placed(pat, 3, "50", cash("0"), cash("50"), 1, QDateTime(day.addDays(-1), QTime(23, 59, 59)));
+        storedPick(paidLost, tomorrow);
+        owingLost = placed(lee, 3, "30", cash("0"), cash("10"), Variant::Null(), QDateTime(day, QTime(0, 0)));
+        storedPick(owingLost, today);
+        storedPick(owingLost, weekly);
+        pending = placed(pat, 1, "20", cash("0"), Variant::Null(), Variant::Null(), QDateTime(day, QTime(12, 0)));
+        wagers.SetActiveConnection(db());
+    }
+
+    // The wager keys of the summary rows, in their order.
+    QList<int> summaryKeys(qint32 season = 0, const QString &dateOrWeek = QString(), qint16 period = -1,
+                           WagerSearchType format = WagerSearchType::SummaryGrid)
+    {
+        EXPECT_FALSE(wagers.GetWagers(0, format, season, dateOrWeek, 0, 0, period));
+        QList<int> keys;
+        for (Platform::Recordset &rows = wagers.rstData(); !rows.IsEOF(); rows.MoveNext())
+            keys << rows.Value(QStringLiteral("Wager ID")).toInt();
+        return keys;
+    }
+    Currency money(Platform::Recordset &row, const char *column)
+    {
+        return row.Value(QString::fromLatin1(column)).value<Currency>();
+    }
+
+    CWagers wagers;
+    int sea = 0, straight = 0, pat = 0, lee = 0;
+    int won = 0, paidLost = 0, owingLost = 0, pending = 0;
+    Game today, tomorrow, weekly;
+};
+
+TEST_P(WagerSearchTest, NormalLoadsWholeWagersByPlayer)
+{
+    ASSERT_TRUE(wagers.GetWagers(0, WagerSearchType::Normal, 0, QString(), pat));
+    EXPECT_EQ(wagers.Count(), 3) << wagers.Errors().join(u';').toStdString();
+    EXPECT_NE(wagers.Item(id(pending)), nullptr); // no picks, still a wager
+    CWager *lost = wagers.Item(id(paidLost));
+    ASSERT_NE(lost, nullptr);
+    EXPECT_EQ(lost->Result(), QStringLiteral("Player Lost"));
+    EXPECT_EQ(lost->State(), 1);
+
+    // A temporary key finds nothing and removes nothing.
+    EXPECT_FALSE(wagers.GetWagers(-99, WagerSearchType::Normal));
+    EXPECT_EQ(wagers.Count(), 3);
+}
+
+TEST_P(WagerSearchTest, SummaryRowsWithTheirBalanceDue)
+{
+    wagers.SetSearchWagerResultID(-99);
+    EXPECT_EQ(summaryKeys(), (QList<int>{owingLost, owingLost, paidLost, won}));
+
+    std::map<int, QString> balance;
+    wagers.rstData().MoveFirst();
+    for (Platform::Recordset &rows = wagers.rstData(); !rows.IsEOF(); rows.MoveNext())
+        balance[rows.Value(QStringLiteral("Wager ID")).toInt()] = rows.Value(QStringLiteral("Balance Due")).toString();
+    EXPECT_EQ(balance[won], QStringLiteral("$90.91 To Player"));
+    EXPECT_EQ(balance[paidLost], QStringLiteral("Paid In Full"));
+    EXPECT_EQ(balance[owingLost], QStringLiteral("$20.00 To Manager"));
+
+    wagers.SetOutstandingBalanceOnly(true);
+    wagers.SetSearchWagerResultID(0);
+    const QList<int> outstanding = summaryKeys();
+    EXPECT_EQ(std::set<int>(outstanding.begin(), outstanding.end()), (std::set<int>{won, owingLost}));
+}
+
+TEST_P(WagerSearchTest, FiltersOfPeriodDateWeekAndWagerDays)
+{
+    struct Case
+    {
+        const char *name;
+        QDate start, end; // null: not set
+        qint16 period;
+        QString dateOrWeek;
+        std::set<int> expected;
+    };
+    const QDate before = day.addDays(-1);
+    const Case cases[] = {
+        {"full game only", {}, {}, 0, QString(), {won, owingLost}},
+        {"period 1", {}, {}, 1, QString(), {paidLost}},
+        {"any period", {}, {}, -1, QString(), {won, paidLost, owingLost}},
+        {"a week name in any case", {}, {}, -1, QStringLiteral("WEEK 15"), {owingLost}},
+        {"a game date", {}, {}, -1, dayText, {won, owingLost}},
+        {"placed the day before, to its last second", before, before, -1, QString(), {paidLost}},
+        {"placed from the day on", day, {}, -1, QString(), {owingLost}},
+        {"placed up to the day before", {}, before, -1, QString(), {won, paidLost}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        CWagers search;
+        search.SetActiveConnection(db());
+        if (!c.start.isNull())
+            search.SetSearchStartDate(c.start);
+        if (!c.end.isNull())
+            search.SetSearchEndDate(c.end);
+        EXPECT_FALSE(search.GetWagers(0, WagerSearchType::Summary, 0, c.dateOrWeek, 0, 0, c.period));
+        std::set<int> found;
+        for (Platform::Recordset &rows = search.rstData(); !rows.IsEOF(); rows.MoveNext())
+            found.insert(rows.Value(QStringLiteral("Wager ID")).toInt());
+        EXPECT_EQ(found, c.expected);
+    }
+
+    // Setting no date widens the range to every day.
+    wagers.SetSearchStartDate(QDate());
+    wagers.SetSearchEndDate(QDate());
+    EXPECT_EQ(wagers.SearchStartDate(), QDate(1800, 1, 1));
+    EXPECT_EQ(wagers.SearchEndDate(), QDate(9999, 12, 31));
+    EXPECT_EQ(summaryKeys().size(), 4);
+
+    EXPECT_THROW(wagers.GetWagers(0, WagerSearchType::Summary, 0, QStringLiteral("13/45/2026")), CorbaltError);
+}
+
+TEST_P(WagerSearchTest, TotalsAndProfitAndLossAreExactSums)
+{
+    Platform::Recordset totals = wagers.GetTotals();
+    ASSERT_FALSE(totals.IsEOF());
+    EXPECT_EQ(money(totals, "Wager Amount"), Currency::FromUnits(200));
+    EXPECT_EQ(money(totals, "Payout"), *Currency::FromText(QStringLiteral("90.91")));
+    EXPECT_EQ(money(totals, "Total Payout"), *Currency::FromText(QStringLiteral("190.91")));
+    EXPECT_EQ(money(totals, "Amt Paid To Manager"), Currency::FromUnits(20));
+    EXPECT_EQ(money(totals, "Amt Paid To Player"), *Currency::FromText(QStringLiteral("90.91")));
+
+    Platform::Recordset pl = wagers.GetProfitLoss();
+    ASSERT_FALSE(pl.IsEOF());
+    EXPECT_EQ(money(pl, "Wager Amount"), Currency::FromUnits(180)); // the pending wager left out
+    EXPECT_EQ(money(pl, "Player Profit"), *Currency::FromText(QStringLiteral("10.91")));
+    EXPECT_EQ(money(pl, "Manager Profit"), *Currency::FromText(QStringLiteral("-10.91")));
+    EXPECT_EQ(money(pl, "Bank Roll"), Currency::FromUnits(5000));
+
+    // Lee's wager counts once though two of its picks match the season.
+    Platform::Recordset lees = wagers.GetTotals(0, sea, QString(), lee);
+    EXPECT_EQ(money(lees, "Wager Amount"), Currency::FromUnits(30));
+    Platform::Recordset onTheDay = wagers.GetTotals(0, sea, dayText);
+    EXPECT_EQ(money(onTheDay, "Wager Amount"), Currency::FromUnits(130));
+
+    // Graded only: the pending wager leaves the totals.
+    wagers.SetSearchWagerResultID(-99);
+    Platform::Recordset graded = wagers.GetTotals();
+    EXPECT_EQ(money(graded, "Wager Amount"), Currency::FromUnits(180));
+
+    // Nothing passes: empty sums, nothing owed, and still the bank roll.
+    Platform::Recordset none = wagers.GetProfitLoss(0, 0, QString(), 987654);
+    EXPECT_TRUE(Variant::IsNull(none.Value(QStringLiteral("Wager Amount"))));
+    EXPECT_EQ(money(none, "Bank Roll"), Currency::FromUnits(5000));
+    Platform::Recordset noTotals = wagers.GetTotals(0, 0, QString(), 987654);
+    EXPECT_EQ(money(noTotals, "Amt Paid To Manager"), Currency());
+}
+
+} // namespace
+
+CORBALT_INSTANTIATE_BACKENDS(WagerSearchTest);
+
+} // namespace Corbalt::Testing
