@@ -1,6 +1,8 @@
 #include "business/weblines/CWebLines.h"
 
+#include "business/datacore/CAppConfig.h"
 #include "business/games/CLinesOdds.h"
+#include "business/weblines/frmWeb.h"
 #include "common/CorbaltError.h"
 #include "common/Variant.h"
 #include "platform/recordset/Command.h"
@@ -291,6 +293,51 @@ TEST_P(LinesDownloadTest, MakersSitesPassedOverWhenAsked)
     EXPECT_EQ(requested(), QStringList{QStringLiteral("/linesdownload_mlb.xml")});
 }
 
+TEST_P(LinesDownloadTest, ACancelledFetchEndsTheWalkAndALastTimeOutIsReported)
+{
+    game(QStringLiteral("Arizona Diamondbacks"), QStringLiteral("Colorado Rockies"), QStringLiteral("8:40 PM ET"));
+    site(QStringLiteral("YAHOO"), server.Url(QStringLiteral("/slow/page.html")), 1);
+    site(QStringLiteral("QZV SYSTEMS XML"), server.Url(QStringLiteral("/linesdownload_mlb.xml")), 2);
+    readBoard();
+    lines.SetSilent(false);
+    view.CloseTransferAfter(2);
+    EXPECT_FALSE(lines.GetLines(board, 0, false, false));
+    EXPECT_EQ(lines.Errors(), QStringList{QStringLiteral("User cancelled download")});
+    EXPECT_EQ(requested(), QStringList{QStringLiteral("/slow/page.html")});
+    EXPECT_EQ(completed, 0);
+    EXPECT_EQ(failed, 1);
+
+    // The page that times out comes last now: the walk ends with its message and the missing game.
+    run(QStringLiteral("UPDATE Web SET SortOrder = 3 WHERE SiteName = 'YAHOO'"));
+    frmWeb &web = frmWeb::Default();
+    const int timeout = web.Timeout();
+    web.SetTimeout(300);
+    readBoard();
+    lines.SetSilent(true);
+    const bool result = lines.GetLines(board, 0, false, false);
+    web.SetTimeout(timeout);
+    EXPECT_FALSE(result);
+    EXPECT_EQ(lines.Errors(),
+              (QStringList{QStringLiteral("Internet request timed-out. Please try again.\r\n"),
+                           QStringLiteral("Could not find line for Arizona Diamondbacks @ Colorado Rockies")}));
+    EXPECT_EQ(lineOf(redSox).Text(QStringLiteral("Line")), QStringLiteral("-1.5"));
+    EXPECT_EQ(completed, 1);
+}
+
+TEST_P(LinesDownloadTest, TheLinesServiceIsAskedForTheSportAndHalf)
+{
+    const QByteArray action = frmWeb::Default().ServiceNamespace().toUtf8() + "/Load_Latest_Lines";
+    server.AddSoapAnswer(QStringLiteral("/ws"), action, QStringLiteral("wslines.txt"));
+    run(QStringLiteral("INSERT INTO Web (SiteName, URL, SportID, DownloadID, Period, SortOrder) VALUES (?, ?, ?, ?, 1, 1)"),
+        {QStringLiteral("BetJamaica WS"), server.Url(QStringLiteral("/ws")), kMLB, kLinesKind});
+    ASSERT_TRUE(board.GetLinesOdds(season, QStringLiteral("12/14/2026"), false, QDateTime(), 1, false, false, 0, 0, false));
+    lines.GetLines(board, 1, false, false);
+    ASSERT_EQ(server.Requests().size(), 1);
+    EXPECT_TRUE(server.Requests()[0].body.contains(
+        "<SportType>Baseball</SportType><SportSubType>MLB</SportSubType><GameType>1st Half</GameType>"))
+        << server.Requests()[0].body.toStdString();
+}
+
 TEST_P(LinesDownloadTest, StartedGamesAreLeftAlone)
 {
     site(QStringLiteral("QZV SYSTEMS XML"), server.Url(QStringLiteral("/linesdownload_mlb.xml")), 1);
@@ -404,8 +451,10 @@ TEST_P(LinesDownloadTest, AHalfTakesTheFullGamesRotationNumbers)
 
 TEST_P(LinesDownloadTest, FootballWeekWithTheBooksHalfPointsAndMovedGames)
 {
-    run(QStringLiteral("UPDATE AppConfig SET \"Value\" = 'up' WHERE \"Key\" = 'RoundingOption'"));
-    run(QStringLiteral("UPDATE AppConfig SET \"Value\" = 'kt' WHERE \"Key\" = 'CorbaltCode'"));
+    CAppConfig settings;
+    settings.SetActiveConnection(db());
+    ASSERT_TRUE(settings.SaveValue(QStringLiteral("RoundingOption"), QStringLiteral("up")));
+    ASSERT_TRUE(settings.SaveValue(QStringLiteral("CorbaltCode"), QStringLiteral("kt")));
     season = key(QStringLiteral("INSERT INTO Season (Year, SportID, BetStyleID, Weeks) VALUES (2026, ?, 3, 1) "
                                 "RETURNING SeasonID"),
                  {kNFL});
