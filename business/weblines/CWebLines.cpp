@@ -7,7 +7,10 @@
 
 namespace Corbalt {
 
-CWebLines::CWebLines(QObject *parent) : CWebFrame(parent) {}
+CWebLines::CWebLines(QObject *parent) : CWebFrame(parent)
+{
+    m_matchLine = [this] { MatchDownloadedLine(); };
+}
 
 QString CWebLines::DownloadName(DownloadType kind) const
 {
