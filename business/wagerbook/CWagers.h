@@ -248,8 +248,7 @@ private:
     bool ValidateWagers(bool bIgnoreLimits, bool bVerifyLines, bool bIgnoreInactive, bool bPreventInProgressGames);
     SaveOutcome SaveWager(CWager &oWager, qint32 lSeasonID, const QString &sDateorWeek, qint16 iPeriod,
                           bool bIgnoreLimits);
-    void WriteWagerRow(CWager &oWager, Platform::Recordset &row, qint32 lSeasonID, const QString &sDateorWeek,
-                       qint16 iPeriod);
+    void WriteWagerRow(CWager &oWager, Platform::Recordset &row, qint32 lSeasonID, qint16 iPeriod);
     qint16 GetParlayCardFlag(CWager &oWager);
     qint16 GetTeaserCardFlag(CWager &oWager);
     void AddResultCondition(Filter &filter);

@@ -255,7 +255,7 @@ CWagers::SaveOutcome CWagers::SaveWager(CWager &oWager, qint32 lSeasonID, const 
         SetField(fields, QStringLiteral("ExportDate"), QString());
     }
 
-    WriteWagerRow(oWager, row, lSeasonID, sDateorWeek, iPeriod);
+    WriteWagerRow(oWager, row, lSeasonID, iPeriod);
     row.Update();
     const qint32 wagerID = KeyOf(Conv::Val(Variant::TrimmedText(row.Value(QStringLiteral("WagerID")))));
     const qint32 customBetID = KeyOf(Conv::Val(Variant::TrimmedText(row.Value(QStringLiteral("CustomBetID")))));
@@ -280,8 +280,7 @@ CWagers::SaveOutcome CWagers::SaveWager(CWager &oWager, qint32 lSeasonID, const 
     return outcome;
 }
 
-void CWagers::WriteWagerRow(CWager &oWager, Recordset &row, qint32 lSeasonID, const QString &sDateorWeek,
-                            qint16 iPeriod)
+void CWagers::WriteWagerRow(CWager &oWager, Recordset &row, qint32 lSeasonID, qint16 iPeriod)
 {
     CFields &fields = oWager.Fields();
     const bool isNew = oWager.State() == kEditAdd;

@@ -169,8 +169,9 @@ TEST_P(ScoresDownloadTest, FullGameMatchingAndApplying)
     // final afterwards is taken as a final.
     probe.Hand(QStringLiteral("Postponed"), QStringLiteral("Hawks"), QStringLiteral("Jazz"));
     for (const ScoreEntry &entry : probe.ScoreTable()) {
-        if (entry.AwayTeam == QLatin1String("Hawks"))
+        if (entry.AwayTeam == QLatin1String("Hawks")) {
             EXPECT_TRUE(entry.Postponed.isEmpty() && !entry.Found());
+        }
     }
     probe.Hand(QStringLiteral("final"), QStringLiteral("Hawks"), QStringLiteral("Magic"), QStringLiteral("88"),
                QStringLiteral("80"), QStringLiteral("1"));

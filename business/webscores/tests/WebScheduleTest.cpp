@@ -373,8 +373,9 @@ TEST_P(WebScheduleTest, ComputedGameDatesRunFromTheSeasonsStartToTodayOrItsEnd)
         if (c.entries > 0) {
             EXPECT_EQ(dates.first(), c.first);
             EXPECT_EQ(dates.last(), c.last);
-            if (c.entries > 1)
+            if (c.entries > 1) {
                 EXPECT_EQ(dates[1], QStringLiteral("January 02, 2027|A"));
+            }
         }
     }
 }
