@@ -246,8 +246,7 @@ private:
     void RemoveWager(qint32 WagerID);
     void AddError(const QString &sMessage);
     bool ValidateWagers(bool bIgnoreLimits, bool bVerifyLines, bool bIgnoreInactive, bool bPreventInProgressGames);
-    SaveOutcome SaveWager(CWager &oWager, qint32 lSeasonID, const QString &sDateorWeek, qint16 iPeriod,
-                          bool bIgnoreLimits);
+    SaveOutcome SaveWager(CWager &oWager, qint32 lSeasonID, qint16 iPeriod, bool bIgnoreLimits);
     void WriteWagerRow(CWager &oWager, Platform::Recordset &row, qint32 lSeasonID, qint16 iPeriod);
     qint16 GetParlayCardFlag(CWager &oWager);
     qint16 GetTeaserCardFlag(CWager &oWager);

@@ -165,7 +165,7 @@ bool CWagers::Save(qint32 lSeasonID, const QString &sDateorWeek, bool bNoRefresh
         const qint16 period = static_cast<qint16>(FieldNumber(wager->Fields(), QStringLiteral("Period")));
         WagerSnapshot snapshot(*wager);
         try {
-            outcome = SaveWager(*wager, lSeasonID, sDateorWeek, iPeriod, bIgnoreLimits);
+            outcome = SaveWager(*wager, lSeasonID, iPeriod, bIgnoreLimits);
             outcome.heldKey = KeyOf(FieldNumber(wager->Fields(), QStringLiteral("WagerID")));
         } catch (const CorbaltError &e) {
             snapshot.Restore();
@@ -208,8 +208,7 @@ bool CWagers::Save(qint32 lSeasonID, const QString &sDateorWeek, bool bNoRefresh
     return true;
 }
 
-CWagers::SaveOutcome CWagers::SaveWager(CWager &oWager, qint32 lSeasonID, const QString &sDateorWeek,
-                                        qint16 iPeriod, bool bIgnoreLimits)
+CWagers::SaveOutcome CWagers::SaveWager(CWager &oWager, qint32 lSeasonID, qint16 iPeriod, bool bIgnoreLimits)
 {
     SaveOutcome outcome;
     CFields &fields = oWager.Fields();
