@@ -147,6 +147,36 @@ protected:
     // The root element's prefix of the maker's feed for a sport ("" for MLS and unknown).
     static QString MakerFeedPrefix(SportType sport);
 
+    // The outside sites' readers, one per site kind, each from the fetched page text or document
+    // to the game lines it hands to the matcher (the record cleared before each game). True when
+    // the page or feed was read to its end; a malformed or truncated one stops its reader, keeps
+    // the games handed on before, adds one message naming the site to Errors and gives False, so
+    // that the download goes on with its next site.
+    bool ReadYahooLines(const QString &sPage);
+    bool ReadFoxSportsLines(const QString &sPage);
+    bool ReadLinesMakerFootball(const QString &sPage);
+    bool ReadLinesMakerBasketball(const QString &sPage);
+    bool ReadLinesMakerBaseball(const QString &sPage);
+    // oLinesOdds: for NFL and CFB, a line dated on the server's day makes that day's section read.
+    bool ReadBodogLines(const QString &sPage, class CLinesOdds &oLinesOdds);
+    bool ReadLinesMakerXML(const Platform::XmlDocument &oDoc);
+    bool ReadBodogXML(const Platform::XmlDocument &oDoc);
+    bool ReadPinnacleXML(const Platform::XmlDocument &oDoc);
+    bool ReadBettingExpressXML(const Platform::XmlDocument &oDoc);
+    bool ReadSportBetXML(const Platform::XmlDocument &oDoc);
+    bool ReadDonBestXML(const Platform::XmlDocument &oDoc);
+    bool ReadBetJamaicaXML(const Platform::XmlDocument &oDoc);
+    bool ReadBetJamaicaWS(const Platform::XmlDocument &oDoc);
+    // The day whose section of the BODOG page is read: the download's date, or for NFL and CFB
+    // the server's day when one of the lines' dates is that day.
+    QDate BodogSectionDay(const QStringList &lineDates) const;
+    // The system's name of a team of a double header ("" when the translations know none).
+    virtual QString DoubleHeaderTeam(const QString &sName);
+    // Runs one reader: a failure ends it with the site's message in Errors and False.
+    bool ReadSiteGuarded(const QString &sSiteLabel, const std::function<void()> &read);
+    // Hands the current record to the matcher.
+    void HandOnLine();
+
 private:
     bool m_downloadVigs = false;
     QString m_betStyle;
