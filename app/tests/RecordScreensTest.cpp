@@ -394,7 +394,7 @@ TEST_P(RecordScreensTest, UserCloseQuestionAndDelete)
 {
     run(QStringLiteral("INSERT INTO Role (Role, Active) VALUES ('Clerk', 1)"));
     run(QStringLiteral("INSERT INTO \"user\" (UserID, UserName, RoleID, Active) SELECT 'ann', 'Ann', RoleID, 1 FROM Role"));
-    run(QStringLiteral("UPDATE AppConfig SET \"Value\" = ' kt ' WHERE \"Key\" = 'CorbaltCode'"));
+    run(QStringLiteral("UPDATE AppConfig SET \"value\" = ' kt ' WHERE \"key\" = 'CorbaltCode'"));
     {
         frmUserMaint window(db());
         window.show();
