@@ -4,6 +4,7 @@
 #include "app/shell/Application.h"
 #include "app/shell/HelpContext.h"
 #include "app/shell/frmDBMaint.h"
+#include "app/shell/frmManager.h"
 #include "app/shell/QtNavigation.h"
 #include "app/shell/QtProgressWindow.h"
 #include "app/shell/QtPromptService.h"
@@ -56,6 +57,9 @@ int main(int argc, char *argv[])
         Shell::frmDBMaint *window = Shell::frmDBMaint::Show(application, nullptr, {});
         window->SetOnHelp([](int contextID) { Shell::ShowHelp(contextID); });
         return window;
+    });
+    navigation.RegisterScreen(Shell::Navigation::Screen::ManagerSettings, [&application]() -> QWidget * {
+        return Shell::frmManager::Show(application);
     });
     navigation.SetOnMainMenuClosed([&application] { application.ExitSequence(); });
 

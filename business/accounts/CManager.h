@@ -46,6 +46,10 @@ public:
     // calls it so that the clear text does not outlive the program's first look at the book.
     static void HashCarriedPasswords(const Platform::Connection &connection);
 
+    // Whether the loaded row has a password stored (a new row has none); the screen says so
+    // without ever showing it.
+    bool HasStoredPassword() const;
+
 protected:
     QString SkipList() const override { return QStringLiteral("*ManagerID*"); }
     bool ReadsColumnsBeyondTable() const override { return true; }
@@ -53,7 +57,6 @@ protected:
 
 private:
     bool PasswordConfirmed(QString &sMsg) const;
-    bool HasStoredPassword() const;
 
     QString m_verifyPassword;
 };

@@ -51,6 +51,8 @@ public:
     // Hashes the clear-text passwords an older book holds (any stored text not of the hashed
     // form); the connection's opener calls it, as it does for the manager's.
     static void HashClearPasswords(const Platform::Connection &connection);
+    // Whether the user has a password stored; the screen says so without ever showing it.
+    bool StoredPasswordExists(const QString &sUserID);
 
 protected:
     QString SkipList() const override { return QStringLiteral("*Active*"); }
@@ -60,7 +62,6 @@ protected:
 private:
     bool UserExists(const QString &sUserID);
     bool PasswordConfirmed(QString &sMsg);
-    bool StoredPasswordExists(const QString &sUserID);
     void WriteRow();
     bool TiedToPlayer(const QString &sLoginName);
 

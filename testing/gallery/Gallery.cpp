@@ -10,7 +10,9 @@
 #include "app/shell/frmCorbalt.h"
 #include "app/shell/frmLogin.h"
 #include "app/shell/frmMaintenance.h"
+#include "app/shell/frmManager.h"
 #include "app/shell/frmMessage.h"
+#include "app/shell/frmUserMaint.h"
 #include "common/Currency.h"
 #include "dbtools/install/Installer.h"
 #include "platform/recordset/Command.h"
@@ -148,6 +150,26 @@ int main(int argc, char *argv[])
             save(about, QStringLiteral("frmAbout"));
         }
         {
+            Platform::Command(connection)
+                .Execute(QStringLiteral("UPDATE Manager SET FirstName = ?, LastName = ?, Balance = ?, ApplyVig = 1"),
+                         QVariantList{QStringLiteral("Pat"), QStringLiteral("Moss"),
+                                      QVariant::fromValue(Money("12500"))});
+            Shell::frmManager manager(connection, QStringLiteral("Corbalt"), false);
+            manager.GetManager();
+            save(manager, QStringLiteral("frmManager"));
+        }
+        {
+            Platform::Command(connection)
+                .Execute(QStringLiteral("INSERT INTO Role (Role, Active) VALUES (?, 1)"), QVariantList{QStringLiteral("Clerk")});
+            Platform::Command(connection)
+                .Execute(QStringLiteral("INSERT INTO \"user\" (UserID, UserName, RoleID, Active, PasswordRequired) "
+                                        "SELECT ?, ?, RoleID, 1, 0 FROM Role WHERE Role = ?"),
+                         QVariantList{QStringLiteral("jdoe"), QStringLiteral("Jane Doe"), QStringLiteral("Clerk")});
+            Shell::frmUserMaint user(connection);
+            user.GetUser(QStringLiteral("jdoe"));
+            save(user, QStringLiteral("frmUserMaint"));
+        }
+        {
             Shell::frmMessage message;
             message.SetText(Shell::PlayerInformationText(connection, ann, QStringLiteral("AnnL")));
             message.SetCaption(QStringLiteral("AnnL's Information"));
@@ -179,5 +201,5 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "CorbaltGallery: %s: %s\n", qPrintable(e.Source()), qPrintable(e.Description()));
         return 1;
     }
-    return saved == 7 ? 0 : 1;
+    return saved == 9 ? 0 : 1;
 }
