@@ -1,5 +1,6 @@
 #include "testing/BookGenerator.h"
 
+#include "business/datacore/CEnum.h"
 #include "business/wagerbook/CPicks.h"
 #include "business/wagerbook/CWager.h"
 #include "business/wagerbook/CWagers.h"
@@ -74,34 +75,35 @@ TEST_P(BookGeneratorTest, WritesABookOfEveryKindThatPricesWithoutError)
                Platform::SqlParameters(QVariantList{book.firstWagerId}));
     EXPECT_EQ(total.Value(QStringLiteral("Total")).value<Currency>(), *Currency::FromText(QStringLiteral("10500")));
 
-    // Every kind prices through the wager collection on the scored games.
+    // Every kind reads back through the wager collection and prices on the scored games.
     CWagers wagers;
     wagers.SetActiveConnection(db());
-    for (int bet : {book.straight, book.parlay2, book.parlay3, book.teaser, book.ifWin, book.ifAction, book.reverse}) {
-        const qint64 id = scalar(QStringLiteral("SELECT MIN(WagerID) FROM Wager WHERE CustomBetID = ?"), {bet});
-        ASSERT_GT(id, 0) << bet;
-        Platform::Recordset row;
-        row.Open(QStringLiteral("SELECT WagerID, PlayerID, CustomBetID, WagerResultID, WagerAmt FROM Wager "
-                                "WHERE WagerID = ?"),
-                 db(), Platform::SqlParameters(QVariantList{id}));
-        CFields fields;
-        for (const char *name : {"WagerID", "PlayerID", "CustomBetID", "WagerResultID", "WagerAmt"}) {
-            fields.Add(QString::fromLatin1(name));
-            fields.Item(QString::fromLatin1(name))->SetValue(row.Value(QString::fromLatin1(name)));
-        }
-        CWager wager;
-        wager.SetFields(fields);
-        wager.SetActiveConnection(db());
-        auto loaded = std::make_unique<CPicks>();
-        loaded->SetActiveConnection(db());
-        loaded->SetWagerID(static_cast<qint32>(id));
-        loaded->SetSeasonID(book.seasonId);
-        loaded->GetPicks(WagerSearchType::MadePicksOnly);
-        EXPECT_GT(loaded->Count(), 0) << bet;
-        wager.SetPicks(std::move(loaded));
-        wager.SetCustomBetID(bet);
-        EXPECT_NO_THROW(wagers.ComputePayout(wager, book.seasonId)) << bet;
+    for (int bet : {book.straight, book.parlay2, book.parlay3, book.teaser, book.roundRobin, book.ifWin, book.ifAction,
+                    book.reverse}) {
+        const auto id = static_cast<qint32>(
+            scalar(QStringLiteral("SELECT MIN(WagerID) FROM Wager WHERE CustomBetID = ?"), {bet}));
+        ASSERT_TRUE(wagers.GetWagers(id, WagerSearchType::MadePicksOnly)) << bet;
+        CWager *wager = wagers.Item(QString::number(id));
+        ASSERT_NE(wager, nullptr) << bet;
+        EXPECT_GT(wager->Picks().Count(), 0) << bet;
+        if (bet == book.roundRobin)
+            EXPECT_NO_THROW(wagers.ComputeRoundRobinPayout(*wager, book.seasonId));
+        else
+            EXPECT_NO_THROW(wagers.ComputePayout(*wager, book.seasonId)) << bet;
     }
+
+    // The grading run decides every wager of every day: all games have their final scores.
+    CWagers grading;
+    grading.SetActiveConnection(db());
+    for (int day = 0; day < 3; ++day)
+        EXPECT_TRUE(grading.UpdateResults(book.seasonId, QDate(2026, 1, 1).addDays(day).toString(QStringLiteral("M/d/yyyy")), 0));
+    EXPECT_TRUE(grading.GradingErrors().isEmpty());
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM Wager WHERE WagerID >= ? AND WagerResultID = 1"),
+                     {book.firstWagerId}),
+              0);
+    EXPECT_GT(scalar(QStringLiteral("SELECT COUNT(*) FROM Wager WHERE WagerID >= ? AND WagerResultID = 2"),
+                     {book.firstWagerId}),
+              0);
 }
 
 TEST_P(BookGeneratorTest, RefusesATakenSeasonAndWritesNothing)
