@@ -193,6 +193,8 @@ void frmManager::buildWindow(const QString &productName)
     QLineEdit *balanceBox = AddText(Balance, kBalance, fraBank);
     balanceBox->setReadOnly(true);
     balanceBox->setAlignment(Qt::AlignRight);
+    // Room for a bank roll in the millions, negative too.
+    balanceBox->setMinimumWidth(balanceBox->fontMetrics().horizontalAdvance(QStringLiteral("-999,999,999.00")) + 12);
     bank->addWidget(balanceBox, 1, 1);
     m_cmdAdjustFunds = new QPushButton(QStringLiteral("Adjust Funds"), fraBank);
     m_cmdAdjustFunds->setObjectName(QStringLiteral("cmdAdjustFunds"));
