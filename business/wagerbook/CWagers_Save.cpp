@@ -376,9 +376,11 @@ void CWagers::WriteWagerRow(CWager &oWager, Recordset &row, qint32 lSeasonID, qi
         row.SetValue(QStringLiteral("ExportDate"), Variant::Null());
 }
 
-qint16 CWagers::GetParlayCardFlag(CWager &oWager)
+namespace {
+
+// A card is a wager whose chosen picks are on games of more than one season.
+bool SpansSeasons(CPicks &picks)
 {
-    CPicks &picks = oWager.Picks();
     QString reference;
     for (auto &pick : picks) {
         const bool chosen = !pick->Text(QStringLiteral("MoneyLineTeamID")).isEmpty()
@@ -386,34 +388,30 @@ qint16 CWagers::GetParlayCardFlag(CWager &oWager)
         const QString season = pick->Text(QStringLiteral("SeasonID"));
         if (!chosen || season.isEmpty())
             continue;
-        if (reference.isEmpty()) {
+        if (reference.isEmpty())
             reference = season;
-        } else if (Conv::Val(season) != Conv::Val(reference)) {
-            picks.SetParlayCard(true);
-            return 1;
-        }
+        else if (Conv::Val(season) != Conv::Val(reference))
+            return true;
     }
-    return 0;
+    return false;
+}
+
+} // namespace
+
+qint16 CWagers::GetParlayCardFlag(CWager &oWager)
+{
+    if (!SpansSeasons(oWager.Picks()))
+        return 0;
+    oWager.Picks().SetParlayCard(true);
+    return 1;
 }
 
 qint16 CWagers::GetTeaserCardFlag(CWager &oWager)
 {
-    CPicks &picks = oWager.Picks();
-    QString reference;
-    for (auto &pick : picks) {
-        const bool chosen = !pick->Text(QStringLiteral("MoneyLineTeamID")).isEmpty()
-            || !pick->Text(QStringLiteral("LineTeamID")).isEmpty() || !pick->Text(QStringLiteral("OverUnderID")).isEmpty();
-        const QString season = pick->Text(QStringLiteral("SeasonID"));
-        if (!chosen || season.isEmpty())
-            continue;
-        if (reference.isEmpty()) {
-            reference = season;
-        } else if (Conv::Val(season) != Conv::Val(reference)) {
-            picks.SetTeaserCard(true);
-            return 1;
-        }
-    }
-    return 0;
+    if (!SpansSeasons(oWager.Picks()))
+        return 0;
+    oWager.Picks().SetTeaserCard(true);
+    return 1;
 }
 
 bool CWagers::Delete(qint32 lWagerID)

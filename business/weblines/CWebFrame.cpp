@@ -245,4 +245,26 @@ bool CWebFrame::UpdateTranslations(bool announce)
     return ran;
 }
 
+QString CWebFrame::MakerFeedPrefix(SportType sport)
+{
+    switch (sport) {
+    case SportType::NFL:
+        return QStringLiteral("NFL");
+    case SportType::CFB:
+        return QStringLiteral("CFB");
+    case SportType::NBA:
+        return QStringLiteral("NBA");
+    case SportType::CBB:
+        return QStringLiteral("CBB");
+    case SportType::MLB:
+        return QStringLiteral("MLB");
+    case SportType::NHL:
+        return QStringLiteral("NHL");
+    case SportType::WNBA:
+        return QStringLiteral("WNBA");
+    default:
+        return QString();
+    }
+}
+
 } // namespace Corbalt

@@ -80,6 +80,8 @@ Q_SIGNALS:
     void DownloadLog(const QString &Message);
 
 protected:
+    // The root element's prefix of the maker's feeds for a sport ("" for a sport they do not serve).
+    static QString MakerFeedPrefix(SportType sport);
     // The sites of a kind for the sport and period (below 1 is the full game), in their order:
     // WebID, SiteName, URL. SportID 0 gives an unopened recordset.
     Platform::Recordset GetWebSites(DownloadType kind, int iPeriod);

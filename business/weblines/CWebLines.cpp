@@ -48,28 +48,6 @@ QString requiredAttribute(const QDomElement &element, const QString &name)
 
 } // namespace
 
-QString CWebLines::MakerFeedPrefix(SportType sport)
-{
-    switch (sport) {
-    case SportType::NFL:
-        return QStringLiteral("NFL");
-    case SportType::CFB:
-        return QStringLiteral("CFB");
-    case SportType::NBA:
-        return QStringLiteral("NBA");
-    case SportType::CBB:
-        return QStringLiteral("CBB");
-    case SportType::MLB:
-        return QStringLiteral("MLB");
-    case SportType::NHL:
-        return QStringLiteral("NHL");
-    case SportType::WNBA:
-        return QStringLiteral("WNBA");
-    default:
-        return QString();
-    }
-}
-
 void CWebLines::ReadMakerXMLLines(const Platform::XmlDocument &LinesDocument)
 {
     try {

@@ -144,8 +144,6 @@ protected:
     // for NFL and CFB, its week). Any failure ends the reading quietly; the games handed on
     // before it stay handed on.
     void ReadMakerXMLLines(const Platform::XmlDocument &LinesDocument);
-    // The root element's prefix of the maker's feed for a sport ("" for MLS and unknown).
-    static QString MakerFeedPrefix(SportType sport);
 
     // The outside sites' readers, one per site kind, each from the fetched page text or document
     // to the game lines it hands to the matcher (the record cleared before each game). True when

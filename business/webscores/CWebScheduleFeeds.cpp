@@ -26,28 +26,6 @@ QString requiredAttribute(const QDomElement &element, const QString &name)
     return element.attribute(name);
 }
 
-// The root element's prefix of the maker's schedule feed ("" for a sport it does not serve).
-QString makerCode(SportType sport)
-{
-    switch (sport) {
-    case SportType::NFL:
-        return QStringLiteral("NFL");
-    case SportType::CFB:
-        return QStringLiteral("CFB");
-    case SportType::NBA:
-        return QStringLiteral("NBA");
-    case SportType::CBB:
-        return QStringLiteral("CBB");
-    case SportType::MLB:
-        return QStringLiteral("MLB");
-    case SportType::NHL:
-        return QStringLiteral("NHL");
-    case SportType::WNBA:
-        return QStringLiteral("WNBA");
-    default:
-        return QString();
-    }
-}
 
 // The league of each sport in the DONBEST feed; 0 for the sports it has none for.
 int donbestLeague(SportType sport)
@@ -164,7 +142,7 @@ void CWebSchedule::ReadMakerXMLGameDates(const Platform::XmlDocument &document)
 void CWebSchedule::ReadMakerXMLSchedule(const Platform::XmlDocument &document)
 {
     try {
-        const QString code = makerCode(Sport());
+        const QString code = MakerFeedPrefix(Sport());
         const bool football = Sport() == SportType::NFL || Sport() == SportType::CFB;
         const QString selector = football ? QStringLiteral("week") : QStringLiteral("date");
         const QString key = football ? Week().toUpper().remove(QStringLiteral("WEEK")).trimmed()

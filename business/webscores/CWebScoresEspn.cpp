@@ -40,34 +40,13 @@ QDomElement childOf(const QDomElement &element, const QString &name)
     return child;
 }
 
-QString makerFeedCode(SportType sport)
-{
-    switch (sport) {
-    case SportType::NFL:
-        return QStringLiteral("NFL");
-    case SportType::CFB:
-        return QStringLiteral("CFB");
-    case SportType::NBA:
-        return QStringLiteral("NBA");
-    case SportType::CBB:
-        return QStringLiteral("CBB");
-    case SportType::MLB:
-        return QStringLiteral("MLB");
-    case SportType::NHL:
-        return QStringLiteral("NHL");
-    case SportType::WNBA:
-        return QStringLiteral("WNBA");
-    default:
-        return QString();
-    }
-}
 
 } // namespace
 
 void CWebScores::ReadMakerXMLScores(const Platform::XmlDocument &ScoresDocument)
 {
     try {
-        const QString code = makerFeedCode(Sport());
+        const QString code = MakerFeedPrefix(Sport());
         const bool football = Sport() == SportType::NFL || Sport() == SportType::CFB;
         // The games of the download's week (football) or date, compared here rather than put
         // into a path.
