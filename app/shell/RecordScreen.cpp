@@ -6,6 +6,7 @@
 #include "common/Variant.h"
 
 #include <QCheckBox>
+#include <QColor>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QEventLoop>
@@ -14,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QPalette>
 #include <QPointer>
 #include <QStatusBar>
 #include <QToolBar>
@@ -537,6 +539,32 @@ void RecordScreen::ShowModal()
     loop.exec();
     if (self)
         removeEventFilter(&watch);
+}
+
+void RecordScreen::PaintBox(QWidget *box, bool enabled)
+{
+    box->setEnabled(enabled);
+    QPalette palette = box->palette();
+    palette.setColor(QPalette::Base, enabled ? QColor(Qt::white) : palette.color(QPalette::Button));
+    box->setPalette(palette);
+}
+
+QString RecordScreen::SyncPasswordBoxes(int password, int verify, bool required)
+{
+    QLineEdit *passwordBox = txtData(password);
+    QLineEdit *verifyBox = txtData(verify);
+    verifyBox->setMaxLength(passwordBox->maxLength());
+    PaintBox(passwordBox, required);
+    PaintBox(verifyBox, required);
+    if (required) {
+        verifyBox->setText(passwordBox->text());
+    } else {
+        passwordBox->clear();
+        txtData_Validate(password);
+        verifyBox->clear();
+        txtData_Validate(verify);
+    }
+    return passwordBox->text();
 }
 
 } // namespace Corbalt::Shell

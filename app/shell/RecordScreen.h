@@ -82,6 +82,11 @@ public:
     void ShowModal();
 
 protected:
+    // A box the user may not type in looks it: the window's colour instead of white.
+    static void PaintBox(QWidget *box, bool enabled);
+    // The password boxes follow the "prompt for password" box: open and kept equal while it is
+    // checked, emptied (and written back) otherwise. Gives the text to verify against.
+    QString SyncPasswordBoxes(int password, int verify, bool required);
     enum class Action { Save, Undo, New, Delete, Help, Close };
 
     // The row the controls are bound to; closed or without a current row: nothing is loaded or

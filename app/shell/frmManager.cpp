@@ -41,14 +41,6 @@ enum Combo { CurrencyUnit = 0, VigAmount, GameSort };
 enum Check { PasswordRequired = 0, ApplyVig, ReverseVig, InactivateGames, ShowWagerResult, AllowOverPayments,
              ConfirmWager };
 
-void paintBox(QWidget *box, bool enabled)
-{
-    box->setEnabled(enabled);
-    QPalette palette = box->palette();
-    palette.setColor(QPalette::Base, enabled ? QColor(Qt::white) : palette.color(QPalette::Button));
-    box->setPalette(palette);
-}
-
 QLabel *caption(const QString &text, QWidget *parent)
 {
     return new QLabel(text, parent);
@@ -181,7 +173,7 @@ void frmManager::buildWindow(const QString &productName)
     auto *reverseLabel = caption(QStringLiteral("Reverse Vig For Straight Wagers:"), fraVig);
     reverseLabel->setVisible(false);
     AddCheck(ReverseVig, QStringLiteral("ReverseVig"), QString(), fraVig)->setVisible(false);
-    paintBox(cboData(VigAmount), false);
+    PaintBox(cboData(VigAmount), false);
     grid->addWidget(fraVig, 1, 1);
 
     auto *fraBank = new QGroupBox(QStringLiteral("Bank Roll Information"), m_body);
@@ -345,22 +337,10 @@ void frmManager::UpdateStatus()
 
 void frmManager::SetPasswordControls()
 {
-    QLineEdit *password = txtData(Password);
-    QLineEdit *verify = txtData(Verify);
-    verify->setMaxLength(password->maxLength());
-    if (chkData(PasswordRequired)->isChecked()) {
-        paintBox(password, true);
-        paintBox(verify, true);
-        verify->setText(password->text());
-        m_manager->SetVerifyPassword(password->text());
-    } else {
-        paintBox(password, false);
-        paintBox(verify, false);
-        password->clear();
-        txtData_Validate(Password);
-        verify->clear();
-        txtData_Validate(Verify);
-    }
+    const bool required = chkData(PasswordRequired)->isChecked();
+    const QString typed = SyncPasswordBoxes(Password, Verify, required);
+    if (required)
+        m_manager->SetVerifyPassword(typed);
     // The stored password is never shown; the note says there is one.
     bool stored = false;
     try {
@@ -427,9 +407,9 @@ void frmManager::chkData_Click(int index)
         break;
     case ApplyVig:
         if (chkData(ApplyVig)->isChecked()) {
-            paintBox(cboData(VigAmount), true);
+            PaintBox(cboData(VigAmount), true);
         } else {
-            paintBox(cboData(VigAmount), false);
+            PaintBox(cboData(VigAmount), false);
             cboData(VigAmount)->setEditText(QString());
             cboData_Validate(VigAmount);
         }

@@ -23,14 +23,6 @@ const QString kCrLf = QStringLiteral("\r\n");
 enum Text { UserID = 0, UserName, Password, Verify };
 enum Check { PasswordRequired = 0, Active, UserIDMatchAlias };
 
-void paintBox(QWidget *box, bool enabled)
-{
-    box->setEnabled(enabled);
-    QPalette palette = box->palette();
-    palette.setColor(QPalette::Base, enabled ? QColor(Qt::white) : palette.color(QPalette::Button));
-    box->setPalette(palette);
-}
-
 void showCritical(const CorbaltError &e)
 {
     Prompts().Show(QStringLiteral("The following error has occurred:") + kCrLf + kCrLf + e.Description(),
@@ -185,22 +177,10 @@ void frmUserMaint::UpdateStatus()
 
 void frmUserMaint::SetPasswordControls()
 {
-    QLineEdit *password = txtData(Password);
-    QLineEdit *verify = txtData(Verify);
-    verify->setMaxLength(password->maxLength());
-    if (chkData(PasswordRequired)->isChecked()) {
-        paintBox(password, true);
-        paintBox(verify, true);
-        verify->setText(password->text());
-        m_user->SetVerifyPassword(password->text());
-    } else {
-        paintBox(password, false);
-        paintBox(verify, false);
-        password->clear();
-        txtData_Validate(Password);
-        verify->clear();
-        txtData_Validate(Verify);
-    }
+    const bool required = chkData(PasswordRequired)->isChecked();
+    const QString typed = SyncPasswordBoxes(Password, Verify, required);
+    if (required)
+        m_user->SetVerifyPassword(typed);
     // The stored password is never shown; the note says there is one.
     bool stored = false;
     try {
