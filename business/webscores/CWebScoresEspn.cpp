@@ -8,6 +8,7 @@
 
 namespace Corbalt {
 
+using ScorePage::Between;
 using ScorePage::Skip;
 using ScorePage::Sum;
 
@@ -117,10 +118,7 @@ void CWebScores::readEspnBasketballKind(QString sText, bool college)
 
         const auto readTeam = [&walk, college]() -> QString {
             if (!college) {
-                Skip(walk, QStringLiteral("clubhouse?team="));
-                const QString name = walk.ValueBefore(QStringLiteral("</a>"));
-                Skip(walk, QStringLiteral("</a>"));
-                return name;
+                return Between(walk, QStringLiteral("clubhouse?team="), QStringLiteral("</a>"));
             }
             Skip(walk, QStringLiteral("<div class=\"name-link\""));
             const qsizetype end = walk.Find(QStringLiteral("</div>"));
@@ -137,10 +135,7 @@ void CWebScores::readEspnBasketballKind(QString sText, bool college)
             return name;
         };
         const auto readScore = [&walk]() -> QString {
-            Skip(walk, QStringLiteral("<td class=\"team-score\""));
-            const QString score = walk.ValueBefore(QStringLiteral("</span>"));
-            Skip(walk, QStringLiteral("</span>"));
-            return score;
+            return Between(walk, QStringLiteral("<td class=\"team-score\""), QStringLiteral("</span>"));
         };
 
         if (walk.Find(gameMarker) < 1)
@@ -225,16 +220,10 @@ void CWebScores::ReadEspnHockeyScores(QString sText)
         const QString gameMarker = QStringLiteral("<table class=\"game-header-table\"");
         TextWalk walk(ScorePage::WithoutLineBreaks(std::move(sText)));
         const auto readTeam = [&walk]() {
-            Skip(walk, QStringLiteral("<td class=\"team-name\""));
-            const QString name = walk.ValueBefore(QStringLiteral("</a>"));
-            Skip(walk, QStringLiteral("</a>"));
-            return name;
+            return Between(walk, QStringLiteral("<td class=\"team-name\""), QStringLiteral("</a>"));
         };
         const auto readScore = [&walk]() {
-            Skip(walk, QStringLiteral("<td class=\"team-score\""));
-            const QString score = walk.ValueBefore(QStringLiteral("</span>"));
-            Skip(walk, QStringLiteral("</span>"));
-            return score;
+            return Between(walk, QStringLiteral("<td class=\"team-score\""), QStringLiteral("</span>"));
         };
         if (walk.Find(gameMarker) < 1)
             return;
@@ -268,16 +257,10 @@ void CWebScores::ReadEspnBaseballScores(QString sText)
         const QString gameMarker = QStringLiteral("<table class=\"game-header-table\"");
         TextWalk walk(ScorePage::WithoutLineBreaks(std::move(sText)));
         const auto readTeam = [&walk]() {
-            Skip(walk, QStringLiteral("td class=\"team-name\""));
-            const QString name = walk.ValueBefore(QStringLiteral("</a>"));
-            Skip(walk, QStringLiteral("</a>"));
-            return name;
+            return Between(walk, QStringLiteral("td class=\"team-name\""), QStringLiteral("</a>"));
         };
         const auto readScore = [&walk]() {
-            Skip(walk, QStringLiteral("<td class=\"team-score\""));
-            const QString score = walk.ValueBefore(QStringLiteral("</span>"));
-            Skip(walk, QStringLiteral("</span>"));
-            return score;
+            return Between(walk, QStringLiteral("<td class=\"team-score\""), QStringLiteral("</span>"));
         };
         if (walk.Find(gameMarker) < 1)
             return;
@@ -315,10 +298,7 @@ void CWebScores::ReadEspnBaseballFirstFiveScores(QString sText)
         const QString gameMarker = QStringLiteral("<table class=\"game-header-table\"");
         TextWalk walk(ScorePage::WithoutLineBreaks(std::move(sText)));
         const auto readTeam = [&walk]() {
-            Skip(walk, QStringLiteral("td class=\"team-name\""));
-            const QString name = walk.ValueBefore(QStringLiteral("</a>"));
-            Skip(walk, QStringLiteral("</a>"));
-            return name;
+            return Between(walk, QStringLiteral("td class=\"team-name\""), QStringLiteral("</a>"));
         };
         const auto firstFive = [&walk](const QString &side) {
             Skip(walk, QStringLiteral("td class=\"team\""));

@@ -24,6 +24,15 @@ inline void Skip(TextWalk &walk, const QString &marker)
     walk.CutPast(marker);
 }
 
+// The text between the marker and the end that follows it; the walk goes on past the end.
+inline QString Between(TextWalk &walk, const QString &marker, const QString &end)
+{
+    Skip(walk, marker);
+    const QString value = walk.ValueBefore(end);
+    Skip(walk, end);
+    return value;
+}
+
 inline QString WithoutLineBreaks(QString text)
 {
     return text.remove(QChar(10)).remove(QChar(9));
