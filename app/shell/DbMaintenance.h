@@ -63,6 +63,22 @@ public:
     virtual void Close() = 0;
     // Opens it again; raises when it cannot.
     virtual void Reopen() = 0;
+
+    // The end of every restore: the program gets its book back whatever happened, then the first
+    // failure (of the restore, else of the reopening) is raised; otherwise the automatic point.
+    template <typename Point>
+    Point FinishRestore(std::optional<CorbaltError> failure, Point automaticPoint)
+    {
+        try {
+            Reopen();
+        } catch (const CorbaltError &e) {
+            if (!failure)
+                failure = e;
+        }
+        if (failure)
+            throw *failure;
+        return automaticPoint;
+    }
 };
 
 // What a backup is asked to record.

@@ -230,15 +230,7 @@ RestorePoint LocalDbMaintenance::Restore(const RestorePoint &point, const Backup
                                               "the book as it was.")
                                    .arg(e.Description(), automaticPoint.text));
     }
-    try {
-        m_link.Reopen();
-    } catch (const CorbaltError &e) {
-        if (!failure)
-            failure = e;
-    }
-    if (failure)
-        throw *failure;
-    return automaticPoint;
+    return m_link.FinishRestore(std::move(failure), automaticPoint);
 }
 
 void LocalDbMaintenance::Delete(const RestorePoint &point)

@@ -397,15 +397,7 @@ RestorePoint ServerDbMaintenance::Restore(const RestorePoint &point, const Backu
                                        .arg(e.Description(), automaticPoint.text));
         }
     }
-    try {
-        m_link.Reopen();
-    } catch (const CorbaltError &e) {
-        if (!failure)
-            failure = e;
-    }
-    if (failure)
-        throw *failure;
-    return automaticPoint;
+    return m_link.FinishRestore(std::move(failure), automaticPoint);
 }
 
 void ServerDbMaintenance::Delete(const RestorePoint &point)
