@@ -410,6 +410,9 @@ void RecordScreen::ToolbarClick(const QString &key)
         DeleteRecord();
     } else if (key == QLatin1String("Help")) {
         ShowHelp();
+    } else if (key == QLatin1String("About")) {
+        if (m_onAbout)
+            m_onAbout();
     } else if (key == QLatin1String("Exit")) {
         close();
     }

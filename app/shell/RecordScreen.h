@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "business/datacore/ListBox.h"
 #include "common/CorbaltError.h"
 #include "platform/recordset/Recordset.h"
@@ -53,6 +55,10 @@ public:
     explicit RecordScreen(const QString &kind, QWidget *parent = nullptr);
     ~RecordScreen() override;
 
+    // What the "About" button and the help (button, Ctrl+H) open; nothing when not given.
+    void SetOnAbout(std::function<void()> about) { m_onAbout = std::move(about); }
+    void SetOnHelp(std::function<void(int)> help) { m_onHelp = std::move(help); }
+
     QLineEdit *txtData(int index) const { return m_txt.value(index); }
     QComboBox *cboData(int index) const { return m_cbo.value(index); }
     QCheckBox *chkData(int index) const { return m_chk.value(index); }
@@ -97,7 +103,13 @@ protected:
     virtual void UndoChanges() = 0;
     virtual void NewRecord() {}
     virtual void DeleteRecord() {}
-    virtual void ShowHelp() {}
+    // The help page of the screen; ShowHelp hands it to the help given by SetOnHelp.
+    virtual int HelpContext() const { return 0; }
+    virtual void ShowHelp()
+    {
+        if (m_onHelp)
+            m_onHelp(HelpContext());
+    }
     // Whether the record has edits not yet saved.
     virtual bool RecordChanged() const = 0;
     // A save asked for by the close question; false keeps the window open.
@@ -153,6 +165,8 @@ protected:
     QWidget *m_body = nullptr; // the screen's controls go here
 
 private:
+    std::function<void()> m_onAbout;
+    std::function<void(int)> m_onHelp;
     void loadText(int index, QLineEdit *box);
     void loadCombo(int index, QComboBox *box);
     void loadCheck(int index, QCheckBox *box);

@@ -474,22 +474,6 @@ void frmManager::UndoChanges()
     UpdateStatus();
 }
 
-void frmManager::ShowHelp()
-{
-    if (m_onHelp)
-        m_onHelp(kHelpContext);
-}
-
-void frmManager::ToolbarClick(const QString &key)
-{
-    if (key == QLatin1String("About")) {
-        if (m_onAbout)
-            m_onAbout();
-        return;
-    }
-    RecordScreen::ToolbarClick(key);
-}
-
 bool frmManager::ScreenKey(QObject *watched, QKeyEvent *event)
 {
     QComboBox *vig = cboData(VigAmount);

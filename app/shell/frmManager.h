@@ -51,8 +51,6 @@ public:
     void SetAmountInput(AmountInput input) { m_input = std::move(input); }
     // The users and roles list ("Setup" in multi-user mode): the button is enabled once it is set.
     void SetOnSetupUsers(std::function<void()> open);
-    void SetOnAbout(std::function<void()> about) { m_onAbout = std::move(about); }
-    void SetOnHelp(std::function<void(int)> help) { m_onHelp = std::move(help); }
 
     // A bank-roll adjustment text: the whole text as one number, thousands separators allowed;
     // nullopt for anything else ("12-3", "1.2.3"). An empty text is no adjustment (nullopt too).
@@ -79,11 +77,10 @@ protected:
     Platform::Recordset &Row() override { return m_manager->rstData(); }
     bool SaveRecord() override;
     void UndoChanges() override;
-    void ShowHelp() override;
+    int HelpContext() const override { return kHelpContext; }
     bool RecordChanged() const override { return m_manager->DataChanged(); }
     bool CanClose() override;
     void AfterCloseQuestion(bool closing) override;
-    void ToolbarClick(const QString &key) override;
     void WriteFailed(const CorbaltError &e) override;
     bool ScreenKey(QObject *watched, QKeyEvent *event) override;
     void TextFocus(int index, bool in, Qt::FocusReason reason) override;
@@ -105,8 +102,6 @@ private:
     qint32 m_managerID = 0;
     AmountInput m_input;
     std::function<void()> m_onSetupUsers;
-    std::function<void()> m_onAbout;
-    std::function<void(int)> m_onHelp;
     QString m_productName;
     QString m_storedTimeZone;
     int m_loadedTimeZone = -1;

@@ -266,22 +266,6 @@ void frmUserMaint::DeleteRecord()
     close();
 }
 
-void frmUserMaint::ShowHelp()
-{
-    if (m_onHelp)
-        m_onHelp(kHelpContext);
-}
-
-void frmUserMaint::ToolbarClick(const QString &key)
-{
-    if (key == QLatin1String("About")) {
-        if (m_onAbout)
-            m_onAbout();
-        return;
-    }
-    RecordScreen::ToolbarClick(key);
-}
-
 void frmUserMaint::TextFocus(int index, bool in, Qt::FocusReason)
 {
     if (index == UserID)

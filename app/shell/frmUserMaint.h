@@ -36,8 +36,6 @@ public:
     void SetOnUsersChanged(std::function<void(const QString &userID)> changed) { m_onUsersChanged = std::move(changed); }
     // A user was deleted (the book is packed at exit).
     void SetOnRecordsDeleted(std::function<void()> deleted) { m_onRecordsDeleted = std::move(deleted); }
-    void SetOnAbout(std::function<void()> about) { m_onAbout = std::move(about); }
-    void SetOnHelp(std::function<void(int)> help) { m_onHelp = std::move(help); }
 
     QString CurrentUserID() const { return m_currentUserID; }
     CUser &User() { return *m_user; }
@@ -54,9 +52,8 @@ protected:
     void UndoChanges() override;
     void NewRecord() override { AddUser(); }
     void DeleteRecord() override;
-    void ShowHelp() override;
+    int HelpContext() const override { return kHelpContext; }
     bool RecordChanged() const override { return m_user->DataChanged(); }
-    void ToolbarClick(const QString &key) override;
     void TextFocus(int index, bool in, Qt::FocusReason reason) override;
 
 private:
@@ -70,8 +67,6 @@ private:
     QString m_bookCode;
     std::function<void(const QString &)> m_onUsersChanged;
     std::function<void()> m_onRecordsDeleted;
-    std::function<void()> m_onAbout;
-    std::function<void(int)> m_onHelp;
     QLabel *m_lblMessage = nullptr;
     QLabel *m_lblPasswordSet = nullptr;
 };
