@@ -5,6 +5,7 @@
 #include "common/Variant.h"
 #include "platform/recordset/Command.h"
 #include "platform/recordset/Recordset.h"
+#include "business/settlement/tests/LoadedWager.h"
 #include "testing/DbFixture.h"
 
 #include <QDate>
@@ -122,28 +123,7 @@ protected:
     QString date(int day) const { return kFirstDay.addDays(day).toString(QStringLiteral("M/d/yyyy")); }
 
     // The wager as the collection holds it: its row's fields and its picks.
-    std::unique_ptr<CWager> load(int wagerID)
-    {
-        auto w = std::make_unique<CWager>();
-        Platform::Recordset row;
-        row.Open(QStringLiteral("SELECT WagerID, PlayerID, CustomBetID, WagerResultID, WagerAmt FROM Wager "
-                                "WHERE WagerID = ?"),
-                 db(), Platform::SqlParameters(QVariantList{wagerID}));
-        CFields fields;
-        for (const char *name : {"WagerID", "PlayerID", "CustomBetID", "WagerResultID", "WagerAmt"}) {
-            fields.Add(QString::fromLatin1(name));
-            fields.Item(QString::fromLatin1(name))->SetValue(row.Value(QString::fromLatin1(name)));
-        }
-        w->SetFields(fields);
-        w->SetActiveConnection(db());
-        auto picks = std::make_unique<CPicks>();
-        picks->SetActiveConnection(db());
-        picks->SetWagerID(wagerID);
-        picks->SetSeasonID(season);
-        picks->GetPicks(WagerSearchType::MadePicksOnly);
-        w->SetPicks(std::move(picks));
-        return w;
-    }
+    std::unique_ptr<CWager> load(int wagerID) { return Testing::LoadedWager(db(), wagerID, season); }
 
     CWagers wagers;
     QStringList progress;

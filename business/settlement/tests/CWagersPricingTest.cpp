@@ -6,6 +6,7 @@
 #include "common/Variant.h"
 #include "platform/recordset/Command.h"
 #include "platform/recordset/Recordset.h"
+#include "business/settlement/tests/LoadedWager.h"
 #include "testing/DbFixture.h"
 
 #include <QDate>
@@ -100,29 +101,7 @@ protected:
     }
 
     // The wager as the collection will hold it: its row's fields and its picks read once.
-    std::unique_ptr<CWager> load(int wagerID, int seasonID)
-    {
-        auto w = std::make_unique<CWager>();
-        Platform::Recordset row;
-        row.Open(QStringLiteral("SELECT WagerID, PlayerID, CustomBetID, WagerResultID, WagerAmt FROM Wager "
-                                "WHERE WagerID = ?"),
-                 db(), Platform::SqlParameters(QVariantList{wagerID}));
-        CFields fields;
-        for (const char *name : {"WagerID", "PlayerID", "CustomBetID", "WagerResultID", "WagerAmt"}) {
-            fields.Add(QString::fromLatin1(name));
-            fields.Item(QString::fromLatin1(name))->SetValue(row.Value(QString::fromLatin1(name)));
-        }
-        w->SetFields(fields);
-        w->SetActiveConnection(db());
-        auto picks = std::make_unique<CPicks>();
-        picks->SetActiveConnection(db());
-        picks->SetWagerID(wagerID);
-        picks->SetSeasonID(seasonID);
-        picks->GetPicks(WagerSearchType::MadePicksOnly);
-        w->SetPicks(std::move(picks));
-        w->SetCustomBetID(row.Value(QStringLiteral("CustomBetID")));
-        return w;
-    }
+    std::unique_ptr<CWager> load(int wagerID, int seasonID) { return Testing::LoadedWager(db(), wagerID, seasonID); }
 
     CWagers wagers;
     int season = 0, futures = 0, pat = 0, lee = 0;
