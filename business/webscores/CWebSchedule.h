@@ -6,10 +6,13 @@
 #include <QDate>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
 namespace Corbalt {
+
+class TextWalk;
 
 class CLinesOdds;
 class CSchedule;
@@ -109,6 +112,8 @@ protected:
     void ReadEspnBasketballSchedule(const QString &sSource);
     void ReadEspnBaseballSchedule(const QString &sSource);
     void ReadEspnHockeySchedule(const QString &sSource);
+    // The pages of "game-header-table" blocks: readTeams reads one game's teams from its block.
+    void ReadGameHeaderTables(const QString &sSource, const std::function<void(TextWalk &)> &readTeams);
     void ReadCbsSportslineSchedule(const QString &sSource);
 
     // Adds the found game to the schedule unless it is there already; a refusal leaves one

@@ -90,33 +90,21 @@ void CWebSchedule::ReadEspnBasketballSchedule(const QString &sSource)
     }
 }
 
-void CWebSchedule::ReadEspnBaseballSchedule(const QString &sSource)
+void CWebSchedule::ReadGameHeaderTables(const QString &sSource, const std::function<void(TextWalk &)> &readTeams)
 {
     static const QString block = QStringLiteral("<table class=\"game-header-table\"");
-    static const QString link = QStringLiteral("clubhouse?team=");
-    static const QString score = QStringLiteral("<td class=\"team-score\"");
     try {
         TextWalk walk(withoutLineBreaks(sSource));
         if (walk.Find(block) == 0) {
             m_noGamesFound = true;
             return;
         }
+        // These pages give no time; the games are listed with the date.
         m_game.dateText = GameDateText();
         m_game.timeText = QStringLiteral("TBA");
         while (walk.Position() > 0) {
             frmStatus::Default().Timer_Timer();
-            walk.CutPast(link);
-            m_game.awayTeam = walk.ValueBefore(QStringLiteral("</a>"));
-            walk.CutPast(QStringLiteral("</a>"));
-            walk.CutPast(score);
-            walk.CutPast(QStringLiteral("</span>"));
-            walk.CutPast(link);
-            m_game.homeTeam = walk.ValueBefore(QStringLiteral("</a>"));
-            walk.CutPast(QStringLiteral("</a>"));
-            walk.CutPast(score);
-            walk.CutPast(QStringLiteral("</span>"));
-            walk.CutPast(QStringLiteral("<ul class=\"game-info\""));
-            walk.Find(QStringLiteral("</li>"));
+            readTeams(walk);
             AddScheduleGame();
             if (walk.Find(block) > 0)
                 walk.CutPast(block);
@@ -126,35 +114,38 @@ void CWebSchedule::ReadEspnBaseballSchedule(const QString &sSource)
     }
 }
 
+void CWebSchedule::ReadEspnBaseballSchedule(const QString &sSource)
+{
+    ReadGameHeaderTables(sSource, [this](TextWalk &walk) {
+        static const QString link = QStringLiteral("clubhouse?team=");
+        static const QString score = QStringLiteral("<td class=\"team-score\"");
+        walk.CutPast(link);
+        m_game.awayTeam = walk.ValueBefore(QStringLiteral("</a>"));
+        walk.CutPast(QStringLiteral("</a>"));
+        walk.CutPast(score);
+        walk.CutPast(QStringLiteral("</span>"));
+        walk.CutPast(link);
+        m_game.homeTeam = walk.ValueBefore(QStringLiteral("</a>"));
+        walk.CutPast(QStringLiteral("</a>"));
+        walk.CutPast(score);
+        walk.CutPast(QStringLiteral("</span>"));
+        walk.CutPast(QStringLiteral("<ul class=\"game-info\""));
+        walk.Find(QStringLiteral("</li>"));
+    });
+}
+
 void CWebSchedule::ReadEspnHockeySchedule(const QString &sSource)
 {
-    static const QString block = QStringLiteral("<table class=\"game-header-table\"");
-    static const QString team = QStringLiteral("<td class=\"team-name\"");
-    try {
-        TextWalk walk(withoutLineBreaks(sSource));
-        if (walk.Find(block) == 0) {
-            m_noGamesFound = true;
-            return;
-        }
-        // The hockey page gives no time either; the games are listed with the date like the others.
-        m_game.dateText = GameDateText();
-        m_game.timeText = QStringLiteral("TBA");
-        while (walk.Position() > 0) {
-            frmStatus::Default().Timer_Timer();
-            walk.CutPast(team);
-            m_game.awayTeam = walk.ValueBefore(QStringLiteral("</a>"));
-            walk.CutPast(QStringLiteral("</a>"));
-            walk.CutPast(QStringLiteral("<td class=\"team-score\""));
-            walk.CutPast(team);
-            m_game.homeTeam = walk.ValueBefore(QStringLiteral("</a>"));
-            walk.CutPast(QStringLiteral("</a>"));
-            AddScheduleGame();
-            if (walk.Find(block) > 0)
-                walk.CutPast(block);
-        }
-    } catch (const std::exception &) {
-        // A page that ends inside a game ends the reader; the games handed on stay.
-    }
+    ReadGameHeaderTables(sSource, [this](TextWalk &walk) {
+        static const QString team = QStringLiteral("<td class=\"team-name\"");
+        walk.CutPast(team);
+        m_game.awayTeam = walk.ValueBefore(QStringLiteral("</a>"));
+        walk.CutPast(QStringLiteral("</a>"));
+        walk.CutPast(QStringLiteral("<td class=\"team-score\""));
+        walk.CutPast(team);
+        m_game.homeTeam = walk.ValueBefore(QStringLiteral("</a>"));
+        walk.CutPast(QStringLiteral("</a>"));
+    });
 }
 
 void CWebSchedule::ReadCbsSportslineSchedule(const QString &sSource)
