@@ -86,6 +86,13 @@ void CWebScores::SetURL(const QString &address)
     CWebFrame::SetURL(expanded);
 }
 
+ParsedScore &CWebScores::NextGame()
+{
+    frmStatus::Default().Timer_Timer();
+    m_parsed.Clear();
+    return m_parsed;
+}
+
 bool CWebScores::FirstHalfOver(const QString &status, bool playedInHalves)
 {
     const QString s = status.toUpper();

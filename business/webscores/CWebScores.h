@@ -85,6 +85,8 @@ protected:
     QString DownloadName(DownloadType kind) const override;
 
     ParsedScore &Parsed() { return m_parsed; }
+    // The parsed score of the next game of a page, cleared; the status window ticks once per game.
+    ParsedScore &NextGame();
     // The games of the running download and what was matched of them.
     const QList<ScoreEntry> &ScoreTable() const { return m_scoreTable; }
     // Matches the current parsed score against the score table. Readers call it once per game.

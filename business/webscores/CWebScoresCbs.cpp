@@ -1,7 +1,6 @@
 #include "business/webscores/CWebScores.h"
 
 #include "business/webscores/ScorePageWalk.h"
-#include "business/weblines/frmStatus.h"
 
 namespace Corbalt {
 
@@ -131,11 +130,9 @@ void CWebScores::readCbsTables(QString sText, CbsKind kind)
         };
 
         while (walk.Find(gameMarker) >= 1) {
-            frmStatus::Default().Timer_Timer();
+            ParsedScore &p = NextGame();
             walk.CutPast(gameMarker);
             Skip(walk, QStringLiteral("tr class=\"row1\" id=\"head\""));
-            ParsedScore &p = Parsed();
-            p.Clear();
             const QString cell = statusCell(walk);
             const QString cellUpper = cell.toUpper();
             if (containsAny(cellUpper, unfinished)) {
@@ -184,9 +181,7 @@ void CWebScores::ReadCbsBaseballScores(QString sText)
         const QString finalScore = QStringLiteral("class=finalscore");
         TextWalk walk(std::move(sText));
         while (walk.Find(gameMarker) >= 1) {
-            frmStatus::Default().Timer_Timer();
-            ParsedScore &p = Parsed();
-            p.Clear();
+            ParsedScore &p = NextGame();
             walk.CutPast(gameMarker);
             Skip(walk, QStringLiteral("class=columnrow align="));
             const QString cellUpper = statusCell(walk).toUpper();
@@ -237,9 +232,7 @@ void CWebScores::ReadCbsHockeyScores(QString sText)
         const QString gameMarker = QStringLiteral("\"hnickname\":");
         TextWalk walk(std::move(sText));
         while (walk.Find(gameMarker) >= 1) {
-            frmStatus::Default().Timer_Timer();
-            ParsedScore &p = Parsed();
-            p.Clear();
+            ParsedScore &p = NextGame();
             walk.CutPast(gameMarker);
             p.HomeTeamText = scriptText(walk);
             Skip(walk, QStringLiteral("\"ascore\":"));

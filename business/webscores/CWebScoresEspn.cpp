@@ -1,7 +1,6 @@
 #include "business/webscores/CWebScores.h"
 
 #include "business/webscores/ScorePageWalk.h"
-#include "business/weblines/frmStatus.h"
 #include "common/Conversion.h"
 
 #include <cmath>
@@ -41,6 +40,20 @@ QDomElement childOf(const QDomElement &element, const QString &name)
     return child;
 }
 
+// The teams and scores at the head of a game's table, and the raw text of its status line.
+template <typename ReadTeam>
+QString readGameHeader(TextWalk &walk, ParsedScore &p, ReadTeam readTeam)
+{
+    const auto readScore = [&walk]() {
+        return Between(walk, QStringLiteral("<td class=\"team-score\""), QStringLiteral("</span>"));
+    };
+    p.AwayTeamText = readTeam();
+    p.AwayScoreText = readScore();
+    p.HomeTeamText = readTeam();
+    p.HomeScoreText = readScore();
+    Skip(walk, QStringLiteral("<ul class=\"game-info\""));
+    return walk.ValueBefore(QStringLiteral("</li>"));
+}
 
 } // namespace
 
@@ -64,9 +77,7 @@ void CWebScores::ReadMakerXMLScores(const Platform::XmlDocument &ScoresDocument)
             return;
 
         for (QDomElement game = games.firstChildElement(); !game.isNull(); game = game.nextSiblingElement()) {
-            frmStatus::Default().Timer_Timer();
-            ParsedScore &p = Parsed();
-            p.Clear();
+            ParsedScore &p = NextGame();
             p.StatusText = attributeOf(game, QStringLiteral("status")).toUpper();
             p.NotRegularText = attributeOf(game, QStringLiteral("notReg")) == QLatin1String("Y") ? QStringLiteral("1")
                                                                                                  : QString();
@@ -134,22 +145,9 @@ void CWebScores::readEspnBasketballKind(QString sText, bool college)
             Skip(walk, QStringLiteral("</div>"));
             return name;
         };
-        const auto readScore = [&walk]() -> QString {
-            return Between(walk, QStringLiteral("<td class=\"team-score\""), QStringLiteral("</span>"));
-        };
-
-        if (walk.Find(gameMarker) < 1)
-            return;
-        for (;;) {
-            frmStatus::Default().Timer_Timer();
-            ParsedScore &p = Parsed();
-            p.Clear();
-            p.AwayTeamText = readTeam();
-            p.AwayScoreText = readScore();
-            p.HomeTeamText = readTeam();
-            p.HomeScoreText = readScore();
-            Skip(walk, QStringLiteral("<ul class=\"game-info\""));
-            QString status = walk.ValueBefore(QStringLiteral("</li>")).toUpper().trimmed();
+        ScorePage::EachBlock(walk, gameMarker, [&]() {
+            ParsedScore &p = NextGame();
+            QString status = readGameHeader(walk, p, readTeam).toUpper().trimmed();
             if (status.contains(u'/'))
                 status = status.left(status.indexOf(u'/'));
             if (college && status.left(5) == QLatin1String("FINAL"))
@@ -203,10 +201,7 @@ void CWebScores::readEspnBasketballKind(QString sText, bool college)
                 }
             }
             MatchScore();
-            if (walk.Find(gameMarker) < 1)
-                break;
-            walk.CutPast(gameMarker);
-        }
+        });
     } catch (const std::exception &) {
         // The page ends here for this site.
     }
@@ -217,36 +212,20 @@ void CWebScores::ReadEspnHockeyScores(QString sText)
     if (Period() != 0)
         return; // the page has no halves: a half is never taken from the full game
     try {
-        const QString gameMarker = QStringLiteral("<table class=\"game-header-table\"");
         TextWalk walk(ScorePage::WithoutLineBreaks(std::move(sText)));
         const auto readTeam = [&walk]() {
             return Between(walk, QStringLiteral("<td class=\"team-name\""), QStringLiteral("</a>"));
         };
-        const auto readScore = [&walk]() {
-            return Between(walk, QStringLiteral("<td class=\"team-score\""), QStringLiteral("</span>"));
-        };
-        if (walk.Find(gameMarker) < 1)
-            return;
-        for (;;) {
-            frmStatus::Default().Timer_Timer();
-            ParsedScore &p = Parsed();
-            p.Clear();
-            p.AwayTeamText = readTeam();
-            p.AwayScoreText = readScore();
-            p.HomeTeamText = readTeam();
-            p.HomeScoreText = readScore();
-            Skip(walk, QStringLiteral("<ul class=\"game-info\""));
+        ScorePage::EachBlock(walk, QStringLiteral("<table class=\"game-header-table\""), [&]() {
+            ParsedScore &p = NextGame();
             p.StatusText =
-                walk.ValueBefore(QStringLiteral("</li>")).toUpper().remove(QStringLiteral("/OT")).remove(QStringLiteral("/SO"));
+                readGameHeader(walk, p, readTeam).toUpper().remove(QStringLiteral("/OT")).remove(QStringLiteral("/SO"));
             if (p.StatusText != QLatin1String("FINAL")) {
                 p.AwayScoreText.clear();
                 p.HomeScoreText.clear();
             }
             MatchScore();
-            if (walk.Find(gameMarker) < 1)
-                break;
-            walk.CutPast(gameMarker);
-        }
+        });
     } catch (const std::exception &) {
     }
 }
@@ -254,26 +233,13 @@ void CWebScores::ReadEspnHockeyScores(QString sText)
 void CWebScores::ReadEspnBaseballScores(QString sText)
 {
     try {
-        const QString gameMarker = QStringLiteral("<table class=\"game-header-table\"");
         TextWalk walk(ScorePage::WithoutLineBreaks(std::move(sText)));
         const auto readTeam = [&walk]() {
             return Between(walk, QStringLiteral("td class=\"team-name\""), QStringLiteral("</a>"));
         };
-        const auto readScore = [&walk]() {
-            return Between(walk, QStringLiteral("<td class=\"team-score\""), QStringLiteral("</span>"));
-        };
-        if (walk.Find(gameMarker) < 1)
-            return;
-        for (;;) {
-            frmStatus::Default().Timer_Timer();
-            ParsedScore &p = Parsed();
-            p.Clear();
-            p.AwayTeamText = readTeam();
-            p.AwayScoreText = readScore();
-            p.HomeTeamText = readTeam();
-            p.HomeScoreText = readScore();
-            Skip(walk, QStringLiteral("<ul class=\"game-info\""));
-            p.StatusText = walk.ValueBefore(QStringLiteral("</li>"));
+        ScorePage::EachBlock(walk, QStringLiteral("<table class=\"game-header-table\""), [&]() {
+            ParsedScore &p = NextGame();
+            p.StatusText = readGameHeader(walk, p, readTeam);
             if (p.StatusText.toUpper().contains(QStringLiteral("FINAL"))) {
                 // An X in the away team's ninth-inning cell: the ninth was not played out.
                 Skip(walk, QStringLiteral("als8"));
@@ -284,10 +250,7 @@ void CWebScores::ReadEspnBaseballScores(QString sText)
                 p.HomeScoreText.clear();
             }
             MatchScore();
-            if (walk.Find(gameMarker) < 1)
-                break;
-            walk.CutPast(gameMarker);
-        }
+        });
     } catch (const std::exception &) {
     }
 }
@@ -313,12 +276,8 @@ void CWebScores::ReadEspnBaseballFirstFiveScores(QString sText)
             }
             return QString::number(total);
         };
-        if (walk.Find(gameMarker) < 1)
-            return;
-        for (;;) {
-            frmStatus::Default().Timer_Timer();
-            ParsedScore &p = Parsed();
-            p.Clear();
+        ScorePage::EachBlock(walk, gameMarker, [&]() {
+            ParsedScore &p = NextGame();
             p.AwayTeamText = readTeam();
             p.HomeTeamText = readTeam();
             Skip(walk, QStringLiteral("<ul class=\"game-info\""));
@@ -338,10 +297,7 @@ void CWebScores::ReadEspnBaseballFirstFiveScores(QString sText)
             }
             if (handOn)
                 MatchScore();
-            if (walk.Find(gameMarker) < 1)
-                break;
-            walk.CutPast(gameMarker);
-        }
+        });
     } catch (const std::exception &) {
     }
 }
@@ -393,10 +349,8 @@ void CWebScores::ReadEspnFootballScores(QString sText)
             return name;
         };
         while (walk.Find(gameMarker) >= 1) {
-            frmStatus::Default().Timer_Timer();
             walk.CutPast(gameMarker);
-            ParsedScore &p = Parsed();
-            p.Clear();
+            ParsedScore &p = NextGame();
             const QString status = walk.ValueBefore(QStringLiteral("</p>"));
             const bool overtime = status.toUpper().contains(QStringLiteral("/OT"));
             p.StatusText = status.toUpper().trimmed().remove(QStringLiteral("/OT"));

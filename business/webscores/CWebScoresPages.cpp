@@ -2,7 +2,6 @@
 
 #include "business/datacore/TextHelpers.h"
 #include "business/webscores/ScorePageWalk.h"
-#include "business/weblines/frmStatus.h"
 #include "common/Conversion.h"
 
 #include <QLocale>
@@ -56,10 +55,8 @@ void CWebScores::ReadBodogScores(QString sText)
             return name.remove(QStringLiteral("(1H)")).remove(QStringLiteral("(2H)")).remove(QStringLiteral("(5inn.)"));
         };
         while (walk.Find(closed) >= 1) {
-            frmStatus::Default().Timer_Timer();
             walk.CutPast(closed);
-            ParsedScore &p = Parsed();
-            p.Clear();
+            ParsedScore &p = NextGame();
             Skip(walk, QStringLiteral("<div class=\"event-status\""));
             p.StatusText = walk.ValueBefore(QStringLiteral("</div>"));
             Skip(walk, QStringLiteral("<span class=\"disabled\""));
@@ -128,9 +125,7 @@ void CWebScores::ReadDonbestScores(QString sText)
             return;
         walk.CutPast(team);
         for (;;) {
-            frmStatus::Default().Timer_Timer();
-            ParsedScore &p = Parsed();
-            p.Clear();
+            ParsedScore &p = NextGame();
             p.AwayTeamText = takeBefore(walk, QStringLiteral("</span>"));
             Skip(walk, team);
             p.HomeTeamText = takeBefore(walk, QStringLiteral("</span>"));
@@ -180,10 +175,8 @@ void CWebScores::ReadAolSportsScores(QString sText)
             return takeBefore(walk, QStringLiteral("</td>"));
         };
         while (walk.Find(gameMarker) >= 1) {
-            frmStatus::Default().Timer_Timer();
             walk.CutPast(gameMarker);
-            ParsedScore &p = Parsed();
-            p.Clear();
+            ParsedScore &p = NextGame();
             p.StatusText = walk.ValueBefore(QStringLiteral("</td>"));
             if (p.StatusText.toUpper().contains(QStringLiteral("FINAL")))
                 p.StatusText = QStringLiteral("FINAL");
@@ -245,10 +238,8 @@ void CWebScores::ReadFoxSportsScores(QString sText)
         const QString gameMarker = QStringLiteral("<td class=\"linescoreHdr\"");
         TextWalk walk(sText);
         while (walk.Find(gameMarker) >= 1) {
-            frmStatus::Default().Timer_Timer();
             walk.CutPast(gameMarker);
-            ParsedScore &p = Parsed();
-            p.Clear();
+            ParsedScore &p = NextGame();
             p.StatusText = walk.ValueBefore(QStringLiteral("</td>"));
             Skip(walk, QStringLiteral("table class=\"linescore2\""));
             p.AwayTeamText = foxTeamName(walk, teamMarker);

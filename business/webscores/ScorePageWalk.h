@@ -33,6 +33,21 @@ inline QString Between(TextWalk &walk, const QString &marker, const QString &end
     return value;
 }
 
+// Reads the game blocks of a page whose first block is read from where the walk stands: after each
+// block the walk moves past the next marker, and the page ends where there is none.
+template <typename ReadBlock>
+void EachBlock(TextWalk &walk, const QString &marker, ReadBlock readBlock)
+{
+    if (walk.Find(marker) < 1)
+        return;
+    for (;;) {
+        readBlock();
+        if (walk.Find(marker) < 1)
+            return;
+        walk.CutPast(marker);
+    }
+}
+
 inline QString WithoutLineBreaks(QString text)
 {
     return text.remove(QChar(10)).remove(QChar(9));
