@@ -114,6 +114,16 @@ protected:
     void ReadEspnHockeySchedule(const QString &sSource);
     // The pages of "game-header-table" blocks: readTeams reads one game's teams from its block.
     void ReadGameHeaderTables(const QString &sSource, const std::function<void(TextWalk &)> &readTeams);
+    // Pages of game blocks, each a status then the away and home teams' links.
+    struct TwoTeamBlock
+    {
+        QString block;     // starts a game
+        QString statusEnd; // ends its status
+        QString team;      // stands before each team's link text
+        QString timeText;  // the pages give no time: the games get this one
+    };
+    void ReadTwoTeamBlocks(const QString &sSource, const TwoTeamBlock &markers,
+                           const std::function<QString(const QString &)> &teamName);
     void ReadCbsSportslineSchedule(const QString &sSource);
 
     // Adds the found game to the schedule unless it is there already; a refusal leaves one

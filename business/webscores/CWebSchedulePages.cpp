@@ -1,89 +1,56 @@
 #include "business/webscores/CWebSchedule.h"
 
 #include "business/weblines/TextWalk.h"
+#include "business/webscores/ScorePageWalk.h"
 #include "business/weblines/frmStatus.h"
 
 #include <exception>
 
 namespace Corbalt {
 
-namespace {
-
-// A poll ranking in front of a college team ("(12) Boise State") is not part of its name.
-QString withoutRanking(const QString &name)
-{
-    if (name.size() >= 2 && name.at(0) == u'(' && name.at(1) >= u'1' && name.at(1) <= u'9') {
-        const qsizetype close = name.indexOf(QStringLiteral(") "));
-        if (close >= 0)
-            return name.mid(close + 2);
-    }
-    return name;
-}
-
-QString withoutLineBreaks(QString page)
-{
-    page.remove(QLatin1Char('\n'));
-    page.remove(QLatin1Char('\t'));
-    return page;
-}
-
-} // namespace
+using ScorePage::WithoutRanking;
 
 void CWebSchedule::ReadEspnFootballSchedule(const QString &sSource)
 {
-    static const QString block = QStringLiteral("<div class=\"game-status\"");
-    static const QString team = QStringLiteral("class=\"team-name\"");
-    try {
-        TextWalk walk(sSource);
-        if (walk.Find(block) == 0) {
-            m_noGamesFound = true;
-            return;
-        }
-        m_game.dateText = GameDateText();
-        m_game.timeText = QStringLiteral("TBD");
-        while (walk.Position() > 0) {
-            frmStatus::Default().Timer_Timer();
-            walk.CutPast(block);
-            walk.CutPast(QStringLiteral("</p>"));
-            walk.CutPast(team);
-            m_game.awayTeam = withoutRanking(walk.ValueBefore(QStringLiteral("</a>")).trimmed());
-            walk.CutPast(QStringLiteral("</a>"));
-            walk.CutPast(team);
-            m_game.homeTeam = withoutRanking(walk.ValueBefore(QStringLiteral("</a>")).trimmed());
-            AddScheduleGame();
-            walk.Find(block);
-        }
-    } catch (const std::exception &) {
-        // A page that ends inside a game ends the reader; the games handed on stay.
-    }
+    ReadTwoTeamBlocks(sSource, {QStringLiteral("<div class=\"game-status\""), QStringLiteral("</p>"),
+                                QStringLiteral("class=\"team-name\""), QStringLiteral("TBD")},
+                      [](const QString &name) { return WithoutRanking(name.trimmed()); });
 }
 
 void CWebSchedule::ReadEspnBasketballSchedule(const QString &sSource)
 {
-    static const QString block = QStringLiteral("<div id=\"LSStatus\"");
-    static const QString team = QStringLiteral("<div class=\"lsTeam\">");
-    const auto named = [](const QString &name) {
-        return name == QLatin1String("NO/Oklahoma City") ? QStringLiteral("New Orleans") : name;
-    };
+    ReadTwoTeamBlocks(sSource, {QStringLiteral("<div id=\"LSStatus\""), QStringLiteral("</div>"),
+                                QStringLiteral("<div class=\"lsTeam\">"), QStringLiteral("TBA")},
+                      [](const QString &name) {
+                          return name == QLatin1String("NO/Oklahoma City") ? QStringLiteral("New Orleans") : name;
+                      });
+}
+
+void CWebSchedule::ReadTwoTeamBlocks(const QString &sSource, const TwoTeamBlock &markers,
+                                     const std::function<QString(const QString &)> &teamName)
+{
     try {
         TextWalk walk(sSource);
-        if (walk.Find(block) == 0) {
+        if (walk.Find(markers.block) == 0) {
             m_noGamesFound = true;
             return;
         }
         m_game.dateText = GameDateText();
-        m_game.timeText = QStringLiteral("TBA");
+        m_game.timeText = markers.timeText;
+        const auto readTeam = [&]() {
+            walk.CutPast(markers.team);
+            const QString name = teamName(walk.ValueBefore(QStringLiteral("</a>")));
+            walk.CutPast(QStringLiteral("</a>"));
+            return name;
+        };
         while (walk.Position() > 0) {
             frmStatus::Default().Timer_Timer();
-            walk.CutPast(block);
-            walk.CutPast(QStringLiteral("</div>"));
-            walk.CutPast(team);
-            m_game.awayTeam = named(walk.ValueBefore(QStringLiteral("</a>")));
-            walk.CutPast(QStringLiteral("</a>"));
-            walk.CutPast(team);
-            m_game.homeTeam = named(walk.ValueBefore(QStringLiteral("</a>")));
+            walk.CutPast(markers.block);
+            walk.CutPast(markers.statusEnd);
+            m_game.awayTeam = readTeam();
+            m_game.homeTeam = readTeam();
             AddScheduleGame();
-            walk.Find(block);
+            walk.Find(markers.block);
         }
     } catch (const std::exception &) {
         // A page that ends inside a game ends the reader; the games handed on stay.
@@ -94,7 +61,7 @@ void CWebSchedule::ReadGameHeaderTables(const QString &sSource, const std::funct
 {
     static const QString block = QStringLiteral("<table class=\"game-header-table\"");
     try {
-        TextWalk walk(withoutLineBreaks(sSource));
+        TextWalk walk(ScorePage::WithoutLineBreaks(sSource));
         if (walk.Find(block) == 0) {
             m_noGamesFound = true;
             return;

@@ -340,14 +340,6 @@ void CWebScores::ReadEspnFootballScores(QString sText)
     try {
         const QString gameMarker = QStringLiteral("<div class=\"game-status\"");
         TextWalk walk(std::move(sText));
-        const auto withoutRanking = [](QString name) {
-            if (name.size() > 1 && name.at(0) == u'(' && name.at(1) >= u'1' && name.at(1) <= u'9') {
-                const qsizetype close = name.indexOf(QStringLiteral(") "));
-                if (close >= 0)
-                    name = name.mid(close + 2);
-            }
-            return name;
-        };
         while (walk.Find(gameMarker) >= 1) {
             walk.CutPast(gameMarker);
             ParsedScore &p = NextGame();
@@ -356,11 +348,11 @@ void CWebScores::ReadEspnFootballScores(QString sText)
             p.StatusText = status.toUpper().trimmed().remove(QStringLiteral("/OT"));
             Skip(walk, QStringLiteral("</p>"));
             Skip(walk, QStringLiteral("class=\"team-name\""));
-            p.AwayTeamText = withoutRanking(walk.ValueBefore(QStringLiteral("</a>")).trimmed());
+            p.AwayTeamText = ScorePage::WithoutRanking(walk.ValueBefore(QStringLiteral("</a>")).trimmed());
             Skip(walk, QStringLiteral("</a>"));
             p.AwayScoreText = espnFootballTeamScore(true, walk, overtime);
             Skip(walk, QStringLiteral("class=\"team-name\""));
-            p.HomeTeamText = withoutRanking(walk.ValueBefore(QStringLiteral("</a>")).trimmed());
+            p.HomeTeamText = ScorePage::WithoutRanking(walk.ValueBefore(QStringLiteral("</a>")).trimmed());
             p.HomeScoreText = espnFootballTeamScore(false, walk, overtime);
             MatchScore();
         }

@@ -53,6 +53,17 @@ inline QString WithoutLineBreaks(QString text)
     return text.remove(QChar(10)).remove(QChar(9));
 }
 
+// A poll ranking in front of a college team ("(12) Boise State") is not part of its name.
+inline QString WithoutRanking(const QString &name)
+{
+    if (name.size() >= 2 && name.at(0) == u'(' && name.at(1) >= u'1' && name.at(1) <= u'9') {
+        const qsizetype close = name.indexOf(QStringLiteral(") "));
+        if (close >= 0)
+            return name.mid(close + 2);
+    }
+    return name;
+}
+
 // The sum of the chosen cells' leading numbers, as plain decimal text. A cell the list lacks
 // counts 0.
 inline QString Sum(const QList<QString> &cells, std::initializer_list<int> numbers)
