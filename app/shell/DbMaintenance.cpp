@@ -74,4 +74,20 @@ QString BackupDescription(const QString &productName, const QString &dateText, c
     return text;
 }
 
+CorbaltError AutomaticBackupFailure(const CorbaltError &cause)
+{
+    return CorbaltError(kAutomaticBackupFailed, QStringLiteral("Restore Data"),
+                        QStringLiteral("The restore was not run, because the automatic backup of the present book "
+                                       "failed. The book was not changed.\r\n\r\n") +
+                            cause.Description());
+}
+
+CorbaltError RestoreFailure(const CorbaltError &cause, const RestorePoint &automaticPoint)
+{
+    return CorbaltError(kRestoreFailed, QStringLiteral("Restore Data"),
+                        QStringLiteral("The restore failed: %1\r\n\r\nThe automatic restore point of %2 holds the "
+                                       "book as it was.")
+                            .arg(cause.Description(), automaticPoint.text));
+}
+
 } // namespace Corbalt::Shell

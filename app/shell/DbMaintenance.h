@@ -81,6 +81,12 @@ public:
     }
 };
 
+// The failures of a restore's two steps, worded alike for both kinds of book: the automatic
+// backup of the present book (nothing was changed), and the restore itself (the automatic point
+// holds the book as it was).
+CorbaltError AutomaticBackupFailure(const CorbaltError &cause);
+CorbaltError RestoreFailure(const CorbaltError &cause, const RestorePoint &automaticPoint);
+
 // What a backup is asked to record.
 struct BackupRequest
 {

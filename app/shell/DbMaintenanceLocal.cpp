@@ -213,10 +213,7 @@ RestorePoint LocalDbMaintenance::Restore(const RestorePoint &point, const Backup
     try {
         automaticPoint = Backup(automatic);
     } catch (const CorbaltError &e) {
-        throw CorbaltError(kAutomaticBackupFailed, kRestoreSource,
-                           QStringLiteral("The restore was not run, because the automatic backup of the present book "
-                                          "failed. The book was not changed.\r\n\r\n") +
-                               e.Description());
+        throw AutomaticBackupFailure(e);
     }
 
     std::optional<CorbaltError> failure;
@@ -225,10 +222,7 @@ RestorePoint LocalDbMaintenance::Restore(const RestorePoint &point, const Backup
         for (const QString &file : files)
             SqliteFile::WriteInto(QDir(scratch.path()).filePath(file), QDir(m_dataFolder).filePath(file));
     } catch (const CorbaltError &e) {
-        failure = CorbaltError(kRestoreFailed, kRestoreSource,
-                               QStringLiteral("The restore failed: %1\r\n\r\nThe automatic restore point of %2 holds "
-                                              "the book as it was.")
-                                   .arg(e.Description(), automaticPoint.text));
+        failure = RestoreFailure(e, automaticPoint);
     }
     return m_link.FinishRestore(std::move(failure), automaticPoint);
 }

@@ -354,10 +354,7 @@ RestorePoint ServerDbMaintenance::Restore(const RestorePoint &point, const Backu
     try {
         automaticPoint = Backup(automatic);
     } catch (const CorbaltError &e) {
-        throw CorbaltError(kAutomaticBackupFailed, kRestoreSource,
-                           QStringLiteral("The restore was not run, because the automatic backup of the present book "
-                                          "failed. The book was not changed.\r\n\r\n") +
-                               e.Description());
+        throw AutomaticBackupFailure(e);
     }
     // Sessions that connected while the backup ran.
     left = endOtherSessions();
@@ -378,10 +375,7 @@ RestorePoint ServerDbMaintenance::Restore(const RestorePoint &point, const Backu
                 loginArguments() + QStringList{QStringLiteral("--dbname"), m_login.database, dump},
             kRestoreFailed, kRestoreSource, env);
     } catch (const CorbaltError &e) {
-        failure = CorbaltError(kRestoreFailed, kRestoreSource,
-                               QStringLiteral("The restore failed: %1\r\n\r\nThe automatic restore point of %2 holds "
-                                              "the book as it was.")
-                                   .arg(e.Description(), automaticPoint.text));
+        failure = RestoreFailure(e, automaticPoint);
     }
     if (!failure && version < latest) {
         // A point from before the program's last update: its book is brought up to date.
