@@ -442,6 +442,18 @@ TEST_P(WagerXmlTest, AListOfKeysMarksNothingAndAnAppendKeepsTheFirstRoot)
     EXPECT_FALSE(wagers.XMLExport(broken, &first, false, false, true));
     EXPECT_EQ(refused.errors, QStringList{QStringLiteral("Could not load XML file ") + broken});
     EXPECT_EQ(readText(broken), QStringLiteral("<Wagers><Wager></Wagers>"));
+
+    // A file of another kind ends the export through its failure, untouched.
+    const QString other = path(QStringLiteral("other.xml"));
+    writeText(other, QStringLiteral("<Lines/>"));
+    try {
+        wagers.XMLExport(other, &first, false, false, true);
+        ADD_FAILURE() << "the export went on";
+    } catch (const CorbaltError &e) {
+        EXPECT_EQ(e.Number(), 0x800407DAu);
+        EXPECT_EQ(e.Source(), QStringLiteral("Export XML file"));
+    }
+    EXPECT_EQ(readText(other), QStringLiteral("<Lines/>"));
 }
 
 // Wagers that came in from a file, written out with their keys and read into a second book of
