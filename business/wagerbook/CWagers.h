@@ -217,6 +217,46 @@ private:
     QStringList m_gradingErrors;
     // ---- end of grading ---------------------------------------------------------------------
 
+    // --- XML wager file ---
+    // (CWagers_Xml.cpp; the text rules in WagerXmlFile.h)
+public:
+    // The WagerID of every wager waiting for export (ExportStatus 'R'), in key order. Raised as
+    // base + 2004, "Get Wagers To Extract".
+    QStringList GetWagersToExport();
+    // Writes the wagers into the XML wager file, a new one or (bAppend) behind the wagers of an
+    // existing one, with a log beside it (bLog). WagerIDs nullptr exports the waiting list and
+    // then marks every wager found in the saved file exported ('E'); a list (an empty one means
+    // no wager) exports those keys and marks nothing. True when no error was reported through
+    // XMLEvent; any other failure is raised as base + 2010, "Export XML file".
+    bool XMLExport(const QString &XMLFileName, QStringList *WagerIDs, bool bLog, bool bIncludeIDs, bool bAppend);
+    // The same; when WagerIDs is nullptr, WaitingList receives the waiting list that was exported.
+    bool XMLExport(const QString &XMLFileName, QStringList *WagerIDs, bool bLog, bool bIncludeIDs, bool bAppend,
+                   QStringList &WaitingList);
+    // Adds the wagers of the file to the book, each through AddNew and Save of a collection of its
+    // own and in a transaction of its own. A refused wager is reported (XMLEvent, log) and the
+    // others go on. True when every wager was imported. A file that lacks a required element
+    // ends the import there (wagers saved before stay), raised as base + 2010, "Import XML file".
+    bool XMLImport(const QString &XMLFileName, bool bLog = false);
+
+Q_SIGNALS:
+    // Progress and errors of the export and the import; bError is true for an error.
+    void XMLEvent(const QString &sXMLEvent, bool bError);
+
+private:
+    struct XmlRun;  // the document, the lookups and the log of one export or import
+    struct XmlPick; // one pick of a wager being written
+    struct XmlNode; // an element of the file being read
+    bool SetExportStatus(qint32 lWagerID, const QString &sStatus);
+    bool CreateWagerXMLFile(const QString &sFileName);
+    void WriteWagerElement(XmlRun &run, CWager &oWager, qint16 iPeriod);
+    void CreatePickElement(XmlRun &run, XmlPick &pick);
+    QString GetEarliestGameDate(XmlRun &run, const XmlNode &picks);
+    bool ExtWagerIDExists(const QString &sExtWagerID, qint32 &lWagerID);
+    bool LogXMLImportError(XmlRun &run, const QString &sMessage);
+    void LogXMLImportSaveErrors(XmlRun &run, CWagers &oNewWagers, const QString &sLabel, const QString &sExtWagerID);
+    bool ImportWager(XmlRun &run, const XmlNode &wager, const QString &sLabel);
+    // --- end XML wager file ---
+
 private:
     Platform::Connection m_connection; // not owned: the program's one connection
     std::optional<Settlement::PricingBook> m_pricingBook;
