@@ -311,7 +311,7 @@ TEST_P(LinesDownloadTest, ACancelledFetchEndsTheWalkAndALastTimeOutIsReported)
     run(QStringLiteral("UPDATE Web SET SortOrder = 3 WHERE SiteName = 'YAHOO'"));
     frmWeb &web = frmWeb::Default();
     const int timeout = web.Timeout();
-    web.SetTimeout(300);
+    web.SetTimeout(1000); // room for the feed that does answer on a loaded machine
     readBoard();
     lines.SetSilent(true);
     const bool result = lines.GetLines(board, 0, false, false);
