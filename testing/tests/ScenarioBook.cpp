@@ -24,6 +24,7 @@
 #include <QDateTime>
 
 #include <stdexcept>
+#include <tuple>
 #include <utility>
 
 namespace Corbalt::Testing {
@@ -540,7 +541,9 @@ private:
             CWagers grading;
             grading.SetActiveConnection(m_db);
             grading.SetSilent(true);
-            grading.UpdateResults(season, dateText(date), period);
+            // Each run of the scenario has wagers to grade.
+            if (!grading.UpdateResults(season, dateText(date), period))
+                refused(QStringLiteral("Grading"), {QStringLiteral("no wager selected on ") + dateText(date)});
             if (!grading.GradingErrors().isEmpty())
                 refused(QStringLiteral("Grading"), grading.GradingErrors());
         };

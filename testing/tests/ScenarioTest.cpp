@@ -60,6 +60,11 @@ protected:
         return rows.Value(QString::fromLatin1(column)).value<Currency>();
     }
 
+    // The checks of the one built book; building it takes most of the time, so it is built once.
+    void TheBookSettlesAsWorkedOutByHand();
+    void EachPlayersBalanceFormsMatchTheHandFigures();
+    void EveryTicketReadsAsTheClerkPrintsIt();
+
     QTemporaryDir m_iniDir;
     ScenarioBook book;
 };
@@ -91,9 +96,8 @@ protected:
 //   manager set to pay 2.5 times the amount: 250.
 // - Future, Cy 40 on the Rattlers at 5/2: the marked winner; 40 x 5/2 = 100.
 // The total payout of a wager not lost is its stake plus its payout.
-TEST_P(ScenarioTest, TheBookSettlesAsWorkedOutByHand)
+void ScenarioTest::TheBookSettlesAsWorkedOutByHand()
 {
-    ASSERT_FALSE(HasFatalFailure());
     struct Expected
     {
         const char *wager;
@@ -151,9 +155,8 @@ TEST_P(ScenarioTest, TheBookSettlesAsWorkedOutByHand)
 // - Bea: won 100 + 100 = 200, lost 120 (the parlay at her vig): 80 to her.
 // - Cy: won 6 + 100 = 106, nothing lost: 106 to him.
 // Nothing is pending; available credit is the limit plus the balance.
-TEST_P(ScenarioTest, EachPlayersBalanceFormsMatchTheHandFigures)
+void ScenarioTest::EachPlayersBalanceFormsMatchTheHandFigures()
 {
-    ASSERT_FALSE(HasFatalFailure());
     struct Expected
     {
         int player;
@@ -199,9 +202,8 @@ TEST_P(ScenarioTest, EachPlayersBalanceFormsMatchTheHandFigures)
 
 // The standard ticket of every wager, read line by line against the figures above (the clerk's
 // login name in the wager date line is this computer's).
-TEST_P(ScenarioTest, EveryTicketReadsAsTheClerkPrintsIt)
+void ScenarioTest::EveryTicketReadsAsTheClerkPrintsIt()
 {
-    ASSERT_FALSE(HasFatalFailure());
     struct Ticket
     {
         const char *wager;
@@ -445,6 +447,23 @@ Score: Wolves 20
         wagers.ResultInfo(w, &text);
         const QString expected = QString::fromUtf8(t.text).arg(login).replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
         EXPECT_EQ(text.toStdString(), expected.toStdString());
+    }
+}
+
+TEST_P(ScenarioTest, TheWholeBookSettlesAsWorkedOutByHand)
+{
+    ASSERT_FALSE(HasFatalFailure());
+    {
+        SCOPED_TRACE("results and payouts");
+        TheBookSettlesAsWorkedOutByHand();
+    }
+    {
+        SCOPED_TRACE("balances");
+        EachPlayersBalanceFormsMatchTheHandFigures();
+    }
+    {
+        SCOPED_TRACE("tickets");
+        EveryTicketReadsAsTheClerkPrintsIt();
     }
 }
 
