@@ -207,6 +207,8 @@ struct RunWager
     QVariant wagerResultId;
     Currency wagerAmt;
     QVariant origWagerAmt;
+    QVariant payOut;
+    QVariant amtPaid;
     bool parlayCard = false;
     bool teaserCard = false;
     QString parlayVig;
@@ -415,8 +417,9 @@ bool CWagers::UpdateResults(qint32 lSeasonID, const QString &sDateorWeek, qint16
         const bool futureSeason = GetSeasonBetStyle(lSeasonID) == QLatin1String("Future");
 
         const QString wagerSql = QStringLiteral(
-            "SELECT W.WagerID, W.PlayerID, W.CustomBetID, W.WagerResultID, W.WagerAmt, W.OrigWagerAmt, W.ParlayCard, "
-            "W.TeaserCard, PL.ParlayVig, PL.ReverseVig FROM Wager W LEFT JOIN Player PL ON PL.PlayerID = W.PlayerID "
+            "SELECT W.WagerID, W.PlayerID, W.CustomBetID, W.WagerResultID, W.WagerAmt, W.OrigWagerAmt, W.PayOut, "
+            "W.AmtPaid, W.ParlayCard, W.TeaserCard, PL.ParlayVig, PL.ReverseVig FROM Wager W "
+            "LEFT JOIN Player PL ON PL.PlayerID = W.PlayerID "
             "WHERE W.WagerID > ? AND ") + selection + QStringLiteral(" ORDER BY W.WagerID") + kBatchLimit;
         const QString pickSql = QStringLiteral("SELECT ") + kPickColumns + kGameColumns
             + QStringLiteral("FROM Picks P LEFT JOIN Schedule Sch ON Sch.ScheduleID = P.ScheduleID ") + kGameJoins
@@ -425,7 +428,8 @@ bool CWagers::UpdateResults(qint32 lSeasonID, const QString &sDateorWeek, qint16
         const QString writePick = QStringLiteral(
             "UPDATE Picks SET MoneyLineResultID = ?, LineResultID = ?, OUResultID = ? WHERE PickID = ?");
         const QString writeWager = QStringLiteral(
-            "UPDATE Wager SET WagerResultID = ?, WagerAmt = ?, PayOut = ? WHERE WagerID = ?");
+            "UPDATE Wager SET WagerResultID = ?, WagerAmt = ?, OrigWagerAmt = ?, PayOut = ?, TotalPayout = ?, "
+            "AmtPaid = ? WHERE WagerID = ?");
         const Platform::Command command(m_connection);
 
         Running running(m_updatingResults);
@@ -445,6 +449,8 @@ bool CWagers::UpdateResults(qint32 lSeasonID, const QString &sDateorWeek, qint16
                 const int cResult = rows.IndexOf(QStringLiteral("WagerResultID"));
                 const int cAmt = rows.IndexOf(QStringLiteral("WagerAmt"));
                 const int cOrig = rows.IndexOf(QStringLiteral("OrigWagerAmt"));
+                const int cPayOut = rows.IndexOf(QStringLiteral("PayOut"));
+                const int cAmtPaid = rows.IndexOf(QStringLiteral("AmtPaid"));
                 const int cParlayCard = rows.IndexOf(QStringLiteral("ParlayCard"));
                 const int cTeaserCard = rows.IndexOf(QStringLiteral("TeaserCard"));
                 const int cParlayVig = rows.IndexOf(QStringLiteral("ParlayVig"));
@@ -457,6 +463,8 @@ bool CWagers::UpdateResults(qint32 lSeasonID, const QString &sDateorWeek, qint16
                     w.wagerResultId = rows.Value(cResult);
                     w.wagerAmt = MoneyOf(rows.Value(cAmt));
                     w.origWagerAmt = rows.Value(cOrig);
+                    w.payOut = rows.Value(cPayOut);
+                    w.amtPaid = rows.Value(cAmtPaid);
                     w.parlayCard = IsOn(rows.Value(cParlayCard));
                     w.teaserCard = IsOn(rows.Value(cTeaserCard));
                     w.parlayVig = Variant::TrimmedText(rows.Value(cParlayVig));
@@ -547,9 +555,26 @@ bool CWagers::UpdateResults(qint32 lSeasonID, const QString &sDateorWeek, qint16
                         command.Execute(writePick, QVariantList{results[0], results[1], results[2], stored.game.pickId},
                                         kUpdateResultsSource);
                     }
+                    // As the wager's own save writes it: a player who owes more than the stake
+                    // (a lost parlay at his own vig) has what he owes as the stake; the total
+                    // payout is the stake and payout of a wager not lost; a payment recorded
+                    // against the wager goes when its result or payout changes.
+                    QVariant origWagerAmt = run.origWagerAmt;
+                    if (payout < Currency()) {
+                        origWagerAmt = QVariant::fromValue(wager.wagerAmt);
+                        wager.wagerAmt = payout.Abs();
+                        payout = Currency();
+                    }
+                    const Currency totalPayout = grade.result == ResultKind::Lost || grade.result == ResultKind::Pending
+                        ? Currency()
+                        : payout + wager.wagerAmt;
+                    const bool clearAmtPaid = Variant::TrimmedText(run.wagerResultId) != QString::number(ids.IdOf(grade.result))
+                        || MoneyOf(run.payOut) != payout;
                     command.Execute(writeWager,
                                     QVariantList{int(ids.IdOf(grade.result)), QVariant::fromValue(wager.wagerAmt),
-                                                 QVariant::fromValue(payout), run.wagerId},
+                                                 origWagerAmt, QVariant::fromValue(payout),
+                                                 QVariant::fromValue(totalPayout),
+                                                 clearAmtPaid ? Variant::Null() : run.amtPaid, run.wagerId},
                                     kUpdateResultsSource);
                     one.Commit();
                     ++graded;

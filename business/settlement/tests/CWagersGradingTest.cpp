@@ -177,6 +177,45 @@ TEST_P(CWagersGradingTest, RunOverADateGradesEveryPickOfItsWagers)
     EXPECT_EQ(pickResult("LineResultID", firstHalfPick).toInt(), kWon);
 }
 
+TEST_P(CWagersGradingTest, RunWritesTheAmountsAsTheWagersOwnSaveDoes)
+{
+    score(games[0], 20, 23); // +3.5 covers
+    score(games[1], 30, 10); // +3.5 covers
+    run(QStringLiteral("UPDATE Player SET ParlayVig = '-120' WHERE PlayerID = ?"), {lee});
+    const int won = wager(straight, kPending, QStringLiteral("110"));
+    spreadPick(won, games[0]);
+    // Paid out already at the result and payout the run gives again: the payment stands.
+    const int paid = wager(straight, kWon, QStringLiteral("110"));
+    spreadPick(paid, games[1]);
+    run(QStringLiteral("UPDATE Wager SET PayOut = ?, TotalPayout = ?, AmtPaid = ? WHERE WagerID = ?"),
+        {QVariant::fromValue(Money("100")), QVariant::fromValue(Money("210")), QVariant::fromValue(Money("210")), paid});
+    // Recorded as won at another payout: the payment goes with the old figure.
+    const int repriced = wager(straight, kWon, QStringLiteral("110"));
+    spreadPick(repriced, games[1]);
+    run(QStringLiteral("UPDATE Wager SET PayOut = ?, AmtPaid = ? WHERE WagerID = ?"),
+        {QVariant::fromValue(Money("90")), QVariant::fromValue(Money("200")), repriced});
+    // A lost parlay at Lee's own vig of -120 costs him 1.20 times the 100 staked.
+    const int lostParlay = wager(parlay, kPending, QStringLiteral("100"));
+    moneyLinePick(lostParlay, games[0]); // +150 loses 20-23
+    spreadPick(lostParlay, games[1]);
+
+    ASSERT_TRUE(wagers.UpdateResults(season, date(0), 0));
+    EXPECT_EQ(money("PayOut", won), Money("100"));
+    EXPECT_EQ(money("TotalPayout", won), Money("210"));
+    EXPECT_EQ(money("AmtPaid", paid), Money("210"));
+    EXPECT_TRUE(Variant::IsNull(scalar(QStringLiteral("SELECT AmtPaid FROM Wager WHERE WagerID = ?"), {repriced})));
+    EXPECT_EQ(resultOf(lostParlay).toInt(), kLost);
+    EXPECT_EQ(money("WagerAmt", lostParlay), Money("120"));
+    EXPECT_EQ(money("OrigWagerAmt", lostParlay), Money("100"));
+    EXPECT_EQ(money("PayOut", lostParlay), Money("0"));
+    EXPECT_EQ(money("TotalPayout", lostParlay), Money("0"));
+
+    // Graded again, the lost parlay starts from its stake of 100 and comes to the same figures.
+    ASSERT_TRUE(wagers.UpdateResults(season, date(0), 0));
+    EXPECT_EQ(money("WagerAmt", lostParlay), Money("120"));
+    EXPECT_EQ(money("OrigWagerAmt", lostParlay), Money("100"));
+}
+
 TEST_P(CWagersGradingTest, RunOverAWeekGradesRoundRobinsAcrossDatesAndRestoresLostAmounts)
 {
     score(games[0], 20, 23); // +3.5 covers

@@ -1,0 +1,474 @@
+#include "testing/tests/Scenario.h"
+
+#include "business/accounts/CPlayer.h"
+#include "business/wagerbook/CWager.h"
+#include "business/wagerbook/CWagers.h"
+#include "common/CCommon.h"
+#include "common/Currency.h"
+#include "common/Variant.h"
+#include "platform/recordset/Command.h"
+#include "platform/recordset/Recordset.h"
+#include "testing/DbFixture.h"
+
+#include <QTemporaryDir>
+
+#include <stdexcept>
+
+namespace Corbalt::Testing {
+namespace {
+
+constexpr int kPending = 1, kWon = 2, kLost = 3, kNoAction = 4;
+
+Currency Money(const char *text) { return *Currency::FromText(QString::fromLatin1(text)); }
+
+// The book of the scenario, built and graded through the business classes, on either back-end.
+class ScenarioTest : public BackendTest
+{
+protected:
+    void SetUp() override
+    {
+        BackendTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        // Tickets read the time-zone file of the program's folder: none here, no offset.
+        CCommon::SetTimeZoneINIFolder(m_iniDir.path());
+        CCommon().ClearTimeZones();
+        try {
+            book = BuildScenarioBook(db());
+        } catch (const std::exception &e) {
+            FAIL() << e.what();
+        }
+    }
+    void TearDown() override
+    {
+        CCommon().ClearTimeZones();
+        CCommon::SetTimeZoneINIFolder(QString());
+        BackendTest::TearDown();
+    }
+
+    QVariant scalar(const QString &sql, const QVariantList &values = {})
+    {
+        return Platform::Command(db()).ExecuteScalar(sql, values);
+    }
+    Currency money(const char *column, int wagerId)
+    {
+        return scalar(QStringLiteral("SELECT %1 FROM Wager WHERE WagerID = ?").arg(QString::fromLatin1(column)), {wagerId})
+            .value<Currency>();
+    }
+    static Currency value(const Platform::Recordset &rows, const char *column)
+    {
+        return rows.Value(QString::fromLatin1(column)).value<Currency>();
+    }
+
+    // The checks of the one built book; building it takes most of the time, so it is built once.
+    void TheBookSettlesAsWorkedOutByHand();
+    void EachPlayersBalanceFormsMatchTheHandFigures();
+    void EveryTicketReadsAsTheClerkPrintsIt();
+
+    QTemporaryDir m_iniDir;
+    ScenarioBook book;
+};
+
+// The games as scored: g1 Wolves 20 @ Hornets 24 (first half 10-7), g2 Bison 17 @ Dragons 20,
+// g3 Comets 24 @ Pumas 24, g4 Geckos @ Ravens postponed; the next day g5 Eagles 10 @ Herons 28
+// and g6 Foxes 31 @ Rattlers 14; the Rattlers won the futures title. Every line is at -110.
+//
+// Each wager worked out by hand from the rules the pricing and grading document:
+// - SpreadStraight, Abe 110 on Hornets -3.5: 24 - 3.5 > 20, won; 110 x 100/110 = 100.
+// - TotalStraight, Abe 110 on Over 45.5: 44 points, lost; the stake is lost, nothing paid.
+// - MoneyLineStraight, Abe 100 on Comets +150: a level score where the season has no ties is
+//   no action; the stake comes back (total payout 100), nothing won.
+// - BoughtPoints, Bea 120 on Dragons -3 buying half a point at -110 a half point: the line is
+//   -2.5 and the vig -110 - 10 = -120; 20 - 2.5 > 17, won; 120 x 100/120 = 100.
+// - FirstHalf, Abe 55 on Wolves +1.5 in the first half: 10 + 1.5 > 7, won; 55 x 100/110 = 50.
+// - Parlay, Bea 100 on Eagles +6.5 (16.5 < 28, lost) and Foxes -2.5 (won): lost. At her own
+//   parlay vig of -120 a lost parlay costs 1.20 x 100 = 120, which becomes the stake (100 kept
+//   as the stake placed); nothing paid.
+// - Teaser, Abe 110 on Herons -6.5 and Foxes -2.5 teased 6 points to -0.5 and +3.5: both won;
+//   the teaser's odds of -110 pay 110 x 100/110 = 100.
+// - RoundRobin, Cy 10 on Wolves +3.5 (lost), Under 41 (37, won) and Comets +7 (won), 3 by 2:
+//   two parlays with the lost part cost 10 each, the third pays 10 x 13/5 = 26; net 6, won.
+// - IfWin, Bea 110: leg 1 Hornets -3.5 won (+100), leg 2 Dragons -3 pushes (20 - 3 = 17),
+//   which ends an if-win wager: won, 100.
+// - IfAction, Abe 110: leg 1 Geckos +1 postponed (no action, passed over in an if-action),
+//   leg 2 Over 47.5 on 48 points won (+100): won, 100.
+// - Reverse, Abe 100 on Hornets -3.5 (won) and Bison +3 (pushes): category 2-110, which the
+//   manager set to pay 2.5 times the amount: 250.
+// - Future, Cy 40 on the Rattlers at 5/2: the marked winner; 40 x 5/2 = 100.
+// The total payout of a wager not lost is its stake plus its payout.
+void ScenarioTest::TheBookSettlesAsWorkedOutByHand()
+{
+    struct Expected
+    {
+        const char *wager;
+        int result;
+        const char *stake, *placed, *payout, *totalPayout;
+    };
+    const Expected expected[] = {
+        {"SpreadStraight", kWon, "110", "110", "100", "210"},
+        {"TotalStraight", kLost, "110", "110", "0", "0"},
+        {"MoneyLineStraight", kNoAction, "100", "100", "0", "100"},
+        {"BoughtPoints", kWon, "120", "120", "100", "220"},
+        {"FirstHalf", kWon, "55", "55", "50", "105"},
+        {"Parlay", kLost, "120", "100", "0", "0"},
+        {"Teaser", kWon, "110", "110", "100", "210"},
+        {"RoundRobin", kWon, "10", "10", "6", "16"},
+        {"IfWin", kWon, "110", "110", "100", "210"},
+        {"IfAction", kWon, "110", "110", "100", "210"},
+        {"Reverse", kWon, "100", "100", "250", "350"},
+        {"Future", kWon, "40", "40", "100", "140"},
+    };
+    ASSERT_EQ(book.wagers.size(), std::size(expected));
+    CWagers wagers;
+    wagers.SetActiveConnection(db());
+    for (const Expected &e : expected) {
+        SCOPED_TRACE(e.wager);
+        const int w = book.wagers.value(QString::fromLatin1(e.wager));
+        ASSERT_NE(w, 0);
+        ASSERT_TRUE(wagers.GetWagers(w, WagerSearchType::Normal));
+        CWager *loaded = wagers.Item(QString::number(w));
+        ASSERT_NE(loaded, nullptr);
+        EXPECT_EQ(loaded->Result(), Variant::Text(wagers.GetWagerResultName(qint16(e.result))));
+        EXPECT_EQ(scalar(QStringLiteral("SELECT WagerResultID FROM Wager WHERE WagerID = ?"), {w}).toInt(), e.result);
+        EXPECT_EQ(money("WagerAmt", w), Money(e.stake));
+        EXPECT_EQ(money("OrigWagerAmt", w), Money(e.placed));
+        EXPECT_EQ(money("PayOut", w), Money(e.payout));
+        EXPECT_EQ(money("TotalPayout", w), Money(e.totalPayout));
+        EXPECT_TRUE(Variant::IsNull(scalar(QStringLiteral("SELECT AmtPaid FROM Wager WHERE WagerID = ?"), {w})));
+    }
+    // Every part of every pick was decided: nothing is left pending.
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM Picks WHERE LineResultID = ? OR MoneyLineResultID = ? "
+                                    "OR OUResultID = ?"),
+                     {kPending, kPending, kPending})
+                  .toInt(),
+              0);
+
+    // Cy had 100 of credit with 10 + 40 pending: a further 60 was refused and not written.
+    EXPECT_EQ(book.refusal, QStringLiteral("This wager will cause the player to exceed their credit limit of $100.00.\r\n"
+                                           "     Current balance is $50.00"));
+    EXPECT_EQ(wagers.WagerCount(book.cy), 2);
+    EXPECT_EQ(wagers.WagerCount(0), 12);
+}
+
+// Balances, seen from the player (positive: the book owes him), by hand:
+// - Abe: won 100 + 50 + 100 + 100 + 250 = 600, lost 110, no action 0: 490 to him.
+// - Bea: won 100 + 100 = 200, lost 120 (the parlay at her vig): 80 to her.
+// - Cy: won 6 + 100 = 106, nothing lost: 106 to him.
+// Nothing is pending; available credit is the limit plus the balance.
+void ScenarioTest::EachPlayersBalanceFormsMatchTheHandFigures()
+{
+    struct Expected
+    {
+        int player;
+        const char *balance, *credit, *staked, *totalPayout, *lostStakes, *wonPayouts;
+    };
+    const Expected expected[] = {
+        // Staked and total payout over his graded wagers: 110 + 110 + 100 + 55 + 110 + 110 + 100 and
+        // 210 + 0 + 100 + 105 + 210 + 210 + 350.
+        {book.abe, "490", "5490", "695", "1185", "110", "600"},
+        {book.bea, "80", "2080", "350", "430", "120", "200"}, // 120 + 120 + 110; 220 + 0 + 210
+        {book.cy, "106", "206", "50", "156", "0", "106"},     // 10 + 40; 16 + 140
+    };
+    CPlayer players;
+    players.SetActiveConnection(db());
+    CWagers wagers;
+    wagers.SetActiveConnection(db());
+    for (const Expected &e : expected) {
+        SCOPED_TRACE(e.player);
+        ASSERT_TRUE(players.GetPlayerBalance(e.player));
+        EXPECT_EQ(value(players.rstData(), "Balance Due"), Money(e.balance));
+        EXPECT_EQ(players.rstData().Value(QStringLiteral("Recipient")).toString(), QStringLiteral("To Player"));
+        ASSERT_TRUE(players.GetPlayerPendingWagerAmt(e.player));
+        EXPECT_EQ(value(players.rstData(), "Balance Due"), Currency());
+        ASSERT_TRUE(players.GetPlayerBalanceIncludingPending(e.player));
+        EXPECT_EQ(value(players.rstData(), "Balance Due"), Money(e.balance));
+        ASSERT_TRUE(players.GetPlayerCredit(e.player));
+        EXPECT_EQ(value(players.rstData(), "Balance Due"), Money(e.balance));
+        EXPECT_EQ(value(players.rstData(), "Available Credit"), Money(e.credit));
+
+        // The payouts screen's sums agree: the player's profit is his balance.
+        const Platform::Recordset profit = wagers.GetProfitLoss(0, 0, QString(), e.player);
+        EXPECT_EQ(value(profit, "Wager Amount"), Money(e.staked));
+        EXPECT_EQ(value(profit, "Total Payout"), Money(e.totalPayout));
+        EXPECT_EQ(value(profit, "Player Profit"), Money(e.balance));
+        EXPECT_EQ(value(profit, "Bank Roll"), Money("10000"));
+        const Platform::Recordset totals = wagers.GetTotals(0, 0, QString(), e.player);
+        EXPECT_EQ(value(totals, "Amt Paid To Manager"), Money(e.lostStakes));
+        EXPECT_EQ(value(totals, "Amt Paid To Player"), Money(e.wonPayouts));
+    }
+    // The book as a whole lost what the three players won: 490 + 80 + 106.
+    EXPECT_EQ(value(wagers.GetProfitLoss(), "Manager Profit"), Money("-676"));
+}
+
+// The standard ticket of every wager, read line by line against the figures above (the clerk's
+// login name in the wager date line is this computer's).
+void ScenarioTest::EveryTicketReadsAsTheClerkPrintsIt()
+{
+    struct Ticket
+    {
+        const char *wager;
+        const char *text;
+    };
+    const Ticket tickets[] = {
+    {"BoughtPoints", R"(Wager ID:   4
+Wager Date: 12/14/2026 9:00:00 AM (%1)
+Player:     Bea
+Season:     2026 Arena Football
+Bet Type:   Straight Wager
+Wager Amt:  $120.00/$100.00
+Result:     Player Won
+==================================================
+
+Pick:  -2.5 Dragons (Player Won)
+Score: Bison 17
+       Dragons 20
+       FINAL (12/14/2026 07:30 PM)
+
+Note:  .5 point(s) bought (-110 per 1/2 point)
+       Line has been adjusted
+
+¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯
+)"},
+    {"FirstHalf", R"(Wager ID:   5
+Wager Date: 12/14/2026 9:00:00 AM (%1)
+Player:     Abe
+Season:     2026 Arena Football
+Bet Type:   Straight Wager (1st Half)
+Wager Amt:  $55.00/$50.00
+Result:     Player Won
+==================================================
+
+Pick:  +1.5 Wolves (Player Won)
+Score: Wolves 10
+       Hornets 7
+       FINAL  (12/14/2026 07:30 PM)
+¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯
+)"},
+    {"Future", R"(Wager ID:   12
+Wager Date: 12/14/2026 9:00:00 AM (%1)
+Player:     Cy
+Season:     2027 Arena Football
+Bet Type:   Future
+Wager Amt:  $40.00/$100.00
+Result:     Player Won
+==================================================
+
+Proposition Selected:
+¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯
+Rattlers @ 5/2
+)"},
+    {"IfAction", R"(Wager ID:   10
+Wager Date: 12/14/2026 9:00:00 AM (%1)
+Player:     Abe
+Season:     2026 Arena Football
+Bet Type:   If Action Wager (2 team max)
+Wager Amt:  $110.00/$100.00
+Result:     Player Won
+Note:       Payout adjusted since some 
+            contests resulted in No Action
+==================================================
+
+Pick  1 : +1 Geckos (No Action)
+Score   : Geckos 
+          Ravens 
+          ** GAME POSTPONED ** (12/14/2026 07:30 PM)
+¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯
+Pick  2 : Over 47.5 (Player Won)
+Score   : Comets 24
+          Pumas 24
+          FINAL (12/14/2026 07:30 PM)
+¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯
+)"},
+    {"IfWin", R"(Wager ID:   9
+Wager Date: 12/14/2026 9:00:00 AM (%1)
+Player:     Bea
+Season:     2026 Arena Football
+Bet Type:   If Win Wager (2 team max)
+Wager Amt:  $110.00/$100.00
+Result:     Player Won
+Note:       Payout adjusted since some 
+            contests resulted in No Action
+==================================================
+
+Pick  1 : -3.5 Hornets (Player Won)
+Score   : Wolves 20
+          Hornets 24
+          FINAL (12/14/2026 07:30 PM)
+¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯
+Pick  2 : -3 Dragons (No Action)
+Score   : Bison 17
+          Dragons 20
+          FINAL (12/14/2026 07:30 PM)
+¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯
+)"},
+    {"MoneyLineStraight", R"(Wager ID:   3
+Wager Date: 12/14/2026 9:00:00 AM (%1)
+Player:     Abe
+Season:     2026 Arena Football
+Bet Type:   Straight Wager
+Wager Amt:  $100.00/$0.00
+Result:     No Action
+==================================================
+
+Pick:  +$150 Comets (No Action)
+Score: Comets 24
+       Pumas 24
+       FINAL  (12/14/2026 07:30 PM)
+¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯
+)"},
+    {"Parlay", R"(Wager ID:   6
+Wager Date: 12/14/2026 9:00:00 AM (%1)
+Player:     Bea
+Season:     2026 Arena Football
+Bet Type:   2 team parlay
+Wager Amt:  $100.00/Owes $120.00
+Result:     Player Lost
+==================================================
+
+Pick:  +6.5 Eagles (Player Lost)
+Score: Eagles 10
+       Herons 28
+       FINAL (12/15/2026 07:30 PM)
+¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯
+Pick:  -2.5 Foxes (Player Won)
+Score: Foxes 31
+       Rattlers 14
+       FINAL (12/15/2026 07:30 PM)
+¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯
+)"},
+    {"Reverse", R"(Wager ID:   11
+Wager Date: 12/14/2026 9:00:00 AM (%1)
+Player:     Abe
+Season:     2026 Arena Football
+Bet Type:   2 team reverse
+Wager Amt:  $100.00/$250.00
+Result:     Player Won
+Note:       Payout adjusted since some 
+            contests resulted in No Action
+==================================================
+
+Pick:  +3 Bison (No Action)
+Score: Bison 17
+       Dragons 20
+       FINAL (12/14/2026 07:30 PM)
+¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯
+Pick:  -3.5 Hornets (Player Won)
+Score: Wolves 20
+       Hornets 24
+       FINAL (12/14/2026 07:30 PM)
+¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯
+)"},
+    {"RoundRobin", R"(Wager ID:   8
+Wager Date: 12/14/2026 9:00:00 AM (%1)
+Player:     Cy
+Season:     2026 Arena Football
+Bet Type:   3 team 2 way round robin
+Wager Amt:  $10.00/$6.00
+Result:     Player Won
+==================================================
+
+Pick:  Under 41 (Player Won)
+Score: Bison 17
+       Dragons 20
+       FINAL (12/14/2026 07:30 PM)
+¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯
+Pick:  +7 Comets (Player Won)
+Score: Comets 24
+       Pumas 24
+       FINAL (12/14/2026 07:30 PM)
+¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯
+Pick:  +3.5 Wolves (Player Lost)
+Score: Wolves 20
+       Hornets 24
+       FINAL (12/14/2026 07:30 PM)
+¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯
+)"},
+    {"SpreadStraight", R"(Wager ID:   1
+Wager Date: 12/14/2026 9:00:00 AM (%1)
+Player:     Abe
+Season:     2026 Arena Football
+Bet Type:   Straight Wager
+Wager Amt:  $110.00/$100.00
+Result:     Player Won
+==================================================
+
+Pick:  -3.5 Hornets (Player Won)
+Score: Wolves 20
+       Hornets 24
+       FINAL (12/14/2026 07:30 PM)
+¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯
+)"},
+    {"Teaser", R"(Wager ID:   7
+Wager Date: 12/14/2026 9:00:00 AM (%1)
+Player:     Abe
+Season:     2026 Arena Football
+Bet Type:   6 point teaser (2 teams)
+Wager Amt:  $110.00/$100.00
+Result:     Player Won
+==================================================
+
+Pick:  -0.5 Herons (Player Won)
+Score: Eagles 10
+       Herons 28
+       FINAL (12/15/2026 07:30 PM)
+¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯
+Pick:  +3.5 Foxes (Player Won)
+Score: Foxes 31
+       Rattlers 14
+       FINAL (12/15/2026 07:30 PM)
+¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯
+* Note: The Line & Over/Under have been adjusted
+        by 6 points
+)"},
+    {"TotalStraight", R"(Wager ID:   2
+Wager Date: 12/14/2026 9:00:00 AM (%1)
+Player:     Abe
+Season:     2026 Arena Football
+Bet Type:   Straight Wager
+Wager Amt:  $110.00/$0.00
+Result:     Player Lost
+==================================================
+
+Pick:  Over 45.5 (Player Lost)
+Score: Wolves 20
+       Hornets 24
+       FINAL (12/14/2026 07:30 PM)
+¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯¯
+)"},
+    };
+    const QString login = Variant::Text(CCommon().GetUser()).left(50);
+    CWagers wagers;
+    wagers.SetActiveConnection(db());
+    for (const Ticket &t : tickets) {
+        SCOPED_TRACE(t.wager);
+        const int w = book.wagers.value(QString::fromLatin1(t.wager));
+        ASSERT_NE(w, 0);
+        QString text;
+        wagers.ResultInfo(w, &text);
+        const QString expected = QString::fromUtf8(t.text).arg(login).replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+        EXPECT_EQ(text.toStdString(), expected.toStdString());
+    }
+}
+
+TEST_P(ScenarioTest, TheWholeBookSettlesAsWorkedOutByHand)
+{
+    ASSERT_FALSE(HasFatalFailure());
+    {
+        SCOPED_TRACE("results and payouts");
+        TheBookSettlesAsWorkedOutByHand();
+    }
+    {
+        SCOPED_TRACE("balances");
+        EachPlayersBalanceFormsMatchTheHandFigures();
+    }
+    {
+        SCOPED_TRACE("tickets");
+        EveryTicketReadsAsTheClerkPrintsIt();
+    }
+}
+
+} // namespace
+
+CORBALT_INSTANTIATE_BACKENDS(ScenarioTest);
+
+} // namespace Corbalt::Testing
