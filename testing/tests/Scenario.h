@@ -39,6 +39,9 @@ inline const QDate kScenarioDay2(2026, 12, 15);
 // players, games with full-game and first-half lines, the wagers (one refused for credit), the
 // scores of every game, and the grading runs. The clock is fixed while it works. Throws
 // std::runtime_error naming the step and the messages when a step is refused.
-ScenarioBook BuildScenarioBook(const Platform::Connection &connection);
+// Board stops before the wagers: the same sport, teams, seasons, custom bets, players, games and
+// lines under the same keys, for a second book that takes the first one's wagers in.
+enum class ScenarioStage { Board, Settled };
+ScenarioBook BuildScenarioBook(const Platform::Connection &connection, ScenarioStage stage = ScenarioStage::Settled);
 
 } // namespace Corbalt::Testing

@@ -74,7 +74,7 @@ public:
     {
     }
 
-    ScenarioBook Build()
+    ScenarioBook Build(ScenarioStage stage)
     {
         // Every stamp and every "has the game started" test reads this clock: the morning of
         // the first day, before any game.
@@ -86,6 +86,8 @@ public:
         Players();
         Games();
         Lines();
+        if (stage == ScenarioStage::Board)
+            return m_book;
         Wagers();
         Scores();
         Grade();
@@ -572,9 +574,9 @@ const GamePlan Builder::kGames[6] = {
 
 } // namespace
 
-ScenarioBook BuildScenarioBook(const Platform::Connection &connection)
+ScenarioBook BuildScenarioBook(const Platform::Connection &connection, ScenarioStage stage)
 {
-    return Builder(connection).Build();
+    return Builder(connection).Build(stage);
 }
 
 } // namespace Corbalt::Testing

@@ -9,7 +9,10 @@
 #include "platform/recordset/Command.h"
 #include "platform/recordset/Recordset.h"
 #include "testing/DbFixture.h"
+#include "testing/TestClock.h"
 
+#include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <stdexcept>
@@ -64,6 +67,7 @@ protected:
     void TheBookSettlesAsWorkedOutByHand();
     void EachPlayersBalanceFormsMatchTheHandFigures();
     void EveryTicketReadsAsTheClerkPrintsIt();
+    void TheWagersGoIntoASecondBookThroughAnXmlWagerFile();
 
     QTemporaryDir m_iniDir;
     ScenarioBook book;
@@ -450,6 +454,80 @@ Score: Wolves 20
     }
 }
 
+// The wagers and picks as the XML wager file carries them, by external key: what another system
+// gets, and what a second book gets back.
+QStringList wagersAsCarried(const Platform::Connection &connection)
+{
+    Platform::Recordset rows;
+    rows.Open(QStringLiteral("SELECT W.ExtWagerID, PL.Alias, CB.Description, W.WagerAmt, COALESCE(W.Period, 0), "
+                             "P.ScheduleID, P.LineTeamID, P.Line, P.LineVigAmt, P.LineBuyPoints, P.LineBuyPointsPrice, "
+                             "P.MoneyLineTeamID, P.MoneyLine, P.OverUnderID, P.OUAmt, P.OUVigAmt, P.OUBuyPoints "
+                             "FROM Wager W INNER JOIN Player PL ON PL.PlayerID = W.PlayerID "
+                             "INNER JOIN CustomBet CB ON CB.CustomBetID = W.CustomBetID "
+                             "INNER JOIN Picks P ON P.WagerID = W.WagerID "
+                             "WHERE P.LineTeamID IS NOT NULL OR P.MoneyLineTeamID IS NOT NULL OR P.OverUnderID IS NOT NULL "
+                             "ORDER BY W.ExtWagerID, P.ScheduleID"),
+              connection);
+    QStringList result;
+    for (; !rows.IsEOF(); rows.MoveNext()) {
+        QStringList values;
+        for (int i = 0; i < rows.Fields().size(); ++i)
+            values << Variant::TrimmedText(rows.Field(i).Value());
+        result << values.join(u'|');
+    }
+    return result;
+}
+
+// Another system's keys are given to the book's wagers (no screen sets them), the book's wagers go
+// out to a file with their keys and come into a second book of the same board. Three cannot come
+// back, as the file is laid out: a future's pick kind is its bet type, which names no line of the
+// board, and the file carries no order of an if-wager's picks, which its validation asks for.
+// The base lines come back as plain numbers: "+3" is stored as 3.
+void ScenarioTest::TheWagersGoIntoASecondBookThroughAnXmlWagerFile()
+{
+    for (auto it = book.wagers.cbegin(); it != book.wagers.cend(); ++it)
+        scalar(QStringLiteral("UPDATE Wager SET ExtWagerID = ? WHERE WagerID = ?"), {QStringLiteral("S-") + it.key(), it.value()});
+    QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("book.xml"));
+    CWagers out;
+    out.SetActiveConnection(db());
+    ASSERT_TRUE(out.XMLExport(file, nullptr, false, true, false));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM Wager WHERE ExportStatus = 'E'")).toInt(), book.wagers.size());
+
+    std::unique_ptr<TestDatabase> second = TestDatabase::Create(backend());
+    ScenarioBook board;
+    try {
+        board = BuildScenarioBook(second->connection(), ScenarioStage::Board);
+    } catch (const std::exception &e) {
+        FAIL() << e.what();
+    }
+    ASSERT_EQ(board.games, book.games);
+    FixedClock morning(QDateTime(kScenarioDay1, QTime(9, 0)));
+    CWagers in;
+    in.SetActiveConnection(second->connection());
+    QStringList errors;
+    QObject::connect(&in, &CWagers::XMLEvent, [&errors](const QString &text, bool error) {
+        if (error)
+            errors << text;
+    });
+    EXPECT_FALSE(in.XMLImport(file, true));
+    EXPECT_EQ(errors.join(u'\n').toStdString(),
+              QStringLiteral("*** ERROR - Could not import XQBM Wager ID 'S-IfWin' (see log file)\n"
+                             "*** ERROR - Could not import XQBM Wager ID 'S-IfAction' (see log file)\n"
+                             "*** ERROR - (XQBM WagerID = 'S-Future'): Could not find game  vs  [GameID %1]")
+                  .arg(book.games.value(QStringLiteral("f1")))
+                  .toStdString());
+    QFile log(folder.filePath(QStringLiteral("book.log")));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(log.readAll()).count(QStringLiteral("   * Pick must be ordered for an 'If Wager'")), 4);
+
+    const auto asNumbers = [](QStringList rows) { return rows.replaceInStrings(QStringLiteral("|+"), QStringLiteral("|")); };
+    const QStringList sent =
+        asNumbers(wagersAsCarried(db())).filter(QRegularExpression(QStringLiteral("^(?!S-(Future|IfWin|IfAction)\\|)")));
+    EXPECT_EQ(sent.size(), 14);
+    EXPECT_EQ(asNumbers(wagersAsCarried(second->connection())).join(u'\n').toStdString(), sent.join(u'\n').toStdString());
+}
+
 TEST_P(ScenarioTest, TheWholeBookSettlesAsWorkedOutByHand)
 {
     ASSERT_FALSE(HasFatalFailure());
@@ -464,6 +542,10 @@ TEST_P(ScenarioTest, TheWholeBookSettlesAsWorkedOutByHand)
     {
         SCOPED_TRACE("tickets");
         EveryTicketReadsAsTheClerkPrintsIt();
+    }
+    {
+        SCOPED_TRACE("XML wager file");
+        TheWagersGoIntoASecondBookThroughAnXmlWagerFile();
     }
 }
 
