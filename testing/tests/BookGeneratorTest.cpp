@@ -9,6 +9,8 @@
 #include "platform/recordset/Recordset.h"
 #include "testing/DbFixture.h"
 
+#include <QSet>
+
 using namespace Corbalt;
 using namespace Corbalt::Testing;
 
@@ -68,6 +70,20 @@ TEST_P(BookGeneratorTest, WritesABookOfEveryKindThatPricesWithoutError)
                                     "WHERE P.WagerID >= ? AND CB.BetTypeID = 3 AND P.MoneyLineTeamID IS NOT NULL"),
                      {book.firstWagerId}),
               0);
+
+    // A wager is taken at noon of the day its games are on, so the book spreads over its days.
+    Platform::Recordset taken;
+    taken.Open(QStringLiteral("SELECT W.AddDate, G.GameDate FROM Wager W INNER JOIN Picks P ON P.WagerID = W.WagerID "
+                              "INNER JOIN Schedule G ON G.ScheduleID = P.ScheduleID WHERE W.WagerID >= ?"),
+               db(), Platform::SqlParameters(QVariantList{book.firstWagerId}));
+    QSet<QDate> days;
+    for (; !taken.IsEOF(); taken.MoveNext()) {
+        const QDateTime added = taken.Value(QStringLiteral("AddDate")).toDateTime();
+        ASSERT_EQ(added.date(), taken.Value(QStringLiteral("GameDate")).toDate());
+        ASSERT_EQ(added.time(), QTime(12, 0));
+        days.insert(added.date());
+    }
+    EXPECT_EQ(days.size(), 3);
 
     // Money reads back exactly: $5 to $100 in steps of 5, ten times over 200 wagers.
     Platform::Recordset total;
