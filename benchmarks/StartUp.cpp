@@ -103,7 +103,8 @@ const Tree &tree(Backend backend)
         root.mkpath(QStringLiteral("config/QZV Systems"));
         write(root.filePath(QStringLiteral("config/QZV Systems/Corbalt.conf")),
               "[Database]\nServerLogin=" + admin.user.toUtf8() + "\nMakerPassword=" + admin.password.toUtf8() + "\n");
-        runToEnd(installer, {QStringLiteral("--server"), QString::fromUtf8(dataPath), QStringLiteral("--user"), admin.user},
+        runToEnd(installer,
+                 {QStringLiteral("--server"), QString::fromUtf8(dataPath), QStringLiteral("--user"), admin.user},
                  t.environment);
     }
     write(root.filePath(QStringLiteral("QZVSystems.ini")),

@@ -19,6 +19,7 @@
 #include <QSqlRecord>
 
 #include <algorithm>
+#include <array>
 #include <barrier>
 #include <cmath>
 #include <map>
@@ -282,7 +283,8 @@ public:
                                               "AddDate, ModifiedDate, AddedBy, ModifiedBy, ExportStatus) "
                                               "VALUES (?, ?, ?, ?, ?, ?, ?, NULL, 0, 0, ?, ?, ?, ?, 'R') "
                                               "RETURNING WagerID"),
-                               {m_player, w.customBetID, kPending, QVariant::fromValue(stake), QVariant::fromValue(stake),
+                               {m_player, w.customBetID, kPending, QVariant::fromValue(stake),
+                                QVariant::fromValue(stake),
                                 QVariant::fromValue(stake * 0.9090909), QVariant::fromValue(Currency()), now, now,
                                 QStringLiteral("clerk"), QStringLiteral("clerk")});
         if (!wager.next())
@@ -451,8 +453,10 @@ void keepGrades(const Connection &db, BigBook &b)
 {
     exec(db, QStringLiteral("DROP TABLE IF EXISTS BenchGradedWager"));
     exec(db, QStringLiteral("DROP TABLE IF EXISTS BenchGradedPick"));
-    exec(db, QStringLiteral("CREATE TABLE BenchGradedWager AS SELECT WagerID, WagerResultID, WagerAmt, PayOut FROM Wager"));
-    exec(db, QStringLiteral("CREATE TABLE BenchGradedPick AS SELECT PickID, MoneyLineResultID, LineResultID, OUResultID "
+    exec(db, QStringLiteral("CREATE TABLE BenchGradedWager AS "
+                            "SELECT WagerID, WagerResultID, WagerAmt, PayOut FROM Wager"));
+    exec(db, QStringLiteral("CREATE TABLE BenchGradedPick AS "
+                            "SELECT PickID, WagerID, MoneyLineResultID, LineResultID, OUResultID "
                             "FROM Picks"));
     exec(db, QStringLiteral("CREATE UNIQUE INDEX ix_BenchGradedWager ON BenchGradedWager (WagerID)"));
     exec(db, QStringLiteral("CREATE UNIQUE INDEX ix_BenchGradedPick ON BenchGradedPick (PickID)"));
@@ -467,10 +471,64 @@ void bareGrade(const Connection &db)
     sql.transaction();
     exec(db, QStringLiteral("UPDATE Picks SET MoneyLineResultID = G.MoneyLineResultID, LineResultID = G.LineResultID, "
                             "OUResultID = G.OUResultID FROM BenchGradedPick G WHERE G.PickID = Picks.PickID"));
-    exec(db, QStringLiteral("UPDATE Wager SET WagerResultID = G.WagerResultID, WagerAmt = G.WagerAmt, PayOut = G.PayOut "
+    exec(db, QStringLiteral("UPDATE Wager SET WagerResultID = G.WagerResultID, WagerAmt = G.WagerAmt, "
+                            "PayOut = G.PayOut "
                             "FROM BenchGradedWager G WHERE G.WagerID = Wager.WagerID"));
     if (!sql.commit())
         failed(sql.lastError().text());
+}
+
+// The least the grading run's writes can cost: the same rows written to the same values with its
+// statements, each wager inside its own savepoint and a commit every 2,000 wagers, without reading
+// or pricing anything. It shows how much of the run is the per-wager writes themselves.
+void savepointGrade(const Connection &db)
+{
+    struct Row
+    {
+        QVariant wagerID, result, amount, payout;
+    };
+    std::vector<Row> wagers;
+    QSqlQuery read = exec(db, QStringLiteral("SELECT WagerID, WagerResultID, WagerAmt, PayOut FROM BenchGradedWager "
+                                             "ORDER BY WagerID"));
+    while (read.next())
+        wagers.push_back({read.value(0), read.value(1), read.value(2), read.value(3)});
+    std::multimap<qint64, std::array<QVariant, 4>> picks;
+    QSqlQuery readPicks = exec(db, QStringLiteral("SELECT WagerID, PickID, MoneyLineResultID, LineResultID, OUResultID "
+                                                  "FROM BenchGradedPick"));
+    while (readPicks.next())
+        picks.emplace(readPicks.value(0).toLongLong(), std::array<QVariant, 4>{readPicks.value(2), readPicks.value(3),
+                                                                               readPicks.value(4), readPicks.value(1)});
+
+    QSqlDatabase sql = db.database();
+    QSqlQuery savepoint(sql), release(sql), pick(sql), wager(sql);
+    pick.prepare(QStringLiteral("UPDATE Picks SET MoneyLineResultID = ?, LineResultID = ?, OUResultID = ? "
+                                "WHERE PickID = ?"));
+    wager.prepare(QStringLiteral("UPDATE Wager SET WagerResultID = ?, WagerAmt = ?, PayOut = ? WHERE WagerID = ?"));
+    const auto run = [](QSqlQuery &query, const QString &text = QString()) {
+        if (!(text.isEmpty() ? query.exec() : query.exec(text)))
+            failed(query.lastError().text());
+    };
+    for (size_t at = 0; at < wagers.size(); at += 2000) {
+        sql.transaction();
+        for (size_t i = at; i < std::min(wagers.size(), at + 2000); ++i) {
+            const Row &w = wagers[i];
+            run(savepoint, QStringLiteral("SAVEPOINT w"));
+            const auto [from, to] = picks.equal_range(w.wagerID.toLongLong());
+            for (auto p = from; p != to; ++p) {
+                for (int c = 0; c < 4; ++c)
+                    pick.bindValue(c, p->second[static_cast<size_t>(c)]);
+                run(pick);
+            }
+            wager.bindValue(0, w.result);
+            wager.bindValue(1, w.amount);
+            wager.bindValue(2, w.payout);
+            wager.bindValue(3, w.wagerID);
+            run(wager);
+            run(release, QStringLiteral("RELEASE SAVEPOINT w"));
+        }
+        if (!sql.commit())
+            failed(sql.lastError().text());
+    }
 }
 
 // The book graded, whichever case ran before.
@@ -516,6 +574,12 @@ void measureGrading(benchmark::State &state, Backend backend, Pass pass)
 void gradeWagers(benchmark::State &state, Backend backend)
 {
     measureGrading(state, backend, [](const Connection &db, BigBook &b) { gradeAll(db, b); });
+}
+
+void gradeSavepoints(benchmark::State &state, Backend backend)
+{
+    gradedBook(backend);
+    measureGrading(state, backend, [](const Connection &db, BigBook &) { savepointGrade(db); });
 }
 
 void gradeBare(benchmark::State &state, Backend backend)
@@ -585,7 +649,8 @@ int searchBare(const Connection &db, const Search &s)
     }
     QSqlQuery query = exec(
         db,
-        QStringLiteral("SELECT DISTINCT W.PlayerID, Sea.SeasonID, Sea.Year, Sp.Sport, Sch.GameDate, WK.Week, W.WagerID, "
+        QStringLiteral("SELECT DISTINCT W.PlayerID, Sea.SeasonID, Sea.Year, Sp.Sport, Sch.GameDate, WK.Week, "
+                       "W.WagerID, "
                        "W.CustomBetID, W.WagerResultID, W.AddDate, R.Result, PL.Alias, CB.Description, W.WagerAmt, "
                        "W.PayOut, W.TotalPayout, W.ParlayCard, W.TeaserCard, W.Period, W.AmtPaid, W.OrigWagerAmt "
                        "FROM Wager W INNER JOIN Picks P ON P.WagerID = W.WagerID "
@@ -687,7 +752,8 @@ int boardBare(const Connection &db, const BoardBook &b)
             + vig("VigLineAway") + QStringLiteral(", ") + vig("VigLineHome") + QStringLiteral(", ") + vig("VigOver")
             + QStringLiteral(", ") + vig("VigUnder")
             + QStringLiteral(", Sch.GameDate, Sch.GameTime, Sch.AwayTeamID, Sch.HomeTeamID, Sch.Web, A.Team, H.Team, "
-                             "W.Week, LO.ModifiedDate, LO.RotAway, LO.RotHome, LO.Inactive, LO.MoneyLineTie, LO.InfoAway, "
+                             "W.Week, LO.ModifiedDate, LO.RotAway, LO.RotHome, LO.Inactive, LO.MoneyLineTie, "
+                             "LO.InfoAway, "
                              "LO.InfoHome, Spt.Sport, Sea.Ties, LO.Period "
                              "FROM Schedule Sch LEFT JOIN LinesOdds LO ON LO.SeasonID = Sch.SeasonID AND "
                              "LO.ScheduleID = Sch.ScheduleID AND COALESCE(LO.Period, 0) = 0 "
@@ -695,7 +761,8 @@ int boardBare(const Connection &db, const BoardBook &b)
                              "LEFT JOIN Sport Spt ON Spt.SportID = Sea.SportID "
                              "LEFT JOIN Manager M ON M.ManagerID = (SELECT MIN(M2.ManagerID) FROM Manager M2) "
                              "LEFT JOIN Player P ON P.PlayerID = ? LEFT JOIN Week W ON W.WeekID = Sch.WeekID "
-                             "INNER JOIN Team H ON H.TeamID = Sch.HomeTeamID INNER JOIN Team A ON A.TeamID = Sch.AwayTeamID "
+                             "INNER JOIN Team H ON H.TeamID = Sch.HomeTeamID "
+                             "INNER JOIN Team A ON A.TeamID = Sch.AwayTeamID "
                              "WHERE Sch.SeasonID = ? AND Sch.GameDate = ? "
                              "ORDER BY Sch.GameDate NULLS FIRST, Sch.GameTime NULLS FIRST, A.Team, Sch.ScheduleID"),
         {b.book.firstPlayerId, b.book.seasonId, b.day});
@@ -732,6 +799,7 @@ QList<Case> WagerRoadCases()
         {"SaveOnePlayer", "Wagers", saveOnePlayer, 3.0},
         {"Grade", "Wagers", gradeWagers, 3.0},
         {"Grade", "Bare", gradeBare, 0},
+        {"Grade", "Savepoints", gradeSavepoints, 0},
         {"Board", "Bare", boardBareCase, 0},
         {"Board", "Lines", boardWagersCase, 2.0},
         {"SearchPlayer", "Bare", searchPlayerBare, 0},

@@ -10,7 +10,8 @@
 // of the board's day (300); --saves: the wagers each client saves per pass (200); --clients: the
 // clients saving at once on PostgreSQL (8). Sizes also come from CORBALT_BENCH_ROWS,
 // CORBALT_BENCH_INSERT_ROWS and CORBALT_BENCH_WALK_ROWS (arguments win). --smoke runs every case
-// once on a few rows: the tests run it so that the benchmarks always build and run. PostgreSQL is the throwaway cluster of CORBALT_TEST_PG*.
+// once on a few rows: the tests run it so that the benchmarks always build and run. PostgreSQL is
+// the throwaway cluster of CORBALT_TEST_PG*.
 
 #include "benchmarks/BenchSupport.h"
 #include "benchmarks/Cases.h"

@@ -133,6 +133,17 @@ TEST_P(BookGeneratorTest, RefusesATakenSeasonAndWritesNothing)
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM Team")), teamsBefore);
 }
 
+TEST_P(BookGeneratorTest, WritesABoardWithoutWagers)
+{
+    const GeneratedBook book = GenerateBook(db(), small(3, 2, 0));
+
+    EXPECT_EQ(book.wagers, 0);
+    EXPECT_EQ(book.picks, 0);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM Wager")), 0);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM LinesOdds WHERE SeasonID = ?"), {book.seasonId}), 8);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM Player WHERE PlayerID >= ?"), {book.firstPlayerId}), 3);
+}
+
 } // namespace
 
 CORBALT_INSTANTIATE_BACKENDS(BookGeneratorTest);
