@@ -87,7 +87,10 @@ int readAll(QSqlQuery &query)
 // Statistics for the planner, as a book in use has them.
 void analyse(const Connection &db)
 {
-    exec(db, QStringLiteral("ANALYZE"));
+    // PostgreSQL's plain ANALYZE warns of every catalogue a non-superuser cannot analyse.
+    exec(db, db.backend() == Backend::PostgreSQL
+                 ? QStringLiteral("ANALYZE Wager, Picks, Schedule, LinesOdds, Player, CustomBet, Season, Team")
+                 : QStringLiteral("ANALYZE"));
 }
 
 QString dayText(const QDate &day) { return day.toString(QStringLiteral("M/d/yyyy")); }
@@ -460,7 +463,8 @@ void keepGrades(const Connection &db, BigBook &b)
                             "FROM Picks"));
     exec(db, QStringLiteral("CREATE UNIQUE INDEX ix_BenchGradedWager ON BenchGradedWager (WagerID)"));
     exec(db, QStringLiteral("CREATE UNIQUE INDEX ix_BenchGradedPick ON BenchGradedPick (PickID)"));
-    analyse(db);
+    exec(db, db.backend() == Backend::PostgreSQL ? QStringLiteral("ANALYZE BenchGradedWager, BenchGradedPick")
+                                                 : QStringLiteral("ANALYZE"));
     b.snapshot = true;
 }
 
