@@ -12,6 +12,7 @@
 #include "app/shell/StartUp.h"
 
 #include <QApplication>
+#include <QTimer>
 
 using namespace Corbalt;
 
@@ -74,6 +75,9 @@ int main(int argc, char *argv[])
         application.ExitSequence();
         return 1;
     }
+    // For timing the start-up: the first window is up, so end once it has been drawn.
+    if (qEnvironmentVariableIsSet("CORBALT_QUIT_WHEN_SHOWN"))
+        QTimer::singleShot(0, &app, &QCoreApplication::quit);
     const int status = app.exec();
     application.ExitSequence(); // already run when the main window closed
     return status;

@@ -82,6 +82,14 @@ qint32 BenchPlayer(Purpose purpose, Backend backend)
     return benchDatabase(purpose, backend).playerId;
 }
 
+Connection OpenAnother(Purpose purpose, Backend backend)
+{
+    Testing::TestDatabase &db = *benchDatabase(purpose, backend).database;
+    const Platform::SchemaCatalogue *catalogue = db.connection().catalogue();
+    return backend == Backend::SQLite ? Connection::OpenSQLite(db.sqliteFile(), catalogue)
+                                      : Connection::OpenPostgreSQL(db.serverLogin(), catalogue);
+}
+
 void DropDatabases()
 {
     databases().clear();
@@ -274,6 +282,12 @@ std::optional<double> PeakMemory::PeakGrowthMB() const
     if (!m_ok || peak < 0)
         return std::nullopt;
     return static_cast<double>(std::max(0L, peak - m_baseKB)) / 1024.0;
+}
+
+QStringList &Notes()
+{
+    static QStringList notes;
+    return notes;
 }
 
 void CountRows(benchmark::State &state, int rowsPerIteration)

@@ -19,14 +19,22 @@ struct Settings
 {
     int insertRows = 20000;
     int walkRows = 100000;
+    // The wager road: the generated book's wagers, the games of the board's day, the saves of each
+    // client per pass and the clients saving at once on PostgreSQL (SQLite has one writer).
+    int bookWagers = 1000000;
+    int boardGames = 300;
+    int saves = 200;
+    int clients = 8;
     bool smoke = false;
 };
 Settings &settings();
 
 // The databases of a run: one per purpose and back-end, made on first use (with the migrated
 // schema, as the tests make theirs) and dropped at exit.
-enum class Purpose { Insert, Read };
+enum class Purpose { Insert, Read, Save, Book, Board };
 Platform::Connection &Database(Purpose purpose, Platform::Backend backend);
+// A connection of its own to that database, for another thread.
+Platform::Connection OpenAnother(Purpose purpose, Platform::Backend backend);
 void DropDatabases();
 // The player every generated wager belongs to.
 qint32 BenchPlayer(Purpose purpose, Platform::Backend backend);
@@ -74,6 +82,9 @@ private:
     long m_baseKB = 0;
     bool m_ok = false;
 };
+
+// Lines printed under the summary (how long a book took to make, ...).
+QStringList &Notes();
 
 // Every case counts rows per second and says which back-end ran.
 void CountRows(benchmark::State &state, int rowsPerIteration);

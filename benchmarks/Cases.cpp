@@ -1,6 +1,7 @@
 #include "benchmarks/Cases.h"
 
 #include "benchmarks/BenchSupport.h"
+#include "benchmarks/WagerRoad.h"
 #include "business/datacore/CDataObject.h"
 #include "platform/recordset/Command.h"
 #include "platform/recordset/Recordset.h"
@@ -316,7 +317,8 @@ const QList<Case> &AllCases()
         {"Sort", "OrderBy", sortOrderBy},
         {"Sort", "SetSort", sortSetSort},
     };
-    return cases;
+    static const QList<Case> all = cases + WagerRoadCases() + StartUpCases();
+    return all;
 }
 
 } // namespace Corbalt::Bench

@@ -15,6 +15,8 @@ struct Case
     const char *group;
     const char *name;
     void (*run)(benchmark::State &state, Platform::Backend backend);
+    // The most a case may take as a multiple of its Bare case (0: no figure set).
+    double target = 0;
 };
 
 const QList<Case> &AllCases();

@@ -1,12 +1,17 @@
-// The data layer's benchmarks: inserts, walks and sorts of the Wager table through bare QtSql,
-// the recordset, the data-class pattern and the forward-only reader, on SQLite and PostgreSQL.
+// The benchmarks, on SQLite and PostgreSQL: the data layer's inserts, walks and sorts of the Wager
+// table through bare QtSql, the recordset, the data-class pattern and the forward-only reader; and
+// the wager road: saving wagers, grading a generated book, the board of a day, wager searches and
+// the program's start-up, each beside its bare yardstick.
 //
-//   CorbaltBench [--rows=N] [--insert-rows=N] [--walk-rows=N] [--backend=SQLite|PostgreSQL]
-//                [--smoke] [--benchmark_...]
+//   CorbaltBench [--rows=N] [--insert-rows=N] [--walk-rows=N] [--wagers=N] [--board-games=N]
+//                [--saves=N] [--clients=N] [--backend=SQLite|PostgreSQL] [--smoke] [--benchmark_...]
 //
-// Sizes also come from CORBALT_BENCH_ROWS, CORBALT_BENCH_INSERT_ROWS and CORBALT_BENCH_WALK_ROWS
-// (arguments win). --smoke runs every case once on 50 rows: the tests run it so that the
-// benchmarks always build and run. PostgreSQL is the throwaway cluster of CORBALT_TEST_PG*.
+// --wagers: the generated book that is graded and searched (1,000,000); --board-games: the games
+// of the board's day (300); --saves: the wagers each client saves per pass (200); --clients: the
+// clients saving at once on PostgreSQL (8). Sizes also come from CORBALT_BENCH_ROWS,
+// CORBALT_BENCH_INSERT_ROWS and CORBALT_BENCH_WALK_ROWS (arguments win). --smoke runs every case
+// once on a few rows: the tests run it so that the benchmarks always build and run. PostgreSQL is
+// the throwaway cluster of CORBALT_TEST_PG*.
 
 #include "benchmarks/BenchSupport.h"
 #include "benchmarks/Cases.h"
@@ -51,6 +56,10 @@ public:
             r.rowsPerSecond = rate != run.counters.end() ? rate->second.value : -1;
             const auto peak = run.counters.find("peakMB");
             r.peakMB = peak != run.counters.end() ? peak->second.value : -1;
+            const auto p50 = run.counters.find("p50ms");
+            r.p50 = p50 != run.counters.end() ? p50->second.value : -1;
+            const auto p99 = run.counters.find("p99ms");
+            r.p99 = p99 != run.counters.end() ? p99->second.value : -1;
         }
     }
 
@@ -60,8 +69,10 @@ public:
         if (m_results.empty())
             return;
         std::FILE *out = stdout;
-        std::fprintf(out, "\nReal time per pass; ratio: to the Bare case of the group on the same back-end\n");
-        std::fprintf(out, "%-24s %-11s %12s %12s %9s %7s\n", "case", "backend", "time", "rows/s", "peak MB", "ratio");
+        std::fprintf(out, "\nReal time per pass; ratio: to the Bare case of the group on the same back-end (of p99 "
+                          "where a case times single saves); target: the most that ratio may be\n");
+        std::fprintf(out, "%-24s %-11s %12s %12s %9s %9s %9s %7s %7s\n", "case", "backend", "time", "rows/s",
+                     "peak MB", "p50 ms", "p99 ms", "ratio", "target");
         for (const Bench::Case &c : Bench::AllCases()) {
             for (Backend backend : {Backend::SQLite, Backend::PostgreSQL}) {
                 const std::string backendName = Platform::BackendName(backend).toStdString();
@@ -76,15 +87,25 @@ public:
                     continue;
                 }
                 std::string ratio = "-";
+                std::string target = c.target > 0 ? format("%.1fx", c.target) : std::string();
                 const auto bare = m_results.find(name(c.group, "Bare", backend));
-                if (bare != m_results.end() && bare->second.error.empty() && bare->second.ms > 0)
-                    ratio = format("%.2f", r.ms / bare->second.ms);
-                std::fprintf(out, "%-24s %-11s %9.2f ms %12s %9s %7s\n", caseName.c_str(), backendName.c_str(), r.ms,
+                if (bare != m_results.end() && bare->second.error.empty() && bare->second.ms > 0) {
+                    const Result &b = bare->second;
+                    const double value = r.p99 > 0 && b.p99 > 0 ? r.p99 / b.p99 : r.ms / b.ms;
+                    ratio = format("%.2f", value);
+                    if (c.target > 0)
+                        target += value <= c.target ? " met" : " MISSED";
+                }
+                std::fprintf(out, "%-24s %-11s %9.2f ms %12s %9s %9s %9s %7s %s\n", caseName.c_str(),
+                             backendName.c_str(), r.ms,
                              r.rowsPerSecond >= 0 ? format("%.0f", r.rowsPerSecond).c_str() : "-",
                              r.peakMB >= 0 ? format("%.1f", r.peakMB).c_str() : "",
-                             ratio.c_str());
+                             r.p50 >= 0 ? format("%.2f", r.p50).c_str() : "",
+                             r.p99 >= 0 ? format("%.2f", r.p99).c_str() : "", ratio.c_str(), target.c_str());
             }
         }
+        for (const QString &note : Bench::Notes())
+            std::fprintf(out, "%s\n", note.toUtf8().constData());
     }
 
     static std::string name(const char *group, const char *caseName, Backend backend)
@@ -98,6 +119,8 @@ private:
         double ms = 0;
         double rowsPerSecond = -1;
         double peakMB = -1;
+        double p50 = -1;
+        double p99 = -1;
         std::string error;
         bool fromMedian = false;
     };
@@ -136,8 +159,9 @@ int usage(const std::string &problem)
 {
     std::fprintf(stderr,
                  "CorbaltBench: %s\n"
-                 "usage: CorbaltBench [--rows=N] [--insert-rows=N] [--walk-rows=N] "
-                 "[--backend=SQLite|PostgreSQL] [--smoke] [--benchmark_...]\n",
+                 "usage: CorbaltBench [--rows=N] [--insert-rows=N] [--walk-rows=N] [--wagers=N] "
+                 "[--board-games=N] [--saves=N] [--clients=N] [--backend=SQLite|PostgreSQL] [--smoke] "
+                 "[--benchmark_...]\n",
                  problem.c_str());
     return 2;
 }
@@ -154,7 +178,7 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
 
     Bench::Settings &settings = Bench::settings();
-    std::optional<int> rows, insertRows, walkRows;
+    std::optional<int> rows, insertRows, walkRows, wagers, boardGames, saves, clients;
     std::optional<Backend> only;
     auto fromEnv = [](const char *name, std::optional<int> &target) {
         const QByteArray value = qgetenv(name);
@@ -179,6 +203,14 @@ int main(int argc, char **argv)
             target = &insertRows;
         else if ((text = value("--walk-rows=")))
             target = &walkRows;
+        else if ((text = value("--wagers=")))
+            target = &wagers;
+        else if ((text = value("--board-games=")))
+            target = &boardGames;
+        else if ((text = value("--saves=")))
+            target = &saves;
+        else if ((text = value("--clients=")))
+            target = &clients;
         if (target) {
             *target = rowCount(text);
             if (!*target)
@@ -196,10 +228,19 @@ int main(int argc, char **argv)
             return usage("unknown argument " + arg);
         }
     }
-    if (settings.smoke)
+    if (settings.smoke) {
         settings.insertRows = settings.walkRows = 50;
+        settings.bookWagers = 200;
+        settings.boardGames = 12;
+        settings.saves = 3;
+        settings.clients = 2;
+    }
     settings.insertRows = insertRows.value_or(rows.value_or(settings.insertRows));
     settings.walkRows = walkRows.value_or(rows.value_or(settings.walkRows));
+    settings.bookWagers = wagers.value_or(settings.bookWagers);
+    settings.boardGames = boardGames.value_or(settings.boardGames);
+    settings.saves = saves.value_or(settings.saves);
+    settings.clients = clients.value_or(settings.clients);
 
     int qtArgc = 1;
     QCoreApplication app(qtArgc, argv);

@@ -156,6 +156,12 @@ void WriteWagers(const Writer &w, const BookSize &size, GeneratedBook &book)
 {
     const qint64 before = w.Key(QStringLiteral("SELECT COALESCE(MAX(WagerID), 0) FROM Wager"));
     const QDateTime taken(size.firstDay, QTime(12, 0));
+    // A wager is taken at noon of the day its games are on (the day of its key, see WritePicks),
+    // so that searches by date find a day's share of the book. The keys follow `before` in one
+    // run, which FirstOfRun checks below.
+    const QString takenOn = w.backend() == Backend::PostgreSQL
+        ? QStringLiteral("(CAST(? AS TIMESTAMP) + CAST((? + 1 + n) % ? AS INTEGER) * INTERVAL '1 day')")
+        : QStringLiteral("datetime(?, '+' || ((? + 1 + n) % ?) || ' days')");
     // Of every hundred wagers: 55 straights, 20 two-team and 5 three-team parlays, 7 teasers,
     // 4 round robins, 4 if-win, 2 if-action and 3 reverses; $5 to $100.
     const QString amount = Money(w.backend(), QStringLiteral("5 * (n % 20 + 1)"));
@@ -165,10 +171,11 @@ void WriteWagers(const Writer &w, const BookSize &size, GeneratedBook &book)
                          "WHEN n % 100 < 80 THEN ? WHEN n % 100 < 87 THEN ? WHEN n % 100 < 91 THEN ? "
                          "WHEN n % 100 < 95 THEN ? WHEN n % 100 < 97 THEN ? ELSE ? END AS INTEGER), "
                          "CAST(? AS INTEGER), %1, %1, 0, 0, 0, 0, 0, %2, %2, 'generator' FROM ")
-                  .arg(amount, Typed(w.backend(), "TIMESTAMP"))
+                  .arg(amount, takenOn)
               + Sequence(w.backend()),
           {book.firstPlayerId, size.players, book.straight, book.parlay2, book.parlay3, book.teaser, book.roundRobin,
-           book.ifWin, book.ifAction, book.reverse, kPending, taken, taken, size.wagers});
+           book.ifWin, book.ifAction, book.reverse, kPending, taken, before, size.days, taken, before, size.days,
+           size.wagers});
     book.firstWagerId = w.FirstOfRun(QStringLiteral("Wager"), QStringLiteral("WagerID"), QStringLiteral("WagerID > ?"),
                                      {before}, size.wagers);
     book.wagers = size.wagers;
@@ -230,8 +237,11 @@ GeneratedBook GenerateBook(const Platform::Connection &connection, const BookSiz
     WriteTeamsAndGames(w, size, book);
     WritePlayers(w, size, book);
     WriteCustomBets(w, size, book);
-    WriteWagers(w, size, book);
-    WritePicks(w, size, book);
+    // A book without wagers is a board to read and to bet on.
+    if (size.wagers > 0) {
+        WriteWagers(w, size, book);
+        WritePicks(w, size, book);
+    }
     transaction.Commit();
     return book;
 }

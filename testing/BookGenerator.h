@@ -17,7 +17,7 @@ struct BookSize
     int players = 100;
     int days = 30;
     int gamesPerDay = 10; // at least 4: a wager's picks are on different games of one day
-    qint64 wagers = 1000;
+    qint64 wagers = 1000; // 0: games, lines and players only, a board to bet on
     QDate firstDay = QDate(2026, 1, 1);
     int year = 2026;     // the season's year; the book must not have an NBA season of that year
     bool scored = true;  // every game gets its final score, so the wagers can be graded

@@ -9,6 +9,8 @@
 #include "platform/recordset/Recordset.h"
 #include "testing/DbFixture.h"
 
+#include <QSet>
+
 using namespace Corbalt;
 using namespace Corbalt::Testing;
 
@@ -69,6 +71,20 @@ TEST_P(BookGeneratorTest, WritesABookOfEveryKindThatPricesWithoutError)
                      {book.firstWagerId}),
               0);
 
+    // A wager is taken at noon of the day its games are on, so the book spreads over its days.
+    Platform::Recordset taken;
+    taken.Open(QStringLiteral("SELECT W.AddDate, G.GameDate FROM Wager W INNER JOIN Picks P ON P.WagerID = W.WagerID "
+                              "INNER JOIN Schedule G ON G.ScheduleID = P.ScheduleID WHERE W.WagerID >= ?"),
+               db(), Platform::SqlParameters(QVariantList{book.firstWagerId}));
+    QSet<QDate> days;
+    for (; !taken.IsEOF(); taken.MoveNext()) {
+        const QDateTime added = taken.Value(QStringLiteral("AddDate")).toDateTime();
+        ASSERT_EQ(added.date(), taken.Value(QStringLiteral("GameDate")).toDate());
+        ASSERT_EQ(added.time(), QTime(12, 0));
+        days.insert(added.date());
+    }
+    EXPECT_EQ(days.size(), 3);
+
     // Money reads back exactly: $5 to $100 in steps of 5, ten times over 200 wagers.
     Platform::Recordset total;
     total.Open(QStringLiteral("SELECT SUM(WagerAmt) AS Total FROM Wager WHERE WagerID >= ?"), db(),
@@ -115,6 +131,17 @@ TEST_P(BookGeneratorTest, RefusesATakenSeasonAndWritesNothing)
     EXPECT_ANY_THROW(GenerateBook(db(), size));
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM Wager")), wagersBefore);
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM Team")), teamsBefore);
+}
+
+TEST_P(BookGeneratorTest, WritesABoardWithoutWagers)
+{
+    const GeneratedBook book = GenerateBook(db(), small(3, 2, 0));
+
+    EXPECT_EQ(book.wagers, 0);
+    EXPECT_EQ(book.picks, 0);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM Wager")), 0);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM LinesOdds WHERE SeasonID = ?"), {book.seasonId}), 8);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM Player WHERE PlayerID >= ?"), {book.firstPlayerId}), 3);
 }
 
 } // namespace
