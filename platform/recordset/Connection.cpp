@@ -156,6 +156,9 @@ Connection Connection::CreateSQLite(const QString &file, const SchemaCatalogue *
                 // Reading the schema also tells a file that is no database.
                 setup(db, QStringLiteral("SELECT count(*) FROM sqlite_master"), {}, {});
                 setup(db, QStringLiteral("PRAGMA foreign_keys = ON"), {}, {});
+                // A book of a million wagers outgrows SQLite's 2 MB page cache; a grading run or a
+                // search then reads the same pages from the system again and again.
+                setup(db, QStringLiteral("PRAGMA cache_size = -65536"), {}, {});
                 // The rollback journal (not WAL) keeps the database one file, so that copying it
                 // is a whole backup and it works from a shared folder; the busy time-out covers
                 // the short writes of a desktop book.
