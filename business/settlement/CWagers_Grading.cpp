@@ -1,4 +1,5 @@
 #include "business/datacore/CCorbalt.h"
+#include "business/datacore/FieldValues.h"
 #include "business/settlement/Grading.h"
 #include "business/wagerbook/CWager.h"
 #include "business/wagerbook/CWagers.h"
@@ -22,6 +23,8 @@ using namespace Settlement;
 using Platform::RowReader;
 
 namespace {
+
+using FieldValues::MoneyOf;
 
 // Wagers written per commit: a large book is not one commit per wager, nor one huge transaction.
 constexpr int kBatchSize = 2000;
@@ -71,18 +74,6 @@ std::optional<qint64> Score(const QVariant &value)
     if (text.isEmpty())
         return std::nullopt;
     return static_cast<qint64>(Conv::Val(text));
-}
-
-Currency MoneyOf(const QVariant &value)
-{
-    if (value.typeId() == qMetaTypeId<Currency>())
-        return value.value<Currency>();
-    const QString text = Variant::TrimmedText(value);
-    if (text.isEmpty())
-        return Currency();
-    if (const auto exact = Currency::FromText(text))
-        return *exact;
-    return Currency::FromDouble(Conv::Val(text));
 }
 
 // A stored result field as it is written: Null for a part not picked, 0 for no result.

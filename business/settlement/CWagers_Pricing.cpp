@@ -1,4 +1,5 @@
 #include "business/settlement/Pricing.h"
+#include "business/datacore/FieldValues.h"
 #include "business/settlement/PricingReads.h"
 #include "business/wagerbook/CWager.h"
 #include "business/wagerbook/CWagers.h"
@@ -16,13 +17,10 @@ using namespace Settlement;
 
 namespace {
 
-const QString kSource = QStringLiteral("Compute Payout");
+using FieldValues::FieldValue;
+using FieldValues::MoneyOf;
 
-QVariant FieldValue(const CFields &fields, const QString &name)
-{
-    const CField *field = fields.Item(name);
-    return field ? field->Value() : QVariant();
-}
+const QString kSource = QStringLiteral("Compute Payout");
 
 QString FieldText(const CFields &fields, const char *name)
 {
@@ -32,20 +30,6 @@ QString FieldText(const CFields &fields, const char *name)
 double FieldNumber(const CFields &fields, const char *name)
 {
     return Conv::Val(Conv::Trim(FieldText(fields, name)));
-}
-
-Currency MoneyOf(const QVariant &value)
-{
-    if (value.typeId() == qMetaTypeId<Currency>())
-        return value.value<Currency>();
-    if (!value.isValid() || value.isNull())
-        return Currency();
-    const QString text = Conv::Trim(Variant::Text(value));
-    if (text.isEmpty())
-        return Currency();
-    if (const auto exact = Currency::FromText(text))
-        return *exact;
-    return Currency::FromDouble(Conv::Val(text));
 }
 
 std::optional<int> OrderOf(const QVariant &value)

@@ -3,6 +3,7 @@
 #include "business/accounts/CPlayer.h"
 #include "business/accounts/CReverse.h"
 #include "business/accounts/CUser.h"
+#include "business/datacore/FieldValues.h"
 #include "business/datacore/modCorbalt.h"
 #include "business/reference/CSport.h"
 #include "common/CCommon.h"
@@ -19,6 +20,9 @@ namespace Corbalt {
 
 namespace {
 
+using FieldValues::MoneyOf;
+using FieldValues::KeyOf;
+
 const QString kMoney = QStringLiteral("$###,###0.#0");
 const QString kLineBreak = QStringLiteral("\r\n");
 const QString kReverse = QStringLiteral("Reverse");
@@ -30,32 +34,9 @@ QString FieldText(const CFields &fields, const char *name)
     return field ? Variant::Text(field->Value()) : QString();
 }
 
-// The leading number of a text as money ("100", "$1,000.50", "25abc" reads 25), 0 for none.
-Currency MoneyOf(const QString &text)
-{
-    const QString trimmed = text.trimmed();
-    if (trimmed.isEmpty())
-        return Currency();
-    if (const auto exact = Currency::FromText(trimmed))
-        return *exact;
-    return Currency::FromDouble(Conv::Val(trimmed));
-}
-
-Currency MoneyOf(const QVariant &value)
-{
-    if (value.typeId() == qMetaTypeId<Currency>())
-        return value.value<Currency>();
-    return MoneyOf(Variant::Text(value));
-}
-
 QString Money(Currency amount)
 {
     return amount.Format(kMoney);
-}
-
-qint32 KeyOf(double value)
-{
-    return std::abs(value) < 2147483647.0 ? static_cast<qint32>(value) : 0;
 }
 
 bool IsIfWager(const QString &sBetType)

@@ -1,6 +1,7 @@
 #include "business/wagerbook/CWagers.h"
 
 #include "business/datacore/FieldLoader.h"
+#include "business/datacore/FieldValues.h"
 #include "business/datacore/modCorbalt.h"
 #include "business/reference/CSeason.h"
 #include "business/wagerbook/CWager.h"
@@ -15,15 +16,12 @@ using namespace Platform;
 
 namespace {
 
+using FieldValues::KeyOf;
+
 const QString kAddNew = QStringLiteral("Add New Wagers");
 // Object-error base + 2006 and + 2007.
 constexpr std::uint32_t kSeasonRequired = 0x800407D6u;
 constexpr std::uint32_t kDateRequired = 0x800407D7u;
-
-qint32 KeyOf(double value)
-{
-    return value >= 2147483647.0 || value <= -2147483648.0 ? 0 : static_cast<qint32>(value);
-}
 
 double NumberOf(const CField *field)
 {

@@ -1,6 +1,7 @@
 #include "business/wagerbook/CWagers.h"
 
 #include "business/datacore/FieldLoader.h"
+#include "business/datacore/FieldValues.h"
 #include "business/datacore/modCorbalt.h"
 #include "business/reference/CSeason.h"
 #include "business/wagerbook/CWager.h"
@@ -17,43 +18,20 @@ using namespace Platform;
 
 namespace {
 
+using FieldValues::KeyOf;
+using FieldValues::FieldText;
+using FieldValues::FieldNumber;
+using FieldValues::MoneyOf;
+
 const QString kSaveWagers = QStringLiteral("Save Wagers");
 const QString kPlayerLost = QStringLiteral("Player Lost");
 const QString kPending = QStringLiteral("Pending");
 const QString kRoundRobin = QStringLiteral("Round Robin");
 
-qint32 KeyOf(double value)
-{
-    return value >= 2147483647.0 || value <= -2147483648.0 ? 0 : static_cast<qint32>(value);
-}
-
-QString FieldText(const CFields &fields, const QString &name)
-{
-    const CField *field = fields.Item(name);
-    return field ? Variant::TrimmedText(field->Value()) : QString();
-}
-
-double FieldNumber(const CFields &fields, const QString &name)
-{
-    return Conv::Val(FieldText(fields, name));
-}
-
 void SetField(CFields &fields, const QString &name, const QVariant &value)
 {
     if (CField *field = fields.Item(name))
         field->SetValue(value);
-}
-
-Currency MoneyOf(const QVariant &value)
-{
-    if (value.typeId() == qMetaTypeId<Currency>())
-        return value.value<Currency>();
-    const QString text = Variant::TrimmedText(value);
-    if (text.isEmpty())
-        return Currency();
-    if (const auto exact = Currency::FromText(text))
-        return *exact;
-    return Currency::FromDouble(Conv::Val(text));
 }
 
 bool Is(const QString &name, const char *column)

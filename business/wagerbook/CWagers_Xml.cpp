@@ -6,6 +6,7 @@
 #include "business/accounts/CCustomBets.h"
 #include "business/accounts/CPlayer.h"
 #include "business/datacore/CCorbalt.h"
+#include "business/datacore/FieldValues.h"
 #include "business/datacore/modCorbalt.h"
 #include "business/games/CSchedules.h"
 #include "business/reference/CSeason.h"
@@ -35,6 +36,11 @@ namespace Corbalt {
 using namespace Platform;
 
 namespace {
+
+using FieldValues::MoneyOf;
+using FieldValues::KeyOf;
+using FieldValues::FieldText;
+using FieldValues::FieldValue;
 
 // Object-error base + 2010 and + 2004.
 constexpr std::uint32_t kXmlFileFailed = 0x800407DAu;
@@ -94,18 +100,6 @@ bool ReadBytes(const QString &fileName, QByteArray &bytes)
     return true;
 }
 
-Currency MoneyOf(const QVariant &value)
-{
-    if (value.typeId() == qMetaTypeId<Currency>())
-        return value.value<Currency>();
-    const QString text = Variant::TrimmedText(value);
-    if (text.isEmpty())
-        return Currency();
-    if (const auto exact = Currency::FromText(text))
-        return *exact;
-    return Currency::FromDouble(WagerXml::LeadingNumber(text));
-}
-
 QString AmountOrEmpty(const QVariant &value)
 {
     return Variant::TrimmedText(value).isEmpty() ? QString() : WagerXml::AmountText(MoneyOf(value));
@@ -121,23 +115,6 @@ QString DateText(const QVariant &value)
     else if (const QString text = Variant::TrimmedText(value); Conv::IsDate(text))
         date = Conv::DateValue(text);
     return date.isValid() ? date.toString(QStringLiteral("MM/dd/yyyy")) : QString();
-}
-
-qint32 KeyOf(double value)
-{
-    return value >= 2147483647.0 || value <= -2147483648.0 ? 0 : static_cast<qint32>(value);
-}
-
-QString FieldText(const CFields &fields, const QString &name)
-{
-    const CField *field = fields.Item(name);
-    return field ? Variant::TrimmedText(field->Value()) : QString();
-}
-
-QVariant FieldValue(const CFields &fields, const QString &name)
-{
-    const CField *field = fields.Item(name);
-    return field ? field->Value() : QVariant();
 }
 
 void SetField(CFields &fields, const QString &name, const QVariant &value)

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "business/datacore/CField.h"
+#include "common/Conversion.h"
+#include "common/Currency.h"
+#include "common/Variant.h"
+
+#include <QString>
+#include <QVariant>
+
+// How the wager classes read a record's fields and stored values: keys, trimmed texts, numbers
+// and money, whatever type the driver or a user's entry gave them.
+namespace Corbalt::FieldValues {
+
+// A whole number as a 32-bit key; 0 for one out of range.
+inline qint32 KeyOf(double value)
+{
+    return value >= 2147483647.0 || value <= -2147483648.0 ? 0 : static_cast<qint32>(value);
+}
+
+// Money as stored (Currency) or as text: exact where the text is a plain amount, else its
+// leading number ("25abc" reads 25); blank or Null is 0.
+inline Currency MoneyOf(const QVariant &value)
+{
+    if (value.typeId() == qMetaTypeId<Currency>())
+        return value.value<Currency>();
+    const QString text = Variant::TrimmedText(value);
+    if (text.isEmpty())
+        return Currency();
+    if (const auto exact = Currency::FromText(text))
+        return *exact;
+    return Currency::FromDouble(Conv::Val(text));
+}
+
+// A field's value; invalid for a field the record lacks.
+inline QVariant FieldValue(const CFields &fields, const QString &name)
+{
+    const CField *field = fields.Item(name);
+    return field ? field->Value() : QVariant();
+}
+
+// A field's value as trimmed text; empty for Null or a field the record lacks.
+inline QString FieldText(const CFields &fields, const QString &name)
+{
+    return Variant::TrimmedText(FieldValue(fields, name));
+}
+
+// The leading number of a field's text; 0 for none.
+inline double FieldNumber(const CFields &fields, const QString &name)
+{
+    return Conv::Val(FieldText(fields, name));
+}
+
+} // namespace Corbalt::FieldValues
