@@ -12,6 +12,7 @@
 #include "common/CorbaltError.h"
 #include "common/Variant.h"
 #include "platform/recordset/Command.h"
+#include "platform/web/XmlDocument.h"
 
 #include <QFile>
 #include <QLocale>
@@ -230,31 +231,15 @@ bool CLinesOdds::XMLExport(const QString &XMLFileName, qint32 lSeasonID, QString
             writer.writeEndElement();
         };
 
-        // The file again, token for token, with the new element as the root's last child.
+        // The file again, with the new element as the root's last child.
         QByteArray merged;
-        QXmlStreamWriter out(&merged);
-        QXmlStreamReader in(existing);
-        int depth = 0;
-        bool rootChecked = false;
-        while (!in.atEnd()) {
-            const QXmlStreamReader::TokenType token = in.readNext();
-            if (token == QXmlStreamReader::StartDocument || token == QXmlStreamReader::EndDocument
-                || token == QXmlStreamReader::Invalid)
-                continue;
-            if (token == QXmlStreamReader::StartElement) {
-                if (!rootChecked && in.name() != rootName)
-                    throw CorbaltError(kXmlFailed, kSource,
-                                       QStringLiteral("%1 holds no %2 element; it collects the lines of another sport.")
-                                           .arg(XMLFileName, rootName));
-                rootChecked = true;
-                ++depth;
-            } else if (token == QXmlStreamReader::EndElement && --depth == 0) {
-                writeGames(out);
-            }
-            out.writeCurrentToken(in);
-        }
-        if (!rootChecked)
+        const QString root = Platform::Xml::AppendToRoot(existing, merged, writeGames);
+        if (root.isEmpty())
             throw CorbaltError(kXmlFailed, kSource, QStringLiteral("%1 holds no %2 element.").arg(XMLFileName, rootName));
+        if (root != rootName)
+            throw CorbaltError(kXmlFailed, kSource,
+                               QStringLiteral("%1 holds no %2 element; it collects the lines of another sport.")
+                                   .arg(XMLFileName, rootName));
         saveFile(merged, XMLFileName);
         writeLog(QStringLiteral("Export Complete"));
         closeLog();

@@ -22,13 +22,13 @@
 #include "common/Variant.h"
 #include "platform/recordset/Command.h"
 #include "platform/recordset/TransactionGuard.h"
+#include "platform/web/XmlDocument.h"
 
 #include <QDomDocument>
 #include <QDomElement>
 #include <QFile>
 #include <QHash>
 #include <QSaveFile>
-#include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
 namespace Corbalt {
@@ -365,26 +365,12 @@ bool CWagers::XMLExport(const QString &XMLFileName, QStringList *WagerIDs, bool 
             run.Log(message, true);
         }
 
-        // The file again, token for token, with the new wagers behind the root's last child.
+        // The file again, with the new wagers behind the root's last child.
         QByteArray merged;
-        {
-            QXmlStreamWriter out(&merged);
-            QXmlStreamReader in(existing);
-            int depth = 0;
-            while (!in.atEnd()) {
-                const QXmlStreamReader::TokenType token = in.readNext();
-                if (token == QXmlStreamReader::StartDocument || token == QXmlStreamReader::EndDocument
-                    || token == QXmlStreamReader::Invalid)
-                    continue;
-                if (token == QXmlStreamReader::StartElement) {
-                    ++depth;
-                } else if (token == QXmlStreamReader::EndElement && --depth == 0) {
-                    for (const Node &node : run.wagers)
-                        Write(out, node);
-                }
-                out.writeCurrentToken(in);
-            }
-        }
+        Platform::Xml::AppendToRoot(existing, merged, [&run](QXmlStreamWriter &out) {
+            for (const Node &node : run.wagers)
+                Write(out, node);
+        });
         SaveBytes(merged, XMLFileName, kExportSource);
         run.Log(QStringLiteral("Export Complete"), true);
 

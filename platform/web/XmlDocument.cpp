@@ -3,6 +3,7 @@
 #include "common/CorbaltError.h"
 
 #include <QDomNamedNodeMap>
+#include <QXmlStreamReader>
 
 #include <utility>
 
@@ -281,6 +282,30 @@ QString BaseName(const QDomNode &node)
 bool HasChildNodes(const QDomNode &node)
 {
     return !node.isNull() && node.hasChildNodes();
+}
+
+QString AppendToRoot(const QByteArray &document, QByteArray &merged,
+                     const std::function<void(QXmlStreamWriter &)> &writeChildren)
+{
+    QXmlStreamWriter out(&merged);
+    QXmlStreamReader in(document);
+    QString root;
+    int depth = 0;
+    while (!in.atEnd()) {
+        const QXmlStreamReader::TokenType token = in.readNext();
+        if (token == QXmlStreamReader::StartDocument || token == QXmlStreamReader::EndDocument
+            || token == QXmlStreamReader::Invalid)
+            continue;
+        if (token == QXmlStreamReader::StartElement) {
+            if (root.isEmpty())
+                root = in.name().toString();
+            ++depth;
+        } else if (token == QXmlStreamReader::EndElement && --depth == 0) {
+            writeChildren(out);
+        }
+        out.writeCurrentToken(in);
+    }
+    return root;
 }
 
 } // namespace Xml

@@ -5,8 +5,10 @@
 #include <QDomNode>
 #include <QList>
 #include <QString>
+#include <QXmlStreamWriter>
 
 #include <cstdint>
+#include <functional>
 
 namespace Corbalt::Platform {
 
@@ -60,6 +62,12 @@ QString Text(const QDomNode &node);
 QString BaseName(const QDomNode &node);
 // Whether the node has element or text children.
 bool HasChildNodes(const QDomNode &node);
+
+// Copies a document token for token into merged, with what writeChildren writes behind the
+// root's last child: a file that collects entries grows without being rebuilt. Returns the root's
+// name; empty when the text holds no element (merged is then of no use).
+QString AppendToRoot(const QByteArray &document, QByteArray &merged,
+                     const std::function<void(QXmlStreamWriter &)> &writeChildren);
 
 } // namespace Xml
 
