@@ -32,6 +32,15 @@ QString linkText(TextWalk &walk)
     return takeBefore(walk, QStringLiteral("</a>"));
 }
 
+// A game not under way or not over: its teams, no scores.
+void readUnstarted(TextWalk &walk, ParsedScore &p)
+{
+    p.StatusText = QStringLiteral("TBD");
+    Skip(walk, QStringLiteral("</td>"));
+    p.AwayTeamText = linkText(walk);
+    p.HomeTeamText = linkText(walk);
+}
+
 // The text before the first "</td>", tags included.
 QString statusCell(const TextWalk &walk)
 {
@@ -150,10 +159,7 @@ void CWebScores::readCbsTables(QString sText, CbsKind kind)
                     p.HomeTeamText = linkText(walk);
                     p.HomeScoreText = halfOver ? halfScore() : QString();
                 } else {
-                    p.StatusText = QStringLiteral("TBD");
-                    Skip(walk, QStringLiteral("</td>"));
-                    p.AwayTeamText = linkText(walk);
-                    p.HomeTeamText = linkText(walk);
+                    readUnstarted(walk, p);
                 }
             } else {
                 p.StatusText = walk.ValueBefore(QStringLiteral("</td>"));
@@ -186,10 +192,7 @@ void CWebScores::ReadCbsBaseballScores(QString sText)
             Skip(walk, QStringLiteral("class=columnrow align="));
             const QString cellUpper = statusCell(walk).toUpper();
             if (containsAny(cellUpper, {"FORMATTIME", "BOT ", "TOP ", "DELAY", "TBA"})) {
-                p.StatusText = QStringLiteral("TBD");
-                Skip(walk, QStringLiteral("</td>"));
-                p.AwayTeamText = linkText(walk);
-                p.HomeTeamText = linkText(walk);
+                readUnstarted(walk, p);
             } else {
                 p.StatusText = walk.ValueBefore(QStringLiteral("</td>"));
                 if (p.StatusText.toUpper().contains(QStringLiteral("FINAL")))
