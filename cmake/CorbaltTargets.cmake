@@ -1,9 +1,8 @@
 # One helper per target kind, so that adding a library, a program or a test is one short block.
 
 set(CORBALT_WARNINGS -Wall -Wextra)
-set(CORBALT_PCH_HEADERS <QString> <QStringList> <QVariant> <QList> <QHash> <QDateTime> <QDebug>)
 
-function(_corbalt_common_settings target)
+function(_corbalt_flags target)
   target_compile_options(${target} PRIVATE ${CORBALT_WARNINGS})
   target_compile_definitions(${target} PRIVATE CORBALT_VERSION="${PROJECT_VERSION}")
   if(CORBALT_SANITIZE)
@@ -11,19 +10,81 @@ function(_corbalt_common_settings target)
       -fno-sanitize-recover=undefined)
     target_link_options(${target} PRIVATE -fsanitize=address,undefined)
   endif()
-  target_precompile_headers(${target} PRIVATE ${CORBALT_PCH_HEADERS})
+endfunction()
+
+# Precompiled headers are made once per kind of target and shared (each one costs as much as
+# several sources): Qt's core headers; those and the common widgets; and for the tests the same
+# with GoogleTest. A target uses the widgets' kind when it or a library it names uses widgets.
+set(CORBALT_PCH_CORE <QString> <QStringList> <QVariant> <QList> <QHash> <QSet> <QByteArray> <QDate>
+  <QDateTime> <QDebug> <QObject> <QDir> <QFile> <QFileInfo> <QRegularExpression> <QTemporaryDir>)
+set(CORBALT_PCH_WIDGETS ${CORBALT_PCH_CORE} <QApplication> <QWidget> <QDialog> <QLabel> <QLineEdit>
+  <QPushButton> <QToolButton> <QVBoxLayout> <QHBoxLayout> <QGridLayout> <QTableView>)
+
+function(_corbalt_pch_donor name)
+  cmake_parse_arguments(ARG "" "" "HEADERS;LIBS" ${ARGN})
+  add_library(${name} OBJECT ${CMAKE_SOURCE_DIR}/cmake/PrecompiledHeader.cpp)
+  set_target_properties(${name} PROPERTIES AUTOMOC OFF)
+  _corbalt_flags(${name})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS})
+  target_precompile_headers(${name} PRIVATE ${ARG_HEADERS})
+endfunction()
+
+_corbalt_pch_donor(CorbaltPchCore HEADERS ${CORBALT_PCH_CORE} LIBS Qt6::Core)
+_corbalt_pch_donor(CorbaltPchWidgets HEADERS ${CORBALT_PCH_WIDGETS} LIBS Qt6::Widgets)
+if(CORBALT_TESTS OR CORBALT_BENCH)
+  _corbalt_pch_donor(CorbaltPchTest HEADERS ${CORBALT_PCH_CORE} <gtest/gtest.h> <gmock/gmock.h>
+    LIBS Qt6::Core GTest::gtest GTest::gmock)
+  _corbalt_pch_donor(CorbaltPchTestGui HEADERS ${CORBALT_PCH_WIDGETS} <gtest/gtest.h> <gmock/gmock.h>
+    LIBS Qt6::Widgets GTest::gtest GTest::gmock)
+endif()
+
+# True when one of the names is Qt's widgets or a library of ours marked as using them.
+function(_corbalt_uses_widgets out)
+  set(result FALSE)
+  foreach(dep IN LISTS ARGN)
+    if(dep STREQUAL "Qt6::Widgets")
+      set(result TRUE)
+    elseif(TARGET ${dep})
+      get_target_property(widgets ${dep} CORBALT_WIDGETS)
+      if(widgets)
+        set(result TRUE)
+      endif()
+    endif()
+  endforeach()
+  set(${out} ${result} PARENT_SCOPE)
+endfunction()
+
+# target: the new target; GUI: whether it uses widgets; TEST: whether it is a test program.
+function(_corbalt_common_settings target gui test)
+  _corbalt_flags(${target})
+  set(donor CorbaltPch)
+  if(test)
+    string(APPEND donor Test)
+    if(gui)
+      string(APPEND donor Gui)
+    endif()
+  elseif(gui)
+    string(APPEND donor Widgets)
+  else()
+    string(APPEND donor Core)
+  endif()
+  target_precompile_headers(${target} REUSE_FROM ${donor})
+  if(gui)
+    set_target_properties(${target} PROPERTIES CORBALT_WIDGETS TRUE)
+  endif()
 endfunction()
 
 # corbalt_add_library(name SOURCES ... [DEPENDS ...] [QT Core Sql ...])
 function(corbalt_add_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS;QT" ${ARGN})
   add_library(${name} STATIC ${ARG_SOURCES})
-  _corbalt_common_settings(${name})
-  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
   set(qtlibs Qt6::Core)
   foreach(component IN LISTS ARG_QT)
     list(APPEND qtlibs Qt6::${component})
   endforeach()
+  _corbalt_uses_widgets(gui ${qtlibs} ${ARG_DEPENDS})
+  _corbalt_common_settings(${name} ${gui} FALSE)
+  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${qtlibs} ${ARG_DEPENDS})
 endfunction()
 
@@ -31,7 +92,8 @@ endfunction()
 function(corbalt_add_program name)
   cmake_parse_arguments(ARG "" "OUTPUT_NAME;DIRECTORY" "SOURCES;DEPENDS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
-  _corbalt_common_settings(${name})
+  _corbalt_uses_widgets(gui ${ARG_DEPENDS})
+  _corbalt_common_settings(${name} ${gui} FALSE)
   target_link_libraries(${name} PRIVATE ${ARG_DEPENDS})
   if(ARG_OUTPUT_NAME)
     set_target_properties(${name} PROPERTIES OUTPUT_NAME ${ARG_OUTPUT_NAME})
@@ -41,24 +103,43 @@ function(corbalt_add_program name)
   endif()
 endfunction()
 
-# corbalt_add_test(name [GUI] SOURCES ... [DEPENDS ...])
-# Each test case becomes its own ctest entry, so ctest -j spreads them over the cores. GUI tests
-# get a QApplication (offscreen), the others a QCoreApplication.
+# corbalt_add_test(name [GUI] [GROUP_SIZE n] SOURCES ... [DEPENDS ...])
+# ctest runs the program once per group of cases (see CorbaltTestGroups.cmake): the cases of one
+# suite on one back-end, at most GROUP_SIZE (default 20) to a process, so ctest -j spreads the
+# groups over the cores and a test costs little beyond its own work. GUI tests get a
+# QApplication (offscreen), the others a QCoreApplication.
+set(CORBALT_TEST_GROUPS_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/CorbaltTestGroups.cmake)
+set(CORBALT_TEST_TZ "America/Los_Angeles" CACHE STRING "The time zone the tests run in")
+set(CORBALT_TEST_ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TZ=${CORBALT_TEST_TZ};LC_ALL=C.UTF-8")
 function(corbalt_add_test name)
-  cmake_parse_arguments(ARG "GUI" "" "SOURCES;DEPENDS" ${ARGN})
+  cmake_parse_arguments(ARG "GUI" "GROUP_SIZE" "SOURCES;DEPENDS" ${ARGN})
+  if(NOT ARG_GROUP_SIZE)
+    set(ARG_GROUP_SIZE 20)
+  endif()
   add_executable(${name} ${ARG_SOURCES})
-  _corbalt_common_settings(${name})
+  _corbalt_uses_widgets(gui ${ARG_DEPENDS})
+  if(ARG_GUI)
+    set(gui TRUE)
+  endif()
+  _corbalt_common_settings(${name} ${gui} TRUE)
   if(ARG_GUI)
     set(test_main CorbaltTestMainGui)
   else()
     set(test_main CorbaltTestMain)
   endif()
   target_link_libraries(${name} PRIVATE ${ARG_DEPENDS} CorbaltTesting ${test_main} GTest::gtest GTest::gmock)
-  gtest_discover_tests(${name}
-    DISCOVERY_MODE PRE_TEST
-    DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TZ=America/Los_Angeles;LC_ALL=C.UTF-8"
-               TIMEOUT 300)
+  set(base ${CMAKE_CURRENT_BINARY_DIR}/${name}_groups)
+  file(GENERATE OUTPUT ${base}_include.cmake CONTENT
+"set(CORBALT_GROUPS_PROGRAM [==[$<TARGET_FILE:${name}>]==])
+set(CORBALT_GROUPS_NAME [==[${name}]==])
+set(CORBALT_GROUPS_LIST [==[${base}_tests.cmake]==])
+set(CORBALT_GROUPS_SIZE ${ARG_GROUP_SIZE})
+set(CORBALT_GROUPS_ENVIRONMENT [==[${CORBALT_TEST_ENVIRONMENT}]==])
+set(CORBALT_GROUPS_TIMEOUT 600)
+set(CORBALT_GROUPS_CMAKE [==[${CMAKE_COMMAND}]==])
+include([==[${CORBALT_TEST_GROUPS_SCRIPT}]==])
+")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${base}_include.cmake)
 endfunction()
 
 # corbalt_add_bench(name SOURCES ... [DEPENDS ...])
@@ -68,13 +149,14 @@ endfunction()
 function(corbalt_add_bench name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
-  _corbalt_common_settings(${name})
+  _corbalt_uses_widgets(gui ${ARG_DEPENDS})
+  _corbalt_common_settings(${name} ${gui} FALSE)
   target_link_libraries(${name} PRIVATE ${ARG_DEPENDS} benchmark::benchmark)
   if(CORBALT_TESTS)
     foreach(backend SQLite PostgreSQL)
       add_test(NAME ${name}.Smoke/${backend} COMMAND ${name} --smoke --backend=${backend})
       set_tests_properties(${name}.Smoke/${backend} PROPERTIES
-        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TZ=America/Los_Angeles;LC_ALL=C.UTF-8"
+        ENVIRONMENT "${CORBALT_TEST_ENVIRONMENT}"
         SKIP_RETURN_CODE 77
         TIMEOUT 300)
     endforeach()

@@ -11,6 +11,7 @@
 #include <QSqlQuery>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 #include <fcntl.h>
@@ -56,20 +57,72 @@ bool databaseExists(const Connection &admin, const QString &name)
     return query.exec() && query.next();
 }
 
-// The SQLite template of this process: migrated once, copied for every test.
+void migrateSQLite(const QString &path)
+{
+    Connection connection = Connection::CreateSQLite(path, &Schema::Catalogue());
+    Schema::Migrate(connection, Schema::Database::Product);
+    connection.Close();
+}
+
+// Holds an exclusive flock on a file for its lifetime; the kernel lets go if the process dies.
+class FileLock
+{
+public:
+    explicit FileLock(const QString &path)
+    {
+        m_fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        if (m_fd < 0 || ::flock(m_fd, LOCK_EX) != 0)
+            throw CorbaltError(Platform::kDatabaseFailure, QStringLiteral("Test database"),
+                               QStringLiteral("cannot lock %1: %2")
+                                   .arg(path, QString::fromLocal8Bit(std::strerror(errno))));
+    }
+    ~FileLock()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    FileLock(const FileLock &) = delete;
+    FileLock &operator=(const FileLock &) = delete;
+
+private:
+    int m_fd = -1;
+};
+
+// The migrated SQLite book every test copies. Migrating is most of a small test's cost, so where
+// the runner names a folder for the run (CORBALT_TEST_TEMPLATES, set by ./check) the first test
+// process makes it there for all, under a lock, named by the scripts' digest and renamed into
+// place only when complete; elsewhere each process makes its own once.
 QString sqliteTemplate()
 {
-    static QTemporaryDir folder;
+    static QTemporaryDir ownFolder;
     static QString file;
-    if (file.isEmpty()) {
-        const QString path = folder.filePath(QStringLiteral("template.db"));
-        {
-            Connection connection = Connection::CreateSQLite(path, &Schema::Catalogue());
-            Schema::Migrate(connection, Schema::Database::Product);
-            connection.Close();
-        }
+    if (!file.isEmpty())
+        return file;
+    const QString shared = env("CORBALT_TEST_TEMPLATES");
+    if (shared.isEmpty()) {
+        const QString path = ownFolder.filePath(QStringLiteral("template.db"));
+        migrateSQLite(path);
         file = path;
+        return file;
     }
+    if (!QDir().mkpath(shared))
+        throw CorbaltError(Platform::kDatabaseFailure, QStringLiteral("Test database"),
+                           QStringLiteral("cannot make the folder %1").arg(shared));
+    const QString digest =
+        QString::fromLatin1(Schema::MigrationsDigest(Schema::Database::Product, Backend::SQLite).left(16));
+    const QString path = shared + QStringLiteral("/product-%1.db").arg(digest);
+    if (!QFile::exists(path)) {
+        FileLock lock(path + QStringLiteral(".lock"));
+        if (!QFile::exists(path)) {
+            const QString building = path + QStringLiteral(".building");
+            QFile::remove(building); // left by a process that died while making it
+            migrateSQLite(building);
+            if (::rename(QFile::encodeName(building).constData(), QFile::encodeName(path).constData()) != 0)
+                throw CorbaltError(Platform::kDatabaseFailure, QStringLiteral("Test database"),
+                                   QStringLiteral("cannot rename %1").arg(building));
+        }
+    }
+    file = path;
     return file;
 }
 

@@ -25,5 +25,11 @@ int main(int argc, char **argv)
     TestApplication::setOrganizationName(QStringLiteral("QZV Systems Test"));
     TestApplication::setApplicationName(QStringLiteral("Corbalt Test"));
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    const int status = RUN_ALL_TESTS();
+    // ctest runs a group of cases per process: a group whose every case skipped (the PostgreSQL
+    // half without a cluster) is shown as skipped, not as passed.
+    const ::testing::UnitTest &run = *::testing::UnitTest::GetInstance();
+    if (status == 0 && run.test_to_run_count() > 0 && run.skipped_test_count() == run.test_to_run_count())
+        return 77;
+    return status;
 }

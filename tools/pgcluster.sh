@@ -27,14 +27,17 @@ corbalt_free_port() {
   done
 }
 
+# corbalt_pg_start [time zone]: the server's zone, the machine's own when none is given.
 corbalt_pg_start() {
-  local bin port password
+  local bin port password zone=()
+  # initdb writes the zone into the cluster's configuration, as for a server set up in that zone.
+  if [ -n "${1:-}" ]; then zone=(env "TZ=$1"); fi
   bin=$(corbalt_pg_bin) || { echo "check: PostgreSQL server programs not found" >&2; return 1; }
   CORBALT_PG_DIR=$(mktemp -d /tmp/corbalt-pg.XXXXXX)
   [ "$(id -u)" -eq 0 ] && chown postgres: "$CORBALT_PG_DIR"
   port=$(corbalt_free_port)
   password=$(head -c 18 /dev/urandom | base64 | tr -d '/+=')
-  corbalt_pg_as_owner "$bin/initdb" -D "$CORBALT_PG_DIR/data" -U postgres --auth-local=trust \
+  corbalt_pg_as_owner "${zone[@]}" "$bin/initdb" -D "$CORBALT_PG_DIR/data" -U postgres --auth-local=trust \
       --auth-host=scram-sha-256 -E UTF8 --locale=C.UTF-8 >"$CORBALT_PG_DIR/initdb.log" 2>&1 ||
     { cat "$CORBALT_PG_DIR/initdb.log" >&2; return 1; }
   corbalt_pg_as_owner "$bin/pg_ctl" -D "$CORBALT_PG_DIR/data" -l "$CORBALT_PG_DIR/server.log" -w -t 60 \

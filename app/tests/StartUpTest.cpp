@@ -12,7 +12,6 @@
 #include <QTemporaryDir>
 
 using namespace Corbalt;
-using Shell::Display;
 
 TEST(StartUp, WhoCanSeeTheWindows)
 {
@@ -21,19 +20,19 @@ TEST(StartUp, WhoCanSeeTheWindows)
         const char *name;
         QStringList arguments;
         QStringList environment;
-        Display expected;
+        Shell::Display expected;
     };
     const Row rows[] = {
-        {"X11 display", {}, {"DISPLAY=:0"}, Display::Visible},
-        {"Wayland display", {}, {"WAYLAND_DISPLAY=wayland-0"}, Display::Visible},
-        {"no display", {}, {}, Display::Missing},
-        {"blank display", {}, {"DISPLAY="}, Display::Missing},
-        {"xcb chosen without a display", {}, {"QT_QPA_PLATFORM=xcb"}, Display::Missing},
-        {"offscreen", {}, {"QT_QPA_PLATFORM=offscreen", "DISPLAY=:0"}, Display::Hidden},
-        {"minimal with options", {}, {"QT_QPA_PLATFORM=minimal:enable_fonts"}, Display::Hidden},
-        {"offscreen by argument", {"-platform", "offscreen"}, {"DISPLAY=:0"}, Display::Hidden},
-        {"argument wins over the environment", {"-platform", "xcb"}, {"QT_QPA_PLATFORM=offscreen"}, Display::Visible},
-        {"framebuffer needs no display", {}, {"QT_QPA_PLATFORM=linuxfb"}, Display::Visible},
+        {"X11 display", {}, {"DISPLAY=:0"}, Shell::Display::Visible},
+        {"Wayland display", {}, {"WAYLAND_DISPLAY=wayland-0"}, Shell::Display::Visible},
+        {"no display", {}, {}, Shell::Display::Missing},
+        {"blank display", {}, {"DISPLAY="}, Shell::Display::Missing},
+        {"xcb chosen without a display", {}, {"QT_QPA_PLATFORM=xcb"}, Shell::Display::Missing},
+        {"offscreen", {}, {"QT_QPA_PLATFORM=offscreen", "DISPLAY=:0"}, Shell::Display::Hidden},
+        {"minimal with options", {}, {"QT_QPA_PLATFORM=minimal:enable_fonts"}, Shell::Display::Hidden},
+        {"offscreen by argument", {"-platform", "offscreen"}, {"DISPLAY=:0"}, Shell::Display::Hidden},
+        {"argument wins over the environment", {"-platform", "xcb"}, {"QT_QPA_PLATFORM=offscreen"}, Shell::Display::Visible},
+        {"framebuffer needs no display", {}, {"QT_QPA_PLATFORM=linuxfb"}, Shell::Display::Visible},
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
