@@ -308,6 +308,9 @@ TEST_P(WagerXmlTest, AMissingElementEndsTheImportAndKeepsTheWagersBeforeIt)
 
 TEST_P(WagerXmlTest, AFileThatCannotBeReadIsReportedAndNothingIsStored)
 {
+    // A wager file nested 100,000 deep, enough to exhaust the stack of a recursive walk.
+    QByteArray deep = "<Wagers createdBy=\"P\">";
+    deep += QByteArray("<Wager>").repeated(100000) + QByteArray("</Wager>").repeated(100000) + "</Wagers>";
     const struct
     {
         const char *name;
@@ -315,6 +318,7 @@ TEST_P(WagerXmlTest, AFileThatCannotBeReadIsReportedAndNothingIsStored)
         const char *event;
     } cases[] = {
         {"no file", nullptr, "Could not find "},
+        {"nested 100,000 deep", deep.constData(), "Could not load XML file "},
         {"not well-formed", "<Wagers createdBy=\"P\"><Wager></Wagers>", "Could not load XML file "},
         {"a DTD", "<!DOCTYPE Wagers [<!ENTITY x SYSTEM \"file:///etc/hostname\">]><Wagers createdBy=\"P\">&x;</Wagers>",
          "Could not load XML file "},
