@@ -112,6 +112,10 @@ public:
 
     // ---- INI and text files ---------------------------------------------------------------
     QString ReadINI(const QString &sINIFile, const QString &sSection, const QString &sKey);
+    // The strict reading: the section is a line holding its name alone, the key a line of that
+    // section, not a comment (';' or '#'), whose name before the first "=" is the whole key;
+    // the value as ReadINI gives it, empty when not found. The errors of ReadINI.
+    QString ReadINIKey(const QString &sINIFile, const QString &sSection, const QString &sKey);
     qint16 OpenFile(FileActionType Action, const QString &sFile, QString &sReturnMsg);
     bool UpdateFile(qint16 iFileNum, const QString &sText, QString &sReturnMsg);
     bool CloseFile(qint16 iFileNum, QString &sReturnMsg);
@@ -174,6 +178,8 @@ public:
     static QString AutostartFolder();
 
 private:
+    QStringList readINILines(const QString &sINIFile);
+
     QString m_tempDir;
     QString m_systemDir;
     QString m_windowsDir;

@@ -60,10 +60,8 @@ OpenTextFile *openFile(qint16 number)
 
 } // namespace
 
-// Kept as the original read: the first line holding the section text opens the section, the
-// first line after it holding the key text is the key line (even inside a longer name or a
-// comment), and a line beginning with "[" or the end of the file closes the section.
-QString CCommon::ReadINI(const QString &sINIFile, const QString &sSection, const QString &sKey)
+// The lines of an INI file, with ReadINI's errors.
+QStringList CCommon::readINILines(const QString &sINIFile)
 {
     static const QString source = QStringLiteral("ReadINI");
     if (!FileExists(sINIFile))
@@ -80,7 +78,15 @@ QString CCommon::ReadINI(const QString &sINIFile, const QString &sSection, const
     const QStringList lines = splitLines(detail::DecodeSettingsText(bytes));
     if (lines.isEmpty())
         throw CorbaltError(ObjectError(2005), source, QStringLiteral("Input past end of file"));
+    return lines;
+}
 
+// Kept as the original read: the first line holding the section text opens the section, the
+// first line after it holding the key text is the key line (even inside a longer name or a
+// comment), and a line beginning with "[" or the end of the file closes the section.
+QString CCommon::ReadINI(const QString &sINIFile, const QString &sSection, const QString &sKey)
+{
+    const QStringList lines = readINILines(sINIFile);
     QString result;
     bool stop = false;
     qsizetype index = 0;
@@ -103,6 +109,27 @@ QString CCommon::ReadINI(const QString &sINIFile, const QString &sSection, const
             ++index;
     }
     return result;
+}
+
+// ReadINI's loose matching lets a comment or a longer name stand for the key: a setting that
+// grants rights is read by whole names only.
+QString CCommon::ReadINIKey(const QString &sINIFile, const QString &sSection, const QString &sKey)
+{
+    const QStringList lines = readINILines(sINIFile);
+    qsizetype index = 0;
+    while (index < lines.size() && lines.at(index).trimmed() != sSection)
+        ++index;
+    for (++index; index < lines.size(); ++index) {
+        const QString line = lines.at(index).trimmed();
+        if (line.startsWith(QLatin1Char('[')))
+            break;
+        if (line.startsWith(QLatin1Char(';')) || line.startsWith(QLatin1Char('#')))
+            continue;
+        const qsizetype equals = line.indexOf(QLatin1Char('='));
+        if (equals > 0 && line.left(equals).trimmed() == sKey)
+            return SpaceOut(line.mid(equals + 1), SpaceOutModeType::soLeftRight);
+    }
+    return QString();
 }
 
 qint16 CCommon::OpenFile(FileActionType Action, const QString &sFile, QString &sReturnMsg)

@@ -139,8 +139,9 @@ Application::Start Application::Main()
 Application::Start Application::identifyUser()
 {
     // Anyone who can edit the program folder could grant himself every right here: the
-    // installation keeps that folder out of the clerks' reach.
-    bFullAccess = ReadINIBoolean(QStringLiteral("[Manager]"), QStringLiteral("FullAccess"), false);
+    // installation keeps that folder out of the clerks' reach. Read by whole key names, so a
+    // note such as ";FullAccessNote=1" grants nothing.
+    bFullAccess = Shell::ReadINIBooleanStrict(sProductINIFile, QStringLiteral("[Manager]"), QStringLiteral("FullAccess"), false);
     // No users yet: nobody to identify, the manager is setting up.
     if (!bFullAccess) {
         m_user->GetUsers(QString(), nullptr, false);

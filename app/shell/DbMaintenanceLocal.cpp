@@ -31,8 +31,9 @@ void writeText(const QString &file, const QString &text, std::uint32_t number, c
 }
 
 // A copy of a point is the book only when SQLite finds it sound, it is our product database,
-// and its schema is one this program can open; an older one is brought up to date here, on the
-// scratch copy, so the point itself is never changed.
+// its schema is one this program can open and it holds every table and column of its version;
+// an older one is brought up to date here, on the scratch copy, so the point itself is never
+// changed.
 void checkCopy(const QString &file, const QString &shownName)
 {
     const auto refuse = [&](const QString &why) {
@@ -42,6 +43,7 @@ void checkCopy(const QString &file, const QString &shownName)
                                 .arg(shownName, why));
     };
     int version = 0;
+    Platform::SchemaCatalogue found;
     try {
         SqliteFile copy(file, false);
         const QStringList problems = copy.IntegrityProblems();
@@ -49,6 +51,7 @@ void checkCopy(const QString &file, const QString &shownName)
             throw refuse(QStringLiteral("it is damaged (%1).").arg(problems.mid(0, 3).join(QStringLiteral("; "))));
         Schema::CheckApplicationId(copy.database(), Schema::Database::Product);
         version = Schema::CurrentVersion(copy.database());
+        found = Platform::SchemaCatalogue::FromSQLite(copy.database());
     } catch (const CorbaltError &e) {
         if (e.Number() == kRestorePointRefused)
             throw;
@@ -61,6 +64,10 @@ void checkCopy(const QString &file, const QString &shownName)
         throw refuse(QStringLiteral("it was written by a newer program (version %1; this program has version %2).")
                          .arg(version)
                          .arg(latest));
+    // A sound file of a known version may still have lost a table or a column.
+    const QStringList missing = Schema::MissingFrom(Schema::CatalogueOfVersion(Schema::Database::Product, version), found);
+    if (!missing.isEmpty())
+        throw refuse(QStringLiteral("it lacks %1.").arg(missing.join(QStringLiteral(", "))));
     if (version < latest) {
         try {
             Platform::Connection connection = Platform::Connection::OpenSQLite(file, &Schema::Catalogue());

@@ -266,6 +266,75 @@ int ServerDbMaintenance::DumpVersion(const QString &dumpFile) const
     return version;
 }
 
+namespace {
+
+// A name of pg_dump's DDL at text[at]: "picks", "\"user\"" (quotes doubled inside); at moves past it.
+QString sqlName(const QString &text, qsizetype &at)
+{
+    QString name;
+    if (at < text.size() && text[at] == u'"') {
+        for (++at; at < text.size(); ++at) {
+            if (text[at] == u'"') {
+                if (at + 1 < text.size() && text[at + 1] == u'"')
+                    ++at;
+                else
+                    break;
+            }
+            name += text[at];
+        }
+        ++at;
+        return name;
+    }
+    while (at < text.size() && text[at] != u' ' && text[at] != u'.' && text[at] != u'(' && text[at] != u',')
+        name += text[at++];
+    return name;
+}
+
+// The last part of a qualified name, "public.picks" -> "picks".
+QString objectName(const QString &text)
+{
+    qsizetype at = 0;
+    QString name = sqlName(text, at);
+    while (at < text.size() && text[at] == u'.')
+        name = sqlName(text, ++at);
+    return name;
+}
+
+} // namespace
+
+Platform::SchemaCatalogue ServerDbMaintenance::DumpSchema(const QString &dumpFile) const
+{
+    // pg_restore writes the dump's DDL: a table as "CREATE TABLE public.name (", one column a
+    // line (constraints stand apart, or on lines of their own beginning CONSTRAINT), then ");".
+    const QByteArray script = run(m_pgRestore, {QStringLiteral("--schema-only"), QStringLiteral("--file=-"), dumpFile},
+                                  kRestorePointRefused, kRestoreSource, environment());
+    const QLatin1String createTable("CREATE TABLE ");
+    const QLatin1String createView("CREATE VIEW ");
+    Platform::SchemaCatalogue schema;
+    std::optional<Platform::CatalogueTable> table;
+    QTextStream in(script);
+    QString line;
+    while (in.readLineInto(&line)) {
+        if (table) {
+            if (line.startsWith(u')')) {
+                schema.AddTable(*table);
+                table.reset();
+                continue;
+            }
+            qsizetype at = 0;
+            const QString text = line.trimmed();
+            const QString column = sqlName(text, at);
+            if (!column.isEmpty() && column != QLatin1String("CONSTRAINT"))
+                table->columns << Platform::CatalogueColumn{table->name, column};
+        } else if (line.startsWith(createTable)) {
+            table = Platform::CatalogueTable{objectName(line.mid(createTable.size())), {}, QString(), false};
+        } else if (line.startsWith(createView)) {
+            schema.AddTable({objectName(line.mid(createView.size())), {}, QString(), true});
+        }
+    }
+    return schema;
+}
+
 QList<ServerDbMaintenance::Session> ServerDbMaintenance::endOtherSessions() const
 {
     const QSqlDatabase db = m_link.Connection().database();
@@ -339,6 +408,19 @@ RestorePoint ServerDbMaintenance::Restore(const RestorePoint &point, const Backu
                                                .arg(version)
                                                .arg(latest)) +
                                QStringLiteral(" The book was not changed."));
+    // A dump of a known version may still have lost a table or a column.
+    QStringList missing;
+    try {
+        missing = Schema::MissingFrom(Schema::CatalogueOfVersion(Schema::Database::Product, version), DumpSchema(dump));
+    } catch (const CorbaltError &e) {
+        throw CorbaltError(kRestorePointRefused, kRestoreSource,
+                           QStringLiteral("The restore point cannot be read. The book was not changed.\r\n\r\n") +
+                               e.Description());
+    }
+    if (!missing.isEmpty())
+        throw CorbaltError(kRestorePointRefused, kRestoreSource,
+                           QStringLiteral("The restore point lacks %1. The book was not changed.")
+                               .arg(missing.join(QStringLiteral(", "))));
 
     const auto inUse = [](const QList<Session> &sessions, const QString &lead) {
         return CorbaltError(kSessionsNotEnded, kRestoreSource,

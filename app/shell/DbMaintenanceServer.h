@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/shell/DbMaintenance.h"
+#include "platform/recordset/SchemaCatalogue.h"
 
 #include <QProcessEnvironment>
 #include <QStringList>
@@ -15,12 +16,12 @@ namespace Corbalt::Shell {
 // the PostgreSQL way, as PGPASSWORD in the child's environment (or, when the program has none,
 // from ~/.pgpass or the PGPASSWORD it was started with), never on a command line.
 //
-// A restore checks the dump (pg_restore reads it and its schema version is one this program can
-// use), ends the other sessions of the database (pg_terminate_backend; it stops, naming them,
-// at a session it cannot end), takes the automatic backup, ends any session that connected
-// meanwhile, lets go of the program's connection and runs pg_restore --clean --if-exists in one
-// transaction (a failure leaves the book as it was), brings an older book up to date, and opens
-// the connection again.
+// A restore checks the dump (pg_restore reads it, its schema version is one this program can
+// use, and it holds every table and column of that version), ends the other sessions of the
+// database (pg_terminate_backend; it stops, naming them, at a session it cannot end), takes the
+// automatic backup, ends any session that connected meanwhile, lets go of the program's
+// connection and runs pg_restore --clean --if-exists in one transaction (a failure leaves the
+// book as it was), brings an older book up to date, and opens the connection again.
 class ServerDbMaintenance final : public DbMaintenanceService
 {
 public:
@@ -50,6 +51,8 @@ public:
 
     // The schema version of the book in a dump, from its SchemaVersion rows; 0 when it has none.
     int DumpVersion(const QString &dumpFile) const;
+    // The tables (with their columns) and views a dump would create, as its DDL names them.
+    Platform::SchemaCatalogue DumpSchema(const QString &dumpFile) const;
 
 private:
     struct Session

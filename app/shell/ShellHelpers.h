@@ -19,6 +19,9 @@ namespace Corbalt::Shell {
 // empty value, a missing key or file, or any failure gives the default. The string is the value
 // as written: a missing key reads empty, and only a missing file (or a failure) gives the default.
 bool ReadINIBoolean(const QString &iniFile, const QString &section, const QString &key, bool defaultValue);
+// The same through CCommon::ReadINIKey, for a setting that grants rights: a comment or a longer
+// key name never counts.
+bool ReadINIBooleanStrict(const QString &iniFile, const QString &section, const QString &key, bool defaultValue);
 QString ReadINIString(const QString &iniFile, const QString &section, const QString &key, const QString &defaultValue);
 
 // One line per item, each ending in CR LF: "   * " + item for the bullet list; for the list, the

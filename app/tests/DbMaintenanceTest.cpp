@@ -7,6 +7,7 @@
 #include "app/shell/frmDBMaint.h"
 #include "business/datacore/CAppConfig.h"
 #include "dbtools/schema/Migrations.h"
+#include "platform/recordset/Command.h"
 #include "testing/DbFixture.h"
 #include "testing/PromptRecorder.h"
 
@@ -317,6 +318,47 @@ TEST_P(DbMaintenance, TwoBackupsInOneSecondAreTwoRestorePoints)
         ADD_FAILURE() << "a deleted restore point was deleted again";
     } catch (const CorbaltError &e) {
         EXPECT_EQ(e.Number(), Shell::kRestorePointNotFound);
+    }
+}
+
+TEST_P(DbMaintenance, ARestorePointLackingATableOrAColumnIsRefusedAndTheBookStays)
+{
+    struct Row
+    {
+        const char *name;
+        const char *change; // made to the book between a whole backup and the lacking one
+        const char *lacks;
+    };
+    const Row rows[] = {
+        {"a table", "DROP TABLE Picks", "the table Picks"},
+        {"a column", "ALTER TABLE Picks DROP COLUMN LineOrder", "the column Picks.LineOrder"},
+    };
+    int minute = 0;
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        const RestorePoint whole = service().Backup({at(2024, 1, 31, 13, ++minute, 0), QString()});
+        Platform::Command(book->link->Connection()).Execute(QString::fromLatin1(row.change));
+        const RestorePoint lacking = service().Backup({at(2024, 1, 31, 13, ++minute, 0), QString()});
+        service().Restore(whole, {at(2024, 1, 31, 13, ++minute, 0), QString()});
+        book->SetValue("Probe", row.name);
+        const int closes = book->link->closes;
+        const qsizetype points = service().RestorePoints().size();
+
+        try {
+            service().Restore(lacking, {at(2024, 1, 31, 13, ++minute, 0), QString()});
+            ADD_FAILURE() << "a restore point lacking " << row.lacks << " was restored";
+        } catch (const CorbaltError &e) {
+            EXPECT_EQ(e.Number(), Shell::kRestorePointRefused) << e.Description().toStdString();
+            EXPECT_TRUE(e.Description().contains(QLatin1String(row.lacks))) << e.Description().toStdString();
+            EXPECT_TRUE(e.Description().contains("The book was not changed.")) << e.Description().toStdString();
+        }
+        EXPECT_EQ(book->link->closes, closes);
+        EXPECT_EQ(service().RestorePoints().size(), points) << "no automatic backup for a restore that cannot run";
+        EXPECT_EQ(book->Value("Probe"), row.name);
+        EXPECT_EQ(Platform::Command(book->link->Connection())
+                      .ExecuteScalar(QStringLiteral("SELECT COUNT(LineOrder) FROM Picks"))
+                      .toInt(),
+                  0);
     }
 }
 

@@ -735,9 +735,12 @@ bool CWagers::ImportWager(XmlRun &run, const XmlNode &node, const QString &sLabe
     if (customBetID == 0)
         return !LogXMLImportError(run, about + QStringLiteral("Invalid Bet Type [%1]").arg(betType));
     SetField(fields, QStringLiteral("Period"), period == 0 ? QString() : QString::number(period));
-    // "1,234.50" is the amount 1234.50; text that is no amount is kept for the validation to refuse.
+    // "1,234.50" is the amount 1234.50; anything else, an amount out of range included, is this
+    // wager's refusal, never a number cut from its text.
     const std::optional<Currency> amount = WagerXml::AmountOf(amountText);
-    SetField(fields, QStringLiteral("WagerAmt"), amount ? amount->ToString() : amountText.trimmed());
+    if (!amount)
+        return !LogXMLImportError(run, about + QStringLiteral("Invalid Wager Amount [%1]").arg(amountText));
+    SetField(fields, QStringLiteral("WagerAmt"), amount->ToString());
     SetField(fields, QStringLiteral("ExtWagerID"), external);
 
     // 6: every pick on a game of the board.
@@ -771,16 +774,22 @@ bool CWagers::ImportWager(XmlRun &run, const XmlNode &node, const QString &sLabe
         if (!target || !known)
             return !LogXMLImportError(run, about + QStringLiteral("Could not find game %1 vs %2 [GameID %3]")
                                                       .arg(awayTeam, homeTeam, gameID.trimmed()));
+        // A money line is stored as its text; a spread or total is counted with, so "1e308" must
+        // not be read as 1.
+        const bool moneyLine = kind == QLatin1String("MoneyLine");
+        const std::optional<double> asBet = moneyLine ? std::optional<double>(0) : WagerXml::LineOf(line);
+        if (!asBet)
+            return !LogXMLImportError(run, about + QStringLiteral("Invalid Line [%1] on game %2 vs %3 [GameID %4]")
+                                                      .arg(line, awayTeam, homeTeam, gameID.trimmed()));
         CFields &columns = target->Fields();
         const double bought = WagerXml::LeadingNumber(buyPoints);
-        const double asBet = WagerXml::LeadingNumber(line);
-        if (kind == QLatin1String("MoneyLine")) {
+        if (moneyLine) {
             SetField(columns, QStringLiteral("MoneyLineTeamID"), teamID);
             SetField(columns, QStringLiteral("MoneyLine"), line);
             SetField(columns, QStringLiteral("MoneyLineTie"), QString());
         } else if (kind == QLatin1String("Spread")) {
             SetField(columns, QStringLiteral("LineTeamID"), teamID);
-            SetField(columns, QStringLiteral("Line"), WagerXml::PlainNumber(asBet - bought - teaserPoints));
+            SetField(columns, QStringLiteral("Line"), WagerXml::PlainNumber(*asBet - bought - teaserPoints));
             SetField(columns, QStringLiteral("LineVigAmt"), lineVig);
             SetField(columns, QStringLiteral("LineBuyPoints"), buyPoints);
             SetField(columns, QStringLiteral("LineBuyPointsPrice"), buyVig);
@@ -788,7 +797,7 @@ bool CWagers::ImportWager(XmlRun &run, const XmlNode &node, const QString &sLabe
             const bool over = side == QLatin1String("Over");
             SetField(columns, QStringLiteral("OverUnderID"), QString::number(over ? run.overID : run.underID));
             SetField(columns, QStringLiteral("OUAmt"),
-                     WagerXml::PlainNumber(over ? asBet + bought + teaserPoints : asBet - bought - teaserPoints));
+                     WagerXml::PlainNumber(over ? *asBet + bought + teaserPoints : *asBet - bought - teaserPoints));
             SetField(columns, QStringLiteral("OUVigAmt"), lineVig);
             SetField(columns, QStringLiteral("OUBuyPoints"), buyPoints);
             SetField(columns, QStringLiteral("OUBuyPointsPrice"), buyVig);

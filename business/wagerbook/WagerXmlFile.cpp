@@ -1,5 +1,6 @@
 #include "business/wagerbook/WagerXmlFile.h"
 
+#include "common/CorbaltError.h"
 #include "platform/web/XmlDocument.h"
 
 #include <QDomDocument>
@@ -52,6 +53,20 @@ QString AmountText(Currency amount)
     return raw < 0 && cents != 0 ? u'-' + text : text;
 }
 
+namespace {
+
+// Currency::FromText raises an overflow: here a number out of range is no number.
+std::optional<Currency> inRange(const QString &plain)
+{
+    try {
+        return Currency::FromText(plain);
+    } catch (const CorbaltError &) {
+        return std::nullopt;
+    }
+}
+
+} // namespace
+
 std::optional<Currency> AmountOf(const QString &text)
 {
     const QString trimmed = text.trimmed();
@@ -79,7 +94,27 @@ std::optional<Currency> AmountOf(const QString &text)
         if (c < u'0' || c > u'9')
             return std::nullopt;
     QString plain = trimmed.left(at) + groups.join(QString()) + (point < 0 ? QString() : u'.' + fraction);
-    return Currency::FromText(plain);
+    return inRange(plain);
+}
+
+std::optional<double> LineOf(const QString &text)
+{
+    const QString trimmed = text.trimmed();
+    qsizetype at = trimmed.startsWith(u'-') || trimmed.startsWith(u'+') ? 1 : 0;
+    bool digits = false;
+    bool point = false;
+    for (; at < trimmed.size(); ++at) {
+        const QChar c = trimmed[at];
+        if (c >= u'0' && c <= u'9')
+            digits = true;
+        else if (c == u'.' && !point)
+            point = true;
+        else
+            return std::nullopt;
+    }
+    if (!digits || !inRange(trimmed))
+        return std::nullopt;
+    return LeadingNumber(trimmed);
 }
 
 QString PlainNumber(double value)

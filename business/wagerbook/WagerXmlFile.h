@@ -22,8 +22,12 @@ double LeadingNumber(const QString &text);
 // from zero to the cent (1234.5 -> "1,234.50", 0 -> "0.00", -12.5 -> "-12.50").
 QString AmountText(Currency amount);
 // An amount read back from the file: "1,234.50", "1234.5", "-12.50". Nullopt for text that is
-// not such a number (blank included).
+// not such a number (blank included) or lies beyond the range of Currency.
 std::optional<Currency> AmountOf(const QString &text);
+// A spread or total read back from the file: an optional sign, digits and one '.', within the
+// range of Currency. Nullopt for anything else ("1e308", "3.5 pts", blank), which LeadingNumber
+// would cut to a number.
+std::optional<double> LineOf(const QString &text);
 
 // A computed line: rounded to 15 significant digits, plain decimal text without trailing zeros
 // or thousands separator (7, -3.5, 0).

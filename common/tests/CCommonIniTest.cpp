@@ -68,6 +68,39 @@ TEST_F(CCommonIni, ReadINIFollowsTheLinesAsTheOriginalReadThem)
     }
 }
 
+TEST_F(CCommonIni, ReadINIKeyTakesOnlyTheWholeKeyOnALineThatIsNoComment)
+{
+    struct Row
+    {
+        const char *name;
+        QByteArray contents;
+        QString expected;
+    };
+    const Row rows[] = {
+        {"the key", "[Manager]\r\nFullAccess=1\r\n", "1"},
+        {"blanks around name and value", "  [Manager]  \r\n  FullAccess =  1 \r\n", "1"},
+        {"a comment holding the key", "[Manager]\r\n;FullAccessNote=1\r\n", ""},
+        {"a commented key", "[Manager]\r\n; FullAccess=1\r\n# FullAccess=1\r\n", ""},
+        {"a longer name ending in the key", "[Manager]\r\nOldFullAccess=1\r\n", ""},
+        {"a longer name beginning with the key", "[Manager]\r\nFullAccessNote=1\r\n", ""},
+        {"the key after a comment naming it", "[Manager]\r\n;FullAccess=0\r\nFullAccess=1", "1"},
+        {"name case counts", "[Manager]\r\nfullaccess=1\r\n", ""},
+        {"the key without =", "[Manager]\r\nFullAccess\r\n", ""},
+        {"the key in another section", "[Manager]\r\nA=1\r\n[Other]\r\nFullAccess=1\r\n", ""},
+        {"a section named inside a comment", "; [Manager]\r\nFullAccess=1\r\n", ""},
+        {"a longer section name", "[Manager Old]\r\nFullAccess=1\r\n", ""},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        const QString file = path(QStringLiteral("strict.ini"));
+        ASSERT_TRUE(WriteBytes(file, row.contents));
+        EXPECT_EQ(m_common.ReadINIKey(file, QStringLiteral("[Manager]"), QStringLiteral("FullAccess")), row.expected);
+    }
+    EXPECT_CORBALT_ERROR(m_common.ReadINIKey(path(QStringLiteral("none.ini")), QStringLiteral("[Manager]"),
+                                             QStringLiteral("FullAccess")),
+                         0x800407D4u);
+}
+
 TEST_F(CCommonIni, ReadINIRaisesForAMissingFileOrFolder)
 {
     for (const QString &missing : {path(QStringLiteral("none.ini")), m_dir.path()}) {

@@ -318,6 +318,34 @@ Platform::SchemaCatalogue CatalogueFromScripts(Database database)
     return BuildCatalogue(Migrations(database, Backend::SQLite));
 }
 
+Platform::SchemaCatalogue CatalogueOfVersion(Database database, int version)
+{
+    if (version == LatestVersion(database))
+        return database == Database::Product ? Catalogue() : MakerCatalogue();
+    QList<Migration> scripts = Migrations(database, Backend::SQLite);
+    scripts.removeIf([version](const Migration &m) { return m.version > version; });
+    return BuildCatalogue(scripts);
+}
+
+QStringList MissingFrom(const Platform::SchemaCatalogue &expected, const Platform::SchemaCatalogue &found)
+{
+    QStringList missing;
+    for (const QString &name : expected.TableNames()) {
+        const Platform::CatalogueTable *table = expected.Table(name);
+        if (!found.Table(name)) {
+            missing << (table->view ? QStringLiteral("the view %1") : QStringLiteral("the table %1")).arg(name);
+            continue;
+        }
+        if (table->view)
+            continue;
+        for (const Platform::CatalogueColumn &column : table->columns) {
+            if (!found.Column(name, column.name))
+                missing << QStringLiteral("the column %1.%2").arg(name, column.name);
+        }
+    }
+    return missing;
+}
+
 QByteArray MigrationsDigest(Database database, Backend backend)
 {
     QCryptographicHash hash(QCryptographicHash::Sha256);

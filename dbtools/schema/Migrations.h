@@ -51,6 +51,14 @@ const Platform::SchemaCatalogue &MakerCatalogue();
 // The same built now from the scripts, in memory (for the test that the two agree).
 Platform::SchemaCatalogue CatalogueFromScripts(Database database);
 
+// The catalogue of a database at a version: the compiled-in one at the latest version, else the
+// one its scripts up to that version build.
+Platform::SchemaCatalogue CatalogueOfVersion(Database database, int version);
+// What found lacks of expected, in expected's table order: "the table Picks", "the column
+// Wager.ExtWagerID", "the view vPlayerBalance". Views count by name alone (a dump does not list
+// their columns); what found holds besides is no concern here.
+QStringList MissingFrom(const Platform::SchemaCatalogue &expected, const Platform::SchemaCatalogue &found);
+
 // A digest of the scripts of a back-end: test fixtures key their template databases by it.
 QByteArray MigrationsDigest(Database database, Platform::Backend backend);
 

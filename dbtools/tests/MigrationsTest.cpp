@@ -586,6 +586,29 @@ TEST(SchemaCatalogue, TheBuiltInCatalogueIsTheOneTheScriptsGive)
     }
 }
 
+// What a restore compares a copy with: the tables and columns of the copy's own version.
+TEST(SchemaCatalogue, AnOlderVersionIsJudgedByItsOwnScriptsAndViewsByName)
+{
+    const Platform::SchemaCatalogue beforeWebSites = Schema::CatalogueOfVersion(Database::Product, 6);
+    EXPECT_EQ(beforeWebSites.Table(QStringLiteral("Web")), nullptr);
+    const QStringList lacking = Schema::MissingFrom(
+        Schema::CatalogueOfVersion(Database::Product, Schema::LatestVersion(Database::Product)), beforeWebSites);
+    EXPECT_TRUE(lacking.contains(QStringLiteral("the table Web"))) << lacking.join(u';').toStdString();
+    EXPECT_TRUE(Schema::MissingFrom(beforeWebSites, beforeWebSites).isEmpty());
+
+    Platform::SchemaCatalogue expected;
+    expected.AddTable({QStringLiteral("Wager"), {{QStringLiteral("Wager"), QStringLiteral("WagerID")},
+                                                {QStringLiteral("Wager"), QStringLiteral("ExtWagerID")}}, QString(), false});
+    expected.AddTable({QStringLiteral("vPlayerBalance"), {{QStringLiteral("vPlayerBalance"), QStringLiteral("Balance")}},
+                       QString(), true});
+    Platform::SchemaCatalogue found; // as a PostgreSQL dump names them
+    found.AddTable({QStringLiteral("wager"), {{QStringLiteral("wager"), QStringLiteral("wagerid")}}, QString(), false});
+    EXPECT_EQ(Schema::MissingFrom(expected, found),
+              (QStringList{QStringLiteral("the view vPlayerBalance"), QStringLiteral("the column Wager.ExtWagerID")}));
+    found.AddTable({QStringLiteral("vplayerbalance"), {}, QString(), true});
+    EXPECT_EQ(Schema::MissingFrom(expected, found), QStringList{QStringLiteral("the column Wager.ExtWagerID")});
+}
+
 // What PostgreSQL enforces by type the SQLite tables check: every SMALLINT is a flag of 0 or 1 or
 // holds SMALLINT's range, every VARCHAR(n) at most n characters, every amount whole
 // ten-thousandths.

@@ -11,17 +11,54 @@ namespace Corbalt::Platform {
 
 namespace {
 
-void dropBlankText(QDomNode node)
+// The node after this one and its subtree in document order, never leaving root's subtree.
+QDomNode following(QDomNode node, const QDomNode &root)
 {
-    QDomNode child = node.firstChild();
-    while (!child.isNull()) {
-        QDomNode next = child.nextSibling();
-        if (child.nodeType() == QDomNode::TextNode && child.nodeValue().trimmed().isEmpty())
-            node.removeChild(child);
-        else if (child.hasChildNodes())
-            dropBlankText(child);
-        child = next;
+    while (node != root) {
+        const QDomNode sibling = node.nextSibling();
+        if (!sibling.isNull())
+            return sibling;
+        node = node.parentNode();
     }
+    return QDomNode();
+}
+
+// A walk without recursion: a document's depth must not decide the depth of the stack.
+void dropBlankText(const QDomNode &root)
+{
+    QDomNode node = root.firstChild();
+    while (!node.isNull()) {
+        if (node.nodeType() == QDomNode::TextNode && node.nodeValue().trimmed().isEmpty()) {
+            const QDomNode next = following(node, root);
+            node.parentNode().removeChild(node);
+            node = next;
+        } else if (node.hasChildNodes()) {
+            node = node.firstChild();
+        } else {
+            node = following(node, root);
+        }
+    }
+}
+
+// Why a document is refused before a tree is built for it; empty when it may be parsed. Text
+// that is not well-formed is left to the parser, which says where.
+template <typename Input>
+QString refusal(const Input &input)
+{
+    if (input.size() > kMaxXmlSize)
+        return QStringLiteral("The document is larger than %1 MB.").arg(kMaxXmlSize / (1024 * 1024));
+    QXmlStreamReader scan(input);
+    int depth = 0;
+    while (!scan.atEnd()) {
+        const QXmlStreamReader::TokenType token = scan.readNext();
+        if (token == QXmlStreamReader::StartElement && ++depth > kMaxXmlDepth)
+            return QStringLiteral("The document is nested deeper than %1 levels (line %2).")
+                .arg(kMaxXmlDepth)
+                .arg(scan.lineNumber());
+        if (token == QXmlStreamReader::EndElement)
+            --depth;
+    }
+    return QString();
 }
 
 [[noreturn]] void refuse(const QString &path, const QString &why)
@@ -152,13 +189,17 @@ void appendDescendants(const QDomNode &node, const Step &step, QList<QDomNode> &
 
 } // namespace
 
+bool XmlDocument::failLoad(const QString &why)
+{
+    m_document = QDomDocument();
+    m_error = why;
+    return false;
+}
+
 bool XmlDocument::finishLoad(bool parsed, const QString &message, int line, int column)
 {
-    if (!parsed) {
-        m_document = QDomDocument();
-        m_error = QStringLiteral("%1 (line %2, column %3)").arg(message).arg(line).arg(column);
-        return false;
-    }
+    if (!parsed)
+        return failLoad(QStringLiteral("%1 (line %2, column %3)").arg(message).arg(line).arg(column));
     m_error.clear();
     dropBlankText(m_document);
     return HasRoot();
@@ -166,6 +207,8 @@ bool XmlDocument::finishLoad(bool parsed, const QString &message, int line, int 
 
 bool XmlDocument::LoadXml(const QByteArray &bytes)
 {
+    if (const QString why = refusal(bytes); !why.isEmpty())
+        return failLoad(why);
     QString message;
     int line = 0;
     int column = 0;
@@ -176,6 +219,8 @@ bool XmlDocument::LoadXml(const QByteArray &bytes)
 
 bool XmlDocument::LoadXml(const QString &text)
 {
+    if (const QString why = refusal(text); !why.isEmpty())
+        return failLoad(why);
     QString message;
     int line = 0;
     int column = 0;

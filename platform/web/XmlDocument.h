@@ -15,9 +15,16 @@ namespace Corbalt::Platform {
 // A query outside the supported subset is refused with this number (the XML parser's own).
 inline constexpr std::uint32_t kXPathUnsupported = 0x80004005u;
 
+// The largest document loaded, in bytes (characters for text), and the deepest nesting of
+// elements: far beyond any feed or wager file, and small enough that no hostile file can
+// exhaust the memory or the stack of the program.
+inline constexpr qsizetype kMaxXmlSize = 32 * 1024 * 1024;
+inline constexpr int kMaxXmlDepth = 256;
+
 // An XML document as the feed readers use it. Loading never fetches anything: a DTD, external
-// entities and schema references in a document are not followed. Text nodes of blanks only are
-// dropped, so child node lists hold the elements as the readers count them.
+// entities and schema references in a document are not followed. A document over the limits
+// above is refused like one that is not well-formed. Text nodes of blanks only are dropped, so
+// child node lists hold the elements as the readers count them.
 class XmlDocument
 {
 public:
@@ -36,6 +43,7 @@ public:
     QList<QDomNode> SelectNodes(const QString &path) const;
 
 private:
+    bool failLoad(const QString &why);
     bool finishLoad(bool parsed, const QString &message, int line, int column);
 
     QDomDocument m_document;

@@ -34,7 +34,8 @@ TEST(WagerXmlFile, AmountsAreReadBackWithTheirThousandsSeparator)
         const char *amount; // nullptr: not an amount
     } cases[] = {{"1,234.50", "1234.5"}, {" 1234.5 ", "1234.5"}, {"-12.50", "-12.5"}, {"1,234,567.89", "1234567.89"},
                  {"0.00", "0"},          {"1,2", nullptr},       {"12,34.5", nullptr}, {"", nullptr},
-                 {"abc", nullptr},       {"1.2.3", nullptr},     {",123", nullptr}};
+                 {"abc", nullptr},       {"1.2.3", nullptr},     {",123", nullptr},
+                 {"99999999999999999999999", nullptr}, {"-922,337,203,685,477.5808", "-922337203685477.5808"}};
     for (const auto &c : cases) {
         const std::optional<Currency> amount = AmountOf(QString::fromLatin1(c.text));
         if (!c.amount) {
@@ -59,6 +60,20 @@ TEST(WagerXmlFile, NumbersAreTheLeadingNumberOfTheirText)
                  {"1.2.3", 1.2}, {"-", 0},       {".5", 0.5},       {"1,234", 1}, {"\t-0.5x", -0.5}};
     for (const auto &c : cases)
         EXPECT_DOUBLE_EQ(LeadingNumber(QString::fromLatin1(c.text)), c.value) << c.text;
+}
+
+TEST(WagerXmlFile, LinesAreReadOnlyAsPlainNumbersInRange)
+{
+    const struct
+    {
+        const char *text;
+        std::optional<double> value;
+    } cases[] = {{"-7", -7},          {" +3.5 ", 3.5},       {"45.5", 45.5},          {".5", 0.5},
+                 {"0", 0},            {"1e308", std::nullopt}, {"45.5 ET", std::nullopt}, {"", std::nullopt},
+                 {"-", std::nullopt}, {"1.2.3", std::nullopt}, {"1,234", std::nullopt},
+                 {"99999999999999999999999", std::nullopt}};
+    for (const auto &c : cases)
+        EXPECT_EQ(LineOf(QString::fromLatin1(c.text)), c.value) << c.text;
 }
 
 TEST(WagerXmlFile, ComputedLinesArePlainDecimalsAndSpreadsCarryTheirSign)

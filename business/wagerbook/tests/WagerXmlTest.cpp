@@ -247,7 +247,7 @@ TEST_P(WagerXmlTest, AWagerTheBookRefusesIsLoggedWithItsReasonsAndTheRestGoesIn)
     const QString spread = pickXml(b.g1.id, QStringLiteral("Spread"), b.g1.away, QStringLiteral("Bears"),
                                    QStringLiteral("+3.5"), QStringLiteral("-110"));
     writeText(file, fileXml(wagerXml(QStringLiteral("R-1"), QStringLiteral("O'Brien"), QStringLiteral("Straight"),
-                                     QStringLiteral("Full Game"), QStringLiteral("abc"), spread)
+                                     QStringLiteral("Full Game"), QStringLiteral("0.00"), spread)
                                 + wagerXml(QStringLiteral("R-2"), QStringLiteral("O'Brien"), QStringLiteral("Straight"),
                                            QStringLiteral("Full Game"), QStringLiteral("25"), spread),
                             QString()));
@@ -259,6 +259,44 @@ TEST_P(WagerXmlTest, AWagerTheBookRefusesIsLoggedWithItsReasonsAndTheRestGoesIn)
     const QString log = readText(path(QStringLiteral("refused.log")));
     const qsizetype at = log.indexOf(QStringLiteral("*** ERROR - Could not import External Wager ID 'R-1'\r\n   * "));
     EXPECT_GE(at, 0) << log.toStdString();
+}
+
+TEST_P(WagerXmlTest, AnAmountOrLineThatIsNoPlainNumberInRangeRefusesItsWagerAndTheFileGoesOn)
+{
+    const Book &b = book;
+    const auto spread = [&b](const QString &line) {
+        return pickXml(b.g1.id, QStringLiteral("Spread"), b.g1.away, QStringLiteral("Bears"), line, QStringLiteral("-110"));
+    };
+    const auto total = [&b](const QString &line) {
+        return pickXml(b.g2.id, QStringLiteral("OverUnder"), 0, QStringLiteral("Over"), line, QStringLiteral("-110"));
+    };
+    const auto wager = [](const QString &ext, const QString &amount, const QString &picks) {
+        return wagerXml(ext, QStringLiteral("O'Brien"), QStringLiteral("Straight"), QStringLiteral("Full Game"), amount, picks);
+    };
+    const QString nines(23, u'9');
+    const QString file = path(QStringLiteral("numbers.xml"));
+    writeText(file, fileXml(wager(QStringLiteral("N-1"), nines, spread(QStringLiteral("+3.5")))
+                            + wager(QStringLiteral("N-2"), QStringLiteral("10"), spread(QStringLiteral("1e308")))
+                            + wager(QStringLiteral("N-3"), QStringLiteral("10"), total(QStringLiteral("45.5 pts")))
+                            + wager(QStringLiteral("N-4"), QStringLiteral("1e3"), spread(QStringLiteral("+3.5")))
+                            + wager(QStringLiteral("N-5"), QStringLiteral("10"), spread(nines))
+                            + wager(QStringLiteral("N-6"), QStringLiteral("25"), total(QStringLiteral("45.5")))));
+    Events events(wagers);
+    EXPECT_FALSE(wagers.XMLImport(file, true));
+    const QString game1 = QStringLiteral(" on game Away %1 vs Home %1 [GameID %1]").arg(b.g1.id);
+    EXPECT_EQ(events.errors,
+              (QStringList{QStringLiteral("*** ERROR - (Partner WagerID = 'N-1'): Invalid Wager Amount [%1]").arg(nines),
+                           QStringLiteral("*** ERROR - (Partner WagerID = 'N-2'): Invalid Line [1e308]") + game1,
+                           QStringLiteral("*** ERROR - (Partner WagerID = 'N-3'): Invalid Line [45.5 pts] on game "
+                                          "Away %1 vs Home %1 [GameID %1]").arg(b.g2.id),
+                           QStringLiteral("*** ERROR - (Partner WagerID = 'N-4'): Invalid Wager Amount [1e3]"),
+                           QStringLiteral("*** ERROR - (Partner WagerID = 'N-5'): Invalid Line [%1]").arg(nines) + game1}));
+    EXPECT_EQ(events.progress.size(), 1);
+    EXPECT_EQ(count(QStringLiteral("Wager")), 1);
+    EXPECT_EQ(count(QStringLiteral("Wager"), QStringLiteral("ExtWagerID = 'N-6'")), 1);
+    EXPECT_EQ(count(QStringLiteral("Picks")), 1);
+    EXPECT_TRUE(readText(path(QStringLiteral("numbers.log")))
+                    .contains(QStringLiteral("*** ERROR - (Partner WagerID = 'N-2'): Invalid Line [1e308]") + game1));
 }
 
 TEST_P(WagerXmlTest, AMissingElementEndsTheImportAndKeepsTheWagersBeforeIt)
@@ -308,6 +346,9 @@ TEST_P(WagerXmlTest, AMissingElementEndsTheImportAndKeepsTheWagersBeforeIt)
 
 TEST_P(WagerXmlTest, AFileThatCannotBeReadIsReportedAndNothingIsStored)
 {
+    // A wager file nested 100,000 deep, enough to exhaust the stack of a recursive walk.
+    QByteArray deep = "<Wagers createdBy=\"P\">";
+    deep += QByteArray("<Wager>").repeated(100000) + QByteArray("</Wager>").repeated(100000) + "</Wagers>";
     const struct
     {
         const char *name;
@@ -315,6 +356,7 @@ TEST_P(WagerXmlTest, AFileThatCannotBeReadIsReportedAndNothingIsStored)
         const char *event;
     } cases[] = {
         {"no file", nullptr, "Could not find "},
+        {"nested 100,000 deep", deep.constData(), "Could not load XML file "},
         {"not well-formed", "<Wagers createdBy=\"P\"><Wager></Wagers>", "Could not load XML file "},
         {"a DTD", "<!DOCTYPE Wagers [<!ENTITY x SYSTEM \"file:///etc/hostname\">]><Wagers createdBy=\"P\">&x;</Wagers>",
          "Could not load XML file "},

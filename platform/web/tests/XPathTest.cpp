@@ -105,3 +105,59 @@ TEST(XmlDocument, TextThatIsNoXmlLeavesNoRoot)
         EXPECT_TRUE(doc.SelectSingleNode(QStringLiteral("/a")).isNull()) << text;
     }
 }
+
+namespace {
+
+// Elements nested depth deep, with blank text between every level.
+QByteArray nested(int depth)
+{
+    QByteArray text;
+    text.reserve(depth * 10);
+    for (int i = 0; i < depth; ++i)
+        text += "<a>\n ";
+    text += "x";
+    for (int i = 0; i < depth; ++i)
+        text += "</a>\n";
+    return text;
+}
+
+} // namespace
+
+TEST(XmlDocument, ADocumentOverTheLimitsIsRefusedLikeOneThatIsNoXml)
+{
+    struct Row
+    {
+        const char *name;
+        QByteArray bytes;
+        const char *error;
+    };
+    const Row rows[] = {
+        {"nested 100,000 deep", nested(100000), "nested deeper than 256 levels"},
+        {"nested one level too deep", nested(kMaxXmlDepth + 1), "nested deeper than 256 levels"},
+        {"larger than the limit", "<a>" + QByteArray(kMaxXmlSize, ' ') + "</a>", "larger than 32 MB"},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        for (const bool asText : {false, true}) {
+            XmlDocument doc;
+            ASSERT_TRUE(doc.LoadXml(QByteArray("<ok/>")));
+            EXPECT_FALSE(asText ? doc.LoadXml(QString::fromLatin1(row.bytes)) : doc.LoadXml(row.bytes));
+            EXPECT_FALSE(doc.HasRoot()) << "the document loaded before is gone too";
+            EXPECT_TRUE(doc.ParseError().contains(QLatin1String(row.error))) << doc.ParseError().toStdString();
+        }
+    }
+}
+
+TEST(XmlDocument, TheDeepestDocumentAllowedLosesItsBlankTextAtEveryLevel)
+{
+    XmlDocument doc;
+    ASSERT_TRUE(doc.LoadXml(nested(kMaxXmlDepth)));
+    int depth = 0;
+    QDomNode node = doc.DocumentElement();
+    for (; node.isElement(); node = node.firstChild()) {
+        ++depth;
+        ASSERT_EQ(node.childNodes().count(), 1) << "at level " << depth;
+    }
+    EXPECT_EQ(depth, kMaxXmlDepth);
+    EXPECT_EQ(node.nodeValue(), QStringLiteral("\n x"));
+}
