@@ -361,10 +361,7 @@ Currency ComputeRoundRobinPayout(const PricingWager &wager, const PricingBook &b
     try {
         return RoundRobinNet(wager, book);
     } catch (const CorbaltError &e) {
-        const QString description = e.Number() == kPayoutFailed && e.Source() != kRoundRobinSource
-            ? PayoutFailedMessage()
-            : e.Description();
-        throw CorbaltError(kPayoutFailed, kRoundRobinSource, description);
+        throw CorbaltError(kPayoutFailed, kRoundRobinSource, e.Description());
     } catch (const std::exception &e) {
         throw CorbaltError(kPayoutFailed, kRoundRobinSource, QString::fromUtf8(e.what()));
     }
