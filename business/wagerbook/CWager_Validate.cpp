@@ -114,7 +114,7 @@ bool CWager::ValidateWager(bool bIgnoreLimits, bool bVerifyLines, bool bIgnoreIn
         } else if (name.compare(QLatin1String("CustomBetID"), Qt::CaseInsensitive) == 0) {
             customBetID = KeyOf(number);
             if (number == 0)
-                refuse(QStringLiteral("Bet Type is required."));
+                refuse(BetTypeRequired());
         } else if (name.compare(QLatin1String("WagerAmt"), Qt::CaseInsensitive) == 0) {
             const Currency amount = MoneyOf(Variant::Text(field->Value()));
             if (amount.IsZero())
