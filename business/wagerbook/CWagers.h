@@ -187,9 +187,13 @@ public:
     // the season on a game of that season's date ("M/d/yyyy" and the like) or week ("Week 3", any
     // case): every part of every pick of the wager, on any date, against its game's or period's
     // score, then the wager's result, amount and payout. Each wager is written inside its own
-    // savepoint, in batches of a few thousand per commit. False when no wager was selected. A
-    // wager that cannot be graded is left as it was, named in GradingErrors and reported by
-    // WagerResultProgress; after the others are committed the run then raises kGradingFailed
+    // savepoint, in batches of a few thousand per commit. A wager its grading changed gets every
+    // column its own save writes (amounts by the same rule, ModifiedBy, ModifiedDate, ExportStatus
+    // "R", ExportDate Null); one it did not change is not written. A row is written only while it
+    // still holds what the run read: one another user changed meanwhile fails. False when no
+    // wager was selected. A wager that cannot be graded (no custom bet, a reverse outcome the
+    // setup does not price, a failed read ...) is left as it was, named in GradingErrors and
+    // reported by WagerResultProgress; after the others are committed the run raises kGradingFailed
     // ("Updating Results") naming the count and the WagerIDs. Any other failure is raised the same
     // way; batches committed before it stay.
     bool UpdateResults(qint32 lSeasonID, const QString &sDateorWeek, qint16 iPeriod);
