@@ -1,19 +1,24 @@
 #include "business/datacore/CCorbalt.h"
 #include "business/datacore/FieldValues.h"
+#include "business/datacore/modCorbalt.h"
 #include "business/settlement/Grading.h"
+#include "business/settlement/WagerAmounts.h"
 #include "business/wagerbook/CWager.h"
 #include "business/wagerbook/CWagers.h"
 
+#include "common/CCommon.h"
 #include "common/Conversion.h"
 #include "common/CorbaltError.h"
 #include "common/Variant.h"
 #include "platform/recordset/Command.h"
 #include "platform/recordset/RowReader.h"
+#include "platform/recordset/SchemaCatalogue.h"
 #include "platform/recordset/TransactionGuard.h"
 
 #include <QDate>
 #include <QHash>
 
+#include <array>
 #include <exception>
 #include <vector>
 
@@ -182,30 +187,76 @@ PricedPart PartOf(const RowReader &r, const Columns &c, const ResultIds &ids, Co
     return part;
 }
 
-// One pick of a run as read: its priced parts, its game, and the results it holds now.
+// One pick of a run as read: its priced parts, its game, and the teams and results it holds now.
 struct RunPick
 {
     PricedPick priced;
     PickGame game;
+    QVariant storedTeams[3];   // MoneyLineTeamID, LineTeamID, OverUnderID
     QVariant storedResults[3]; // MoneyLineResultID, LineResultID, OUResultID
 };
+
+// The columns of a wager the run reads, in this order; its write finds the row only while every
+// one of them still holds what was read.
+namespace stored {
+enum Column { PlayerID, CustomBetID, WagerResultID, WagerAmt, OrigWagerAmt, PayOut, TotalPayout, AmtPaid, ParlayCard,
+              TeaserCard, kCount };
+} // namespace stored
+constexpr int kStoredColumns = stored::kCount;
+constexpr const char *kStoredWagerColumns[kStoredColumns] = {
+    "PlayerID", "CustomBetID", "WagerResultID", "WagerAmt", "OrigWagerAmt", "PayOut", "TotalPayout", "AmtPaid",
+    "ParlayCard", "TeaserCard"};
+
+// Every column the wager's own save computes for a stored wager, then the row as it was read.
+const QString kWriteWager = QStringLiteral(
+    "UPDATE Wager SET WagerResultID = ?, WagerAmt = ?, OrigWagerAmt = ?, PayOut = ?, TotalPayout = ?, AmtPaid = ?, "
+    "ModifiedBy = ?, ModifiedDate = ?, ExportStatus = ?, ExportDate = NULL, AddDate = COALESCE(AddDate, ?) "
+    "WHERE WagerID = ? AND PlayerID IS NOT DISTINCT FROM ? AND CustomBetID IS NOT DISTINCT FROM ? "
+    "AND WagerResultID IS NOT DISTINCT FROM ? AND WagerAmt IS NOT DISTINCT FROM ? "
+    "AND OrigWagerAmt IS NOT DISTINCT FROM ? AND PayOut IS NOT DISTINCT FROM ? "
+    "AND TotalPayout IS NOT DISTINCT FROM ? AND AmtPaid IS NOT DISTINCT FROM ? "
+    "AND ParlayCard IS NOT DISTINCT FROM ? AND TeaserCard IS NOT DISTINCT FROM ?");
+const QString kWritePick = QStringLiteral(
+    "UPDATE Picks SET MoneyLineResultID = ?, LineResultID = ?, OUResultID = ? WHERE PickID = ? "
+    "AND MoneyLineTeamID IS NOT DISTINCT FROM ? AND LineTeamID IS NOT DISTINCT FROM ? "
+    "AND OverUnderID IS NOT DISTINCT FROM ? AND MoneyLineResultID IS NOT DISTINCT FROM ? "
+    "AND LineResultID IS NOT DISTINCT FROM ? AND OUResultID IS NOT DISTINCT FROM ?");
+const QString kChangedMeanwhile = QStringLiteral(
+    "The wager was changed by another user while it was graded; it was left as they saved it and is graded by "
+    "the next run.");
 
 struct RunWager
 {
     qint32 wagerId = 0;
     qint32 playerId = 0;
     qint32 customBetId = 0;
-    QVariant wagerResultId;
-    Currency wagerAmt;
-    QVariant origWagerAmt;
-    QVariant payOut;
-    QVariant amtPaid;
+    QVariant stored[kStoredColumns];
     bool parlayCard = false;
     bool teaserCard = false;
     QString parlayVig;
     QString reverseVig;
     QList<RunPick> picks;
 };
+
+// Two amounts as stored or to be stored: Null (or blank) only equals Null.
+bool SameAmount(const QVariant &a, const QVariant &b)
+{
+    const bool aEmpty = Variant::TrimmedText(a).isEmpty();
+    const bool bEmpty = Variant::TrimmedText(b).isEmpty();
+    if (aEmpty || bEmpty)
+        return aEmpty == bEmpty;
+    return MoneyOf(a) == MoneyOf(b);
+}
+
+// The login name as the wager's save writes it into ModifiedBy: cut to the column.
+QString ModifiedByLogin(const Platform::Connection &connection)
+{
+    const QString login = Variant::Text(CCommon().GetUser());
+    const Platform::SchemaCatalogue *catalogue = connection.catalogue();
+    const Platform::CatalogueColumn *column =
+        catalogue ? catalogue->Column(QStringLiteral("Wager"), QStringLiteral("ModifiedBy")) : nullptr;
+    return column && column->definedSize > 0 ? login.left(column->definedSize) : login;
+}
 
 GradingRules RulesOf(const PricingBook &book, const Platform::Connection &connection)
 {
@@ -231,21 +282,11 @@ void RequireResultIds(const ResultIds &ids, const QString &source)
                                           "in the book's results."));
 }
 
-// A lost wager of these kinds is graded again from the amount it was placed with.
-bool RestoresAmount(const PricingWager &wager)
-{
-    const QString betType = Conv::Trim(wager.betType);
-    if (betType.left(2) == QLatin1String("If") || betType == QLatin1String("Reverse")
-        || betType == QLatin1String("Round Robin"))
-        return true;
-    QString vig;
-    return Conv::InStr(QStringLiteral("parlay*"), betType.toLower()) > 0 && GetPlayerVig(wager, betType, vig);
-}
-
 } // namespace
 
 void CWagers::GradeWager(CWager &oWager, qint16 iPeriod)
 {
+    PricingScope scope(*this);
     try {
         const ResultIds &ids = WagerResultIds();
         RequireResultIds(ids, kGradeWagerSource);
@@ -255,6 +296,9 @@ void CWagers::GradeWager(CWager &oWager, qint16 iPeriod)
         const qint32 customBetId = Conv::CLng(Conv::Val(Variant::TrimmedText(
             oWager.Fields().Item(QStringLiteral("CustomBetID")) ? oWager.Fields().Item(QStringLiteral("CustomBetID"))->Value()
                                                                 : QVariant())));
+        // Without a custom bet there is no bet type to grade by nor odds to price with.
+        if (customBetId == 0)
+            throw CorbaltError(kGradingFailed, kGradeWagerSource, CWager::BetTypeRequired());
         if (oWager.CustomBetID() != customBetId)
             oWager.SetCustomBetID(customBetId);
 
@@ -329,7 +373,7 @@ void CWagers::GradeWager(CWager &oWager, qint16 iPeriod)
         const qint16 resultId = ids.IdOf(grade.result);
         if (CField *field = oWager.Fields().Item(QStringLiteral("WagerResultID")))
             field->SetValue(int(resultId));
-        oWager.SetResult(Variant::Text(GetWagerResultName(resultId)));
+        oWager.SetResult(Variant::Text(Settlement::GetWagerResultName(resultId, WagerResultRows())));
     } catch (const CorbaltError &e) {
         throw CorbaltError(kGradingFailed, kGradeWagerSource, e.Description());
     } catch (const std::exception &e) {
@@ -339,6 +383,7 @@ void CWagers::GradeWager(CWager &oWager, qint16 iPeriod)
 
 Currency CWagers::ComputeRoundRobinPayout(CWager &oWager, qint32 lSeasonID)
 {
+    PricingScope scope(*this);
     try {
         PricingWager wager = PricingWagerOf(oWager, lSeasonID);
         return Settlement::ComputeRoundRobinPayout(wager, Book());
@@ -378,6 +423,7 @@ bool CWagers::UpdateResults(qint32 lSeasonID, const QString &sDateorWeek, qint16
         ~Running() { flag = false; }
     };
 
+    PricingScope scope(*this);
     m_gradingErrors.clear();
     QList<qint32> failed;
     qint64 graded = 0;
@@ -405,27 +451,26 @@ bool CWagers::UpdateResults(qint32 lSeasonID, const QString &sDateorWeek, qint16
         RequireResultIds(ids, kUpdateResultsSource);
         const PricingBook &book = Book();
         const GradingRules rules = RulesOf(book, m_connection);
-        const bool futureSeason = GetSeasonBetStyle(lSeasonID) == QLatin1String("Future");
+        const QString login = ModifiedByLogin(m_connection);
 
         const QString wagerSql = QStringLiteral(
             "SELECT W.WagerID, W.PlayerID, W.CustomBetID, W.WagerResultID, W.WagerAmt, W.OrigWagerAmt, W.PayOut, "
-            "W.AmtPaid, W.ParlayCard, W.TeaserCard, PL.ParlayVig, PL.ReverseVig FROM Wager W "
+            "W.TotalPayout, W.AmtPaid, W.ParlayCard, W.TeaserCard, PL.ParlayVig, PL.ReverseVig FROM Wager W "
             "LEFT JOIN Player PL ON PL.PlayerID = W.PlayerID "
             "WHERE W.WagerID > ? AND ") + selection + QStringLiteral(" ORDER BY W.WagerID") + kBatchLimit;
         const QString pickSql = QStringLiteral("SELECT ") + kPickColumns + kGameColumns
             + QStringLiteral("FROM Picks P LEFT JOIN Schedule Sch ON Sch.ScheduleID = P.ScheduleID ") + kGameJoins
             + QStringLiteral("WHERE P.WagerID >= ? AND P.WagerID <= ? AND P.WagerID IN (SELECT W.WagerID FROM Wager W "
                              "WHERE ") + selection + QStringLiteral(") ORDER BY P.WagerID, P.PickID");
-        const QString writePick = QStringLiteral(
-            "UPDATE Picks SET MoneyLineResultID = ?, LineResultID = ?, OUResultID = ? WHERE PickID = ?");
-        const QString writeWager = QStringLiteral(
-            "UPDATE Wager SET WagerResultID = ?, WagerAmt = ?, OrigWagerAmt = ?, PayOut = ?, TotalPayout = ?, "
-            "AmtPaid = ? WHERE WagerID = ?");
         const Platform::Command command(m_connection);
 
         Running running(m_updatingResults);
         qint32 after = 0;
         while (true) {
+            // The batch is read inside its transaction (on SQLite under the write lock), and each
+            // write below finds its row still as read, so a clerk's edit is never overwritten.
+            Platform::TransactionGuard commit(m_connection);
+            const QDateTime now = modCorbalt::GetServerDate(m_connection);
             // One batch: its wagers, then every pick of them with games and scores, each in one read.
             std::vector<RunWager> batch;
             QHash<qint32, qsizetype> position;
@@ -435,29 +480,20 @@ bool CWagers::UpdateResults(qint32 lSeasonID, const QString &sDateorWeek, qint16
                 params += selectionParams;
                 rows.Open(wagerSql, m_connection, params);
                 const int cWager = rows.IndexOf(QStringLiteral("WagerID"));
-                const int cPlayer = rows.IndexOf(QStringLiteral("PlayerID"));
-                const int cBet = rows.IndexOf(QStringLiteral("CustomBetID"));
-                const int cResult = rows.IndexOf(QStringLiteral("WagerResultID"));
-                const int cAmt = rows.IndexOf(QStringLiteral("WagerAmt"));
-                const int cOrig = rows.IndexOf(QStringLiteral("OrigWagerAmt"));
-                const int cPayOut = rows.IndexOf(QStringLiteral("PayOut"));
-                const int cAmtPaid = rows.IndexOf(QStringLiteral("AmtPaid"));
-                const int cParlayCard = rows.IndexOf(QStringLiteral("ParlayCard"));
-                const int cTeaserCard = rows.IndexOf(QStringLiteral("TeaserCard"));
                 const int cParlayVig = rows.IndexOf(QStringLiteral("ParlayVig"));
                 const int cReverseVig = rows.IndexOf(QStringLiteral("ReverseVig"));
+                int cStored[kStoredColumns];
+                for (int i = 0; i < kStoredColumns; ++i)
+                    cStored[i] = rows.IndexOf(QString::fromLatin1(kStoredWagerColumns[i]));
                 while (rows.Next()) {
                     RunWager w;
+                    for (int i = 0; i < kStoredColumns; ++i)
+                        w.stored[i] = rows.Value(cStored[i]);
                     w.wagerId = Number(rows.Value(cWager));
-                    w.playerId = Number(rows.Value(cPlayer));
-                    w.customBetId = Number(rows.Value(cBet));
-                    w.wagerResultId = rows.Value(cResult);
-                    w.wagerAmt = MoneyOf(rows.Value(cAmt));
-                    w.origWagerAmt = rows.Value(cOrig);
-                    w.payOut = rows.Value(cPayOut);
-                    w.amtPaid = rows.Value(cAmtPaid);
-                    w.parlayCard = IsOn(rows.Value(cParlayCard));
-                    w.teaserCard = IsOn(rows.Value(cTeaserCard));
+                    w.playerId = Number(w.stored[stored::PlayerID]);
+                    w.customBetId = Number(w.stored[stored::CustomBetID]);
+                    w.parlayCard = IsOn(w.stored[stored::ParlayCard]);
+                    w.teaserCard = IsOn(w.stored[stored::TeaserCard]);
                     w.parlayVig = Variant::TrimmedText(rows.Value(cParlayVig));
                     w.reverseVig = Variant::TrimmedText(rows.Value(cReverseVig));
                     position.insert(w.wagerId, static_cast<qsizetype>(batch.size()));
@@ -489,6 +525,9 @@ bool CWagers::UpdateResults(qint32 lSeasonID, const QString &sDateorWeek, qint16
                     pick.game.moneyLineTeamId = Number(rows.Value(c[col::MoneyLineTeamID]));
                     pick.game.lineTeamId = Number(rows.Value(c[col::LineTeamID]));
                     pick.game.overUnderId = Number(rows.Value(c[col::OverUnderID]));
+                    pick.storedTeams[0] = rows.Value(c[col::MoneyLineTeamID]);
+                    pick.storedTeams[1] = rows.Value(c[col::LineTeamID]);
+                    pick.storedTeams[2] = rows.Value(c[col::OverUnderID]);
                     pick.storedResults[0] = rows.Value(c[col::MoneyLineResultID]);
                     pick.storedResults[1] = rows.Value(c[col::LineResultID]);
                     pick.storedResults[2] = rows.Value(c[col::OUResultID]);
@@ -496,30 +535,34 @@ bool CWagers::UpdateResults(qint32 lSeasonID, const QString &sDateorWeek, qint16
                 }
             }
 
-            Platform::TransactionGuard commit(m_connection);
             for (const RunWager &run : batch) {
                 emit WagerResultProgress(QStringLiteral("Determining result for Wager ID:") + QString::number(run.wagerId));
                 try {
+                    // A failed statement of this wager undoes this wager alone.
+                    Platform::TransactionGuard one(m_connection);
+                    if (run.customBetId == 0)
+                        throw CorbaltError(kGradingFailed, kGradeWagerSource, CWager::BetTypeRequired());
                     PricingWager wager;
                     wager.customBetId = run.customBetId;
                     if (const CustomBetRow *own = book.FindCustomBet(run.customBetId))
                         wager.betType = Conv::Trim(own->betType);
-                    wager.result = ids.KindOf(run.wagerResultId);
-                    wager.wagerAmt = run.wagerAmt;
+                    wager.result = ids.KindOf(run.stored[stored::WagerResultID]);
+                    wager.wagerAmt = MoneyOf(run.stored[stored::WagerAmt]);
                     wager.playerId = run.playerId;
                     wager.playerParlayVig = run.parlayVig;
                     wager.playerReverseVig = run.reverseVig;
+                    const bool card = run.parlayCard || run.teaserCard;
                     wager.seasonId = run.parlayCard ? -99 : run.teaserCard ? -96 : lSeasonID;
-                    wager.seasonBetStyle = GetSeasonBetStyle(wager.seasonId);
-                    wager.futurePicks = !run.parlayCard && !run.teaserCard && futureSeason;
+                    wager.seasonBetStyle = SeasonBetStyleOf(wager.seasonId);
+                    wager.futurePicks = !card && wager.seasonBetStyle == QLatin1String("Future");
                     QList<PickGame> games;
                     for (const RunPick &pick : run.picks) {
                         wager.picks.append(pick.priced);
                         games.append(pick.game);
                     }
-                    if (wager.result == ResultKind::Lost && RestoresAmount(wager)
-                        && !Variant::TrimmedText(run.origWagerAmt).isEmpty())
-                        wager.wagerAmt = MoneyOf(run.origWagerAmt);
+                    const QVariant &origWagerAmt = run.stored[stored::OrigWagerAmt];
+                    const Currency stake = StakeToPrice(wager, origWagerAmt);
+                    wager.wagerAmt = stake;
 
                     const WagerGrade grade = Settlement::GradeWager(wager, games, book, rules);
                     Currency payout;
@@ -528,45 +571,65 @@ bool CWagers::UpdateResults(qint32 lSeasonID, const QString &sDateorWeek, qint16
                                                                      : Settlement::ComputeRoundRobinPayout(wager, book);
                     else
                         payout = Settlement::ComputePayout(wager, book);
+                    const StoredAmounts before{ids.KindOf(run.stored[stored::WagerResultID]), run.stored[stored::PayOut],
+                                               run.stored[stored::AmtPaid]};
+                    const AmountColumns amounts = WagerAmountsToWrite(grade.result, payout, stake, origWagerAmt, &before);
+                    const QVariant resultId = int(ids.IdOf(grade.result));
 
-                    Platform::TransactionGuard one(m_connection);
+                    QList<qsizetype> changedPicks;
+                    QList<std::array<QVariant, 3>> pickResults;
                     for (qsizetype i = 0; i < run.picks.size(); ++i) {
-                        const RunPick &stored = run.picks[i];
+                        const RunPick &read = run.picks[i];
                         const PricedPick &now = wager.picks[i];
-                        QVariant results[3] = {StoredResult(now.moneyLine.result, ids), StoredResult(now.spread.result, ids),
-                                               StoredResult(now.total.result, ids)};
+                        std::array<QVariant, 3> results{StoredResult(now.moneyLine.result, ids),
+                                                        StoredResult(now.spread.result, ids),
+                                                        StoredResult(now.total.result, ids)};
                         // A future pick has its one part in the spread's place: the others stay.
                         if (wager.futurePicks) {
-                            results[0] = stored.storedResults[0];
-                            results[2] = stored.storedResults[2];
+                            results[0] = read.storedResults[0];
+                            results[2] = read.storedResults[2];
                         }
-                        if (SameResult(stored.storedResults[0], results[0]) && SameResult(stored.storedResults[1], results[1])
-                            && SameResult(stored.storedResults[2], results[2]))
-                            continue;
-                        command.Execute(writePick, QVariantList{results[0], results[1], results[2], stored.game.pickId},
-                                        kUpdateResultsSource);
+                        pickResults.append(results);
+                        if (!SameResult(read.storedResults[0], results[0]) || !SameResult(read.storedResults[1], results[1])
+                            || !SameResult(read.storedResults[2], results[2]))
+                            changedPicks.append(i);
                     }
-                    // As the wager's own save writes it: a player who owes more than the stake
-                    // (a lost parlay at his own vig) has what he owes as the stake; the total
-                    // payout is the stake and payout of a wager not lost; a payment recorded
-                    // against the wager goes when its result or payout changes.
-                    QVariant origWagerAmt = run.origWagerAmt;
-                    if (payout < Currency()) {
-                        origWagerAmt = QVariant::fromValue(wager.wagerAmt);
-                        wager.wagerAmt = payout.Abs();
-                        payout = Currency();
+                    const bool rowChanged = !SameResult(run.stored[stored::WagerResultID], resultId)
+                        || !SameAmount(run.stored[stored::WagerAmt], QVariant::fromValue(amounts.wagerAmt))
+                        || !SameAmount(origWagerAmt, amounts.origWagerAmt)
+                        || !SameAmount(run.stored[stored::PayOut], QVariant::fromValue(amounts.payOut))
+                        || !SameAmount(run.stored[stored::TotalPayout], QVariant::fromValue(amounts.totalPayout))
+                        || !SameAmount(run.stored[stored::AmtPaid], amounts.amtPaid);
+                    // A wager its grading did not change is not written: it keeps its stamps and
+                    // its place in the export.
+                    if (rowChanged || !changedPicks.isEmpty()) {
+                        QVariantList values{resultId,
+                                            QVariant::fromValue(amounts.wagerAmt),
+                                            amounts.origWagerAmt,
+                                            QVariant::fromValue(amounts.payOut),
+                                            QVariant::fromValue(amounts.totalPayout),
+                                            amounts.amtPaid,
+                                            login,
+                                            now,
+                                            QStringLiteral("R"),
+                                            now,
+                                            run.wagerId};
+                        for (const QVariant &value : run.stored)
+                            values << value;
+                        if (command.Execute(kWriteWager, values, kUpdateResultsSource) != 1)
+                            throw CorbaltError(kGradingFailed, kUpdateResultsSource, kChangedMeanwhile);
+                        for (qsizetype i : changedPicks) {
+                            const RunPick &read = run.picks[i];
+                            QVariantList pickValues{pickResults[i][0], pickResults[i][1], pickResults[i][2],
+                                                    read.game.pickId};
+                            for (const QVariant &value : read.storedTeams)
+                                pickValues << value;
+                            for (const QVariant &value : read.storedResults)
+                                pickValues << value;
+                            if (command.Execute(kWritePick, pickValues, kUpdateResultsSource) != 1)
+                                throw CorbaltError(kGradingFailed, kUpdateResultsSource, kChangedMeanwhile);
+                        }
                     }
-                    const Currency totalPayout = grade.result == ResultKind::Lost || grade.result == ResultKind::Pending
-                        ? Currency()
-                        : payout + wager.wagerAmt;
-                    const bool clearAmtPaid = Variant::TrimmedText(run.wagerResultId) != QString::number(ids.IdOf(grade.result))
-                        || MoneyOf(run.payOut) != payout;
-                    command.Execute(writeWager,
-                                    QVariantList{int(ids.IdOf(grade.result)), QVariant::fromValue(wager.wagerAmt),
-                                                 origWagerAmt, QVariant::fromValue(payout),
-                                                 QVariant::fromValue(totalPayout),
-                                                 clearAmtPaid ? Variant::Null() : run.amtPaid, run.wagerId},
-                                    kUpdateResultsSource);
                     one.Commit();
                     ++graded;
                 } catch (const CorbaltError &e) {

@@ -116,6 +116,7 @@ QString CWagers::SeasonBetStyleOf(qint32 lSeasonID)
 
 qint16 CWagers::GetWagerResultID(ResultKind kind, CWager *oWager)
 {
+    PricingScope scope(*this);
     try {
         const qint16 id = Settlement::GetWagerResultID(static_cast<int>(kind), WagerResultRows());
         if (id != 0 && oWager)
@@ -128,6 +129,7 @@ qint16 CWagers::GetWagerResultID(ResultKind kind, CWager *oWager)
 
 QVariant CWagers::GetWagerResultName(qint16 iWagerResultID)
 {
+    PricingScope scope(*this);
     try {
         return Settlement::GetWagerResultName(iWagerResultID, WagerResultRows());
     } catch (const std::exception &) {
@@ -137,6 +139,7 @@ QVariant CWagers::GetWagerResultName(qint16 iWagerResultID)
 
 QString CWagers::GetSeasonBetStyle(qint32 lSeasonID)
 {
+    PricingScope scope(*this);
     try {
         return SeasonBetStyleOf(lSeasonID);
     } catch (const std::exception &) {
@@ -148,6 +151,7 @@ bool CWagers::GetPlayerVig(qint32 lPlayerID, const QString &sBetType, QString &s
 {
     if (lPlayerID == 0 || sBetType.isEmpty())
         return false;
+    PricingScope scope(*this);
     try {
         PricingWager vigs;
         vigs.playerId = lPlayerID;
@@ -161,6 +165,7 @@ bool CWagers::GetPlayerVig(qint32 lPlayerID, const QString &sBetType, QString &s
 bool CWagers::IsNoActionTeaser(CWager &oWager, const QString &sBetType, qint16 iWagerResultID,
                                qint16 iNoActionCount, qint16 iWonOrNoActionCount)
 {
+    PricingScope scope(*this);
     try {
         const ResultKind soFar = WagerResultIds().KindOf(QVariant(int(iWagerResultID)));
         return Settlement::IsNoActionTeaser(sBetType, soFar, iNoActionCount, iWonOrNoActionCount,
@@ -210,6 +215,7 @@ PricingWager CWagers::PricingWagerOf(CWager &oWager, qint32 lSeasonID)
 
 Currency CWagers::ComputePayout(CWager &oWager, qint32 lSeasonID)
 {
+    PricingScope scope(*this);
     return Guard([&] {
         // A wager without a custom bet is worth nothing and needs no read.
         if (FieldNumber(oWager.Fields(), "CustomBetID") == 0)
@@ -221,6 +227,7 @@ Currency CWagers::ComputePayout(CWager &oWager, qint32 lSeasonID)
 
 Currency CWagers::ComputeReversePayout(CWager &oWager, qint16 iTeams, const QString &, const QString &)
 {
+    PricingScope scope(*this);
     return Guard([&] {
         const PricingWager wager = PricingWagerOf(oWager);
         return Settlement::ComputeReversePayout(wager, iTeams, Book().reverseSetup);
@@ -229,16 +236,19 @@ Currency CWagers::ComputeReversePayout(CWager &oWager, qint16 iTeams, const QStr
 
 Currency CWagers::ComputeIfWagerPayout(CWager &oWager, qint16 iTeams)
 {
+    PricingScope scope(*this);
     return Guard([&] { return Settlement::ComputeIfWagerPayout(PricingWagerOf(oWager), iTeams); });
 }
 
 Currency CWagers::ComputePayoutWithPlayerParlayVig(CWager &oWager)
 {
+    PricingScope scope(*this);
     return Guard([&] { return Settlement::ComputePayoutWithPlayerParlayVig(PricingWagerOf(oWager)); });
 }
 
 Currency CWagers::ComputePointSpreadPayout(CWager &oWager)
 {
+    PricingScope scope(*this);
     return Guard([&] { return Settlement::ComputePointSpreadPayout(PricingWagerOf(oWager), Book()); });
 }
 

@@ -203,6 +203,9 @@ WagerGrade GradeWager(PricingWager &wager, const QList<PickGame> &games, const P
     if (betType == QLatin1String("Reverse")) {
         // A reverse is decided by its setup alone; its grade is final.
         const ReverseGrade reverse = GradeReverse(wager, own ? own->teams : 0, book.reverseSetup);
+        // An outcome the setup does not price leaves the wager Pending, and the caller hears why.
+        if (!reverse.error.isEmpty())
+            throw CorbaltError(kGradingFailed, kGradeWagerSource, reverse.error);
         grade.result = reverse.result;
         grade.decided = reverse.decided;
         grade.noAction = reverse.pushed;
@@ -361,10 +364,7 @@ Currency ComputeRoundRobinPayout(const PricingWager &wager, const PricingBook &b
     try {
         return RoundRobinNet(wager, book);
     } catch (const CorbaltError &e) {
-        const QString description = e.Number() == kPayoutFailed && e.Source() != kRoundRobinSource
-            ? PayoutFailedMessage()
-            : e.Description();
-        throw CorbaltError(kPayoutFailed, kRoundRobinSource, description);
+        throw CorbaltError(kPayoutFailed, kRoundRobinSource, e.Description());
     } catch (const std::exception &e) {
         throw CorbaltError(kPayoutFailed, kRoundRobinSource, QString::fromUtf8(e.what()));
     }

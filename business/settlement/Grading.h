@@ -96,7 +96,8 @@ struct WagerGrade
 // part's result into wager.picks (Ungraded for a part not picked; a future pick writes only its
 // spread's), decides the wager by its bet type and writes that into wager.result too. The bet
 // type is wager.betType; the teaser points come from the wager's custom bet in the book. A
-// failure (a line that is no number, a round robin that cannot be priced) throws CorbaltError
+// failure (a line that is no number, a round robin that cannot be priced, a reverse outcome the
+// setup has no value for) throws CorbaltError
 // kGradingFailed; the wager is then left half-graded and the caller must not keep it.
 WagerGrade GradeWager(PricingWager &wager, const QList<PickGame> &games, const PricingBook &book,
                       const GradingRules &rules);

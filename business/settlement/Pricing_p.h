@@ -15,17 +15,15 @@ inline const QString kPayoutSource = QStringLiteral("Compute Payout");
 // Raises CorbaltError kPayoutFailed with the fixed message.
 [[noreturn]] void FailPayout();
 
-// Runs a payout routine; any failure inside comes out as kPayoutFailed under "Compute Payout",
-// with the fixed message when it was one already, else with its own description. The routines
-// nest as the members they stand for do, so a failure deep inside reads as the fixed message.
+// Runs a payout routine; any failure inside comes out as kPayoutFailed under "Compute Payout"
+// with its own description, however deep the routines nest, so that the caller learns the cause
+// ("Division by zero") and not only that the payout failed.
 template <typename F>
 auto GuardPayout(F &&routine)
 {
     try {
         return routine();
     } catch (const CorbaltError &e) {
-        if (e.Number() == kPayoutFailed)
-            throw CorbaltError(kPayoutFailed, kPayoutSource, PayoutFailedMessage());
         throw CorbaltError(kPayoutFailed, kPayoutSource, e.Description());
     } catch (const std::exception &e) {
         throw CorbaltError(kPayoutFailed, kPayoutSource, QString::fromUtf8(e.what()));

@@ -59,6 +59,8 @@ public:
     void SetTeams(qint32 iTeams) { m_teams = iTeams; }
 
     // ==== Checks before the wager is written (CWager_Validate.cpp) ===============================
+    // A wager without a custom bet: refused by the checks, and never graded or priced.
+    static QString BetTypeRequired() { return QStringLiteral("Bet Type is required."); }
     // Player, bet type, amount, the player's limits and the allowed amounts, every pick, and a
     // teaser moved to its sport's own teaser. Messages go to Errors (the picks' to the picks);
     // checking goes on to the end.

@@ -64,8 +64,9 @@ PlayerLimits ReadLimits(const Platform::Connection &connection, qint32 lPlayerID
             MoneyOf(player.rstData().Value(QStringLiteral("WagerLimit")))};
 }
 
-// What the player owes the book (0 when the book owes him).
-Currency OwedToBook(const Platform::Connection &connection, qint32 lPlayerID)
+// What the player owes the book with his pending wagers; nullopt when the book owes him, which
+// the credit limit does not count.
+std::optional<Currency> OwedToBook(const Platform::Connection &connection, qint32 lPlayerID)
 {
     CPlayer player;
     player.SetActiveConnection(connection);
@@ -75,7 +76,7 @@ Currency OwedToBook(const Platform::Connection &connection, qint32 lPlayerID)
         throw CorbaltError(modCorbalt::kReadFailed, QStringLiteral("Check Player Limits"),
                            QStringLiteral("The balance of the player %1 was not found.").arg(lPlayerID));
     if (Variant::TrimmedText(row.Value(QStringLiteral("Recipient"))) != QLatin1String("To Manager"))
-        return Currency();
+        return std::nullopt;
     return MoneyOf(row.Value(QStringLiteral("Balance Due"))).Abs();
 }
 
@@ -113,7 +114,7 @@ bool CWager::ValidateWager(bool bIgnoreLimits, bool bVerifyLines, bool bIgnoreIn
         } else if (name.compare(QLatin1String("CustomBetID"), Qt::CaseInsensitive) == 0) {
             customBetID = KeyOf(number);
             if (number == 0)
-                refuse(QStringLiteral("Bet Type is required."));
+                refuse(BetTypeRequired());
         } else if (name.compare(QLatin1String("WagerAmt"), Qt::CaseInsensitive) == 0) {
             const Currency amount = MoneyOf(Variant::Text(field->Value()));
             if (amount.IsZero())
@@ -178,11 +179,11 @@ bool CWager::CheckPlayerLimits(qint32 lPlayerID, const QString &sAmount, QString
             return false;
         }
         if (limits.creditLimit > Currency()) {
-            const Currency owed = OwedToBook(m_connection, lPlayerID);
-            if (owed + amount > limits.creditLimit) {
+            const std::optional<Currency> owed = OwedToBook(m_connection, lPlayerID);
+            if (owed && *owed + amount > limits.creditLimit) {
                 sMsg = QStringLiteral("This wager will cause the player to exceed their credit limit of ")
                     + Money(limits.creditLimit) + QStringLiteral(".") + kLineBreak
-                    + QStringLiteral("     Current balance is ") + Money(owed);
+                    + QStringLiteral("     Current balance is ") + Money(*owed);
                 return false;
             }
         }
@@ -233,11 +234,11 @@ bool CWager::CheckReverseRisk(qint32 lPlayerID, const QString &sAmount, QString 
             return false;
         }
         if (limits.creditLimit > Currency()) {
-            const Currency owed = OwedToBook(m_connection, lPlayerID);
-            if (owed + risk > limits.creditLimit) {
+            const std::optional<Currency> owed = OwedToBook(m_connection, lPlayerID);
+            if (owed && *owed + risk > limits.creditLimit) {
                 sMsg = opening + QStringLiteral("     This will cause the player to exceed their credit limit of ")
                     + Money(limits.creditLimit) + QStringLiteral(".") + kLineBreak
-                    + QStringLiteral("     The player's current balance is ") + Money(owed) + QStringLiteral(".");
+                    + QStringLiteral("     The player's current balance is ") + Money(*owed) + QStringLiteral(".");
                 return false;
             }
         }

@@ -33,11 +33,9 @@ public:
     void SetActiveConnection(const Platform::Connection &connection)
     {
         m_connection = connection;
-        m_pricingBook.reset();
+        DropPricingReads();
         m_resultIds.reset();
         m_resultRows.reset();
-        m_playerVigs.clear();
-        m_seasonBetStyles.clear();
     }
 
     // The number of wagers of the player, of every player when lPlayerID is 0, counted in the
@@ -45,9 +43,10 @@ public:
     qint32 WagerCount(qint32 lPlayerID);
 
     // Pricing of one wager (its fields and its loaded picks), rounded to cents. The book's custom
-    // bets, reverse setup, manager settings and result identifiers are read once per collection,
-    // a player's vigs and a season's bet style once per key. Any failure, of a read too, is raised
-    // as CorbaltError kPayoutFailed with the source "Compute Payout".
+    // bets, reverse setup and manager settings, a player's vigs and a season's bet style are read
+    // once per call, save or grading run (the manager edits odds while a screen keeps its
+    // collection open); the result identifiers once per collection. Any failure, of a read too, is
+    // raised as CorbaltError kPayoutFailed with the source "Compute Payout" and its own description.
     // The payout of any wager but a round robin, priced in lSeasonID (a season or a pseudo-season).
     Currency ComputePayout(CWager &oWager, qint32 lSeasonID);
     // The payout by the reverse setup with iTeams teams; the odds and vig do not change it.
@@ -60,8 +59,9 @@ public:
     // Table odds of the wager's custom bet (multiplied odds where the bet calls for them).
     Currency ComputePointSpreadPayout(CWager &oWager);
 
-    // Result kinds and vig lookups of grading, pricing and tickets. None raises: a failure gives
-    // the default (0, an empty value, "", False) as the grading expects.
+    // Result kinds and vig lookups for the screens and tickets. None raises: a failure gives the
+    // default (0, an empty value, "", False). Grading and saving read through the raising reads
+    // below instead, so that a failed read fails the wager rather than pricing it from a default.
     // The WagerResultID of a kind (the table is read once per collection); when found and a wager
     // is given, its Result becomes the kind's text.
     qint16 GetWagerResultID(Settlement::ResultKind kind, CWager *oWager = nullptr);
@@ -77,7 +77,8 @@ public:
     bool IsNoActionTeaser(CWager &oWager, const QString &sBetType, qint16 iWagerResultID, qint16 iNoActionCount,
                           qint16 iWonOrNoActionCount);
 
-    // What the pricing above reads, for the grading that prices through the same values.
+    // What the pricing above reads, for the grading that prices through the same values. The book
+    // holds until the outermost call, save or run that read it ends.
     const Settlement::PricingBook &Book();
     const Settlement::ResultIds &WagerResultIds();
     // The wager as plain values: its fields, its player's vigs, the season and every pick part.
@@ -186,9 +187,13 @@ public:
     // the season on a game of that season's date ("M/d/yyyy" and the like) or week ("Week 3", any
     // case): every part of every pick of the wager, on any date, against its game's or period's
     // score, then the wager's result, amount and payout. Each wager is written inside its own
-    // savepoint, in batches of a few thousand per commit. False when no wager was selected. A
-    // wager that cannot be graded is left as it was, named in GradingErrors and reported by
-    // WagerResultProgress; after the others are committed the run then raises kGradingFailed
+    // savepoint, in batches of a few thousand per commit. A wager its grading changed gets every
+    // column its own save writes (amounts by the same rule, ModifiedBy, ModifiedDate, ExportStatus
+    // "R", ExportDate Null); one it did not change is not written. A row is written only while it
+    // still holds what the run read: one another user changed meanwhile fails. False when no
+    // wager was selected. A wager that cannot be graded (no custom bet, a reverse outcome the
+    // setup does not price, a failed read ...) is left as it was, named in GradingErrors and
+    // reported by WagerResultProgress; after the others are committed the run raises kGradingFailed
     // ("Updating Results") naming the count and the WagerIDs. Any other failure is raised the same
     // way; batches committed before it stay.
     bool UpdateResults(qint32 lSeasonID, const QString &sDateorWeek, qint16 iPeriod);
@@ -268,6 +273,33 @@ private:
     const QList<Settlement::WagerResultRow> &WagerResultRows();
     QPair<QString, QString> PlayerVigsOf(qint32 lPlayerID);
     QString SeasonBetStyleOf(qint32 lSeasonID);
+    void DropPricingReads()
+    {
+        m_pricingBook.reset();
+        m_playerVigs.clear();
+        m_seasonBetStyles.clear();
+    }
+    // Keeps what pricing read for as long as the outermost pricing call, save or run lasts.
+    class PricingScope
+    {
+    public:
+        explicit PricingScope(CWagers &wagers) : m_wagers(wagers)
+        {
+            if (m_wagers.m_pricingDepth++ == 0)
+                m_wagers.DropPricingReads();
+        }
+        ~PricingScope()
+        {
+            if (--m_wagers.m_pricingDepth == 0)
+                m_wagers.DropPricingReads();
+        }
+        PricingScope(const PricingScope &) = delete;
+        PricingScope &operator=(const PricingScope &) = delete;
+
+    private:
+        CWagers &m_wagers;
+    };
+    int m_pricingDepth = 0;
 
     // ==== Wager book: state and helpers ==========================================================
     struct Filter

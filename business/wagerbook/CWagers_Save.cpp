@@ -4,6 +4,7 @@
 #include "business/datacore/FieldValues.h"
 #include "business/datacore/modCorbalt.h"
 #include "business/reference/CSeason.h"
+#include "business/settlement/WagerAmounts.h"
 #include "business/wagerbook/CWager.h"
 #include "common/CCommon.h"
 #include "common/Conversion.h"
@@ -22,6 +23,7 @@ using FieldValues::KeyOf;
 using FieldValues::FieldText;
 using FieldValues::FieldNumber;
 using FieldValues::MoneyOf;
+using FieldValues::FieldValue;
 
 const QString kSaveWagers = QStringLiteral("Save Wagers");
 const QString kPlayerLost = QStringLiteral("Player Lost");
@@ -113,6 +115,7 @@ bool CWagers::ValidateWagers(bool bIgnoreLimits, bool bVerifyLines, bool bIgnore
 bool CWagers::Save(qint32 lSeasonID, const QString &sDateorWeek, bool bNoRefresh, qint16 iPeriod,
                    bool bIgnoreLimits, bool bVerifyLines, bool bIgnoreInactive, bool bPreventInProgressGames)
 {
+    PricingScope scope(*this);
     m_saveOutcomes.clear();
     short cancel = 0;
     Q_EMIT BeforeRecordSave(cancel);
@@ -218,7 +221,6 @@ CWagers::SaveOutcome CWagers::SaveWager(CWager &oWager, qint32 lSeasonID, qint16
     if (isNew) {
         row.OpenEmpty(QStringLiteral("Wager"), m_connection);
         row.AddNew();
-        SetField(fields, QStringLiteral("OrigWagerAmt"), FieldText(fields, QStringLiteral("WagerAmt")));
         SetField(fields, QStringLiteral("AddedBy"), cut("AddedBy"));
         SetField(fields, QStringLiteral("ModifiedBy"), FieldText(fields, QStringLiteral("AddedBy")));
     } else {
@@ -264,18 +266,12 @@ void CWagers::WriteWagerRow(CWager &oWager, Recordset &row, qint32 lSeasonID, qi
     const QString betType = oWager.BetType().trimmed();
     const QDateTime now = modCorbalt::GetServerDate(m_connection);
 
-    // A lost wager whose stake was raised to what the player owes is priced again from the stake
-    // it was placed with.
-    bool playerVig = false;
-    if (QStringLiteral("parlay*").contains(betType.toLower())) {
-        const qint32 playerID = KeyOf(FieldNumber(fields, QStringLiteral("PlayerID")));
-        QString vig;
-        playerVig = GetPlayerVig(playerID, QStringLiteral("Parlay"), vig);
-    }
-    if ((betType.left(2) == QLatin1String("If") || betType == QLatin1String("Reverse") || betType == kRoundRobin
-         || playerVig)
-        && oWager.Result() == kPlayerLost)
-        SetField(fields, QStringLiteral("WagerAmt"), FieldText(fields, QStringLiteral("OrigWagerAmt")));
+    // A lost wager whose stake was raised to what the player owed is priced from the stake it
+    // was placed with.
+    Settlement::PricingWager before = PricingWagerOf(oWager, lSeasonID);
+    before.result = oWager.Result() == kPlayerLost ? Settlement::ResultKind::Lost : Settlement::ResultKind::Pending;
+    const Currency stake = Settlement::StakeToPrice(before, FieldValue(fields, QStringLiteral("OrigWagerAmt")));
+    SetField(fields, QStringLiteral("WagerAmt"), stake.ToString());
 
     if (!m_updatingResults)
         GradeWager(oWager, iPeriod);
@@ -285,23 +281,17 @@ void CWagers::WriteWagerRow(CWager &oWager, Recordset &row, qint32 lSeasonID, qi
         payout = oWager.Result() == kPending ? Currency() : ComputeRoundRobinPayout(oWager, lSeasonID);
     else
         payout = ComputePayout(oWager, lSeasonID);
-    if (payout < Currency()) {
-        // The player owes more than the stake: what he owes becomes the stake.
-        SetField(fields, QStringLiteral("OrigWagerAmt"), FieldText(fields, QStringLiteral("WagerAmt")));
-        SetField(fields, QStringLiteral("WagerAmt"), payout.Abs().ToString());
-        payout = Currency();
-    }
-    const Currency stake = MoneyOf(FieldText(fields, QStringLiteral("WagerAmt")));
-    const Currency totalPayout =
-        oWager.Result() == kPlayerLost || oWager.Result() == kPending ? Currency() : payout + stake;
-
-    // A payment recorded against the wager stands while its result and payout stay what they were.
-    bool clearAmtPaid = isNew;
-    if (!isNew) {
-        const QVariant storedResult = row.Value(QStringLiteral("WagerResultID"));
-        clearAmtPaid = Variant::TrimmedText(storedResult) != FieldText(fields, QStringLiteral("WagerResultID"))
-            || MoneyOf(row.Value(QStringLiteral("PayOut"))) != payout;
-    }
+    std::optional<Settlement::StoredAmounts> stored;
+    if (!isNew)
+        stored = Settlement::StoredAmounts{WagerResultIds().KindOf(row.Value(QStringLiteral("WagerResultID"))),
+                                           row.Value(QStringLiteral("PayOut")), row.Value(QStringLiteral("AmtPaid"))};
+    const Settlement::AmountColumns amounts = Settlement::WagerAmountsToWrite(
+        WagerResultIds().KindOf(FieldValue(fields, QStringLiteral("WagerResultID"))), payout, stake,
+        FieldValue(fields, QStringLiteral("OrigWagerAmt")), stored ? &*stored : nullptr);
+    SetField(fields, QStringLiteral("WagerAmt"), amounts.wagerAmt.ToString());
+    SetField(fields, QStringLiteral("OrigWagerAmt"),
+             Variant::TrimmedText(amounts.origWagerAmt).isEmpty() ? Variant::Null()
+                                                                  : QVariant(MoneyOf(amounts.origWagerAmt).ToString()));
 
     for (const Field &column : row.Fields()) {
         const QString name = column.Name();
@@ -314,16 +304,16 @@ void CWagers::WriteWagerRow(CWager &oWager, Recordset &row, qint32 lSeasonID, qi
         const int type = field->DataType();
         if (type == 2 || type == 5 || type == 6) {
             if (Is(name, "AmtPaid")) {
-                if (clearAmtPaid)
+                if (Variant::IsNull(amounts.amtPaid))
                     column.SetValue(Variant::Null());
                 continue;
             }
             if (Is(name, "PayOut")) {
-                column.SetValue(QVariant::fromValue(payout));
+                column.SetValue(QVariant::fromValue(amounts.payOut));
                 continue;
             }
             if (Is(name, "TotalPayout")) {
-                column.SetValue(QVariant::fromValue(totalPayout));
+                column.SetValue(QVariant::fromValue(amounts.totalPayout));
                 continue;
             }
             if (lSeasonID == CSeason::kTodaysGames && Is(name, "ParlayCard") && betType == QLatin1String("Parlay")) {

@@ -6,7 +6,9 @@
 #include "platform/recordset/Command.h"
 #include "platform/recordset/Recordset.h"
 #include "business/settlement/tests/LoadedWager.h"
+#include "common/CCommon.h"
 #include "testing/DbFixture.h"
+#include "testing/TestClock.h"
 
 #include <QDate>
 
@@ -18,7 +20,7 @@ namespace {
 
 // The installed ids: bet types 1 Straight Wager, 2 Parlay, 4 Round Robin; bet style 3 Point Spread
 // & Money Line; results 1 Pending, 2 Won, 3 Lost, 4 No Action; weeks 3 and 4 are "Week 3", "Week 4".
-constexpr int kStraight = 1, kParlay = 2, kRoundRobin = 4;
+constexpr int kStraight = 1, kParlay = 2, kRoundRobin = 4, kReverse = 5, kIfWin = 6;
 constexpr int kPending = 1, kWon = 2, kLost = 3;
 const QDate kFirstDay(2026, 12, 14);
 
@@ -121,6 +123,63 @@ protected:
     }
     static Currency Money(const char *text) { return *Currency::FromText(QString::fromLatin1(text)); }
     QString date(int day) const { return kFirstDay.addDays(day).toString(QStringLiteral("M/d/yyyy")); }
+
+    // The columns a save or a run writes into a wager and its picks, as one text.
+    std::string written(int wagerID)
+    {
+        QStringList row;
+        Platform::Recordset w;
+        w.Open(QStringLiteral("SELECT WagerResultID, WagerAmt, OrigWagerAmt, PayOut, TotalPayout, AmtPaid, ModifiedBy, "
+                              "ModifiedDate, AddDate, ExportStatus, ExportDate FROM Wager WHERE WagerID = ?"),
+               db(), QVariantList{wagerID});
+        for (qsizetype i = 0; i < w.Fields().size(); ++i)
+            row << w.Fields()[i].Name() + QLatin1Char('=') + Variant::Text(w.Fields()[i].Value());
+        Platform::Recordset p;
+        p.Open(QStringLiteral("SELECT MoneyLineResultID, LineResultID, OUResultID FROM Picks WHERE WagerID = ? "
+                              "ORDER BY PickID"),
+               db(), QVariantList{wagerID});
+        for (; !p.IsEOF(); p.MoveNext())
+            for (qsizetype i = 0; i < p.Fields().size(); ++i)
+                row << Variant::Text(p.Fields()[i].Value());
+        return row.join(QStringLiteral("; ")).toStdString();
+    }
+    // A stored wager loaded into a collection of its own, an unrelated field changed, and saved
+    // as a clerk would; the failure's description, or "" when it was saved.
+    QString saveEdited(int wagerID)
+    {
+        CWagers clerk;
+        clerk.SetActiveConnection(db());
+        if (!clerk.GetWagers(wagerID, WagerSearchType::Normal, season, date(0)))
+            return QStringLiteral("not loaded");
+        clerk.Item(1)->Fields().Item(QStringLiteral("ExtWagerID"))->SetValue(QStringLiteral("edited %1").arg(wagerID));
+        try {
+            if (!clerk.Save(season, date(0), true, 0, true)) {
+                QStringList why = clerk.Errors() + clerk.Item(1)->Errors() + clerk.Item(1)->Picks().Errors();
+                return QStringLiteral("refused: ") + why.join(u';');
+            }
+            return QString();
+        } catch (const CorbaltError &e) {
+            EXPECT_TRUE(clerk.Errors().contains(e.Description()));
+            return e.Description();
+        }
+    }
+    // Runs the grading of the first date, which lists the wagers it could not grade.
+    void runFirstDay()
+    {
+        try {
+            wagers.UpdateResults(season, date(0), 0);
+        } catch (const CorbaltError &e) {
+            EXPECT_EQ(e.Number(), Settlement::kGradingFailed);
+        }
+    }
+    QString gradingError(int wagerID) const
+    {
+        const QString head = QStringLiteral("Wager ID %1: ").arg(wagerID);
+        for (const QString &line : wagers.GradingErrors())
+            if (line.startsWith(head))
+                return line.mid(head.size());
+        return QString();
+    }
 
     // The wager as the collection holds it: its row's fields and its picks.
     std::unique_ptr<CWager> load(int wagerID) { return Testing::LoadedWager(db(), wagerID, season); }
@@ -296,6 +355,281 @@ TEST_P(CWagersGradingTest, AWagerThatFailsIsLeftAsItWasAndTheOthersAreCommitted)
     EXPECT_TRUE(wagers.GradingErrors().first().startsWith(QStringLiteral("Wager ID %1: ").arg(ids[2])));
     EXPECT_TRUE(progress.contains(QStringLiteral("Determining result for Wager ID:%1").arg(ids[3])))
         << "the run goes on after the failure";
+}
+
+// The save of a wager and the grading run write its amounts by one rule: every kind of wager
+// comes out the same both ways, and a lost wager whose original stake is missing is refused by
+// both, never stored with a Null stake.
+TEST_P(CWagersGradingTest, SaveAndRunWriteTheSameAmounts)
+{
+    Testing::FixedClock clock(QDateTime(kFirstDay, QTime(23, 0)));
+    score(games[0], 20, 23); // +3.5 covers, +150 loses
+    score(games[1], 30, 10); // +3.5 covers
+    score(games[2], 0, 10);  // +3.5 does not cover
+    run(QStringLiteral("UPDATE Player SET ParlayVig = '-120' WHERE PlayerID = ?"), {lee});
+    const int reverse = customBet(kReverse, 2, QStringLiteral("1/1"), QVariant());
+    const int ifWin = customBet(kIfWin, 2, QStringLiteral("1/1"), QVariant());
+    // Reverses offered on the season's spreads, as the save's checks ask.
+    run(QStringLiteral("UPDATE Sport SET Reverse = 1 WHERE SportID = 1"));
+    run(QStringLiteral("UPDATE ReverseSetup SET SetupValue = '1', Active = 1 WHERE Category = 'BetStyle' "
+                       "AND SetupDesc = 'Point Spread'"));
+    enum Part { Spread0, Spread1, Spread2, MoneyLine0 };
+    struct Case
+    {
+        const char *name;
+        int bet;
+        int result;
+        const char *stake;
+        const char *original; // nullptr: Null
+        const char *paid;     // nullptr: no payment
+        QList<Part> picks;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"straight won", straight, kPending, "110", "110", nullptr, {Spread0}, false},
+        {"straight without its original stake", straight, kPending, "110", nullptr, nullptr, {Spread0}, false},
+        {"straight paid at its result and payout", straight, kWon, "110", "110", "210", {Spread0}, false},
+        {"parlay lost at his own vig", parlay, kLost, "120", "100", nullptr, {MoneyLine0, Spread1}, false},
+        {"parlay lost at his own vig, paid", parlay, kLost, "120", "100", "120", {MoneyLine0, Spread1}, false},
+        {"parlay lost at his own vig without its original stake", parlay, kLost, "120", nullptr, nullptr,
+         {MoneyLine0, Spread1}, true},
+        {"reverse lost before", reverse, kLost, "300", "100", nullptr, {Spread0, Spread1}, false},
+        {"reverse lost without its original stake", reverse, kLost, "300", nullptr, nullptr, {Spread0, Spread1}, true},
+        {"if-wager lost before", ifWin, kLost, "50", "100", nullptr, {Spread0, Spread1}, false},
+        {"if-wager lost without its original stake", ifWin, kLost, "50", nullptr, "10", {Spread0, Spread1}, true},
+        {"round robin lost before, paid", roundRobin, kLost, "5", "10", "5", {Spread0, Spread1, MoneyLine0}, false},
+    };
+    QList<int> ids;
+    for (const Case &c : cases) {
+        const int w = wager(c.bet, c.result, QString::fromLatin1(c.stake));
+        run(QStringLiteral("UPDATE Wager SET OrigWagerAmt = ?, AmtPaid = ?, PayOut = ?, ExportStatus = 'E' "
+                           "WHERE WagerID = ?"),
+            {c.original ? QVariant(QString::fromLatin1(c.original)) : Variant::Null(),
+             c.paid ? QVariant(QString::fromLatin1(c.paid)) : Variant::Null(),
+             QVariant::fromValue(Money(c.result == kWon ? "100" : "0")), w});
+        for (Part part : c.picks) {
+            if (part == MoneyLine0)
+                moneyLinePick(w, games[0]);
+            else
+                spreadPick(w, games[part == Spread0 ? 0 : part == Spread1 ? 1 : 2]);
+        }
+        if (c.bet == ifWin)
+            run(QStringLiteral("UPDATE Picks SET LineOrder = PickID WHERE WagerID = ?"), {w});
+        ids << w;
+    }
+    std::vector<std::string> before, saved, graded;
+    QStringList saveErrors;
+    for (int w : ids)
+        before.push_back(written(w));
+    for (int w : ids) {
+        saveErrors << saveEdited(w);
+        saved.push_back(written(w));
+    }
+    // Back as they were, then graded by the run.
+    for (int i = 0; i < int(ids.size()); ++i) {
+        const Case &c = cases[i];
+        run(QStringLiteral("UPDATE Wager SET WagerResultID = ?, WagerAmt = ?, OrigWagerAmt = ?, PayOut = ?, "
+                           "TotalPayout = NULL, AmtPaid = ?, ModifiedBy = NULL, ModifiedDate = NULL, AddDate = NULL, "
+                           "ExportStatus = 'E', ExportDate = NULL WHERE WagerID = ?"),
+            {c.result, QString::fromLatin1(c.stake), c.original ? QVariant(QString::fromLatin1(c.original)) : Variant::Null(),
+             QVariant::fromValue(Money(c.result == kWon ? "100" : "0")),
+             c.paid ? QVariant(QString::fromLatin1(c.paid)) : Variant::Null(), ids[i]});
+        run(QStringLiteral("UPDATE Picks SET MoneyLineResultID = NULL, LineResultID = NULL, OUResultID = NULL "
+                           "WHERE WagerID = ?"),
+            {ids[i]});
+        ASSERT_EQ(written(ids[i]), before[i]);
+    }
+    runFirstDay();
+    for (int w : ids)
+        graded.push_back(written(w));
+
+    for (int i = 0; i < int(ids.size()); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        EXPECT_EQ(saved[i], graded[i]);
+        if (cases[i].refused) {
+            EXPECT_EQ(graded[i], before[i]) << "left as it was";
+            EXPECT_TRUE(saveErrors[i].contains(QStringLiteral("original stake"))) << saveErrors[i].toStdString();
+            EXPECT_TRUE(gradingError(ids[i]).contains(QStringLiteral("original stake")));
+        } else {
+            EXPECT_EQ(saveErrors[i].toStdString(), "");
+            EXPECT_EQ(gradingError(ids[i]), QString());
+        }
+    }
+    // The lost parlay comes to 1.20 times the 100 staked again; the payment against it stands.
+    EXPECT_EQ(money("WagerAmt", ids[3]), Money("120"));
+    EXPECT_EQ(money("OrigWagerAmt", ids[3]), Money("100"));
+    EXPECT_EQ(money("AmtPaid", ids[4]), Money("120"));
+    EXPECT_EQ(money("TotalPayout", ids[0]), Money("210"));
+    EXPECT_EQ(money("AmtPaid", ids[2]), Money("210"));
+    EXPECT_EQ(money("WagerAmt", ids[10]), Money("10"));
+    EXPECT_TRUE(Variant::IsNull(scalar(QStringLiteral("SELECT AmtPaid FROM Wager WHERE WagerID = ?"), {ids[10]})))
+        << "a payment against the old result goes";
+}
+
+// A wager its grading changed is queued for export again, stamped as its own save stamps it; one
+// it did not change is not written at all.
+TEST_P(CWagersGradingTest, RunQueuesAChangedWagerForExportAndLeavesAnUnchangedOneAlone)
+{
+    Testing::FixedClock clock(QDateTime(kFirstDay, QTime(23, 0)));
+    score(games[0], 20, 23);
+    const QDateTime exported(kFirstDay, QTime(12, 0));
+    const int changed = wager(straight, kPending, QStringLiteral("110"));
+    spreadPick(changed, games[0]);
+    const int same = wager(straight, kWon, QStringLiteral("110"));
+    const int samePick = spreadPick(same, games[0]);
+    run(QStringLiteral("UPDATE Picks SET LineResultID = ? WHERE PickID = ?"), {kWon, samePick});
+    run(QStringLiteral("UPDATE Wager SET PayOut = ?, TotalPayout = ? WHERE WagerID = ?"),
+        {QVariant::fromValue(Money("100")), QVariant::fromValue(Money("210")), same});
+    run(QStringLiteral("UPDATE Wager SET ExportStatus = 'E', ExportDate = ?, ModifiedBy = 'clerk', ModifiedDate = ? "
+                       "WHERE WagerID IN (?, ?)"),
+        {exported, exported, changed, same});
+
+    ASSERT_TRUE(wagers.UpdateResults(season, date(0), 0));
+    Platform::Recordset row;
+    row.Open(QStringLiteral("SELECT WagerID, ExportStatus, ExportDate, ModifiedBy, ModifiedDate FROM Wager "
+                            "WHERE WagerID IN (?, ?) ORDER BY WagerID"),
+             db(), QVariantList{changed, same});
+    ASSERT_EQ(row.RecordCount(), 2);
+    EXPECT_EQ(resultOf(changed).toInt(), kWon);
+    EXPECT_EQ(row.Value(QStringLiteral("ExportStatus")).toString(), QStringLiteral("R"));
+    EXPECT_TRUE(Variant::IsNull(row.Value(QStringLiteral("ExportDate"))));
+    EXPECT_EQ(row.Value(QStringLiteral("ModifiedBy")).toString(), Variant::Text(CCommon().GetUser()).left(50));
+    EXPECT_EQ(row.Value(QStringLiteral("ModifiedDate")).toDateTime(), QDateTime(kFirstDay, QTime(23, 0)));
+    row.MoveNext();
+    EXPECT_EQ(row.Value(QStringLiteral("ExportStatus")).toString(), QStringLiteral("E"));
+    EXPECT_EQ(row.Value(QStringLiteral("ExportDate")).toDateTime(), exported);
+    EXPECT_EQ(row.Value(QStringLiteral("ModifiedBy")).toString(), QStringLiteral("clerk"));
+    EXPECT_EQ(row.Value(QStringLiteral("ModifiedDate")).toDateTime(), exported);
+}
+
+// The first wager of the run fails, for each cause in turn: it is listed with its cause and left
+// as it was, and the wager after it is graded.
+TEST_P(CWagersGradingTest, AFirstWagerThatCannotBeGradedIsListedWithItsCause)
+{
+    score(games[0], 20, 23); // +3.5 covers
+    score(games[1], 30, 10); // +3.5 covers
+    score(games[2], 0, 10);  // +3.5 does not
+    const int reverse = customBet(kReverse, 2, QStringLiteral("1/1"), QVariant());
+    run(QStringLiteral("DELETE FROM ReverseSetup WHERE Category = '2-101'"));
+    QString breakAt; // the wager whose progress event breaks the season's bet style read
+    QObject::connect(&wagers, &CWagers::WagerResultProgress, [&](const QString &m) {
+        if (breakAt.isEmpty() || !m.startsWith(QStringLiteral("Determining")))
+            return;
+        const bool broken = m.endsWith(QLatin1Char(':') + breakAt);
+        run(broken ? QStringLiteral("ALTER TABLE BetStyle RENAME TO BetStyleGone")
+                   : QStringLiteral("ALTER TABLE BetStyleGone RENAME TO BetStyle"));
+        if (!broken)
+            breakAt.clear();
+    });
+    struct Case
+    {
+        const char *name;
+        const char *cause;
+    };
+    const Case cases[] = {
+        {"reverse whose outcome the setup does not price",
+         "The reverse setup has no Take or Pay value for the outcome 2-101"},
+        {"no custom bet", "Bet Type is required."},
+        {"the season's bet style cannot be read", "BetStyle"},
+        {"a line that is no number", "The line \"abc\" of a pick is not a number."},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString name = QString::fromLatin1(c.name);
+        const int bad = wager(straight, kPending, QStringLiteral("110"));
+        int badPick = spreadPick(bad, games[0]);
+        if (name.startsWith(QStringLiteral("reverse"))) {
+            run(QStringLiteral("UPDATE Wager SET CustomBetID = ? WHERE WagerID = ?"), {reverse, bad});
+            spreadPick(bad, games[2]);
+        } else if (name.startsWith(QStringLiteral("no custom bet"))) {
+            run(QStringLiteral("UPDATE Wager SET CustomBetID = NULL WHERE WagerID = ?"), {bad});
+        } else if (name.startsWith(QStringLiteral("the season"))) {
+            breakAt = QString::number(bad);
+        } else {
+            run(QStringLiteral("UPDATE Picks SET Line = 'abc' WHERE PickID = ?"), {badPick});
+        }
+        const int good = wager(straight, kPending, QStringLiteral("110"));
+        const int goodPick = spreadPick(good, games[1]);
+        const std::string before = written(bad);
+
+        progress.clear();
+        runFirstDay();
+        EXPECT_TRUE(gradingError(bad).contains(QString::fromUtf8(c.cause), Qt::CaseInsensitive))
+            << wagers.GradingErrors().join(u'\n').toStdString();
+        EXPECT_TRUE(progress.contains(QStringLiteral("Wager ID %1 could not be graded: %2").arg(bad).arg(gradingError(bad))));
+        EXPECT_EQ(written(bad), before) << "left as it was";
+        EXPECT_EQ(resultOf(good).toInt(), kWon);
+        EXPECT_EQ(pickResult("LineResultID", goodPick).toInt(), kWon);
+        EXPECT_EQ(gradingError(good), QString());
+        run(QStringLiteral("DELETE FROM Wager"));
+    }
+}
+
+// A clerk saves a new stake on his own connection while the run has read the wager and not yet
+// written it: the run does not put the old stake back.
+TEST_P(CWagersGradingTest, AStakeChangedWhileTheRunGradesIsNotOverwritten)
+{
+    score(games[0], 20, 23);
+    const int w = wager(straight, kPending, QStringLiteral("110"));
+    spreadPick(w, games[0]);
+    Platform::Connection other = backend() == Platform::Backend::SQLite
+        ? Platform::Connection::OpenSQLite(database().sqliteFile(), &catalogue())
+        : Platform::Connection::OpenPostgreSQL(database().serverLogin(), &catalogue());
+    bool clerkSaved = false;
+    QObject::connect(&wagers, &CWagers::WagerResultProgress, [&](const QString &m) {
+        if (m != QStringLiteral("Determining result for Wager ID:%1").arg(w))
+            return;
+        try {
+            Platform::Command(other).Execute(QStringLiteral("UPDATE Wager SET WagerAmt = ? WHERE WagerID = ?"),
+                                             QVariantList{QVariant::fromValue(Money("220")), w});
+            clerkSaved = true;
+        } catch (const CorbaltError &) {
+            // SQLite: the run holds the write lock from its read to its commit; the clerk waits and fails.
+        }
+    });
+    runFirstDay();
+    if (clerkSaved) {
+        EXPECT_EQ(money("WagerAmt", w), Money("220")) << "the clerk's stake stands";
+        EXPECT_EQ(resultOf(w).toInt(), kPending);
+        EXPECT_TRUE(gradingError(w).contains(QStringLiteral("changed by another user")));
+        // The next run grades it from the new stake.
+        wagers.UpdateResults(season, date(0), 0);
+        EXPECT_EQ(money("PayOut", w), Money("200"));
+    } else {
+        EXPECT_EQ(money("WagerAmt", w), Money("110"));
+        EXPECT_EQ(money("PayOut", w), Money("100"));
+    }
+    EXPECT_EQ(clerkSaved, backend() == Platform::Backend::PostgreSQL);
+    other.Close();
+}
+
+// The odds are those of the moment of the save, also for a collection kept open all day.
+TEST_P(CWagersGradingTest, OddsChangedBetweenTwoSavesOfOneCollectionAreUsed)
+{
+    const int w = wager(parlay, kPending, QStringLiteral("100"));
+    spreadPick(w, games[0]);
+    spreadPick(w, games[1]);
+    CWagers clerk;
+    clerk.SetActiveConnection(db());
+    ASSERT_TRUE(clerk.GetWagers(w, WagerSearchType::Normal, season, date(0)));
+    const auto saveWith = [&](const QString &ext) {
+        clerk.Item(1)->Fields().Item(QStringLiteral("ExtWagerID"))->SetValue(ext);
+        EXPECT_TRUE(clerk.Save(season, date(0), false, 0, true));
+    };
+    saveWith(QStringLiteral("first"));
+    EXPECT_EQ(money("PayOut", w), Money("260")); // 13/5
+    run(QStringLiteral("UPDATE CustomBet SET Odds = '6/1' WHERE CustomBetID = ?"), {parlay});
+    saveWith(QStringLiteral("second"));
+    EXPECT_EQ(money("PayOut", w), Money("600"));
+
+    // A custom bet made after the collection first priced is found (a two-team parlay is priced
+    // by the first two-team parlay row of the table).
+    const int later = customBet(kParlay, 2, QStringLiteral("3/1"), QVariant());
+    clerk.Item(1)->Fields().Item(QStringLiteral("CustomBetID"))->SetValue(QString::number(later));
+    clerk.Item(1)->SetCustomBetID(later);
+    saveWith(QStringLiteral("third"));
+    EXPECT_EQ(key(QStringLiteral("SELECT CustomBetID FROM Wager WHERE WagerID = ?"), {w}), later);
+    EXPECT_EQ(money("PayOut", w), Money("600"));
 }
 
 TEST_P(CWagersGradingTest, GradesOneLoadedWagerInMemory)

@@ -260,12 +260,9 @@ TEST_P(CWagersPricingTest, AReverseWithoutSetupRowsPaysNothing)
     EXPECT_EQ(wagers.ComputeReversePayout(*loaded, 2), Currency());
     EXPECT_EQ(wagers.ComputePayout(*loaded, season), Currency());
 
-    // The setup is read once per collection: a new collection sees rows added since.
+    // The setup is read for each pricing: the same collection sees rows added since.
     run(QStringLiteral("INSERT INTO ReverseSetup (Category, SubCategory, SetupValue) VALUES ('2-200', 'Pay', '4')"));
-    EXPECT_EQ(wagers.ComputeReversePayout(*loaded, 2), Currency());
-    CWagers fresh;
-    fresh.SetActiveConnection(db());
-    EXPECT_EQ(fresh.ComputeReversePayout(*loaded, 2), *Currency::FromText(QStringLiteral("400")));
+    EXPECT_EQ(wagers.ComputeReversePayout(*loaded, 2), *Currency::FromText(QStringLiteral("400")));
 }
 
 TEST_P(CWagersPricingTest, LooksUpResultsVigsAndStylesWithoutRaising)

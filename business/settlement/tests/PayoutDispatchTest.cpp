@@ -105,10 +105,10 @@ TEST(PayoutDispatch, Failures)
         {"no stored result", In(PointSpread, 1, Wager("Straight Wager", "100", K::Ungraded, {Spread("-110")})), "Invalid use of Null"},
         {"if-wager without its custom bet", In(PointSpread, 55, Wager("If Win Wager", "100", K::Pending, {Pick(MoneyLine("+150", K::Pending, 1))})), kFixed},
         {"custom bet row missing", In(PointSpread, 55, Wager("Parlay", "100", K::Pending, {Spread("-110"), Spread("-110")})), kFixed},
-        // Failures inside a pricing routine reach the caller as the fixed message.
-        {"table odds x/0", In(PointSpread, 8, Wager("Parlay", "100", K::Pending, {Spread("-110"), Spread("-110")})), kFixed},
-        {"future odds without /", In(Future, 6, Wager("Future", "10", K::Pending, {FuturePick("5")})), kFixed},
-        {"future odds x/0", In(Future, 6, Wager("Future", "10", K::Pending, {FuturePick("5/0")})), kFixed},
+        // Failures inside a pricing routine reach the caller with their own cause.
+        {"table odds x/0", In(PointSpread, 8, Wager("Parlay", "100", K::Pending, {Spread("-110"), Spread("-110")})), "Division by zero"},
+        {"future odds without /", In(Future, 6, Wager("Future", "10", K::Pending, {FuturePick("5")})), "Invalid procedure call or argument"},
+        {"future odds x/0", In(Future, 6, Wager("Future", "10", K::Pending, {FuturePick("5/0")})), "Division by zero"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

@@ -289,6 +289,13 @@ TEST_P(WagerSaveTest, LimitsOfThePlayerAndAllowedAmounts)
          QStringLiteral("This wager will cause the player to exceed their credit limit of $1,000.00.\r\n"
                         "     Current balance is $900.00")},
         {"the book owes him", owed, straight, "200", "Pending", QString()},
+        // What the book owes him is not counted: no credit check at all, though over the limit.
+        {"the book owes him, over the credit limit", owed, straight, "1200", "Pending", QString()},
+        {"the book owes him, reverse risk over the credit limit", owed, reverse, "600", "Pending", QString()},
+        {"reverse risk over the credit limit", owes, reverse, "100", "Pending",
+         QStringLiteral("A wager amount of $100.00 means the player will be risking $220.00.\r\n"
+                        "     This will cause the player to exceed their credit limit of $1,000.00.\r\n"
+                        "     The player's current balance is $900.00.")},
         {"reverse risk over the wager limit", pat, reverse, "250", "Pending",
          QStringLiteral("A wager amount of $250.00 means the player will be risking $550.00.\r\n"
                         "     This will cause the player to exceed their wager limit of $500.00.")},

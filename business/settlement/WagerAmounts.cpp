@@ -1,0 +1,67 @@
+#include "business/settlement/WagerAmounts.h"
+
+#include "business/settlement/Pricing_p.h"
+
+#include "common/Conversion.h"
+#include "common/Variant.h"
+
+namespace Corbalt::Settlement {
+
+namespace {
+
+// Money as stored or as typed; nullopt for Null, blank or a text that is no amount.
+std::optional<Currency> AmountOf(const QVariant &value)
+{
+    if (value.typeId() == qMetaTypeId<Currency>())
+        return value.value<Currency>();
+    const QString text = Variant::TrimmedText(value);
+    if (text.isEmpty())
+        return std::nullopt;
+    return Currency::FromText(text);
+}
+
+} // namespace
+
+bool RestoresStake(const PricingWager &wager)
+{
+    const QString betType = Conv::Trim(wager.betType);
+    if (Conv::Left(betType, 2) == QLatin1String("If") || betType == QLatin1String("Reverse")
+        || betType == QLatin1String("Round Robin"))
+        return true;
+    QString vig;
+    return detail::BetTypeIsParlay(betType) && GetPlayerVig(wager, betType, vig);
+}
+
+Currency StakeToPrice(const PricingWager &wager, const QVariant &origWagerAmt)
+{
+    if (wager.result != ResultKind::Lost || !RestoresStake(wager))
+        return wager.wagerAmt;
+    const std::optional<Currency> original = AmountOf(origWagerAmt);
+    if (!original)
+        throw CorbaltError(kPayoutFailed, detail::kPayoutSource,
+                           QStringLiteral("The lost wager has no original stake (OrigWagerAmt) to be priced again "
+                                          "from."));
+    return *original;
+}
+
+AmountColumns WagerAmountsToWrite(ResultKind graded, Currency payout, Currency stake, const QVariant &origWagerAmt,
+                                  const StoredAmounts *stored)
+{
+    AmountColumns columns;
+    columns.wagerAmt = stake;
+    columns.origWagerAmt = stored ? origWagerAmt : QVariant::fromValue(stake);
+    columns.payOut = payout;
+    if (payout < Currency()) {
+        columns.origWagerAmt = QVariant::fromValue(stake);
+        columns.wagerAmt = payout.Abs();
+        columns.payOut = Currency();
+    }
+    if (graded != ResultKind::Lost && graded != ResultKind::Pending)
+        columns.totalPayout = columns.payOut + columns.wagerAmt;
+    const bool paymentStands = stored && stored->result == graded
+        && AmountOf(stored->payOut).value_or(Currency()) == columns.payOut;
+    columns.amtPaid = paymentStands ? stored->amtPaid : Variant::Null();
+    return columns;
+}
+
+} // namespace Corbalt::Settlement

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "business/settlement/PricingInput.h"
+#include "common/Currency.h"
+
+#include <QVariant>
+
+// The amounts a wager's row holds after it is graded and priced, by one rule for the wager's own
+// save and for the grading run: the stake it is priced from, the stake and original stake to
+// store, the payout, the total payout and what stays of an amount recorded as paid.
+namespace Corbalt::Settlement {
+
+// The kinds whose lost wager was stored with what the player owed as its stake: if-wagers,
+// reverses, round robins and a parlay at the player's own parlay vig.
+bool RestoresStake(const PricingWager &wager);
+
+// The stake the wager is graded and priced from. wager.result is the result stored before this
+// grading and wager.wagerAmt the stake held. A lost wager of a restoring kind goes back to
+// origWagerAmt; when that is missing the stake cannot be known and CorbaltError kPayoutFailed is
+// raised: the wager is not written.
+Currency StakeToPrice(const PricingWager &wager, const QVariant &origWagerAmt);
+
+// What the row held before the write; absent for a new wager.
+struct StoredAmounts
+{
+    ResultKind result = ResultKind::Ungraded; // WagerResultID as stored
+    QVariant payOut;                          // Null allowed
+    QVariant amtPaid;
+};
+
+struct AmountColumns
+{
+    Currency wagerAmt;
+    QVariant origWagerAmt; // Currency, or Null as it was
+    Currency payOut;
+    Currency totalPayout;
+    QVariant amtPaid;      // Currency, or Null
+};
+
+// The columns to write for a wager graded `graded` and priced `payout` at `stake`. A negative
+// payout (the player owes more than the stake) becomes the stake, the stake priced moving to the
+// original stake; a new wager's original stake is its stake. The total payout is the stake plus
+// the payout of a wager neither lost nor pending. An amount recorded as paid stands while the
+// result and the payout stay as stored; a new wager has none.
+AmountColumns WagerAmountsToWrite(ResultKind graded, Currency payout, Currency stake, const QVariant &origWagerAmt,
+                                  const StoredAmounts *stored);
+
+} // namespace Corbalt::Settlement
