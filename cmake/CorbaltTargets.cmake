@@ -103,16 +103,20 @@ function(corbalt_add_program name)
   endif()
 endfunction()
 
-# corbalt_add_test(name [GUI] [GROUP_SIZE n] SOURCES ... [DEPENDS ...])
+# corbalt_add_test(name [GUI] [GROUP_SIZE n] [RESOURCE_LOCK lock] SOURCES ... [DEPENDS ...])
 # ctest runs the program once per group of cases (see CorbaltTestGroups.cmake): the cases of one
 # suite on one back-end, at most GROUP_SIZE (default 20) to a process, so ctest -j spreads the
 # groups over the cores and a test costs little beyond its own work. GUI tests get a
-# QApplication (offscreen), the others a QCoreApplication.
+# QApplication (offscreen), the others a QCoreApplication. RESOURCE_LOCK keeps the program's
+# entries from running beside another entry holding the same lock.
+# Held by the tests that make, or count on the absence of, the databases of the program's fixed
+# names ("corbalt", "qzv") on the test cluster.
+set(CORBALT_PROGRAM_DATABASES_LOCK program-databases)
 set(CORBALT_TEST_GROUPS_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/CorbaltTestGroups.cmake)
 set(CORBALT_TEST_TZ "America/Los_Angeles" CACHE STRING "The time zone the tests run in")
 set(CORBALT_TEST_ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TZ=${CORBALT_TEST_TZ};LC_ALL=C.UTF-8")
 function(corbalt_add_test name)
-  cmake_parse_arguments(ARG "GUI" "GROUP_SIZE" "SOURCES;DEPENDS" ${ARGN})
+  cmake_parse_arguments(ARG "GUI" "GROUP_SIZE;RESOURCE_LOCK" "SOURCES;DEPENDS" ${ARGN})
   if(NOT ARG_GROUP_SIZE)
     set(ARG_GROUP_SIZE 20)
   endif()
@@ -136,6 +140,7 @@ set(CORBALT_GROUPS_LIST [==[${base}_tests.cmake]==])
 set(CORBALT_GROUPS_SIZE ${ARG_GROUP_SIZE})
 set(CORBALT_GROUPS_ENVIRONMENT [==[${CORBALT_TEST_ENVIRONMENT}]==])
 set(CORBALT_GROUPS_TIMEOUT 600)
+set(CORBALT_GROUPS_LOCK [==[${ARG_RESOURCE_LOCK}]==])
 set(CORBALT_GROUPS_CMAKE [==[${CMAKE_COMMAND}]==])
 include([==[${CORBALT_TEST_GROUPS_SCRIPT}]==])
 ")
@@ -160,5 +165,6 @@ function(corbalt_add_bench name)
         SKIP_RETURN_CODE 77
         TIMEOUT 300)
     endforeach()
+    set_tests_properties(${name}.Smoke/PostgreSQL PROPERTIES RESOURCE_LOCK ${CORBALT_PROGRAM_DATABASES_LOCK})
   endif()
 endfunction()

@@ -10,6 +10,7 @@
 #   CORBALT_GROUPS_ENVIRONMENT the entries' environment (a ctest list)
 #   CORBALT_GROUPS_TIMEOUT     seconds an entry may take
 #   CORBALT_GROUPS_CMAKE       the cmake program, for its -E env
+#   CORBALT_GROUPS_LOCK        a ctest RESOURCE_LOCK for every entry, or empty
 #
 # A group is the cases of one suite on one back-end (a case named .../SQLite or .../PostgreSQL),
 # cut into entries of at most CORBALT_GROUPS_SIZE cases: "<program>.<suite>[#k][/<back-end>]".
@@ -97,6 +98,10 @@ foreach(group IN LISTS groups)
       "add_test([==[${name}]==] [==[${CORBALT_GROUPS_PROGRAM}]==] [==[--gtest_filter=${filter}]==])\n"
       "set_tests_properties([==[${name}]==] PROPERTIES ENVIRONMENT [==[${CORBALT_GROUPS_ENVIRONMENT}]==]"
       " TIMEOUT ${CORBALT_GROUPS_TIMEOUT} SKIP_RETURN_CODE 77)\n")
+    if(NOT CORBALT_GROUPS_LOCK STREQUAL "")
+      string(APPEND script
+        "set_tests_properties([==[${name}]==] PROPERTIES RESOURCE_LOCK [==[${CORBALT_GROUPS_LOCK}]==])\n")
+    endif()
   endforeach()
 endforeach()
 file(WRITE "${CORBALT_GROUPS_LIST}" "${script}")
