@@ -21,4 +21,8 @@ struct Case
 
 const QList<Case> &AllCases();
 
+// Drops what the start-up cases made on the test cluster, at the end of a run; false when it
+// could not.
+bool DropStartUpDatabases();
+
 } // namespace Corbalt::Bench

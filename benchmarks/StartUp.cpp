@@ -2,6 +2,7 @@
 // CORBALT_QUIT_WHEN_SHOWN, beside an empty QApplication that shows one window the same way.
 
 #include "benchmarks/BenchSupport.h"
+#include "benchmarks/Cases.h"
 #include "benchmarks/WagerRoad.h"
 #include "common/CorbaltError.h"
 #include "platform/recordset/Command.h"
@@ -15,6 +16,7 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
+#include <cstdio>
 #include <map>
 #include <memory>
 
@@ -60,6 +62,22 @@ struct Tree
     QProcessEnvironment environment;
 };
 
+// The program's databases on the test cluster, dropped and, when `make`, made empty.
+bool g_programDatabasesMade = false;
+void programDatabases(bool make)
+{
+    Platform::Connection session = Platform::Connection::OpenPostgreSQL(Testing::PostgresAdminLogin(), nullptr);
+    QSqlQuery query(session.database());
+    for (const char *name : {"corbalt", "qzv"}) {
+        // Names from code constants: a database name cannot be a bound value.
+        if (!query.exec(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(QLatin1String(name)))
+            || (make && !query.exec(QStringLiteral("CREATE DATABASE %1").arg(QLatin1String(name)))))
+            failed(query.lastError().text());
+    }
+    session.Close();
+    g_programDatabasesMade = make;
+}
+
 const Tree &tree(Backend backend)
 {
     static std::map<Backend, Tree> made;
@@ -87,17 +105,7 @@ const Tree &tree(Backend backend)
     if (backend == Backend::PostgreSQL) {
         // The program's databases have fixed names; they are made afresh for the run.
         const Platform::ServerLogin admin = Testing::PostgresAdminLogin();
-        {
-            Platform::Connection session = Platform::Connection::OpenPostgreSQL(admin, nullptr);
-            QSqlQuery query(session.database());
-            for (const char *name : {"corbalt", "qzv"}) {
-                // Names from code constants: a database name cannot be a bound value.
-                if (!query.exec(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(QLatin1String(name)))
-                    || !query.exec(QStringLiteral("CREATE DATABASE %1").arg(QLatin1String(name))))
-                    failed(query.lastError().text());
-            }
-            session.Close();
-        }
+        programDatabases(true);
         dataPath = QStringLiteral("%1:%2").arg(admin.host).arg(admin.port).toUtf8();
         t.environment.insert(QStringLiteral("PGPASSWORD"), admin.password);
         root.mkpath(QStringLiteral("config/QZV Systems"));
@@ -134,6 +142,20 @@ void startBare(benchmark::State &state, Backend backend) { measureStart(state, b
 void startProgram(benchmark::State &state, Backend backend) { measureStart(state, backend, true); }
 
 } // namespace
+
+bool DropStartUpDatabases()
+{
+    // Tests on the same cluster count on the program's names being free.
+    if (!g_programDatabasesMade)
+        return true;
+    try {
+        programDatabases(false);
+        return true;
+    } catch (const CorbaltError &e) {
+        std::fprintf(stderr, "cannot drop the start-up databases: %s\n", e.what());
+        return false;
+    }
+}
 
 QList<Case> StartUpCases()
 {

@@ -284,6 +284,8 @@ int main(int argc, char **argv)
     SummaryReporter reporter;
     benchmark::RunSpecifiedBenchmarks(summary ? &reporter : nullptr);
     Bench::DropDatabases();
+    if (!Bench::DropStartUpDatabases())
+        g_failed = true;
     benchmark::Shutdown();
     return g_failed ? 1 : 0;
 }

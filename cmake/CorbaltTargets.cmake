@@ -1,6 +1,11 @@
 # One helper per target kind, so that adding a library, a program or a test is one short block.
 
 set(CORBALT_WARNINGS -Wall -Wextra)
+if(CMAKE_UNITY_BUILD)
+  # In a batch the sources are included files, and GCC takes a fixture class of a test's
+  # anonymous namespace for one declared in a header.
+  list(APPEND CORBALT_WARNINGS -Wno-subobject-linkage)
+endif()
 
 function(_corbalt_flags target)
   target_compile_options(${target} PRIVATE ${CORBALT_WARNINGS})
@@ -167,4 +172,10 @@ function(corbalt_add_bench name)
     endforeach()
     set_tests_properties(${name}.Smoke/PostgreSQL PROPERTIES RESOURCE_LOCK ${CORBALT_PROGRAM_DATABASES_LOCK})
   endif()
+endfunction()
+
+# corbalt_compile_alone(target source ...): sources compiled on their own, outside the target's
+# unity batches, because a name in their anonymous namespace is another source's too.
+function(corbalt_compile_alone target)
+  set_source_files_properties(${ARGN} TARGET_DIRECTORY ${target} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
 endfunction()

@@ -15,7 +15,6 @@ namespace Corbalt::Shell {
 
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
 const QString kContactManager = QStringLiteral("Please contact the sportsbook manager for assistance.");
 // The short date formats that already read month first, as "*FORMAT*" entries.
 const QString kUSFormats = QStringLiteral("*M/D/YYYY*M/D/YY*MM/DD/YY*MM/DD/YYYY*");

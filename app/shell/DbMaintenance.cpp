@@ -1,11 +1,14 @@
 #include "app/shell/DbMaintenance.h"
 
+#include <QDir>
 #include <QLocale>
 #include <QRegularExpression>
 
 #include <algorithm>
 
 namespace Corbalt::Shell {
+
+QString NativePath(const QString &path) { return QDir::toNativeSeparators(QDir::cleanPath(path)); }
 
 namespace RestorePointNames {
 

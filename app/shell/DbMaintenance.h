@@ -35,6 +35,14 @@ struct RestorePoint
 // The names and texts of restore points. A point is named by its backup time, "yyyy-mm-dd
 // (hh,mm,ss)" on a 24-hour clock, so that names sort in time order; a second backup within the
 // same second takes " #2" after it, so that it never replaces the first.
+// Shared by both engines: the sources their errors name, the most restore points one second can
+// name, and a path as the user reads it.
+inline const QString kBackupSource = QStringLiteral("Backup Data");
+inline const QString kRestoreSource = QStringLiteral("Restore Data");
+inline const QString kDeleteSource = QStringLiteral("Delete Restore Point");
+inline constexpr int kMostPerSecond = 9999;
+QString NativePath(const QString &path);
+
 namespace RestorePointNames {
 QString Name(const QDateTime &stamp, int sequence);
 // The stamp and sequence of a name; nothing for a name not of that form (another folder or

@@ -14,20 +14,14 @@ namespace Corbalt::Shell {
 
 namespace {
 
-const QString kBackupSource = QStringLiteral("Backup Data");
-const QString kRestoreSource = QStringLiteral("Restore Data");
-const QString kDeleteSource = QStringLiteral("Delete Restore Point");
 const QString kInfoFile = QStringLiteral("Info.txt");
-constexpr int kMostPerSecond = 9999;
-
-QString native(const QString &path) { return QDir::toNativeSeparators(QDir::cleanPath(path)); }
 
 void writeText(const QString &file, const QString &text, std::uint32_t number, const QString &source)
 {
     QSaveFile out(file);
     if (!out.open(QIODevice::WriteOnly) || out.write(text.toUtf8()) < 0 || !out.commit())
         throw CorbaltError(number, source,
-                           QStringLiteral("Could not write %1: %2").arg(native(file), out.errorString()));
+                           QStringLiteral("Could not write %1: %2").arg(NativePath(file), out.errorString()));
 }
 
 // A copy of a point is the book only when SQLite finds it sound, it is our product database,
@@ -101,7 +95,7 @@ QString LocalDbMaintenance::BackupRoot(const QString &dataFolder)
 
 QString LocalDbMaintenance::BackupFolder() const
 {
-    return native(m_root) + QDir::separator();
+    return NativePath(m_root) + QDir::separator();
 }
 
 QString LocalDbMaintenance::PointFolder(const RestorePoint &point) const
@@ -118,12 +112,12 @@ RestorePoint LocalDbMaintenance::Backup(const BackupRequest &request)
     }
     if (files.isEmpty())
         throw CorbaltError(kNoDatabaseFiles, kBackupSource,
-                           QStringLiteral("No datbase files found in:\r\n\r\n") + native(m_dataFolder) +
+                           QStringLiteral("No datbase files found in:\r\n\r\n") + NativePath(m_dataFolder) +
                                QDir::separator());
     QDir root(m_root);
     if (!root.mkpath(QStringLiteral(".")))
         throw CorbaltError(kBackupFailed, kBackupSource,
-                           QStringLiteral("Could not make the backup folder %1.").arg(native(m_root)));
+                           QStringLiteral("Could not make the backup folder %1.").arg(NativePath(m_root)));
 
     // The folder is taken by making it: a backup in the same second finds it taken and uses
     // the next number, so it never empties another backup's folder.
@@ -136,7 +130,7 @@ RestorePoint LocalDbMaintenance::Backup(const BackupRequest &request)
             break;
         if (!root.exists(name))
             throw CorbaltError(kBackupFailed, kBackupSource,
-                               QStringLiteral("Could not make the folder %1.").arg(native(root.filePath(name))));
+                               QStringLiteral("Could not make the folder %1.").arg(NativePath(root.filePath(name))));
     }
     const QString folder = root.filePath(name);
     try {
@@ -206,12 +200,12 @@ RestorePoint LocalDbMaintenance::Restore(const RestorePoint &point, const Backup
     QTemporaryDir scratch(QDir(m_dataFolder).filePath(QStringLiteral(".restore-XXXXXX")));
     if (!scratch.isValid())
         throw CorbaltError(kRestoreFailed, kRestoreSource,
-                           QStringLiteral("Could not make a scratch folder in %1.").arg(native(m_dataFolder)));
+                           QStringLiteral("Could not make a scratch folder in %1.").arg(NativePath(m_dataFolder)));
     for (const QString &file : files) {
         const QString copy = QDir(scratch.path()).filePath(file);
         if (!QFile::copy(pointFolder.filePath(file), copy))
             throw CorbaltError(kRestoreFailed, kRestoreSource,
-                               QStringLiteral("Could not read %1.").arg(native(pointFolder.filePath(file))));
+                               QStringLiteral("Could not read %1.").arg(NativePath(pointFolder.filePath(file))));
         QFile::setPermissions(copy, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         checkCopy(copy, file);
     }
@@ -242,7 +236,7 @@ void LocalDbMaintenance::Delete(const RestorePoint &point)
                                           "deleted."));
     if (!QDir(PointFolder(point)).removeRecursively())
         throw CorbaltError(kDeleteFailed, kDeleteSource,
-                           QStringLiteral("Could not delete all of %1.").arg(native(PointFolder(point))));
+                           QStringLiteral("Could not delete all of %1.").arg(NativePath(PointFolder(point))));
 }
 
 } // namespace Corbalt::Shell

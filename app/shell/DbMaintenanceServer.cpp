@@ -17,20 +17,14 @@ namespace Corbalt::Shell {
 
 namespace {
 
-const QString kBackupSource = QStringLiteral("Backup Data");
-const QString kRestoreSource = QStringLiteral("Restore Data");
-const QString kDeleteSource = QStringLiteral("Delete Restore Point");
 const QString kPrefix = QStringLiteral("Corbalt");
 const QString kDumpSuffix = QStringLiteral(".bak");
 const QString kDescriptionSuffix = QStringLiteral(".txt");
 const QString kPartialSuffix = QStringLiteral(".partial");
-constexpr int kMostPerSecond = 9999;
 // How long a restore waits for each session it ends, and for a lock another session holds.
 constexpr int kTerminateWaitMs = 5000;
 constexpr int kRestoreLockWaitMs = 30000;
 constexpr int kSessionRounds = 3;
-
-QString native(const QString &path) { return QDir::toNativeSeparators(QDir::cleanPath(path)); }
 
 // The newest of PostgreSQL's own folders, which is what Debian's wrapper on the PATH would pick
 // for a server of another computer, without the wrapper's start-up; else the PATH.
@@ -88,7 +82,7 @@ void ServerDbMaintenance::SetPrograms(QString pgDump, QString pgRestore)
 
 QString ServerDbMaintenance::BackupFolder() const
 {
-    return native(m_folder) + QDir::separator();
+    return NativePath(m_folder) + QDir::separator();
 }
 
 QString ServerDbMaintenance::DumpFile(const RestorePoint &point) const
@@ -146,7 +140,7 @@ RestorePoint ServerDbMaintenance::Backup(const BackupRequest &request)
     QDir folder(m_folder);
     if (!folder.mkpath(QStringLiteral(".")))
         throw CorbaltError(kBackupFailed, kBackupSource,
-                           QStringLiteral("Could not make the backup folder %1.").arg(native(m_folder)));
+                           QStringLiteral("Could not make the backup folder %1.").arg(NativePath(m_folder)));
 
     // The name is taken by making its description file: a backup in the same second finds it
     // taken and uses the next number, so it never replaces another backup.
@@ -164,7 +158,7 @@ RestorePoint ServerDbMaintenance::Backup(const BackupRequest &request)
         if (!description.exists())
             throw CorbaltError(kBackupFailed, kBackupSource,
                                QStringLiteral("Could not write %1: %2")
-                                   .arg(native(description.fileName()), description.errorString()));
+                                   .arg(NativePath(description.fileName()), description.errorString()));
     }
     const QString dump = DumpFile(point);
     const QString partial = dump + kPartialSuffix;
@@ -174,12 +168,12 @@ RestorePoint ServerDbMaintenance::Backup(const BackupRequest &request)
                 QStringList{QStringLiteral("--dbname"), m_login.database},
             kBackupFailed, kBackupSource, environment());
         if (!QFile::rename(partial, dump))
-            throw CorbaltError(kBackupFailed, kBackupSource, QStringLiteral("Could not name the dump %1.").arg(native(dump)));
+            throw CorbaltError(kBackupFailed, kBackupSource, QStringLiteral("Could not name the dump %1.").arg(NativePath(dump)));
         const QByteArray text = Description(request).toUtf8();
         if (description.write(text) != text.size() || !description.flush())
             throw CorbaltError(kBackupFailed, kBackupSource,
                                QStringLiteral("Could not write %1: %2")
-                                   .arg(native(description.fileName()), description.errorString()));
+                                   .arg(NativePath(description.fileName()), description.errorString()));
         description.close();
     } catch (const CorbaltError &) {
         description.close();
@@ -483,10 +477,10 @@ void ServerDbMaintenance::Delete(const RestorePoint &point)
                            QStringLiteral("Could not find the file of this restore point. It may have already been "
                                           "deleted."));
     if (!QFile::remove(DumpFile(point)))
-        throw CorbaltError(kDeleteFailed, kDeleteSource, QStringLiteral("Could not delete %1.").arg(native(DumpFile(point))));
+        throw CorbaltError(kDeleteFailed, kDeleteSource, QStringLiteral("Could not delete %1.").arg(NativePath(DumpFile(point))));
     if (QFileInfo::exists(DescriptionFile(point)) && !QFile::remove(DescriptionFile(point)))
         throw CorbaltError(kDeleteFailed, kDeleteSource,
-                           QStringLiteral("Could not delete %1.").arg(native(DescriptionFile(point))));
+                           QStringLiteral("Could not delete %1.").arg(NativePath(DescriptionFile(point))));
 }
 
 } // namespace Corbalt::Shell

@@ -32,7 +32,7 @@ constexpr int kOpenReadWrite = 0x00000002;
     throw CorbaltError(kRestoreFailed, kSource, description);
 }
 
-QString native(const QString &path) { return QDir::toNativeSeparators(path); }
+QString nativeFile(const QString &path) { return QDir::toNativeSeparators(path); }
 
 // The online backup API is not offered by QtSql. It is taken from the SQLite library that Qt's
 // SQLite driver itself loads (libsqlite3.so.0 on Debian), so the program needs no header or
@@ -89,7 +89,7 @@ public:
         if (rc != kSqliteOk) {
             const QString why = m_db ? QString::fromUtf8(api.errmsg(m_db)) : QString::fromUtf8(api.errstr(rc));
             close();
-            fail(QStringLiteral("Could not open %1: %2").arg(native(file), why));
+            fail(QStringLiteral("Could not open %1: %2").arg(nativeFile(file), why));
         }
         api.busy_timeout(m_db, kBusyTimeoutMs);
     }
@@ -117,7 +117,7 @@ SqliteFile::SqliteFile(const QString &file, bool readOnly)
 {
     // QtSql would make a missing file; a missing file is an error here.
     if (!QFileInfo(file).isFile())
-        fail(QStringLiteral("The database file %1 does not exist.").arg(native(file)));
+        fail(QStringLiteral("The database file %1 does not exist.").arg(nativeFile(file)));
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
     db.setDatabaseName(file);
     QString options = QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(kBusyTimeoutMs);
@@ -128,7 +128,7 @@ SqliteFile::SqliteFile(const QString &file, bool readOnly)
         const QString why = db.lastError().text();
         db = QSqlDatabase();
         QSqlDatabase::removeDatabase(m_name);
-        fail(QStringLiteral("Could not open %1: %2").arg(native(file), why));
+        fail(QStringLiteral("Could not open %1: %2").arg(nativeFile(file), why));
     }
 }
 
@@ -168,25 +168,25 @@ void SqliteFile::VacuumInto(const QString &target)
     query.addBindValue(target);
     if (!query.exec())
         fail(QStringLiteral("Could not copy %1 to %2: %3")
-                 .arg(native(m_file), native(target), query.lastError().text().trimmed()));
+                 .arg(nativeFile(m_file), nativeFile(target), query.lastError().text().trimmed()));
 }
 
 void SqliteFile::WriteInto(const QString &source, const QString &live)
 {
     const SqliteApi &api = SqliteApi::Get();
     if (!QFileInfo(live).isFile())
-        fail(QStringLiteral("The database file %1 does not exist.").arg(native(live)));
+        fail(QStringLiteral("The database file %1 does not exist.").arg(nativeFile(live)));
     Handle from(api, source, kOpenReadOnly);
     Handle to(api, live, kOpenReadWrite);
     sqlite3_backup *backup = api.backup_init(to.get(), "main", from.get(), "main");
     if (!backup)
-        fail(QStringLiteral("Could not write %1: %2").arg(native(live), QString::fromUtf8(api.errmsg(to.get()))));
+        fail(QStringLiteral("Could not write %1: %2").arg(nativeFile(live), QString::fromUtf8(api.errmsg(to.get()))));
     const int rc = api.backup_step(backup, -1);
     api.backup_finish(backup);
     if (rc == kSqliteBusy || rc == kSqliteLocked)
-        fail(QStringLiteral("Another program is using %1 and kept it locked; nothing was changed.").arg(native(live)));
+        fail(QStringLiteral("Another program is using %1 and kept it locked; nothing was changed.").arg(nativeFile(live)));
     if (rc != kSqliteDone)
-        fail(QStringLiteral("Could not write %1: %2").arg(native(live), QString::fromUtf8(api.errstr(rc))));
+        fail(QStringLiteral("Could not write %1: %2").arg(nativeFile(live), QString::fromUtf8(api.errstr(rc))));
 }
 
 } // namespace Corbalt::Shell

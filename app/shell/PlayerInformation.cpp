@@ -13,7 +13,6 @@ namespace Corbalt::Shell {
 
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
 const QString kRule = QString(80, u'=');
 
 // A null amount reads as 0, as an empty text did.

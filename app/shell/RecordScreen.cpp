@@ -28,7 +28,6 @@ namespace {
 
 const char *const kDataField = "DataField";
 const char *const kKeyed = "Keyed";
-const QString kCrLf = QStringLiteral("\r\n");
 
 // On for any true value, off for null or a value no flag can take.
 bool checkedBy(const QVariant &value)

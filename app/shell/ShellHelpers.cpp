@@ -13,12 +13,6 @@ namespace Corbalt::Shell {
 
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
-
-} // namespace
-
-namespace {
-
 template <typename Read>
 bool readBoolean(const QString &iniFile, bool defaultValue, Read read)
 {

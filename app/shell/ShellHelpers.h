@@ -14,6 +14,9 @@ class QWidget;
 
 namespace Corbalt::Shell {
 
+// The line break of the screens' messages and texts.
+inline const QString kCrLf = QStringLiteral("\r\n");
+
 // Readers of an INI file that may be missing (the product's "Corbalt.ini"); sections come with
 // their brackets. The boolean is true exactly when the trimmed value reads as the number 1; an
 // empty value, a missing key or file, or any failure gives the default. The string is the value

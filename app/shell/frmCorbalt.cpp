@@ -28,7 +28,6 @@ namespace Corbalt::Shell {
 
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
 const QString kProductCode = QStringLiteral("XQB");
 
 QString VersionText(Application &app)

@@ -23,7 +23,6 @@ namespace Corbalt::Shell {
 
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
 const QString kTitle = QStringLiteral("Corbalt");
 const QString kNotSelected = QStringLiteral("A restore point hasn't been selected.");
 const QString kFolderGone = QStringLiteral("Could not find folder for this restore point. It may have already been "

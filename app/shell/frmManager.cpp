@@ -32,7 +32,6 @@ namespace Corbalt::Shell {
 
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
 const QString kBalance = QStringLiteral("Balance");
 const QString kVigAmt = QStringLiteral("VigAmt");
 

@@ -1,4 +1,5 @@
 #include "app/shell/frmMessage.h"
+#include "app/shell/ShellHelpers.h"
 
 #include "common/Conversion.h"
 #include "common/Clock.h"
@@ -29,7 +30,6 @@ namespace Corbalt::Shell {
 
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
 const QString kDefaultFont = QStringLiteral("MS Sans Serif");
 
 // Designed places, in twips.

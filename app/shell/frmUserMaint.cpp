@@ -1,4 +1,5 @@
 #include "app/shell/frmUserMaint.h"
+#include "app/shell/ShellHelpers.h"
 
 #include "business/datacore/CAppConfig.h"
 #include "common/PromptService.h"
@@ -18,7 +19,6 @@ namespace Corbalt::Shell {
 
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
 
 enum Text { UserID = 0, UserName, Password, Verify };
 enum Check { PasswordRequired = 0, Active, UserIDMatchAlias };
