@@ -11,6 +11,7 @@
 #   CORBALT_GROUPS_TIMEOUT     seconds an entry may take
 #   CORBALT_GROUPS_CMAKE       the cmake program, for its -E env
 #   CORBALT_GROUPS_LOCK        a ctest RESOURCE_LOCK for every entry, or empty
+#   CORBALT_GROUPS_SETTINGS    the file that sets these (rewritten only when they change)
 #
 # A group is the cases of one suite on one back-end (a case named .../SQLite or .../PostgreSQL),
 # cut into entries of at most CORBALT_GROUPS_SIZE cases: "<program>.<suite>[#k][/<back-end>]".
@@ -24,7 +25,8 @@ endif()
 
 if(EXISTS "${CORBALT_GROUPS_LIST}" AND
    "${CORBALT_GROUPS_LIST}" IS_NEWER_THAN "${CORBALT_GROUPS_PROGRAM}" AND
-   "${CORBALT_GROUPS_LIST}" IS_NEWER_THAN "${CMAKE_CURRENT_LIST_FILE}")
+   "${CORBALT_GROUPS_LIST}" IS_NEWER_THAN "${CMAKE_CURRENT_LIST_FILE}" AND
+   "${CORBALT_GROUPS_LIST}" IS_NEWER_THAN "${CORBALT_GROUPS_SETTINGS}")
   include("${CORBALT_GROUPS_LIST}")
   return()
 endif()
