@@ -297,4 +297,9 @@ void CountRows(benchmark::State &state, int rowsPerIteration)
                            benchmark::Counter::kIsRate);
 }
 
+void Fail(const QString &what)
+{
+    throw CorbaltError(Platform::kDatabaseFailure, QStringLiteral("Bench"), what);
+}
+
 } // namespace Corbalt::Bench

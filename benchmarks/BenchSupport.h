@@ -36,6 +36,8 @@ Platform::Connection &Database(Purpose purpose, Platform::Backend backend);
 // A connection of its own to that database, for another thread.
 Platform::Connection OpenAnother(Purpose purpose, Platform::Backend backend);
 void DropDatabases();
+// Ends a case that cannot go on: a database error from the bench.
+[[noreturn]] void Fail(const QString &what);
 // The player every generated wager belongs to.
 qint32 BenchPlayer(Purpose purpose, Platform::Backend backend);
 

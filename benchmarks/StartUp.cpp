@@ -26,16 +26,11 @@ using Platform::Backend;
 
 namespace {
 
-[[noreturn]] void failed(const QString &what)
-{
-    throw CorbaltError(Platform::kDatabaseFailure, QStringLiteral("Bench"), what);
-}
-
 void write(const QString &file, const QByteArray &text)
 {
     QFile out(file);
     if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(text) != text.size())
-        failed(QStringLiteral("cannot write ") + file);
+        Fail(QStringLiteral("cannot write ") + file);
 }
 
 // Runs a program to its end; its standard error joins the failure when it ends badly.
@@ -46,7 +41,7 @@ void runToEnd(const QString &program, const QStringList &arguments, const QProce
     process.setProcessChannelMode(QProcess::SeparateChannels);
     process.start(program, arguments);
     if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
-        failed(QStringLiteral("%1 ended with %2: %3")
+        Fail(QStringLiteral("%1 ended with %2: %3")
                    .arg(QFileInfo(program).fileName())
                    .arg(process.exitCode())
                    .arg(QString::fromLocal8Bit(process.readAllStandardError()).trimmed()));
@@ -72,7 +67,7 @@ void programDatabases(bool make)
         // Names from code constants: a database name cannot be a bound value.
         if (!query.exec(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(QLatin1String(name)))
             || (make && !query.exec(QStringLiteral("CREATE DATABASE %1").arg(QLatin1String(name)))))
-            failed(query.lastError().text());
+            Fail(query.lastError().text());
     }
     session.Close();
     g_programDatabasesMade = make;
@@ -87,7 +82,7 @@ const Tree &tree(Backend backend)
     Tree t;
     t.folder = std::make_unique<QTemporaryDir>();
     if (!t.folder->isValid())
-        failed(QStringLiteral("no temporary folder"));
+        Fail(QStringLiteral("no temporary folder"));
     const QDir root(t.folder->path());
     for (const char *dir : {"Data", "Corbalt/Data", "Corbalt/Help", "Reports", "config"})
         root.mkpath(QString::fromLatin1(dir));
@@ -95,7 +90,7 @@ const Tree &tree(Backend backend)
     const QString installer = root.filePath(QStringLiteral("Corbalt/InstallXBdb"));
     if (!QFile::copy(QStringLiteral(CORBALT_BENCH_PROGRAM), t.program)
         || !QFile::copy(QStringLiteral(CORBALT_BENCH_INSTALLER), installer))
-        failed(QStringLiteral("cannot copy the program into ") + root.path());
+        Fail(QStringLiteral("cannot copy the program into ") + root.path());
 
     t.environment = QProcessEnvironment::systemEnvironment();
     t.environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));

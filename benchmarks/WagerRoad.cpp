@@ -35,11 +35,6 @@ namespace {
 
 constexpr int kPending = 1;
 
-[[noreturn]] void failed(const QString &what)
-{
-    throw CorbaltError(Platform::kDatabaseFailure, QStringLiteral("Bench"), what);
-}
-
 // A value as hand-written code binds it: BareBind, and dates as SQLite stores them.
 QVariant bare(const QVariant &value, Backend backend)
 {
@@ -61,7 +56,7 @@ QSqlQuery exec(const Connection &db, const QString &sql, const QVariantList &val
         return query.exec();
     }();
     if (!ok)
-        failed(sql + QStringLiteral(": ") + query.lastError().text());
+        Fail(sql + QStringLiteral(": ") + query.lastError().text());
     return query;
 }
 
@@ -206,7 +201,7 @@ public:
         auto wagers = std::make_unique<CWagers>();
         wagers->SetActiveConnection(m_db);
         if (!wagers->AddNew(m_book.book.seasonId, dayText(m_book.day)))
-            failed(QStringLiteral("no new wager"));
+            Fail(QStringLiteral("no new wager"));
         CWager *wager = wagers->Item(1);
         const MixWager mix = mixWager(m_book, i);
         set(wager->Fields(), "PlayerID", QString::number(m_player));
@@ -219,7 +214,7 @@ public:
                 if (candidate->Number(QStringLiteral("ScheduleID")) == p.game->id)
                     pick = candidate.get();
             if (!pick)
-                failed(QStringLiteral("game %1 is not on the board").arg(p.game->id));
+                Fail(QStringLiteral("game %1 is not on the board").arg(p.game->id));
             if (p.side == MixPick::Over) {
                 set(pick->Fields(), "OverUnderID", QStringLiteral("1"));
                 set(pick->Fields(), "OUAmt", p.game->total);
@@ -244,7 +239,7 @@ public:
                 for (auto &pick : wager->Picks())
                     why << pick->Errors();
             }
-            failed(QStringLiteral("save refused: ") + why.join(QStringLiteral("; ")));
+            Fail(QStringLiteral("save refused: ") + why.join(QStringLiteral("; ")));
         }
     }
 
@@ -253,7 +248,7 @@ private:
     {
         CField *field = fields.Item(QString::fromLatin1(name));
         if (!field)
-            failed(QStringLiteral("no field ") + QLatin1String(name));
+            Fail(QStringLiteral("no field ") + QLatin1String(name));
         field->SetValue(value);
     }
 
@@ -279,7 +274,7 @@ public:
         const QDateTime now = QDateTime::currentDateTime();
         QSqlDatabase db = m_db.database();
         if (!db.transaction())
-            failed(db.lastError().text());
+            Fail(db.lastError().text());
         QSqlQuery wager = exec(m_db,
                                QStringLiteral("INSERT INTO Wager (PlayerID, CustomBetID, WagerResultID, WagerAmt, "
                                               "OrigWagerAmt, PayOut, TotalPayout, AmtPaid, ParlayCard, TeaserCard, "
@@ -291,7 +286,7 @@ public:
                                 QVariant::fromValue(stake * 0.9090909), QVariant::fromValue(Currency()), now, now,
                                 QStringLiteral("clerk"), QStringLiteral("clerk")});
         if (!wager.next())
-            failed(QStringLiteral("no WagerID"));
+            Fail(QStringLiteral("no WagerID"));
         const qint32 wagerID = wager.value(0).toInt();
         wager.finish();
         for (const MixPick &p : w.picks) {
@@ -309,7 +304,7 @@ public:
                   total ? QVariant(p.game->total) : none, total ? QVariant(QStringLiteral("-110")) : none, now});
         }
         if (!db.commit())
-            failed(db.lastError().text());
+            Fail(db.lastError().text());
         benchmark::DoNotOptimize(backend);
     }
 
@@ -437,7 +432,7 @@ void ungrade(const Connection &db)
     exec(db, QStringLiteral("UPDATE Picks SET MoneyLineResultID = NULL, LineResultID = NULL, OUResultID = NULL"));
     exec(db, QStringLiteral("UPDATE Wager SET WagerResultID = ?, WagerAmt = OrigWagerAmt, PayOut = 0"), {kPending});
     if (!sql.commit())
-        failed(sql.lastError().text());
+        Fail(sql.lastError().text());
 }
 
 // The grading run of every day of the book through CWagers::UpdateResults.
@@ -448,7 +443,7 @@ void gradeAll(const Connection &db, const BigBook &b)
     for (int day = 0; day < b.size.days; ++day)
         wagers.UpdateResults(b.book.seasonId, dayText(b.size.firstDay.addDays(day)), 0);
     if (!wagers.GradingErrors().isEmpty())
-        failed(wagers.GradingErrors().first());
+        Fail(wagers.GradingErrors().first());
 }
 
 // The values the grading wrote, kept for the bare case to write them again.
@@ -479,7 +474,7 @@ void bareGrade(const Connection &db)
                             "PayOut = G.PayOut "
                             "FROM BenchGradedWager G WHERE G.WagerID = Wager.WagerID"));
     if (!sql.commit())
-        failed(sql.lastError().text());
+        Fail(sql.lastError().text());
 }
 
 // The least the grading run's writes can cost: the same rows written to the same values with its
@@ -510,7 +505,7 @@ void savepointGrade(const Connection &db)
     wager.prepare(QStringLiteral("UPDATE Wager SET WagerResultID = ?, WagerAmt = ?, PayOut = ? WHERE WagerID = ?"));
     const auto run = [](QSqlQuery &query, const QString &text = QString()) {
         if (!(text.isEmpty() ? query.exec() : query.exec(text)))
-            failed(query.lastError().text());
+            Fail(query.lastError().text());
     };
     for (size_t at = 0; at < wagers.size(); at += 2000) {
         sql.transaction();
@@ -531,7 +526,7 @@ void savepointGrade(const Connection &db)
             run(release, QStringLiteral("RELEASE SAVEPOINT w"));
         }
         if (!sql.commit())
-            failed(sql.lastError().text());
+            Fail(sql.lastError().text());
     }
 }
 
@@ -607,7 +602,7 @@ Search searchOf(const Connection &db, const BigBook &b, bool byResult)
     QSqlQuery wager = exec(db, QStringLiteral("SELECT PlayerID, AddDate, WagerResultID FROM Wager WHERE WagerID = ?"),
                            {b.book.firstWagerId + std::min<qint64>(3, b.book.wagers - 1)});
     if (!wager.next())
-        failed(QStringLiteral("the book has no wagers"));
+        Fail(QStringLiteral("the book has no wagers"));
     Search s;
     s.from = QDate::fromString(wager.value(1).toString().left(10), Qt::ISODate);
     if (byResult) {

@@ -14,7 +14,7 @@ namespace {
 
 using detail::ConvSource;
 
-[[noreturn]] void raise(std::uint32_t number) { RuntimeError::Raise(number, ConvSource); }
+using detail::raise;
 
 constexpr qint64 MsecsPerDay = 86400000;
 constexpr int FirstYear = 100;

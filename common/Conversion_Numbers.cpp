@@ -75,7 +75,7 @@ using detail::Decimal;
 
 namespace {
 
-[[noreturn]] void raise(std::uint32_t number) { RuntimeError::Raise(number, ConvSource); }
+using detail::raise;
 
 bool isValBlank(QChar c)
 {

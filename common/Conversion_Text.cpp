@@ -10,7 +10,7 @@ using detail::ConvSource;
 
 namespace {
 
-[[noreturn]] void raise(std::uint32_t number) { RuntimeError::Raise(number, ConvSource); }
+using detail::raise;
 
 void requireNonNegative(qsizetype n)
 {

@@ -3,6 +3,7 @@
 // Shared between the conversion module's source files; not for use elsewhere.
 
 #include "common/Decimal.h"
+#include "common/RuntimeErrors.h"
 
 #include <QDateTime>
 #include <QVariant>
@@ -12,6 +13,8 @@
 namespace Corbalt::detail {
 
 inline const QString ConvSource = QStringLiteral("Conversion");
+
+[[noreturn]] inline void raise(std::uint32_t number) { RuntimeError::Raise(number, ConvSource); }
 
 bool IsCurrency(const QVariant &value);
 // Numbers, booleans (-1/0) and Currency.

@@ -19,9 +19,8 @@ namespace Corbalt::Shell {
 
 namespace {
 
-
-enum Text { UserID = 0, UserName, Password, Verify };
-enum Check { PasswordRequired = 0, Active, UserIDMatchAlias };
+enum UserText { UserID = 0, UserName, UserPassword, UserVerify };
+enum UserCheck { UserPasswordRequired = 0, UserActive, UserIDMatchAlias };
 
 void showCritical(const CorbaltError &e)
 {
@@ -75,7 +74,7 @@ frmUserMaint::frmUserMaint(const Platform::Connection &connection, QWidget *pare
     user->addWidget(AddText(UserName, QStringLiteral("UserName"), fraUser), 2, 1);
     user->addWidget(new QLabel(QStringLiteral("Role:"), fraUser), 3, 0);
     user->addWidget(AddCombo(0, QStringLiteral("RoleID"), false, true, fraUser), 3, 1);
-    user->addWidget(AddCheck(Active, QStringLiteral("Active"), QStringLiteral("Active"), fraUser), 4, 1);
+    user->addWidget(AddCheck(UserActive, QStringLiteral("Active"), QStringLiteral("Active"), fraUser), 4, 1);
     user->addWidget(AddCheck(UserIDMatchAlias, QStringLiteral("UserIDMatchAlias"),
                              QStringLiteral("User ID must match Player Alias"), fraUser),
                     5, 1);
@@ -84,15 +83,15 @@ frmUserMaint::frmUserMaint(const Platform::Connection &connection, QWidget *pare
     auto *fraSecurity = new QGroupBox(QStringLiteral("Security"), m_body);
     fraSecurity->setObjectName(QStringLiteral("fraSecurity"));
     auto *security = new QGridLayout(fraSecurity);
-    security->addWidget(AddCheck(PasswordRequired, QStringLiteral("PasswordRequired"),
+    security->addWidget(AddCheck(UserPasswordRequired, QStringLiteral("PasswordRequired"),
                                  QStringLiteral("Prompt for password when Corbalt starts-up"), fraSecurity),
                         0, 0, 1, 2);
     security->addWidget(new QLabel(QStringLiteral("New Password:"), fraSecurity), 1, 0);
-    security->addWidget(AddText(Password, QStringLiteral("Password"), fraSecurity), 1, 1);
+    security->addWidget(AddText(UserPassword, QStringLiteral("Password"), fraSecurity), 1, 1);
     security->addWidget(new QLabel(QStringLiteral("Verify Password:"), fraSecurity), 2, 0);
-    security->addWidget(AddText(Verify, QString(), fraSecurity), 2, 1);
-    txtData(Password)->setEchoMode(QLineEdit::Password);
-    txtData(Verify)->setEchoMode(QLineEdit::Password);
+    security->addWidget(AddText(UserVerify, QString(), fraSecurity), 2, 1);
+    txtData(UserPassword)->setEchoMode(QLineEdit::Password);
+    txtData(UserVerify)->setEchoMode(QLineEdit::Password);
     m_lblPasswordSet = new QLabel(QStringLiteral("A password is set. Leave both boxes empty to keep it."), fraSecurity);
     m_lblPasswordSet->setObjectName(QStringLiteral("lblPasswordSet"));
     m_lblPasswordSet->setWordWrap(true);
@@ -162,7 +161,7 @@ void frmUserMaint::GetUser(const QString &sUserID)
 
 void frmUserMaint::LoadControls()
 {
-    txtData(Verify)->clear();
+    txtData(UserVerify)->clear();
     RecordScreen::LoadControls();
     SetPasswordControls();
     UpdateStatus();
@@ -177,8 +176,8 @@ void frmUserMaint::UpdateStatus()
 
 void frmUserMaint::SetPasswordControls()
 {
-    const bool required = chkData(PasswordRequired)->isChecked();
-    const QString typed = SyncPasswordBoxes(Password, Verify, required);
+    const bool required = chkData(UserPasswordRequired)->isChecked();
+    const QString typed = SyncPasswordBoxes(UserPassword, UserVerify, required);
     if (required)
         m_user->SetVerifyPassword(typed);
     // The stored password is never shown; the note says there is one.
@@ -187,13 +186,13 @@ void frmUserMaint::SetPasswordControls()
         stored = !m_currentUserID.isEmpty() && m_user->StoredPasswordExists(m_currentUserID);
     } catch (const CorbaltError &) {
     }
-    m_lblPasswordSet->setVisible(stored && chkData(PasswordRequired)->isChecked());
+    m_lblPasswordSet->setVisible(stored && chkData(UserPasswordRequired)->isChecked());
 }
 
 void frmUserMaint::txtData_Validate(int index)
 {
-    if (index == Verify) {
-        m_user->SetVerifyPassword(txtData(Verify)->text());
+    if (index == UserVerify) {
+        m_user->SetVerifyPassword(txtData(UserVerify)->text());
         return;
     }
     RecordScreen::txtData_Validate(index);
@@ -201,7 +200,7 @@ void frmUserMaint::txtData_Validate(int index)
 
 void frmUserMaint::chkData_Click(int index)
 {
-    if (index == PasswordRequired)
+    if (index == UserPasswordRequired)
         SetPasswordControls();
 }
 
@@ -224,8 +223,8 @@ bool frmUserMaint::SaveRecord()
         m_onUsersChanged(m_currentUserID);
     setSavedButtons(true);
     // The password just stored is no longer shown.
-    txtData(Password)->clear();
-    txtData(Verify)->clear();
+    txtData(UserPassword)->clear();
+    txtData(UserVerify)->clear();
     SetPasswordControls();
     UpdateStatus();
     return true;

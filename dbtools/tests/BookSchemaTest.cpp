@@ -7,6 +7,7 @@
 #include "platform/recordset/Recordset.h"
 #include "platform/recordset/SqlSupport.h"
 #include "platform/recordset/TransactionGuard.h"
+#include "dbtools/tests/SchemaQueries.h"
 #include "testing/DbFixture.h"
 
 #include <QDateTime>
@@ -22,21 +23,7 @@ using Platform::ColumnKind;
 namespace {
 
 // Runs a statement with bound values and reports a refused one as a test failure.
-QSqlQuery run(const Platform::Connection &db, const QString &sql, const QVariantList &values = {})
-{
-    QSqlQuery query(db.database());
-    // PostgreSQL prepares only queries and row changes (not EXPLAIN, ANALYZE or DROP).
-    const bool ok = values.isEmpty() ? query.exec(sql) : [&] {
-        if (!query.prepare(sql))
-            return false;
-        for (const QVariant &value : values)
-            query.addBindValue(value);
-        return query.exec();
-    }();
-    if (!ok)
-        ADD_FAILURE() << sql.toStdString() << ": " << query.lastError().text().toStdString();
-    return query;
-}
+using SchemaTests::run;
 
 // Whether the database accepts the statement; for the statements a constraint must refuse.
 bool accepted(const Platform::Connection &db, const QString &sql, const QVariantList &values = {})
@@ -49,11 +36,7 @@ bool accepted(const Platform::Connection &db, const QString &sql, const QVariant
     return query.exec();
 }
 
-QVariant scalar(const Platform::Connection &db, const QString &sql, const QVariantList &values = {})
-{
-    QSqlQuery query = run(db, sql, values);
-    return query.next() ? query.value(0) : QVariant();
-}
+using SchemaTests::scalar;
 
 int count(const Platform::Connection &db, const QString &sql, const QVariantList &values = {})
 {

@@ -17,7 +17,7 @@ using Schema::Database;
 
 namespace {
 
-QSqlQuery run(const Platform::Connection &db, const QString &sql, const QVariantList &values = {})
+QSqlQuery runPrepared(const Platform::Connection &db, const QString &sql, const QVariantList &values = {})
 {
     QSqlQuery query(db.database());
     if (!query.prepare(sql)) {
@@ -31,9 +31,9 @@ QSqlQuery run(const Platform::Connection &db, const QString &sql, const QVariant
     return query;
 }
 
-int count(const Platform::Connection &db, const QString &sql, const QVariantList &values = {})
+int firstInt(const Platform::Connection &db, const QString &sql, const QVariantList &values = {})
 {
-    QSqlQuery query = run(db, sql, values);
+    QSqlQuery query = runPrepared(db, sql, values);
     return query.next() ? query.value(0).toInt() : -1;
 }
 
@@ -112,31 +112,31 @@ private:
 // reports and their parameters; a report's parameters go with it.
 TEST_P(MakerSchemaTest, TheCatalogueListsAProductsReportsWithTheirParameters)
 {
-    EXPECT_EQ(count(db(), QStringLiteral("SELECT COUNT(*) FROM Product WHERE ProductCode = ?"), {QStringLiteral("XQB")}), 1);
+    EXPECT_EQ(firstInt(db(), QStringLiteral("SELECT COUNT(*) FROM Product WHERE ProductCode = ?"), {QStringLiteral("XQB")}), 1);
     for (const char *kind : {"TextBox", "ComboBox", "DatePicker", "LookUp", "MultiValue", "DateRange"}) {
         SCOPED_TRACE(kind);
-        EXPECT_EQ(count(db(), QStringLiteral("SELECT COUNT(*) FROM ControlType WHERE Object = ?"), {QString::fromLatin1(kind)}),
+        EXPECT_EQ(firstInt(db(), QStringLiteral("SELECT COUNT(*) FROM ControlType WHERE Object = ?"), {QString::fromLatin1(kind)}),
                   1);
     }
 
-    const int product = count(db(), QStringLiteral("SELECT ProductID FROM Product WHERE ProductCode = 'XQB'"));
-    QSqlQuery added = run(db(),
+    const int product = firstInt(db(), QStringLiteral("SELECT ProductID FROM Product WHERE ProductCode = 'XQB'"));
+    QSqlQuery added = runPrepared(db(),
                           QStringLiteral("INSERT INTO Report (ProductID, Name, Description, Active, Object, SortOrder) "
                                          "VALUES (?, 'Pick Sheet', 'Games and lines', 1, 'QZXBPickSheetRpt.XBPickSheetRpt', 1) "
                                          "RETURNING ReportID"),
                           {product});
     ASSERT_TRUE(added.next());
     const int report = added.value(0).toInt();
-    run(db(),
+    runPrepared(db(),
         QStringLiteral("INSERT INTO ReportParameter (ReportID, Name, ControlTypeID, Required, DataType, SortOrder) "
                        "SELECT ?, 'Game Date Range', ControlTypeID, 1, 'Date', 2 FROM ControlType WHERE Object = 'DateRange'"),
         {report});
-    run(db(),
+    runPrepared(db(),
         QStringLiteral("INSERT INTO ReportParameter (ReportID, Name, ControlTypeID, DataType, SortOrder) "
                        "VALUES (?, 'Seasons', 999, 'Long', 1)"),
         {report});
 
-    QSqlQuery reports = run(db(),
+    QSqlQuery reports = runPrepared(db(),
                             QStringLiteral("SELECT R.ReportID, R.Name, R.Object FROM Report R "
                                            "INNER JOIN Product P ON P.ProductID = R.ProductID AND P.ProductCode = ? "
                                            "WHERE R.Active = 1 ORDER BY R.SortOrder"),
@@ -146,7 +146,7 @@ TEST_P(MakerSchemaTest, TheCatalogueListsAProductsReportsWithTheirParameters)
     EXPECT_EQ(reports.value(2).toString(), QStringLiteral("QZXBPickSheetRpt.XBPickSheetRpt"));
 
     // A parameter whose control kind is missing is still listed, with no kind.
-    QSqlQuery parameters = run(db(),
+    QSqlQuery parameters = runPrepared(db(),
                                QStringLiteral("SELECT P.Name, C.Object FROM ReportParameter P "
                                               "LEFT JOIN ControlType C ON C.ControlTypeID = P.ControlTypeID "
                                               "WHERE P.ReportID = ? ORDER BY P.SortOrder"),
@@ -157,9 +157,9 @@ TEST_P(MakerSchemaTest, TheCatalogueListsAProductsReportsWithTheirParameters)
     ASSERT_TRUE(parameters.next());
     EXPECT_EQ(parameters.value(1).toString(), QStringLiteral("DateRange"));
 
-    run(db(), QStringLiteral("DELETE FROM Report WHERE ReportID = ?"), {report});
-    EXPECT_EQ(count(db(), QStringLiteral("SELECT COUNT(*) FROM ReportParameter")), 0);
-    const int next = count(db(), QStringLiteral("INSERT INTO ControlType (Object) VALUES ('Spin') RETURNING ControlTypeID"));
+    runPrepared(db(), QStringLiteral("DELETE FROM Report WHERE ReportID = ?"), {report});
+    EXPECT_EQ(firstInt(db(), QStringLiteral("SELECT COUNT(*) FROM ReportParameter")), 0);
+    const int next = firstInt(db(), QStringLiteral("INSERT INTO ControlType (Object) VALUES ('Spin') RETURNING ControlTypeID"));
     EXPECT_GT(next, 6);
 }
 
@@ -175,7 +175,7 @@ TEST(MakerCatalogue, PostgresScriptsMatchTheCatalogue)
     for (const QString &tableName : catalogue.TableNames()) {
         SCOPED_TRACE(tableName.toStdString());
         const Platform::CatalogueTable *table = catalogue.Table(tableName);
-        QSqlQuery q = run(database.connection(),
+        QSqlQuery q = runPrepared(database.connection(),
                           QStringLiteral("SELECT column_name, data_type, character_maximum_length FROM "
                                          "information_schema.columns WHERE table_schema = current_schema() "
                                          "AND table_name = ? ORDER BY ordinal_position"),

@@ -2,6 +2,7 @@
 #include "dbtools/schema/Migrations.h"
 #include "platform/recordset/Command.h"
 #include "platform/recordset/Recordset.h"
+#include "dbtools/tests/SchemaQueries.h"
 #include "testing/DbFixture.h"
 
 #include <QCoreApplication>
@@ -27,27 +28,9 @@ class MigrationsTest : public Testing::BackendTest
 {
 };
 
-QSqlQuery run(const Platform::Connection &db, const QString &sql, const QVariantList &values = {})
-{
-    QSqlQuery query(db.database());
-    // PostgreSQL prepares only queries and row changes (not EXPLAIN, ANALYZE or DROP).
-    const bool ok = values.isEmpty() ? query.exec(sql) : [&] {
-        if (!query.prepare(sql))
-            return false;
-        for (const QVariant &value : values)
-            query.addBindValue(value);
-        return query.exec();
-    }();
-    if (!ok)
-        ADD_FAILURE() << sql.toStdString() << ": " << query.lastError().text().toStdString();
-    return query;
-}
+using SchemaTests::run;
 
-QVariant scalar(const Platform::Connection &db, const QString &sql, const QVariantList &values = {})
-{
-    QSqlQuery query = run(db, sql, values);
-    return query.next() ? query.value(0) : QVariant();
-}
+using SchemaTests::scalar;
 
 // The scripts up to a version: a database as an older program left it.
 QList<Schema::Migration> scriptsUpTo(Database database, Backend backend, int version)

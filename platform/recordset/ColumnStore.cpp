@@ -1,6 +1,7 @@
 #include "platform/recordset/ColumnStore.h"
 
 #include "platform/recordset/RecordsetFilter.h"
+#include "platform/recordset/Recordset_p.h"
 
 #include "common/Variant.h"
 
@@ -14,18 +15,6 @@ namespace {
 constexpr qint64 kMsecsPerDay = 86400000;
 constexpr qint64 kTextLengthBits = 24;
 constexpr qint64 kMaxCellText = (qint64(1) << kTextLengthBits) - 1;
-
-QVariant integerValue(qint64 n)
-{
-    if (n >= std::numeric_limits<qint32>::min() && n <= std::numeric_limits<qint32>::max())
-        return QVariant(static_cast<int>(n));
-    return QVariant(static_cast<qlonglong>(n));
-}
-
-bool isCurrency(const QVariant &v)
-{
-    return v.metaType() == QMetaType::fromType<Currency>();
-}
 
 // An integer of any width that fits 64 bits.
 bool integerOf(const QVariant &v, qint64 *out)

@@ -1,6 +1,7 @@
 #include "platform/recordset/Command.h"
 
 #include "platform/recordset/Recordset.h"
+#include "platform/recordset/Recordset_p.h"
 #include "platform/recordset/SqlSupport.h"
 #include "platform/recordset/StatementAnalysis.h"
 
@@ -13,8 +14,7 @@ namespace Corbalt::Platform {
 
 namespace {
 
-const QString kConnectionClosedText = QStringLiteral(
-    "The connection cannot be used to perform this operation. It is either closed or invalid in this context.");
+using detail::kConnectionClosedText;
 
 // SQLite reports the count of the last statement that changed rows, whatever ran since: only a
 // statement that changes rows itself (and returns none) has a count.

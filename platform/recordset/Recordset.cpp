@@ -2,6 +2,7 @@
 
 #include "platform/recordset/ColumnStore.h"
 #include "platform/recordset/RecordsetFilter.h"
+#include "platform/recordset/Recordset_p.h"
 #include "platform/recordset/SqlSupport.h"
 #include "platform/recordset/StatementAnalysis.h"
 #include "platform/recordset/TransactionGuard.h"
@@ -27,8 +28,7 @@ const QString kNoCurrentRecordText = QStringLiteral(
 const QString kItemNotFoundText =
     QStringLiteral("Item cannot be found in the collection corresponding to the requested name or ordinal.");
 const QString kObjectClosedText = QStringLiteral("Operation is not allowed when the object is closed.");
-const QString kConnectionClosedText = QStringLiteral(
-    "The connection cannot be used to perform this operation. It is either closed or invalid in this context.");
+using detail::kConnectionClosedText;
 const QString kRowNotFoundText =
     QStringLiteral("Row cannot be located for updating. Some values may have been changed since it was last read.");
 const QString kNoBaseTableText = QStringLiteral("Insufficient base table information for updating or refreshing.");

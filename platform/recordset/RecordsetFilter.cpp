@@ -1,6 +1,7 @@
 #include "platform/recordset/RecordsetFilter.h"
 
 #include "platform/recordset/Recordset.h"
+#include "platform/recordset/Recordset_p.h"
 #include "platform/recordset/SqlSupport.h"
 
 #include "common/CorbaltError.h"
@@ -11,7 +12,6 @@
 namespace Corbalt::Platform::detail {
 
 namespace {
-
 
 [[noreturn]] void invalid()
 {
@@ -117,11 +117,6 @@ bool isNumericKind(ColumnKind k)
 {
     return k == ColumnKind::Integer || k == ColumnKind::Double || k == ColumnKind::Numeric ||
            k == ColumnKind::Currency;
-}
-
-bool isDateKind(ColumnKind k)
-{
-    return k == ColumnKind::Date || k == ColumnKind::DateTime;
 }
 
 int compareNumbers(double a, double b)

@@ -13,11 +13,11 @@ namespace Corbalt::Platform {
 
 namespace {
 
-const QString kSource = QStringLiteral("RowReader");
+const QString kReaderSource = QStringLiteral("RowReader");
 
-[[noreturn]] void raise(std::uint32_t number, const QString &description)
+[[noreturn]] void raiseReader(std::uint32_t number, const QString &description)
 {
-    throw CorbaltError(number, kSource, description);
+    throw CorbaltError(number, kReaderSource, description);
 }
 
 } // namespace
@@ -36,7 +36,7 @@ struct RowReader::State
     int checked(int index) const
     {
         if (index < 0 || index >= names.size())
-            raise(kItemNotFound,
+            raiseReader(kItemNotFound,
                   QStringLiteral("Item cannot be found in the collection corresponding to the requested name or "
                                  "ordinal."));
         return index;
@@ -51,13 +51,13 @@ void RowReader::Open(const QString &sql, const Connection &connection, const Sql
 {
     Close();
     if (!connection.IsOpen())
-        raise(kConnectionClosed, QStringLiteral("The connection cannot be used to perform this operation. It is "
+        raiseReader(kConnectionClosed, QStringLiteral("The connection cannot be used to perform this operation. It is "
                                                 "either closed or invalid in this context."));
     auto state = std::make_unique<State>();
     state->connection = connection;
     const auto analysis = detail::StatementAnalysis::Of(sql, connection.catalogue());
     state->statement = std::make_unique<detail::Statement>(connection);
-    state->statement->Run(sql, params, kSource, &analysis->Placeholders());
+    state->statement->Run(sql, params, kReaderSource, &analysis->Placeholders());
 
     const QSqlRecord record = state->statement->query().record();
     QStringList driverNames;
@@ -79,7 +79,7 @@ void RowReader::Open(const QString &sql, const Connection &connection, const Sql
 bool RowReader::Next()
 {
     if (!d)
-        raise(kObjectClosed, QStringLiteral("Operation is not allowed when the object is closed."));
+        raiseReader(kObjectClosed, QStringLiteral("Operation is not allowed when the object is closed."));
     if (d->ended)
         return false;
     QSqlQuery &query = d->statement->query();
@@ -92,7 +92,7 @@ bool RowReader::Next()
     if (query.lastError().isValid()) {
         // PostgreSQL: another statement on the connection took the rest of the rows away.
         detail::NoteStatementFailure(d->connection);
-        detail::ThrowDriverError(query.lastError(), kSource);
+        detail::ThrowDriverError(query.lastError(), kReaderSource);
     }
     return false;
 }
@@ -122,7 +122,7 @@ int RowReader::IndexOf(const QString &name) const
 QVariant RowReader::Value(int index) const
 {
     if (!d || !d->onRow)
-        raise(kNoCurrentRecord,
+        raiseReader(kNoCurrentRecord,
               QStringLiteral("Either BOF or EOF is True, or the current record has been deleted. Requested operation "
                              "requires a current record."));
     const int i = d->checked(index);

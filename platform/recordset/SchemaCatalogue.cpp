@@ -15,11 +15,11 @@ namespace Corbalt::Platform {
 
 namespace {
 
-const QString kSource = QStringLiteral("Schema Catalogue");
+const QString kCatalogueSource = QStringLiteral("Schema Catalogue");
 
 [[noreturn]] void fail(const QSqlQuery &query)
 {
-    throw CorbaltError(kDatabaseFailure, kSource, query.lastError().text().trimmed());
+    throw CorbaltError(kDatabaseFailure, kCatalogueSource, query.lastError().text().trimmed());
 }
 
 quint64 nextRevision()

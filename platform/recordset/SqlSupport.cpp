@@ -1,6 +1,7 @@
 #include "platform/recordset/SqlSupport.h"
 
 #include "platform/recordset/Recordset.h"
+#include "platform/recordset/Recordset_p.h"
 #include "platform/recordset/StatementAnalysis.h"
 
 #include "common/CorbaltError.h"
@@ -25,11 +26,6 @@
 namespace Corbalt::Platform::detail {
 
 namespace {
-
-bool isCurrency(const QVariant &v)
-{
-    return v.metaType() == QMetaType::fromType<Currency>();
-}
 
 QVariant currencyValue(double value)
 {
@@ -400,13 +396,6 @@ QDateTime WallClock(const QDateTime &value)
 }
 
 namespace {
-
-QVariant integerValue(qint64 n)
-{
-    if (n >= std::numeric_limits<qint32>::min() && n <= std::numeric_limits<qint32>::max())
-        return QVariant(static_cast<int>(n));
-    return QVariant(static_cast<qlonglong>(n));
-}
 
 } // namespace
 

@@ -1,4 +1,5 @@
 #include "platform/recordset/StatementAnalysis.h"
+#include "platform/recordset/Recordset_p.h"
 
 #include <QMutex>
 #include <QSet>
@@ -194,11 +195,6 @@ ColumnKind widerNumber(ColumnKind a, ColumnKind b)
 bool isTextKind(ColumnKind k)
 {
     return k == ColumnKind::Text || k == ColumnKind::LongText;
-}
-
-bool isDateKind(ColumnKind k)
-{
-    return k == ColumnKind::Date || k == ColumnKind::DateTime;
 }
 
 Operand value(ColumnKind kind)

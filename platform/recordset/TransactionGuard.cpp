@@ -9,13 +9,13 @@ namespace Corbalt::Platform {
 
 namespace {
 
-const QString kSource = QStringLiteral("Transaction");
+const QString kTransactionSource = QStringLiteral("Transaction");
 
 void run(const Connection &connection, const QString &sql)
 {
     QSqlQuery query(connection.database());
     if (!query.exec(sql))
-        detail::ThrowDriverError(query.lastError(), kSource);
+        detail::ThrowDriverError(query.lastError(), kTransactionSource);
 }
 
 QString savepoint(int level)
@@ -29,7 +29,7 @@ TransactionGuard::TransactionGuard(Connection connection)
     : m_connection(std::move(connection))
 {
     if (!m_connection.IsOpen())
-        throw CorbaltError(kDatabaseFailure, kSource, QStringLiteral("The connection is not open."));
+        throw CorbaltError(kDatabaseFailure, kTransactionSource, QStringLiteral("The connection is not open."));
     const int level = m_connection.TransactionDepth() + 1;
     if (level == 1)
         // SQLite: take the write lock now, so that two writers wait for each other instead of
@@ -73,14 +73,14 @@ TransactionGuard::~TransactionGuard()
 void TransactionGuard::Commit()
 {
     if (!m_active)
-        throw CorbaltError(kDatabaseFailure, kSource, QStringLiteral("The transaction has already ended."));
+        throw CorbaltError(kDatabaseFailure, kTransactionSource, QStringLiteral("The transaction has already ended."));
     if (m_connection.TransactionDepth() != m_level)
-        throw CorbaltError(kDatabaseFailure, kSource,
+        throw CorbaltError(kDatabaseFailure, kTransactionSource,
                            QStringLiteral("An inner transaction of this connection is still open."));
     // PostgreSQL would answer COMMIT with a silent rollback; the guard stays active and rolls
     // back when it goes, so that the caller hears the work was not kept.
     if (m_connection.failedLevel() != 0)
-        throw CorbaltError(kDatabaseFailure, kSource,
+        throw CorbaltError(kDatabaseFailure, kTransactionSource,
                            QStringLiteral("A statement of the transaction failed; its work cannot be committed."));
     if (m_level == 1) {
         // When COMMIT fails PostgreSQL has ended the transaction, SQLite may keep it open: the
