@@ -7,7 +7,7 @@ namespace Corbalt::Settlement {
 
 namespace {
 
-const Exact kHundred = Exact::FromInteger(100);
+using detail::kHundred;
 
 // The stake priced at an American odds text. Fractional odds other than "1/1" read as their
 // leading number.

@@ -9,7 +9,7 @@ namespace Corbalt::Settlement {
 
 namespace {
 
-const Exact kHundred = Exact::FromInteger(100);
+using detail::kHundred;
 const Exact kOne = Exact::FromInteger(1);
 
 // A figure of the bought-points scale, as the original's 16-bit integers held it.

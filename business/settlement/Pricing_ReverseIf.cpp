@@ -9,7 +9,7 @@ namespace Corbalt::Settlement {
 
 namespace {
 
-const Exact kHundred = Exact::FromInteger(100);
+using detail::kHundred;
 
 struct Leg
 {

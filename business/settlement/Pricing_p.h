@@ -10,6 +10,9 @@
 // value, whichever road it took.
 namespace Corbalt::Settlement::detail {
 
+// American odds are quoted per hundred.
+inline const Exact kHundred = Exact::FromInteger(100);
+
 inline const QString kPayoutSource = QStringLiteral("Compute Payout");
 
 // Raises CorbaltError kPayoutFailed with the fixed message.

@@ -5,6 +5,7 @@
 namespace Corbalt {
 
 using ScorePage::Skip;
+using ScorePage::TakeBefore;
 using ScorePage::Sum;
 
 namespace {
@@ -18,18 +19,11 @@ bool containsAny(const QString &text, const QStringList &words)
     return false;
 }
 
-QString takeBefore(TextWalk &walk, const QString &end)
-{
-    const QString value = walk.ValueBefore(end);
-    Skip(walk, end);
-    return value;
-}
-
 // A team's link text.
 QString linkText(TextWalk &walk)
 {
     Skip(walk, QStringLiteral("<a href="));
-    return takeBefore(walk, QStringLiteral("</a>"));
+    return TakeBefore(walk, QStringLiteral("</a>"));
 }
 
 // A game not under way or not over: its teams, no scores.
@@ -100,13 +94,13 @@ void CWebScores::readCbsTables(QString sText, CbsKind kind)
             if (college && walk.Text().left(6) == QLatin1String("=\"rank")) {
                 Skip(walk, QStringLiteral("<td"));
             }
-            return takeBefore(walk, QStringLiteral("</td>"));
+            return TakeBefore(walk, QStringLiteral("</td>"));
         };
         // The period cells of a finished game's row, up to its final-score cell.
         const auto finishedScore = [&]() -> QString {
             if (Period() != 1 && Period() != 2) {
                 Skip(walk, finalScore);
-                return takeBefore(walk, QStringLiteral("</td>"));
+                return TakeBefore(walk, QStringLiteral("</td>"));
             }
             QList<QString> cells{QString()}; // numbered from 1
             if (kind == CbsKind::Football) {
@@ -213,12 +207,12 @@ void CWebScores::ReadCbsBaseballScores(QString sText)
                             p.NotRegularText = QStringLiteral("1");
                     }
                     Skip(walk, finalScore);
-                    p.AwayScoreText = takeBefore(walk, QStringLiteral("</td>"));
+                    p.AwayScoreText = TakeBefore(walk, QStringLiteral("</td>"));
                 }
                 p.HomeTeamText = linkText(walk);
                 if (!postponed) {
                     Skip(walk, finalScore);
-                    p.HomeScoreText = takeBefore(walk, QStringLiteral("</td>"));
+                    p.HomeScoreText = TakeBefore(walk, QStringLiteral("</td>"));
                 }
             }
             MatchScore();

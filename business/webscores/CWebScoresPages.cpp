@@ -9,19 +9,8 @@
 namespace Corbalt {
 
 using ScorePage::Skip;
+using ScorePage::TakeBefore;
 using ScorePage::Sum;
-
-namespace {
-
-// The value before an end marker, then past it.
-QString takeBefore(TextWalk &walk, const QString &end)
-{
-    const QString value = walk.ValueBefore(end);
-    Skip(walk, end);
-    return value;
-}
-
-} // namespace
 
 void CWebScores::ReadBodogScores(QString sText)
 {
@@ -118,7 +107,7 @@ void CWebScores::ReadDonbestScores(QString sText)
         };
         const auto firstFive = [&walk]() {
             Skip(walk, QStringLiteral("_1st5"));
-            QString score = takeBefore(walk, QStringLiteral("</div>"));
+            QString score = TakeBefore(walk, QStringLiteral("</div>"));
             return score.remove(u'-').trimmed();
         };
         if (walk.Find(team) < 1)
@@ -126,9 +115,9 @@ void CWebScores::ReadDonbestScores(QString sText)
         walk.CutPast(team);
         for (;;) {
             ParsedScore &p = NextGame();
-            p.AwayTeamText = takeBefore(walk, QStringLiteral("</span>"));
+            p.AwayTeamText = TakeBefore(walk, QStringLiteral("</span>"));
             Skip(walk, team);
-            p.HomeTeamText = takeBefore(walk, QStringLiteral("</span>"));
+            p.HomeTeamText = TakeBefore(walk, QStringLiteral("</span>"));
             blockNumber(); // the first block's number is not used
             bool numeric = false;
             const double entry = blockNumber().trimmed().toDouble(&numeric);
@@ -172,7 +161,7 @@ void CWebScores::ReadAolSportsScores(QString sText)
         };
         const auto readScore = [&walk]() {
             Skip(walk, QStringLiteral("<td class=\"cnnLarge\""));
-            return takeBefore(walk, QStringLiteral("</td>"));
+            return TakeBefore(walk, QStringLiteral("</td>"));
         };
         while (walk.Find(gameMarker) >= 1) {
             walk.CutPast(gameMarker);
@@ -196,12 +185,12 @@ QString CWebScores::foxTeamName(TextWalk &walk, const QString &teamMarker)
     if (walk.Text().startsWith(QLatin1String("spacer.gif"))) {
         // A team shown without a logo: its name cell, less what follows the name.
         Skip(walk, QStringLiteral("<td width="));
-        QString name = takeBefore(walk, QStringLiteral("</td>"));
+        QString name = TakeBefore(walk, QStringLiteral("</td>"));
         const qsizetype blank = name.indexOf(QStringLiteral("&nbsp;"));
         return blank >= 0 ? name.left(blank) : name;
     }
     Skip(walk, teamMarker);
-    return takeBefore(walk, QStringLiteral("</a>"));
+    return TakeBefore(walk, QStringLiteral("</a>"));
 }
 
 QString CWebScores::foxTeamScore(TextWalk &walk)
@@ -220,12 +209,12 @@ QString CWebScores::foxTeamScore(TextWalk &walk)
                 }
             }
             Skip(walk, QStringLiteral("<td width="));
-            cells.push_back(takeBefore(walk, QStringLiteral("</td>")));
+            cells.push_back(TakeBefore(walk, QStringLiteral("</td>")));
         }
         return Period() == 1 ? Sum(cells, {1, 2}) : Sum(cells, {3, 4, 5});
     }
     Skip(walk, QStringLiteral("class=\"linescoreTotal\""));
-    return takeBefore(walk, QStringLiteral("</td>"));
+    return TakeBefore(walk, QStringLiteral("</td>"));
 }
 
 void CWebScores::ReadFoxSportsScores(QString sText)

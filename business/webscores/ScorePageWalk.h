@@ -24,6 +24,14 @@ inline void Skip(TextWalk &walk, const QString &marker)
     walk.CutPast(marker);
 }
 
+// The text before the end marker; the walk goes on past it.
+inline QString TakeBefore(TextWalk &walk, const QString &end)
+{
+    const QString value = walk.ValueBefore(end);
+    Skip(walk, end);
+    return value;
+}
+
 // The text between the marker and the end that follows it; the walk goes on past the end.
 inline QString Between(TextWalk &walk, const QString &marker, const QString &end)
 {

@@ -72,7 +72,9 @@ public:
         if (m_backend == Backend::PostgreSQL) {
             try {
                 Platform::Connection admin = Platform::Connection::OpenPostgreSQL(Testing::PostgresAdminLogin(), nullptr);
-                exec(admin, QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(m_login.database));
+                // Without FORCE: a role that is no superuser may not end the server's autovacuum
+                // worker, which FORCE tries; a plain drop stops that worker itself.
+                exec(admin, QStringLiteral("DROP DATABASE IF EXISTS %1").arg(m_login.database));
                 admin.Close();
             } catch (const CorbaltError &e) {
                 ADD_FAILURE() << "dropping the maker test database failed: " << e.what();
