@@ -1,15 +1,17 @@
 // Corbalt: opens the maker's and the product database named by the company INI file, identifies
 // the user and shows the first window.
 
+#include "app/screenkit/QtProgressWindow.h"
+#include "app/screenkit/QtPromptService.h"
+#include "app/screenkit/QtWebProgressWindows.h"
 #include "app/shell/Application.h"
 #include "app/shell/HelpContext.h"
 #include "app/shell/frmDBMaint.h"
 #include "app/shell/frmManager.h"
 #include "app/shell/QtNavigation.h"
-#include "app/shell/QtProgressWindow.h"
-#include "app/shell/QtPromptService.h"
-#include "app/shell/QtWebProgressWindows.h"
 #include "app/shell/StartUp.h"
+#include "app/shell/frmDBMaint.h"
+#include "app/shell/frmManager.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -33,9 +35,9 @@ int main(int argc, char *argv[])
 
     // Where nobody sees a window, prompts keep the default service: standard error and the
     // default answer, never a box that waits.
-    Shell::QtPromptService prompts;
-    Shell::QtProgressWindow progress;
-    Shell::QtWebProgressWindows downloads;
+    ScreenKit::QtPromptService prompts;
+    ScreenKit::QtProgressWindow progress;
+    ScreenKit::QtWebProgressWindows downloads;
     if (display == Shell::Display::Visible) {
         SetPromptService(&prompts);
         SetProgressReporter(&progress);
@@ -54,12 +56,12 @@ int main(int argc, char *argv[])
     Shell::QtNavigation navigation(display);
     Shell::Application application(QApplication::applicationDirPath(), navigation);
     navigation.SetApplication(&application);
-    navigation.RegisterScreen(Shell::Navigation::Screen::DatabaseMaintenance, [&application]() -> QWidget * {
-        Shell::frmDBMaint *window = Shell::frmDBMaint::Show(application, nullptr, {});
+    navigation.RegisterScreen(ScreenKit::Navigation::Screen::DatabaseMaintenance, [&application]() -> QWidget * {
+        Shell::frmDBMaint *window = Shell::frmDBMaint::Create(application, nullptr, {});
         window->SetOnHelp([](int contextID) { Shell::ShowHelp(contextID); });
         return window;
     });
-    navigation.RegisterScreen(Shell::Navigation::Screen::ManagerSettings, [&application]() -> QWidget * {
+    navigation.RegisterScreen(ScreenKit::Navigation::Screen::ManagerSettings, [&application]() -> QWidget * {
         return Shell::frmManager::Show(application);
     });
     navigation.SetOnMainMenuClosed([&application] { application.ExitSequence(); });

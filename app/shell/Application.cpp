@@ -1,5 +1,6 @@
 #include "app/shell/Application.h"
 
+#include "app/screenkit/ScreenHelpers.h"
 #include "app/shell/ShellHelpers.h"
 #include "business/accounts/CManager.h"
 #include "common/Conversion.h"
@@ -12,6 +13,9 @@
 #include <QVersionNumber>
 
 namespace Corbalt::Shell {
+
+using ScreenKit::kCrLf;
+using ScreenKit::ShowError;
 
 namespace {
 
@@ -43,7 +47,7 @@ void DatabaseOpener::OpenProduct(CCorbalt &corbalt, const QString &dataSource, c
     corbalt.OpenConnection(dataSource, password, clientServer);
 }
 
-Application::Application(const QString &programFolder, Navigation &navigation, DatabaseOpener *opener)
+Application::Application(const QString &programFolder, ScreenKit::Navigation &navigation, DatabaseOpener *opener)
     : m_programFolder(QDir(programFolder).absolutePath())
     , m_navigation(navigation)
     , m_opener(opener ? opener : &m_defaultOpener)
@@ -266,6 +270,11 @@ bool Application::HasPermission(const QString &functions)
         ShowError(e, QStringLiteral("Error validating security information: "));
     }
     return found;
+}
+
+ScreenKit::PermissionCheck Application::UserPermissions()
+{
+    return [this](const QString &functions) { return HasPermission(functions); };
 }
 
 void Application::ShowAccessDenied(const QString &extraText)

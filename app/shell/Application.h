@@ -1,6 +1,7 @@
 #pragma once
 
-#include "app/shell/Navigation.h"
+#include "app/screenkit/Navigation.h"
+#include "app/screenkit/PermissionCheck.h"
 #include "business/accounts/CRole.h"
 #include "business/accounts/CUser.h"
 #include "business/datacore/CAppConfig.h"
@@ -45,7 +46,7 @@ public:
     };
 
     // programFolder: the folder of the program file; its parent holds the company INI file.
-    Application(const QString &programFolder, Navigation &navigation, DatabaseOpener *opener = nullptr);
+    Application(const QString &programFolder, ScreenKit::Navigation &navigation, DatabaseOpener *opener = nullptr);
     ~Application();
     Application(const Application &) = delete;
     Application &operator=(const Application &) = delete;
@@ -63,6 +64,8 @@ public:
 
     // One application function or several joined by "*": whether the user holds any of them.
     bool HasPermission(const QString &functions);
+    // HasPermission as a screen gets it; the application outlives every screen.
+    ScreenKit::PermissionCheck UserPermissions();
     void ShowAccessDenied(const QString &extraText = QString());
     // Whether this account may handle a wager of player lCurrentPlayerID that was player
     // lOrigPlayerID's (0: a new wager; -99: nothing to compare). A failed look-up refuses.
@@ -111,7 +114,7 @@ private:
     void release();
 
     QString m_programFolder;
-    Navigation &m_navigation;
+    ScreenKit::Navigation &m_navigation;
     DatabaseOpener m_defaultOpener;
     DatabaseOpener *m_opener;
     std::function<QString()> m_loginName;

@@ -1,8 +1,7 @@
 #include "app/shell/DbMaintenanceApplication.h"
 
 #include "app/shell/Application.h"
-#include "app/shell/DbMaintenanceLocal.h"
-#include "app/shell/DbMaintenanceServer.h"
+#include "dbtools/backup/DbMaintenanceFactory.h"
 
 namespace Corbalt::Shell {
 
@@ -28,22 +27,9 @@ void ApplicationProductLink::Reopen()
 
 ApplicationDbMaintenance::ApplicationDbMaintenance(Application &application)
     : link(application)
+    , service(Backup::MakeDbMaintenance(application.bClientServer, application.sDataPath, application.sPassword,
+                                        application.oQZV().Product()->Name(), link))
 {
-    const QString product = application.oQZV().Product()->Name();
-    if (!application.bClientServer) {
-        service = std::make_unique<LocalDbMaintenance>(application.sDataPath, product, link);
-        return;
-    }
-    // Where the open connection went, whichever form the data path had; the password the
-    // PostgreSQL way unless start-up had one.
-    const QSqlDatabase db = link.Connection().database();
-    Platform::ServerLogin login;
-    login.host = db.hostName();
-    login.port = db.port() > 0 ? db.port() : 5432;
-    login.database = db.databaseName();
-    login.user = db.userName();
-    login.password = application.sPassword;
-    service = std::make_unique<ServerDbMaintenance>(ServerDbMaintenance::DefaultBackupFolder(), login, product, link);
 }
 
 } // namespace Corbalt::Shell

@@ -1,6 +1,6 @@
 #include "app/shell/HelpContext.h"
 
-#include "app/shell/ShellHelpers.h"
+#include "app/screenkit/ScreenHelpers.h"
 #include "common/CCommon.h"
 #include "common/CorbaltError.h"
 #include "common/PromptService.h"
@@ -9,6 +9,9 @@
 #include <QDir>
 
 namespace Corbalt::Shell {
+
+using ScreenKit::ErrorTitle;
+using ScreenKit::OpenURL;
 
 namespace {
 

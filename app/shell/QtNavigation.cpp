@@ -96,7 +96,7 @@ bool QtNavigation::CanShowScreen(Screen screen) const
     return m_screens.contains(static_cast<int>(screen));
 }
 
-bool QtNavigation::ShowScreen(Screen screen, std::function<void()> onClosed)
+bool QtNavigation::ShowScreen(Screen screen, ScreenSetUp setUp, std::function<void()> onClosed)
 {
     const auto factory = m_screens.find(static_cast<int>(screen));
     if (factory == m_screens.end())
@@ -104,6 +104,15 @@ bool QtNavigation::ShowScreen(Screen screen, std::function<void()> onClosed)
     QWidget *window = (*factory)();
     if (!window)
         return false;
+    if (setUp) {
+        try {
+            setUp(*window);
+        } catch (...) {
+            // Never shown: nothing closes it, and the caller's resume must not run.
+            delete window;
+            throw;
+        }
+    }
     window->setAttribute(Qt::WA_DeleteOnClose);
     QObject::connect(window, &QObject::destroyed, [onClosed = std::move(onClosed)] {
         if (onClosed)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/shell/Navigation.h"
+#include "app/screenkit/Navigation.h"
 #include "app/shell/StartUp.h"
 
 #include <QHash>
@@ -17,7 +17,7 @@ class frmLogin;
 
 // The program's windows: the login, the main menu and the screens the menus open. Closing the
 // main menu runs the exit callback.
-class QtNavigation final : public Navigation
+class QtNavigation final : public ScreenKit::Navigation
 {
 public:
     explicit QtNavigation(Display display);
@@ -29,8 +29,8 @@ public:
     frmCorbalt *MainMenu() const;
     frmLogin *Login() const;
 
-    // A built screen joins the menus here: its factory makes the window (a top-level widget,
-    // deleted when it closes).
+    // A built screen joins the menus here: its factory makes the window (a top-level widget, not
+    // yet shown, deleted when it closes).
     using ScreenFactory = std::function<QWidget *()>;
     void RegisterScreen(Screen screen, ScreenFactory factory);
 
@@ -41,7 +41,8 @@ public:
     void ShowPackingNotice(const QString &text) override;
     void SetBusy(bool busy) override;
     bool CanShowScreen(Screen screen) const override;
-    bool ShowScreen(Screen screen, std::function<void()> onClosed) override;
+    using Navigation::ShowScreen;
+    bool ShowScreen(Screen screen, ScreenSetUp setUp, std::function<void()> onClosed) override;
 
 private:
     Display m_display;

@@ -1,21 +1,8 @@
 #pragma once
 
-#include "common/CorbaltError.h"
-#include "common/KeyedCollection.h"
-#include "platform/grid/DataGrid.h"
-
-#include <QRect>
-#include <QSize>
 #include <QString>
-#include <QStringList>
-#include <QVariant>
-
-class QWidget;
 
 namespace Corbalt::Shell {
-
-// The line break of the screens' messages and texts.
-inline const QString kCrLf = QStringLiteral("\r\n");
 
 // Readers of an INI file that may be missing (the product's "Corbalt.ini"); sections come with
 // their brackets. The boolean is true exactly when the trimmed value reads as the number 1; an
@@ -26,50 +13,5 @@ bool ReadINIBoolean(const QString &iniFile, const QString &section, const QStrin
 // key name never counts.
 bool ReadINIBooleanStrict(const QString &iniFile, const QString &section, const QString &key, bool defaultValue);
 QString ReadINIString(const QString &iniFile, const QString &section, const QString &key, const QString &defaultValue);
-
-// One line per item, each ending in CR LF: "   * " + item for the bullet list; for the list, the
-// three-blank indent and the "* " bullet each when asked for.
-QString CollectionToBulletList(const QStringList &items);
-QString CollectionToList(const QStringList &items, bool indent, bool bullet);
-
-// The trimmed word in plural form ("s" appended unless it ends in s or S; an empty word stays
-// empty), then mode 1 proper case, 2 upper, 3 lower, any other as it is.
-QString FormatWordCase(QString word, int mode);
-
-// Whether the collection holds an item under the key (a text key, or a 1-based position).
-template <typename T>
-bool IsInCollection(const KeyedCollection<T> &collection, const QVariant &key)
-{
-    if (key.typeId() == QMetaType::Int || key.typeId() == QMetaType::LongLong) {
-        const qlonglong position = key.toLongLong();
-        return position >= 1 && position <= collection.Count();
-    }
-    return collection.HasKey(key.toString());
-}
-
-// The grid's filter row emptied and the recordset's filter removed, so that every row shows.
-void ClearGridFilters(Platform::DataGrid &grid, Platform::Recordset &rst);
-// Puts the grid back on a saved row; a bookmark the grid refuses is tried one lower, down to
-// the first row. Never raises.
-void RestoreGridPosition(Platform::DataGrid &grid, const QVariant &bookmark, int row);
-
-// "<width> X <height>" in pixels: "1024 X 768". Without an argument, the primary screen's.
-QString ScreenResolution(const QSize &pixels);
-QString ScreenResolution();
-
-// Opens a web page (http, https), a mail address (mailto) or a page of the program's Help
-// folder with the desktop's program, without waiting. Anything else, and a desktop that cannot
-// take it, is reported in a message box. Answers whether the address went out.
-bool OpenURL(const QString &address);
-
-// Where a large window goes in the desktop's work area: as high as the work area, at its top,
-// centred across it; its width stays.
-QRect FitToWorkArea(const QRect &workArea, const QRect &frame);
-// Applies FitToWorkArea to a window with the work area of its screen.
-void FitFormToWorkArea(QWidget *form);
-
-// The standard text of an unexpected error and its title: "<source> (Error: <number>)".
-QString ErrorTitle(const CorbaltError &e);
-void ShowError(const CorbaltError &e, const QString &leadIn = QStringLiteral("The following error has occurred:"));
 
 } // namespace Corbalt::Shell

@@ -1,11 +1,13 @@
 #include "app/shell/StartUp.h"
 
-#include "app/shell/ShellHelpers.h"
+#include "app/screenkit/ScreenHelpers.h"
 #include "common/PromptService.h"
 
 #include <cstdio>
 
 namespace Corbalt::Shell {
+
+using ScreenKit::ErrorTitle;
 
 Display DisplayOf(const QStringList &arguments, const QProcessEnvironment &environment)
 {

@@ -1,12 +1,12 @@
 #include "app/shell/frmCorbalt.h"
 
+#include "app/screenkit/ScreenHelpers.h"
+#include "app/screenkit/frmMessage.h"
 #include "app/shell/Application.h"
 #include "app/shell/HelpContext.h"
 #include "app/shell/Permissions.h"
-#include "app/shell/ShellHelpers.h"
 #include "app/shell/frmAbout.h"
 #include "app/shell/frmMaintenance.h"
-#include "app/shell/frmMessage.h"
 #include "business/wagerbook/CWagers.h"
 #include "common/Conversion.h"
 #include "common/PromptService.h"
@@ -25,6 +25,10 @@
 #include <QVBoxLayout>
 
 namespace Corbalt::Shell {
+
+using ScreenKit::frmMessage;
+using ScreenKit::kCrLf;
+using ScreenKit::ShowError;
 
 namespace {
 
@@ -51,7 +55,7 @@ QString WagerCountAdvice(qint64 wagerCount, const QString &productName)
         QStringLiteral(" Maintenance screen.");
 }
 
-frmCorbalt::frmCorbalt(Application &application, Navigation &navigation, QWidget *parent)
+frmCorbalt::frmCorbalt(Application &application, ScreenKit::Navigation &navigation, QWidget *parent)
     : Switchboard(parent)
     , m_app(application)
     , m_navigation(navigation)
@@ -71,7 +75,7 @@ frmCorbalt::frmCorbalt(Application &application, Navigation &navigation, QWidget
             [](const QString &, bool &openHyperlink) { openHyperlink = true; });
 
     const QStyle *s = style();
-    using Screen = Navigation::Screen;
+    using Screen = ScreenKit::Navigation::Screen;
     AddButton(1, 0, 0, QStringLiteral("Lines & Odds"), QStringLiteral("Maintain Lines & Odds"),
               s->standardIcon(QStyle::SP_FileDialogListView))
         ->setEnabled(m_navigation.CanShowScreen(Screen::LinesOdds));
@@ -186,7 +190,7 @@ void frmCorbalt::ResumeMain()
     repaint();
 }
 
-void frmCorbalt::OpenScreen(Navigation::Screen screen)
+void frmCorbalt::OpenScreen(ScreenKit::Navigation::Screen screen)
 {
     if (m_navigation.ShowScreen(screen, [menu = QPointer<frmCorbalt>(this)] {
             if (menu)
@@ -197,7 +201,7 @@ void frmCorbalt::OpenScreen(Navigation::Screen screen)
 
 void frmCorbalt::cmdButton_Click(int index)
 {
-    using Screen = Navigation::Screen;
+    using Screen = ScreenKit::Navigation::Screen;
     const auto allowed = [this](const QString &functions) {
         if (m_app.HasPermission(functions))
             return true;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/shell/Navigation.h"
+#include "app/screenkit/Navigation.h"
 #include "app/shell/ReportingProgram.h"
 #include "app/shell/Switchboard.h"
 
@@ -31,7 +31,7 @@ class frmCorbalt : public Switchboard
     Q_OBJECT
 
 public:
-    frmCorbalt(Application &application, Navigation &navigation, QWidget *parent = nullptr);
+    frmCorbalt(Application &application, ScreenKit::Navigation &navigation, QWidget *parent = nullptr);
     ~frmCorbalt() override;
 
     // Runs once when the menu goes: the exit sequence.
@@ -57,11 +57,11 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    void OpenScreen(Navigation::Screen screen);
+    void OpenScreen(ScreenKit::Navigation::Screen screen);
     void StartReports();
 
     Application &m_app;
-    Navigation &m_navigation;
+    ScreenKit::Navigation &m_navigation;
     QLabel *m_imgImage;
     Controls::HyperlinkLabel *m_hlLinks;
     QPointer<frmMaintenance> m_maintenance;

@@ -1,8 +1,8 @@
 #include "app/shell/frmDBMaint.h"
 
+#include "app/screenkit/ScreenHelpers.h"
 #include "app/shell/Application.h"
 #include "app/shell/DbMaintenanceApplication.h"
-#include "app/shell/ShellHelpers.h"
 #include "common/Clock.h"
 #include "common/PromptService.h"
 
@@ -20,6 +20,13 @@
 #include <QVBoxLayout>
 
 namespace Corbalt::Shell {
+
+using Backup::kNoDatabaseFiles;
+using Backup::kRestorePointNotFound;
+using Backup::RestorePoint;
+using ScreenKit::kCrLf;
+using ScreenKit::ShowError;
+namespace RestorePointNames = Backup::RestorePointNames;
 
 namespace {
 
@@ -59,7 +66,7 @@ QLineEdit *displayField(const QString &name, QWidget *parent)
 
 } // namespace
 
-frmDBMaint::frmDBMaint(DbMaintenanceService &service, bool clientServer, QWidget *parent)
+frmDBMaint::frmDBMaint(Backup::DbMaintenanceService &service, bool clientServer, QWidget *parent)
     : QDialog(parent)
     , m_service(service)
     , m_clientServer(clientServer)
@@ -181,7 +188,7 @@ frmDBMaint::frmDBMaint(DbMaintenanceService &service, bool clientServer, QWidget
 
 frmDBMaint::~frmDBMaint() = default;
 
-frmDBMaint *frmDBMaint::Show(Application &application, QWidget *parent, std::function<void()> onClosed)
+frmDBMaint *frmDBMaint::Create(Application &application, QWidget *parent, std::function<void()> onClosed)
 {
     auto services = std::make_shared<ApplicationDbMaintenance>(application);
     auto *window = new frmDBMaint(*services->service, application.bClientServer, parent);
@@ -189,7 +196,6 @@ frmDBMaint *frmDBMaint::Show(Application &application, QWidget *parent, std::fun
     window->SetOnClosed(std::move(onClosed));
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->setModal(false);
-    window->show();
     return window;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/shell/DbMaintenance.h"
+#include "dbtools/backup/DbMaintenance.h"
 
 #include <QDateTime>
 #include <QDialog>
@@ -33,12 +33,13 @@ public:
     static constexpr int kMaxComment = 250;
 
     // service is not owned (see Adopt); clientServer picks the texts that differ by mode.
-    frmDBMaint(DbMaintenanceService &service, bool clientServer, QWidget *parent = nullptr);
+    frmDBMaint(Backup::DbMaintenanceService &service, bool clientServer, QWidget *parent = nullptr);
     ~frmDBMaint() override;
 
     // The window for the running program, modeless and deleted when it closes; onClosed runs
-    // then (the maintenance menu resumes). Raises when the services cannot be set up.
-    static frmDBMaint *Show(Application &application, QWidget *parent, std::function<void()> onClosed);
+    // then (the maintenance menu resumes). Raises when the services cannot be set up. Not shown
+    // yet: the navigation shows it after a screen's set-up.
+    static frmDBMaint *Create(Application &application, QWidget *parent, std::function<void()> onClosed);
 
     // Keeps the service (and what it works through) for the window's lifetime.
     void Adopt(std::shared_ptr<void> owned) { m_owned = std::move(owned); }
@@ -52,7 +53,7 @@ public:
     void lstRestore_Click();
 
     // The restore points listed, in list order.
-    const QList<RestorePoint> &Points() const { return m_points; }
+    const QList<Backup::RestorePoint> &Points() const { return m_points; }
 
 private:
     void BackupData();
@@ -60,16 +61,16 @@ private:
     void DeleteRestorePoint();
     void LoadRestorePoints();
     int selectedAction() const;
-    const RestorePoint *selectedPoint() const;
+    const Backup::RestorePoint *selectedPoint() const;
     void setBackupFields(const QDateTime &stamp, const QString &comment);
 
-    DbMaintenanceService &m_service; // not owned
+    Backup::DbMaintenanceService &m_service; // not owned
     std::shared_ptr<void> m_owned;
     bool m_clientServer;
     std::function<void()> m_onClosed;
     std::function<void(int)> m_onHelp;
     QDateTime m_backupStamp;
-    QList<RestorePoint> m_points;
+    QList<Backup::RestorePoint> m_points;
 
     QRadioButton *m_optAction[3] = {};
     QPushButton *m_cmdButton[4] = {};

@@ -1,8 +1,8 @@
 #include "app/shell/frmLogin.h"
 
+#include "app/screenkit/Navigation.h"
+#include "app/screenkit/ScreenHelpers.h"
 #include "app/shell/Application.h"
-#include "app/shell/Navigation.h"
-#include "app/shell/ShellHelpers.h"
 #include "business/accounts/CManager.h"
 #include "common/PromptService.h"
 
@@ -18,7 +18,9 @@
 
 namespace Corbalt::Shell {
 
-frmLogin::frmLogin(Application &application, Navigation &navigation, QWidget *parent)
+using ScreenKit::ShowError;
+
+frmLogin::frmLogin(Application &application, ScreenKit::Navigation &navigation, QWidget *parent)
     : QDialog(parent)
     , m_app(application)
     , m_navigation(navigation)

@@ -12,10 +12,13 @@ namespace Corbalt {
 class CManager;
 }
 
+namespace Corbalt::ScreenKit {
+class Navigation;
+}
+
 namespace Corbalt::Shell {
 
 class Application;
-class Navigation;
 
 // The login asked for before the main menu. Multi-user mode: the password of the account's
 // user (his ID shown, not editable). Single-user mode: the manager's alias and password. Both
@@ -26,7 +29,7 @@ class frmLogin : public QDialog
     Q_OBJECT
 
 public:
-    frmLogin(Application &application, Navigation &navigation, QWidget *parent = nullptr);
+    frmLogin(Application &application, ScreenKit::Navigation &navigation, QWidget *parent = nullptr);
     ~frmLogin() override;
 
     void cmdButton_Click(int index); // 0 OK, 1 Cancel
@@ -39,7 +42,7 @@ private:
     bool EntryValid();
 
     Application &m_app;
-    Navigation &m_navigation;
+    ScreenKit::Navigation &m_navigation;
     std::unique_ptr<CManager> m_manager;
     QLabel *m_lblField0;
     QLineEdit *m_txtAlias;

@@ -15,7 +15,7 @@
 
 namespace Corbalt::Shell {
 
-frmMaintenance::frmMaintenance(Application &application, Navigation &navigation, QWidget *parent)
+frmMaintenance::frmMaintenance(Application &application, ScreenKit::Navigation &navigation, QWidget *parent)
     : Switchboard(parent)
     , m_app(application)
     , m_navigation(navigation)
@@ -23,7 +23,7 @@ frmMaintenance::frmMaintenance(Application &application, Navigation &navigation,
     setObjectName(QStringLiteral("frmMaintenance"));
     setWindowFlag(Qt::Window);
     const QStyle *s = style();
-    using Screen = Navigation::Screen;
+    using Screen = ScreenKit::Navigation::Screen;
     const auto screenButton = [this](int index, int row, int column, const QString &label, const QString &tip,
                                      const QIcon &icon, Screen screen) {
         AddButton(index, row, column, label, tip, icon)->setEnabled(m_navigation.CanShowScreen(screen));
@@ -91,7 +91,7 @@ void frmMaintenance::ResumeMaintenance()
     show();
 }
 
-void frmMaintenance::OpenScreen(Navigation::Screen screen)
+void frmMaintenance::OpenScreen(ScreenKit::Navigation::Screen screen)
 {
     if (m_navigation.ShowScreen(screen, [menu = QPointer<frmMaintenance>(this)] {
             if (menu)
@@ -102,7 +102,7 @@ void frmMaintenance::OpenScreen(Navigation::Screen screen)
 
 void frmMaintenance::cmdButton_Click(int index)
 {
-    using Screen = Navigation::Screen;
+    using Screen = ScreenKit::Navigation::Screen;
     // Backup and restore replace the whole book: as the manager's settings, full access only.
     const auto fullAccess = [this] {
         if (m_app.HasPermission(Permissions::kManagerSettings))

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/shell/Navigation.h"
+#include "app/screenkit/Navigation.h"
 #include "app/shell/Switchboard.h"
 
 #include <functional>
@@ -17,7 +17,7 @@ class frmMaintenance : public Switchboard
     Q_OBJECT
 
 public:
-    frmMaintenance(Application &application, Navigation &navigation, QWidget *parent = nullptr);
+    frmMaintenance(Application &application, ScreenKit::Navigation &navigation, QWidget *parent = nullptr);
 
     // Runs when the menu closes; the argument is the exit flag at that moment.
     void SetOnUnload(std::function<void(bool exitApplication)> onUnload) { m_onUnload = std::move(onUnload); }
@@ -34,10 +34,10 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    void OpenScreen(Navigation::Screen screen);
+    void OpenScreen(ScreenKit::Navigation::Screen screen);
 
     Application &m_app;
-    Navigation &m_navigation;
+    ScreenKit::Navigation &m_navigation;
     std::function<void(bool)> m_onUnload;
 };
 

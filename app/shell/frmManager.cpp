@@ -1,8 +1,8 @@
 #include "app/shell/frmManager.h"
 
+#include "app/screenkit/ScreenHelpers.h"
 #include "app/shell/Application.h"
 #include "app/shell/HelpContext.h"
-#include "app/shell/ShellHelpers.h"
 #include "app/shell/TimeZoneChoice.h"
 #include "app/shell/frmAbout.h"
 #include "business/datacore/CCorbalt.h"
@@ -29,6 +29,11 @@
 #include <QVBoxLayout>
 
 namespace Corbalt::Shell {
+
+using ScreenKit::ComboListBox;
+using ScreenKit::FormatWordCase;
+using ScreenKit::kCrLf;
+using ScreenKit::ShowError;
 
 namespace {
 

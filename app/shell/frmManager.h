@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/shell/RecordScreen.h"
+#include "app/screenkit/RecordScreen.h"
 #include "business/accounts/CManager.h"
 #include "business/accounts/CPlayer.h"
 #include "common/Currency.h"
@@ -26,7 +26,7 @@ class Application;
 // password, currency unit and bank roll, the vig rules, the game order and the game, wager and
 // payment options) and this computer's difference to Eastern time, which lives in the time-zone
 // INI file rather than in the book.
-class frmManager final : public RecordScreen
+class frmManager final : public ScreenKit::RecordScreen
 {
     Q_OBJECT
 

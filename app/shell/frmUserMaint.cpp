@@ -1,5 +1,5 @@
 #include "app/shell/frmUserMaint.h"
-#include "app/shell/ShellHelpers.h"
+#include "app/screenkit/ScreenHelpers.h"
 
 #include "business/datacore/CAppConfig.h"
 #include "common/PromptService.h"
@@ -16,6 +16,9 @@
 #include <QVBoxLayout>
 
 namespace Corbalt::Shell {
+
+using ScreenKit::ComboListBox;
+using ScreenKit::kCrLf;
 
 namespace {
 

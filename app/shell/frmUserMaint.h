@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/shell/RecordScreen.h"
+#include "app/screenkit/RecordScreen.h"
 #include "business/accounts/CRole.h"
 #include "business/accounts/CUser.h"
 
@@ -15,7 +15,7 @@ namespace Corbalt::Shell {
 // asked at start-up and, for the book that needs it, whether the login name must be a player's
 // alias. The users and roles list opens it for a new user (AddUser) or a stored one (GetUser)
 // and hears of every save and delete.
-class frmUserMaint final : public RecordScreen
+class frmUserMaint final : public ScreenKit::RecordScreen
 {
     Q_OBJECT
 

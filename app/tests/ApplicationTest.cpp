@@ -271,6 +271,17 @@ TEST_P(ApplicationTest, PermissionsFollowTheModeAndTheUsersRole)
         EXPECT_TRUE(full.HasPermission(row.list)) << "full access: " << row.list.toStdString();
 }
 
+TEST_P(ApplicationTest, AScreensPermissionCheckAnswersAsTheApplication)
+{
+    addUser(QStringLiteral("desk"), addRole(QStringLiteral("Scores desk"), 1, {kViewOnlyScores}));
+    setMode(QStringLiteral("MultiUser"));
+    Application &app = start(QStringLiteral("desk"));
+    ASSERT_EQ(m_started, Application::Start::MainMenu);
+    const ScreenKit::PermissionCheck allowed = app.UserPermissions();
+    EXPECT_TRUE(allowed(Permissions::kScores));
+    EXPECT_FALSE(allowed(Permissions::kLinesOdds));
+}
+
 TEST_P(ApplicationTest, AUserTiedToAPlayerHandlesOnlyThatPlayersWagers)
 {
     PromptRecorder prompts;

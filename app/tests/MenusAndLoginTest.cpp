@@ -1,8 +1,8 @@
+#include "app/screenkit/frmMessage.h"
 #include "app/shell/Application.h"
 #include "app/shell/frmCorbalt.h"
 #include "app/shell/frmLogin.h"
 #include "app/shell/frmMaintenance.h"
-#include "app/shell/frmMessage.h"
 #include "app/tests/ShellTestSupport.h"
 #include "business/accounts/PasswordHash.h"
 #include "business/accounts/tests/QuickHashes.h"
@@ -24,13 +24,13 @@
 using namespace Corbalt;
 using namespace Corbalt::Testing;
 using Shell::Application;
-using Screen = Shell::Navigation::Screen;
+using Screen = ScreenKit::Navigation::Screen;
 
 namespace {
 
 // Records what the windows ask of the navigation; every screen counts as built unless a test
 // says otherwise, so that a permission that lets a user through shows as a screen opened.
-class MenuNavigation final : public Shell::Navigation
+class MenuNavigation final : public ScreenKit::Navigation
 {
 public:
     void ShowLogin() override { calls << QStringLiteral("Login"); }
@@ -325,7 +325,7 @@ TEST_P(MenuTest, AdviceOnlyAboveFifteenThousandWagers)
     const auto adviceShown = [&main] {
         QString seen;
         QTimer::singleShot(0, [&seen] {
-            if (auto *window = qobject_cast<Shell::frmMessage *>(QApplication::activeModalWidget())) {
+            if (auto *window = qobject_cast<ScreenKit::frmMessage *>(QApplication::activeModalWidget())) {
                 seen = window->windowTitle() + u'|' + window->Text();
                 window->findChild<QPushButton *>(QStringLiteral("cmdOK"))->click();
             }
@@ -341,7 +341,7 @@ TEST_P(MenuTest, AdviceOnlyAboveFifteenThousandWagers)
                                             " To keep Corbalt running efficiently,\r\n consider deleting old seasons.\r\n"
                                             "\r\n A season can be deleted from the Seasons & Schedules\r\n"
                                             " Maintenance screen."));
-    EXPECT_EQ(Shell::frmMessage::Shared().ShownIcon(), 48);
+    EXPECT_EQ(ScreenKit::frmMessage::Shared().ShownIcon(), 48);
 }
 
 TEST_P(MenuTest, LoginInMultiUserModeChecksTheUsersStoredPassword)

@@ -14,7 +14,7 @@
 
 namespace Corbalt::Testing {
 
-class RecordingNavigation final : public Shell::Navigation
+class RecordingNavigation final : public ScreenKit::Navigation
 {
 public:
     void ShowLogin() override { calls << QStringLiteral("Login"); }

@@ -4,14 +4,14 @@
 //
 //     CorbaltGallery <folder>
 
+#include "app/screenkit/PlayerInformation.h"
+#include "app/screenkit/frmMessage.h"
 #include "app/shell/Application.h"
-#include "app/shell/PlayerInformation.h"
 #include "app/shell/frmAbout.h"
 #include "app/shell/frmCorbalt.h"
 #include "app/shell/frmLogin.h"
 #include "app/shell/frmMaintenance.h"
 #include "app/shell/frmManager.h"
-#include "app/shell/frmMessage.h"
 #include "app/shell/frmUserMaint.h"
 #include "common/Currency.h"
 #include "dbtools/install/Installer.h"
@@ -31,7 +31,7 @@ using namespace Corbalt;
 namespace {
 
 // The menus open the screens themselves here; the gallery only looks.
-class GalleryNavigation final : public Shell::Navigation
+class GalleryNavigation final : public ScreenKit::Navigation
 {
 public:
     void ShowLogin() override {}
@@ -112,7 +112,7 @@ int main(int argc, char *argv[])
         window.hide();
     };
     // The message window as its callers show it: modal, pictured while it waits.
-    const auto saveMessage = [&picture](Shell::frmMessage &message, const QString &name) {
+    const auto saveMessage = [&picture](ScreenKit::frmMessage &message, const QString &name) {
         QTimer::singleShot(0, &message, [&picture, &message, name] {
             picture(message, name);
             message.cmdOK_Click();
@@ -170,8 +170,8 @@ int main(int argc, char *argv[])
             save(user, QStringLiteral("frmUserMaint"));
         }
         {
-            Shell::frmMessage message;
-            message.SetText(Shell::PlayerInformationText(connection, ann, QStringLiteral("AnnL")));
+            ScreenKit::frmMessage message;
+            message.SetText(ScreenKit::PlayerInformationText(connection, ann, QStringLiteral("AnnL")));
             message.SetCaption(QStringLiteral("AnnL's Information"));
             message.SetMessageStyle(64);
             message.SetFormWidth(8800);
@@ -180,18 +180,18 @@ int main(int argc, char *argv[])
             saveMessage(message, QStringLiteral("frmMessage-PlayerInformation"));
         }
         {
-            Shell::frmMessage message;
+            ScreenKit::frmMessage message;
             message.SetText(Shell::WagerCountAdvice(15001, QStringLiteral("Corbalt")));
             message.SetCaption(QStringLiteral("Corbalt"));
             message.SetMessageStyle(48);
             saveMessage(message, QStringLiteral("frmMessage-Advice"));
         }
         {
-            Shell::frmMessage message;
+            ScreenKit::frmMessage message;
             message.SetText(QStringLiteral("Wager #1042   AnnL\r\n\r\n  NFL  Dallas -3.5 (-110)\r\n"
                                            "  Risk $110.00 to win $100.00\r\n"));
             message.SetCaption(QStringLiteral("Wager Ticket"));
-            message.SetMessageKind(Shell::frmMessage::kWagerTicket);
+            message.SetMessageKind(ScreenKit::frmMessage::kWagerTicket);
             message.SetEmailSubject(QStringLiteral("Your wager"));
             message.SetEmailAddress(QStringLiteral("ann@example.com"));
             saveMessage(message, QStringLiteral("frmMessage-Ticket"));

@@ -1,0 +1,76 @@
+#include "app/screenkit/QtPromptService.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace Corbalt::ScreenKit {
+
+namespace {
+
+struct Button
+{
+    QMessageBox::StandardButton standard;
+    int answer;
+};
+
+QList<Button> buttonsOf(int style)
+{
+    using QMB = QMessageBox;
+    switch (style & MsgBox::ButtonsMask) {
+    case MsgBox::OKCancel:
+        return {{QMB::Ok, MsgBox::OK}, {QMB::Cancel, MsgBox::Cancel}};
+    case MsgBox::AbortRetryIgnore:
+        return {{QMB::Abort, MsgBox::Abort}, {QMB::Retry, MsgBox::Retry}, {QMB::Ignore, MsgBox::Ignore}};
+    case MsgBox::YesNoCancel:
+        return {{QMB::Yes, MsgBox::Yes}, {QMB::No, MsgBox::No}, {QMB::Cancel, MsgBox::Cancel}};
+    case MsgBox::YesNo:
+        return {{QMB::Yes, MsgBox::Yes}, {QMB::No, MsgBox::No}};
+    case MsgBox::RetryCancel:
+        return {{QMB::Retry, MsgBox::Retry}, {QMB::Cancel, MsgBox::Cancel}};
+    default:
+        return {{QMB::Ok, MsgBox::OK}};
+    }
+}
+
+QMessageBox::Icon iconOf(int style)
+{
+    switch (style & MsgBox::IconMask) {
+    case MsgBox::Critical:
+        return QMessageBox::Critical;
+    case MsgBox::Question:
+        return QMessageBox::Question;
+    case MsgBox::Exclamation:
+        return QMessageBox::Warning;
+    case MsgBox::Information:
+        return QMessageBox::Information;
+    default:
+        return QMessageBox::NoIcon;
+    }
+}
+
+} // namespace
+
+int QtPromptService::Show(const QString &text, int style, const QString &title)
+{
+    QMessageBox box(iconOf(style), title, text, QMessageBox::NoButton, QApplication::activeWindow());
+    const QList<Button> buttons = buttonsOf(style);
+    for (const Button &b : buttons)
+        box.addButton(b.standard);
+    const int defaultIndex = (style & MsgBox::DefaultButton3) ? 2 : (style & MsgBox::DefaultButton2) ? 1 : 0;
+    box.setDefaultButton(buttons.value(std::min<int>(defaultIndex, buttons.size() - 1)).standard);
+    box.exec();
+    const auto clicked = box.standardButton(box.clickedButton());
+    for (const Button &b : buttons) {
+        if (b.standard == clicked)
+            return b.answer;
+    }
+    // Closed with Escape or the window's close button: the box's cancel, or its default answer.
+    for (const Button &b : buttons) {
+        if (b.answer == MsgBox::Cancel || b.answer == MsgBox::No)
+            return b.answer;
+    }
+    return MsgBox::DefaultAnswer(style);
+}
+
+} // namespace Corbalt::ScreenKit

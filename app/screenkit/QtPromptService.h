@@ -1,0 +1,14 @@
+#pragma once
+
+#include "common/PromptService.h"
+
+namespace Corbalt::ScreenKit {
+
+// Prompts as message boxes of the running program.
+class QtPromptService final : public PromptService
+{
+public:
+    int Show(const QString &text, int style, const QString &title) override;
+};
+
+} // namespace Corbalt::ScreenKit

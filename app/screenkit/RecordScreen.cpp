@@ -1,0 +1,572 @@
+#include "app/screenkit/RecordScreen.h"
+
+#include "app/screenkit/ScreenHelpers.h"
+#include "common/Clock.h"
+#include "common/PromptService.h"
+#include "common/Variant.h"
+
+#include <QCheckBox>
+#include <QColor>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QEventLoop>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPalette>
+#include <QPointer>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace Corbalt::ScreenKit {
+
+namespace {
+
+const char *const kDataField = "DataField";
+const char *const kKeyed = "Keyed";
+
+// On for any true value, off for null or a value no flag can take.
+bool checkedBy(const QVariant &value)
+{
+    if (!value.isValid() || value.isNull())
+        return false;
+    try {
+        return Platform::FlagValue(value) != 0;
+    } catch (const CorbaltError &) {
+        return false;
+    }
+}
+
+} // namespace
+
+void ComboListBox::Clear()
+{
+    m_combo.clear();
+}
+
+void ComboListBox::AddItem(const QString &text)
+{
+    m_combo.addItem(text);
+}
+
+int ComboListBox::ListCount() const
+{
+    return m_combo.count();
+}
+
+void ComboListBox::SetItemData(int index, qint32 data)
+{
+    m_combo.setItemData(index, data);
+}
+
+RecordScreen::RecordScreen(const QString &kind, QWidget *parent)
+    : QWidget(parent)
+    , m_kind(kind)
+    , m_questionKind(kind)
+{
+    setWindowFlag(Qt::Window);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    m_tlbSearch = new QToolBar(this);
+    m_tlbSearch->setObjectName(QStringLiteral("tlbSearch"));
+    m_tlbSearch->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    layout->addWidget(m_tlbSearch);
+    auto *line = new QFrame(this);
+    line->setObjectName(QStringLiteral("linSeparator"));
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Sunken);
+    layout->addWidget(line);
+    m_body = new QWidget(this);
+    m_body->setObjectName(QStringLiteral("body"));
+    layout->addWidget(m_body, 1);
+    m_stbStatus = new QStatusBar(this);
+    m_stbStatus->setObjectName(QStringLiteral("stbStatus"));
+    m_stbStatus->setSizeGripEnabled(true);
+    m_prompt = new QLabel(m_stbStatus);
+    m_prompt->setObjectName(QStringLiteral("Prompt"));
+    m_date = new QLabel(m_stbStatus);
+    m_date->setObjectName(QStringLiteral("Date"));
+    m_date->setAlignment(Qt::AlignCenter);
+    m_stbStatus->addWidget(m_prompt, 1);
+    m_stbStatus->addPermanentWidget(m_date);
+    layout->addWidget(m_stbStatus);
+    RefreshDate();
+}
+
+RecordScreen::~RecordScreen() = default;
+
+QString RecordScreen::StatusPrompt() const
+{
+    return m_prompt->text();
+}
+
+QString RecordScreen::StatusDate() const
+{
+    return m_date->text();
+}
+
+void RecordScreen::SetStatusPrompt(const QString &text)
+{
+    m_prompt->setText(text);
+}
+
+void RecordScreen::RefreshDate()
+{
+    m_date->setText(QStringLiteral("  ") + QLocale::c().toString(Clock::Now().date(), QStringLiteral("MMMM d, yyyy")) +
+                    QStringLiteral("  "));
+}
+
+QLineEdit *RecordScreen::AddText(int index, const QString &column, QWidget *parent)
+{
+    auto *box = new QLineEdit(parent);
+    box->setObjectName(QStringLiteral("txtData_%1").arg(index));
+    box->setProperty(kDataField, column);
+    m_txt.insert(index, box);
+    return box;
+}
+
+QComboBox *RecordScreen::AddCombo(int index, const QString &column, bool editable, bool keyed, QWidget *parent)
+{
+    auto *box = new QComboBox(parent);
+    box->setObjectName(QStringLiteral("cboData_%1").arg(index));
+    box->setEditable(editable);
+    box->setInsertPolicy(QComboBox::NoInsert);
+    box->setProperty(kDataField, column);
+    box->setProperty(kKeyed, keyed);
+    m_cbo.insert(index, box);
+    return box;
+}
+
+QCheckBox *RecordScreen::AddCheck(int index, const QString &column, const QString &caption, QWidget *parent)
+{
+    auto *box = new QCheckBox(caption, parent);
+    box->setObjectName(QStringLiteral("chkData_%1").arg(index));
+    box->setProperty(kDataField, column);
+    m_chk.insert(index, box);
+    connect(box, &QCheckBox::clicked, this, [this, index] { chkData_Click(index); });
+    return box;
+}
+
+QToolButton *RecordScreen::AddToolButton(const QString &key, const QString &toolTip, const QIcon &icon)
+{
+    auto *button = new QToolButton(m_tlbSearch);
+    button->setObjectName(QStringLiteral("tlbSearch_") + key);
+    button->setText(key);
+    button->setToolTip(toolTip);
+    button->setIcon(icon);
+    button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    m_tlbSearch->addWidget(button);
+    m_tools.insert(key, button);
+    connect(button, &QToolButton::clicked, this, [this, key] { ToolbarClick(key); });
+    return button;
+}
+
+void RecordScreen::WatchKeys()
+{
+    installEventFilter(this);
+    const auto children = findChildren<QWidget *>();
+    for (QWidget *child : children)
+        child->installEventFilter(this);
+}
+
+QString RecordScreen::ColumnOf(const QWidget *control) const
+{
+    return control ? control->property(kDataField).toString() : QString();
+}
+
+int RecordScreen::IndexOf(const QWidget *control) const
+{
+    for (auto it = m_txt.cbegin(); it != m_txt.cend(); ++it) {
+        if (it.value() == control)
+            return it.key();
+    }
+    for (auto it = m_cbo.cbegin(); it != m_cbo.cend(); ++it) {
+        if (it.value() == control)
+            return it.key();
+    }
+    for (auto it = m_chk.cbegin(); it != m_chk.cend(); ++it) {
+        if (it.value() == control)
+            return it.key();
+    }
+    return -1;
+}
+
+bool RecordScreen::hasCurrentRow()
+{
+    const Platform::Recordset &row = Row();
+    return row.IsOpen() && !row.IsEOF() && !row.IsBOF();
+}
+
+void RecordScreen::loadText(int index, QLineEdit *box)
+{
+    const QString column = ColumnOf(box);
+    if (column.isEmpty())
+        return;
+    try {
+        const Platform::Field field = Row().Field(column);
+        if (field.DefinedSize() > 0)
+            box->setMaxLength(field.DefinedSize());
+        const QVariant value = field.Value();
+        box->setText(value.isNull() ? QString() : Variant::Text(value));
+    } catch (const CorbaltError &) {
+        // A control the row cannot fill keeps what it shows.
+    }
+    (void)index;
+}
+
+void RecordScreen::loadCombo(int index, QComboBox *box)
+{
+    const QString column = ColumnOf(box);
+    if (column.isEmpty())
+        return;
+    try {
+        const QVariant value = Row().Value(column);
+        if (box->property(kKeyed).toBool()) {
+            box->setCurrentIndex(-1);
+            bool ok = false;
+            const double key = Variant::TrimmedText(value).toDouble(&ok);
+            for (int i = 0; ok && i < box->count(); ++i) {
+                if (box->itemData(i).toDouble() == key)
+                    box->setCurrentIndex(i);
+            }
+        } else {
+            const QString text = value.isNull() ? QString() : Variant::Text(value);
+            if (box->isEditable())
+                box->setEditText(text);
+            else
+                box->setCurrentIndex(box->findText(text));
+        }
+    } catch (const CorbaltError &) {
+    }
+    (void)index;
+}
+
+void RecordScreen::loadCheck(int index, QCheckBox *box)
+{
+    const QString column = ColumnOf(box);
+    if (column.isEmpty())
+        return;
+    try {
+        const bool on = checkedBy(Row().Value(column));
+        if (on == box->isChecked())
+            return;
+        box->setChecked(on);
+    } catch (const CorbaltError &) {
+        return;
+    }
+    // A changed box follows its click rule, as a user's click would.
+    chkData_Click(index);
+}
+
+void RecordScreen::LoadControls()
+{
+    if (!hasCurrentRow())
+        return;
+    for (auto it = m_txt.cbegin(); it != m_txt.cend(); ++it)
+        loadText(it.key(), it.value());
+    for (auto it = m_cbo.cbegin(); it != m_cbo.cend(); ++it)
+        loadCombo(it.key(), it.value());
+    for (auto it = m_chk.cbegin(); it != m_chk.cend(); ++it)
+        loadCheck(it.key(), it.value());
+}
+
+void RecordScreen::ValidateAllControls()
+{
+    for (const int index : m_txt.keys())
+        txtData_Validate(index);
+    for (const int index : m_cbo.keys())
+        cboData_Validate(index);
+    for (const int index : m_chk.keys())
+        chkData_Validate(index);
+}
+
+void RecordScreen::txtData_Validate(int index)
+{
+    QLineEdit *box = m_txt.value(index);
+    const QString column = ColumnOf(box);
+    if (column.isEmpty() || !hasCurrentRow())
+        return;
+    try {
+        Row().SetValue(column, box->text());
+    } catch (const CorbaltError &e) {
+        WriteFailed(e);
+    }
+}
+
+void RecordScreen::cboData_Validate(int index)
+{
+    QComboBox *box = m_cbo.value(index);
+    const QString column = ColumnOf(box);
+    if (column.isEmpty() || !hasCurrentRow())
+        return;
+    try {
+        if (box->property(kKeyed).toBool()) {
+            // No entry chosen: the column keeps its value.
+            if (box->currentIndex() >= 0)
+                Row().SetValue(column, box->currentData());
+        } else {
+            Row().SetValue(column, box->currentText());
+        }
+    } catch (const CorbaltError &e) {
+        WriteFailed(e);
+    }
+}
+
+void RecordScreen::chkData_Validate(int index)
+{
+    QCheckBox *box = m_chk.value(index);
+    const QString column = ColumnOf(box);
+    if (column.isEmpty() || !hasCurrentRow())
+        return;
+    try {
+        Row().SetValue(column, box->isChecked() ? 1 : 0);
+    } catch (const CorbaltError &e) {
+        WriteFailed(e);
+    }
+}
+
+void RecordScreen::Commit(QWidget *control)
+{
+    const int index = IndexOf(control);
+    if (index < 0)
+        return;
+    if (m_txt.value(index) == control)
+        txtData_Validate(index);
+    else if (m_cbo.value(index) == control)
+        cboData_Validate(index);
+    else if (m_chk.value(index) == control)
+        chkData_Validate(index);
+}
+
+void RecordScreen::WriteFailed(const CorbaltError &e)
+{
+    Prompts().Show(e.Description(), MsgBox::Exclamation, e.Source());
+}
+
+void RecordScreen::ShowInvalid(const QStringList &errors) const
+{
+    QString text = QStringLiteral("The following issues need to be corrected:") + kCrLf + kCrLf;
+    for (const QString &message : errors)
+        text += QStringLiteral("   * ") + message + kCrLf;
+    text += kCrLf + QStringLiteral("These problems must be corrected before you can proceed.");
+    Prompts().Show(text, MsgBox::Exclamation, QStringLiteral("Problem Saving %1 Information").arg(m_kind));
+}
+
+QString RecordScreen::ChangedQuestion() const
+{
+    return QStringLiteral("The %1 information has changed.").arg(m_questionKind) + kCrLf + kCrLf +
+           QStringLiteral("Do you want to save your changes?");
+}
+
+void RecordScreen::Act(Action action)
+{
+    const auto enabled = [this](const QString &key) {
+        const QToolButton *button = m_tools.value(key);
+        return button && button->isEnabled();
+    };
+    switch (action) {
+    case Action::Save:
+        ValidateAllControls();
+        SaveRecord();
+        break;
+    case Action::Undo:
+        if (enabled(QStringLiteral("Undo")))
+            UndoChanges();
+        break;
+    case Action::New:
+        if (enabled(QStringLiteral("New")))
+            NewRecord();
+        break;
+    case Action::Delete:
+        if (enabled(QStringLiteral("Delete")))
+            DeleteRecord();
+        break;
+    case Action::Help:
+        ShowHelp();
+        break;
+    case Action::Close:
+        close();
+        break;
+    }
+}
+
+void RecordScreen::ToolbarClick(const QString &key)
+{
+    // The toolbar takes no focus, so the box being typed in is committed here.
+    if (key == QLatin1String("Save")) {
+        ValidateAllControls();
+        SaveRecord();
+    } else if (key == QLatin1String("Undo")) {
+        UndoChanges();
+    } else if (key == QLatin1String("New")) {
+        NewRecord();
+    } else if (key == QLatin1String("Delete")) {
+        DeleteRecord();
+    } else if (key == QLatin1String("Help")) {
+        ShowHelp();
+    } else if (key == QLatin1String("About")) {
+        if (m_onAbout)
+            m_onAbout();
+    } else if (key == QLatin1String("Exit")) {
+        close();
+    }
+}
+
+bool RecordScreen::eventFilter(QObject *watched, QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::KeyPress: {
+        auto *key = static_cast<QKeyEvent *>(event);
+        const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeyboardModifiers(Qt::KeypadModifier);
+        if (modifiers == Qt::NoModifier) {
+            if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+                Act(Action::Save);
+                return true;
+            }
+            if (key->key() == Qt::Key_Escape) {
+                Act(Action::Close);
+                return true;
+            }
+        }
+        // The shortcuts act with Ctrl alone held.
+        if (modifiers == Qt::ControlModifier) {
+            switch (key->key()) {
+            case Qt::Key_S:
+                Act(Action::Save);
+                return true;
+            case Qt::Key_Z:
+                Act(Action::Undo);
+                return true;
+            case Qt::Key_N:
+                Act(Action::New);
+                return true;
+            case Qt::Key_D:
+                Act(Action::Delete);
+                return true;
+            case Qt::Key_H:
+                Act(Action::Help);
+                return true;
+            case Qt::Key_Q:
+                Act(Action::Close);
+                return true;
+            default:
+                break;
+            }
+        }
+        return ScreenKey(watched, key);
+    }
+    case QEvent::FocusIn:
+    case QEvent::FocusOut: {
+        auto *widget = qobject_cast<QWidget *>(watched);
+        const int index = IndexOf(widget);
+        if (index < 0)
+            break;
+        const auto *focus = static_cast<QFocusEvent *>(event);
+        const bool in = event->type() == QEvent::FocusIn;
+        if (m_txt.value(index) == widget)
+            TextFocus(index, in, focus->reason());
+        // Leaving a control writes it; a popup of the control itself is no leaving.
+        if (!in && focus->reason() != Qt::PopupFocusReason)
+            Commit(widget);
+        break;
+    }
+    default:
+        break;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void RecordScreen::closeEvent(QCloseEvent *event)
+{
+    ValidateAllControls();
+    if (!CanClose()) {
+        event->ignore();
+        return;
+    }
+    bool closing = true;
+    bool changed = true;
+    try {
+        changed = RecordChanged();
+    } catch (const CorbaltError &) {
+        // Unknown: ask rather than lose an edit.
+    }
+    if (changed) {
+        const int answer = Prompts().Show(ChangedQuestion(), MsgBox::YesNo | MsgBox::Question,
+                                          QStringLiteral("%1 Information Changed").arg(m_kind));
+        if (answer == MsgBox::Yes)
+            closing = SaveBeforeClose();
+    }
+    AfterCloseQuestion(closing);
+    if (closing)
+        event->accept();
+    else
+        event->ignore();
+}
+
+void RecordScreen::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // The opening size is the smallest the window gets.
+    if (!m_sized) {
+        m_sized = true;
+        setMinimumSize(size());
+    }
+}
+
+void RecordScreen::ShowModal()
+{
+    setWindowModality(Qt::ApplicationModal);
+    QPointer<RecordScreen> self(this);
+    QEventLoop loop;
+    connect(this, &QObject::destroyed, &loop, &QEventLoop::quit);
+    // A window kept after closing ends the wait when it hides.
+    struct HideWatch : QObject
+    {
+        QEventLoop *loop;
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            if (event->type() == QEvent::Hide)
+                loop->quit();
+            return false;
+        }
+    } watch;
+    watch.loop = &loop;
+    installEventFilter(&watch);
+    show();
+    loop.exec();
+    if (self)
+        removeEventFilter(&watch);
+}
+
+void RecordScreen::PaintBox(QWidget *box, bool enabled)
+{
+    box->setEnabled(enabled);
+    QPalette palette = box->palette();
+    palette.setColor(QPalette::Base, enabled ? QColor(Qt::white) : palette.color(QPalette::Button));
+    box->setPalette(palette);
+}
+
+QString RecordScreen::SyncPasswordBoxes(int password, int verify, bool required)
+{
+    QLineEdit *passwordBox = txtData(password);
+    QLineEdit *verifyBox = txtData(verify);
+    verifyBox->setMaxLength(passwordBox->maxLength());
+    PaintBox(passwordBox, required);
+    PaintBox(verifyBox, required);
+    if (required) {
+        verifyBox->setText(passwordBox->text());
+    } else {
+        passwordBox->clear();
+        txtData_Validate(password);
+        verifyBox->clear();
+        txtData_Validate(verify);
+    }
+    return passwordBox->text();
+}
+
+} // namespace Corbalt::ScreenKit

@@ -1,0 +1,131 @@
+#include "app/screenkit/ScreenHelpers.h"
+
+#include "common/Conversion.h"
+#include "common/PromptService.h"
+#include "controls/hyperlink/LinkOpener.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
+
+namespace Corbalt::ScreenKit {
+
+QString CollectionToBulletList(const QStringList &items)
+{
+    return CollectionToList(items, true, true);
+}
+
+QString CollectionToList(const QStringList &items, bool indent, bool bullet)
+{
+    const QString prefix = (indent ? QStringLiteral("   ") : QString()) + (bullet ? QStringLiteral("* ") : QString());
+    QString list;
+    for (const QString &item : items)
+        list += prefix + item + kCrLf;
+    return list;
+}
+
+QString FormatWordCase(QString word, int mode)
+{
+    word = word.trimmed();
+    if (!word.isEmpty() && !word.endsWith(QLatin1Char('s'), Qt::CaseInsensitive))
+        word += QLatin1Char('s');
+    switch (mode) {
+    case 1:
+        return Conv::StrConvProper(word);
+    case 2:
+        return word.toUpper();
+    case 3:
+        return word.toLower();
+    default:
+        return word;
+    }
+}
+
+void ClearGridFilters(Platform::DataGrid &grid, Platform::Recordset &rst)
+{
+    for (int c = 0; c < grid.ColumnCount(); ++c)
+        grid.SetFilterText(c, QString());
+    rst.SetFilter(QString());
+    grid.Refresh();
+}
+
+void RestoreGridPosition(Platform::DataGrid &grid, const QVariant &bookmark, int row)
+{
+    try {
+        if (bookmark.toString().isEmpty() || row == 0 || grid.RowCount() == 0)
+            return;
+        grid.SetRow(row);
+        bool ok = false;
+        for (int position = bookmark.toInt(&ok); ok && position >= 1; --position) {
+            try {
+                grid.SetBookmark(position);
+                return;
+            } catch (const CorbaltError &e) {
+                // A row that went away: the one before it is the nearest still there.
+                if (e.Number() != Platform::kGridInvalidBookmark)
+                    return;
+            }
+        }
+    } catch (const CorbaltError &) {
+    }
+}
+
+QString ScreenResolution(const QSize &pixels)
+{
+    return QString::number(pixels.width()) + QStringLiteral(" X ") + QString::number(pixels.height());
+}
+
+QString ScreenResolution()
+{
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    return ScreenResolution(screen ? screen->size() : QSize());
+}
+
+bool OpenURL(const QString &address)
+{
+    if (Controls::AllowedLink(address).isEmpty()) {
+        ShowError(CorbaltError(5, QStringLiteral("Open URL"),
+                               QStringLiteral("Only web pages, mail addresses and help pages can be opened: ") + address));
+        return false;
+    }
+    if (!Controls::OpenLink(address)) {
+        ShowError(CorbaltError(5, QStringLiteral("Open URL"),
+                               QStringLiteral("No program of this computer could open ") + address));
+        return false;
+    }
+    return true;
+}
+
+QRect FitToWorkArea(const QRect &workArea, const QRect &frame)
+{
+    QRect fitted(0, 0, frame.width(), workArea.height());
+    fitted.moveTopLeft(QPoint(workArea.left() + (workArea.width() - frame.width()) / 2, workArea.top()));
+    return fitted;
+}
+
+void FitFormToWorkArea(QWidget *form)
+{
+    const QScreen *screen = form->screen() ? form->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    // The frame's height counts: the title bar stays inside the work area too.
+    const QRect frame = form->frameGeometry();
+    const int decoration = frame.height() - form->height();
+    const QRect fitted = FitToWorkArea(screen->availableGeometry(), frame);
+    form->resize(form->width(), fitted.height() - decoration);
+    form->move(fitted.topLeft());
+}
+
+QString ErrorTitle(const CorbaltError &e)
+{
+    // The number as the original showed it: a signed 32-bit value.
+    return e.Source() + QStringLiteral(" (Error: ") + QString::number(static_cast<qint32>(e.Number())) +
+        QLatin1Char(')');
+}
+
+void ShowError(const CorbaltError &e, const QString &leadIn)
+{
+    Prompts().Show(leadIn + kCrLf + kCrLf + e.Description(), MsgBox::Critical, ErrorTitle(e));
+}
+
+} // namespace Corbalt::ScreenKit

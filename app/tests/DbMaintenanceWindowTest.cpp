@@ -1,0 +1,117 @@
+#include "app/shell/frmDBMaint.h"
+#include "dbtools/backup/tests/MaintainedBook.h"
+#include "testing/PromptRecorder.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QDir>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+#include <memory>
+
+namespace {
+
+using namespace Corbalt;
+using namespace Corbalt::Testing;
+using Corbalt::Platform::Backend;
+
+// The window over the embedded book's services; prompts answered by script.
+class DbMaintenanceWindow : public ::testing::Test
+{
+protected:
+    template <typename T>
+    T *control(const char *name)
+    {
+        T *found = window->findChild<T *>(QString::fromLatin1(name));
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    }
+    void click(const char *name) { control<QAbstractButton>(name)->click(); }
+    QStringList listed()
+    {
+        QStringList list;
+        auto *box = control<QListWidget>("lstRestore");
+        for (int i = 0; i < box->count(); ++i)
+            list << box->item(i)->text();
+        return list;
+    }
+
+    MaintainedBook book{Backend::SQLite};
+    PromptRecorder prompts;
+    std::unique_ptr<Shell::frmDBMaint> window = std::make_unique<Shell::frmDBMaint>(*book.service, false);
+};
+
+TEST_F(DbMaintenanceWindow, BackupThenRestoreAndDelete)
+{
+    EXPECT_EQ(window->windowTitle(), "Database Maintenance");
+    EXPECT_EQ(control<QLineEdit>("txtBackupFolder")->text(),
+              QDir::toNativeSeparators(QDir(book.dataFolder).filePath("Backup")) + "/");
+    EXPECT_FALSE(control<QPushButton>("cmdButton_3")->isEnabled());
+    control<QPlainTextEdit>("txtBackupComment")->setPlainText(QString(300, 'c'));
+    EXPECT_EQ(control<QPlainTextEdit>("txtBackupComment")->toPlainText().size(), 250);
+    book.SetValue("Probe", "before");
+    click("cmdButton_0");
+    ASSERT_EQ(prompts.prompts().size(), 1);
+    EXPECT_EQ(prompts.last().title, "Successfull Backup");
+    book.SetValue("Probe", "after");
+
+    // Restore: the point listed with its comment; No changes nothing.
+    click("optAction_1");
+    EXPECT_EQ(control<QPushButton>("cmdButton_0")->text(), "Restore");
+    ASSERT_EQ(listed().size(), 1);
+    EXPECT_TRUE(control<QPlainTextEdit>("txtRestoreComment")->toPlainText().contains("Comments:\n" + QString(250, 'c')));
+    prompts.Answer(MsgBox::No);
+    click("cmdButton_0");
+    EXPECT_EQ(prompts.last().title, "Warning");
+    EXPECT_EQ(listed().size(), 1);
+    EXPECT_EQ(book.Value("Probe"), "after");
+
+    prompts.Answer(MsgBox::Yes);
+    click("cmdButton_0");
+    EXPECT_EQ(prompts.last().title, "Successfull Restore");
+    EXPECT_EQ(prompts.last().text, "Database successfully restored. Please restart Corbalt for the changes to take affect.");
+    EXPECT_EQ(book.Value("Probe"), "before");
+    // The automatic point is listed first; its comment names the point restored.
+    ASSERT_EQ(listed().size(), 2);
+    EXPECT_TRUE(control<QPlainTextEdit>("txtRestoreComment")
+                    ->toPlainText()
+                    .contains("This restore point was automatically created by the Wizard when the database was "
+                              "restored using data as of " +
+                              listed().at(1)));
+
+    // Delete: a point deleted outside the program, then the rest one by one.
+    click("optAction_2");
+    EXPECT_EQ(control<QPushButton>("cmdButton_0")->text(), "Delete");
+    QDir(QDir(book.dataFolder).filePath("Backup/" + window->Points().at(0).name)).removeRecursively();
+    click("cmdButton_0");
+    EXPECT_EQ(prompts.last().title, "Resote Point Not Found");
+    click("optAction_2");
+    ASSERT_EQ(listed().size(), 1);
+    prompts.Answer(MsgBox::Yes);
+    click("cmdButton_0");
+    EXPECT_EQ(prompts.last().title, "Resote Point Deleted");
+    EXPECT_EQ(prompts.last().text, "Restore point successfully deleted");
+    EXPECT_TRUE(listed().isEmpty());
+    EXPECT_TRUE(control<QPlainTextEdit>("txtRestoreComment")->toPlainText().isEmpty());
+
+    const qsizetype before = prompts.prompts().size();
+    click("cmdButton_0");
+    EXPECT_EQ(prompts.prompts().size(), before + 1);
+    EXPECT_EQ(prompts.last().text, "A restore point hasn't been selected.");
+}
+
+TEST_F(DbMaintenanceWindow, ExitResumesTheMaintenanceMenu)
+{
+    int resumed = 0;
+    window->SetOnClosed([&] { ++resumed; });
+    window->show();
+    click("cmdButton_1");
+    EXPECT_EQ(resumed, 1);
+    EXPECT_FALSE(window->isVisible());
+}
+
+} // namespace

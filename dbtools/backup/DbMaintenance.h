@@ -1,0 +1,143 @@
+#pragma once
+
+#include "common/CorbaltError.h"
+#include "platform/recordset/Connection.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+namespace Corbalt::Backup {
+
+// Error numbers of the database maintenance services. The window shows the first two with
+// their own boxes; every other failure comes with the standard error message.
+inline constexpr std::uint32_t kNoDatabaseFiles = 9;                           // nothing to back up
+inline constexpr std::uint32_t kRestorePointNotFound = ObjectError(3400);      // gone meanwhile
+inline constexpr std::uint32_t kRestorePointRefused = ObjectError(3401);       // damaged or not ours
+inline constexpr std::uint32_t kSessionsNotEnded = ObjectError(3402);          // the book stays in use
+inline constexpr std::uint32_t kAutomaticBackupFailed = ObjectError(3403);     // restore not run
+inline constexpr std::uint32_t kBackupFailed = ObjectError(3404);
+inline constexpr std::uint32_t kRestoreFailed = ObjectError(3405);
+inline constexpr std::uint32_t kDeleteFailed = ObjectError(3406);
+
+// One restore point as the list shows it. name is the point's own folder (local) or the base
+// name of its dump file (server): the services find the point by it, never by the entry text.
+struct RestorePoint
+{
+    QString name;
+    QString text; // "01/31/2024 - 01:45:10 PM", with " (2)" for a later one of the same second
+    QDateTime stamp;
+    int sequence = 1; // 1 for the first backup of its second, 2 for the next ...
+};
+
+// The names and texts of restore points. A point is named by its backup time, "yyyy-mm-dd
+// (hh,mm,ss)" on a 24-hour clock, so that names sort in time order; a second backup within the
+// same second takes " #2" after it, so that it never replaces the first.
+// Shared by both engines: the sources their errors name, the most restore points one second can
+// name, and a path as the user reads it.
+inline const QString kBackupSource = QStringLiteral("Backup Data");
+inline const QString kRestoreSource = QStringLiteral("Restore Data");
+inline const QString kDeleteSource = QStringLiteral("Delete Restore Point");
+inline constexpr int kMostPerSecond = 9999;
+QString NativePath(const QString &path);
+
+namespace RestorePointNames {
+QString Name(const QDateTime &stamp, int sequence);
+// The stamp and sequence of a name; nothing for a name not of that form (another folder or
+// file in the backup folder).
+std::optional<RestorePoint> Parse(const QString &name);
+// The list's entry text: "mm/dd/yyyy - hh:mm:ss AM".
+QString EntryText(const QDateTime &stamp, int sequence);
+// The backup date as the window shows it and the description repeats it: "mm/dd/yyyy hh:mm:ss AM".
+QString DateText(const QDateTime &stamp);
+// Newest first; of one second the later backup first.
+void SortNewestFirst(QList<RestorePoint> &points);
+} // namespace RestorePointNames
+
+// The text kept beside a backup: the product's name, an empty line, "Database backed up on "
+// and the date, and only when the trimmed comment is not empty an empty line, "Comments:" and
+// the comment. Lines end with CR LF.
+QString BackupDescription(const QString &productName, const QString &dateText, const QString &comment);
+
+// The program's hold on the product database, which a restore lets go of and takes again.
+class ProductDatabaseLink
+{
+public:
+    virtual ~ProductDatabaseLink() = default;
+    // The program's open connection (closed while a restore has let it go).
+    virtual Platform::Connection Connection() const = 0;
+    virtual void Close() = 0;
+    // Opens it again; raises when it cannot.
+    virtual void Reopen() = 0;
+
+    // The end of every restore: the program gets its book back whatever happened, then the first
+    // failure (of the restore, else of the reopening) is raised; otherwise the automatic point.
+    template <typename Point>
+    Point FinishRestore(std::optional<CorbaltError> failure, Point automaticPoint)
+    {
+        try {
+            Reopen();
+        } catch (const CorbaltError &e) {
+            if (!failure)
+                failure = e;
+        }
+        if (failure)
+            throw *failure;
+        return automaticPoint;
+    }
+};
+
+// The failures of a restore's two steps, worded alike for both kinds of book: the automatic
+// backup of the present book (nothing was changed), and the restore itself (the automatic point
+// holds the book as it was).
+CorbaltError AutomaticBackupFailure(const CorbaltError &cause);
+CorbaltError RestoreFailure(const CorbaltError &cause, const RestorePoint &automaticPoint);
+
+// What a backup is asked to record.
+struct BackupRequest
+{
+    QDateTime stamp;  // the backup time the window shows; names the restore point
+    QString comment;  // at most what the window lets a user type
+};
+
+// Backup, listing, restore and deletion of restore points, on one back-end. Every failure
+// raises a CorbaltError with one of the numbers above; nothing stored is half-written.
+class DbMaintenanceService
+{
+public:
+    explicit DbMaintenanceService(QString productName)
+        : m_productName(std::move(productName))
+    {
+    }
+    virtual ~DbMaintenanceService() = default;
+
+    // Where backups go, as the window shows it.
+    virtual QString BackupFolder() const = 0;
+    virtual RestorePoint Backup(const BackupRequest &request) = 0;
+    // Newest first.
+    virtual QList<RestorePoint> RestorePoints() const = 0;
+    virtual bool Exists(const RestorePoint &point) const = 0;
+    // The description kept with the point, each line followed by a line break; empty when
+    // there is none.
+    virtual QString Comment(const RestorePoint &point) const = 0;
+    // Takes the automatic backup (automatic) and then puts point back as the book. Never runs
+    // when the point is missing or unsound or the automatic backup failed; the book then stays
+    // as it was. Returns the automatic restore point.
+    virtual RestorePoint Restore(const RestorePoint &point, const BackupRequest &automatic) = 0;
+    virtual void Delete(const RestorePoint &point) = 0;
+
+    const QString &ProductName() const { return m_productName; }
+
+protected:
+    QString Description(const BackupRequest &request) const
+    {
+        return BackupDescription(m_productName, RestorePointNames::DateText(request.stamp), request.comment);
+    }
+
+private:
+    QString m_productName;
+};
+
+} // namespace Corbalt::Backup

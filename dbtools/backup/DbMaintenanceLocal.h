@@ -1,0 +1,47 @@
+#pragma once
+
+#include "dbtools/backup/DbMaintenance.h"
+
+#include <QStringList>
+
+namespace Corbalt::Backup {
+
+// Backup and restore of the embedded book. A restore point is a folder named by its backup
+// time in the data folder's "Backup" folder, holding a consistent copy of each database file
+// (VACUUM INTO, never a plain copy of a file that is open) and Info.txt with the description.
+//
+// A restore checks each copy of the point first (PRAGMA integrity_check, that it is our book,
+// its schema version: a newer one is refused, an older one is brought up to date on a scratch
+// copy), takes the automatic backup, lets go of the program's connection, writes the checked
+// copy into the live file through SQLite's online backup API (which takes the database's locks,
+// so every connection open on the file sees the restored book) and opens the connection again.
+// Only the database files are written back, never Info.txt or other files of the point.
+class LocalDbMaintenance final : public DbMaintenanceService
+{
+public:
+    // dataFolder: the folder of the live database files.
+    LocalDbMaintenance(QString dataFolder, QString productName, ProductDatabaseLink &link);
+
+    // The database files of the data folder that a backup copies: the product database.
+    static QStringList DatabaseFiles();
+    // The folder of the restore points: the data folder's "Backup" folder.
+    static QString BackupRoot(const QString &dataFolder);
+
+    QString BackupFolder() const override;
+    RestorePoint Backup(const BackupRequest &request) override;
+    QList<RestorePoint> RestorePoints() const override;
+    bool Exists(const RestorePoint &point) const override;
+    QString Comment(const RestorePoint &point) const override;
+    RestorePoint Restore(const RestorePoint &point, const BackupRequest &automatic) override;
+    void Delete(const RestorePoint &point) override;
+
+    // The folder of a point (by its own name).
+    QString PointFolder(const RestorePoint &point) const;
+
+private:
+    QString m_dataFolder;
+    QString m_root;
+    ProductDatabaseLink &m_link; // not owned
+};
+
+} // namespace Corbalt::Backup

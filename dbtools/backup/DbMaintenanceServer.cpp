@@ -1,0 +1,486 @@
+#include "dbtools/backup/DbMaintenanceServer.h"
+
+#include "dbtools/schema/Migrations.h"
+
+#include <QCollator>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QSettings>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QStandardPaths>
+#include <QTextStream>
+
+namespace Corbalt::Backup {
+
+namespace {
+
+const QString kPrefix = QStringLiteral("Corbalt");
+const QString kDumpSuffix = QStringLiteral(".bak");
+const QString kDescriptionSuffix = QStringLiteral(".txt");
+const QString kPartialSuffix = QStringLiteral(".partial");
+// How long a restore waits for each session it ends, and for a lock another session holds.
+constexpr int kTerminateWaitMs = 5000;
+constexpr int kRestoreLockWaitMs = 30000;
+constexpr int kSessionRounds = 3;
+
+// The newest of PostgreSQL's own folders, which is what Debian's wrapper on the PATH would pick
+// for a server of another computer, without the wrapper's start-up; else the PATH.
+QString findProgram(const QString &name)
+{
+    QDir versions(QStringLiteral("/usr/lib/postgresql"));
+    QStringList found = versions.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    QCollator numeric;
+    numeric.setNumericMode(true);
+    std::sort(found.begin(), found.end(), [&](const QString &a, const QString &b) { return numeric.compare(a, b) > 0; });
+    for (const QString &version : found) {
+        const QString program = versions.filePath(version + QStringLiteral("/bin/") + name);
+        if (QFileInfo(program).isExecutable())
+            return program;
+    }
+    const QString onPath = QStandardPaths::findExecutable(name);
+    return onPath.isEmpty() ? name : onPath; // a bare name: QProcess then says it cannot start it
+}
+
+QString lastLines(const QByteArray &text)
+{
+    QStringList lines = QString::fromLocal8Bit(text).trimmed().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    if (lines.size() > 8)
+        lines = lines.mid(lines.size() - 8);
+    return lines.join(QStringLiteral("\r\n"));
+}
+
+} // namespace
+
+ServerDbMaintenance::ServerDbMaintenance(QString backupFolder, Platform::ServerLogin login, QString productName,
+                                         ProductDatabaseLink &link)
+    : DbMaintenanceService(std::move(productName))
+    , m_folder(QDir(backupFolder).absolutePath())
+    , m_login(std::move(login))
+    , m_link(link)
+    , m_pgDump(findProgram(QStringLiteral("pg_dump")))
+    , m_pgRestore(findProgram(QStringLiteral("pg_restore")))
+{
+}
+
+QString ServerDbMaintenance::DefaultBackupFolder()
+{
+    const QString set = QSettings().value(QStringLiteral("Database/BackupFolder")).toString().trimmed();
+    if (!set.isEmpty())
+        return set;
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation))
+        .filePath(QStringLiteral("Backup"));
+}
+
+void ServerDbMaintenance::SetPrograms(QString pgDump, QString pgRestore)
+{
+    m_pgDump = std::move(pgDump);
+    m_pgRestore = std::move(pgRestore);
+}
+
+QString ServerDbMaintenance::BackupFolder() const
+{
+    return NativePath(m_folder) + QDir::separator();
+}
+
+QString ServerDbMaintenance::DumpFile(const RestorePoint &point) const
+{
+    return QDir(m_folder).filePath(point.name + kDumpSuffix);
+}
+
+QString ServerDbMaintenance::DescriptionFile(const RestorePoint &point) const
+{
+    return QDir(m_folder).filePath(point.name + kDescriptionSuffix);
+}
+
+QProcessEnvironment ServerDbMaintenance::environment() const
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    if (!m_login.password.isEmpty())
+        env.insert(QStringLiteral("PGPASSWORD"), m_login.password);
+    env.insert(QStringLiteral("PGAPPNAME"), QStringLiteral("Corbalt maintenance"));
+    env.insert(QStringLiteral("PGCONNECT_TIMEOUT"), QStringLiteral("15"));
+    return env;
+}
+
+QStringList ServerDbMaintenance::loginArguments() const
+{
+    return {QStringLiteral("--host"),     m_login.host, QStringLiteral("--port"),   QString::number(m_login.port),
+            QStringLiteral("--username"), m_login.user, QStringLiteral("--no-password")};
+}
+
+QByteArray ServerDbMaintenance::run(const QString &program, const QStringList &arguments, std::uint32_t number,
+                                    const QString &source, const QProcessEnvironment &environment) const
+{
+    QProcess process;
+    process.setProgram(program);
+    process.setArguments(arguments);
+    process.setProcessEnvironment(environment);
+    process.setStandardInputFile(QProcess::nullDevice());
+    process.start();
+    if (!process.waitForStarted())
+        throw CorbaltError(number, source,
+                           QStringLiteral("Could not start %1: %2").arg(program, process.errorString()));
+    process.waitForFinished(-1);
+    const QByteArray output = process.readAllStandardOutput();
+    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
+        const QString errors = lastLines(process.readAllStandardError());
+        throw CorbaltError(number, source,
+                           QStringLiteral("%1 failed%2").arg(QFileInfo(program).fileName(),
+                                                             errors.isEmpty() ? QStringLiteral(".")
+                                                                              : QStringLiteral(":\r\n") + errors));
+    }
+    return output;
+}
+
+RestorePoint ServerDbMaintenance::Backup(const BackupRequest &request)
+{
+    QDir folder(m_folder);
+    if (!folder.mkpath(QStringLiteral(".")))
+        throw CorbaltError(kBackupFailed, kBackupSource,
+                           QStringLiteral("Could not make the backup folder %1.").arg(NativePath(m_folder)));
+
+    // The name is taken by making its description file: a backup in the same second finds it
+    // taken and uses the next number, so it never replaces another backup.
+    RestorePoint point;
+    QFile description;
+    for (int sequence = 1;; ++sequence) {
+        if (sequence > kMostPerSecond)
+            throw CorbaltError(kBackupFailed, kBackupSource, QStringLiteral("Too many backups in one second."));
+        point.name = kPrefix + RestorePointNames::Name(request.stamp, sequence);
+        description.setFileName(DescriptionFile(point));
+        if (QFileInfo::exists(DumpFile(point)))
+            continue;
+        if (description.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+            break;
+        if (!description.exists())
+            throw CorbaltError(kBackupFailed, kBackupSource,
+                               QStringLiteral("Could not write %1: %2")
+                                   .arg(NativePath(description.fileName()), description.errorString()));
+    }
+    const QString dump = DumpFile(point);
+    const QString partial = dump + kPartialSuffix;
+    try {
+        run(m_pgDump,
+            QStringList{QStringLiteral("--format=custom"), QStringLiteral("--file"), partial} + loginArguments() +
+                QStringList{QStringLiteral("--dbname"), m_login.database},
+            kBackupFailed, kBackupSource, environment());
+        if (!QFile::rename(partial, dump))
+            throw CorbaltError(kBackupFailed, kBackupSource, QStringLiteral("Could not name the dump %1.").arg(NativePath(dump)));
+        const QByteArray text = Description(request).toUtf8();
+        if (description.write(text) != text.size() || !description.flush())
+            throw CorbaltError(kBackupFailed, kBackupSource,
+                               QStringLiteral("Could not write %1: %2")
+                                   .arg(NativePath(description.fileName()), description.errorString()));
+        description.close();
+    } catch (const CorbaltError &) {
+        description.close();
+        QFile::remove(partial);
+        QFile::remove(dump);
+        QFile::remove(description.fileName());
+        throw;
+    }
+    RestorePoint made = *RestorePointNames::Parse(point.name.mid(kPrefix.size()));
+    made.name = point.name;
+    return made;
+}
+
+QList<RestorePoint> ServerDbMaintenance::RestorePoints() const
+{
+    QList<RestorePoint> points;
+    const QDir folder(m_folder);
+    for (const QString &file : folder.entryList({kPrefix + QLatin1Char('*') + kDumpSuffix}, QDir::Files)) {
+        const QString name = file.chopped(kDumpSuffix.size());
+        if (std::optional<RestorePoint> point = RestorePointNames::Parse(name.mid(kPrefix.size()))) {
+            point->name = name;
+            points << *point;
+        }
+    }
+    RestorePointNames::SortNewestFirst(points);
+    return points;
+}
+
+bool ServerDbMaintenance::Exists(const RestorePoint &point) const
+{
+    // Only a name of the points' own form names a file, never a path elsewhere.
+    return point.name.startsWith(kPrefix) && RestorePointNames::Parse(point.name.mid(kPrefix.size())).has_value() &&
+           QFileInfo(DumpFile(point)).isFile();
+}
+
+QString ServerDbMaintenance::Comment(const RestorePoint &point) const
+{
+    if (!Exists(point))
+        return QString();
+    QFile file(DescriptionFile(point));
+    if (!file.open(QIODevice::ReadOnly))
+        return QString();
+    QTextStream in(&file);
+    QString text;
+    QString line;
+    while (in.readLineInto(&line))
+        text += line + QLatin1Char('\n');
+    return text;
+}
+
+int ServerDbMaintenance::DumpVersion(const QString &dumpFile) const
+{
+    // pg_restore writes the table's rows as COPY text: the header names the columns, then one
+    // line per row with tab-separated values, up to "\.".
+    const QByteArray script =
+        run(m_pgRestore,
+            {QStringLiteral("--data-only"), QStringLiteral("--table=schemaversion"), QStringLiteral("--file=-"), dumpFile},
+            kRestorePointRefused, kRestoreSource, environment());
+    QTextStream in(script);
+    QString line;
+    int column = -1;
+    int version = 0;
+    while (in.readLineInto(&line)) {
+        if (column < 0) {
+            if (!line.startsWith(QLatin1String("COPY ")) || !line.contains(QLatin1String("schemaversion (")))
+                continue;
+            const qsizetype open = line.indexOf(QLatin1Char('('));
+            const qsizetype close = line.indexOf(QLatin1Char(')'), open);
+            const QStringList columns = line.mid(open + 1, close - open - 1).split(QLatin1Char(','));
+            for (qsizetype i = 0; i < columns.size(); ++i) {
+                if (columns.at(i).trimmed().compare(QLatin1String("version"), Qt::CaseInsensitive) == 0)
+                    column = int(i);
+            }
+            if (column < 0)
+                break;
+            continue;
+        }
+        if (line == QLatin1String("\\."))
+            break;
+        const QStringList values = line.split(QLatin1Char('\t'));
+        if (column < values.size())
+            version = std::max(version, values.at(column).toInt());
+    }
+    return version;
+}
+
+namespace {
+
+// A name of pg_dump's DDL at text[at]: "picks", "\"user\"" (quotes doubled inside); at moves past it.
+QString sqlName(const QString &text, qsizetype &at)
+{
+    QString name;
+    if (at < text.size() && text[at] == u'"') {
+        for (++at; at < text.size(); ++at) {
+            if (text[at] == u'"') {
+                if (at + 1 < text.size() && text[at + 1] == u'"')
+                    ++at;
+                else
+                    break;
+            }
+            name += text[at];
+        }
+        ++at;
+        return name;
+    }
+    while (at < text.size() && text[at] != u' ' && text[at] != u'.' && text[at] != u'(' && text[at] != u',')
+        name += text[at++];
+    return name;
+}
+
+// The last part of a qualified name, "public.picks" -> "picks".
+QString objectName(const QString &text)
+{
+    qsizetype at = 0;
+    QString name = sqlName(text, at);
+    while (at < text.size() && text[at] == u'.')
+        name = sqlName(text, ++at);
+    return name;
+}
+
+} // namespace
+
+Platform::SchemaCatalogue ServerDbMaintenance::DumpSchema(const QString &dumpFile) const
+{
+    // pg_restore writes the dump's DDL: a table as "CREATE TABLE public.name (", one column a
+    // line (constraints stand apart, or on lines of their own beginning CONSTRAINT), then ");".
+    const QByteArray script = run(m_pgRestore, {QStringLiteral("--schema-only"), QStringLiteral("--file=-"), dumpFile},
+                                  kRestorePointRefused, kRestoreSource, environment());
+    const QLatin1String createTable("CREATE TABLE ");
+    const QLatin1String createView("CREATE VIEW ");
+    Platform::SchemaCatalogue schema;
+    std::optional<Platform::CatalogueTable> table;
+    QTextStream in(script);
+    QString line;
+    while (in.readLineInto(&line)) {
+        if (table) {
+            if (line.startsWith(u')')) {
+                schema.AddTable(*table);
+                table.reset();
+                continue;
+            }
+            qsizetype at = 0;
+            const QString text = line.trimmed();
+            const QString column = sqlName(text, at);
+            if (!column.isEmpty() && column != QLatin1String("CONSTRAINT"))
+                table->columns << Platform::CatalogueColumn{table->name, column};
+        } else if (line.startsWith(createTable)) {
+            table = Platform::CatalogueTable{objectName(line.mid(createTable.size())), {}, QString(), false};
+        } else if (line.startsWith(createView)) {
+            schema.AddTable({objectName(line.mid(createView.size())), {}, QString(), true});
+        }
+    }
+    return schema;
+}
+
+QList<ServerDbMaintenance::Session> ServerDbMaintenance::endOtherSessions() const
+{
+    const QSqlDatabase db = m_link.Connection().database();
+    const auto list = [&] {
+        QSqlQuery query(db);
+        query.setForwardOnly(true);
+        if (!query.exec(QStringLiteral("SELECT pid, usename, application_name, COALESCE(host(client_addr), '') "
+                                       "FROM pg_stat_activity WHERE datname = current_database() "
+                                       "AND pid <> pg_backend_pid() AND backend_type = 'client backend' ORDER BY pid")))
+            throw CorbaltError(kRestoreFailed, kRestoreSource,
+                               QStringLiteral("Could not list the sessions of the book: ") +
+                                   query.lastError().text().trimmed());
+        QList<Session> sessions;
+        while (query.next())
+            sessions << Session{query.value(0).toInt(), query.value(1).toString(), query.value(2).toString(),
+                                query.value(3).toString()};
+        return sessions;
+    };
+    QList<Session> left = list();
+    // A session may connect while others are ended: a few rounds catch those too.
+    for (int round = 0; round < kSessionRounds && !left.isEmpty(); ++round) {
+        for (const Session &session : std::as_const(left)) {
+            // A session this login may not end raises an error; it stays in the list.
+            QSqlQuery end(db);
+            end.prepare(QStringLiteral("SELECT pg_terminate_backend(?, ?)"));
+            end.addBindValue(session.pid);
+            end.addBindValue(qint64(kTerminateWaitMs));
+            end.exec();
+        }
+        left = list();
+    }
+    return left;
+}
+
+QString ServerDbMaintenance::describe(const QList<Session> &sessions)
+{
+    QStringList lines;
+    for (const Session &s : sessions) {
+        QString line = QStringLiteral("   * %1").arg(s.user);
+        if (!s.client.isEmpty())
+            line += QStringLiteral(" from %1").arg(s.client);
+        if (!s.application.isEmpty())
+            line += QStringLiteral(" (%1)").arg(s.application);
+        line += QStringLiteral(", process %1").arg(s.pid);
+        lines << line;
+    }
+    return lines.join(QStringLiteral("\r\n"));
+}
+
+RestorePoint ServerDbMaintenance::Restore(const RestorePoint &point, const BackupRequest &automatic)
+{
+    if (!Exists(point))
+        throw CorbaltError(kRestorePointNotFound, kRestoreSource,
+                           QStringLiteral("Could not find the file of this restore point. It may have already been "
+                                          "deleted."));
+    const QString dump = DumpFile(point);
+    int version = 0;
+    try {
+        version = DumpVersion(dump);
+    } catch (const CorbaltError &e) {
+        throw CorbaltError(kRestorePointRefused, kRestoreSource,
+                           QStringLiteral("The restore point cannot be read. The book was not changed.\r\n\r\n") +
+                               e.Description());
+    }
+    const int latest = Schema::LatestVersion(Schema::Database::Product);
+    if (version == 0 || version > latest)
+        throw CorbaltError(kRestorePointRefused, kRestoreSource,
+                           (version == 0 ? QStringLiteral("The restore point holds no book.")
+                                         : QStringLiteral("The restore point was written by a newer program (version "
+                                                          "%1; this program has version %2).")
+                                               .arg(version)
+                                               .arg(latest)) +
+                               QStringLiteral(" The book was not changed."));
+    // A dump of a known version may still have lost a table or a column.
+    QStringList missing;
+    try {
+        missing = Schema::MissingFrom(Schema::CatalogueOfVersion(Schema::Database::Product, version), DumpSchema(dump));
+    } catch (const CorbaltError &e) {
+        throw CorbaltError(kRestorePointRefused, kRestoreSource,
+                           QStringLiteral("The restore point cannot be read. The book was not changed.\r\n\r\n") +
+                               e.Description());
+    }
+    if (!missing.isEmpty())
+        throw CorbaltError(kRestorePointRefused, kRestoreSource,
+                           QStringLiteral("The restore point lacks %1. The book was not changed.")
+                               .arg(missing.join(QStringLiteral(", "))));
+
+    const auto inUse = [](const QList<Session> &sessions, const QString &lead) {
+        return CorbaltError(kSessionsNotEnded, kRestoreSource,
+                            lead + QStringLiteral("\r\n\r\n") + describe(sessions) +
+                                QStringLiteral("\r\n\r\nClose Corbalt on those computers, then restore again."));
+    };
+    QList<Session> left = endOtherSessions();
+    if (!left.isEmpty())
+        throw inUse(left, QStringLiteral("The restore was not run and the book was not changed: these sessions of "
+                                         "the book could not be ended:"));
+
+    RestorePoint automaticPoint;
+    try {
+        automaticPoint = Backup(automatic);
+    } catch (const CorbaltError &e) {
+        throw AutomaticBackupFailure(e);
+    }
+    // Sessions that connected while the backup ran.
+    left = endOtherSessions();
+    if (!left.isEmpty())
+        throw inUse(left, QStringLiteral("The restore was not run and the book was not changed (the automatic backup "
+                                         "was taken): these sessions of the book could not be ended:"));
+
+    std::optional<CorbaltError> failure;
+    m_link.Close();
+    try {
+        // A session that holds a lock the restore needs makes it fail after a while, rather
+        // than wait for ever; in one transaction, a failure changes nothing.
+        QProcessEnvironment env = environment();
+        env.insert(QStringLiteral("PGOPTIONS"), QStringLiteral("-c lock_timeout=%1").arg(kRestoreLockWaitMs));
+        run(m_pgRestore,
+            QStringList{QStringLiteral("--clean"), QStringLiteral("--if-exists"), QStringLiteral("--single-transaction"),
+                        QStringLiteral("--exit-on-error"), QStringLiteral("--no-owner")} +
+                loginArguments() + QStringList{QStringLiteral("--dbname"), m_login.database, dump},
+            kRestoreFailed, kRestoreSource, env);
+    } catch (const CorbaltError &e) {
+        failure = RestoreFailure(e, automaticPoint);
+    }
+    if (!failure && version < latest) {
+        // A point from before the program's last update: its book is brought up to date.
+        try {
+            Platform::Connection connection = Platform::Connection::OpenPostgreSQL(m_login, &Schema::Catalogue());
+            Schema::Migrate(connection, Schema::Database::Product);
+            connection.Close();
+        } catch (const CorbaltError &e) {
+            failure = CorbaltError(kRestoreFailed, kRestoreSource,
+                                   QStringLiteral("The book was restored but could not be brought up to this "
+                                                  "program's version: %1\r\n\r\nThe automatic restore point of %2 "
+                                                  "holds the book as it was before.")
+                                       .arg(e.Description(), automaticPoint.text));
+        }
+    }
+    return m_link.FinishRestore(std::move(failure), automaticPoint);
+}
+
+void ServerDbMaintenance::Delete(const RestorePoint &point)
+{
+    if (!Exists(point))
+        throw CorbaltError(kRestorePointNotFound, kDeleteSource,
+                           QStringLiteral("Could not find the file of this restore point. It may have already been "
+                                          "deleted."));
+    if (!QFile::remove(DumpFile(point)))
+        throw CorbaltError(kDeleteFailed, kDeleteSource, QStringLiteral("Could not delete %1.").arg(NativePath(DumpFile(point))));
+    if (QFileInfo::exists(DescriptionFile(point)) && !QFile::remove(DescriptionFile(point)))
+        throw CorbaltError(kDeleteFailed, kDeleteSource,
+                           QStringLiteral("Could not delete %1.").arg(NativePath(DescriptionFile(point))));
+}
+
+} // namespace Corbalt::Backup

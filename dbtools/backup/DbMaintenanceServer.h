@@ -1,0 +1,83 @@
+#pragma once
+
+#include "dbtools/backup/DbMaintenance.h"
+#include "platform/recordset/SchemaCatalogue.h"
+
+#include <QProcessEnvironment>
+#include <QStringList>
+
+namespace Corbalt::Backup {
+
+// Backup and restore of the book on a PostgreSQL server. A restore point is a dump in
+// pg_dump's custom format, "Corbalt<yyyy-mm-dd (hh,mm,ss)>.bak", with its description beside
+// it in a ".txt" file of the same name, in a backup folder of this computer.
+//
+// pg_dump and pg_restore run through QProcess with argument lists; the password goes to them
+// the PostgreSQL way, as PGPASSWORD in the child's environment (or, when the program has none,
+// from ~/.pgpass or the PGPASSWORD it was started with), never on a command line.
+//
+// A restore checks the dump (pg_restore reads it, its schema version is one this program can
+// use, and it holds every table and column of that version), ends the other sessions of the
+// database (pg_terminate_backend; it stops, naming them, at a session it cannot end), takes the
+// automatic backup, ends any session that connected meanwhile, lets go of the program's
+// connection and runs pg_restore --clean --if-exists in one transaction (a failure leaves the
+// book as it was), brings an older book up to date, and opens the connection again.
+class ServerDbMaintenance final : public DbMaintenanceService
+{
+public:
+    // login: where the book is (host, port, database, user) and the program's password (empty:
+    // the PostgreSQL way). backupFolder: where the dumps go.
+    ServerDbMaintenance(QString backupFolder, Platform::ServerLogin login, QString productName,
+                        ProductDatabaseLink &link);
+
+    // The backup folder of this computer: the setting "Database/BackupFolder" of the program's
+    // settings store, or, when it is not set, "Backup" in the user's local data folder
+    // (~/.local/share/QZV Systems/Corbalt/Backup).
+    static QString DefaultBackupFolder();
+
+    // The programs run; by default the newest in PostgreSQL's own folders, else on the PATH.
+    void SetPrograms(QString pgDump, QString pgRestore);
+
+    QString BackupFolder() const override;
+    RestorePoint Backup(const BackupRequest &request) override;
+    QList<RestorePoint> RestorePoints() const override;
+    bool Exists(const RestorePoint &point) const override;
+    QString Comment(const RestorePoint &point) const override;
+    RestorePoint Restore(const RestorePoint &point, const BackupRequest &automatic) override;
+    void Delete(const RestorePoint &point) override;
+
+    QString DumpFile(const RestorePoint &point) const;
+    QString DescriptionFile(const RestorePoint &point) const;
+
+    // The schema version of the book in a dump, from its SchemaVersion rows; 0 when it has none.
+    int DumpVersion(const QString &dumpFile) const;
+    // The tables (with their columns) and views a dump would create, as its DDL names them.
+    Platform::SchemaCatalogue DumpSchema(const QString &dumpFile) const;
+
+private:
+    struct Session
+    {
+        int pid = 0;
+        QString user;
+        QString application;
+        QString client;
+    };
+    // Ends every other client session of the book over the program's connection; returns
+    // those it could not end.
+    QList<Session> endOtherSessions() const;
+    static QString describe(const QList<Session> &sessions);
+
+    QProcessEnvironment environment() const;
+    QStringList loginArguments() const;
+    // Runs a program to its end; returns its standard output, raises number with its error text.
+    QByteArray run(const QString &program, const QStringList &arguments, std::uint32_t number,
+                   const QString &source, const QProcessEnvironment &environment) const;
+
+    QString m_folder;
+    Platform::ServerLogin m_login;
+    ProductDatabaseLink &m_link; // not owned
+    QString m_pgDump;
+    QString m_pgRestore;
+};
+
+} // namespace Corbalt::Backup

@@ -1,0 +1,371 @@
+// The database maintenance services: backup, restore and deletion of restore points on the
+// embedded book and on the server.
+
+#include "dbtools/backup/DbMaintenanceFactory.h"
+#include "dbtools/backup/DbMaintenanceSqlite.h"
+#include "dbtools/backup/tests/MaintainedBook.h"
+#include "platform/recordset/Command.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QSqlQuery>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+namespace {
+
+using namespace Corbalt;
+using namespace Corbalt::Testing;
+using Corbalt::Platform::Backend;
+using Backup::RestorePoint;
+
+QDateTime at(int year, int month, int day, int hour, int minute, int second)
+{
+    return QDateTime(QDate(year, month, day), QTime(hour, minute, second));
+}
+
+QStringList names(const QList<RestorePoint> &points)
+{
+    QStringList list;
+    for (const RestorePoint &p : points)
+        list << p.name;
+    return list;
+}
+
+QStringList texts(const QList<RestorePoint> &points)
+{
+    QStringList list;
+    for (const RestorePoint &p : points)
+        list << p.text;
+    return list;
+}
+
+TEST(RestorePointNames, NameAndEntryTextOfABackupTime)
+{
+    struct Row
+    {
+        const char *name;
+        QDateTime stamp;
+        int sequence;
+        const char *folder;
+        const char *entry;
+    };
+    const Row rows[] = {
+        {"after midnight", at(2024, 1, 31, 0, 5, 9), 1, "2024-01-31 (00,05,09)", "01/31/2024 - 12:05:09 AM"},
+        {"noon", at(2024, 1, 31, 12, 0, 0), 1, "2024-01-31 (12,00,00)", "01/31/2024 - 12:00:00 PM"},
+        {"afternoon", at(2024, 1, 31, 13, 45, 10), 1, "2024-01-31 (13,45,10)", "01/31/2024 - 01:45:10 PM"},
+        {"last second of a year", at(2023, 12, 31, 23, 59, 59), 1, "2023-12-31 (23,59,59)", "12/31/2023 - 11:59:59 PM"},
+        {"second of its second", at(2024, 1, 31, 13, 45, 10), 2, "2024-01-31 (13,45,10) #2", "01/31/2024 - 01:45:10 PM (2)"},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        const QString folder = Backup::RestorePointNames::Name(row.stamp, row.sequence);
+        EXPECT_EQ(folder, QString::fromLatin1(row.folder));
+        const std::optional<RestorePoint> back = Backup::RestorePointNames::Parse(folder);
+        ASSERT_TRUE(back.has_value());
+        EXPECT_EQ(back->stamp, row.stamp);
+        EXPECT_EQ(back->sequence, row.sequence);
+        EXPECT_EQ(back->name, folder);
+        EXPECT_EQ(back->text, QString::fromLatin1(row.entry));
+    }
+}
+
+TEST(RestorePointNames, OtherNamesAreNoRestorePoints)
+{
+    for (const char *name : {"Backup", "2024-02-30 (10,00,00)", "2024-01-31 (24,00,00)", "2024-01-31 (13,45,10) #0",
+                             "2024-01-31 (13,45,10) #x", "2024-01-31 (13,45,10)/../x", "2024-1-31 (13,45,10)", ""}) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(Backup::RestorePointNames::Parse(QString::fromLatin1(name)).has_value());
+    }
+}
+
+TEST(RestorePointNames, NewestFirstAndTheLaterOfOneSecondFirst)
+{
+    QList<RestorePoint> points;
+    for (const char *name : {"2024-01-31 (13,45,10)", "2024-01-31 (13,45,10) #10", "2023-12-31 (23,59,59)",
+                             "2024-01-31 (13,45,10) #2", "2024-02-01 (00,00,00)"})
+        points << *Backup::RestorePointNames::Parse(QString::fromLatin1(name));
+    Backup::RestorePointNames::SortNewestFirst(points);
+    EXPECT_EQ(names(points), QStringList({"2024-02-01 (00,00,00)", "2024-01-31 (13,45,10) #10",
+                                          "2024-01-31 (13,45,10) #2", "2024-01-31 (13,45,10)", "2023-12-31 (23,59,59)"}));
+}
+
+TEST(BackupDescription, CommentOnlyWhenGiven)
+{
+    EXPECT_EQ(Backup::BackupDescription("Corbalt", "01/31/2024 01:45:10 PM", "  "),
+              QStringLiteral("Corbalt\r\n\r\nDatabase backed up on 01/31/2024 01:45:10 PM\r\n"));
+    EXPECT_EQ(Backup::BackupDescription("Corbalt", "01/31/2024 01:45:10 PM", "before grading\nweek 3"),
+              QStringLiteral("Corbalt\r\n\r\nDatabase backed up on 01/31/2024 01:45:10 PM\r\n\r\nComments:\r\n"
+                             "before grading\r\nweek 3\r\n"));
+}
+
+class DbMaintenance : public ::testing::TestWithParam<Backend>
+{
+protected:
+    void SetUp() override
+    {
+        if (GetParam() == Backend::PostgreSQL) {
+            CORBALT_REQUIRE_POSTGRES();
+        }
+        book = std::make_unique<MaintainedBook>(GetParam());
+    }
+    void TearDown() override { book.reset(); }
+
+    Backup::DbMaintenanceService &service() { return *book->service; }
+
+    std::unique_ptr<MaintainedBook> book;
+};
+
+TEST_P(DbMaintenance, BackupChangeRestoreGivesTheOldBookBack)
+{
+    book->SetValue("Probe", "before");
+    const RestorePoint point = service().Backup({at(2024, 1, 31, 13, 45, 10), "before the change"});
+    book->SetValue("Probe", "after");
+    Platform::Connection other = book->OtherSession();
+
+    const RestorePoint automatic =
+        service().Restore(point, {at(2024, 2, 1, 9, 0, 0), "automatic, data as of " + point.text});
+
+    EXPECT_EQ(book->Value("Probe"), "before");
+    EXPECT_EQ(book->link->closes, 1);
+    // The present book was kept first, and is listed newest.
+    const QList<RestorePoint> points = service().RestorePoints();
+    EXPECT_EQ(texts(points), QStringList({"02/01/2024 - 09:00:00 AM", "01/31/2024 - 01:45:10 PM"}));
+    EXPECT_EQ(points.first().name, automatic.name);
+    EXPECT_EQ(service().Comment(automatic),
+              "Corbalt\n\nDatabase backed up on 02/01/2024 09:00:00 AM\n\nComments:\n"
+              "automatic, data as of 01/31/2024 - 01:45:10 PM\n");
+    // Restoring the automatic point gives the changed book again.
+    service().Restore(automatic, {at(2024, 2, 1, 9, 5, 0), QString()});
+    EXPECT_EQ(book->Value("Probe"), "after");
+
+    QSqlQuery query(other.database());
+    if (GetParam() == Backend::SQLite) {
+        // Another connection on the live file sees the restored book.
+        ASSERT_TRUE(query.exec("SELECT \"Value\" FROM AppConfig WHERE \"Key\" = 'Probe'") && query.next());
+        EXPECT_EQ(query.value(0).toString(), "after");
+    } else {
+        // Another session of the book was ended.
+        EXPECT_FALSE(query.exec("SELECT 1"));
+    }
+    other.Close();
+}
+
+TEST_P(DbMaintenance, TwoBackupsInOneSecondAreTwoRestorePoints)
+{
+    const QDateTime stamp = at(2024, 1, 31, 13, 45, 10);
+    book->SetValue("Probe", "first");
+    const RestorePoint first = service().Backup({stamp, "first"});
+    book->SetValue("Probe", "second");
+    const RestorePoint second = service().Backup({stamp, QString()});
+
+    EXPECT_NE(first.name, second.name);
+    const QList<RestorePoint> points = service().RestorePoints();
+    EXPECT_EQ(texts(points), QStringList({"01/31/2024 - 01:45:10 PM (2)", "01/31/2024 - 01:45:10 PM"}));
+    EXPECT_EQ(names(points), QStringList({second.name, first.name}));
+    EXPECT_EQ(service().Comment(first), "Corbalt\n\nDatabase backed up on 01/31/2024 01:45:10 PM\n\nComments:\nfirst\n");
+    EXPECT_EQ(service().Comment(second), "Corbalt\n\nDatabase backed up on 01/31/2024 01:45:10 PM\n");
+
+    service().Restore(first, {stamp.addSecs(60), QString()});
+    EXPECT_EQ(book->Value("Probe"), "first");
+
+    // Deleting one takes its files only.
+    service().Delete(first);
+    EXPECT_FALSE(service().Exists(first));
+    EXPECT_TRUE(service().Exists(second));
+    EXPECT_EQ(service().RestorePoints().size(), 2);
+    EXPECT_EQ(service().Comment(first), QString());
+    try {
+        service().Delete(first);
+        ADD_FAILURE() << "a deleted restore point was deleted again";
+    } catch (const CorbaltError &e) {
+        EXPECT_EQ(e.Number(), Backup::kRestorePointNotFound);
+    }
+}
+
+TEST_P(DbMaintenance, ARestorePointLackingATableOrAColumnIsRefusedAndTheBookStays)
+{
+    struct Row
+    {
+        const char *name;
+        const char *change; // made to the book between a whole backup and the lacking one
+        const char *lacks;
+    };
+    const Row rows[] = {
+        {"a table", "DROP TABLE Picks", "the table Picks"},
+        {"a column", "ALTER TABLE Picks DROP COLUMN LineOrder", "the column Picks.LineOrder"},
+    };
+    int minute = 0;
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        const RestorePoint whole = service().Backup({at(2024, 1, 31, 13, ++minute, 0), QString()});
+        Platform::Command(book->link->Connection()).Execute(QString::fromLatin1(row.change));
+        const RestorePoint lacking = service().Backup({at(2024, 1, 31, 13, ++minute, 0), QString()});
+        service().Restore(whole, {at(2024, 1, 31, 13, ++minute, 0), QString()});
+        book->SetValue("Probe", row.name);
+        const int closes = book->link->closes;
+        const qsizetype points = service().RestorePoints().size();
+
+        try {
+            service().Restore(lacking, {at(2024, 1, 31, 13, ++minute, 0), QString()});
+            ADD_FAILURE() << "a restore point lacking " << row.lacks << " was restored";
+        } catch (const CorbaltError &e) {
+            EXPECT_EQ(e.Number(), Backup::kRestorePointRefused) << e.Description().toStdString();
+            EXPECT_TRUE(e.Description().contains(QLatin1String(row.lacks))) << e.Description().toStdString();
+            EXPECT_TRUE(e.Description().contains("The book was not changed.")) << e.Description().toStdString();
+        }
+        EXPECT_EQ(book->link->closes, closes);
+        EXPECT_EQ(service().RestorePoints().size(), points) << "no automatic backup for a restore that cannot run";
+        EXPECT_EQ(book->Value("Probe"), row.name);
+        EXPECT_EQ(Platform::Command(book->link->Connection())
+                      .ExecuteScalar(QStringLiteral("SELECT COUNT(LineOrder) FROM Picks"))
+                      .toInt(),
+                  0);
+    }
+}
+
+TEST_P(DbMaintenance, TheProgramGetsTheEngineOfItsKindOfBook)
+{
+    const bool server = GetParam() == Backend::PostgreSQL;
+    const std::unique_ptr<Backup::DbMaintenanceService> made =
+        Backup::MakeDbMaintenance(server, book->dataFolder, QString(), "Corbalt", *book->link);
+    EXPECT_EQ(dynamic_cast<Backup::ServerDbMaintenance *>(made.get()) != nullptr, server);
+    // The embedded book's points in its data folder, the server's dumps in this computer's folder.
+    EXPECT_EQ(made->BackupFolder(),
+              server ? Backup::NativePath(Backup::ServerDbMaintenance::DefaultBackupFolder()) + QDir::separator()
+                     : service().BackupFolder());
+}
+
+CORBALT_INSTANTIATE_BACKENDS(DbMaintenance);
+
+// Damages a copy in the middle of its pages, as a disk or a half-finished copy would.
+void damage(const QString &file)
+{
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    const qint64 size = f.size();
+    ASSERT_GT(size, 8192);
+    f.seek(size / 2);
+    f.write(QByteArray(4096, '\x5A'));
+}
+
+TEST(DbMaintenanceLocal, BackupIsADatedFolderWithTheDatabaseAndInfo)
+{
+    MaintainedBook book(Backend::SQLite, "Corbalt Sportsbook");
+    const RestorePoint point = book.service->Backup({at(2024, 1, 31, 13, 45, 10), QString()});
+    const QDir folder(QDir(book.dataFolder).filePath("Backup/2024-01-31 (13,45,10)"));
+    EXPECT_EQ(folder.entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot), QStringList({"Corbalt.db", "Info.txt"}));
+    QFile info(folder.filePath("Info.txt"));
+    ASSERT_TRUE(info.open(QIODevice::ReadOnly));
+    EXPECT_EQ(info.readAll(), "Corbalt Sportsbook\r\n\r\nDatabase backed up on 01/31/2024 01:45:10 PM\r\n");
+    // The copy is a sound book of its own.
+    Backup::SqliteFile copy(folder.filePath("Corbalt.db"), true);
+    EXPECT_TRUE(copy.IntegrityProblems().isEmpty());
+    EXPECT_EQ(Schema::CurrentVersion(copy.database()), Schema::LatestVersion(Schema::Database::Product));
+    // A second backup never copies the Backup folder into itself.
+    const RestorePoint next = book.service->Backup({at(2024, 1, 31, 13, 46, 0), QString()});
+    EXPECT_EQ(QDir(QDir(book.dataFolder).filePath("Backup/" + next.name)).entryList(QDir::Dirs | QDir::NoDotAndDotDot),
+              QStringList());
+    EXPECT_EQ(point.name, "2024-01-31 (13,45,10)");
+}
+
+TEST(DbMaintenanceLocal, DamagedRestorePointIsRefusedAndTheBookStays)
+{
+    MaintainedBook book(Backend::SQLite);
+    book.SetValue("Probe", "before");
+    const RestorePoint point = book.service->Backup({at(2024, 1, 31, 13, 45, 10), QString()});
+    book.SetValue("Probe", "kept");
+    damage(QDir(QDir(book.dataFolder).filePath("Backup/" + point.name)).filePath("Corbalt.db"));
+
+    try {
+        book.service->Restore(point, {at(2024, 1, 31, 14, 0, 0), QString()});
+        ADD_FAILURE() << "a damaged restore point was restored";
+    } catch (const CorbaltError &e) {
+        EXPECT_EQ(e.Number(), Backup::kRestorePointRefused) << e.Description().toStdString();
+        EXPECT_TRUE(e.Description().contains("The book was not changed.")) << e.Description().toStdString();
+    }
+    EXPECT_EQ(book.Value("Probe"), "kept");
+    EXPECT_EQ(book.link->closes, 0);
+    EXPECT_EQ(book.service->RestorePoints().size(), 1); // no automatic backup for a restore that cannot run
+}
+
+TEST(DbMaintenanceLocal, RestoreWritesBackOnlyTheDatabaseFiles)
+{
+    MaintainedBook book(Backend::SQLite);
+    const RestorePoint point = book.service->Backup({at(2024, 1, 31, 13, 45, 10), "comment"});
+    // Files the point holds besides its database stay where they are.
+    const QDir folder(QDir(book.dataFolder).filePath("Backup/" + point.name));
+    QFile extra(folder.filePath("Other.txt"));
+    ASSERT_TRUE(extra.open(QIODevice::WriteOnly));
+    extra.write("x");
+    extra.close();
+
+    book.service->Restore(point, {at(2024, 1, 31, 14, 0, 0), QString()});
+    const QStringList data = QDir(book.dataFolder).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
+    EXPECT_EQ(data, QStringList({"Backup", "Corbalt.db"}));
+}
+
+TEST(DbMaintenanceLocal, NoDatabaseFileToBackUp)
+{
+    QTemporaryDir empty;
+    TestLink link([] { return Platform::Connection(); });
+    Backup::LocalDbMaintenance service(empty.path(), "Corbalt", link);
+    try {
+        service.Backup({at(2024, 1, 31, 13, 45, 10), QString()});
+        ADD_FAILURE() << "a backup without a database succeeded";
+    } catch (const CorbaltError &e) {
+        EXPECT_EQ(e.Number(), Backup::kNoDatabaseFiles);
+        EXPECT_TRUE(e.Description().startsWith("No datbase files found in:\r\n\r\n"));
+    }
+    EXPECT_TRUE(service.RestorePoints().isEmpty());
+}
+
+TEST(DbMaintenanceServer, FailedAutomaticBackupStopsTheRestore)
+{
+    CORBALT_REQUIRE_POSTGRES();
+    MaintainedBook book(Backend::PostgreSQL);
+    book.SetValue("Probe", "before");
+    const RestorePoint point = book.service->Backup({at(2024, 1, 31, 13, 45, 10), QString()});
+    book.SetValue("Probe", "kept");
+    Platform::Connection other = book.OtherSession();
+
+    // A pg_dump that fails, as one would on a full disk or a refused login.
+    book.serverService->SetPrograms(QStandardPaths::findExecutable("false"), QStandardPaths::findExecutable("pg_restore"));
+    try {
+        book.service->Restore(point, {at(2024, 1, 31, 14, 0, 0), QString()});
+        ADD_FAILURE() << "the restore ran without its automatic backup";
+    } catch (const CorbaltError &e) {
+        EXPECT_EQ(e.Number(), Backup::kAutomaticBackupFailed);
+        EXPECT_TRUE(e.Description().contains("The book was not changed.")) << e.Description().toStdString();
+    }
+    EXPECT_EQ(book.link->closes, 0);
+    EXPECT_EQ(book.Value("Probe"), "kept");
+    EXPECT_EQ(names(book.service->RestorePoints()), QStringList({point.name}));
+    EXPECT_EQ(QDir(book.serverService->BackupFolder()).entryList(QDir::Files),
+              QStringList({point.name + ".bak", point.name + ".txt"}));
+    other.Close();
+}
+
+TEST(DbMaintenanceServer, FileThatIsNoDumpIsRefused)
+{
+    CORBALT_REQUIRE_POSTGRES();
+    MaintainedBook book(Backend::PostgreSQL);
+    const RestorePoint point = book.service->Backup({at(2024, 1, 31, 13, 45, 10), QString()});
+    // Not a dump at all.
+    QFile dump(book.serverService->DumpFile(point));
+    ASSERT_TRUE(dump.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    dump.write("not a dump");
+    dump.close();
+    try {
+        book.service->Restore(point, {at(2024, 1, 31, 14, 0, 0), QString()});
+        ADD_FAILURE() << "a file that is no dump was restored";
+    } catch (const CorbaltError &e) {
+        EXPECT_EQ(e.Number(), Backup::kRestorePointRefused);
+    }
+    EXPECT_EQ(book.link->closes, 0);
+    EXPECT_EQ(book.service->RestorePoints().size(), 1);
+}
+
+} // namespace

@@ -1,0 +1,143 @@
+#pragma once
+
+// A book whose backup and restore the tests exercise, on either back-end, with the program's hold
+// on it stood in for by a link that counts its closes.
+
+#include "business/datacore/CAppConfig.h"
+#include "dbtools/backup/DbMaintenanceLocal.h"
+#include "dbtools/backup/DbMaintenanceServer.h"
+#include "dbtools/schema/Migrations.h"
+#include "testing/DbFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+
+#include <functional>
+#include <memory>
+
+namespace Corbalt::Testing {
+
+class TestLink final : public Backup::ProductDatabaseLink
+{
+public:
+    explicit TestLink(std::function<Platform::Connection()> open)
+        : m_open(std::move(open))
+        , m_connection(m_open())
+    {
+    }
+    Platform::Connection Connection() const override { return m_connection; }
+    void Close() override
+    {
+        ++closes;
+        m_connection.Close();
+    }
+    void Reopen() override { m_connection = m_open(); }
+
+    int closes = 0;
+
+private:
+    std::function<Platform::Connection()> m_open;
+    Platform::Connection m_connection;
+};
+
+// SQLite: the fixture's file in its own folder, which is the data folder. PostgreSQL: a
+// database made for the test on the throwaway cluster (and dropped after it), with the dumps
+// in a temporary folder.
+class MaintainedBook
+{
+public:
+    explicit MaintainedBook(Platform::Backend backend, const QString &productName = QStringLiteral("Corbalt"))
+        : m_backend(backend)
+    {
+        if (backend == Platform::Backend::SQLite) {
+            m_fixture = TestDatabase::Create(backend);
+            m_fixture->connection().Close(); // the link holds the program's connection
+            const QString file = m_fixture->sqliteFile();
+            dataFolder = QFileInfo(file).absolutePath();
+            link = std::make_unique<TestLink>(
+                [file] { return Platform::Connection::OpenSQLite(file, &Schema::Catalogue()); });
+            service = std::make_unique<Backup::LocalDbMaintenance>(dataFolder, productName, *link);
+            return;
+        }
+        m_admin = Platform::Connection::OpenPostgreSQL(PostgresAdminLogin(), nullptr);
+        login = PostgresAdminLogin();
+        login.database = QStringLiteral("corbalt_dbm_%1").arg(QRandomGenerator::system()->generate64(), 16, 16,
+                                                                QLatin1Char('0'));
+        // A database name cannot be bound; this one is made here from digits.
+        adminExec(QStringLiteral("CREATE DATABASE ") + login.database);
+        {
+            Platform::Connection c = Platform::Connection::OpenPostgreSQL(login, &Schema::Catalogue());
+            Schema::Migrate(c, Schema::Database::Product);
+            c.Close();
+        }
+        const Platform::ServerLogin where = login;
+        link = std::make_unique<TestLink>(
+            [where] { return Platform::Connection::OpenPostgreSQL(where, &Schema::Catalogue()); });
+        auto server = std::make_unique<Backup::ServerDbMaintenance>(m_dumps.path(), login, productName, *link);
+        serverService = server.get();
+        service = std::move(server);
+    }
+
+    ~MaintainedBook()
+    {
+        service.reset();
+        link.reset();
+        if (m_backend == Platform::Backend::PostgreSQL) {
+            QSqlQuery drop(m_admin.database());
+            if (!drop.exec(QStringLiteral("DROP DATABASE IF EXISTS ") + login.database))
+                ADD_FAILURE() << "could not drop " << login.database.toStdString() << ": "
+                              << drop.lastError().text().toStdString();
+            m_admin.Close();
+        }
+    }
+
+    // A setting of the book, read and written through the settings class.
+    QString Value(const QString &key) const
+    {
+        CAppConfig config;
+        config.SetActiveConnection(link->Connection());
+        return config.GetValue(key, QStringLiteral("(none)"));
+    }
+    void SetValue(const QString &key, const QString &value)
+    {
+        CAppConfig config;
+        config.SetActiveConnection(link->Connection());
+        ASSERT_TRUE(config.SaveValue(key, value));
+    }
+
+    // Another session on the same book, as another program would hold.
+    Platform::Connection OtherSession() const
+    {
+        if (m_backend == Platform::Backend::SQLite)
+            return Platform::Connection::OpenSQLite(m_fixture->sqliteFile(), &Schema::Catalogue());
+        return Platform::Connection::OpenPostgreSQL(login, &Schema::Catalogue());
+    }
+
+    QString LiveFile() const { return m_fixture ? m_fixture->sqliteFile() : QString(); }
+
+    QString dataFolder;
+    Platform::ServerLogin login;
+    std::unique_ptr<TestLink> link;
+    std::unique_ptr<Backup::DbMaintenanceService> service;
+    Backup::ServerDbMaintenance *serverService = nullptr; // in service, PostgreSQL only
+
+private:
+    void adminExec(const QString &sql)
+    {
+        QSqlQuery query(m_admin.database());
+        if (!query.exec(sql))
+            throw CorbaltError(0, QStringLiteral("Test"), query.lastError().text());
+    }
+
+    Platform::Backend m_backend;
+    std::unique_ptr<TestDatabase> m_fixture;
+    Platform::Connection m_admin;
+    QTemporaryDir m_dumps;
+};
+
+} // namespace Corbalt::Testing
