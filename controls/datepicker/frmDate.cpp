@@ -23,6 +23,9 @@ frmDate::frmDate(DatePicker *picker)
     setObjectName(QStringLiteral("frmDate"));
     setWindowTitle(QStringLiteral("Select Date"));
     m_calendar->setObjectName(QStringLiteral("calMain"));
+    // A month as the desk calendar shows it: weeks from Sunday, no week numbers, whatever the locale.
+    m_calendar->setFirstDayOfWeek(Qt::Sunday);
+    m_calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_calendar);

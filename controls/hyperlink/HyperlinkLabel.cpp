@@ -161,6 +161,13 @@ void HyperlinkLabel::UpdateToolTip()
     m_label->setToolTip(m_showToolTip && !m_hyperlink.trimmed().isEmpty() ? m_hyperlink : QString());
 }
 
+QSize HyperlinkLabel::sizeHint() const
+{
+    const QSize caption = m_label->sizeHint();
+    return {caption.width() + Widgets::TwipsToPixelsX(kMargin, this),
+            caption.height() + Widgets::TwipsToPixelsY(kMargin, this)};
+}
+
 void HyperlinkLabel::FitCaption()
 {
     if (m_resizing)
@@ -169,6 +176,7 @@ void HyperlinkLabel::FitCaption()
     m_label->adjustSize();
     resize(m_label->width() + Widgets::TwipsToPixelsX(kMargin, this),
            m_label->height() + Widgets::TwipsToPixelsY(kMargin, this));
+    updateGeometry();
     m_resizing = false;
 }
 

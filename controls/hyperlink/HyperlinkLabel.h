@@ -52,6 +52,10 @@ public:
     QColor ShownColor() const;
     QLabel *label() const { return m_label; }
 
+    // The caption's size with the control's margins, so a layout gives the link its room.
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
 signals:
     void Click(const QString &Hyperlink, bool &OpenHyperlink);
     void MouseDown(short &Button, short &Shift, float &x, float &Y);

@@ -122,6 +122,17 @@ void frmLookup::AddCriterion(const QString &caption, const QString &column)
         field->setGeometry(above->x(), above->y() + above->height() + y(kRowGap), above->width(), above->height());
         label->setGeometry(m_labels.first()->x(), field->y(), m_labels.first()->width(), m_labels.first()->height());
         resize(width(), height() + above->height() + y(kRowGap));
+        // A caption wider than those above widens every label and moves the boxes along.
+        const int captionWidth = label->fontMetrics().horizontalAdvance(caption);
+        if (captionWidth > label->width()) {
+            const int shift = captionWidth - label->width();
+            for (QLabel *other : std::as_const(m_labels))
+                other->resize(captionWidth, other->height());
+            label->resize(captionWidth, label->height());
+            for (QLineEdit *other : std::as_const(m_fields))
+                other->move(other->x() + shift, other->y());
+            field->move(field->x() + shift, field->y());
+        }
     }
     label->show();
     field->show();

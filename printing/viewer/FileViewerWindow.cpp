@@ -116,6 +116,8 @@ FileViewerWindow::FileViewerWindow()
     fixed.setPointSize(10);
     m_text->setFont(fixed);
     setCentralWidget(m_text);
+    // The window opens on the report, not on the toolbar's font-size box.
+    m_text->setFocus();
 
     m_prompt = new QLabel(this);
     m_date = new QLabel(this);

@@ -302,6 +302,8 @@ TEST_F(Picker, CalendarSetsTheDateOrClosesWithoutChange)
         frmDate *open = DatePicker::OpenCalendar();
         ASSERT_NE(open, nullptr);
         shownOnOpen = open->calendar()->selectedDate();
+        EXPECT_EQ(open->calendar()->firstDayOfWeek(), Qt::Sunday);
+        EXPECT_EQ(open->calendar()->verticalHeaderFormat(), QCalendarWidget::NoVerticalHeader);
         calendarRect = open->geometry();
         auto *days = open->calendar()->findChild<QTableView *>();
         if (!days) {

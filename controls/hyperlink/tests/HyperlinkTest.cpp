@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QEnterEvent>
 #include <QFile>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
 #include <QTemporaryDir>
@@ -173,6 +174,21 @@ TEST_F(Hyperlinks, LabelStatesFitAndToolTip)
     EXPECT_EQ(link->ShownColor(), QColor(Qt::black));
     EXPECT_FALSE(link->label()->font().underline());
     EXPECT_EQ(downs, 1);
+}
+
+// A layout gives the link the room of its whole caption, also after the caption grows.
+TEST_F(Hyperlinks, LayoutGivesTheCaptionItsRoom)
+{
+    auto *layout = new QHBoxLayout(&m_host);
+    auto *link = new HyperlinkLabel(&m_host);
+    link->SetCaption(QStringLiteral("Help"));
+    layout->addWidget(link);
+    layout->addStretch();
+    Show();
+    link->SetCaption(QStringLiteral("Advanced Settings"));
+    layout->activate();
+    EXPECT_GE(link->width(), link->label()->sizeHint().width());
+    EXPECT_EQ(link->width(), link->sizeHint().width());
 }
 
 // Each address stays with its item whatever is inserted or removed.

@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
@@ -352,6 +353,14 @@ TEST_P(LookupBox, SearchWindowListsTheCriteriaMatches)
     EXPECT_EQ(window.lblField(2)->text(), QStringLiteral("Last Name"));
     EXPECT_EQ(window.txtField(0)->text(), QStringLiteral("B*"));
     EXPECT_TRUE(window.cmdClear()->isVisible());
+    // Every caption is seen whole, and the boxes stand in one column right of the widest.
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        const QLabel *label = window.lblField(i);
+        EXPECT_GE(label->width(), label->fontMetrics().horizontalAdvance(label->text()));
+        EXPECT_GT(window.txtField(i)->x(), label->x() + label->width());
+        EXPECT_EQ(window.txtField(i)->x(), window.txtField(0)->x());
+    }
 
     // Opened with a criterion, it has searched at once: active players whose alias begins with b.
     Platform::DataGrid *grid = window.grdMain();
@@ -365,6 +374,14 @@ TEST_P(LookupBox, SearchWindowListsTheCriteriaMatches)
     EXPECT_TRUE(grid->view()->isColumnHidden(0));
     EXPECT_EQ(grid->model()->headerData(2, Qt::Horizontal).toString(), QStringLiteral("First Name"));
     EXPECT_EQ(grid->model()->headerData(3, Qt::Horizontal).toString(), QStringLiteral("Last Name"));
+    // Each column shows its whole caption, and three short columns need no sideways scrolling.
+    const QHeaderView *header = grid->view()->horizontalHeader();
+    for (int c = 1; c < grid->ColumnCount(); ++c) {
+        SCOPED_TRACE(c);
+        const QString caption = grid->model()->headerData(c, Qt::Horizontal).toString();
+        EXPECT_GE(header->sectionSize(c), header->fontMetrics().horizontalAdvance(caption));
+    }
+    EXPECT_FALSE(grid->view()->horizontalScrollBar()->isVisible());
 
     // Every criterion must match the beginning of its column.
     QTest::keyClicks(window.txtField(2), QStringLiteral("r"));

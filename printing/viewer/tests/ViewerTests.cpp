@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QFile>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
@@ -104,6 +105,8 @@ TEST_F(Viewer, ShowLoadsTheFileAndASecondShowReplacesIt)
     EXPECT_TRUE(window.Text().startsWith(QStringLiteral("Weekly figures")));
     EXPECT_EQ(window.findChild<QPlainTextEdit *>()->lineWrapMode(), QPlainTextEdit::NoWrap);
     EXPECT_EQ(window.Prompt(), QStringLiteral("Ready"));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    EXPECT_EQ(QApplication::focusWidget(), window.findChild<QPlainTextEdit *>());
 
     CViewer next;
     next.SetFileName(second);
