@@ -2,6 +2,7 @@
 
 #include "common/CorbaltError.h"
 #include "platform/recordset/Command.h"
+#include "platform/recordset/SqlDialect.h"
 #include "platform/recordset/TransactionGuard.h"
 
 #include <QDateTime>
@@ -28,19 +29,6 @@ QString Sequence(Backend backend)
                           "SELECT n FROM s) AS seq");
 }
 
-// A placeholder in a select list: PostgreSQL cannot type it from the column it goes to.
-QString Typed(Backend backend, const char *type)
-{
-    return backend == Backend::PostgreSQL ? QStringLiteral("CAST(? AS %1)").arg(QLatin1String(type))
-                                          : QStringLiteral("?");
-}
-
-// A whole amount of dollars as the back-end stores money: SQLite keeps ten-thousandths.
-QString Money(Backend backend, const QString &dollars)
-{
-    return backend == Backend::SQLite ? QStringLiteral("(%1) * 10000").arg(dollars) : QStringLiteral("(%1)").arg(dollars);
-}
-
 class Writer
 {
 public:
@@ -52,6 +40,7 @@ public:
     }
     void Run(const QString &sql, const QVariantList &values = {}) const { m_command.Execute(sql, values); }
     Backend backend() const { return m_backend; }
+    const Platform::SqlDialect &dialect() const { return m_command.ActiveConnection().Dialect(); }
 
     // Teasers are priced by the table of their sport.
     int CustomBet(int betType, int teams, const QString &odds, const QVariant &points, const QString &description) const
@@ -100,7 +89,7 @@ void WriteTeamsAndGames(const Writer &w, const BookSize &size, GeneratedBook &bo
         "INSERT INTO Schedule (SeasonID, GameDate, GameTime, AwayTeamID, HomeTeamID, Postponed, PropWinner, Web, "
         "IgnoreWeb, NotRegGame) "
         "SELECT CAST(? AS INTEGER), %1, '07:00 PM', ? + ((2 * n + ?) % ?), ? + ((2 * n + 1 + ?) % ?), 0, 0, 0, 0, 0 "
-        "FROM ").arg(Typed(w.backend(), "DATE"))
+        "FROM ").arg(w.dialect().DateParameter())
         + Sequence(w.backend());
     for (int day = 0; day < size.days; ++day)
         w.Run(games, {book.seasonId, size.firstDay.addDays(day), firstTeam, day, teams, firstTeam, day, teams,
@@ -129,8 +118,8 @@ void WritePlayers(const Writer &w, const BookSize &size, GeneratedBook &book)
     const QString tag = QStringLiteral("Gen %1 Player ").arg(size.year);
     w.Run(QStringLiteral("INSERT INTO Player (Active, Alias, OverPayment, CreditLimit, WagerLimit) "
                          "SELECT 1, ? || CAST(n AS VARCHAR(10)), 0, %1, %2 FROM ")
-                  .arg(Money(w.backend(), QStringLiteral("5000 + (n % 10) * 1000")),
-                       Money(w.backend(), QStringLiteral("1000")))
+                  .arg(w.dialect().MoneyFromNumber(QStringLiteral("5000 + (n % 10) * 1000")),
+                       w.dialect().MoneyFromNumber(QStringLiteral("1000")))
               + Sequence(w.backend()),
           {tag, size.players});
     book.firstPlayerId = static_cast<int>(w.FirstOfRun(QStringLiteral("Player"), QStringLiteral("PlayerID"),
@@ -164,7 +153,7 @@ void WriteWagers(const Writer &w, const BookSize &size, GeneratedBook &book)
         : QStringLiteral("datetime(?, '+' || ((? + 1 + n) % ?) || ' days')");
     // Of every hundred wagers: 55 straights, 20 two-team and 5 three-team parlays, 7 teasers,
     // 4 round robins, 4 if-win, 2 if-action and 3 reverses; $5 to $100.
-    const QString amount = Money(w.backend(), QStringLiteral("5 * (n % 20 + 1)"));
+    const QString amount = w.dialect().MoneyFromNumber(QStringLiteral("5 * (n % 20 + 1)"));
     w.Run(QStringLiteral("INSERT INTO Wager (PlayerID, CustomBetID, WagerResultID, WagerAmt, OrigWagerAmt, PayOut, "
                          "TotalPayout, AmtPaid, ParlayCard, TeaserCard, AddDate, ModifiedDate, AddedBy) "
                          "SELECT ? + n % ?, CAST(CASE WHEN n % 100 < 55 THEN ? WHEN n % 100 < 75 THEN ? "

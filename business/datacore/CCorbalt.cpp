@@ -12,6 +12,7 @@
 #include "common/Conversion.h"
 #include "common/Variant.h"
 #include "platform/recordset/Command.h"
+#include "platform/recordset/SqlDialect.h"
 
 #include <QDebug>
 #include <QSettings>
@@ -327,13 +328,10 @@ void CCorbalt::PackTables(bool, const QString &)
 {
     if (!m_connection.IsOpen())
         return;
-    QStringList statements;
-    if (m_connection.backend() == Platform::Backend::SQLite) {
-        statements << QStringLiteral("VACUUM");
-    } else {
-        for (const char *table : {"Picks", "Wager", "LinesOddsH", "LinesOdds", "Schedule", "PeriodScore", "Season"})
-            statements << QStringLiteral("VACUUM ANALYZE %1").arg(QLatin1String(table));
-    }
+    // The tables the book grows and shrinks.
+    const QStringList statements = m_connection.Dialect().CompactStatements(
+        {QStringLiteral("Picks"), QStringLiteral("Wager"), QStringLiteral("LinesOddsH"), QStringLiteral("LinesOdds"),
+         QStringLiteral("Schedule"), QStringLiteral("PeriodScore"), QStringLiteral("Season")});
     Platform::Command command(m_connection);
     for (const QString &statement : statements) {
         try {

@@ -4,6 +4,7 @@
 #include "common/Clock.h"
 #include "common/Conversion.h"
 #include "common/Variant.h"
+#include "platform/recordset/SqlDialect.h"
 
 #include <QRegularExpression>
 
@@ -11,7 +12,6 @@
 
 namespace Corbalt::modCorbalt {
 
-using Platform::Backend;
 using Platform::Connection;
 using Platform::Recordset;
 
@@ -75,12 +75,7 @@ QDateTime GetServerDate(const Connection &oConnection)
         return Clock::Now();
     try {
         Recordset rst;
-        // Whole seconds, cut as SQLite cuts them: LOCALTIMESTAMP(0) would round up into the
-        // next second, ahead of the server's clock.
-        rst.Open(oConnection.backend() == Backend::SQLite
-                     ? QStringLiteral("SELECT datetime('now', 'localtime')")
-                     : QStringLiteral("SELECT date_trunc('second', LOCALTIMESTAMP)"),
-                 oConnection);
+        rst.Open(oConnection.Dialect().ServerNowStatement(), oConnection);
         if (rst.IsEOF())
             return computerClock(ClockFallback::NoRow, QStringLiteral("no row came back"));
         const QVariant value = rst.Field(0).Value();
@@ -108,7 +103,7 @@ QString ErrorListText(const QStringList &oCollection)
 
 bool IsClientServer(const Connection &oConnection)
 {
-    return oConnection.IsOpen() && oConnection.backend() == Backend::PostgreSQL;
+    return oConnection.IsOpen() && oConnection.Dialect().IsClientServer();
 }
 
 QString MoneyLineText(const QString &sMoneyLine)

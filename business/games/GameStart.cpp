@@ -7,6 +7,7 @@
 #include "common/Conversion.h"
 #include "common/Variant.h"
 #include "platform/recordset/Command.h"
+#include "platform/recordset/SqlDialect.h"
 
 namespace Corbalt {
 
@@ -24,9 +25,9 @@ GameStartRule GameStartRule::Read(const Connection &connection)
     // The server's wall clock is read in the server's zone: the book's own computer for the
     // embedded file, the server's setting on a network server.
     rule.m_serverZone = Clock::IsFixed() ? serverNow.timeZone() : QTimeZone::systemTimeZone();
-    if (!Clock::IsFixed() && connection.backend() == Backend::PostgreSQL) {
-        const QString zone =
-            Variant::TrimmedText(Command(connection).ExecuteScalar(QStringLiteral("SELECT current_setting('TimeZone')")));
+    const SqlDialect &dialect = connection.Dialect();
+    if (!Clock::IsFixed() && dialect.ServerSuppliesTimeZone()) {
+        const QString zone = Variant::TrimmedText(Command(connection).ExecuteScalar(dialect.ServerTimeZoneStatement()));
         const QTimeZone named(zone.toUtf8());
         if (named.isValid())
             rule.m_serverZone = named;

@@ -11,6 +11,7 @@
 #include "common/CorbaltError.h"
 #include "common/Variant.h"
 #include "platform/recordset/Command.h"
+#include "platform/recordset/SqlDialect.h"
 #include "platform/recordset/TransactionGuard.h"
 
 namespace Corbalt {
@@ -199,8 +200,10 @@ CWagers::SaveOutcome CWagers::SaveWager(CWager &oWager, qint32 lSeasonID, qint16
     TransactionGuard transaction(m_connection);
     // The player's row is held until the wager is written, so that two clerks cannot both spend
     // the same credit; SQLite's transaction already holds the write lock from its start.
-    if (m_connection.backend() == Backend::PostgreSQL && playerID != 0)
-        Command(m_connection).Execute(QStringLiteral("SELECT PlayerID FROM Player WHERE PlayerID = ? FOR UPDATE"),
+    const SqlDialect &dialect = m_connection.Dialect();
+    if (dialect.LocksRowsForUpdate() && playerID != 0)
+        Command(m_connection).Execute(QStringLiteral("SELECT PlayerID FROM Player WHERE PlayerID = ?")
+                                          + dialect.ForUpdateClause(),
                                       QVariantList{playerID}, kSaveWagers);
     if (!bIgnoreLimits) {
         QString sMsg;

@@ -6,6 +6,7 @@
 #include "common/Conversion.h"
 #include "common/CorbaltError.h"
 #include "common/Variant.h"
+#include "platform/recordset/SqlDialect.h"
 
 namespace Corbalt {
 
@@ -30,19 +31,6 @@ QDate GameDate(const QString &sDateorWeek)
     if (!date.isValid())
         throw CorbaltError(modCorbalt::kReadFailed, kGetWagers, QStringLiteral("The game date \"%1\" is not a date.").arg(text));
     return date;
-}
-
-// An amount as text with two decimals ("1234.50", "-0.25"), from a money expression of the
-// back-end: PostgreSQL's NUMERIC, or SQLite's whole ten-thousandths rounded to the cent with
-// integer arithmetic so that no amount goes through a double.
-QString MoneyText(Backend backend, const QString &amount)
-{
-    if (backend == Backend::PostgreSQL)
-        return QStringLiteral("to_char(%1, 'FM999999999999990.00')").arg(amount);
-    const QString cents = QStringLiteral("(CASE WHEN (%1) < 0 THEN ((%1) - 50) / 100 ELSE ((%1) + 50) / 100 END)").arg(amount);
-    // Built by concatenation: the printf pattern's own % signs must not meet QString::arg.
-    return QStringLiteral("printf('%s%d.%02d', CASE WHEN ") + cents + QStringLiteral(" < 0 THEN '-' ELSE '' END, abs(")
-        + cents + QStringLiteral(") / 100, abs(") + cents + QStringLiteral(") % 100)");
 }
 
 } // namespace
@@ -119,7 +107,7 @@ void CWagers::AddSeasonDateWeek(Filter &filter, qint32 lSeasonID, const QString 
 QString CWagers::BuildWagerSummarySQL(WagerSearchType ResultFormat, QVariantList &params)
 {
     const Settlement::ResultIds &ids = WagerResultIds();
-    const Backend backend = m_connection.backend();
+    const SqlDialect &dialect = m_connection.Dialect();
     const QString owedToBook = QStringLiteral("COALESCE(W.WagerAmt, 0) - COALESCE(W.AmtPaid, 0)");
     const QString owedToPlayer = QStringLiteral("COALESCE(W.PayOut, 0) - COALESCE(W.AmtPaid, 0)");
     params << ids.lost << ids.won;
@@ -152,7 +140,7 @@ QString CWagers::BuildWagerSummarySQL(WagerSearchType ResultFormat, QVariantList
               "LEFT JOIN Week WK ON WK.WeekID = Sch.WeekID "
               "LEFT JOIN Season Sea ON Sea.SeasonID = Sch.SeasonID "
               "LEFT JOIN Sport Sp ON Sp.SportID = Sea.SportID")
-              .arg(owedToBook, MoneyText(backend, owedToBook), owedToPlayer, MoneyText(backend, owedToPlayer));
+              .arg(owedToBook, dialect.MoneyText(owedToBook), owedToPlayer, dialect.MoneyText(owedToPlayer));
 }
 
 bool CWagers::GetWagers(qint32 lWagerID, WagerSearchType ResultFormat, qint32 lSeasonID, const QString &sDateorWeek,

@@ -2,7 +2,7 @@
 
 #include "platform/recordset/Recordset.h"
 #include "platform/recordset/SchemaCatalogue.h"
-#include "platform/recordset/SqlText.h"
+#include "platform/recordset/SqlDialect.h"
 
 #include "common/CorbaltError.h"
 
@@ -111,9 +111,8 @@ QString LookupQuery::Column(const QString &name) const
 
 QString LookupQuery::Quote(const QString &name) const
 {
-    // PostgreSQL folded the schema's unquoted names to lower case.
-    const QString stored = m_connection.backend() == Platform::Backend::PostgreSQL ? name.toLower() : name;
-    return m_connection.database().driver()->escapeIdentifier(stored, QSqlDriver::FieldName);
+    return m_connection.database().driver()->escapeIdentifier(m_connection.Dialect().StoredName(name),
+                                                              QSqlDriver::FieldName);
 }
 
 QString LookupQuery::TextExpression(const QString &column) const
@@ -154,7 +153,7 @@ LookupStatement LookupQuery::Completion(const QString &typed) const
     st.params.append(LikePattern(typed));
     const QString text = TextExpression(m_field);
     st.sql = QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4")
-                 .arg(Quote(m_id), Quote(m_field), Quote(m_table), Platform::LikeNoCase(text))
+                 .arg(Quote(m_id), Quote(m_field), Quote(m_table), m_connection.Dialect().LikeNoCase(text))
              + FilterClause(st.params)
              + QStringLiteral(" ORDER BY lower(%1), %2").arg(text, Quote(m_id));
     return st;
@@ -198,7 +197,7 @@ LookupStatement LookupQuery::Search(const QList<LookupListEntry> &list,
     LookupStatement st;
     QStringList conditions;
     for (const auto &[name, typed] : criteria) {
-        conditions << Platform::LikeNoCase(TextExpression(Column(name)));
+        conditions << m_connection.Dialect().LikeNoCase(TextExpression(Column(name)));
         st.params.append(LikePattern(typed.trimmed()));
     }
     st.sql = QStringLiteral("SELECT %1 FROM %2").arg(select.join(QStringLiteral(", ")), Quote(m_table));

@@ -5,7 +5,7 @@
 #include "dbtools/schema/Migrations.h"
 #include "platform/recordset/Command.h"
 #include "platform/recordset/Recordset.h"
-#include "platform/recordset/SqlSupport.h"
+#include "platform/recordset/SqlStatements.h"
 #include "platform/recordset/TransactionGuard.h"
 #include "dbtools/tests/SchemaQueries.h"
 #include "testing/DbFixture.h"

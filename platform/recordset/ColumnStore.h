@@ -4,7 +4,7 @@
 // integers, numbers, money and dates (dates as wall times, so that reading them needs no zone),
 // texts in one buffer per column, anything else as QVariant. Internal to platform/recordset.
 
-#include "platform/recordset/SqlSupport.h"
+#include "platform/recordset/SqlValues.h"
 
 #include "common/Currency.h"
 

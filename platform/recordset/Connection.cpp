@@ -1,6 +1,9 @@
 #include "platform/recordset/Connection.h"
 
-#include "platform/recordset/SqlSupport.h"
+#include "platform/recordset/SqlDialect.h"
+#include "platform/recordset/SqlErrors.h"
+#include "platform/recordset/SqlStatements.h"
+#include "platform/recordset/SqlValues.h"
 
 #include <QDebug>
 #include <QDir>
@@ -271,6 +274,11 @@ void Connection::Close()
 Backend Connection::backend() const
 {
     return d ? d->backend : Backend::SQLite;
+}
+
+const SqlDialect &Connection::Dialect() const
+{
+    return SqlDialect::For(backend());
 }
 
 QSqlDatabase Connection::database() const

@@ -14,6 +14,7 @@ namespace Corbalt::Platform {
 
 class SchemaCatalogue;
 class Connection;
+class SqlDialect; // SqlDialect.h
 
 namespace detail {
 // Marks the open transaction of the connection as spoiled by a failed statement.
@@ -85,6 +86,8 @@ public:
     bool IsOpen() const;
     void Close(); // for every copy
     Backend backend() const; // from the driver of the open connection
+    // The SQL of this back-end where the two differ (SqlDialect.h); shared, never null.
+    const SqlDialect &Dialect() const;
     // For a statement's QSqlQuery; keep no copy of it past that, or closing cannot remove it.
     QSqlDatabase database() const;
     const SchemaCatalogue *catalogue() const; // not owned; may be null

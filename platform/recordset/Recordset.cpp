@@ -3,7 +3,9 @@
 #include "platform/recordset/ColumnStore.h"
 #include "platform/recordset/RecordsetFilter.h"
 #include "platform/recordset/Recordset_p.h"
-#include "platform/recordset/SqlSupport.h"
+#include "platform/recordset/SqlErrors.h"
+#include "platform/recordset/SqlStatements.h"
+#include "platform/recordset/SqlValues.h"
 #include "platform/recordset/StatementAnalysis.h"
 #include "platform/recordset/TransactionGuard.h"
 
@@ -103,6 +105,7 @@ struct RecordsetState : std::enable_shared_from_this<RecordsetState>
     Connection connection;
     QString sql;
     SqlParameters params;
+    ColumnKinds declaredKinds; // as Open was given them
     QStringList tables; // as the statement names them after FROM and JOIN
     QString explicitBaseTable;
     quint64 generation = 0; // a new one whenever the rows are read again or dropped
@@ -766,7 +769,25 @@ void readStoredDates(QList<QVariant> &values)
     }
 }
 
-void load(detail::RecordsetState &s, const QString &sql, const Connection &connection, const SqlParameters &params)
+// The declared kinds put over the ones the statement's reading found.
+void declareKinds(QList<detail::ResultColumn> &result, const ColumnKinds &kinds)
+{
+    if (kinds.isEmpty())
+        return;
+    QHash<QString, ColumnKind> byName;
+    for (auto it = kinds.cbegin(); it != kinds.cend(); ++it)
+        byName.insert(it.key().toLower(), it.value());
+    for (detail::ResultColumn &c : result) {
+        const auto found = byName.constFind(c.name.toLower());
+        if (found == byName.cend() || *found == c.kind)
+            continue;
+        c.kind = *found;
+        c.definedSize = 0;
+    }
+}
+
+void load(detail::RecordsetState &s, const QString &sql, const Connection &connection, const SqlParameters &params,
+          const ColumnKinds &kinds)
 {
     if (!connection.IsOpen())
         raise(kConnectionClosed, kConnectionClosedText);
@@ -781,7 +802,8 @@ void load(detail::RecordsetState &s, const QString &sql, const Connection &conne
     QStringList driverNames;
     for (int i = 0; i < record.count(); ++i)
         driverNames.append(record.fieldName(i));
-    const QList<detail::ResultColumn> result = analysis->ResultColumns(driverNames);
+    QList<detail::ResultColumn> result = analysis->ResultColumns(driverNames);
+    declareKinds(result, kinds);
     std::vector<detail::ColumnStore> store;
     store.reserve(static_cast<std::size_t>(result.size()));
     for (int i = 0; i < result.size(); ++i)
@@ -826,6 +848,7 @@ void load(detail::RecordsetState &s, const QString &sql, const Connection &conne
     s.connection = connection;
     s.sql = sql;
     s.params = params;
+    s.declaredKinds = kinds;
     s.tables = analysis->Tables();
     s.setColumns(std::move(columns));
     s.store = std::move(store);
@@ -840,10 +863,11 @@ void load(detail::RecordsetState &s, const QString &sql, const Connection &conne
 
 } // namespace
 
-void Recordset::Open(const QString &sql, const Connection &connection, const SqlParameters &params)
+void Recordset::Open(const QString &sql, const Connection &connection, const SqlParameters &params,
+                     const ColumnKinds &kinds)
 {
     Close();
-    load(*d, sql, connection, params);
+    load(*d, sql, connection, params, kinds);
     d->rebuildView();
 }
 
@@ -884,6 +908,7 @@ void Recordset::OpenEmpty(const QString &table, const Connection &connection)
     s.connection = connection;
     s.sql = sql;
     s.params = SqlParameters();
+    s.declaredKinds.clear();
     s.tables = QStringList{catalogued->name};
     if (!layout) {
         QList<detail::ColumnInfo> columns;
@@ -908,7 +933,8 @@ void Recordset::Requery()
     const QString sql = d->sql;
     const Connection connection = d->connection;
     const SqlParameters params = d->params;
-    load(*d, sql, connection, params);
+    const ColumnKinds kinds = d->declaredKinds;
+    load(*d, sql, connection, params, kinds);
     try {
         d->filter = d->filterText.isEmpty()
             ? nullptr

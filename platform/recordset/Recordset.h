@@ -4,6 +4,7 @@
 #include "platform/recordset/SchemaCatalogue.h"
 #include "platform/recordset/SqlParameters.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QVariant>
@@ -37,6 +38,13 @@ inline constexpr int kPositionEOF = -3;
 // and Empty. Any other value throws CorbaltError 13 (type mismatch). Field::SetValue and the
 // binding of statements convert flag columns with it.
 int FlagValue(const QVariant &value);
+
+// Kinds a caller declares for result columns, by name (without regard to case). A declared kind
+// wins over what the reading of the statement found: it types the computed columns of statements
+// that reading gives up on (window functions, unions of unlike columns; see StatementAnalysis.h),
+// so that a report's query reads money as money and dates as dates without the reader learning
+// its SQL.
+using ColumnKinds = QHash<QString, ColumnKind>;
 
 namespace detail {
 struct RecordsetState;
@@ -81,7 +89,9 @@ public:
 
     // Runs the statement and reads all its rows; the cursor is on the first. An open recordset
     // is closed first. Throws CorbaltError (kDatabaseFailure, the driver's message) on failure.
-    void Open(const QString &sql, const Connection &connection, const SqlParameters &params = {});
+    // kinds, when given, type the columns they name (Requery keeps them).
+    void Open(const QString &sql, const Connection &connection, const SqlParameters &params = {},
+              const ColumnKinds &kinds = {});
     // Opens with the columns "SELECT * FROM table" gives and no rows, for AddNew: no statement
     // reaches the database when the catalogue has the table.
     void OpenEmpty(const QString &table, const Connection &connection);

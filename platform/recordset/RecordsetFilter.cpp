@@ -2,7 +2,8 @@
 
 #include "platform/recordset/Recordset.h"
 #include "platform/recordset/Recordset_p.h"
-#include "platform/recordset/SqlSupport.h"
+#include "platform/recordset/SqlErrors.h"
+#include "platform/recordset/SqlValues.h"
 
 #include "common/CorbaltError.h"
 #include "common/Variant.h"

@@ -1,7 +1,9 @@
 #include "platform/recordset/RowReader.h"
 
 #include "platform/recordset/Recordset.h"
-#include "platform/recordset/SqlSupport.h"
+#include "platform/recordset/SqlErrors.h"
+#include "platform/recordset/SqlStatements.h"
+#include "platform/recordset/SqlValues.h"
 #include "platform/recordset/StatementAnalysis.h"
 
 #include "common/Variant.h"

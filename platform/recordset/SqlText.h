@@ -1,6 +1,7 @@
 #pragma once
 
-// Pieces of SQL text that must read the same on both back-ends.
+// Pieces of SQL text that read the same on both back-ends. The connection's dialect gives them
+// too (SqlDialect.h), beside the pieces that differ.
 
 #include <QString>
 

@@ -3,6 +3,28 @@
 // What the data layer reads from a statement's text, once per text and catalogue: the tables it
 // names, the name, kind and size of each result column, and the catalogued column each
 // placeholder is written to or compared with. Internal to platform/recordset.
+//
+// The grammar it reads: [WITH [RECURSIVE] ...] SELECT [DISTINCT [ON (...)]] list [FROM sources]
+// [WHERE] [GROUP BY] [HAVING] [WINDOW] [ORDER BY] [LIMIT/OFFSET/FETCH] [FOR ...], joined by UNION,
+// INTERSECT or EXCEPT, and VALUES rows; INSERT [OR ...] INTO t [(columns)] VALUES/SELECT/DEFAULT
+// VALUES [ON CONFLICT ...], UPDATE t SET ... [FROM ...] [WHERE], DELETE FROM t [USING ...] [WHERE],
+// each [RETURNING list]. Sources are tables, subqueries, common tables and table functions, with
+// aliases, joined by commas or [NATURAL] [LEFT|RIGHT|FULL|INNER|CROSS] JOIN ... ON/USING.
+// Expressions are column references, literals, placeholders (? and :name), arithmetic and ||,
+// comparisons with LIKE, IS [NOT] [DISTINCT FROM], [NOT] IN, BETWEEN, CASE, CAST and ::, DATE
+// '...' literals, subqueries and calls. A call is typed only where its arguments give the kind
+// (count, sum, avg, min, max, coalesce, ifnull, least, greatest, abs, round, nullif); any other
+// call, a window function's among them, is of unknown kind, and so is a union's column whose
+// branches disagree (money with a numeric cast, say).
+//
+// Its soft stop: at the first token outside that grammar it gives up on the rest of the text, and
+// what it read before stands: the tables so far, the placeholders paired so far (the others bind
+// their values as given, unconverted). A select list it did not read through gives its columns by
+// name alone: a catalogued column of the listed tables, else the driver's name, of unknown kind.
+// A column of unknown kind takes its kind from the values it holds (KindOfValue): SQLite's money
+// then reads as its whole ten-thousandths, PostgreSQL's as a double. The reader does not grow to
+// cover more SQL: a caller declares the kinds of such columns when it opens a recordset
+// (ColumnKinds, Recordset.h).
 
 #include "platform/recordset/SchemaCatalogue.h"
 

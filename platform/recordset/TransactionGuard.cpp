@@ -1,6 +1,8 @@
 #include "platform/recordset/TransactionGuard.h"
 
-#include "platform/recordset/SqlSupport.h"
+#include "platform/recordset/SqlDialect.h"
+#include "platform/recordset/SqlErrors.h"
+#include "platform/recordset/SqlStatements.h"
 
 #include <QDebug>
 #include <QSqlQuery>
@@ -32,10 +34,7 @@ TransactionGuard::TransactionGuard(Connection connection)
         throw CorbaltError(kDatabaseFailure, kTransactionSource, QStringLiteral("The connection is not open."));
     const int level = m_connection.TransactionDepth() + 1;
     if (level == 1)
-        // SQLite: take the write lock now, so that two writers wait for each other instead of
-        // failing when a read lock would have to grow.
-        run(m_connection, m_connection.backend() == Backend::SQLite ? QStringLiteral("BEGIN IMMEDIATE")
-                                                                    : QStringLiteral("BEGIN"));
+        run(m_connection, m_connection.Dialect().BeginStatement());
     else
         run(m_connection, QStringLiteral("SAVEPOINT ") + savepoint(level));
     m_level = level;

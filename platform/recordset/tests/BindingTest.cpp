@@ -1,6 +1,6 @@
 #include "RecordsetTestSupport.h"
 
-#include "platform/recordset/SqlSupport.h"
+#include "platform/recordset/SqlValues.h"
 #include "platform/recordset/StatementAnalysis.h"
 
 #include "common/RuntimeErrors.h"

@@ -1,6 +1,6 @@
 #include "RecordsetTestSupport.h"
 
-#include "platform/recordset/SqlSupport.h"
+#include "platform/recordset/SqlErrors.h"
 #include "testing/DbFixture.h"
 #include "testing/TestClock.h"
 

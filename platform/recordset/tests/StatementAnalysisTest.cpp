@@ -1,7 +1,8 @@
 #include "RecordsetTestSupport.h"
 
-#include "platform/recordset/SqlSupport.h"
-#include "platform/recordset/SqlText.h"
+#include "platform/recordset/SqlErrors.h"
+#include "platform/recordset/SqlStatements.h"
+#include "platform/recordset/SqlValues.h"
 #include "platform/recordset/StatementAnalysis.h"
 
 #include <QSqlQuery>
@@ -460,34 +461,60 @@ TEST_P(StatementAnalysisBackendTest, StarFollowsTheDriversColumnOrder)
     EXPECT_EQ(values.last(), QVariant(QStringLiteral("Star")));
 }
 
-TEST_P(StatementAnalysisBackendTest, LikeNoCaseMatchesAlikeOnBoth)
+// Report queries the reader does not type (a window function, a union of unlike columns) read
+// with the kinds their caller declares, and Requery keeps them.
+TEST_P(StatementAnalysisBackendTest, ADeclaredKindWinsWhereTheReaderGivesUp)
 {
-    Command run(db());
-    run.Execute(QStringLiteral("DELETE FROM Player"));
-    for (const char *alias : {"Smith", "SMITHERS", "blacksmith", "Smi_th", "50%off", "Jones"})
-        TestSupport::AddPlayer(db(), QString::fromLatin1(alias));
+    const int player = TestSupport::AddPlayer(db(), QStringLiteral("Declared"));
+    const QDateTime first(QDate(2024, 3, 1), QTime(9, 30));
+    const auto money = [](const char *text) {
+        return QVariant::fromValue(*Currency::FromText(QString::fromLatin1(text)));
+    };
+    for (const auto &[amount, when] : {std::pair{"10.50", first}, std::pair{"25", first.addDays(1)}})
+        Command(db()).Execute(QStringLiteral("INSERT INTO Wager (PlayerID, WagerAmt, AddDate) VALUES (?, ?, ?)"),
+                              QVariantList{player, money(amount), when});
     struct Row
     {
-        const char *pattern;
-        QStringList aliases;
+        const char *name;
+        QString sql;
+        QVariantList params;
+        QString column;
+        ColumnKind declared;
+        QList<QVariant> values;
     };
     const Row rows[] = {
-        {"smith%", {QStringLiteral("SMITHERS"), QStringLiteral("Smith")}},
-        {"%SMITH", {QStringLiteral("Smith"), QStringLiteral("blacksmith")}},
-        {"smi_th", {QStringLiteral("Smi_th")}},
-        {"smi\\_th", {QStringLiteral("Smi_th")}},
-        {"%\\%%", {QStringLiteral("50%off")}},
-        {"j_NES", {QStringLiteral("Jones")}},
-        {"smith", {QStringLiteral("Smith")}},
+        {"a window function over money",
+         QStringLiteral("SELECT WagerID, LAG(WagerAmt) OVER (ORDER BY WagerID) AS \"Previous\" FROM Wager "
+                        "WHERE PlayerID = ? ORDER BY WagerID"),
+         {player}, QStringLiteral("Previous"), ColumnKind::Currency, {Variant::Null(), money("10.50")}},
+        {"a window function over a date-time, read as a date",
+         QStringLiteral("SELECT WagerID, FIRST_VALUE(AddDate) OVER (ORDER BY WagerID) AS \"Opened\" FROM Wager "
+                        "WHERE PlayerID = ? ORDER BY WagerID"),
+         {player}, QStringLiteral("Opened"), ColumnKind::Date, {QVariant(first.date()), QVariant(first.date())}},
+        {"a union of money and a numeric cast",
+         QStringLiteral("SELECT WagerAmt AS \"Amount\" FROM Wager WHERE PlayerID = ? "
+                        "UNION ALL SELECT CAST(? AS NUMERIC(12,2)) ORDER BY 1"),
+         {player, money("7.25")}, QStringLiteral("Amount"), ColumnKind::Currency,
+         {money("7.25"), money("10.50"), money("25")}},
     };
-    const QString sql = QStringLiteral("SELECT Alias FROM Player WHERE ") + LikeNoCase(QStringLiteral("Alias"));
     for (const Row &row : rows) {
-        SCOPED_TRACE(row.pattern);
+        SCOPED_TRACE(row.name);
+        const auto analysis = StatementAnalysis::Of(row.sql, &catalogue());
+        ASSERT_TRUE(analysis->ResultListRead());
+        ASSERT_EQ(analysis->ListedColumns().last().kind, ColumnKind::Unknown) << "the reader types it after all";
+        Recordset undeclared;
+        undeclared.Open(row.sql, db(), row.params);
+        EXPECT_NE(undeclared.Field(row.column).Kind(), row.declared);
+
         Recordset rs;
-        rs.Open(sql, db(), QVariantList{QString::fromLatin1(row.pattern)});
-        QStringList found = TestSupport::ColumnTexts(rs, QStringLiteral("Alias"));
-        found.sort();
-        EXPECT_EQ(found, row.aliases);
+        rs.Open(row.sql, db(), row.params, ColumnKinds{{row.column.toLower(), row.declared}});
+        EXPECT_EQ(rs.Field(row.column).Kind(), row.declared);
+        QList<QVariant> values;
+        for (rs.MoveFirst(); !rs.IsEOF(); rs.MoveNext())
+            values.append(rs.Value(row.column));
+        EXPECT_EQ(values, row.values);
+        rs.Requery();
+        EXPECT_EQ(rs.Field(row.column).Kind(), row.declared);
     }
 }
 

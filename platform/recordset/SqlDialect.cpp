@@ -1,0 +1,134 @@
+#include "platform/recordset/SqlDialect.h"
+
+#include "platform/recordset/SqlText.h"
+
+namespace Corbalt::Platform {
+
+const SqlDialect &SqlDialect::For(Backend backend)
+{
+    static const SqlDialect sqlite;
+    static const PostgreSqlDialect postgres;
+    return backend == Backend::PostgreSQL ? static_cast<const SqlDialect &>(postgres) : sqlite;
+}
+
+// ---------------------------------------------------------------------------------------------
+// SQLite
+
+QString SqlDialect::MoneyText(const QString &amount) const
+{
+    // Whole ten-thousandths rounded to the cent with integer arithmetic, so that no amount goes
+    // through a double.
+    const QString cents =
+        QStringLiteral("(CASE WHEN (%1) < 0 THEN ((%1) - 50) / 100 ELSE ((%1) + 50) / 100 END)").arg(amount);
+    // Built by concatenation: the printf pattern's own % signs must not meet QString::arg. printf
+    // would show a Null as 0.00.
+    return QStringLiteral("CASE WHEN (") + amount + QStringLiteral(") IS NOT NULL THEN printf('%s%d.%02d', CASE WHEN ")
+        + cents + QStringLiteral(" < 0 THEN '-' ELSE '' END, abs(") + cents + QStringLiteral(") / 100, abs(") + cents
+        + QStringLiteral(") % 100) END");
+}
+
+QString SqlDialect::MoneyFromNumber(const QString &dollars) const
+{
+    return QStringLiteral("CAST(round((") + dollars + QStringLiteral(") * 10000) AS INTEGER)");
+}
+
+QString SqlDialect::DateParameter(const QString &placeholder, bool) const
+{
+    return placeholder;
+}
+
+QString SqlDialect::DatePartOf(DatePart part, const QString &expression) const
+{
+    // strftime reads the ISO texts the dates are stored as; %w counts from Sunday = 0.
+    switch (part) {
+    case DatePart::Year:
+        return QStringLiteral("CAST(strftime('%Y', ") + expression + QStringLiteral(") AS INTEGER)");
+    case DatePart::Month:
+        return QStringLiteral("CAST(strftime('%m', ") + expression + QStringLiteral(") AS INTEGER)");
+    case DatePart::Day:
+        return QStringLiteral("CAST(strftime('%d', ") + expression + QStringLiteral(") AS INTEGER)");
+    case DatePart::Weekday:
+        return QStringLiteral("(CAST(strftime('%w', ") + expression + QStringLiteral(") AS INTEGER) + 1)");
+    }
+    return {};
+}
+
+QString SqlDialect::ServerNowStatement() const
+{
+    return QStringLiteral("SELECT datetime('now', 'localtime')");
+}
+
+QStringList SqlDialect::CompactStatements(const QStringList &) const
+{
+    return {QStringLiteral("VACUUM")};
+}
+
+QString SqlDialect::LikeNoCase(const QString &expression, const QString &placeholder) const
+{
+    return Platform::LikeNoCase(expression, placeholder);
+}
+
+QString SqlDialect::StringAggregate(const QString &expression, const QString &separatorPlaceholder) const
+{
+    return QStringLiteral("group_concat(%1, %2)").arg(expression, separatorPlaceholder);
+}
+
+// ---------------------------------------------------------------------------------------------
+// PostgreSQL
+
+QString PostgreSqlDialect::MoneyText(const QString &amount) const
+{
+    return QStringLiteral("to_char(%1, 'FM999999999999990.00')").arg(amount);
+}
+
+QString PostgreSqlDialect::MoneyFromNumber(const QString &dollars) const
+{
+    return QStringLiteral("(%1)").arg(dollars);
+}
+
+QString PostgreSqlDialect::DateParameter(const QString &placeholder, bool withTime) const
+{
+    return QStringLiteral("CAST(%1 AS %2)")
+        .arg(placeholder, withTime ? QStringLiteral("TIMESTAMP") : QStringLiteral("DATE"));
+}
+
+QString PostgreSqlDialect::DatePartOf(DatePart part, const QString &expression) const
+{
+    switch (part) {
+    case DatePart::Year:
+        return QStringLiteral("CAST(EXTRACT(YEAR FROM %1) AS INTEGER)").arg(expression);
+    case DatePart::Month:
+        return QStringLiteral("CAST(EXTRACT(MONTH FROM %1) AS INTEGER)").arg(expression);
+    case DatePart::Day:
+        return QStringLiteral("CAST(EXTRACT(DAY FROM %1) AS INTEGER)").arg(expression);
+    case DatePart::Weekday:
+        return QStringLiteral("(CAST(EXTRACT(DOW FROM %1) AS INTEGER) + 1)").arg(expression);
+    }
+    return {};
+}
+
+QString PostgreSqlDialect::ServerNowStatement() const
+{
+    // LOCALTIMESTAMP(0) would round up into the next second, ahead of the server's clock.
+    return QStringLiteral("SELECT date_trunc('second', LOCALTIMESTAMP)");
+}
+
+QString PostgreSqlDialect::ServerTimeZoneStatement() const
+{
+    return QStringLiteral("SELECT current_setting('TimeZone')");
+}
+
+QStringList PostgreSqlDialect::CompactStatements(const QStringList &tables) const
+{
+    QStringList statements;
+    for (const QString &table : tables)
+        statements << QStringLiteral("VACUUM ANALYZE %1").arg(table);
+    return statements;
+}
+
+QString PostgreSqlDialect::StringAggregate(const QString &expression, const QString &separatorPlaceholder) const
+{
+    return QStringLiteral("string_agg(CAST(%1 AS TEXT), CAST(%2 AS TEXT))").arg(expression, separatorPlaceholder);
+}
+
+} // namespace Corbalt::Platform

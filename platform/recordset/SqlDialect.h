@@ -1,0 +1,119 @@
+#pragma once
+
+// The SQL that SQLite and PostgreSQL spell differently, in one object per back-end: SqlDialect
+// speaks SQLite, PostgreSqlDialect overrides only what PostgreSQL spells otherwise. Code outside
+// platform/ asks its connection (connection.Dialect()) instead of testing the back-end.
+//
+// Members give fragments of SQL. Every name or expression they are handed and put into the text
+// (a column, a table, an expression, a placeholder) comes from our own code, never from input;
+// values never go into the text: they reach the database as bound parameters, through the
+// placeholders the fragments keep.
+
+#include "platform/recordset/Connection.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace Corbalt::Platform {
+
+// The parts of a date read by SqlDialect::DatePartOf.
+enum class DatePart { Year, Month, Day, Weekday };
+
+class SqlDialect
+{
+public:
+    virtual ~SqlDialect() = default;
+    SqlDialect(const SqlDialect &) = delete;
+    SqlDialect &operator=(const SqlDialect &) = delete;
+
+    // The one shared dialect of a back-end (Connection::Dialect gives its connection's).
+    static const SqlDialect &For(Backend backend);
+
+    virtual Backend backend() const { return Backend::SQLite; }
+
+    // --- Transactions and row locks
+    // What opens a transaction. SQLite takes its write lock there (BEGIN IMMEDIATE), so that two
+    // writers wait for each other instead of failing when a read lock would have to grow.
+    virtual QString BeginStatement() const { return QStringLiteral("BEGIN IMMEDIATE"); }
+    // Whether rows read for an update must be locked (ForUpdateClause) to keep another writer off
+    // them until the transaction ends; SQLite's transaction already holds the whole database.
+    virtual bool LocksRowsForUpdate() const { return false; }
+    // Appended to a SELECT that reads rows for an update; empty where no lock is needed.
+    virtual QString ForUpdateClause() const { return {}; }
+
+    // --- Money
+    // A money expression as text with two decimals, rounded to the cent half away from zero
+    // without going through a double: "1234.50", "-0.25", "0.00"; Null for Null.
+    virtual QString MoneyText(const QString &amount) const;
+    // A number expression of dollars as a money column stores it (SQLite: whole ten-thousandths,
+    // rounded half away from zero, as PostgreSQL rounds into NUMERIC(19,4)).
+    virtual QString MoneyFromNumber(const QString &dollars) const;
+
+    // --- Dates and the server's clock
+    // A date (or date and time) bound where the statement does not show its type, as in a select
+    // list: PostgreSQL must be told it; SQLite stores the bound ISO text as it comes.
+    virtual QString DateParameter(const QString &placeholder = QStringLiteral("?"), bool withTime = false) const;
+    // The year, month, day or day of the week (1 = Sunday to 7 = Saturday, as Conv::Weekday) of a
+    // date or date-time expression, as an integer; Null for Null.
+    virtual QString DatePartOf(DatePart part, const QString &expression) const;
+    // One row of one column: the database's local date and time to the whole second, cut (not
+    // rounded) as SQLite cuts it.
+    virtual QString ServerNowStatement() const;
+    // Whether the database is a server's, shared by several computers (client/server mode).
+    virtual bool IsClientServer() const { return false; }
+    // Whether the server keeps a time zone of its own (ServerTimeZoneStatement reads its name);
+    // otherwise the database's clock is this computer's, in this computer's zone.
+    virtual bool ServerSuppliesTimeZone() const { return false; }
+    virtual QString ServerTimeZoneStatement() const { return {}; }
+
+    // --- Upkeep
+    // The statements that compact the database and refresh its statistics for the given tables
+    // (SQLite packs the whole file in one VACUUM). They cannot run inside a transaction.
+    virtual QStringList CompactStatements(const QStringList &tables) const;
+
+    // --- Names and text
+    // A name as the catalogue of the database stores it: PostgreSQL folded the schema's unquoted
+    // names to lower case. Quoted, the stored name finds the table or column on either back-end.
+    virtual QString StoredName(const QString &name) const { return name; }
+    // expression LIKE the pattern bound to placeholder, without regard to case; "\%" and "\_" match
+    // a literal % and _ (see SqlText.h: the same text on both back-ends).
+    QString LikeNoCase(const QString &expression, const QString &placeholder = QStringLiteral("?")) const;
+    // An aggregate: the texts of expression over a group, joined by the separator bound to
+    // placeholder, in no set order; Null over no rows or only Nulls.
+    virtual QString StringAggregate(const QString &expression,
+                                    const QString &separatorPlaceholder = QStringLiteral("?")) const;
+
+protected:
+    SqlDialect() = default;
+};
+
+class PostgreSqlDialect final : public SqlDialect
+{
+public:
+    Backend backend() const override { return Backend::PostgreSQL; }
+
+    QString BeginStatement() const override { return QStringLiteral("BEGIN"); }
+    bool LocksRowsForUpdate() const override { return true; }
+    QString ForUpdateClause() const override { return QStringLiteral(" FOR UPDATE"); }
+
+    QString MoneyText(const QString &amount) const override;
+    QString MoneyFromNumber(const QString &dollars) const override;
+
+    QString DateParameter(const QString &placeholder, bool withTime) const override;
+    QString DatePartOf(DatePart part, const QString &expression) const override;
+    QString ServerNowStatement() const override;
+    bool IsClientServer() const override { return true; }
+    bool ServerSuppliesTimeZone() const override { return true; }
+    QString ServerTimeZoneStatement() const override;
+
+    QStringList CompactStatements(const QStringList &tables) const override;
+
+    QString StoredName(const QString &name) const override { return name.toLower(); }
+    QString StringAggregate(const QString &expression, const QString &separatorPlaceholder) const override;
+
+private:
+    friend class SqlDialect; // For() makes the one instance
+    PostgreSqlDialect() = default;
+};
+
+} // namespace Corbalt::Platform

@@ -1,0 +1,24 @@
+#pragma once
+
+// The drivers' failures as the data layer reports them. Internal to platform/recordset.
+
+#include "platform/recordset/Connection.h"
+
+#include <QSqlError>
+#include <QString>
+
+namespace Corbalt::Platform::detail {
+
+// The access layer's text for a value, filter or position it cannot take (error 3001).
+inline const QString kInvalidArgumentText = QStringLiteral(
+    "Arguments are of the wrong type, are out of acceptable range, or are in conflict with one another.");
+
+// The driver's message: database text and driver text, trimmed.
+QString DriverMessage(const QSqlError &error);
+// Throws DatabaseError: UniqueViolation for a repeated key of a unique index, else Other.
+[[noreturn]] void ThrowDriverError(const QSqlError &error, const QString &source);
+DatabaseError::Kind KindOfFailure(const QSqlError &error);
+// Takes out a password (and any "password=..." item of a connection string) from a text.
+QString ScrubPassword(QString text, const QString &password);
+
+} // namespace Corbalt::Platform::detail

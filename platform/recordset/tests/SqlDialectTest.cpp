@@ -1,0 +1,344 @@
+#include "RecordsetTestSupport.h"
+
+#include "platform/recordset/SqlDialect.h"
+#include "platform/recordset/TransactionGuard.h"
+
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTimeZone>
+
+#include <algorithm>
+
+namespace Corbalt::Platform {
+namespace {
+
+using TestSupport::AddPlayer;
+
+// Every fragment runs on the database of its back-end: a text that only looks right fails here.
+class SqlDialectTest : public TestSupport::EmptyTablesTest
+{
+protected:
+    const SqlDialect &dialect() { return db().Dialect(); }
+
+    int addPayment(int player, const QVariant &amount, const QVariant &when = QVariant())
+    {
+        return Command(db())
+            .ExecuteScalar(QStringLiteral("INSERT INTO PaymentHistory (PlayerID, PaymentAmt, PaymentDate) "
+                                          "VALUES (?, ?, ?) RETURNING PaymentHistoryID"),
+                           QVariantList{player, amount, when})
+            .toInt();
+    }
+
+    QVariant scalar(const QString &sql, const QVariantList &params = {})
+    {
+        return Command(db()).ExecuteScalar(sql, params);
+    }
+};
+
+QVariant money(const char *text)
+{
+    return QVariant::fromValue(*Currency::FromText(QString::fromLatin1(text)));
+}
+
+TEST_P(SqlDialectTest, TheConnectionGivesTheSharedDialectOfItsBackEnd)
+{
+    EXPECT_EQ(&dialect(), &SqlDialect::For(backend()));
+    EXPECT_EQ(dialect().backend(), backend());
+    EXPECT_EQ(dialect().IsClientServer(), backend() == Backend::PostgreSQL);
+}
+
+// PostgreSQL locks the player's row; SQLite's transaction holds the whole file from BEGIN. Either
+// way a second writer is kept off the row until the first one's transaction ends.
+TEST_P(SqlDialectTest, ARowReadForUpdateIsKeptFromAnotherWriterUntilTheTransactionEnds)
+{
+    const int player = AddPlayer(db(), QStringLiteral("Locked"));
+    const QString change = QStringLiteral("UPDATE Player SET Alias = 'Taken' WHERE PlayerID = %1").arg(player);
+    const QString name = QStringLiteral("dialect-second-writer");
+    {
+        QSqlDatabase other;
+        if (backend() == Backend::SQLite) {
+            other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+            other.setDatabaseName(database().sqliteFile());
+            other.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=0"));
+        } else {
+            const ServerLogin login = database().serverLogin();
+            other = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
+            other.setHostName(login.host);
+            other.setPort(login.port);
+            other.setDatabaseName(login.database);
+            other.setUserName(login.user);
+            other.setPassword(login.password);
+        }
+        ASSERT_TRUE(other.open()) << other.lastError().text().toStdString();
+        QSqlQuery second(other);
+        if (backend() == Backend::PostgreSQL) {
+            ASSERT_TRUE(second.exec(QStringLiteral("SET lock_timeout = '200ms'")));
+        }
+        {
+            TransactionGuard transaction(db());
+            if (dialect().LocksRowsForUpdate())
+                Command(db()).Execute(QStringLiteral("SELECT PlayerID FROM Player WHERE PlayerID = ?") +
+                                          dialect().ForUpdateClause(),
+                                      QVariantList{player});
+            EXPECT_FALSE(second.exec(change)) << "the row was not held";
+        }
+        EXPECT_TRUE(second.exec(change)) << second.lastError().text().toStdString();
+        second = QSqlQuery();
+        other.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+}
+
+TEST_P(SqlDialectTest, MoneyTextShowsTheCentsRoundedHalfAwayFromZero)
+{
+    const int player = AddPlayer(db(), QStringLiteral("Payer"));
+    struct Row
+    {
+        const char *name;
+        QVariant amount;
+        QVariant text;
+    };
+    const Row rows[] = {
+        {"whole", money("1234"), QStringLiteral("1234.00")},
+        {"cents", money("1234.5"), QStringLiteral("1234.50")},
+        {"negative", money("-0.25"), QStringLiteral("-0.25")},
+        {"zero", money("0"), QStringLiteral("0.00")},
+        {"half a cent up", money("0.005"), QStringLiteral("0.01")},
+        {"half a cent down", money("-0.005"), QStringLiteral("-0.01")},
+        {"under half a cent", money("2.0049"), QStringLiteral("2.00")},
+        {"carries into the dollars", money("99.995"), QStringLiteral("100.00")},
+        {"hundreds of billions", money("123456789012.3456"), QStringLiteral("123456789012.35")},
+        {"null", QVariant(), Variant::Null()},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        const int payment = addPayment(player, row.amount);
+        const QVariant text = scalar(QStringLiteral("SELECT %1 FROM PaymentHistory WHERE PaymentHistoryID = ?")
+                                         .arg(dialect().MoneyText(QStringLiteral("PaymentAmt"))),
+                                     {payment});
+        EXPECT_EQ(text, row.text);
+    }
+    // An expression of money, as the searches write it.
+    const int payment = addPayment(player, money("10.5"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT %1 FROM PaymentHistory WHERE PaymentHistoryID = ?")
+                         .arg(dialect().MoneyText(QStringLiteral("COALESCE(PaymentAmt, 0) - 3 * PaymentAmt"))),
+                     {payment}),
+              QVariant(QStringLiteral("-21.00")));
+}
+
+TEST_P(SqlDialectTest, MoneyFromNumberStoresDollarsAsAMoneyColumnHoldsThem)
+{
+    const int player = AddPlayer(db(), QStringLiteral("Limited"));
+    struct Row
+    {
+        const char *name;
+        QString dollars;
+        QVariantList params;
+        QVariant stored;
+    };
+    const Row rows[] = {
+        {"a whole number", QStringLiteral("1000"), {}, money("1000")},
+        {"an expression", QStringLiteral("5000 + (3 % 10) * 1000"), {}, money("8000")},
+        {"a bound amount", QStringLiteral("?"), {12.25}, money("12.25")},
+        {"a bound negative amount", QStringLiteral("?"), {-7.5}, money("-7.5")},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        QVariantList params = row.params;
+        params << player;
+        Command(db()).Execute(QStringLiteral("UPDATE Player SET CreditLimit = %1 WHERE PlayerID = ?")
+                                  .arg(dialect().MoneyFromNumber(row.dollars)),
+                              params);
+        EXPECT_EQ(scalar(QStringLiteral("SELECT CreditLimit FROM Player WHERE PlayerID = ?"), {player}), row.stored);
+    }
+}
+
+TEST_P(SqlDialectTest, ADateBoundInASelectListComesBackADate)
+{
+    const QDate day(2024, 2, 29);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT %1").arg(dialect().DateParameter()), {day}), QVariant(day));
+    const QDateTime stamp(day, QTime(23, 59, 58));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT %1").arg(dialect().DateParameter(QStringLiteral("?"), true)), {stamp}),
+              QVariant(stamp));
+}
+
+TEST_P(SqlDialectTest, DatePartsOfStoredAndBoundDates)
+{
+    const int player = AddPlayer(db(), QStringLiteral("Dated"));
+    struct Row
+    {
+        const char *name;
+        QDateTime when;
+        int year, month, day, weekday; // weekday: 1 = Sunday
+    };
+    const Row rows[] = {
+        {"leap day, last second", QDateTime(QDate(2024, 2, 29), QTime(23, 59, 59)), 2024, 2, 29, 5},
+        {"new year's eve, midnight (a Sunday)", QDateTime(QDate(2023, 12, 31), QTime(0, 0)), 2023, 12, 31, 1},
+        {"a Saturday noon", QDateTime(QDate(2025, 1, 4), QTime(12, 0)), 2025, 1, 4, 7},
+    };
+    const DatePart parts[] = {DatePart::Year, DatePart::Month, DatePart::Day, DatePart::Weekday};
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        const int payment = addPayment(player, money("1"), row.when);
+        const int expected[] = {row.year, row.month, row.day, row.weekday};
+        for (int k = 0; k < 4; ++k) {
+            SCOPED_TRACE(k);
+            EXPECT_EQ(scalar(QStringLiteral("SELECT %1 FROM PaymentHistory WHERE PaymentHistoryID = ?")
+                                 .arg(dialect().DatePartOf(parts[k], QStringLiteral("PaymentDate"))),
+                             {payment}),
+                      QVariant(expected[k]));
+            EXPECT_EQ(scalar(QStringLiteral("SELECT %1")
+                                 .arg(dialect().DatePartOf(parts[k], dialect().DateParameter())),
+                             {row.when.date()}),
+                      QVariant(expected[k]));
+        }
+    }
+    const int undated = addPayment(player, money("1"));
+    EXPECT_TRUE(Variant::IsNull(scalar(QStringLiteral("SELECT %1 FROM PaymentHistory WHERE PaymentHistoryID = ?")
+                                           .arg(dialect().DatePartOf(DatePart::Year, QStringLiteral("PaymentDate"))),
+                                       {undated})));
+}
+
+// The test cluster runs on this computer, so its clock is this one's.
+TEST_P(SqlDialectTest, TheServersClockAndZone)
+{
+    const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
+    Recordset now;
+    now.Open(dialect().ServerNowStatement(), db());
+    ASSERT_EQ(now.Field(0).Value().typeId(), QMetaType::QDateTime);
+    const QDateTime stamp = now.Field(0).Value().toDateTime();
+    EXPECT_EQ(stamp.time().msec(), 0) << "whole seconds";
+    EXPECT_GE(stamp, before.addMSecs(-before.time().msec()));
+    EXPECT_LE(stamp, QDateTime::currentDateTime());
+
+    EXPECT_EQ(dialect().ServerSuppliesTimeZone(), backend() == Backend::PostgreSQL);
+    if (dialect().ServerSuppliesTimeZone()) {
+        const QString zone = Variant::Text(scalar(dialect().ServerTimeZoneStatement()));
+        EXPECT_TRUE(QTimeZone(zone.toUtf8()).isValid()) << zone.toStdString();
+    } else {
+        EXPECT_TRUE(dialect().ServerTimeZoneStatement().isEmpty());
+    }
+}
+
+TEST_P(SqlDialectTest, CompactionRunsOutsideATransaction)
+{
+    Command run(db());
+    const QStringList tables{QStringLiteral("Picks"), QStringLiteral("Wager")};
+    const QStringList statements = dialect().CompactStatements(tables);
+    if (backend() == Backend::SQLite) {
+        {
+            TransactionGuard fill(db());
+            for (int i = 0; i < 200; ++i)
+                run.Execute(QStringLiteral("INSERT INTO AppConfig (\"key\", \"value\") VALUES (?, ?)"),
+                            QVariantList{QStringLiteral("Pack%1").arg(i), QString(200, QLatin1Char('x'))});
+            fill.Commit();
+        }
+        run.Execute(QStringLiteral("DELETE FROM AppConfig"));
+        const QString freePages = QStringLiteral("SELECT freelist_count FROM pragma_freelist_count()");
+        ASSERT_GT(run.ExecuteScalar(freePages).toInt(), 0);
+        for (const QString &statement : statements)
+            run.Execute(statement);
+        EXPECT_EQ(run.ExecuteScalar(freePages).toInt(), 0);
+    } else {
+        ASSERT_EQ(statements.size(), tables.size());
+        for (const QString &statement : statements)
+            run.Execute(statement);
+        EXPECT_EQ(run.ExecuteScalar(QStringLiteral("SELECT COUNT(*) FROM pg_stat_user_tables WHERE relname IN "
+                                                   "('picks', 'wager') AND last_vacuum IS NOT NULL AND "
+                                                   "last_analyze IS NOT NULL"))
+                      .toInt(),
+                  2);
+    }
+    TransactionGuard transaction(db());
+    EXPECT_THROW(run.Execute(statements.first()), CorbaltError);
+}
+
+TEST_P(SqlDialectTest, AStoredNameQuotedFindsItsTableAndColumn)
+{
+    struct Row
+    {
+        const char *table;
+        const char *column;
+    };
+    const Row rows[] = {{"Player", "CreditLimit"}, {"PaymentHistory", "PaymentDate"}, {"AppConfig", "key"}};
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.table);
+        const QString table = QString::fromLatin1(row.table), column = QString::fromLatin1(row.column);
+        EXPECT_EQ(dialect().StoredName(table), backend() == Backend::PostgreSQL ? table.toLower() : table);
+        EXPECT_NO_THROW(scalar(QStringLiteral("SELECT COUNT(\"%1\") FROM \"%2\"")
+                                   .arg(dialect().StoredName(column), dialect().StoredName(table))));
+    }
+}
+
+TEST_P(SqlDialectTest, LikeNoCaseMatchesAlikeOnBoth)
+{
+    for (const char *alias : {"Smith", "SMITHERS", "blacksmith", "Smi_th", "50%off", "Jones"})
+        AddPlayer(db(), QString::fromLatin1(alias));
+    struct Row
+    {
+        const char *pattern;
+        QStringList aliases;
+    };
+    const Row rows[] = {
+        {"smith%", {QStringLiteral("SMITHERS"), QStringLiteral("Smith")}},
+        {"%SMITH", {QStringLiteral("Smith"), QStringLiteral("blacksmith")}},
+        {"smi_th", {QStringLiteral("Smi_th")}},
+        {"smi\\_th", {QStringLiteral("Smi_th")}},
+        {"%\\%%", {QStringLiteral("50%off")}},
+        {"j_NES", {QStringLiteral("Jones")}},
+        {"smith", {QStringLiteral("Smith")}},
+    };
+    const QString sql =
+        QStringLiteral("SELECT Alias FROM Player WHERE ") + dialect().LikeNoCase(QStringLiteral("Alias"));
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.pattern);
+        Recordset rs;
+        rs.Open(sql, db(), QVariantList{QString::fromLatin1(row.pattern)});
+        QStringList found = TestSupport::ColumnTexts(rs, QStringLiteral("Alias"));
+        found.sort();
+        EXPECT_EQ(found, row.aliases);
+    }
+}
+
+TEST_P(SqlDialectTest, StringAggregateJoinsAGroupsTexts)
+{
+    struct Row
+    {
+        const char *name;
+        QVariantList aliases;
+        QString expression;
+        QString separator;
+        QStringList parts; // in any order; none: Null
+    };
+    const Row rows[] = {
+        {"three names", {QStringLiteral("Ann"), QStringLiteral("Bob"), QStringLiteral("Cy")}, QStringLiteral("Alias"),
+         QStringLiteral(", "), {QStringLiteral("Ann"), QStringLiteral("Bob"), QStringLiteral("Cy")}},
+        {"one name", {QStringLiteral("Solo")}, QStringLiteral("Alias"), QStringLiteral("; "), {QStringLiteral("Solo")}},
+        {"nulls left out", {QVariant(), QStringLiteral("Al")}, QStringLiteral("Alias"), QStringLiteral(","),
+         {QStringLiteral("Al")}},
+        {"numbers", {QStringLiteral("Ann"), QStringLiteral("Cy")}, QStringLiteral("length(Alias)"),
+         QStringLiteral("+"), {QStringLiteral("2"), QStringLiteral("3")}},
+        {"no rows", {}, QStringLiteral("Alias"), QStringLiteral(","), {}},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        Command(db()).Execute(QStringLiteral("DELETE FROM Player"));
+        for (const QVariant &alias : row.aliases)
+            Command(db()).Execute(QStringLiteral("INSERT INTO Player (Alias) VALUES (?)"), QVariantList{alias});
+        const QVariant joined = scalar(
+            QStringLiteral("SELECT %1 FROM Player").arg(dialect().StringAggregate(row.expression)), {row.separator});
+        if (row.parts.isEmpty()) {
+            EXPECT_TRUE(Variant::IsNull(joined)) << Variant::Text(joined).toStdString();
+            continue;
+        }
+        QStringList parts = Variant::Text(joined).split(row.separator);
+        parts.sort();
+        EXPECT_EQ(parts, row.parts);
+    }
+}
+
+CORBALT_INSTANTIATE_BACKENDS(SqlDialectTest);
+
+} // namespace
+} // namespace Corbalt::Platform
