@@ -418,7 +418,42 @@ void BackendTest::SetUp()
 
 void BackendTest::TearDown()
 {
+    m_book.reset();
     m_database.reset();
+}
+
+SmallBook &BackendTest::book()
+{
+    if (!m_book)
+        m_book = std::make_unique<SmallBook>(db());
+    return *m_book;
+}
+
+void EmptyDatabaseTest::SetUp()
+{
+    if (GetParam() == Backend::SQLite) {
+        m_connection = Connection::CreateSQLite(m_folder.filePath(QStringLiteral("Corbalt.db")), &Schema::Catalogue());
+        return;
+    }
+    CORBALT_REQUIRE_POSTGRES();
+    // Named by process and count: the test programs of a run share the cluster.
+    static int counter = 0;
+    m_login = PostgresAdminLogin();
+    m_login.database = QStringLiteral("corbalt_e_%1_%2").arg(QCoreApplication::applicationPid()).arg(++counter);
+    Connection admin = Connection::OpenPostgreSQL(PostgresAdminLogin(), nullptr);
+    exec(admin, QStringLiteral("CREATE DATABASE %1").arg(m_login.database));
+    admin.Close();
+    m_connection = Connection::OpenPostgreSQL(m_login, &Schema::Catalogue());
+}
+
+void EmptyDatabaseTest::TearDown()
+{
+    m_connection.Close();
+    if (m_login.database.isEmpty())
+        return;
+    Connection admin = Connection::OpenPostgreSQL(PostgresAdminLogin(), nullptr);
+    exec(admin, QStringLiteral("DROP DATABASE IF EXISTS %1").arg(m_login.database));
+    admin.Close();
 }
 
 const Platform::SchemaCatalogue &BackendTest::catalogue()

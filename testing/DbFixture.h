@@ -2,6 +2,7 @@
 
 #include "platform/recordset/Connection.h"
 #include "platform/recordset/SchemaCatalogue.h"
+#include "testing/SmallBook.h"
 
 #include <gtest/gtest.h>
 
@@ -64,9 +65,30 @@ protected:
     const Platform::SchemaCatalogue &catalogue();
     Platform::Backend backend() const { return GetParam(); }
     TestDatabase &database() { return *m_database; }
+    // The test's rows, written into its database (see SmallBook.h).
+    SmallBook &book();
 
 private:
     std::unique_ptr<TestDatabase> m_database;
+    std::unique_ptr<SmallBook> m_book;
+};
+
+// Parameterized base of the tests that start from a database of either back-end before any
+// migration (the scripts and upgrades themselves): an SQLite file in a temporary folder, or a new
+// database on the test cluster, dropped after the test.
+class EmptyDatabaseTest : public ::testing::TestWithParam<Platform::Backend>
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    Platform::Connection &db() { return m_connection; }
+    Platform::Backend backend() const { return GetParam(); }
+
+private:
+    QTemporaryDir m_folder;
+    Platform::ServerLogin m_login;
+    Platform::Connection m_connection;
 };
 
 bool InCI();

@@ -5,14 +5,12 @@
 #include "dbtools/tests/SchemaQueries.h"
 #include "testing/DbFixture.h"
 
-#include <QCoreApplication>
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
 #include <algorithm>
-#include <atomic>
 #include <cstdlib>
 #include <latch>
 #include <thread>
@@ -318,51 +316,8 @@ TEST(ApplicationId, RefusesAnotherProgramsSQLiteFile)
     EXPECT_EQ(Schema::CurrentVersion(connection), 0);
 }
 
-namespace {
-
-// An empty database of its own on either back-end, for scripts from the first on: an SQLite file,
-// or a new database on the test cluster.
-class EmptyDatabaseTest : public ::testing::TestWithParam<Backend>
-{
-protected:
-    void SetUp() override
-    {
-        if (GetParam() == Backend::PostgreSQL) {
-            CORBALT_REQUIRE_POSTGRES();
-            static std::atomic<int> counter{0};
-            m_login = Testing::PostgresAdminLogin();
-            m_login.database =
-                QStringLiteral("corbalt_e_%1_%2").arg(QCoreApplication::applicationPid()).arg(++counter);
-            Platform::Connection admin = Platform::Connection::OpenPostgreSQL(Testing::PostgresAdminLogin(), nullptr);
-            Platform::Command(admin).Execute(QStringLiteral("CREATE DATABASE %1").arg(m_login.database));
-            admin.Close();
-            m_connection = Platform::Connection::OpenPostgreSQL(m_login, &Schema::Catalogue());
-        } else {
-            m_connection = Platform::Connection::CreateSQLite(m_folder.filePath(QStringLiteral("Corbalt.db")),
-                                                              &Schema::Catalogue());
-        }
-    }
-
-    void TearDown() override
-    {
-        m_connection.Close();
-        if (!m_login.database.isEmpty()) {
-            Platform::Connection admin = Platform::Connection::OpenPostgreSQL(Testing::PostgresAdminLogin(), nullptr);
-            Platform::Command(admin).Execute(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(m_login.database));
-            admin.Close();
-        }
-    }
-
-    Platform::Connection &db() { return m_connection; }
-    Backend backend() const { return GetParam(); }
-
-private:
-    QTemporaryDir m_folder;
-    Platform::ServerLogin m_login;
-    Platform::Connection m_connection;
-};
-
-} // namespace
+// A database of its own on either back-end, for scripts from the first on.
+using Testing::EmptyDatabaseTest;
 
 // A book written by the program of version 2, with money as the double it bound then and a flag
 // set to the old true (-1), keeps every row through the upgrade: money becomes exact, the flag 1,

@@ -17,7 +17,7 @@ inline Currency Money(const char *text)
     return *Currency::FromText(QString::fromLatin1(text));
 }
 
-// The few rows the account tests build their books from.
+// The few rows the account tests build their books from, written by the small book.
 class AccountsBook : public BackendTest
 {
 protected:
@@ -34,31 +34,39 @@ protected:
 
     qint32 addPlayer(const QString &alias, std::optional<Currency> overPayment = std::nullopt, int active = 1)
     {
-        sql().Execute(QStringLiteral("INSERT INTO Player (Alias, OverPayment, Active) VALUES (?, ?, ?)"),
-                      QVariantList{alias, overPayment ? QVariant::fromValue(*overPayment) : Variant::Null(), active});
-        return scalar(QStringLiteral("SELECT PlayerID FROM Player WHERE Alias = ?"), {alias}).toInt();
+        auto player = book().Player().Alias(alias).OverPayment(overPayment ? overPayment->ToString() : QString());
+        if (active == 0)
+            player.Inactive();
+        return player.Add();
     }
     void addWager(qint32 player, int result, const char *amount, const char *payout = "0", const char *paid = "0")
     {
-        sql().Execute(QStringLiteral("INSERT INTO Wager (PlayerID, WagerResultID, WagerAmt, PayOut, AmtPaid) "
-                                     "VALUES (?, ?, ?, ?, ?)"),
-                      QVariantList{player, result, QVariant::fromValue(Money(amount)), QVariant::fromValue(Money(payout)),
-                                   QVariant::fromValue(Money(paid))});
+        auto wager = book().Wager().Player(player).Amount(amount).Paid(paid);
+        if (result == kWon)
+            wager.Won(payout);
+        else if (result == kLost)
+            wager.Lost();
+        else if (result == kPending)
+            wager.Payout(payout);
+        else
+            wager.NoAction().Payout(payout);
+        wager.Add();
     }
     qint32 addRole(const QString &name, int active = 1, const QList<int> &functions = {})
     {
-        sql().Execute(QStringLiteral("INSERT INTO Role (Role, Active) VALUES (?, ?)"), QVariantList{name, active});
-        const qint32 id = scalar(QStringLiteral("SELECT RoleID FROM Role WHERE Role = ?"), {name}).toInt();
-        for (int function : functions)
-            sql().Execute(QStringLiteral("INSERT INTO RoleAppFunction (RoleID, AppFunctionID) VALUES (?, ?)"),
-                          QVariantList{id, function});
-        return id;
+        auto role = book().Role().Name(name).Grants(functions);
+        if (active == 0)
+            role.Inactive();
+        return role.Add();
     }
     void addUser(const QString &userID, qint32 role, int active = 1, int tied = 0)
     {
-        sql().Execute(QStringLiteral("INSERT INTO \"user\" (UserID, UserName, RoleID, Active, UserIDMatchAlias) "
-                                     "VALUES (?, ?, ?, ?, ?)"),
-                      QVariantList{userID, QStringLiteral("Name of ") + userID, role, active, tied});
+        auto user = book().User().Login(userID).Role(role);
+        if (active == 0)
+            user.Inactive();
+        if (tied != 0)
+            user.TiedToAlias();
+        user.Add();
     }
 
     static QString loginName()

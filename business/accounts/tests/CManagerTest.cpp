@@ -30,11 +30,6 @@ TEST(CManagerValidateVig, AcceptsSignedWholeNumbersAndEven)
 #include "platform/recordset/Command.h"
 #include "testing/DbFixture.h"
 
-#include <QCoreApplication>
-#include <QTemporaryDir>
-
-#include <atomic>
-
 namespace {
 
 class ManagerTest : public Testing::BackendTest
@@ -298,42 +293,11 @@ CORBALT_INSTANTIATE_BACKENDS(ManagerTest);
 
 namespace {
 
-// A database of its own from the first script on: an SQLite file, or a new database on the test
-// cluster.
-class ManagerUpgradeTest : public ::testing::TestWithParam<Platform::Backend>
+// A database of its own from the first script on.
+class ManagerUpgradeTest : public Testing::EmptyDatabaseTest
 {
 protected:
-    void SetUp() override
-    {
-        if (GetParam() == Platform::Backend::PostgreSQL) {
-            CORBALT_REQUIRE_POSTGRES();
-            static std::atomic<int> counter{0};
-            m_login = Testing::PostgresAdminLogin();
-            m_login.database =
-                QStringLiteral("corbalt_mgr_%1_%2").arg(QCoreApplication::applicationPid()).arg(++counter);
-            Platform::Connection admin = Platform::Connection::OpenPostgreSQL(Testing::PostgresAdminLogin(), nullptr);
-            Platform::Command(admin).Execute(QStringLiteral("CREATE DATABASE %1").arg(m_login.database));
-            admin.Close();
-            m_connection = Platform::Connection::OpenPostgreSQL(m_login, &Schema::Catalogue());
-        } else {
-            m_connection = Platform::Connection::CreateSQLite(m_folder.filePath(QStringLiteral("Corbalt.db")),
-                                                              &Schema::Catalogue());
-        }
-    }
-    void TearDown() override
-    {
-        m_connection.Close();
-        if (!m_login.database.isEmpty()) {
-            Platform::Connection admin = Platform::Connection::OpenPostgreSQL(Testing::PostgresAdminLogin(), nullptr);
-            Platform::Command(admin).Execute(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(m_login.database));
-            admin.Close();
-        }
-    }
-
     Testing::QuickHashes m_quick;
-    QTemporaryDir m_folder;
-    Platform::ServerLogin m_login;
-    Platform::Connection m_connection;
 };
 
 } // namespace
@@ -344,19 +308,19 @@ TEST_P(ManagerUpgradeTest, TheClearTextPasswordOfAnOlderBookEndsAsItsHash)
     for (const Schema::Migration &m : Schema::Migrations(Schema::Database::Product, GetParam()))
         if (m.version <= 3)
             before.append(m);
-    ASSERT_EQ(Schema::ApplyMigrations(m_connection, Schema::Database::Product, before), 3);
-    Platform::Command command(m_connection);
+    ASSERT_EQ(Schema::ApplyMigrations(db(), Schema::Database::Product, before), 3);
+    Platform::Command command(db());
     command.Execute(QStringLiteral("UPDATE Manager SET PasswordRequired = 1, Password = ?"), QVariantList{QStringLiteral("Old Pw")});
     command.Execute(QStringLiteral("INSERT INTO Manager (Alias, Password) VALUES ('Blank', '   ')"));
 
-    Schema::Migrate(m_connection, Schema::Database::Product);
+    Schema::Migrate(db(), Schema::Database::Product);
     EXPECT_EQ(command.ExecuteScalar(QStringLiteral("SELECT PasswordHash FROM Manager WHERE Alias = 'Manager'")).toString(),
               QStringLiteral("plain$Old Pw"));
     EXPECT_TRUE(Variant::IsNull(command.ExecuteScalar(QStringLiteral("SELECT PasswordHash FROM Manager WHERE Alias = 'Blank'"))));
     EXPECT_THROW(command.Execute(QStringLiteral("SELECT Password FROM Manager")), CorbaltError);
 
     CManager manager;
-    manager.SetActiveConnection(m_connection);
+    manager.SetActiveConnection(db());
     EXPECT_TRUE(manager.PasswordValid(QStringLiteral("Manager"), QStringLiteral("old pw")));
     const QString stored =
         command.ExecuteScalar(QStringLiteral("SELECT PasswordHash FROM Manager WHERE Alias = 'Manager'")).toString();

@@ -39,21 +39,8 @@ protected:
     int count(const QString &sql, const QVariantList &values = {}) { return scalar(sql, values).toInt(); }
     int stored(int betType) { return count(QStringLiteral("SELECT COUNT(*) FROM CustomBet WHERE BetTypeID = ?"), {betType}); }
 
-    int addParlay(int teams)
-    {
-        return scalar(QStringLiteral("INSERT INTO CustomBet (Teams, BetTypeID, Odds, Description) VALUES (?, ?, ?, ?) "
-                                     "RETURNING CustomBetID"),
-                      {teams, kParlayType, QStringLiteral("2/1"), QStringLiteral("%1 team parlay").arg(teams)})
-            .toInt();
-    }
-    int addTeaser(int teams, double points, int sport)
-    {
-        return scalar(QStringLiteral("INSERT INTO CustomBet (Teams, BetTypeID, Odds, Points, SportID, Description) "
-                                     "VALUES (?, ?, ?, ?, ?, ?) RETURNING CustomBetID"),
-                      {teams, kTeaserType, QStringLiteral("-110"), points, sport,
-                       QStringLiteral("%1 point teaser (%2 teams)").arg(points).arg(teams)})
-            .toInt();
-    }
+    int addParlay(int teams) { return book().CustomBet().Parlay(teams).Odds(QStringLiteral("2/1")).Add(); }
+    int addTeaser(int teams, double points, int sport) { return book().CustomBet().Teaser(teams, points, sport).Add(); }
 
     // The record AddNew just made (the last one), with its fields set.
     CCustomBet &added(const QList<std::pair<const char *, QString>> &values)
