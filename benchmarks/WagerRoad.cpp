@@ -232,7 +232,7 @@ public:
     void Save(int n)
     {
         CWagers &wagers = *m_prepared[static_cast<size_t>(n)];
-        if (!wagers.Save(m_book.book.seasonId, dayText(m_book.day), true)) {
+        if (!wagers.Save({.seasonID = m_book.book.seasonId, .dateOrWeek = dayText(m_book.day), .noRefresh = true})) {
             QStringList why = wagers.Errors();
             for (auto &wager : wagers) {
                 why << wager->Errors() << wager->Picks().Errors();

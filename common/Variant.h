@@ -20,3 +20,16 @@ QString Text(const QVariant &v);
 QString TrimmedText(const QVariant &v);
 
 } // namespace Corbalt::Variant
+
+// The variant type codes a field's DataType and a column's TypeCode give, as the data classes
+// compare them.
+namespace Corbalt::VarType {
+
+inline constexpr int Empty = 0; // no type the loaders tell apart
+inline constexpr int Integer = 2;
+inline constexpr int Double = 5;
+inline constexpr int Currency = 6;
+inline constexpr int Date = 7;
+inline constexpr int String = 8;
+
+} // namespace Corbalt::VarType

@@ -34,9 +34,10 @@ QString storageProblem(const CField &field)
     const QString text = Variant::TrimmedText(field.Value());
     if (text.isEmpty())
         return QString();
-    if ((field.DataType() == 2 || field.DataType() == 5) && !FieldWriteValue(field, QVariant()))
+    if ((field.DataType() == VarType::Integer || field.DataType() == VarType::Double)
+        && !FieldWriteValue(field, QVariant()))
         return FieldValueError(field);
-    if (field.DataType() == 8 && field.Length() > 0 && text.size() > field.Length())
+    if (field.DataType() == VarType::String && field.Length() > 0 && text.size() > field.Length())
         return QStringLiteral("%1 cannot be longer than %2 characters")
             .arg(modCorbalt::FieldCaption(field.Name()))
             .arg(field.Length());

@@ -312,7 +312,7 @@ bool CCustomBets::DataChanged()
                 continue;
             const QString now = Variant::TrimmedText(field->Value());
             const QString read = Variant::TrimmedText(field->OriginalValue());
-            const bool differs = field->DataType() == 5 ? Conv::Val(now) != Conv::Val(read) : now != read;
+            const bool differs = field->DataType() == VarType::Double ? Conv::Val(now) != Conv::Val(read) : now != read;
             if (differs) {
                 changed = true;
                 break;
@@ -505,14 +505,14 @@ qint32 CCustomBets::WriteCustomBet(CCustomBet &oCustomBet)
             continue;
         QVariant value;
         switch (field->DataType()) {
-        case 2:
-        case 5: {
+        case VarType::Integer:
+        case VarType::Double: {
             // Checked before the transaction began, so a text here is a number of its kind.
             const std::optional<QVariant> number = FieldWriteValue(*field, Variant::Null());
             value = number ? *number : Variant::Null();
             break;
         }
-        case 8:
+        case VarType::String:
             value = name.compare(QLatin1String("Description"), Qt::CaseInsensitive) == 0
                 ? CustomBetRules::Description(oCustomBet.Text(kBetType), oCustomBet.Text(QStringLiteral("Teams")),
                                               oCustomBet.Text(QStringLiteral("Points")))

@@ -4,6 +4,7 @@
 #include "business/datacore/CDataObject.h"
 #include "business/datacore/CEnum.h"
 #include "business/datacore/ListBox.h"
+#include "common/CorbaltError.h"
 #include "common/KeyedCollection.h"
 
 #include <QVariant>
@@ -19,8 +20,8 @@ class CCustomBets : public CCollectionEvents
 {
     Q_OBJECT
 public:
-    static constexpr std::uint32_t kDeleteFailed = 0x800407D3u;  // base + 2003
-    static constexpr std::uint32_t kDeleteRefused = 0x800407D5u; // base + 2005
+    static constexpr std::uint32_t kDeleteFailed = ObjectError(2003);
+    static constexpr std::uint32_t kDeleteRefused = ObjectError(2005);
 
     explicit CCustomBets(QObject *parent = nullptr);
 

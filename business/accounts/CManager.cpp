@@ -1,14 +1,13 @@
 #include "business/accounts/CManager.h"
 
 #include "business/accounts/PasswordHash.h"
+#include "business/datacore/OddsText.h"
 #include "business/datacore/TableRules.h"
 #include "business/datacore/modCorbalt.h"
 #include "common/Conversion.h"
 #include "common/Variant.h"
 #include "platform/recordset/Command.h"
 #include "platform/recordset/TransactionGuard.h"
-
-#include <QRegularExpression>
 
 namespace Corbalt {
 
@@ -40,21 +39,7 @@ CManager::CManager(QObject *parent)
 {
 }
 
-bool CManager::ValidateVig(const QString &sVig, QString &sMsg)
-{
-    // Only the emptiness test trims: "EVEN " is not a vig.
-    if (sVig.toUpper() == QLatin1String("EVEN"))
-        return true;
-    if (sVig.trimmed().isEmpty()) {
-        sMsg = QStringLiteral("A vig amount is required");
-        return false;
-    }
-    static const QRegularExpression wholeNumber(QStringLiteral("^[+-]?[0-9]+$"));
-    if (wholeNumber.match(sVig).hasMatch())
-        return true;
-    sMsg = QStringLiteral("Invalid vig amount");
-    return false;
-}
+bool CManager::ValidateVig(const QString &sVig, QString &sMsg) { return OddsText::ValidVig(sVig, sMsg); }
 
 void CManager::HashCarriedPasswords(const Platform::Connection &connection)
 {

@@ -3,7 +3,6 @@
 #include "business/accounts/CManager.h"
 #include "business/datacore/ListBox.h"
 #include "business/datacore/modCorbalt.h"
-#include "business/wagerbook/CWagers.h"
 #include "common/CCommon.h"
 #include "common/Conversion.h"
 #include "common/Variant.h"
@@ -240,11 +239,25 @@ bool CPlayer::ClearOverpayments()
 qint32 CPlayer::WagerCount(qint32 lPlayerID)
 {
     try {
-        CWagers wagers;
-        wagers.SetActiveConnection(ActiveConnection());
-        return wagers.WagerCount(lPlayerID);
+        return CountWagers(ActiveConnection(), lPlayerID);
     } catch (const CorbaltError &) {
         return 0;
+    }
+}
+
+qint32 CPlayer::CountWagers(const Platform::Connection &connection, qint32 lPlayerID)
+{
+    const QString source = QStringLiteral("Wager Count");
+    try {
+        const Platform::Command command(connection);
+        const QVariant count =
+            lPlayerID == 0
+                ? command.ExecuteScalar(QStringLiteral("SELECT COUNT(*) FROM Wager"), {}, source)
+                : command.ExecuteScalar(QStringLiteral("SELECT COUNT(*) FROM Wager WHERE PlayerID = ?"),
+                                        QVariantList{lPlayerID}, source);
+        return count.toInt();
+    } catch (const CorbaltError &e) {
+        throw CorbaltError(modCorbalt::kReadFailed, source, e.Description());
     }
 }
 

@@ -44,6 +44,9 @@ public:
 
     // 0 on any failure.
     qint32 WagerCount(qint32 lPlayerID);
+    // The number of wagers of the player, of every player when lPlayerID is 0, counted in the
+    // database. A failure is raised (source "Wager Count"). The wager collection counts here too.
+    static qint32 CountWagers(const Platform::Connection &connection, qint32 lPlayerID);
 
     bool Save();
     // The player with his payments and wagers, all or nothing.

@@ -1,6 +1,6 @@
 #include "business/accounts/CustomBetRules.h"
 
-#include "business/games/CSchedule.h"
+#include "business/datacore/OddsText.h"
 #include "common/CCommon.h"
 #include "common/Conversion.h"
 
@@ -47,7 +47,7 @@ bool ValidateOdds(const QString &odds, const QString &betType, QString &message)
         betType == QLatin1String("Reverse"))
         return true;
     if (betType == QLatin1String("Parlay"))
-        return CSchedule::ValidOdds(odds, message);
+        return OddsText::ValidFractionalOdds(odds, message);
 
     const QString invalid = QStringLiteral("Invalid Odds. Acceptable odds are: 2/1, 5/2, -110, +125, EVEN");
     if (!odds.contains(QLatin1Char('/'))) {
@@ -68,7 +68,7 @@ bool ValidateOdds(const QString &odds, const QString &betType, QString &message)
         return true;
     }
     QString fractional;
-    if (CSchedule::ValidOdds(odds, fractional))
+    if (OddsText::ValidFractionalOdds(odds, fractional))
         return true;
     message = fractional == QLatin1String("Odds are required") || fractional.isEmpty() ? fractional : invalid;
     return false;

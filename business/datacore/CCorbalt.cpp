@@ -1,20 +1,11 @@
 #include "business/datacore/CCorbalt.h"
 
-#include "business/accounts/CManager.h"
-#include "business/accounts/CReverse.h"
-#include "business/accounts/CSeasonCustomBets.h"
-#include "business/accounts/CUser.h"
 #include "business/datacore/ProductConnection.h"
 #include "business/datacore/modCorbalt.h"
-#include "business/games/CSchedules.h"
-#include "business/reference/CSeason.h"
-#include "business/reference/CTeam.h"
 #include "common/Conversion.h"
-#include "common/Variant.h"
 #include "platform/recordset/Command.h"
 #include "platform/recordset/SqlDialect.h"
 
-#include <QDebug>
 #include <QSettings>
 
 namespace Corbalt {
@@ -31,22 +22,9 @@ CorbaltError invalidLogin()
     return CorbaltError(kInvalidLogin, kSource, QStringLiteral("Invalid Corbalt username/password supplied."));
 }
 
-// A clear-text password an older book carried over is hashed as soon as the program opens the
-// book. A book that cannot be written to now keeps it until the manager is next read; the
-// opening itself does not fail on it.
-void sealCarriedPasswords(const Connection &connection)
-{
-    try {
-        CManager::HashCarriedPasswords(connection);
-        CUser::HashClearPasswords(connection);
-    } catch (const CorbaltError &e) {
-        qWarning().noquote() << QStringLiteral("A stored password could not be hashed yet: %1").arg(e.Description());
-    }
-}
+} // namespace
 
-// A lookup table read directly: the statement and its values for one list kind, or false when
-// the kind is not one of them.
-bool lookupStatement(GetDataType kind, const QVariant &lID, QString &sql, QVariantList &values)
+bool CCorbalt::LookupStatement(GetDataType kind, const QVariant &lID, QString &sql, QVariantList &values)
 {
     QString table;
     QString filter;
@@ -151,8 +129,6 @@ bool lookupStatement(GetDataType kind, const QVariant &lID, QString &sql, QVaria
     return true;
 }
 
-} // namespace
-
 CCorbalt::CCorbalt(std::shared_ptr<CSQL> sql)
     : m_sql(sql ? std::move(sql) : std::make_shared<CSQL>())
 {
@@ -186,7 +162,7 @@ void CCorbalt::OpenConnection(const QString &sDataSource, const QString &sPasswo
             throw invalidLogin();
         m_connection = OpenProductDatabase(sDataSource, sPassword, bClientServer, *m_sql);
         m_held = m_connection;
-        sealCarriedPasswords(m_connection);
+        SealCarriedPasswords(m_connection);
     } catch (const DatabaseError &e) {
         if (e.kind() == DatabaseError::Kind::AuthenticationFailed)
             throw invalidLogin();
@@ -198,117 +174,6 @@ void CCorbalt::OpenConnection(const QString &sDataSource, const QString &sPasswo
         if (e.Number() == kInvalidLogin && e.Source() == kSource)
             throw;
         throw CorbaltError(kOpenConnectionFailed, QStringLiteral("Open Connection  - Corbalt"), e.Description());
-    }
-}
-
-Platform::Recordset CCorbalt::GetData(GetDataType GetWhat, ListBox *vBox, const QVariant &lID, bool bActiveOnly)
-{
-    const QString source = QStringLiteral("Get Data");
-    try {
-        Platform::Recordset rst;
-        modCorbalt::NewRecordset(rst, m_connection);
-        switch (GetWhat) {
-        case Team:
-        case Seasons:
-        case GameDates:
-        case WagerCustomBet:
-            return DelegatedList(GetWhat, vBox, lID, bActiveOnly);
-        case ReverseWinPush:
-        case ReverseLossPush:
-        case ReverseWinLoss:
-        case ReverseBetStyle:
-        case ReverseLossLoss: {
-            CReverse reverse;
-            reverse.SetActiveConnection(m_connection);
-            reverse.GetReverseSetup(GetWhat, vBox);
-            return reverse.rstData();
-        }
-        default:
-            break;
-        }
-        QString sql;
-        QVariantList values;
-        if (!lookupStatement(GetWhat, lID, sql, values))
-            throw CorbaltError(modCorbalt::kReadFailed, source, QStringLiteral("There is no list of kind %1.").arg(int(GetWhat)));
-        rst.Open(sql, m_connection, values);
-        FillBox(vBox, rst);
-        return rst;
-    } catch (const CorbaltError &e) {
-        throw e.withSource(source);
-    }
-}
-
-Platform::Recordset CCorbalt::DelegatedList(GetDataType GetWhat, ListBox *vBox, const QVariant &lID, bool bActiveOnly)
-{
-    // Each of these lists is read by the class that owns its rows, on this connection.
-    const auto requiredKey = [&](const char *what) {
-        if (!lID.isValid() || lID.isNull() || !Conv::IsNumeric(lID))
-            throw CorbaltError(modCorbalt::kReadFailed, QStringLiteral("Get Data"),
-                               QStringLiteral("The list of %1 needs the key of its %2.")
-                                   .arg(QLatin1String(what),
-                                        GetWhat == Team ? QStringLiteral("sport") : QStringLiteral("season")));
-        return Conv::CLng(lID);
-    };
-    const auto add = [&](const QString &text, qint32 data) {
-        vBox->AddItem(text);
-        vBox->SetItemData(vBox->ListCount() - 1, data);
-    };
-    switch (GetWhat) {
-    case Team: {
-        const qint32 sportID = requiredKey("teams");
-        CTeam teams;
-        teams.SetActiveConnection(m_connection);
-        teams.GetTeams(sportID, 0);
-        Platform::Recordset &rst = teams.rstData();
-        // Appended, not cleared: callers gather several sports into one box.
-        if (vBox && rst.RecordCount() > 0) {
-            for (rst.MoveFirst(); !rst.IsEOF(); rst.MoveNext())
-                add(Variant::TrimmedText(rst.Value(QStringLiteral("Team"))),
-                    Conv::CLng(rst.Value(QStringLiteral("TeamID"))));
-            rst.MoveFirst();
-        }
-        return rst;
-    }
-    case Seasons: {
-        CSeason seasons;
-        seasons.SetActiveConnection(m_connection);
-        seasons.GetSeasons(0);
-        Platform::Recordset &rst = seasons.rstData();
-        if (vBox && rst.RecordCount() > 0) {
-            for (rst.MoveFirst(); !rst.IsEOF(); rst.MoveNext())
-                add(Variant::TrimmedText(rst.Value(QStringLiteral("Year"))) + QLatin1Char(' ')
-                        + Variant::TrimmedText(rst.Value(QStringLiteral("Sport"))),
-                    Conv::CLng(rst.Value(QStringLiteral("SeasonID"))));
-            rst.MoveFirst();
-        }
-        return rst;
-    }
-    case GameDates: {
-        const qint32 seasonID = requiredKey("game dates");
-        CSchedules schedules;
-        schedules.SetActiveConnection(m_connection);
-        schedules.GetGameDates(seasonID);
-        Platform::Recordset &rst = schedules.rstData();
-        if (vBox) {
-            vBox->Clear();
-            if (rst.IsOpen() && rst.RecordCount() > 0) {
-                // A week's name is no date and shows as it is.
-                for (rst.MoveFirst(); !rst.IsEOF(); rst.MoveNext()) {
-                    const QVariant value = rst.Field(0).Value();
-                    const QString text = Variant::TrimmedText(value);
-                    vBox->AddItem(Conv::IsDate(value) ? Conv::Format(value, QStringLiteral("mmmm dd, yyyy")) : text);
-                }
-                rst.MoveFirst();
-            }
-        }
-        return rst;
-    }
-    default: {
-        const qint32 seasonID = requiredKey("custom bets of a season");
-        CSeasonCustomBets customBets;
-        customBets.SetActiveConnection(m_connection);
-        return customBets.GetWagerCustomBet(vBox, seasonID, bActiveOnly);
-    }
     }
 }
 

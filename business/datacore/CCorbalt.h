@@ -3,6 +3,7 @@
 #include "business/datacore/CEnum.h"
 #include "business/datacore/ListBox.h"
 #include "common/CSQL.h"
+#include "common/CorbaltError.h"
 #include "platform/recordset/Connection.h"
 #include "platform/recordset/Recordset.h"
 
@@ -15,9 +16,9 @@
 namespace Corbalt {
 
 // Error numbers of opening the product database.
-inline constexpr std::uint32_t kInvalidLogin = 0x800407D0u;      // base + 2000
-inline constexpr std::uint32_t kDatabaseNotFound = 0x800407D1u;  // base + 2001
-inline constexpr std::uint32_t kOpenConnectionFailed = 0x80040833u; // base + 2099
+inline constexpr std::uint32_t kInvalidLogin = ObjectError(2000);
+inline constexpr std::uint32_t kDatabaseNotFound = ObjectError(2001);
+inline constexpr std::uint32_t kOpenConnectionFailed = ObjectError(2099);
 
 // The program's one connection to the product database, on the embedded SQLite file or on a
 // PostgreSQL server, and the packing of the database at exit.
@@ -45,7 +46,8 @@ public:
     // The rows of a lookup list, in their display order, and the box filled with them when one
     // is given (the trimmed second column as text, the first as item data). lID narrows the
     // kinds BetStyle and WagerResult to one key and names the row of OverUnderDesc; bActiveOnly
-    // is for WagerCustomBet. Any failure raises with the source "Get Data".
+    // is for WagerCustomBet. Any failure raises with the source "Get Data". Defined in
+    // games/CCorbalt_GetData.cpp, above the rooms whose classes read the delegated lists.
     Platform::Recordset GetData(GetDataType GetWhat, ListBox *vBox = nullptr, const QVariant &lID = QVariant(),
                                 bool bActiveOnly = false);
     // A money line as tickets show it: "EVEN", "OFF", "+$150", "-$110", "$150".
@@ -58,6 +60,12 @@ public:
 private:
     // The lists that other classes read (teams, seasons, game dates, custom bets for a season).
     Platform::Recordset DelegatedList(GetDataType GetWhat, ListBox *vBox, const QVariant &lID, bool bActiveOnly);
+    // A lookup table read directly: the statement and its values for one list kind, or false when
+    // the kind is not one of them.
+    static bool LookupStatement(GetDataType kind, const QVariant &lID, QString &sql, QVariantList &values);
+    // Hashes what clear-text passwords the book carried over, on every opening; a failure is only
+    // logged. Defined in accounts/CCorbalt_Passwords.cpp, beside the rows it hashes.
+    static void SealCarriedPasswords(const Platform::Connection &connection);
 
     std::optional<Platform::Connection> m_held; // held from the first attempt until closed
     Platform::Connection m_connection;

@@ -29,24 +29,24 @@ int FieldDataType(ColumnKind kind, const FieldTypeRules &rules)
 {
     switch (kind) {
     case ColumnKind::Integer:
-        return 2;
+        return VarType::Integer;
     case ColumnKind::Double:
-        return 5;
+        return VarType::Double;
     case ColumnKind::Numeric:
-        return rules.numericAsDouble ? 5 : 0;
+        return rules.numericAsDouble ? VarType::Double : VarType::Empty;
     case ColumnKind::Currency:
-        return rules.currencyAsCurrency ? 6 : 0;
+        return rules.currencyAsCurrency ? VarType::Currency : VarType::Empty;
     case ColumnKind::Date:
-        return 7;
+        return VarType::Date;
     case ColumnKind::DateTime:
-        return rules.dateTimeAsDate ? 7 : 0;
+        return rules.dateTimeAsDate ? VarType::Date : VarType::Empty;
     case ColumnKind::Text:
-        return 8;
+        return VarType::String;
     case ColumnKind::LongText:
     case ColumnKind::Unknown:
-        return 0;
+        return VarType::Empty;
     }
-    return 0;
+    return VarType::Empty;
 }
 
 void LoadFields(CFields &fields, const Platform::Recordset &rst, const FieldTypeRules &rules,
@@ -61,7 +61,7 @@ void LoadFields(CFields &fields, const Platform::Recordset &rst, const FieldType
         const bool isKey = !keyColumn.isEmpty() && name.compare(keyColumn, Qt::CaseInsensitive) == 0;
         field->SetValue(isKey ? keyValue : QVariant(Variant::TrimmedText(column.Value())));
         const int dataType = FieldDataType(column.Kind(), rules);
-        if (dataType != 0)
+        if (dataType != VarType::Empty)
             field->SetDataType(dataType);
         if (!name.endsWith(QLatin1String("ID")))
             field->SetLength(column.DefinedSize());
@@ -83,7 +83,7 @@ bool FieldsChanged(const CFields &fields, const QString &skipList)
 std::optional<QVariant> FieldWriteValue(const CField &field, const QVariant &blankValue)
 {
     const int type = field.DataType();
-    if (type != 2 && type != 5 && type != 6)
+    if (type != VarType::Integer && type != VarType::Double && type != VarType::Currency)
         return field.Value();
     const QString text = Variant::TrimmedText(field.Value());
     if (text.isEmpty())
@@ -92,7 +92,7 @@ std::optional<QVariant> FieldWriteValue(const CField &field, const QVariant &bla
     const QLocale c = QLocale::c();
     bool ok = false;
     switch (type) {
-    case 2: {
+    case VarType::Integer: {
         const qlonglong number = c.toLongLong(text, &ok);
         if (!ok)
             return std::nullopt;
@@ -100,7 +100,7 @@ std::optional<QVariant> FieldWriteValue(const CField &field, const QVariant &bla
             return QVariant(static_cast<int>(number));
         return QVariant(number);
     }
-    case 5: {
+    case VarType::Double: {
         const double number = c.toDouble(text, &ok);
         if (!ok || !std::isfinite(number))
             return std::nullopt;
@@ -121,7 +121,8 @@ std::optional<QVariant> FieldWriteValue(const CField &field, const QVariant &bla
 QString FieldValueError(const CField &field)
 {
     return modCorbalt::FieldCaption(field.Name()) +
-        (field.DataType() == 2 ? QStringLiteral(" must be a whole number") : QStringLiteral(" must be a number"));
+        (field.DataType() == VarType::Integer ? QStringLiteral(" must be a whole number")
+                                              : QStringLiteral(" must be a number"));
 }
 
 } // namespace Corbalt

@@ -45,6 +45,13 @@ inline QString FieldText(const CFields &fields, const QString &name)
     return Variant::TrimmedText(FieldValue(fields, name));
 }
 
+// A field's value as text as it stands, blanks kept; empty for Null or a field the record
+// lacks. The pricing and the wager checks read their texts so.
+inline QString UntrimmedFieldText(const CFields &fields, const QString &name)
+{
+    return Variant::Text(FieldValue(fields, name));
+}
+
 // The leading number of a field's text; 0 for none.
 inline double FieldNumber(const CFields &fields, const QString &name)
 {

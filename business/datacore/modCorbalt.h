@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/CorbaltError.h"
 #include "common/KeyedCollection.h"
 #include "platform/recordset/Connection.h"
 #include "platform/recordset/Recordset.h"
@@ -11,10 +12,10 @@
 // Shared helpers of the business objects.
 namespace Corbalt::modCorbalt {
 
-// Error numbers the business objects raise: 2000 and up above the object-error base.
-inline constexpr std::uint32_t kSaveFailed = 0x800407D0u;   // 2000
-inline constexpr std::uint32_t kAddFailed = 0x800407D1u;    // 2001
-inline constexpr std::uint32_t kReadFailed = 0x800407D4u;   // 2004
+// Error numbers the business objects raise.
+inline constexpr std::uint32_t kSaveFailed = ObjectError(2000);
+inline constexpr std::uint32_t kAddFailed = ObjectError(2001);
+inline constexpr std::uint32_t kReadFailed = ObjectError(2004);
 
 // Replaces rst by a new, unopened recordset for the connection.
 void NewRecordset(Platform::Recordset &rst, const Platform::Connection &oConnection);

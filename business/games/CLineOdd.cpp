@@ -1,12 +1,9 @@
 #include "business/games/CLineOdd.h"
 
-#include "business/accounts/CManager.h"
+#include "business/datacore/OddsText.h"
 #include "business/games/CSchedule.h"
 #include "common/Conversion.h"
 #include "common/Variant.h"
-
-#include <QLocale>
-#include <QRegularExpression>
 
 namespace Corbalt {
 
@@ -14,24 +11,10 @@ namespace {
 
 const QString kOff = QStringLiteral("OFF");
 const QString kEven = QStringLiteral("EVEN");
-const QString kPick = QStringLiteral("PICK");
 const QString kMoneyLine = QStringLiteral("Money Line");
 const QString kPointSpread = QStringLiteral("Point Spread");
-const QString kFuture = QStringLiteral("Future");
+const QString kFutureStyle = QStringLiteral("Future");
 const char *const kVigColumns[] = {"VigLineAway", "VigLineHome", "VigOver", "VigUnder"};
-
-// Only the allowed characters, and the whole text one number in the C locale.
-bool isNumberOf(const QString &text, const QString &characterClass)
-{
-    if (text.isEmpty())
-        return false;
-    const QRegularExpression allowed(QStringLiteral("^") + characterClass + QStringLiteral("+$"));
-    if (!allowed.match(text).hasMatch())
-        return false;
-    bool ok = false;
-    QLocale::c().toDouble(text, &ok);
-    return ok;
-}
 
 // "+" and the number, whatever "+" signs the text held.
 QString withPlus(const QString &text)
@@ -89,7 +72,7 @@ void CLineOdd::NormalizeLineOdd(const QString &sBetStyle, bool bApplyVig)
         if (m_fields.Item(QLatin1String(name)) && Number(QLatin1String(name)) == 0)
             SetText(QLatin1String(name), NoRotation());
     };
-    if (sBetStyle == kFuture) {
+    if (sBetStyle == kFutureStyle) {
         rotation("RotAway");
         return;
     }
@@ -135,39 +118,24 @@ void CLineOdd::NormalizeLineOdd(const QString &sBetStyle, bool bApplyVig)
     rotation("RotHome");
 }
 
-bool CLineOdd::ValidPointSpread(const QString &sLine, QString &sMsg)
-{
-    if (sLine == kOff || sLine == kPick || isNumberOf(sLine, QStringLiteral("[0-9.+-]")))
-        return true;
-    sMsg = QStringLiteral("Invalid Point Spread");
-    return false;
-}
+bool CLineOdd::ValidPointSpread(const QString &sLine, QString &sMsg) { return OddsText::ValidPointSpread(sLine, sMsg); }
 
 bool CLineOdd::ValidMoneyLine(const QString &sMoneyLine, QString &sMsg)
 {
-    if (sMoneyLine == kOff || sMoneyLine == kEven || isNumberOf(sMoneyLine, QStringLiteral("[0-9.+-]")))
-        return true;
-    sMsg = QStringLiteral("Invalid Money Line");
-    return false;
+    return OddsText::ValidMoneyLine(sMoneyLine, sMsg);
 }
 
 bool CLineOdd::ValidOverUnder(const QString &sOverUnder, QString &sMsg)
 {
-    if (sOverUnder == kOff)
-        return true;
-    if (Conv::Val(sOverUnder) < 0) {
-        sMsg = QStringLiteral("Over/Under cannot be negative.");
-        return false;
-    }
-    if (isNumberOf(sOverUnder, QStringLiteral("[0-9.]")))
-        return true;
-    sMsg = QStringLiteral("Invalid Over/Under");
-    return false;
+    return OddsText::ValidOverUnder(sOverUnder, sMsg);
 }
 
-bool CLineOdd::ValidVig(const QString &sVig, QString &sMsg) { return CManager::ValidateVig(sVig, sMsg); }
+bool CLineOdd::ValidVig(const QString &sVig, QString &sMsg) { return OddsText::ValidVig(sVig, sMsg); }
 
-bool CLineOdd::ValidFutureOdds(const QString &sOdds, QString &sMsg) { return CSchedule::ValidOdds(sOdds, sMsg); }
+bool CLineOdd::ValidFutureOdds(const QString &sOdds, QString &sMsg)
+{
+    return OddsText::ValidFractionalOdds(sOdds, sMsg);
+}
 
 bool CLineOdd::ValidateLineOdd(const QString &sBetStyle, bool bApplyVig)
 {
@@ -175,7 +143,7 @@ bool CLineOdd::ValidateLineOdd(const QString &sBetStyle, bool bApplyVig)
     NormalizeLineOdd(sBetStyle, bApplyVig);
     const bool moneyLines = sBetStyle.contains(kMoneyLine);
     const bool spreads = sBetStyle.contains(kPointSpread);
-    const bool future = sBetStyle == kFuture;
+    const bool future = sBetStyle == kFutureStyle;
 
     // A money line for one side only: the other side's line would be taken against nothing.
     const auto offAgainstLine = [this](const QString &side, const QString &other) {

@@ -325,15 +325,15 @@ void CLinesOdds::WriteLine(CLineOdd &item, bool future, const QDateTime &stamp)
         if (!field)
             continue;
         switch (field->DataType()) {
-        case 2:
-        case 5: {
+        case VarType::Integer:
+        case VarType::Double: {
             const auto value = FieldWriteValue(*field, isFlagColumn(name) ? QVariant(0) : Variant::Null());
             if (!value)
                 throw CorbaltError(kValueNotAccepted, source, FieldValueError(*field));
             column.SetValue(*value);
             break;
         }
-        case 8: {
+        case VarType::String: {
             // An empty text stays an empty text, never Null.
             const QVariant &value = field->Value();
             const bool emptyText = value.typeId() == QMetaType::QString && value.toString().isEmpty();

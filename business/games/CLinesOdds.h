@@ -2,6 +2,7 @@
 
 #include "business/datacore/CDataObject.h"
 #include "business/games/CLineOdd.h"
+#include "common/CorbaltError.h"
 #include "common/KeyedCollection.h"
 #include "platform/recordset/Connection.h"
 #include "platform/recordset/Recordset.h"
@@ -29,8 +30,8 @@ class CLinesOdds : public CCollectionEvents
 {
     Q_OBJECT
 public:
-    // Exporting an XML file failed: the object-error base plus 2010.
-    static constexpr std::uint32_t kXmlFailed = 0x800407DAu;
+    // Exporting an XML file failed.
+    static constexpr std::uint32_t kXmlFailed = ObjectError(2010);
 
     explicit CLinesOdds(QObject *parent = nullptr);
 

@@ -93,7 +93,7 @@ bool CPeriodScores::DataChanged()
         for (const auto &field : item->Fields()) {
             if (field->Name().compare(QStringLiteral("PeriodScoreID"), Qt::CaseInsensitive) == 0)
                 continue;
-            const bool numeric = field->DataType() == 2 || field->DataType() == 5;
+            const bool numeric = field->DataType() == VarType::Integer || field->DataType() == VarType::Double;
             const bool differs = numeric
                 ? Conv::Val(Variant::TrimmedText(field->Value())) != Conv::Val(Variant::TrimmedText(field->OriginalValue()))
                 : Variant::TrimmedText(field->Value()) != Variant::TrimmedText(field->OriginalValue());

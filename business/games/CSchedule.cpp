@@ -1,7 +1,7 @@
 #include "business/games/CSchedule.h"
 
 #include "business/datacore/FieldLoader.h"
-#include "common/CCommon.h"
+#include "business/datacore/OddsText.h"
 #include "common/Conversion.h"
 #include "common/CorbaltError.h"
 #include "common/Variant.h"
@@ -76,24 +76,7 @@ QTime GameTimeOf(const QString &text, bool *isEastern)
 
 bool CSchedule::ValidOdds(const QString &sOdds, QString &sMessage)
 {
-    const QString odds = sOdds.trimmed();
-    if (odds.isEmpty()) {
-        sMessage = QStringLiteral("Odds are required");
-        return false;
-    }
-    const QChar slash = QLatin1Char('/');
-    if (!odds.contains(slash) || odds.startsWith(slash) || odds.endsWith(slash)) {
-        sMessage = QStringLiteral("Odds are invalid. Acceptable odds are: 2/1, 3/1, 5/2, etc");
-        return false;
-    }
-    const qsizetype at = odds.indexOf(slash);
-    CCommon common;
-    const QString digits = QStringLiteral("[0-9]");
-    if (!common.ValString(odds.left(at).trimmed(), digits) || !common.ValString(odds.mid(at + 1).trimmed(), digits)) {
-        sMessage = QStringLiteral("Odds are invalid. Acceptable odds are: 2/1, 5/2, etc");
-        return false;
-    }
-    return true;
+    return OddsText::ValidFractionalOdds(sOdds, sMessage);
 }
 
 CSchedule::CSchedule()
@@ -127,7 +110,7 @@ bool CSchedule::DataChanged() const
             continue;
         const bool score = name.compare(QLatin1String("AwayScore"), Qt::CaseInsensitive) == 0
             || name.compare(QLatin1String("HomeScore"), Qt::CaseInsensitive) == 0;
-        const bool numeric = !score && (field->DataType() == 2 || field->DataType() == 5);
+        const bool numeric = !score && (field->DataType() == VarType::Integer || field->DataType() == VarType::Double);
         const QString now = Variant::TrimmedText(field->Value());
         const QString was = Variant::TrimmedText(field->OriginalValue());
         if (numeric ? Conv::Val(now) != Conv::Val(was) : now != was)

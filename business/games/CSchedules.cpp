@@ -313,7 +313,7 @@ bool CSchedules::DataChanged()
                 continue;
             const QString now = Variant::TrimmedText(field->Value());
             const QString was = Variant::TrimmedText(field->OriginalValue());
-            const bool numeric = field->DataType() == 2 || field->DataType() == 5;
+            const bool numeric = field->DataType() == VarType::Integer || field->DataType() == VarType::Double;
             if (numeric ? Conv::Val(now) != Conv::Val(was) : now != was) {
                 changed = true;
                 break;
@@ -414,18 +414,18 @@ bool CSchedules::Save(bool bScoresOnly, qint16 iPeriod)
                                        QStringLiteral("The game was not read with its column %1.").arg(name));
                 const QString text = Variant::TrimmedText(field->Value());
                 switch (field->DataType()) {
-                case 2:
-                case 5: {
+                case VarType::Integer:
+                case VarType::Double: {
                     const auto value = FieldWriteValue(*field, isFlagColumn(name) ? QVariant(0) : Variant::Null());
                     if (!value)
                         throw CorbaltError(kValueNotAccepted, source, FieldValueError(*field));
                     column.SetValue(*value);
                     break;
                 }
-                case 7:
+                case VarType::Date:
                     column.SetValue(text.isEmpty() ? Variant::Null() : QVariant(GameDateOf(text)));
                     break;
-                case 8:
+                case VarType::String:
                     column.SetValue(field->Value());
                     break;
                 default:

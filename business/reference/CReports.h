@@ -60,7 +60,7 @@ public:
     // vBox, when given, is cleared and gets every row's trimmed name with its ID as item data.
     // Returns true, also when nothing matched. A failure (no open connection, a refused
     // statement, an ID beyond 16 bits, a key already loaded by an earlier call) raises
-    // 0x800407D4 "Get Reports" with the cause's text; reports loaded before it stay.
+    // ObjectError(2004) "Get Reports" with the cause's text; reports loaded before it stay.
     bool GetReports(const QString &sReport, bool bActiveOnly, ListBox *vBox = nullptr);
 
     // By key text or by 1-based position; null when there is no such report.

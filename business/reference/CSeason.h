@@ -1,6 +1,7 @@
 #pragma once
 
 #include "business/datacore/CDataObject.h"
+#include "common/CorbaltError.h"
 
 namespace Corbalt {
 
@@ -20,10 +21,10 @@ public:
     static constexpr qint32 kParlayCard = -99;
     static bool IsPseudoSeason(qint32 lSeasonID) { return lSeasonID >= kParlayCard && lSeasonID <= kTeaserCard; }
 
-    // Errors of Copy: the object-error base plus 2005, 2006 and 2007.
-    static constexpr std::uint32_t kCopyFailed = 0x800407D5u;
-    static constexpr std::uint32_t kSeasonExists = 0x800407D6u;
-    static constexpr std::uint32_t kYearTooEarly = 0x800407D7u;
+    // Errors of Copy.
+    static constexpr std::uint32_t kCopyFailed = ObjectError(2005);
+    static constexpr std::uint32_t kSeasonExists = ObjectError(2006);
+    static constexpr std::uint32_t kYearTooEarly = ObjectError(2007);
 
     explicit CSeason(QObject *parent = nullptr);
 

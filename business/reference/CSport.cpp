@@ -1,6 +1,6 @@
 #include "business/reference/CSport.h"
 
-#include "business/accounts/CManager.h"
+#include "business/datacore/OddsText.h"
 #include "business/datacore/modCorbalt.h"
 #include "business/reference/ReferenceHelpers.h"
 #include "common/Conversion.h"
@@ -143,7 +143,7 @@ bool CSport::ValidatePrice(const QString &sPrice, QString &sMsg)
     if (price.isEmpty())
         return true;
     QString vigMessage;
-    if (CManager::ValidateVig(price, vigMessage) && Conv::Val(price) < -99)
+    if (OddsText::ValidVig(price, vigMessage) && Conv::Val(price) < -99)
         return true;
     sMsg = QStringLiteral("Price per 1/2 point is invalid. Acceptable prices are: -105, -110, etc");
     return false;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "business/datacore/CDataObject.h"
+#include "common/CorbaltError.h"
 
 namespace Corbalt {
 
@@ -10,10 +11,10 @@ class CSport : public CDataObject
 {
     Q_OBJECT
 public:
-    // Errors of Copy: the object-error base plus 2005, 2006 and 2007.
-    static constexpr std::uint32_t kCopyFailed = 0x800407D5u;
-    static constexpr std::uint32_t kSportExists = 0x800407D6u;
-    static constexpr std::uint32_t kSportNameRequired = 0x800407D7u;
+    // Errors of Copy.
+    static constexpr std::uint32_t kCopyFailed = ObjectError(2005);
+    static constexpr std::uint32_t kSportExists = ObjectError(2006);
+    static constexpr std::uint32_t kSportNameRequired = ObjectError(2007);
 
     explicit CSport(QObject *parent = nullptr);
 

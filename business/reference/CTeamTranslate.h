@@ -1,6 +1,7 @@
 #pragma once
 
 #include "business/datacore/CDataObject.h"
+#include "common/CorbaltError.h"
 
 namespace Corbalt {
 
@@ -10,8 +11,7 @@ class CTeamTranslate : public CDataObject
 {
     Q_OBJECT
 public:
-    static constexpr std::uint32_t kTranslateFailed = 0x800407D6u; // base + 2006
-
+    static constexpr std::uint32_t kTranslateFailed = ObjectError(2006);
     explicit CTeamTranslate(QObject *parent = nullptr);
 
     // lTranslateID not 0 reads that translation (-1: a new row of the sport and team);

@@ -19,17 +19,13 @@ namespace {
 
 using FieldValues::FieldValue;
 using FieldValues::MoneyOf;
+using FieldValues::UntrimmedFieldText;
 
 const QString kSource = QStringLiteral("Compute Payout");
 
-QString FieldText(const CFields &fields, const char *name)
-{
-    return Variant::Text(FieldValue(fields, QString::fromLatin1(name)));
-}
-
 double FieldNumber(const CFields &fields, const char *name)
 {
-    return Conv::Val(Conv::Trim(FieldText(fields, name)));
+    return Conv::Val(Conv::Trim(UntrimmedFieldText(fields, QString::fromLatin1(name))));
 }
 
 std::optional<int> OrderOf(const QVariant &value)
@@ -45,11 +41,11 @@ PricedPart PartOf(const CFields &f, const ResultIds &ids, const char *selectedBy
     PricedPart part;
     part.selected = FieldNumber(f, selectedBy) != 0;
     if (line)
-        part.line = FieldText(f, line);
-    part.price = FieldText(f, price);
+        part.line = UntrimmedFieldText(f, QString::fromLatin1(line));
+    part.price = UntrimmedFieldText(f, QString::fromLatin1(price));
     if (buyPoints) {
-        part.buyPoints = FieldText(f, buyPoints);
-        part.buyPointsPrice = FieldText(f, buyPointsPrice);
+        part.buyPoints = UntrimmedFieldText(f, QString::fromLatin1(buyPoints));
+        part.buyPointsPrice = UntrimmedFieldText(f, QString::fromLatin1(buyPointsPrice));
     }
     part.result = ids.KindOf(FieldValue(f, QString::fromLatin1(result)));
     part.order = OrderOf(FieldValue(f, QString::fromLatin1(order)));

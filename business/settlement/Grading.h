@@ -2,6 +2,7 @@
 
 #include "business/settlement/Pricing.h"
 #include "business/settlement/PricingInput.h"
+#include "common/CorbaltError.h"
 
 #include <QList>
 #include <QString>
@@ -18,7 +19,7 @@
 // neither as decided nor as lost, so the wager stays pending.
 namespace Corbalt::Settlement {
 
-inline constexpr std::uint32_t kGradingFailed = 0x800407D8u;           // object-error base + 2008
+inline constexpr std::uint32_t kGradingFailed = ObjectError(2008);
 inline const QString kUpdateResultsSource = QStringLiteral("Updating Results");
 inline const QString kGradeWagerSource = QStringLiteral("Grade Wager");
 inline const QString kRoundRobinSource = QStringLiteral("Compute Round Robin Payout");

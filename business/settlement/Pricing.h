@@ -2,6 +2,7 @@
 
 #include "business/settlement/Exact.h"
 #include "business/settlement/PricingInput.h"
+#include "common/CorbaltError.h"
 
 #include <QList>
 #include <QString>
@@ -20,7 +21,7 @@
 // source "Compute Payout"; the grading rules raise nothing.
 namespace Corbalt::Settlement {
 
-inline constexpr std::uint32_t kPayoutFailed = 0x800407D5u; // object-error base + 2005
+inline constexpr std::uint32_t kPayoutFailed = ObjectError(2005);
 QString PayoutFailedMessage();                              // "Payout could not be computed for this wager."
 
 // ---- Result kinds, vig lookups and the teaser no-action rule ---------------------------------

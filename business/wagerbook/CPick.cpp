@@ -280,7 +280,7 @@ bool CPick::ValidatePick(const QString &sBetType, const QString &sBetStyle, bool
 
     // A number field that holds no number would be stored as something the clerk did not type.
     for (const auto &field : m_fields) {
-        if (field->DataType() != 2 && field->DataType() != 5)
+        if (field->DataType() != VarType::Integer && field->DataType() != VarType::Double)
             continue;
         if (QStringLiteral("PickID*").contains(field->Name(), Qt::CaseInsensitive))
             continue;

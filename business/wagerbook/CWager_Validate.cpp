@@ -22,17 +22,12 @@ namespace {
 
 using FieldValues::MoneyOf;
 using FieldValues::KeyOf;
+using FieldValues::UntrimmedFieldText;
 
 const QString kMoney = QStringLiteral("$###,###0.#0");
 const QString kLineBreak = QStringLiteral("\r\n");
 const QString kReverse = QStringLiteral("Reverse");
 const QString kPlayerLost = QStringLiteral("Player Lost");
-
-QString FieldText(const CFields &fields, const char *name)
-{
-    const CField *field = fields.Item(QString::fromLatin1(name));
-    return field ? Variant::Text(field->Value()) : QString();
-}
 
 QString Money(Currency amount)
 {
@@ -129,16 +124,17 @@ bool CWager::ValidateWager(bool bIgnoreLimits, bool bVerifyLines, bool bIgnoreIn
             if ((IsIfWager(m_betType) || m_betType == kReverse) && !m_wagerAmts.isEmpty()) {
                 sMsg.clear();
                 if (m_result == kPlayerLost) {
-                    if (!ValidWagerAmount(FieldText(m_fields, "OrigWagerAmt"), sMsg))
+                    if (!ValidWagerAmount(UntrimmedFieldText(m_fields, QStringLiteral("OrigWagerAmt")), sMsg))
                         refuse(sMsg);
-                } else if (amount > Currency() && !ValidWagerAmount(FieldText(m_fields, "WagerAmt"), sMsg)) {
+                } else if (amount > Currency()
+                           && !ValidWagerAmount(UntrimmedFieldText(m_fields, QStringLiteral("WagerAmt")), sMsg)) {
                     refuse(sMsg);
                 }
             }
         }
     }
 
-    const qint16 period = static_cast<qint16>(Conv::Val(FieldText(m_fields, "Period")));
+    const qint16 period = static_cast<qint16>(Conv::Val(UntrimmedFieldText(m_fields, QStringLiteral("Period"))));
     m_picks->SetCustomBetID(customBetID);
     if (!m_picks->ValidatePicks(bVerifyLines, bIgnoreInactive, bPreventInProgressGames, period))
         valid = false;
@@ -159,11 +155,11 @@ bool CWager::CheckLimits(QString &sMsg)
         return true;
     const QString amountText = Variant::Text(amountField->Value());
     const bool positive = MoneyOf(amountText) > Currency();
-    const qint32 playerID = KeyOf(Conv::Val(FieldText(m_fields, "PlayerID")));
+    const qint32 playerID = KeyOf(Conv::Val(UntrimmedFieldText(m_fields, QStringLiteral("PlayerID"))));
     if (m_betType != kReverse)
         return !positive || CheckPlayerLimits(playerID, amountText, sMsg);
     if (m_result == kPlayerLost)
-        return CheckReverseRisk(playerID, FieldText(m_fields, "OrigWagerAmt"), sMsg);
+        return CheckReverseRisk(playerID, UntrimmedFieldText(m_fields, QStringLiteral("OrigWagerAmt")), sMsg);
     return !positive || CheckReverseRisk(playerID, amountText, sMsg);
 }
 

@@ -3,6 +3,7 @@
 #include "business/datacore/CDataObject.h"
 #include "business/datacore/CEnum.h"
 #include "business/settlement/PricingInput.h"
+#include "common/CorbaltError.h"
 #include "common/Currency.h"
 #include "common/KeyedCollection.h"
 #include "platform/recordset/Connection.h"
@@ -118,7 +119,9 @@ public:
 
     // A new, unsaved wager on the board of the season (or pseudo-season) and the date or week:
     // held under a temporary negative key, result Pending. A missing season or date is raised
-    // ("Add New Wagers"); false when BeforeRecordAdd was cancelled.
+    // ("Add New Wagers", kSeasonRequired or kDateRequired); false when BeforeRecordAdd was cancelled.
+    static constexpr std::uint32_t kSeasonRequired = ObjectError(2006);
+    static constexpr std::uint32_t kDateRequired = ObjectError(2007);
     bool AddNew(qint32 lSeasonID, const QString &sDateorWeek, qint16 iPeriod = 0, bool bMultiStraightWager = false,
                 qint32 lScheduleID = 0);
 
@@ -132,6 +135,20 @@ public:
     bool Save(qint32 lSeasonID, const QString &sDateorWeek, bool bNoRefresh = false, qint16 iPeriod = 0,
               bool bIgnoreLimits = false, bool bVerifyLines = false, bool bIgnoreInactive = false,
               bool bPreventInProgressGames = false);
+    // The same save with its arguments named, for our own callers:
+    // Save({.seasonID = id, .dateOrWeek = day, .ignoreLimits = true}).
+    struct SaveOptions
+    {
+        qint32 seasonID = 0;
+        QString dateOrWeek;
+        bool noRefresh = false;
+        qint16 period = 0;
+        bool ignoreLimits = false;
+        bool verifyLines = false;
+        bool ignoreInactive = false;
+        bool preventInProgressGames = false;
+    };
+    bool Save(const SaveOptions &options);
     struct SaveOutcome
     {
         enum Kind { Unchanged, Saved, Refused, Failed };
@@ -225,6 +242,8 @@ private:
     // --- XML wager file ---
     // (CWagers_Xml.cpp; the text rules in WagerXmlFile.h)
 public:
+    // The failure of an export or an import of the XML wager file.
+    static constexpr std::uint32_t kXmlFileFailed = ObjectError(2010);
     // The WagerID of every wager waiting for export (ExportStatus 'R'), in key order. Raised as
     // base + 2004, "Get Wagers To Extract".
     QStringList GetWagersToExport();

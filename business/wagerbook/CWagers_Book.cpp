@@ -19,9 +19,6 @@ namespace {
 using FieldValues::KeyOf;
 
 const QString kAddNew = QStringLiteral("Add New Wagers");
-// Object-error base + 2006 and + 2007.
-constexpr std::uint32_t kSeasonRequired = 0x800407D6u;
-constexpr std::uint32_t kDateRequired = 0x800407D7u;
 
 double NumberOf(const CField *field)
 {

@@ -11,8 +11,7 @@ namespace Corbalt {
 namespace {
 
 const QString kSource = QStringLiteral("Wager Contains In-Progress Games");
-constexpr std::uint32_t kInProgressFailed = 0x800407D4u; // object-error base + 2004
-
+constexpr std::uint32_t kInProgressFailed = ObjectError(2004);
 qint32 ScheduleOf(const CPick &pick)
 {
     const double value = std::round(pick.Number(QStringLiteral("ScheduleID")));

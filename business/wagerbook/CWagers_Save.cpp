@@ -113,6 +113,12 @@ bool CWagers::ValidateWagers(bool bIgnoreLimits, bool bVerifyLines, bool bIgnore
     return valid;
 }
 
+bool CWagers::Save(const SaveOptions &options)
+{
+    return Save(options.seasonID, options.dateOrWeek, options.noRefresh, options.period, options.ignoreLimits,
+                options.verifyLines, options.ignoreInactive, options.preventInProgressGames);
+}
+
 bool CWagers::Save(qint32 lSeasonID, const QString &sDateorWeek, bool bNoRefresh, qint16 iPeriod,
                    bool bIgnoreLimits, bool bVerifyLines, bool bIgnoreInactive, bool bPreventInProgressGames)
 {
@@ -305,7 +311,7 @@ void CWagers::WriteWagerRow(CWager &oWager, Recordset &row, qint32 lSeasonID, qi
             throw CorbaltError(modCorbalt::kSaveFailed, kSaveWagers,
                                QStringLiteral("The wager has no field %1.").arg(name));
         const int type = field->DataType();
-        if (type == 2 || type == 5 || type == 6) {
+        if (type == VarType::Integer || type == VarType::Double || type == VarType::Currency) {
             if (Is(name, "AmtPaid")) {
                 if (Variant::IsNull(amounts.amtPaid))
                     column.SetValue(Variant::Null());
@@ -333,7 +339,7 @@ void CWagers::WriteWagerRow(CWager &oWager, Recordset &row, qint32 lSeasonID, qi
             if (!value)
                 throw CorbaltError(modCorbalt::kSaveFailed, kSaveWagers, FieldValueError(*field));
             column.SetValue(*value);
-        } else if (type == 8) {
+        } else if (type == VarType::String) {
             QString text = Variant::Text(field->Value());
             if (text.isNull())
                 text = QStringLiteral("");

@@ -16,8 +16,7 @@ namespace {
 
 const QString kGetWagers = QStringLiteral("Get Wagers");
 const QString kGetProfitLoss = QStringLiteral("Get Profit/Loss");
-// Object-error base + 2009.
-constexpr std::uint32_t kTotalsFailed = 0x800407D9u;
+constexpr std::uint32_t kTotalsFailed = ObjectError(2009);
 
 bool IsWeek(const QString &sDateorWeek)
 {

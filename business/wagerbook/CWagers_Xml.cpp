@@ -42,9 +42,9 @@ using FieldValues::KeyOf;
 using FieldValues::FieldText;
 using FieldValues::FieldValue;
 
-// Object-error base + 2010 and + 2004.
-constexpr std::uint32_t kXmlFileFailed = 0x800407DAu;
-constexpr std::uint32_t kXmlLookupFailed = 0x800407D4u;
+// The file's helpers below raise the members' failure too.
+constexpr std::uint32_t kXmlFileFailed = CWagers::kXmlFileFailed;
+constexpr std::uint32_t kXmlLookupFailed = ObjectError(2004);
 const QString kExportSource = QStringLiteral("Export XML file");
 const QString kImportSource = QStringLiteral("Import XML file");
 const QString kFuture = QStringLiteral("Future");
@@ -809,7 +809,7 @@ bool CWagers::ImportWager(XmlRun &run, const XmlNode &node, const QString &sLabe
     // nothing behind.
     bool saved = false;
     try {
-        saved = added.Save(CSeason::kTodaysGames, gameDate, false, period, false, false, false, false);
+        saved = added.Save({.seasonID = CSeason::kTodaysGames, .dateOrWeek = gameDate, .period = period});
     } catch (const CorbaltError &) {
         // Another import that stored the same key in the meantime is the unique index's refusal.
         qint32 stored = 0;

@@ -3,8 +3,8 @@
 #include "business/datacore/CCorbalt.h"
 #include "business/datacore/modCorbalt.h"
 #include "business/reference/CSport.h"
-#include "business/webscores/CWebDownloadSites.h"
-#include "business/webscores/CWebTranslations.h"
+#include "business/weblines/CWebDownloadSites.h"
+#include "business/weblines/CWebTranslations.h"
 #include "common/Conversion.h"
 #include "common/CorbaltError.h"
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "business/datacore/CEnum.h"
+#include "common/CorbaltError.h"
 #include "common/KeyedCollection.h"
 #include "platform/recordset/Connection.h"
 #include "platform/recordset/Recordset.h"
@@ -20,7 +21,7 @@ class CWebFrame : public QObject
     Q_OBJECT
 public:
     // The site query's failure (object error 2001, source "Get Sites").
-    static constexpr std::uint32_t kGetSitesFailed = 0x800407D1u;
+    static constexpr std::uint32_t kGetSitesFailed = ObjectError(2001);
 
     static const QString kNotConnected;  // "You are not connected to the internet"
     static const QString kTimedOutText;  // "Internet request timed-out. Please try again."

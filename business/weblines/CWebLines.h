@@ -3,6 +3,7 @@
 #include "business/weblines/CWebFrame.h"
 #include "business/weblines/DownloadedLine.h"
 #include "business/reference/CTeamTranslate.h"
+#include "common/CorbaltError.h"
 #include "platform/web/XmlDocument.h"
 
 #include <QSet>
@@ -32,7 +33,7 @@ public:
     void SetLineInactivateAmt(double amount) { m_lineInactivateAmt = amount; }
 
     // The lines download: the download's failure (object error 2002, source "Get Lines").
-    static constexpr std::uint32_t kGetLinesFailed = 0x800407D2u;
+    static constexpr std::uint32_t kGetLinesFailed = ObjectError(2002);
 
     // Fills the lines of the collection's date or week from the sport's lines sites of the
     // period, in their order, until every game has its line. bAutoInactive makes started games

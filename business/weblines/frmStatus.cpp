@@ -1,3 +1,4 @@
+// Not a window: the downloads' headless reading progress (see frmStatus.h).
 #include "business/weblines/frmStatus.h"
 
 #include <QCoreApplication>

@@ -1,3 +1,4 @@
+// Not a window: the downloads' headless reading progress; a screen shows it through WebProgressView.
 #pragma once
 
 #include "business/weblines/WebProgress.h"
@@ -7,8 +8,9 @@
 
 namespace Corbalt {
 
-// The "Downloading..." window the downloads show while they read what they fetched. Readers
-// call Timer_Timer once per item, which moves the bar and lets pending events run.
+// The "Downloading..." progress the downloads report while they read what they fetched, under the
+// name of the original's window. Readers call Timer_Timer once per item, which moves the bar and
+// lets pending events run.
 class frmStatus final : public QObject
 {
     Q_OBJECT
@@ -18,7 +20,7 @@ public:
 
     explicit frmStatus(QObject *parent = nullptr);
 
-    // The library's one progress window, shared by every download class.
+    // The library's one reading progress, shared by every download class.
     static frmStatus &Default();
 
     bool ShowProgress() const { return m_showProgress; }

@@ -1,3 +1,4 @@
+// Not a window: the downloads' headless fetcher (see frmWeb.h).
 #include "business/weblines/frmWeb.h"
 
 #include "common/CorbaltError.h"

@@ -1,3 +1,4 @@
+// Not a window: the downloads' headless fetcher; what a transfer window would show goes to WebProgressView.
 #pragma once
 
 #include "business/weblines/WebProgress.h"
@@ -11,9 +12,10 @@
 
 namespace Corbalt {
 
-// The transfer window of the downloads: it fetches one site, an XML document (GetXML), the
-// answer of the lines service (Get_WS_XML) or a page as text (GetSource). What it shows goes to
-// the progress view; it never blocks on a window. Every fetch is synchronous for its caller.
+// The downloads' transfer, under the name of the original's transfer window: it fetches one site,
+// an XML document (GetXML), the answer of the lines service (Get_WS_XML) or a page as text
+// (GetSource). What it shows goes to the progress view; it never blocks on a window. Every fetch
+// is synchronous for its caller.
 class frmWeb final : public QObject
 {
     Q_OBJECT
@@ -27,7 +29,7 @@ public:
     explicit frmWeb(QObject *parent = nullptr);
     ~frmWeb() override;
 
-    // The library's one transfer window, shared by every download class.
+    // The library's one transfer, shared by every download class.
     static frmWeb &Default();
 
     const QString &URL() const { return m_url; }

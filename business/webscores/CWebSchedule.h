@@ -1,6 +1,7 @@
 #pragma once
 
 #include "business/weblines/CWebFrame.h"
+#include "common/CorbaltError.h"
 #include "platform/web/XmlDocument.h"
 
 #include <QDate>
@@ -30,7 +31,7 @@ class CWebSchedule : public CWebFrame
     Q_OBJECT
 public:
     // An unexpected failure of GetSchedule (object error 2002, source "Get Schedule").
-    static constexpr std::uint32_t kGetScheduleFailed = 0x800407D2u;
+    static constexpr std::uint32_t kGetScheduleFailed = ObjectError(2002);
 
     explicit CWebSchedule(QObject *parent = nullptr);
     ~CWebSchedule() override;

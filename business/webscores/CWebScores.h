@@ -1,6 +1,7 @@
 #pragma once
 
 #include "business/weblines/CWebFrame.h"
+#include "common/CorbaltError.h"
 #include "platform/web/XmlDocument.h"
 
 #include <QList>
@@ -56,7 +57,7 @@ class CWebScores : public CWebFrame
     Q_OBJECT
 public:
     // An unexpected failure of GetScores (object error 2002, source "Get Scores").
-    static constexpr std::uint32_t kGetScoresFailed = 0x800407D2u;
+    static constexpr std::uint32_t kGetScoresFailed = ObjectError(2002);
 
     explicit CWebScores(QObject *parent = nullptr);
     ~CWebScores() override;

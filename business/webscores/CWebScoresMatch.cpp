@@ -12,7 +12,7 @@ namespace Corbalt {
 namespace {
 
 const QString kSource = QStringLiteral("Get Scores");
-constexpr std::uint32_t kMissingField = 0x800407D2u;
+constexpr std::uint32_t kMissingField = ObjectError(2002);
 
 CSchedule &gameAt(CSchedules &games, int position)
 {

@@ -158,7 +158,7 @@ TEST_F(CCommonFiles, FileRename)
         m_common.FileRename(original, taken);
         FAIL() << "no error";
     } catch (const CorbaltError &e) {
-        EXPECT_EQ(e.Number(), 0x800407D3u);
+        EXPECT_EQ(e.Number(), ObjectError(2003));
         EXPECT_EQ(e.Source(), QStringLiteral("FileRename"));
         EXPECT_FALSE(e.Description().isEmpty());
     }
@@ -172,7 +172,7 @@ TEST_F(CCommonFiles, FileRename)
     EXPECT_FALSE(m_common.FileRename(path(QStringLiteral("missing.txt")), path(QStringLiteral("x.txt"))));
     EXPECT_FALSE(m_common.FileRename(QString(), path(QStringLiteral("x.txt"))));
     EXPECT_CORBALT_ERROR(m_common.FileRename(path(QStringLiteral("moved.txt")), path(QStringLiteral("no/such/x.txt"))),
-                         0x800407D3u);
+                         ObjectError(2003));
 }
 
 TEST_F(CCommonFiles, AFailedCopyKeepsTheTargetItWouldReplace)
@@ -198,7 +198,7 @@ TEST_F(CCommonFiles, ACopyOrRenameOntoItselfLosesNothing)
         SCOPED_TRACE(same.toStdString());
         EXPECT_FALSE(m_common.FileCopy(file, same, true));
         EXPECT_EQ(ReadBytes(file), QByteArray("data"));
-        EXPECT_CORBALT_ERROR(m_common.FileRename(file, same, true), 0x800407D3u);
+        EXPECT_CORBALT_ERROR(m_common.FileRename(file, same, true), ObjectError(2003));
         EXPECT_EQ(ReadBytes(file), QByteArray("data"));
     }
 }
@@ -216,7 +216,7 @@ TEST_F(CCommonFiles, FileIsOpenWhenAnotherProgramHoldsIt)
             m_common.FileIsOpen(report);
             ADD_FAILURE() << "no error";
         } catch (const CorbaltError &e) {
-            EXPECT_EQ(e.Number(), 0x800407D1u);
+            EXPECT_EQ(e.Number(), ObjectError(2001));
             EXPECT_EQ(e.Source(), QStringLiteral("FileIsOpen"));
             EXPECT_EQ(e.Description(), QStringLiteral("File is already opened by another user."));
         }
@@ -226,13 +226,13 @@ TEST_F(CCommonFiles, FileIsOpenWhenAnotherProgramHoldsIt)
 
     // An office program marks the file it edits with a lock file beside it.
     make(QStringLiteral(".~lock.report.xlsx#"));
-    EXPECT_CORBALT_ERROR(m_common.FileIsOpen(report), 0x800407D1u);
+    EXPECT_CORBALT_ERROR(m_common.FileIsOpen(report), ObjectError(2001));
 
     try {
         m_common.FileIsOpen(path(QStringLiteral("missing.xlsx")));
         FAIL() << "no error";
     } catch (const CorbaltError &e) {
-        EXPECT_EQ(e.Number(), 0x800407D2u);
+        EXPECT_EQ(e.Number(), ObjectError(2002));
         EXPECT_FALSE(e.Description().isEmpty());
     }
 }
@@ -420,11 +420,11 @@ TEST_F(CCommonFiles, RegisterComponentIsNotAvailable)
         m_common.RegisterComponent(missing);
         FAIL() << "no error";
     } catch (const CorbaltError &e) {
-        EXPECT_EQ(e.Number(), 0x800407D6u);
+        EXPECT_EQ(e.Number(), ObjectError(2006));
         EXPECT_EQ(e.Source(), QStringLiteral("RegisterComponent"));
         EXPECT_EQ(e.Description(), QStringLiteral("Unable to locate file: ") + missing);
     }
-    EXPECT_CORBALT_ERROR(m_common.RegisterComponent(make(QStringLiteral("present.dll"))), 0x800407D7u);
+    EXPECT_CORBALT_ERROR(m_common.RegisterComponent(make(QStringLiteral("present.dll"))), ObjectError(2007));
 }
 
 namespace {

@@ -98,7 +98,7 @@ TEST_F(CCommonIni, ReadINIKeyTakesOnlyTheWholeKeyOnALineThatIsNoComment)
     }
     EXPECT_CORBALT_ERROR(m_common.ReadINIKey(path(QStringLiteral("none.ini")), QStringLiteral("[Manager]"),
                                              QStringLiteral("FullAccess")),
-                         0x800407D4u);
+                         ObjectError(2004));
 }
 
 TEST_F(CCommonIni, ReadINIRaisesForAMissingFileOrFolder)
@@ -109,7 +109,7 @@ TEST_F(CCommonIni, ReadINIRaisesForAMissingFileOrFolder)
             m_common.ReadINI(missing, QStringLiteral("[S]"), QStringLiteral("Key"));
             FAIL() << "no error";
         } catch (const CorbaltError &e) {
-            EXPECT_EQ(e.Number(), 0x800407D4u);
+            EXPECT_EQ(e.Number(), ObjectError(2004));
             EXPECT_EQ(e.Source(), QStringLiteral("ReadINI"));
             EXPECT_EQ(e.Description(), QStringLiteral("Cannot find INI file: ") + missing);
         }
@@ -120,13 +120,13 @@ TEST_F(CCommonIni, ReadINIRaisesWhenTheFileCannotBeRead)
 {
     const QString empty = path(QStringLiteral("empty.ini"));
     ASSERT_TRUE(WriteBytes(empty, QByteArray()));
-    EXPECT_CORBALT_ERROR(m_common.ReadINI(empty, QStringLiteral("[S]"), QStringLiteral("Key")), 0x800407D5u);
+    EXPECT_CORBALT_ERROR(m_common.ReadINI(empty, QStringLiteral("[S]"), QStringLiteral("Key")), ObjectError(2005));
 
     if (::geteuid() != 0) { // root reads everything
         const QString locked = path(QStringLiteral("locked.ini"));
         ASSERT_TRUE(WriteBytes(locked, "[S]\r\nKey=1\r\n"));
         QFile::setPermissions(locked, QFileDevice::Permissions());
-        EXPECT_CORBALT_ERROR(m_common.ReadINI(locked, QStringLiteral("[S]"), QStringLiteral("Key")), 0x800407D5u);
+        EXPECT_CORBALT_ERROR(m_common.ReadINI(locked, QStringLiteral("[S]"), QStringLiteral("Key")), ObjectError(2005));
     }
 }
 

@@ -1,25 +1,75 @@
 #include "platform/grid/DataGrid.h"
 
+#include "platform/grid/GridDelegate.h"
+
 #include "common/CorbaltError.h"
 #include "common/Variant.h"
+#include "common/widgets/Twips.h"
 
+#include <QEvent>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace Corbalt::Platform {
+
+namespace {
+
+// The main view of a grid with frozen columns: a cell it scrolls to must not end up under the
+// frozen view that covers its left part.
+class FrozenAwareView : public QTableView
+{
+public:
+    using QTableView::QTableView;
+
+    void setFrozenCount(int count) { m_frozenCount = count; }
+
+    int frozenWidth() const
+    {
+        int width = 0;
+        for (int c = 0; c < m_frozenCount; ++c)
+            width += isColumnHidden(c) ? 0 : columnWidth(c);
+        return width;
+    }
+
+    void scrollTo(const QModelIndex &index, ScrollHint hint = EnsureVisible) override
+    {
+        if (m_frozenCount <= 0 || !index.isValid()) {
+            QTableView::scrollTo(index, hint);
+            return;
+        }
+        const int across = horizontalScrollBar()->value();
+        QTableView::scrollTo(index, hint);
+        if (index.column() < m_frozenCount) {
+            horizontalScrollBar()->setValue(across); // always in sight: only rows scroll
+            return;
+        }
+        const int hidden = frozenWidth() - visualRect(index).left();
+        if (hidden > 0)
+            horizontalScrollBar()->setValue(horizontalScrollBar()->value() - hidden);
+    }
+
+private:
+    int m_frozenCount = 0;
+};
+
+} // namespace
 
 DataGrid::DataGrid(QWidget *parent)
     : QWidget(parent)
     , m_model(new RecordsetModel(this))
-    , m_view(new QTableView(this))
+    , m_view(new FrozenAwareView(this))
+    , m_delegate(new GridDelegate(this))
     , m_filterBar(new QWidget(this))
 {
     m_view->setObjectName(QStringLiteral("view"));
     m_filterBar->setObjectName(QStringLiteral("filterBar"));
     m_view->setModel(m_model);
+    m_view->setItemDelegate(m_delegate);
     m_view->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_view->setSelectionMode(QAbstractItemView::SingleSelection);
     m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -30,24 +80,52 @@ DataGrid::DataGrid(QWidget *parent)
     layout->addWidget(m_view);
     m_filterBar->setFixedHeight(QLineEdit().sizeHint().height());
 
-    connect(m_view->horizontalHeader(), &QHeaderView::sectionResized, this, [this] { placeFilterEdits(); });
+    connect(m_view->horizontalHeader(), &QHeaderView::sectionResized, this, [this](int column, int, int width) {
+        if (m_frozen && column < frozenCount()) {
+            m_frozen->setColumnWidth(column, width);
+            placeFrozen();
+        }
+        placeFilterEdits();
+    });
     connect(m_view->horizontalHeader(), &QHeaderView::sectionMoved, this, [this] { placeFilterEdits(); });
     connect(m_view->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { placeFilterEdits(); });
     connect(m_view->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { followCurrentRow(); });
+    connect(m_view->verticalHeader(), &QHeaderView::geometriesChanged, this, [this] { placeFrozen(); });
+    connect(m_model, &RecordsetModel::EditRefused, this, &DataGrid::EditRefused);
+    m_view->installEventFilter(this);
+}
+
+DataGrid::~DataGrid()
+{
+    // The view's parts still signal while QWidget takes them down, when this is a grid no more.
+    m_view->removeEventFilter(this);
+    disconnect(m_view->horizontalHeader(), nullptr, this, nullptr);
+    disconnect(m_view->verticalHeader(), nullptr, this, nullptr);
+    disconnect(m_view->horizontalScrollBar(), nullptr, this, nullptr);
+    disconnect(m_view->selectionModel(), nullptr, this, nullptr);
 }
 
 void DataGrid::SetRecordset(const Recordset &rst)
 {
     m_model->SetRecordset(rst);
+    applyViewLayout();
+    syncFrozen();
     rebuildFilterRow();
 }
 
 void DataGrid::Refresh()
 {
     const int columns = ColumnCount();
+    const QStringList names = m_model->ColumnNames();
+    const QVariant key = m_currentKey;
     m_model->Refresh();
+    if (names != m_model->ColumnNames())
+        applyViewLayout();
+    syncFrozen();
     if (columns != ColumnCount())
         rebuildFilterRow();
+    if (placeOnKey(key))
+        return;
     const Recordset &rst = m_model->recordset();
     const int position = rst.IsOpen() ? rst.AbsolutePosition() : 0;
     if (position >= 1 && position <= RowCount())
@@ -106,6 +184,158 @@ void DataGrid::SetFilterText(int column, const QString &text)
 bool DataGrid::FilterBarVisible() const { return !m_filterBar->isHidden(); }
 void DataGrid::SetFilterBarVisible(bool visible) { m_filterBar->setVisible(visible); }
 
+void DataGrid::SetLayout(const GridLayout &layout)
+{
+    m_model->SetLayout(layout);
+    applyViewLayout();
+    syncFrozen();
+    placeFilterEdits();
+}
+
+void DataGrid::SetEditable(bool editable)
+{
+    m_model->SetEditable(editable);
+    const QAbstractItemView::EditTriggers triggers = editable
+        ? QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed |
+              QAbstractItemView::AnyKeyPressed
+        : QAbstractItemView::NoEditTriggers;
+    m_view->setEditTriggers(triggers);
+    if (m_frozen)
+        m_frozen->setEditTriggers(triggers);
+}
+
+void DataGrid::SetKeyColumn(const QString &field)
+{
+    m_keyColumn = field;
+    rememberCurrentKey();
+}
+
+void DataGrid::SetSelection(GridSelection selection)
+{
+    m_selection = selection;
+    m_view->clearSelection();
+    applySelection(m_view);
+    if (m_frozen)
+        applySelection(m_frozen);
+}
+
+void DataGrid::SetMultiSelect(bool multiSelect)
+{
+    m_multiSelect = multiSelect;
+    applySelection(m_view);
+    if (m_frozen)
+        applySelection(m_frozen);
+}
+
+void DataGrid::applySelection(QTableView *view) const
+{
+    view->setSelectionBehavior(m_selection == GridSelection::Columns ? QAbstractItemView::SelectColumns
+                                                                      : QAbstractItemView::SelectRows);
+    view->setSelectionMode(m_multiSelect ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
+}
+
+namespace {
+
+QList<int> sortedNumbers(const QModelIndexList &indexes, int (QModelIndex::*number)() const)
+{
+    QList<int> numbers;
+    for (const QModelIndex &index : indexes)
+        numbers << (index.*number)();
+    std::sort(numbers.begin(), numbers.end());
+    return numbers;
+}
+
+} // namespace
+
+QList<int> DataGrid::SelectedRows() const
+{
+    return sortedNumbers(m_view->selectionModel()->selectedRows(), &QModelIndex::row);
+}
+
+QList<int> DataGrid::SelectedColumns() const
+{
+    return sortedNumbers(m_view->selectionModel()->selectedColumns(), &QModelIndex::column);
+}
+
+// Only the columns the layout names are touched: a screen's own widths and hidden columns stay.
+void DataGrid::applyViewLayout()
+{
+    for (int c = 0; c < ColumnCount(); ++c) {
+        const GridColumn *layout = m_model->ColumnLayout(c);
+        if (!layout)
+            continue;
+        if (layout->widthTwips > 0)
+            m_view->setColumnWidth(c, Widgets::TwipsToPixelsX(layout->widthTwips, m_view));
+        m_view->setColumnHidden(c, layout->hidden);
+    }
+}
+
+int DataGrid::frozenCount() const
+{
+    return std::clamp(m_model->Layout().frozenColumns, 0, ColumnCount());
+}
+
+// Frozen columns are a second view over the same model and selection, laid over the main view's
+// left part; the main view scrolls beneath it, and the two scroll down together.
+void DataGrid::syncFrozen()
+{
+    auto *main = static_cast<FrozenAwareView *>(m_view);
+    const int count = frozenCount();
+    main->setFrozenCount(count);
+    if (count == 0) {
+        delete m_frozen;
+        m_frozen = nullptr;
+        return;
+    }
+    if (!m_frozen) {
+        m_frozen = new QTableView(m_view);
+        m_frozen->setObjectName(QStringLiteral("frozenView"));
+        m_frozen->setModel(m_model);
+        m_frozen->setSelectionModel(m_view->selectionModel());
+        m_frozen->setItemDelegate(m_delegate);
+        m_frozen->setEditTriggers(m_view->editTriggers());
+        m_frozen->setFocusPolicy(Qt::NoFocus);
+        m_frozen->setFrameShape(QFrame::NoFrame);
+        m_frozen->verticalHeader()->hide();
+        m_frozen->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+        m_frozen->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        m_frozen->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        m_frozen->setVerticalScrollMode(m_view->verticalScrollMode());
+        applySelection(m_frozen);
+        m_view->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+        m_view->viewport()->stackUnder(m_frozen);
+        connect(m_frozen->verticalScrollBar(), &QScrollBar::valueChanged, m_view->verticalScrollBar(),
+                &QScrollBar::setValue);
+        connect(m_view->verticalScrollBar(), &QScrollBar::valueChanged, m_frozen->verticalScrollBar(),
+                &QScrollBar::setValue);
+        m_frozen->show();
+    }
+    for (int c = 0; c < ColumnCount(); ++c) {
+        m_frozen->setColumnHidden(c, c >= count || m_view->isColumnHidden(c));
+        if (c < count)
+            m_frozen->setColumnWidth(c, m_view->columnWidth(c));
+    }
+    m_frozen->verticalHeader()->setDefaultSectionSize(m_view->verticalHeader()->defaultSectionSize());
+    m_frozen->verticalScrollBar()->setValue(m_view->verticalScrollBar()->value());
+    placeFrozen();
+}
+
+void DataGrid::placeFrozen()
+{
+    if (!m_frozen)
+        return;
+    const int left = m_view->frameWidth() + (m_view->verticalHeader()->isHidden() ? 0 : m_view->verticalHeader()->width());
+    m_frozen->setGeometry(left, m_view->frameWidth(), static_cast<FrozenAwareView *>(m_view)->frozenWidth(),
+                          m_view->viewport()->height() + m_view->horizontalHeader()->height());
+}
+
+bool DataGrid::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_view && event->type() == QEvent::Resize)
+        placeFrozen();
+    return QWidget::eventFilter(watched, event);
+}
+
 void DataGrid::rebuildFilterRow()
 {
     qDeleteAll(m_filters);
@@ -123,10 +353,15 @@ void DataGrid::placeFilterEdits()
 {
     const QHeaderView *header = m_view->horizontalHeader();
     const int left = m_view->frameWidth() + (m_view->verticalHeader()->isVisible() ? m_view->verticalHeader()->width() : 0);
+    const int frozen = m_frozen ? frozenCount() : 0;
     for (int c = 0; c < m_filters.size(); ++c) {
         QLineEdit *edit = m_filters.at(c);
-        edit->setGeometry(left + header->sectionViewportPosition(c), 0, header->sectionSize(c), m_filterBar->height());
+        // A frozen column's box stays put, over those that scroll beneath it.
+        const int x = c < frozen ? header->sectionPosition(c) : header->sectionViewportPosition(c);
+        edit->setGeometry(left + x, 0, header->sectionSize(c), m_filterBar->height());
         edit->setVisible(!header->isSectionHidden(c));
+        if (c < frozen)
+            edit->raise();
     }
 }
 
@@ -136,6 +371,27 @@ void DataGrid::followCurrentRow()
     const QModelIndex current = m_view->currentIndex();
     if (rst.IsOpen() && current.isValid() && current.row() < rst.RecordCount())
         rst.SetAbsolutePosition(current.row() + 1);
+    rememberCurrentKey();
+}
+
+void DataGrid::rememberCurrentKey()
+{
+    const QModelIndex current = m_view->currentIndex();
+    const int column = m_keyColumn.isEmpty() ? -1 : m_model->ColumnIndex(m_keyColumn);
+    m_currentKey = current.isValid() && column >= 0 ? m_model->index(current.row(), column).data(Qt::EditRole) : QVariant();
+}
+
+bool DataGrid::placeOnKey(const QVariant &key)
+{
+    const int column = m_keyColumn.isEmpty() ? -1 : m_model->ColumnIndex(m_keyColumn);
+    if (column < 0 || Variant::IsEmpty(key) || Variant::IsNull(key))
+        return false;
+    const Recordset &rst = m_model->recordset();
+    const int row = m_model->FindRow(column, key, rst.IsOpen() ? rst.AbsolutePosition() - 1 : -1);
+    if (row < 0)
+        return false;
+    m_view->setCurrentIndex(m_model->index(row, 0));
+    return true;
 }
 
 void DataGrid::refuse(const QString &what)

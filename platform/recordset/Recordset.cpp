@@ -1107,6 +1107,14 @@ void Recordset::SetValue(const QString &name, const QVariant &value)
     Field(name).SetValue(value);
 }
 
+QVariant Recordset::ValueAt(int position, int column) const
+{
+    d->requireOpen();
+    if (position < 1 || position > d->viewSize())
+        raise(kInvalidArgument, detail::kInvalidArgumentText);
+    return d->valueAt(d->view[static_cast<std::size_t>(position - 1)], d->checkedIndex(column));
+}
+
 // ---------------------------------------------------------------------------------------------
 // Editing
 

@@ -119,6 +119,10 @@ public:
     QList<Platform::Field> Fields() const;
     QVariant Value(const QString &name) const;
     void SetValue(const QString &name, const QVariant &value);
+    // The value of a column in the row at a 1-based position (pending edits included), without
+    // moving the cursor: a view reads the rows it shows this way while the screen keeps its
+    // place. kInvalidArgument outside 1..RecordCount, kItemNotFound for a column out of range.
+    QVariant ValueAt(int position, int column) const;
 
     // The table that edits are written to: the first table after FROM when the catalogue has
     // it, unless set here (joins). Its key column comes from the catalogue.

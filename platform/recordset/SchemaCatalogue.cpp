@@ -3,6 +3,8 @@
 #include "platform/recordset/Connection.h"
 #include "platform/recordset/StatementAnalysis.h"
 
+#include "common/Variant.h"
+
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -155,22 +157,22 @@ int TypeCode(ColumnKind kind)
 {
     switch (kind) {
     case ColumnKind::Integer:
-        return 2;
+        return VarType::Integer;
     case ColumnKind::Double:
     case ColumnKind::Numeric:
-        return 5;
+        return VarType::Double;
     case ColumnKind::Currency:
-        return 6;
+        return VarType::Currency;
     case ColumnKind::Date:
     case ColumnKind::DateTime:
-        return 7;
+        return VarType::Date;
     case ColumnKind::Text:
     case ColumnKind::LongText:
-        return 8;
+        return VarType::String;
     case ColumnKind::Unknown:
         break;
     }
-    return 0;
+    return VarType::Empty;
 }
 
 // The kind as SQLite's rules of affinity read the type text, so that the catalogue and the

@@ -402,7 +402,7 @@ private:
             }
             setFields(chosen->Fields(), fields, name);
         }
-        const bool saved = wagers.Save(seasonId, dateText(date), false, period);
+        const bool saved = wagers.Save({.seasonID = seasonId, .dateOrWeek = dateText(date), .period = period});
         if (refusal) {
             *refusal = saved ? QString() : Why(wagers);
             return 0;

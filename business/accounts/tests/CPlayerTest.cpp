@@ -377,7 +377,7 @@ TEST_P(PlayerTest, FailuresAreRaisedUnderTheirOperationOrCountAsNoWagers)
         player.GetPlayers();
         ADD_FAILURE() << "no connection, no players";
     } catch (const CorbaltError &e) {
-        EXPECT_EQ(e.Number(), 0x800407D4u);
+        EXPECT_EQ(e.Number(), modCorbalt::kReadFailed);
         EXPECT_EQ(e.Source(), QStringLiteral("Get Players"));
         EXPECT_EQ(player.Errors(), QStringList{e.Description()});
     }

@@ -262,7 +262,7 @@ TEST_P(UserTest, AFailedLookUpNeverLetsATiedUserThrough)
         ADD_FAILURE() << "a failed look-up must be raised";
     } catch (const CorbaltError &e) {
         EXPECT_EQ(e.Source(), QStringLiteral("User Matches Player"));
-        EXPECT_EQ(e.Number(), 0x800407D4u);
+        EXPECT_EQ(e.Number(), modCorbalt::kReadFailed);
     }
     EXPECT_FALSE(user.Errors().isEmpty());
 }

@@ -1,5 +1,5 @@
 #include "business/accounts/CustomBetRules.h"
-#include "business/games/CSchedule.h"
+#include "business/datacore/OddsText.h"
 #include "common/tests/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -57,7 +57,7 @@ TEST(CustomBetRules, OddsByKindAndTheirStoredForm)
 TEST(CustomBetRules, FractionalOddsLeaveTheMessageAloneWhenValid)
 {
     QString message = QStringLiteral("earlier");
-    EXPECT_TRUE(CSchedule::ValidOdds(QStringLiteral("2/1"), message));
+    EXPECT_TRUE(OddsText::ValidFractionalOdds(QStringLiteral("2/1"), message));
     EXPECT_EQ(message, QStringLiteral("earlier"));
 }
 

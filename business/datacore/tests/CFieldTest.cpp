@@ -75,26 +75,26 @@ TEST(FieldWriteValue, NumbersStrictlyFromTheirTextAndBlanksAsTheClassSays)
     };
     const QVariant refused;
     const Row rows[] = {
-        {"integer", 2, " 42 ", 42},
-        {"integer with separators", 2, "1,234", 1234},
-        {"negative integer", 2, "-7", -7},
-        {"integer beyond 32 bits", 2, "5000000000", QVariant(qlonglong(5000000000))},
-        {"fraction in an integer", 2, "2.5", refused},
-        {"integer with trailing junk", 2, "12abc", refused},
-        {"money sign in an integer", 2, "$25", refused},
-        {"double", 5, " 2.5 ", 2.5},
-        {"double with separators", 5, "1,234.50", 1234.5},
-        {"double with junk", 5, "1.5x", refused},
-        {"double of words", 5, "abc", refused},
-        {"money with separators", 6, "1,234.50", QVariant::fromValue(Currency::FromRaw(12345000))},
-        {"money with a dollar sign", 6, "$25", QVariant::fromValue(Currency::FromRaw(250000))},
-        {"money rounded half to even", 6, "0.00025", QVariant::fromValue(Currency::FromRaw(2))},
-        {"money in parentheses", 6, "(12.00)", QVariant::fromValue(Currency::FromRaw(-120000))},
-        {"money of words", 6, "ten", refused},
-        {"money with junk", 6, "25 dollars", refused},
-        {"money beyond the range", 6, "99999999999999999999", refused},
-        {"text stays as it stands", 8, " x ", QStringLiteral(" x ")},
-        {"unknown type stays as it stands", 0, "abc", QStringLiteral("abc")},
+        {"integer", VarType::Integer, " 42 ", 42},
+        {"integer with separators", VarType::Integer, "1,234", 1234},
+        {"negative integer", VarType::Integer, "-7", -7},
+        {"integer beyond 32 bits", VarType::Integer, "5000000000", QVariant(qlonglong(5000000000))},
+        {"fraction in an integer", VarType::Integer, "2.5", refused},
+        {"integer with trailing junk", VarType::Integer, "12abc", refused},
+        {"money sign in an integer", VarType::Integer, "$25", refused},
+        {"double", VarType::Double, " 2.5 ", 2.5},
+        {"double with separators", VarType::Double, "1,234.50", 1234.5},
+        {"double with junk", VarType::Double, "1.5x", refused},
+        {"double of words", VarType::Double, "abc", refused},
+        {"money with separators", VarType::Currency, "1,234.50", QVariant::fromValue(Currency::FromRaw(12345000))},
+        {"money with a dollar sign", VarType::Currency, "$25", QVariant::fromValue(Currency::FromRaw(250000))},
+        {"money rounded half to even", VarType::Currency, "0.00025", QVariant::fromValue(Currency::FromRaw(2))},
+        {"money in parentheses", VarType::Currency, "(12.00)", QVariant::fromValue(Currency::FromRaw(-120000))},
+        {"money of words", VarType::Currency, "ten", refused},
+        {"money with junk", VarType::Currency, "25 dollars", refused},
+        {"money beyond the range", VarType::Currency, "99999999999999999999", refused},
+        {"text stays as it stands", VarType::String, " x ", QStringLiteral(" x ")},
+        {"unknown type stays as it stands", VarType::Empty, "abc", QStringLiteral("abc")},
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
@@ -112,7 +112,7 @@ TEST(FieldWriteValue, NumbersStrictlyFromTheirTextAndBlanksAsTheClassSays)
     }
 
     CField blank;
-    for (int type : {2, 5, 6}) {
+    for (int type : {VarType::Integer, VarType::Double, VarType::Currency}) {
         blank.SetDataType(type);
         blank.SetValue(QStringLiteral("   "));
         EXPECT_TRUE(Variant::IsNull(*FieldWriteValue(blank, Variant::Null()))) << type;
@@ -124,10 +124,10 @@ TEST(FieldWriteValue, ARefusedTextIsReportedByItsCaption)
 {
     CField field;
     field.SetName(QStringLiteral("CreditLimit"));
-    field.SetDataType(6);
+    field.SetDataType(VarType::Currency);
     EXPECT_EQ(FieldValueError(field), QStringLiteral("Credit Limit must be a number"));
     field.SetName(QStringLiteral("Teams"));
-    field.SetDataType(2);
+    field.SetDataType(VarType::Integer);
     EXPECT_EQ(FieldValueError(field), QStringLiteral("Number of Teams must be a whole number"));
 }
 
@@ -155,20 +155,20 @@ TEST_P(FieldLoaderTest, LoadsTrimmedValuesBesideWhatWasRead)
     EXPECT_EQ(fields.Item(QStringLiteral("PlayerID"))->Length(), 0);
     EXPECT_EQ(fields.Item(QStringLiteral("Alias"))->Value().toString(), QStringLiteral("Bob"));
     EXPECT_EQ(fields.Item(QStringLiteral("Alias"))->OriginalValue().toString(), QStringLiteral("  Bob  "));
-    EXPECT_EQ(fields.Item(QStringLiteral("Alias"))->DataType(), 8);
+    EXPECT_EQ(fields.Item(QStringLiteral("Alias"))->DataType(), VarType::String);
     EXPECT_EQ(fields.Item(QStringLiteral("Alias"))->Length(), 50);
     EXPECT_EQ(fields.Item(QStringLiteral("FirstName"))->Value().toString(), QString());
     EXPECT_FALSE(Variant::IsNull(fields.Item(QStringLiteral("FirstName"))->OriginalValue()));
     EXPECT_EQ(fields.Item(QStringLiteral("Notes"))->Value().toString(), QString());
     EXPECT_TRUE(Variant::IsNull(fields.Item(QStringLiteral("Notes"))->OriginalValue()));
-    EXPECT_EQ(fields.Item(QStringLiteral("Notes"))->DataType(), 0);
+    EXPECT_EQ(fields.Item(QStringLiteral("Notes"))->DataType(), VarType::Empty);
     EXPECT_EQ(fields.Item(QStringLiteral("CreditLimit"))->Value().toString(), QStringLiteral("250.5"));
-    EXPECT_EQ(fields.Item(QStringLiteral("CreditLimit"))->DataType(), 0);
+    EXPECT_EQ(fields.Item(QStringLiteral("CreditLimit"))->DataType(), VarType::Empty);
     EXPECT_FALSE(FieldsChanged(fields, QStringLiteral("PlayerID*")));
 
     CFields wagerStyle;
     LoadFields(wagerStyle, rst, FieldTypeRules{true, false, true});
-    EXPECT_EQ(wagerStyle.Item(QStringLiteral("CreditLimit"))->DataType(), 6);
+    EXPECT_EQ(wagerStyle.Item(QStringLiteral("CreditLimit"))->DataType(), VarType::Currency);
 }
 
 CORBALT_INSTANTIATE_BACKENDS(FieldLoaderTest);

@@ -153,7 +153,7 @@ protected:
             return QStringLiteral("not loaded");
         clerk.Item(1)->Fields().Item(QStringLiteral("ExtWagerID"))->SetValue(QStringLiteral("edited %1").arg(wagerID));
         try {
-            if (!clerk.Save(season, date(0), true, 0, true)) {
+            if (!clerk.Save({.seasonID = season, .dateOrWeek = date(0), .noRefresh = true, .ignoreLimits = true})) {
                 QStringList why = clerk.Errors() + clerk.Item(1)->Errors() + clerk.Item(1)->Picks().Errors();
                 return QStringLiteral("refused: ") + why.join(u';');
             }
@@ -338,7 +338,7 @@ TEST_P(CWagersGradingTest, AWagerThatFailsIsLeftAsItWasAndTheOthersAreCommitted)
         wagers.UpdateResults(season, date(0), 0);
         ADD_FAILURE() << "a wager that failed must be raised at the end";
     } catch (const CorbaltError &e) {
-        EXPECT_EQ(e.Number(), 0x800407D8u);
+        EXPECT_EQ(e.Number(), Settlement::kGradingFailed);
         EXPECT_EQ(e.Source(), QStringLiteral("Updating Results"));
         EXPECT_TRUE(e.Description().contains(QStringLiteral("1 of 4"))) << e.Description().toStdString();
         EXPECT_TRUE(e.Description().contains(QString::number(ids[2]))) << e.Description().toStdString();
@@ -614,7 +614,7 @@ TEST_P(CWagersGradingTest, OddsChangedBetweenTwoSavesOfOneCollectionAreUsed)
     ASSERT_TRUE(clerk.GetWagers(w, WagerSearchType::Normal, season, date(0)));
     const auto saveWith = [&](const QString &ext) {
         clerk.Item(1)->Fields().Item(QStringLiteral("ExtWagerID"))->SetValue(ext);
-        EXPECT_TRUE(clerk.Save(season, date(0), false, 0, true));
+        EXPECT_TRUE(clerk.Save({.seasonID = season, .dateOrWeek = date(0), .ignoreLimits = true}));
     };
     saveWith(QStringLiteral("first"));
     EXPECT_EQ(money("PayOut", w), Money("260")); // 13/5

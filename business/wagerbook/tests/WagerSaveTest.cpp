@@ -79,7 +79,7 @@ TEST_P(WagerSaveTest, AddNewHoldsOnePendingWagerUnderATemporaryKey)
         ADD_FAILURE() << "no season taken";
     } catch (const CorbaltError &e) {
         EXPECT_EQ(e.Description(), QStringLiteral("A season is required."));
-        EXPECT_EQ(e.Number(), 0x800407D6u);
+        EXPECT_EQ(e.Number(), CWagers::kSeasonRequired);
     }
     EXPECT_THROW(wagers.AddNew(sea, QString()), CorbaltError);
 
@@ -165,7 +165,7 @@ TEST_P(WagerSaveTest, AHalfWagerKeepsItsPeriodAcrossReloadAndSave)
     line(g1, 2);
     CWagers wagers;
     ASSERT_NE(enter(wagers, QStringLiteral("50"), pat, g1, 2), nullptr);
-    ASSERT_TRUE(wagers.Save(sea, dayText, false, 2)) << why(wagers);
+    ASSERT_TRUE(wagers.Save({.seasonID = sea, .dateOrWeek = dayText, .period = 2})) << why(wagers);
     const int w = wagers.SaveOutcomes().first().wagerID;
     EXPECT_EQ(key(QStringLiteral("SELECT Period FROM Wager WHERE WagerID = ?"), {w}), 2);
 
@@ -173,9 +173,28 @@ TEST_P(WagerSaveTest, AHalfWagerKeepsItsPeriodAcrossReloadAndSave)
     ASSERT_NE(stored, nullptr);
     EXPECT_EQ(stored->Fields().Item(QStringLiteral("Period"))->Value().toString(), QStringLiteral("2"));
     stored->Fields().Item(QStringLiteral("WagerAmt"))->SetValue(QStringLiteral("60"));
-    ASSERT_TRUE(wagers.Save(sea, dayText, false, 2)) << why(wagers);
+    ASSERT_TRUE(wagers.Save({.seasonID = sea, .dateOrWeek = dayText, .period = 2})) << why(wagers);
     EXPECT_EQ(key(QStringLiteral("SELECT Period FROM Wager WHERE WagerID = ?"), {w}), 2);
     EXPECT_EQ(money(scalar(QStringLiteral("SELECT WagerAmt FROM Wager WHERE WagerID = ?"), {w})), Currency::FromUnits(60));
+}
+
+// The named options default as the positional arguments do: the limits are checked unless
+// ignored, and the period reaches the stored wager.
+TEST_P(WagerSaveTest, SaveOptionsTakeWhatThePositionalSaveTakes)
+{
+    line(g1, 2);
+    limits(pat, Variant::Null(), QVariant::fromValue(Currency::FromUnits(500)));
+    CWagers wagers;
+    ASSERT_NE(enter(wagers, QStringLiteral("600"), pat, g1, 2), nullptr);
+    EXPECT_FALSE(wagers.Save({.seasonID = sea, .dateOrWeek = dayText, .period = 2}));
+    EXPECT_EQ(count(QStringLiteral("Wager")), 0);
+
+    ASSERT_TRUE(wagers.Save({.seasonID = sea, .dateOrWeek = dayText, .period = 2, .ignoreLimits = true}))
+        << why(wagers);
+    ASSERT_EQ(wagers.SaveOutcomes().size(), 1);
+    EXPECT_EQ(wagers.SaveOutcomes().first().kind, CWagers::SaveOutcome::Saved);
+    const int w = wagers.SaveOutcomes().first().wagerID;
+    EXPECT_EQ(key(QStringLiteral("SELECT Period FROM Wager WHERE WagerID = ?"), {w}), 2);
 }
 
 TEST_P(WagerSaveTest, PicksThatCannotBeWrittenLeaveNoWagerAndTheWagerAsItWas)

@@ -334,7 +334,7 @@ TEST_P(WagerXmlTest, AMissingElementEndsTheImportAndKeepsTheWagersBeforeIt)
             wagers.XMLImport(file, true);
             ADD_FAILURE() << "the import went on";
         } catch (const CorbaltError &e) {
-            EXPECT_EQ(e.Number(), 0x800407DAu);
+            EXPECT_EQ(e.Number(), CWagers::kXmlFileFailed);
             EXPECT_EQ(e.Source(), QStringLiteral("Import XML file"));
         }
         EXPECT_EQ(count(QStringLiteral("Wager")), c.stored);
@@ -492,7 +492,7 @@ TEST_P(WagerXmlTest, AListOfKeysMarksNothingAndAnAppendKeepsTheFirstRoot)
         wagers.XMLExport(other, &first, false, false, true);
         ADD_FAILURE() << "the export went on";
     } catch (const CorbaltError &e) {
-        EXPECT_EQ(e.Number(), 0x800407DAu);
+        EXPECT_EQ(e.Number(), CWagers::kXmlFileFailed);
         EXPECT_EQ(e.Source(), QStringLiteral("Export XML file"));
     }
     EXPECT_EQ(readText(other), QStringLiteral("<Lines/>"));

@@ -173,6 +173,25 @@ TEST_P(FilterSortTest, FilterAndSortWorkTogetherAndSurviveRequery)
                            QStringLiteral("charlie")}));
 }
 
+// A view reads the rows by position in filter and sort order, pending edits included, while the
+// screen's cursor stays put.
+TEST_P(FilterSortTest, ValueAtReadsTheShownRowsWithoutMovingTheCursor)
+{
+    rs.SetFilter(QStringLiteral("Active = 1"));
+    rs.SetSort(QStringLiteral("Alias DESC"));
+    rs.MoveLast();
+    rs.SetValue(QStringLiteral("FirstName"), QStringLiteral("Al")); // alpha, pending
+    QStringList aliases; // column 1
+    for (int position = 1; position <= rs.RecordCount(); ++position)
+        aliases << rs.ValueAt(position, 1).toString();
+    EXPECT_EQ(aliases, (QStringList{QStringLiteral("O'Neil"), QStringLiteral("Bravo"), QStringLiteral("alpha")}));
+    EXPECT_EQ(rs.ValueAt(3, 2), QVariant(QStringLiteral("Al")));
+    EXPECT_EQ(rs.AbsolutePosition(), 3);
+    EXPECT_EQ(ErrorNumber([&] { rs.ValueAt(0, 1); }), kInvalidArgument);
+    EXPECT_EQ(ErrorNumber([&] { rs.ValueAt(4, 1); }), kInvalidArgument);
+    EXPECT_EQ(ErrorNumber([&] { rs.ValueAt(1, 7); }), kItemNotFound);
+}
+
 CORBALT_INSTANTIATE_BACKENDS(FilterSortTest);
 
 } // namespace

@@ -1,6 +1,6 @@
 #include "business/weblines/CWebLines.h"
-#include "business/webscores/CWebDownloadSites.h"
-#include "business/webscores/CWebTranslations.h"
+#include "business/weblines/CWebDownloadSites.h"
+#include "business/weblines/CWebTranslations.h"
 
 #include "business/weblines/frmWeb.h"
 #include "common/CorbaltError.h"

@@ -1,4 +1,4 @@
-#include "business/webscores/CWebListDownload.h"
+#include "business/weblines/CWebListDownload.h"
 
 #include "business/weblines/frmStatus.h"
 #include "business/weblines/frmWeb.h"

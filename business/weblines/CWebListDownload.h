@@ -1,6 +1,7 @@
 #pragma once
 
 #include "business/weblines/CWebFrame.h"
+#include "common/CorbaltError.h"
 #include "platform/web/XmlDocument.h"
 
 #include <functional>
@@ -16,7 +17,7 @@ class CWebListDownload : public CWebFrame
     Q_OBJECT
 public:
     // An unexpected failure of the Get method (object error 2002).
-    static constexpr std::uint32_t kGetFailed = 0x800407D2u;
+    static constexpr std::uint32_t kGetFailed = ObjectError(2002);
     static const QString kSportMissing;  // "Sport ID is missing"
     static const QString kSportNotFound; // "Sport not found in the database"
     // The one site whose list is read.

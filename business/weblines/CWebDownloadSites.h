@@ -1,6 +1,6 @@
 #pragma once
 
-#include "business/webscores/CWebListDownload.h"
+#include "business/weblines/CWebListDownload.h"
 
 namespace Corbalt {
 

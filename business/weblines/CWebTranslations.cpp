@@ -1,4 +1,4 @@
-#include "business/webscores/CWebTranslations.h"
+#include "business/weblines/CWebTranslations.h"
 
 #include "business/datacore/modCorbalt.h"
 #include "business/reference/CTeam.h"

@@ -1,4 +1,4 @@
-#include "business/webscores/CWebDownloadSites.h"
+#include "business/weblines/CWebDownloadSites.h"
 
 #include "business/weblines/frmStatus.h"
 #include "common/Conversion.h"

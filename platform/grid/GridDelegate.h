@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QStyledItemDelegate>
+
+namespace Corbalt::Platform {
+
+// The editors of a grid's cells, as the column layout of its RecordsetModel asks: a text box by
+// default, combo boxes for lists, none for check boxes (the view toggles those), or the column's
+// own. Painting is the styled delegate's.
+class GridDelegate : public QStyledItemDelegate
+{
+    Q_OBJECT
+public:
+    explicit GridDelegate(QObject *parent = nullptr);
+
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+    void setEditorData(QWidget *editor, const QModelIndex &index) const override;
+    void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override;
+
+private slots:
+    void commitAndClose();
+};
+
+} // namespace Corbalt::Platform
