@@ -102,8 +102,8 @@ int SmallBook::SportRow::Add()
 int SmallBook::TeamRow::Add()
 {
     const QString name = m_name.isEmpty() ? QStringLiteral("Team %1").arg(m_book.NextNumber()) : m_name;
-    return key(m_book, QStringLiteral("INSERT INTO Team (Team, SportID, Editable) VALUES (?, ?, 1) RETURNING TeamID"),
-               {name, m_sport})
+    return key(m_book, QStringLiteral("INSERT INTO Team (Team, SportID, Editable) VALUES (?, ?, ?) RETURNING TeamID"),
+               {name, m_sport, m_editable ? 1 : 0})
         .toInt();
 }
 

@@ -118,12 +118,15 @@ public:
     explicit TeamRow(SmallBook &book) : m_book(book) {}
     TeamRow &Name(const QString &name) { m_name = name; return *this; }
     TeamRow &Sport(int sportID) { m_sport = sportID; return *this; }
+    // Installed teams cannot be edited by the user.
+    TeamRow &Editable(bool on) { m_editable = on; return *this; }
     int Add(); // TeamID
 
 private:
     SmallBook &m_book;
     QString m_name; // "Team <n>"
     int m_sport = SmallBookKeys::kNFL;
+    bool m_editable = true;
 };
 
 class SmallBook::SeasonRow

@@ -5,7 +5,7 @@
 #include "app/shell/frmMaintenance.h"
 #include "app/tests/ShellTestSupport.h"
 #include "business/accounts/PasswordHash.h"
-#include "business/accounts/tests/QuickHashes.h"
+#include "testing/QuickHashes.h"
 #include "controls/hyperlink/HyperlinkLabel.h"
 #include "platform/recordset/Command.h"
 #include "testing/PromptRecorder.h"

@@ -5,7 +5,7 @@
 #include "app/shell/frmManager.h"
 #include "app/shell/frmUserMaint.h"
 #include "business/accounts/PasswordHash.h"
-#include "business/accounts/tests/QuickHashes.h"
+#include "testing/QuickHashes.h"
 #include "common/CCommon.h"
 #include "common/Variant.h"
 #include "platform/recordset/Command.h"

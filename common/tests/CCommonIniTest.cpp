@@ -1,6 +1,6 @@
 #include "common/CCommon.h"
 
-#include "TestSupport.h"
+#include "testing/TestSupport.h"
 #include "UtilityTestSupport.h"
 
 #include <QDir>

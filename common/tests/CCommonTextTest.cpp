@@ -2,7 +2,7 @@
 #include "common/CCommon.h"
 #include "common/Variant.h"
 
-#include "TestSupport.h"
+#include "testing/TestSupport.h"
 #include "UtilityTestSupport.h"
 #include "testing/PromptRecorder.h"
 

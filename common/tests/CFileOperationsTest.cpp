@@ -1,6 +1,6 @@
 #include "common/CFileOperations.h"
 
-#include "TestSupport.h"
+#include "testing/TestSupport.h"
 #include "testing/PromptRecorder.h"
 
 #include <gtest/gtest.h>

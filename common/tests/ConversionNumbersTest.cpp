@@ -1,4 +1,4 @@
-#include "TestSupport.h"
+#include "testing/TestSupport.h"
 
 #include "common/Conversion.h"
 #include "common/RuntimeErrors.h"

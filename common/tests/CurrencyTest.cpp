@@ -1,4 +1,4 @@
-#include "TestSupport.h"
+#include "testing/TestSupport.h"
 
 #include "common/Currency.h"
 #include "common/RuntimeErrors.h"

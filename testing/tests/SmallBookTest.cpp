@@ -13,7 +13,7 @@
 #include "business/wagerbook/CWagers.h"
 #include "common/Currency.h"
 #include "common/Variant.h"
-#include "common/tests/TestSupport.h"
+#include "testing/TestSupport.h"
 #include "platform/recordset/Command.h"
 #include "platform/recordset/Recordset.h"
 #include "platform/recordset/SqlDialect.h"

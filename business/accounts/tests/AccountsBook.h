@@ -3,7 +3,7 @@
 #include "common/CCommon.h"
 #include "common/Currency.h"
 #include "common/Variant.h"
-#include "common/tests/TestSupport.h"
+#include "testing/TestSupport.h"
 #include "platform/recordset/Command.h"
 #include "testing/DbFixture.h"
 

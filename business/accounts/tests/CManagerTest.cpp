@@ -22,7 +22,7 @@ TEST(CManagerValidateVig, AcceptsSignedWholeNumbersAndEven)
 }
 
 #include "business/accounts/PasswordHash.h"
-#include "business/accounts/tests/QuickHashes.h"
+#include "testing/QuickHashes.h"
 #include "business/datacore/modCorbalt.h"
 #include "common/Currency.h"
 #include "common/Variant.h"

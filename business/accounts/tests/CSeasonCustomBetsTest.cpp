@@ -1,7 +1,7 @@
 #include "business/accounts/CReverse.h"
 #include "business/accounts/CSeasonCustomBets.h"
 #include "business/reference/CSeason.h"
-#include "business/reference/tests/ReferenceFixture.h"
+#include "testing/ReferenceFixture.h"
 #include "testing/ListBoxRecorder.h"
 
 using namespace Corbalt;

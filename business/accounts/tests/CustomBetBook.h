@@ -1,7 +1,7 @@
 #pragma once
 
 #include "business/accounts/CCustomBets.h"
-#include "common/tests/TestSupport.h"
+#include "testing/TestSupport.h"
 #include "platform/recordset/Command.h"
 #include "testing/DbFixture.h"
 

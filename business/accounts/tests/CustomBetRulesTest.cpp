@@ -1,6 +1,6 @@
 #include "business/accounts/CustomBetRules.h"
 #include "business/datacore/OddsText.h"
-#include "common/tests/TestSupport.h"
+#include "testing/TestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "business/accounts/PasswordHash.h"
-#include "business/accounts/tests/QuickHashes.h"
+#include "testing/QuickHashes.h"
 
 #include <gtest/gtest.h>
 

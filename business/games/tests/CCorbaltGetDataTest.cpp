@@ -1,6 +1,6 @@
 #include "business/datacore/CCorbalt.h"
 #include "business/reference/CSeason.h"
-#include "business/reference/tests/ReferenceFixture.h"
+#include "testing/ReferenceFixture.h"
 #include "platform/recordset/Command.h"
 #include "testing/DbFixture.h"
 #include "testing/ListBoxRecorder.h"

@@ -1,6 +1,6 @@
 #include "business/games/CSchedules.h"
 #include "business/reference/CSeason.h"
-#include "business/reference/tests/ReferenceFixture.h"
+#include "testing/ReferenceFixture.h"
 
 #include "common/Conversion.h"
 

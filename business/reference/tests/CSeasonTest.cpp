@@ -1,5 +1,5 @@
 #include "business/reference/CSeason.h"
-#include "business/reference/tests/ReferenceFixture.h"
+#include "testing/ReferenceFixture.h"
 
 #include "common/Conversion.h"
 #include "common/Variant.h"

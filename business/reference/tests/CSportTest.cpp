@@ -1,5 +1,5 @@
 #include "business/reference/CSport.h"
-#include "business/reference/tests/ReferenceFixture.h"
+#include "testing/ReferenceFixture.h"
 
 #include "common/Variant.h"
 

@@ -1,5 +1,5 @@
 #include "business/reference/CTeamTranslate.h"
-#include "business/reference/tests/ReferenceFixture.h"
+#include "testing/ReferenceFixture.h"
 
 using namespace Corbalt;
 

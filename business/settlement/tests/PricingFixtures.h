@@ -1,7 +1,7 @@
 #pragma once
 
 #include "business/settlement/Pricing.h"
-#include "common/tests/TestSupport.h"
+#include "testing/TestSupport.h"
 
 #include <initializer_list>
 #include <optional>

@@ -4,7 +4,7 @@
 #include "platform/recordset/Command.h"
 #include "testing/DbFixture.h"
 
-#include "common/tests/TestSupport.h"
+#include "testing/TestSupport.h"
 
 #include <gtest/gtest.h>
 

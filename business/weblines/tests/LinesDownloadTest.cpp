@@ -11,7 +11,7 @@
 #include "testing/TestClock.h"
 #include "testing/WebProgressRecorder.h"
 
-#include "common/tests/TestSupport.h"
+#include "testing/TestSupport.h"
 
 #include <QTimeZone>
 

@@ -2,7 +2,7 @@
 
 #include "platform/web/XmlDocument.h"
 
-#include "common/tests/TestSupport.h"
+#include "testing/TestSupport.h"
 
 #include <QFile>
 

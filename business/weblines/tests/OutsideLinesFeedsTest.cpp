@@ -3,7 +3,7 @@
 #include "business/weblines/LinesFeedText.h"
 #include "testing/TestClock.h"
 
-#include "common/tests/TestSupport.h"
+#include "testing/TestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 
 #include "common/CorbaltError.h"
 
-#include "common/tests/TestSupport.h"
+#include "testing/TestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 
 #include "testing/WebProgressRecorder.h"
 
-#include "common/tests/TestSupport.h"
+#include "testing/TestSupport.h"
 
 #include <gtest/gtest.h>
 

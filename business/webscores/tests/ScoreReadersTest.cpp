@@ -1,6 +1,6 @@
 #include "business/webscores/CWebScores.h"
 
-#include "common/tests/TestSupport.h"
+#include "testing/TestSupport.h"
 
 #include <gtest/gtest.h>
 

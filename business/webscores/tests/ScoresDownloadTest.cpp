@@ -10,7 +10,7 @@
 #include "testing/LoopbackFeedServer.h"
 #include "testing/WebProgressRecorder.h"
 
-#include "common/tests/TestSupport.h"
+#include "testing/TestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "business/webscores/CWebSchedule.h"
 
-#include "business/reference/tests/ReferenceFixture.h"
+#include "testing/ReferenceFixture.h"
 #include "business/weblines/frmStatus.h"
 #include "common/CCommon.h"
 #include "common/Conversion.h"

@@ -9,7 +9,8 @@
 
 namespace Corbalt::Testing {
 
-// Rows of the book written straight to the database, for the sport, team and translation tests.
+// Rows of the book for the sport, team and translation tests: sports, teams and seasons from the
+// small book, the rest written straight to the database.
 class ReferenceTest : public BackendTest
 {
 protected:
@@ -23,14 +24,10 @@ protected:
         return Platform::Command(db()).ExecuteScalar(sql, values);
     }
 
-    int sport(const QString &name)
-    {
-        return key(QStringLiteral("INSERT INTO Sport (Sport) VALUES (?) RETURNING SportID"), {name});
-    }
+    int sport(const QString &name) { return book().Sport().Name(name).Add(); }
     int team(int sportID, const QString &name, int editable = 1)
     {
-        return key(QStringLiteral("INSERT INTO Team (Team, SportID, Editable) VALUES (?, ?, ?) RETURNING TeamID"),
-                   {name, sportID, editable});
+        return book().Team().Sport(sportID).Name(name).Editable(editable != 0).Add();
     }
     int translation(int sportID, int teamID, const QString &text)
     {
@@ -40,8 +37,7 @@ protected:
     }
     int season(int sportID, int year)
     {
-        return key(QStringLiteral("INSERT INTO Season (Year, SportID, BetStyleID) VALUES (?, ?, 1) RETURNING SeasonID"),
-                   {year, sportID});
+        return book().Season().Sport(sportID).Year(year).BetStyle(SmallBookKeys::kPointSpread).Add();
     }
     int game(int seasonID, int awayID, int homeID)
     {
