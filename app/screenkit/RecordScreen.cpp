@@ -45,6 +45,17 @@ Control *Bind(QMap<int, Control *> &array, const char *name, int index, const QS
     return box;
 }
 
+// The index of a control in its array; -1 when it is not there.
+template <typename Control>
+int KeyOf(const QMap<int, Control *> &array, const QWidget *control)
+{
+    for (auto it = array.cbegin(); it != array.cend(); ++it) {
+        if (it.value() == control)
+            return it.key();
+    }
+    return -1;
+}
+
 // On for any true value, off for null or a value no flag can take.
 bool checkedBy(const QVariant &value)
 {
@@ -262,25 +273,10 @@ QWidget *RecordScreen::boundControl(QWidget *widget) const
 int RecordScreen::IndexOf(const QWidget *control) const
 {
     control = boundControl(const_cast<QWidget *>(control));
-    for (auto it = m_txt.cbegin(); it != m_txt.cend(); ++it) {
-        if (it.value() == control)
-            return it.key();
-    }
-    for (auto it = m_cbo.cbegin(); it != m_cbo.cend(); ++it) {
-        if (it.value() == control)
-            return it.key();
-    }
-    for (auto it = m_chk.cbegin(); it != m_chk.cend(); ++it) {
-        if (it.value() == control)
-            return it.key();
-    }
-    for (auto it = m_lu.cbegin(); it != m_lu.cend(); ++it) {
-        if (it.value() == control)
-            return it.key();
-    }
-    for (auto it = m_dt.cbegin(); it != m_dt.cend(); ++it) {
-        if (it.value() == control)
-            return it.key();
+    for (const int index :
+         {KeyOf(m_txt, control), KeyOf(m_cbo, control), KeyOf(m_chk, control), KeyOf(m_lu, control), KeyOf(m_dt, control)}) {
+        if (index >= 0)
+            return index;
     }
     return -1;
 }
