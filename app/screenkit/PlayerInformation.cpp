@@ -179,14 +179,21 @@ void ShowPlayerInformation(const Platform::Connection &connection, qint32 lPlaye
         return;
     }
     frmMessage &window = frmMessage::Shared();
+    SetUpPlayerInformation(window, text, sName);
+    window.ShowMessage();
+}
+
+void SetUpPlayerInformation(frmMessage &window, const QString &text, const QString &sName)
+{
     window.SetText(text);
     window.SetCaption(sName + QStringLiteral("'s Information"));
     window.SetMessageStyle(MsgBox::Information);
-    window.SetMessageFontName(QStringLiteral("Arial"));
+    // The rules and blocks are laid out in characters, 80 to the line: a fixed-pitch font keeps
+    // them in line, and the window widens to the whole rule.
+    window.SetMessageFontName(QStringLiteral("Courier New"));
     window.SetFormWidth(8800);
     window.SetFormHeight(7400);
     window.SetWordWrap(true);
-    window.ShowMessage();
 }
 
 } // namespace Corbalt::ScreenKit

@@ -7,6 +7,8 @@
 
 namespace Corbalt::ScreenKit {
 
+class frmMessage;
+
 // A player's credit figures: his credit and wager limits (0 or less: unlimited) and his balance
 // including pending wagers. All three start at 0; the balance is read only when there is a
 // credit limit. A failed read is raised: the caller says the credit is unknown, since zeros
@@ -22,6 +24,9 @@ QString PlayerInformationText(const Platform::Connection &connection, qint32 lPl
 // Shows that summary in the shared message window; nothing for a key of 0 or less. A failure is
 // shown as an error instead of the window.
 void ShowPlayerInformation(const Platform::Connection &connection, qint32 lPlayerID, const QString &sName);
+
+// Loads the message window with that summary and its settings, ready to be shown.
+void SetUpPlayerInformation(frmMessage &window, const QString &text, const QString &sName);
 
 // An amount as the texts for users write it: "$1,234.50".
 QString MoneyText(Currency amount);

@@ -1,5 +1,7 @@
 #include "app/screenkit/QtProgressWindow.h"
 
+#include "app/screenkit/WindowSize.h"
+
 #include <QApplication>
 #include <QLabel>
 #include <QProgressBar>
@@ -25,7 +27,7 @@ QtProgressWindow::QtProgressWindow(QWidget *parent)
     layout->addWidget(m_bar);
     layout->addWidget(m_wait);
     setModal(false);
-    setFixedSize(397, 135); // 5955 x 2025 twips
+    SizeFromLayout(*this, QSize(5955, 2025));
 }
 
 void QtProgressWindow::Start(const QString &caption, int maximum)

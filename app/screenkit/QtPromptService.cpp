@@ -1,5 +1,7 @@
 #include "app/screenkit/QtPromptService.h"
 
+#include "app/screenkit/Icons.h"
+
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
@@ -33,19 +35,26 @@ QList<Button> buttonsOf(int style)
     }
 }
 
-QMessageBox::Icon iconOf(int style)
+// The box's kind of icon and the program's own picture of it, shown whatever the desktop's theme.
+struct StyleIcon
+{
+    QMessageBox::Icon kind;
+    QString picture; // empty: none
+};
+
+StyleIcon iconOf(int style)
 {
     switch (style & MsgBox::IconMask) {
     case MsgBox::Critical:
-        return QMessageBox::Critical;
+        return {QMessageBox::Critical, QStringLiteral("critical")};
     case MsgBox::Question:
-        return QMessageBox::Question;
+        return {QMessageBox::Question, QStringLiteral("question")};
     case MsgBox::Exclamation:
-        return QMessageBox::Warning;
+        return {QMessageBox::Warning, QStringLiteral("warning")};
     case MsgBox::Information:
-        return QMessageBox::Information;
+        return {QMessageBox::Information, QStringLiteral("information")};
     default:
-        return QMessageBox::NoIcon;
+        return {QMessageBox::NoIcon, QString()};
     }
 }
 
@@ -53,7 +62,10 @@ QMessageBox::Icon iconOf(int style)
 
 int QtPromptService::Show(const QString &text, int style, const QString &title)
 {
-    QMessageBox box(iconOf(style), title, text, QMessageBox::NoButton, QApplication::activeWindow());
+    const StyleIcon icon = iconOf(style);
+    QMessageBox box(icon.kind, title, text, QMessageBox::NoButton, QApplication::activeWindow());
+    if (!icon.picture.isEmpty())
+        box.setIconPixmap(Icon(icon.picture).pixmap(32, 32));
     const QList<Button> buttons = buttonsOf(style);
     for (const Button &b : buttons)
         box.addButton(b.standard);

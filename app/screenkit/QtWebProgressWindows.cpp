@@ -1,5 +1,6 @@
 #include "app/screenkit/QtWebProgressWindows.h"
 
+#include "app/screenkit/WindowSize.h"
 #include "common/PromptService.h"
 
 #include <QApplication>
@@ -37,7 +38,7 @@ WebDownloadWindow::WebDownloadWindow(const QString &name, QWidget *parent)
     layout->addWidget(m_bar);
     layout->addWidget(wait);
     setWindowTitle(QStringLiteral("Downloading"));
-    setFixedSize(397, 135);
+    SizeFromLayout(*this, QSize(5955, 2025));
 }
 
 void WebDownloadWindow::ShowText(const WebProgressView::WindowText &text, bool showBar)

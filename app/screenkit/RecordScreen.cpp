@@ -1,9 +1,14 @@
 #include "app/screenkit/RecordScreen.h"
 
 #include "app/screenkit/ScreenHelpers.h"
+#include "app/screenkit/WindowSize.h"
 #include "common/Clock.h"
+#include "common/Conversion.h"
 #include "common/PromptService.h"
 #include "common/Variant.h"
+#include "controls/datepicker/DatePicker.h"
+#include "controls/lookup/Lookup.h"
+#include "platform/grid/DataGrid.h"
 
 #include <QCheckBox>
 #include <QColor>
@@ -17,7 +22,6 @@
 #include <QLocale>
 #include <QPalette>
 #include <QPointer>
-#include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -28,6 +32,29 @@ namespace {
 
 const char *const kDataField = "DataField";
 const char *const kKeyed = "Keyed";
+const QString kPromptPanel = QStringLiteral("Prompt");
+const QString kDatePanel = QStringLiteral("Date");
+
+// Names a bound control after its array and index and ties it to its column.
+template <typename Control>
+Control *Bind(QMap<int, Control *> &array, const char *name, int index, const QString &column, Control *box)
+{
+    box->setObjectName(QStringLiteral("%1_%2").arg(QLatin1String(name)).arg(index));
+    box->setProperty(kDataField, column);
+    array.insert(index, box);
+    return box;
+}
+
+// The index of a control in its array; -1 when it is not there.
+template <typename Control>
+int KeyOf(const QMap<int, Control *> &array, const QWidget *control)
+{
+    for (auto it = array.cbegin(); it != array.cend(); ++it) {
+        if (it.value() == control)
+            return it.key();
+    }
+    return -1;
+}
 
 // On for any true value, off for null or a value no flag can take.
 bool checkedBy(const QVariant &value)
@@ -84,77 +111,110 @@ RecordScreen::RecordScreen(const QString &kind, QWidget *parent)
     m_body = new QWidget(this);
     m_body->setObjectName(QStringLiteral("body"));
     layout->addWidget(m_body, 1);
-    m_stbStatus = new QStatusBar(this);
+    m_stbStatus = new KeyedStatusBar(this);
     m_stbStatus->setObjectName(QStringLiteral("stbStatus"));
     m_stbStatus->setSizeGripEnabled(true);
-    m_prompt = new QLabel(m_stbStatus);
-    m_prompt->setObjectName(QStringLiteral("Prompt"));
-    m_date = new QLabel(m_stbStatus);
-    m_date->setObjectName(QStringLiteral("Date"));
-    m_date->setAlignment(Qt::AlignCenter);
-    m_stbStatus->addWidget(m_prompt, 1);
-    m_stbStatus->addPermanentWidget(m_date);
+    PanelOptions prompt;
+    prompt.spring = true;
+    m_stbStatus->AddPanel(kPromptPanel, QString(), prompt);
+    PanelOptions date;
+    date.centred = true;
+    m_stbStatus->AddPanel(kDatePanel, QString(), date);
     layout->addWidget(m_stbStatus);
     RefreshDate();
+    SizeFromLayout(*this, QSize(0, 0));
 }
 
 RecordScreen::~RecordScreen() = default;
 
 QString RecordScreen::StatusPrompt() const
 {
-    return m_prompt->text();
+    return m_stbStatus->Text(kPromptPanel);
 }
 
 QString RecordScreen::StatusDate() const
 {
-    return m_date->text();
+    return m_stbStatus->Text(kDatePanel);
 }
 
 void RecordScreen::SetStatusPrompt(const QString &text)
 {
-    m_prompt->setText(text);
+    m_stbStatus->SetText(kPromptPanel, text);
 }
 
 void RecordScreen::RefreshDate()
 {
-    m_date->setText(QStringLiteral("  ") + QLocale::c().toString(Clock::Now().date(), QStringLiteral("MMMM d, yyyy")) +
-                    QStringLiteral("  "));
+    m_stbStatus->SetText(kDatePanel, QStringLiteral("  ") +
+                                         QLocale::c().toString(Clock::Now().date(), QStringLiteral("MMMM d, yyyy")) +
+                                         QStringLiteral("  "));
+}
+
+void RecordScreen::SetDesignSize(QSize twips)
+{
+    SizeFromLayout(*this, twips);
 }
 
 QLineEdit *RecordScreen::AddText(int index, const QString &column, QWidget *parent)
 {
-    auto *box = new QLineEdit(parent);
-    box->setObjectName(QStringLiteral("txtData_%1").arg(index));
-    box->setProperty(kDataField, column);
-    m_txt.insert(index, box);
-    return box;
+    return Bind(m_txt, "txtData", index, column, new QLineEdit(parent));
 }
 
 QComboBox *RecordScreen::AddCombo(int index, const QString &column, bool editable, bool keyed, QWidget *parent)
 {
-    auto *box = new QComboBox(parent);
-    box->setObjectName(QStringLiteral("cboData_%1").arg(index));
+    auto *box = Bind(m_cbo, "cboData", index, column, new QComboBox(parent));
     box->setEditable(editable);
     box->setInsertPolicy(QComboBox::NoInsert);
-    box->setProperty(kDataField, column);
     box->setProperty(kKeyed, keyed);
-    m_cbo.insert(index, box);
     return box;
 }
 
 QCheckBox *RecordScreen::AddCheck(int index, const QString &column, const QString &caption, QWidget *parent)
 {
-    auto *box = new QCheckBox(caption, parent);
-    box->setObjectName(QStringLiteral("chkData_%1").arg(index));
-    box->setProperty(kDataField, column);
-    m_chk.insert(index, box);
+    auto *box = Bind(m_chk, "chkData", index, column, new QCheckBox(caption, parent));
     connect(box, &QCheckBox::clicked, this, [this, index] { chkData_Click(index); });
     return box;
+}
+
+Controls::Lookup *RecordScreen::AddLookup(int index, const QString &column, QWidget *parent)
+{
+    return Bind(m_lu, "luData", index, column, new Controls::Lookup(parent));
+}
+
+Controls::DatePicker *RecordScreen::AddDate(int index, const QString &column, QWidget *parent)
+{
+    return Bind(m_dt, "dtData", index, column, new Controls::DatePicker(parent));
+}
+
+Platform::DataGrid *RecordScreen::AddChildGrid(int index, QWidget *parent)
+{
+    auto *grid = new Platform::DataGrid(parent);
+    grid->setObjectName(QStringLiteral("grdData_%1").arg(index));
+    m_grd.insert(index, grid);
+    return grid;
+}
+
+void RecordScreen::SetChildRows(int index, const Platform::Recordset &rows)
+{
+    if (Platform::DataGrid *grid = m_grd.value(index))
+        grid->SetRecordset(rows);
+}
+
+void RecordScreen::RefreshChildGrids()
+{
+    for (Platform::DataGrid *grid : std::as_const(m_grd)) {
+        // A grid not yet given rows, or whose rows were closed, shows none.
+        try {
+            grid->Refresh();
+        } catch (const CorbaltError &) {
+        }
+    }
 }
 
 QToolButton *RecordScreen::AddToolButton(const QString &key, const QString &toolTip, const QIcon &icon)
 {
     auto *button = new QToolButton(m_tlbSearch);
+    // Reached by its key and the mouse; Tab walks the fields.
+    button->setFocusPolicy(Qt::NoFocus);
     button->setObjectName(QStringLiteral("tlbSearch_") + key);
     button->setText(key);
     button->setToolTip(toolTip);
@@ -172,6 +232,22 @@ void RecordScreen::WatchKeys()
     const auto children = findChildren<QWidget *>();
     for (QWidget *child : children)
         child->installEventFilter(this);
+    // A lookup or date box settles its text when its text box loses the focus; its own filter
+    // goes first again, so that the screen writes the settled value.
+    for (Controls::Lookup *box : std::as_const(m_lu))
+        box->textBox()->installEventFilter(box);
+    for (Controls::DatePicker *box : std::as_const(m_dt))
+        box->textBox()->installEventFilter(box);
+}
+
+QWidget *RecordScreen::FirstField() const
+{
+    for (QWidget *widget = nextInFocusChain(); widget && widget != this; widget = widget->nextInFocusChain()) {
+        if (isAncestorOf(widget) && !widget->focusProxy() && (widget->focusPolicy() & Qt::TabFocus) &&
+            widget->isEnabled() && widget->isVisibleTo(this))
+            return widget;
+    }
+    return nullptr;
 }
 
 QString RecordScreen::ColumnOf(const QWidget *control) const
@@ -179,19 +255,28 @@ QString RecordScreen::ColumnOf(const QWidget *control) const
     return control ? control->property(kDataField).toString() : QString();
 }
 
+QWidget *RecordScreen::boundControl(QWidget *widget) const
+{
+    if (!widget)
+        return nullptr;
+    for (Controls::Lookup *box : m_lu) {
+        if (box == widget || box->textBox() == widget)
+            return box;
+    }
+    for (Controls::DatePicker *box : m_dt) {
+        if (box == widget || box->textBox() == widget)
+            return box;
+    }
+    return widget;
+}
+
 int RecordScreen::IndexOf(const QWidget *control) const
 {
-    for (auto it = m_txt.cbegin(); it != m_txt.cend(); ++it) {
-        if (it.value() == control)
-            return it.key();
-    }
-    for (auto it = m_cbo.cbegin(); it != m_cbo.cend(); ++it) {
-        if (it.value() == control)
-            return it.key();
-    }
-    for (auto it = m_chk.cbegin(); it != m_chk.cend(); ++it) {
-        if (it.value() == control)
-            return it.key();
+    control = boundControl(const_cast<QWidget *>(control));
+    for (const int index :
+         {KeyOf(m_txt, control), KeyOf(m_cbo, control), KeyOf(m_chk, control), KeyOf(m_lu, control), KeyOf(m_dt, control)}) {
+        if (index >= 0)
+            return index;
     }
     return -1;
 }
@@ -263,8 +348,33 @@ void RecordScreen::loadCheck(int index, QCheckBox *box)
     chkData_Click(index);
 }
 
+void RecordScreen::loadLookup(Controls::Lookup *box)
+{
+    const QString column = ColumnOf(box);
+    if (column.isEmpty())
+        return;
+    try {
+        const QVariant value = Row().Value(column);
+        box->SetValue(Variant::IsNull(value) || Variant::IsEmpty(value) ? -1 : Conv::CLng(value));
+    } catch (const CorbaltError &) {
+    }
+}
+
+void RecordScreen::loadDate(Controls::DatePicker *box)
+{
+    const QString column = ColumnOf(box);
+    if (column.isEmpty())
+        return;
+    try {
+        box->SetValue(Row().Value(column));
+    } catch (const CorbaltError &) {
+        // A value that is no date leaves the box as it was.
+    }
+}
+
 void RecordScreen::LoadControls()
 {
+    RefreshChildGrids();
     if (!hasCurrentRow())
         return;
     for (auto it = m_txt.cbegin(); it != m_txt.cend(); ++it)
@@ -273,6 +383,10 @@ void RecordScreen::LoadControls()
         loadCombo(it.key(), it.value());
     for (auto it = m_chk.cbegin(); it != m_chk.cend(); ++it)
         loadCheck(it.key(), it.value());
+    for (Controls::Lookup *box : std::as_const(m_lu))
+        loadLookup(box);
+    for (Controls::DatePicker *box : std::as_const(m_dt))
+        loadDate(box);
 }
 
 void RecordScreen::ValidateAllControls()
@@ -283,55 +397,65 @@ void RecordScreen::ValidateAllControls()
         cboData_Validate(index);
     for (const int index : m_chk.keys())
         chkData_Validate(index);
+    for (const int index : m_lu.keys())
+        luData_Validate(index);
+    for (const int index : m_dt.keys())
+        dtData_Validate(index);
+}
+
+void RecordScreen::writeColumn(const QWidget *box, const std::function<std::optional<QVariant>()> &value)
+{
+    const QString column = ColumnOf(box);
+    if (column.isEmpty() || !hasCurrentRow())
+        return;
+    try {
+        if (const std::optional<QVariant> written = value())
+            Row().SetValue(column, *written);
+    } catch (const CorbaltError &e) {
+        WriteFailed(e);
+    }
 }
 
 void RecordScreen::txtData_Validate(int index)
 {
-    QLineEdit *box = m_txt.value(index);
-    const QString column = ColumnOf(box);
-    if (column.isEmpty() || !hasCurrentRow())
-        return;
-    try {
-        Row().SetValue(column, box->text());
-    } catch (const CorbaltError &e) {
-        WriteFailed(e);
-    }
+    const QLineEdit *box = m_txt.value(index);
+    writeColumn(box, [box] { return QVariant(box->text()); });
 }
 
 void RecordScreen::cboData_Validate(int index)
 {
-    QComboBox *box = m_cbo.value(index);
-    const QString column = ColumnOf(box);
-    if (column.isEmpty() || !hasCurrentRow())
-        return;
-    try {
-        if (box->property(kKeyed).toBool()) {
-            // No entry chosen: the column keeps its value.
-            if (box->currentIndex() >= 0)
-                Row().SetValue(column, box->currentData());
-        } else {
-            Row().SetValue(column, box->currentText());
-        }
-    } catch (const CorbaltError &e) {
-        WriteFailed(e);
-    }
+    const QComboBox *box = m_cbo.value(index);
+    writeColumn(box, [box]() -> std::optional<QVariant> {
+        if (!box->property(kKeyed).toBool())
+            return box->currentText();
+        // No entry chosen: the column keeps its value.
+        if (box->currentIndex() < 0)
+            return std::nullopt;
+        return box->currentData();
+    });
 }
 
 void RecordScreen::chkData_Validate(int index)
 {
-    QCheckBox *box = m_chk.value(index);
-    const QString column = ColumnOf(box);
-    if (column.isEmpty() || !hasCurrentRow())
-        return;
-    try {
-        Row().SetValue(column, box->isChecked() ? 1 : 0);
-    } catch (const CorbaltError &e) {
-        WriteFailed(e);
-    }
+    const QCheckBox *box = m_chk.value(index);
+    writeColumn(box, [box] { return QVariant(box->isChecked() ? 1 : 0); });
+}
+
+void RecordScreen::luData_Validate(int index)
+{
+    const Controls::Lookup *box = m_lu.value(index);
+    writeColumn(box, [box] { return box->Value() == -1 ? Variant::Null() : QVariant(box->Value()); });
+}
+
+void RecordScreen::dtData_Validate(int index)
+{
+    const Controls::DatePicker *box = m_dt.value(index);
+    writeColumn(box, [box] { return box->Value(); });
 }
 
 void RecordScreen::Commit(QWidget *control)
 {
+    control = boundControl(control);
     const int index = IndexOf(control);
     if (index < 0)
         return;
@@ -341,6 +465,10 @@ void RecordScreen::Commit(QWidget *control)
         cboData_Validate(index);
     else if (m_chk.value(index) == control)
         chkData_Validate(index);
+    else if (m_lu.value(index) == control)
+        luData_Validate(index);
+    else if (m_dt.value(index) == control)
+        dtData_Validate(index);
 }
 
 void RecordScreen::WriteFailed(const CorbaltError &e)
@@ -372,7 +500,8 @@ void RecordScreen::Act(Action action)
     switch (action) {
     case Action::Save:
         ValidateAllControls();
-        SaveRecord();
+        if (SaveRecord())
+            RefreshChildGrids();
         break;
     case Action::Undo:
         if (enabled(QStringLiteral("Undo")))
@@ -400,7 +529,8 @@ void RecordScreen::ToolbarClick(const QString &key)
     // The toolbar takes no focus, so the box being typed in is committed here.
     if (key == QLatin1String("Save")) {
         ValidateAllControls();
-        SaveRecord();
+        if (SaveRecord())
+            RefreshChildGrids();
     } else if (key == QLatin1String("Undo")) {
         UndoChanges();
     } else if (key == QLatin1String("New")) {
@@ -511,10 +641,16 @@ void RecordScreen::closeEvent(QCloseEvent *event)
 void RecordScreen::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    // The opening size is the smallest the window gets.
+    // The opening size (from the layout) is the smallest the window gets.
     if (!m_sized) {
         m_sized = true;
         setMinimumSize(size());
+        // A screen that placed the focus itself keeps it.
+        QWidget *focus = focusWidget();
+        if (!focus || !focus->isVisibleTo(this) || m_tlbSearch->isAncestorOf(focus)) {
+            if (QWidget *first = FirstField())
+                first->setFocus(Qt::OtherFocusReason);
+        }
     }
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 
+#include "app/screenkit/KeyedStatusBar.h"
 #include "business/datacore/ListBox.h"
 #include "common/CorbaltError.h"
 #include "platform/recordset/Recordset.h"
@@ -15,9 +17,17 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
-class QStatusBar;
 class QToolBar;
 class QToolButton;
+
+namespace Corbalt::Controls {
+class DatePicker;
+class Lookup;
+} // namespace Corbalt::Controls
+
+namespace Corbalt::Platform {
+class DataGrid;
+}
 
 namespace Corbalt::ScreenKit {
 
@@ -38,14 +48,18 @@ private:
     QComboBox &m_combo;
 };
 
-// The screens that edit one record: text boxes, combo boxes and check boxes bound to the columns
-// of the record's current row (the txtData, cboData and chkData arrays, by index). LoadControls
-// fills them from the row; each control's check routine writes it back into the row when the
-// user leaves it, and code that changes a control commits it by calling the routine; nothing
-// reaches the database before the record's save. The window sees every key first: Enter and
+// The screens that edit one record: text boxes, combo boxes, check boxes, lookups (the column
+// holds the chosen row's key) and date boxes bound to the columns of the record's current row
+// (the txtData, cboData, chkData, luData and dtData arrays, by index), and grids of the record's
+// child rows (grdData). LoadControls fills them from the row; each control's check routine writes
+// it back into the row when the user leaves it, and code that changes a control commits it by
+// calling the routine; nothing reaches the database before the record's save. The child grids
+// show again after LoadControls and after a save. The window sees every key first: Enter and
 // Ctrl+S save, Ctrl+Z undo, Ctrl+N new, Ctrl+D delete (each only while its toolbar button is
-// enabled), Ctrl+H help, Esc and Ctrl+Q close. Closing commits the controls and, when the record
-// changed, asks whether to save it.
+// enabled), Ctrl+H help, Esc and Ctrl+Q close. The toolbar is reached by those keys and the mouse,
+// not by Tab: the window opens with the focus in its first field. It opens at the size its layout
+// asks for, at least its design size (SetDesignSize). Closing commits the controls and, when the
+// record changed, asks whether to save it.
 class RecordScreen : public QWidget
 {
     Q_OBJECT
@@ -62,7 +76,13 @@ public:
     QLineEdit *txtData(int index) const { return m_txt.value(index); }
     QComboBox *cboData(int index) const { return m_cbo.value(index); }
     QCheckBox *chkData(int index) const { return m_chk.value(index); }
+    Controls::Lookup *luData(int index) const { return m_lu.value(index); }
+    Controls::DatePicker *dtData(int index) const { return m_dt.value(index); }
+    Platform::DataGrid *grdData(int index) const { return m_grd.value(index); }
     QToolButton *ToolButton(const QString &key) const { return m_tools.value(key); }
+    // The status bar: the panels "Prompt" (the room left) and "Date" (centred); a screen adds
+    // its own by key.
+    KeyedStatusBar &StatusBar() const { return *m_stbStatus; }
     QString StatusPrompt() const;
     QString StatusDate() const;
 
@@ -77,6 +97,11 @@ public:
     virtual void txtData_Validate(int index);
     virtual void cboData_Validate(int index);
     virtual void chkData_Validate(int index);
+    // A lookup writes its row's key, null when it has none; a date box its date or null.
+    virtual void luData_Validate(int index);
+    virtual void dtData_Validate(int index);
+    // Every child grid shows its rows again (after the rows were read or written).
+    void RefreshChildGrids();
     // A user's click of a check box (after its state changed).
     virtual void chkData_Click(int index) { (void)index; }
 
@@ -142,9 +167,20 @@ protected:
     QLineEdit *AddText(int index, const QString &column, QWidget *parent);
     QComboBox *AddCombo(int index, const QString &column, bool editable, bool keyed, QWidget *parent);
     QCheckBox *AddCheck(int index, const QString &column, const QString &caption, QWidget *parent);
+    // The screen sets the lookup's table, fields and connection.
+    Controls::Lookup *AddLookup(int index, const QString &column, QWidget *parent);
+    Controls::DatePicker *AddDate(int index, const QString &column, QWidget *parent);
+    // A grid of child rows; SetChildRows hands it the rows. A recordset's copies share its rows,
+    // so reading the same recordset again needs no second hand-over.
+    Platform::DataGrid *AddChildGrid(int index, QWidget *parent);
+    void SetChildRows(int index, const Platform::Recordset &rows);
     QToolButton *AddToolButton(const QString &key, const QString &toolTip, const QIcon &icon);
     // Call after the controls are built: every key of the window passes the screen first.
     void WatchKeys();
+    // The least size the window opens at, in twips; the layout may ask for more.
+    void SetDesignSize(QSize twips);
+    // The field that gets the focus when the window opens: the first of the Tab chain.
+    QWidget *FirstField() const;
     // The kind as the close question writes it ("The user information has changed.").
     void SetQuestionKind(const QString &kind) { m_questionKind = kind; }
     void SetStatusPrompt(const QString &text);
@@ -161,7 +197,7 @@ protected:
     void showEvent(QShowEvent *event) override;
 
     QToolBar *m_tlbSearch = nullptr;
-    QStatusBar *m_stbStatus = nullptr;
+    KeyedStatusBar *m_stbStatus = nullptr;
     QWidget *m_body = nullptr; // the screen's controls go here
 
 private:
@@ -170,16 +206,25 @@ private:
     void loadText(int index, QLineEdit *box);
     void loadCombo(int index, QComboBox *box);
     void loadCheck(int index, QCheckBox *box);
+    void loadLookup(Controls::Lookup *box);
+    void loadDate(Controls::DatePicker *box);
     bool hasCurrentRow();
+    // Writes what value gives into the control's column (nothing for nullopt); a refused value
+    // goes to WriteFailed.
+    void writeColumn(const QWidget *box, const std::function<std::optional<QVariant>()> &value);
+    // The bound control a widget belongs to: itself, or the lookup or date box whose text box
+    // it is; null for any other.
+    QWidget *boundControl(QWidget *widget) const;
 
     QString m_kind;
     QString m_questionKind;
     QMap<int, QLineEdit *> m_txt;
     QMap<int, QComboBox *> m_cbo;
     QMap<int, QCheckBox *> m_chk;
+    QMap<int, Controls::Lookup *> m_lu;
+    QMap<int, Controls::DatePicker *> m_dt;
+    QMap<int, Platform::DataGrid *> m_grd;
     QMap<QString, QToolButton *> m_tools;
-    QLabel *m_prompt = nullptr;
-    QLabel *m_date = nullptr;
     bool m_sized = false;
 };
 

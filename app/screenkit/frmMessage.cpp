@@ -1,5 +1,7 @@
 #include "app/screenkit/frmMessage.h"
+#include "app/screenkit/Icons.h"
 #include "app/screenkit/ScreenHelpers.h"
+#include "app/screenkit/WindowSize.h"
 
 #include "common/Clock.h"
 #include "common/Conversion.h"
@@ -11,20 +13,27 @@
 #include "printing/print/PainterSurface.h"
 
 #include <QApplication>
-#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QStyle>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QToolButton>
 #include <QUrl>
 #include <QUrlQuery>
 
 #include <algorithm>
+#include <cmath>
+#include <memory>
 
 namespace Corbalt::ScreenKit {
 
@@ -32,18 +41,49 @@ namespace {
 
 const QString kDefaultFont = QStringLiteral("MS Sans Serif");
 
-// Designed places, in twips.
-constexpr int kTextLeft = 960;
-constexpr int kTextTop = 120;
-constexpr int kOKWidth = 1215;
-constexpr int kOKHeight = 435;
-constexpr int kCancelLeft = 3300;
-constexpr int kCancelWidth = 1095;
-constexpr int kButtonTop = 3240;
-constexpr int kSmallButton = 315;
-constexpr int kPrintLeft = 5220;
-constexpr int kEmailLeft = 4860;
-constexpr int kSmallTop = 3180;
+// The text box asks for room for its whole text: as wide as its widest line (a wrapped text up to
+// 80 columns, the width the program's texts are written for) and as high as its lines, within a
+// share of the screen; past that it scrolls.
+class MessageText final : public QTextEdit
+{
+public:
+    using QTextEdit::QTextEdit;
+
+    QSize sizeHint() const override
+    {
+        const QScreen *shown = screen() ? screen() : QGuiApplication::primaryScreen();
+        const QSize area = shown ? shown->availableGeometry().size() : QSize(1024, 768);
+        const int frame = 2 * frameWidth();
+        const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+        const bool wrap = lineWrapMode() != QTextEdit::NoWrap;
+
+        std::unique_ptr<QTextDocument> text(document()->clone());
+        text->setDefaultFont(font());
+        text->setTextWidth(-1);
+        const QFontMetrics metrics(font());
+        const int column = std::max(metrics.averageCharWidth(), metrics.horizontalAdvance(u'0'));
+        // A column to spare, so that the widest line does not touch the frame.
+        const int widest = static_cast<int>(std::ceil(text->idealWidth())) + column;
+        int most = area.width() * 9 / 10 - frame - bar;
+        if (wrap) {
+            // A word is never broken: the longest one (a rule of '=') sets the least width.
+            int longestWord = 0;
+            static const QRegularExpression blanks(QStringLiteral("\\s+"));
+            for (const QString &word : toPlainText().split(blanks, Qt::SkipEmptyParts))
+                longestWord = std::max(longestWord, metrics.horizontalAdvance(word));
+            const int margins = static_cast<int>(std::ceil(2 * text->documentMargin())) + 1;
+            most = std::min(most, std::max(81 * column, longestWord + column) + margins);
+        }
+        const int width = std::min(widest, most);
+        if (wrap)
+            text->setTextWidth(width);
+        const int tallest = static_cast<int>(std::ceil(text->size().height()));
+        const int height = std::min(tallest, area.height() * 6 / 10);
+        return QSize(width + frame + (tallest > height ? bar : 0),
+                     height + frame + (!wrap && widest > width ? bar : 0));
+    }
+    QSize minimumSizeHint() const override { return QSize(64, 48); }
+};
 
 // Every character outside the unreserved set goes percent-encoded, '+' included, so that no
 // mail program reads a '+' as a blank or an '&' in the text as the start of another field.
@@ -52,21 +92,21 @@ QString Encoded(const QString &text)
     return QString::fromLatin1(QUrl::toPercentEncoding(text));
 }
 
-QIcon IconOf(int icon, const QStyle *style)
+QIcon IconOf(int icon)
 {
     switch (icon) {
     case frmMessage::kWagerTicket:
-        return QIcon::fromTheme(QStringLiteral("document-edit"), style->standardIcon(QStyle::SP_FileDialogDetailedView));
+        return Icon(QStringLiteral("wagers"));
     case frmMessage::kMoney:
-        return QIcon::fromTheme(QStringLiteral("wallet-open"), style->standardIcon(QStyle::SP_DialogApplyButton));
+        return Icon(QStringLiteral("payouts"));
     case frmMessage::kWagerResult:
-        return QIcon::fromTheme(QStringLiteral("weather-storm"), style->standardIcon(QStyle::SP_BrowserReload));
+        return Icon(QStringLiteral("scores"));
     case MsgBox::Critical:
-        return style->standardIcon(QStyle::SP_MessageBoxCritical);
+        return Icon(QStringLiteral("critical"));
     case MsgBox::Exclamation:
-        return style->standardIcon(QStyle::SP_MessageBoxWarning);
+        return Icon(QStringLiteral("warning"));
     default:
-        return style->standardIcon(QStyle::SP_MessageBoxInformation);
+        return Icon(QStringLiteral("information"));
     }
 }
 
@@ -113,7 +153,7 @@ QString MessagePrintHeader(int messageKind, const QString &text, const QString &
 
 frmMessage::frmMessage(QWidget *parent)
     : QDialog(parent)
-    , m_txtMessage(new QTextEdit(this))
+    , m_txtMessage(new MessageText(this))
     , m_imgIcon(new QLabel(this))
     , m_cmdOK(new QPushButton(QStringLiteral("&OK"), this))
     , m_cmdCancel(new QPushButton(QStringLiteral("&Cancel"), this))
@@ -130,16 +170,26 @@ frmMessage::frmMessage(QWidget *parent)
     m_cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
     m_cmdPrint->setObjectName(QStringLiteral("cmdPrint"));
     m_cmdPrint->setToolTip(QStringLiteral("Print"));
-    m_cmdPrint->setIcon(QIcon::fromTheme(QStringLiteral("document-print")));
-    if (m_cmdPrint->icon().isNull())
-        m_cmdPrint->setText(QStringLiteral("P"));
+    m_cmdPrint->setIcon(Icon(QStringLiteral("print")));
     m_cmdEmail->setObjectName(QStringLiteral("cmdEmail"));
     m_cmdEmail->setToolTip(QStringLiteral("Email"));
-    m_cmdEmail->setIcon(QIcon::fromTheme(QStringLiteral("mail-send")));
-    if (m_cmdEmail->icon().isNull())
-        m_cmdEmail->setText(QStringLiteral("@"));
+    m_cmdEmail->setIcon(Icon(QStringLiteral("email")));
     m_cmdPrint->hide();
     m_cmdEmail->hide();
+    m_imgIcon->setAlignment(Qt::AlignTop | Qt::AlignHCenter);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(m_cmdOK);
+    buttons->addWidget(m_cmdCancel);
+    buttons->addStretch();
+    buttons->addWidget(m_cmdEmail);
+    buttons->addWidget(m_cmdPrint);
+    auto *layout = new QGridLayout(this);
+    layout->addWidget(m_imgIcon, 0, 0, Qt::AlignTop);
+    layout->addWidget(m_txtMessage, 0, 1);
+    layout->addLayout(buttons, 1, 1);
+    layout->setColumnStretch(1, 1);
+    layout->setRowStretch(0, 1);
     setTabOrder(m_cmdOK, m_txtMessage);
     setTabOrder(m_txtMessage, m_cmdCancel);
     setTabOrder(m_cmdCancel, m_cmdPrint);
@@ -238,16 +288,12 @@ void frmMessage::showEvent(QShowEvent *event)
 
 void frmMessage::ApplyLayout()
 {
-    using Widgets::TwipsToPixelsX;
-    using Widgets::TwipsToPixelsY;
     const Layout layout = LayoutOf(m_kind, m_style);
     m_shownIcon = layout.icon;
     const bool small = layout.icon < MsgBox::Critical;
-    const int iconTwips = small ? 480 : 720;
-    const int iconPixels = TwipsToPixelsX(iconTwips, this);
-    m_imgIcon->setPixmap(IconOf(layout.icon, style()).pixmap(iconPixels, iconPixels));
-    m_imgIcon->setGeometry(TwipsToPixelsX(small ? 180 : 120, this), TwipsToPixelsY(180, this), iconPixels,
-                           iconPixels);
+    const int iconPixels = Widgets::TwipsToPixelsX(small ? 480 : 720, this);
+    m_imgIcon->setPixmap(IconOf(layout.icon).pixmap(iconPixels, iconPixels));
+    m_imgIcon->setMinimumWidth(Widgets::TwipsToPixelsX(720, this));
     m_imgIcon->show();
     m_formWidth = std::max(m_formWidth, layout.minWidth);
     m_formHeight = std::max(m_formHeight, layout.minHeight);
@@ -256,50 +302,24 @@ void frmMessage::ApplyLayout()
     if (layout.fixedPitch) {
         palette.setColor(QPalette::Base, Qt::white);
         palette.setColor(QPalette::Text, FromBgr(m_textColor));
-        m_txtMessage->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+        m_txtMessage->setFont(FixedPitchFont());
         m_cmdPrint->show();
     } else {
         palette.setColor(QPalette::Base, palette.color(QPalette::Button));
         palette.setColor(QPalette::Text, palette.color(QPalette::WindowText));
-        // Windows font names stand for the application font on this desktop.
-        m_txtMessage->setFont(QApplication::font());
+        // A fixed-pitch name asks for columns that line up; any other name stands for the
+        // application font on this desktop.
+        m_txtMessage->setFont(IsFixedPitchName(m_fontName) ? FixedPitchFont() : QApplication::font());
         m_cmdPrint->hide();
         QApplication::beep();
     }
     m_txtMessage->setPalette(palette);
-
-    const int textWidth = m_formWidth - kTextLeft - 150;
-    const int textHeight = m_formHeight - kOKHeight - 700;
-    resize(TwipsToPixelsX(m_formWidth, this), TwipsToPixelsY(m_formHeight, this));
-    m_txtMessage->setGeometry(TwipsToPixelsX(kTextLeft, this), TwipsToPixelsY(kTextTop, this),
-                              TwipsToPixelsX(textWidth, this), TwipsToPixelsY(textHeight, this));
     m_txtMessage->setLineWrapMode(m_wordWrap ? QTextEdit::WidgetWidth : QTextEdit::NoWrap);
-    if (const QScreen *screen = this->screen())
-        move(screen->geometry().center() - rect().center());
+    m_cmdCancel->setVisible(m_style & MsgBox::OKCancel);
 
-    if (!(m_style & MsgBox::OKCancel)) {
-        const int okLeft = kTextLeft + textWidth / 2 - kOKWidth / 2 - 200;
-        const int okTop = kTextTop + textHeight + 60;
-        const int printLeft = m_formWidth - kSmallButton - 160;
-        const int printTop = okTop - 50;
-        m_cmdOK->setGeometry(TwipsToPixelsX(okLeft, this), TwipsToPixelsY(okTop, this), TwipsToPixelsX(kOKWidth, this),
-                             TwipsToPixelsY(kOKHeight, this));
-        m_cmdPrint->setGeometry(TwipsToPixelsX(printLeft, this), TwipsToPixelsY(printTop, this),
-                                TwipsToPixelsX(kSmallButton, this), TwipsToPixelsY(kSmallButton, this));
-        m_cmdEmail->setGeometry(TwipsToPixelsX(printLeft - kSmallButton - 50, this), TwipsToPixelsY(printTop, this),
-                                TwipsToPixelsX(kSmallButton, this), TwipsToPixelsY(kSmallButton, this));
-        m_cmdCancel->hide();
-    } else {
-        m_cmdOK->setGeometry(TwipsToPixelsX(1980, this), TwipsToPixelsY(kButtonTop, this),
-                             TwipsToPixelsX(kOKWidth, this), TwipsToPixelsY(kOKHeight, this));
-        m_cmdCancel->setGeometry(TwipsToPixelsX(kCancelLeft, this), TwipsToPixelsY(kButtonTop, this),
-                                 TwipsToPixelsX(kCancelWidth, this), TwipsToPixelsY(kOKHeight, this));
-        m_cmdPrint->setGeometry(TwipsToPixelsX(kPrintLeft, this), TwipsToPixelsY(kSmallTop, this),
-                                TwipsToPixelsX(kSmallButton, this), TwipsToPixelsY(kSmallButton, this));
-        m_cmdEmail->setGeometry(TwipsToPixelsX(kEmailLeft, this), TwipsToPixelsY(kSmallTop, this),
-                                TwipsToPixelsX(kSmallButton, this), TwipsToPixelsY(kSmallButton, this));
-        m_cmdCancel->show();
-    }
+    SizeFromLayout(*this, QSize(m_formWidth, m_formHeight));
+    if (const QScreen *screen = this->screen())
+        move(screen->availableGeometry().center() - rect().center());
     m_cmdOK->setFocus();
 }
 

@@ -55,7 +55,8 @@ public:
     // 0x00BBGGRR, as the stored colours of the screens.
     quint32 TextColor() const { return m_textColor; }
     void SetTextColor(quint32 colour) { m_textColor = colour; }
-    int FormWidth() const { return m_formWidth; } // twips
+    // The least outer size in twips; the window grows to show its whole text, within the screen.
+    int FormWidth() const { return m_formWidth; }
     void SetFormWidth(int twips) { m_formWidth = twips; }
     int FormHeight() const { return m_formHeight; }
     void SetFormHeight(int twips) { m_formHeight = twips; }

@@ -38,6 +38,11 @@ QToolButton *Switchboard::Button(int index) const
     return findChild<QToolButton *>(QStringLiteral("cmdButton%1").arg(index));
 }
 
+QLabel *Switchboard::Caption(int index) const
+{
+    return m_captions.value(Button(index));
+}
+
 QString Switchboard::DateText() const
 {
     return m_lblDate->text();
@@ -49,7 +54,7 @@ QToolButton *Switchboard::AddButton(int index, int row, int column, const QStrin
     auto *button = new QToolButton(this);
     button->setObjectName(QStringLiteral("cmdButton%1").arg(index));
     button->setIcon(icon);
-    button->setIconSize(QSize(40, 40));
+    button->setIconSize(QSize(32, 32));
     button->setMinimumSize(56, 56);
     button->setToolTip(toolTip);
     connect(button, &QToolButton::clicked, this, [this, index] { cmdButton_Click(index); });
@@ -60,6 +65,8 @@ QToolButton *Switchboard::AddButton(int index, int row, int column, const QStrin
         caption->setObjectName(QStringLiteral("lblButton%1").arg(index));
         caption->setBuddy(button);
         m_buttons->addWidget(caption, row, column * 2 + 1);
+        m_captions.insert(button, caption);
+        button->installEventFilter(this);
     }
     return button;
 }
@@ -67,6 +74,15 @@ QToolButton *Switchboard::AddButton(int index, int row, int column, const QStrin
 void Switchboard::SetExitButton(int index)
 {
     m_exitIndex = index;
+}
+
+bool Switchboard::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::EnabledChange) {
+        if (QLabel *caption = m_captions.value(watched))
+            caption->setEnabled(static_cast<QWidget *>(watched)->isEnabled());
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void Switchboard::keyPressEvent(QKeyEvent *event)

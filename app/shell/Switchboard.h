@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QIcon>
 #include <QString>
 #include <QWidget>
@@ -10,8 +11,9 @@ class QToolButton;
 
 namespace Corbalt::Shell {
 
-// What the two menus share: large buttons with a label beside each, a title, today's date, a
-// small Exit button that Esc presses, and Ctrl+Q (with Ctrl alone) to close.
+// What the two menus share: large buttons with a label beside each (greyed with its button, so
+// that a button that cannot be used does not look available), a title, today's date, a small
+// Exit button that Esc presses, and Ctrl+Q (with Ctrl alone) to close.
 class Switchboard : public QWidget
 {
     Q_OBJECT
@@ -20,6 +22,8 @@ public:
     explicit Switchboard(QWidget *parent = nullptr);
 
     QToolButton *Button(int index) const;
+    // The label beside a button; null when it has none.
+    QLabel *Caption(int index) const;
     QString DateText() const;
 
     // The click of a button, with or without its button enabled (tests call it directly).
@@ -31,6 +35,7 @@ protected:
                            const QIcon &icon);
     void SetExitButton(int index);
     void keyPressEvent(QKeyEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
     QGridLayout *m_buttons;
     QLabel *m_lblTitle;
@@ -38,6 +43,7 @@ protected:
 
 private:
     int m_exitIndex = -1;
+    QHash<const QObject *, QLabel *> m_captions; // button to its label, both children
 };
 
 // Today as the menus show it: "December 14, 2026".

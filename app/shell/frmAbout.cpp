@@ -1,5 +1,6 @@
 #include "app/shell/frmAbout.h"
 
+#include "app/screenkit/WindowSize.h"
 #include "app/shell/Application.h"
 #include "common/Clock.h"
 #include "controls/hyperlink/HyperlinkLabel.h"
@@ -125,7 +126,7 @@ frmAbout::frmAbout(const AboutInfo &info, QWidget *parent)
     layout->addLayout(mail, 5, 1);
     layout->addWidget(Line(this), 6, 0, 1, 2);
     layout->addWidget(ok, 7, 1, Qt::AlignRight);
-    resize(520, 360);
+    ScreenKit::SizeFromLayout(*this, QSize(7800, 5400));
 }
 
 // The bare address is no link the desktop can open: it goes out as a mail link, once.

@@ -1,6 +1,8 @@
 #include "app/shell/frmCorbalt.h"
 
+#include "app/screenkit/Icons.h"
 #include "app/screenkit/ScreenHelpers.h"
+#include "app/screenkit/WindowSize.h"
 #include "app/screenkit/frmMessage.h"
 #include "app/shell/Application.h"
 #include "app/shell/HelpContext.h"
@@ -20,7 +22,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPixmap>
-#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -74,26 +75,22 @@ frmCorbalt::frmCorbalt(Application &application, ScreenKit::Navigation &navigati
     connect(m_hlLinks, &Controls::HyperlinkLabel::Click, this,
             [](const QString &, bool &openHyperlink) { openHyperlink = true; });
 
-    const QStyle *s = style();
+    using ScreenKit::Icon;
     using Screen = ScreenKit::Navigation::Screen;
-    AddButton(1, 0, 0, QStringLiteral("Lines & Odds"), QStringLiteral("Maintain Lines & Odds"),
-              s->standardIcon(QStyle::SP_FileDialogListView))
+    AddButton(1, 0, 0, QStringLiteral("Lines & Odds"), QStringLiteral("Maintain Lines & Odds"), Icon(QStringLiteral("lines")))
         ->setEnabled(m_navigation.CanShowScreen(Screen::LinesOdds));
     AddButton(2, 1, 0, QStringLiteral("Picks & Wagers"), QStringLiteral("Maintain Picks & Wagers"),
-              s->standardIcon(QStyle::SP_DialogApplyButton))
+              Icon(QStringLiteral("wagers")))
         ->setEnabled(m_navigation.CanShowScreen(Screen::Picks));
-    AddButton(3, 2, 0, QStringLiteral("Scores"), QStringLiteral("Maintain Scores"),
-              s->standardIcon(QStyle::SP_FileDialogInfoView))
+    AddButton(3, 2, 0, QStringLiteral("Scores"), QStringLiteral("Maintain Scores"), Icon(QStringLiteral("scores")))
         ->setEnabled(m_navigation.CanShowScreen(Screen::Scores));
-    AddButton(8, 3, 0, QStringLiteral("Payouts"), QStringLiteral("View pay outs"),
-              s->standardIcon(QStyle::SP_DialogSaveButton))
+    AddButton(8, 3, 0, QStringLiteral("Payouts"), QStringLiteral("View pay outs"), Icon(QStringLiteral("payouts")))
         ->setEnabled(m_navigation.CanShowScreen(Screen::Payouts));
-    AddButton(4, 0, 1, QStringLiteral("Reports"), QStringLiteral("Generate Reports"),
-              s->standardIcon(QStyle::SP_FileDialogDetailedView));
+    AddButton(4, 0, 1, QStringLiteral("Reports"), QStringLiteral("Generate Reports"), Icon(QStringLiteral("reports")));
     AddButton(5, 1, 1, QStringLiteral("Maintenance"), QStringLiteral("Corbalt Maintenance"),
-              s->standardIcon(QStyle::SP_ComputerIcon));
-    AddButton(6, 2, 1, QStringLiteral("Help"), QStringLiteral("Help"), s->standardIcon(QStyle::SP_DialogHelpButton));
-    auto *exit = AddButton(7, 3, 1, QStringLiteral("Exit"), QString(), s->standardIcon(QStyle::SP_DialogCloseButton));
+              Icon(QStringLiteral("maintenance")));
+    AddButton(6, 2, 1, QStringLiteral("Help"), QStringLiteral("Help"), Icon(QStringLiteral("help")));
+    auto *exit = AddButton(7, 3, 1, QStringLiteral("Exit"), QString(), Icon(QStringLiteral("exit")));
     exit->setIconSize(QSize(24, 24));
     exit->setMinimumSize(36, 36);
     SetExitButton(7);
@@ -101,7 +98,7 @@ frmCorbalt::frmCorbalt(Application &application, ScreenKit::Navigation &navigati
     auto *about = new QToolButton(this);
     about->setObjectName(QStringLiteral("cmdAbout"));
     about->setToolTip(QStringLiteral("About Corbalt"));
-    about->setIcon(s->standardIcon(QStyle::SP_MessageBoxInformation));
+    about->setIcon(Icon(QStringLiteral("about")));
     about->setIconSize(QSize(24, 24));
     connect(about, &QToolButton::clicked, this, &frmCorbalt::cmdAbout_Click);
 
@@ -115,7 +112,7 @@ frmCorbalt::frmCorbalt(Application &application, ScreenKit::Navigation &navigati
     bottom->addStretch();
     bottom->addWidget(m_lblDate);
     layout->addLayout(bottom);
-    resize(560, 460);
+    ScreenKit::SizeFromLayout(*this, QSize(8400, 6900));
 }
 
 frmCorbalt::~frmCorbalt()

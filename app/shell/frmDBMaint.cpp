@@ -1,6 +1,7 @@
 #include "app/shell/frmDBMaint.h"
 
 #include "app/screenkit/ScreenHelpers.h"
+#include "app/screenkit/WindowSize.h"
 #include "app/shell/Application.h"
 #include "app/shell/DbMaintenanceApplication.h"
 #include "common/Clock.h"
@@ -173,7 +174,14 @@ frmDBMaint::frmDBMaint(Backup::DbMaintenanceService &service, bool clientServer,
     }
     m_cmdButton[SearchButton]->setEnabled(false);
 
-    setTabOrder(m_txtBackupComment, m_cmdButton[RunButton]);
+    // Tab walks the chosen action's fields, the restore points before the commands that use
+    // them, then the commands.
+    QWidget *const tabOrder[] = {m_optAction[BackupAction], m_optAction[RestoreAction], m_optAction[DeleteAction],
+                                 m_txtBackupFolder, m_txtBackupDate, m_txtBackupComment, m_lstRestore,
+                                 m_cmdButton[SearchButton], m_txtRestoreComment, m_cmdButton[RunButton],
+                                 m_cmdButton[ExitButton], m_cmdButton[HelpButton]};
+    for (std::size_t i = 1; i < std::size(tabOrder); ++i)
+        setTabOrder(tabOrder[i - 1], tabOrder[i]);
     connect(this, &QDialog::finished, this, [this] {
         if (m_onClosed) {
             auto onClosed = std::move(m_onClosed);
@@ -184,6 +192,7 @@ frmDBMaint::frmDBMaint(Backup::DbMaintenanceService &service, bool clientServer,
 
     m_optAction[BackupAction]->setChecked(true);
     optAction_Click(BackupAction);
+    ScreenKit::SizeFromLayout(*this, QSize(7200, 6000));
 }
 
 frmDBMaint::~frmDBMaint() = default;

@@ -1,7 +1,9 @@
 #include "app/shell/frmLogin.h"
 
 #include "app/screenkit/Navigation.h"
+#include "app/screenkit/Icons.h"
 #include "app/screenkit/ScreenHelpers.h"
+#include "app/screenkit/WindowSize.h"
 #include "app/shell/Application.h"
 #include "business/accounts/CManager.h"
 #include "common/PromptService.h"
@@ -13,7 +15,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QStyle>
 #include <QVBoxLayout>
 
 namespace Corbalt::Shell {
@@ -49,7 +50,7 @@ frmLogin::frmLogin(Application &application, ScreenKit::Navigation &navigation, 
 
     auto *picture = new QLabel(this);
     picture->setObjectName(QStringLiteral("Picture1"));
-    picture->setPixmap(style()->standardIcon(QStyle::SP_DialogYesButton).pixmap(48, 48));
+    picture->setPixmap(ScreenKit::Icon(QStringLiteral("login")).pixmap(32, 32));
     auto *ok = new QPushButton(QStringLiteral("&OK"), this);
     ok->setObjectName(QStringLiteral("cmdButton0"));
     ok->setDefault(true);
@@ -76,7 +77,7 @@ frmLogin::frmLogin(Application &application, ScreenKit::Navigation &navigation, 
     setTabOrder(m_txtAlias, m_txtPassword);
     if (!m_txtAlias->isEnabled())
         m_txtPassword->setFocus();
-    resize(380, 150);
+    ScreenKit::SizeFromLayout(*this, QSize(5700, 2250));
 }
 
 frmLogin::~frmLogin() = default;

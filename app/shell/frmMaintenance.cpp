@@ -1,5 +1,7 @@
 #include "app/shell/frmMaintenance.h"
 
+#include "app/screenkit/Icons.h"
+#include "app/screenkit/WindowSize.h"
 #include "app/shell/Application.h"
 #include "app/shell/HelpContext.h"
 #include "app/shell/Permissions.h"
@@ -9,7 +11,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
-#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -22,26 +23,26 @@ frmMaintenance::frmMaintenance(Application &application, ScreenKit::Navigation &
 {
     setObjectName(QStringLiteral("frmMaintenance"));
     setWindowFlag(Qt::Window);
-    const QStyle *s = style();
+    using ScreenKit::Icon;
     using Screen = ScreenKit::Navigation::Screen;
     const auto screenButton = [this](int index, int row, int column, const QString &label, const QString &tip,
                                      const QIcon &icon, Screen screen) {
         AddButton(index, row, column, label, tip, icon)->setEnabled(m_navigation.CanShowScreen(screen));
     };
     screenButton(0, 0, 0, QStringLiteral("Corbalt Manager"), QStringLiteral("Maintain Corbalt Manager Info"),
-                 s->standardIcon(QStyle::SP_DirHomeIcon), Screen::ManagerSettings);
+                 Icon(QStringLiteral("manager")), Screen::ManagerSettings);
     screenButton(1, 1, 0, QStringLiteral("Players"), QStringLiteral("Maintain Players"),
-                 s->standardIcon(QStyle::SP_FileDialogContentsView), Screen::Players);
+                 Icon(QStringLiteral("players")), Screen::Players);
     screenButton(2, 2, 0, QStringLiteral("Sports & Teams"), QStringLiteral("Maintain Sports & Teams"),
-                 s->standardIcon(QStyle::SP_FileDialogListView), Screen::SportsTeams);
+                 Icon(QStringLiteral("sports")), Screen::SportsTeams);
     screenButton(3, 3, 0, QStringLiteral("Seasons & Schedules"), QStringLiteral("Maintain Seasons & Schedules"),
-                 s->standardIcon(QStyle::SP_FileDialogDetailedView), Screen::Schedule);
+                 Icon(QStringLiteral("schedule")), Screen::Schedule);
     screenButton(4, 0, 1, QStringLiteral("Custom Wagers"), QStringLiteral("Custom Wagers"),
-                 s->standardIcon(QStyle::SP_FileDialogNewFolder), Screen::CustomBets);
+                 Icon(QStringLiteral("custombets")), Screen::CustomBets);
     screenButton(8, 1, 1, QStringLiteral("Database Maintenance"), QStringLiteral("Database Maintenance"),
-                 s->standardIcon(QStyle::SP_DriveHDIcon), Screen::DatabaseMaintenance);
-    AddButton(5, 2, 1, QStringLiteral("Help"), QStringLiteral("Help"), s->standardIcon(QStyle::SP_DialogHelpButton));
-    auto *exit = AddButton(7, 3, 1, QStringLiteral("Exit"), QString(), s->standardIcon(QStyle::SP_DialogCloseButton));
+                 Icon(QStringLiteral("database")), Screen::DatabaseMaintenance);
+    AddButton(5, 2, 1, QStringLiteral("Help"), QStringLiteral("Help"), Icon(QStringLiteral("help")));
+    auto *exit = AddButton(7, 3, 1, QStringLiteral("Exit"), QString(), Icon(QStringLiteral("exit")));
     exit->setIconSize(QSize(24, 24));
     exit->setMinimumSize(36, 36);
     SetExitButton(7);
@@ -49,7 +50,7 @@ frmMaintenance::frmMaintenance(Application &application, ScreenKit::Navigation &
     auto *about = new QToolButton(this);
     about->setObjectName(QStringLiteral("cmdButton6"));
     about->setToolTip(QStringLiteral("About Corbalt"));
-    about->setIcon(s->standardIcon(QStyle::SP_MessageBoxInformation));
+    about->setIcon(Icon(QStringLiteral("about")));
     about->setIconSize(QSize(24, 24));
     connect(about, &QToolButton::clicked, this, [this] { cmdButton_Click(6); });
 
@@ -61,7 +62,7 @@ frmMaintenance::frmMaintenance(Application &application, ScreenKit::Navigation &
     bottom->addStretch();
     bottom->addWidget(m_lblDate);
     layout->addLayout(bottom);
-    resize(560, 400);
+    ScreenKit::SizeFromLayout(*this, QSize(8400, 6000));
 }
 
 void frmMaintenance::Load()

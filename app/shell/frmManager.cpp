@@ -1,5 +1,6 @@
 #include "app/shell/frmManager.h"
 
+#include "app/screenkit/Icons.h"
 #include "app/screenkit/ScreenHelpers.h"
 #include "app/shell/Application.h"
 #include "app/shell/HelpContext.h"
@@ -23,7 +24,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QStyle>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -95,23 +95,19 @@ frmManager::frmManager(const Platform::Connection &connection, const QString &pr
     m_fraSecurity->setVisible(!m_multiUser);
     UpdateStatus();
     WatchKeys();
+    SetDesignSize(QSize(9600, 7200));
 }
 
 frmManager::~frmManager() = default;
 
 void frmManager::buildWindow(const QString &productName)
 {
-    const QStyle *s = style();
-    AddToolButton(QStringLiteral("Save"), QStringLiteral("Save manager info (Ctrl+S)"),
-                  s->standardIcon(QStyle::SP_DialogSaveButton));
-    AddToolButton(QStringLiteral("Undo"), QStringLiteral("Undo changes (Ctrl+Z)"),
-                  s->standardIcon(QStyle::SP_ArrowBack));
-    AddToolButton(QStringLiteral("About"), QStringLiteral("About ") + productName,
-                  s->standardIcon(QStyle::SP_MessageBoxInformation));
-    AddToolButton(QStringLiteral("Help"), QStringLiteral("Help (Ctrl+H)"),
-                  s->standardIcon(QStyle::SP_DialogHelpButton));
-    AddToolButton(QStringLiteral("Exit"), QStringLiteral("Exit (Ctrl+Q)"),
-                  s->standardIcon(QStyle::SP_DialogCloseButton));
+    using ScreenKit::Icon;
+    AddToolButton(QStringLiteral("Save"), QStringLiteral("Save manager info (Ctrl+S)"), Icon(QStringLiteral("save")));
+    AddToolButton(QStringLiteral("Undo"), QStringLiteral("Undo changes (Ctrl+Z)"), Icon(QStringLiteral("undo")));
+    AddToolButton(QStringLiteral("About"), QStringLiteral("About ") + productName, Icon(QStringLiteral("about")));
+    AddToolButton(QStringLiteral("Help"), QStringLiteral("Help (Ctrl+H)"), Icon(QStringLiteral("help")));
+    AddToolButton(QStringLiteral("Exit"), QStringLiteral("Exit (Ctrl+Q)"), Icon(QStringLiteral("exit")));
 
     auto *grid = new QGridLayout(m_body);
 

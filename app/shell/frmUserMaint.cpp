@@ -1,4 +1,5 @@
 #include "app/shell/frmUserMaint.h"
+#include "app/screenkit/Icons.h"
 #include "app/screenkit/ScreenHelpers.h"
 
 #include "business/datacore/CAppConfig.h"
@@ -11,7 +12,6 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -50,18 +50,14 @@ frmUserMaint::frmUserMaint(const Platform::Connection &connection, QWidget *pare
     } catch (const CorbaltError &) {
     }
 
-    const QStyle *s = style();
-    AddToolButton(QStringLiteral("Save"), QStringLiteral("Save user info (Ctrl+S)"),
-                  s->standardIcon(QStyle::SP_DialogSaveButton));
-    AddToolButton(QStringLiteral("Undo"), QStringLiteral("Undo changes (Ctrl+Z)"),
-                  s->standardIcon(QStyle::SP_ArrowBack));
-    AddToolButton(QStringLiteral("New"), QStringLiteral("Add a user (Ctrl+N)"), s->standardIcon(QStyle::SP_FileIcon));
-    AddToolButton(QStringLiteral("Delete"), QStringLiteral("Delete user (Ctrl+D)"),
-                  s->standardIcon(QStyle::SP_TrashIcon));
-    AddToolButton(QStringLiteral("About"), QStringLiteral("About Corbalt"),
-                  s->standardIcon(QStyle::SP_MessageBoxInformation));
-    AddToolButton(QStringLiteral("Help"), QStringLiteral("Help (Ctrl+H)"), s->standardIcon(QStyle::SP_DialogHelpButton));
-    AddToolButton(QStringLiteral("Exit"), QStringLiteral("Exit (Ctrl+Q)"), s->standardIcon(QStyle::SP_DialogCloseButton));
+    using ScreenKit::Icon;
+    AddToolButton(QStringLiteral("Save"), QStringLiteral("Save user info (Ctrl+S)"), Icon(QStringLiteral("save")));
+    AddToolButton(QStringLiteral("Undo"), QStringLiteral("Undo changes (Ctrl+Z)"), Icon(QStringLiteral("undo")));
+    AddToolButton(QStringLiteral("New"), QStringLiteral("Add a user (Ctrl+N)"), Icon(QStringLiteral("new")));
+    AddToolButton(QStringLiteral("Delete"), QStringLiteral("Delete user (Ctrl+D)"), Icon(QStringLiteral("delete")));
+    AddToolButton(QStringLiteral("About"), QStringLiteral("About Corbalt"), Icon(QStringLiteral("about")));
+    AddToolButton(QStringLiteral("Help"), QStringLiteral("Help (Ctrl+H)"), Icon(QStringLiteral("help")));
+    AddToolButton(QStringLiteral("Exit"), QStringLiteral("Exit (Ctrl+Q)"), Icon(QStringLiteral("exit")));
 
     auto *layout = new QVBoxLayout(m_body);
     auto *fraUser = new QGroupBox(QStringLiteral("User Information"), m_body);
@@ -127,6 +123,7 @@ frmUserMaint::frmUserMaint(const Platform::Connection &connection, QWidget *pare
     UpdateStatus();
     chkData(UserIDMatchAlias)->setVisible(m_bookCode == QLatin1String(kAliasBookCode));
     WatchKeys();
+    SetDesignSize(QSize(6300, 6000));
 }
 
 frmUserMaint::~frmUserMaint() = default;

@@ -1,3 +1,4 @@
+#include "app/screenkit/tests/WindowChecks.h"
 #include "app/shell/frmDBMaint.h"
 #include "dbtools/backup/tests/MaintainedBook.h"
 #include "testing/PromptRecorder.h"
@@ -5,11 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QDir>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
 
 #include <memory>
 
@@ -112,6 +116,27 @@ TEST_F(DbMaintenanceWindow, ExitResumesTheMaintenanceMenu)
     click("cmdButton_1");
     EXPECT_EQ(resumed, 1);
     EXPECT_FALSE(window->isVisible());
+}
+
+TEST_F(DbMaintenanceWindow, TabReachesTheRestorePointsBeforeTheirCommands)
+{
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    EXPECT_TRUE(FitsItsLayout(*window));
+    for (const char *action : {"optAction_1", "optAction_2"}) {
+        SCOPED_TRACE(action);
+        click(action);
+        control<QRadioButton>(action)->setFocus();
+        QStringList order;
+        for (int i = 0; i < 8 && order.size() < 3; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            const QString name = QApplication::focusWidget()->objectName();
+            if (name == "lstRestore" || name == "cmdButton_0" || name == "cmdButton_1")
+                order << name;
+        }
+        EXPECT_EQ(order, (QStringList{"lstRestore", "cmdButton_0", "cmdButton_1"}));
+    }
 }
 
 } // namespace

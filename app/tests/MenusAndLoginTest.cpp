@@ -1,5 +1,7 @@
 #include "app/screenkit/frmMessage.h"
+#include "app/screenkit/tests/WindowChecks.h"
 #include "app/shell/Application.h"
+#include "app/shell/frmAbout.h"
 #include "app/shell/frmCorbalt.h"
 #include "app/shell/frmLogin.h"
 #include "app/shell/frmMaintenance.h"
@@ -454,6 +456,57 @@ TEST_P(MenuTest, CancelEscOrTheCloseBoxEndTheLogin)
         EXPECT_TRUE(m_app->bExitApplication);
         EXPECT_FALSE(m_navigation.calls.contains(QStringLiteral("MainMenu")));
     }
+}
+
+namespace {
+
+// The colour a label's text is drawn in now.
+QColor ShownColour(const QLabel *label)
+{
+    const QPalette::ColorGroup group = !label->isEnabled()      ? QPalette::Disabled
+                                       : label->isActiveWindow() ? QPalette::Active
+                                                                 : QPalette::Inactive;
+    return label->palette().color(group, label->foregroundRole());
+}
+
+} // namespace
+
+TEST_P(MenuTest, AButtonThatCannotBeUsedHasAGreyedCaption)
+{
+    m_navigation.built = {Screen::Scores, Screen::Players};
+    start();
+    Shell::frmCorbalt &main = menu();
+    ASSERT_FALSE(main.Button(1)->isEnabled());
+    ASSERT_TRUE(main.Button(3)->isEnabled());
+    EXPECT_FALSE(main.Caption(1)->isEnabled());
+    EXPECT_NE(ShownColour(main.Caption(1)), ShownColour(main.Caption(3)));
+    EXPECT_EQ(ShownColour(main.Caption(3)), ShownColour(main.Caption(4)));
+    // The caption follows its button both ways.
+    main.Button(1)->setEnabled(true);
+    EXPECT_EQ(ShownColour(main.Caption(1)), ShownColour(main.Caption(3)));
+
+    Shell::frmMaintenance maintenance(*m_app, m_navigation);
+    maintenance.Load();
+    maintenance.show();
+    EXPECT_FALSE(maintenance.Caption(0)->isEnabled()); // the manager's screen is not built here
+    EXPECT_NE(ShownColour(maintenance.Caption(0)), ShownColour(maintenance.Caption(1)));
+}
+
+TEST_P(MenuTest, TheMenusLoginAndAboutBoxFitTheirLayouts)
+{
+    start();
+    Shell::frmCorbalt &main = menu();
+    EXPECT_TRUE(FitsItsLayout(main));
+    Shell::frmMaintenance maintenance(*m_app, m_navigation);
+    maintenance.Load();
+    maintenance.show();
+    EXPECT_TRUE(FitsItsLayout(maintenance));
+    Shell::frmLogin login(*m_app, m_navigation);
+    login.show();
+    EXPECT_TRUE(FitsItsLayout(login));
+    Shell::frmAbout about(Shell::AboutInfoOf(*m_app));
+    about.show();
+    EXPECT_TRUE(FitsItsLayout(about));
 }
 
 CORBALT_INSTANTIATE_BACKENDS(MenuTest);

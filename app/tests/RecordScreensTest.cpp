@@ -1,6 +1,7 @@
 // The record screens: the manager's settings with the computer's time-zone difference, and the
 // maintenance of one user.
 
+#include "app/screenkit/tests/WindowChecks.h"
 #include "app/shell/TimeZoneChoice.h"
 #include "app/shell/frmManager.h"
 #include "app/shell/frmUserMaint.h"
@@ -20,6 +21,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QApplication>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -437,6 +439,26 @@ TEST_P(RecordScreensTest, UserCloseQuestionAndDelete)
     EXPECT_TRUE(deleted);
     EXPECT_FALSE(window.isVisible());
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM \"user\"")).toInt(), 0);
+}
+
+TEST_P(RecordScreensTest, TheScreensOpenInTheirFirstFieldAtTheirLayoutsSize)
+{
+    const auto opensInItsFirstField = [](ScreenKit::RecordScreen &window, QLineEdit *first, QLineEdit *second) {
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        EXPECT_EQ(QApplication::focusWidget(), first);
+        QTest::keyClick(first, Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), second) << "Tab goes on to the next field, not the toolbar";
+        EXPECT_TRUE(FitsItsLayout(window));
+    };
+    auto manager = openManager();
+    opensInItsFirstField(*manager, manager->txtData(0), manager->txtData(1));
+    manager.reset();
+
+    frmUserMaint user(db());
+    user.show();
+    user.AddUser();
+    opensInItsFirstField(user, user.txtData(0), user.txtData(1));
 }
 
 CORBALT_INSTANTIATE_BACKENDS(RecordScreensTest);

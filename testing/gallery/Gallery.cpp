@@ -171,12 +171,8 @@ int main(int argc, char *argv[])
         }
         {
             ScreenKit::frmMessage message;
-            message.SetText(ScreenKit::PlayerInformationText(connection, ann, QStringLiteral("AnnL")));
-            message.SetCaption(QStringLiteral("AnnL's Information"));
-            message.SetMessageStyle(64);
-            message.SetFormWidth(8800);
-            message.SetFormHeight(7400);
-            message.SetWordWrap(true);
+            ScreenKit::SetUpPlayerInformation(
+                message, ScreenKit::PlayerInformationText(connection, ann, QStringLiteral("AnnL")), QStringLiteral("AnnL"));
             saveMessage(message, QStringLiteral("frmMessage-PlayerInformation"));
         }
         {

@@ -1,11 +1,17 @@
 #include "app/screenkit/frmMessage.h"
+#include "app/screenkit/tests/WindowChecks.h"
 #include "common/Clock.h"
 #include "printing/print/RecordingSurface.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <QApplication>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTextEdit>
 #include <QTimer>
 #include <QToolButton>
 #include <QUrl>
@@ -13,6 +19,29 @@
 
 using namespace Corbalt;
 using ScreenKit::frmMessage;
+
+namespace {
+
+// A long ticket: "Pick 1", "Pick 2", ...
+QStringList PickLines(int count)
+{
+    QStringList lines;
+    for (int i = 1; i <= count; ++i)
+        lines << QStringLiteral("Pick %1").arg(i);
+    return lines;
+}
+
+// Shows the window as its callers do and hands it to look while it waits; then OK.
+void WhileShown(frmMessage &window, const std::function<void()> &look)
+{
+    QTimer::singleShot(0, &window, [&window, &look] {
+        look();
+        window.cmdOK_Click();
+    });
+    window.ShowMessage();
+}
+
+} // namespace
 
 TEST(MessageMail, LinkEncodesEveryCharacterThatNeedsIt)
 {
@@ -147,9 +176,7 @@ TEST(MessageWindow, PrintHeadsTheTextByKindAndRunsOverPages)
     }
 
     // A long ticket: every line is printed, over as many pages as it takes.
-    QStringList lines;
-    for (int i = 1; i <= 150; ++i)
-        lines << QStringLiteral("Pick %1").arg(i);
+    const QStringList lines = PickLines(150);
     frmMessage window;
     window.SetText(lines.join(QStringLiteral("\r\n")));
     window.SetMessageKind(frmMessage::kWagerTicket);
@@ -171,4 +198,42 @@ TEST(MessageWindow, PrintHeadsTheTextByKindAndRunsOverPages)
     }
     EXPECT_EQ(printed, lines);
     Clock::SetFixed(QDateTime());
+}
+
+TEST(MessageWindow, ALongUnwrappedTextWidensTheWindowInsteadOfScrollingSideways)
+{
+    // The housekeeping advice: lines wider than the design width, no word wrap.
+    const QString advice = QStringLiteral("\r\n You have more than 15,000 wagers in your sportsbook.\r\n To keep Corbalt "
+                                          "running efficiently,\r\n consider deleting old seasons.\r\n\r\n A season can be "
+                                          "deleted from the Seasons & Schedules\r\n Maintenance screen.");
+    frmMessage window;
+    window.SetText(advice);
+    window.SetMessageStyle(48);
+    window.SetWordWrap(false);
+    WhileShown(window, [&window] {
+        auto *text = window.findChild<QTextEdit *>(QStringLiteral("txtMessage"));
+        EXPECT_EQ(text->horizontalScrollBar()->maximum(), 0);
+        EXPECT_EQ(text->verticalScrollBar()->maximum(), 0);
+        EXPECT_TRUE(Testing::FitsItsLayout(window));
+        EXPECT_EQ(ScreenKit::DesignSize(window), QSize(6000, 4125));
+        EXPECT_EQ(window.focusWidget(), window.findChild<QPushButton *>(QStringLiteral("cmdOK")));
+    });
+}
+
+TEST(MessageWindow, ATextTallerThanTheScreenScrollsWithinIt)
+{
+    frmMessage window;
+    window.SetText(PickLines(300).join(QStringLiteral("\r\n")));
+    window.SetMessageKind(frmMessage::kWagerTicket);
+    WhileShown(window, [&window] {
+        const QRect area = window.screen()->availableGeometry();
+        EXPECT_LE(window.height(), area.height());
+        EXPECT_GT(window.findChild<QTextEdit *>(QStringLiteral("txtMessage"))->verticalScrollBar()->maximum(), 0);
+        // Its buttons keep pictures of their own, not stand-in letters.
+        for (const char *button : {"cmdPrint", "cmdEmail"}) {
+            auto *tool = window.findChild<QToolButton *>(QString::fromLatin1(button));
+            EXPECT_FALSE(tool->icon().isNull()) << button;
+            EXPECT_TRUE(tool->text().isEmpty()) << button;
+        }
+    });
 }

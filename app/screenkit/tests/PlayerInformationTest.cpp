@@ -1,5 +1,14 @@
 #include "app/screenkit/PlayerInformation.h"
+#include "app/screenkit/frmMessage.h"
+#include "app/screenkit/tests/WindowChecks.h"
 #include "business/accounts/tests/AccountsBook.h"
+
+#include <QFontInfo>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextEdit>
+#include <QTextLayout>
+#include <QTimer>
 
 using namespace Corbalt;
 using Testing::Money;
@@ -91,6 +100,36 @@ TEST_P(PlayerInformationTest, AKeyWithoutAPlayerIsAnErrorNotAnEmptyAccount)
     Currency credit = Money("1"), wager = Money("1"), balance = Money("1");
     ScreenKit::GetPlayerCreditInfo(db(), 0, credit, wager, balance);
     EXPECT_EQ(credit + wager + balance, Currency());
+}
+
+TEST_P(PlayerInformationTest, TheWindowShowsEveryRuleOnOneLineInAFixedPitchFont)
+{
+    const qint32 ann = player(QStringLiteral("Ann"), QStringLiteral("Ann"), QStringLiteral("Lee"),
+                              QStringLiteral("ann@example.com"), QStringLiteral("555-0100"), "1000", "500",
+                              QStringLiteral("Pays on Fridays"));
+    addWager(ann, kPending, "110");
+    ScreenKit::frmMessage window;
+    ScreenKit::SetUpPlayerInformation(window, ScreenKit::PlayerInformationText(db(), ann, QStringLiteral("Ann")),
+                                      QStringLiteral("Ann"));
+    bool looked = false;
+    QTimer::singleShot(0, &window, [&] {
+        looked = true;
+        auto *text = window.findChild<QTextEdit *>(QStringLiteral("txtMessage"));
+        EXPECT_TRUE(QFontInfo(text->font()).fixedPitch());
+        int lines = 0;
+        for (QTextBlock block = text->document()->begin(); block.isValid(); block = block.next()) {
+            ++lines;
+            EXPECT_EQ(block.layout()->lineCount(), 1) << block.text().toStdString();
+        }
+        EXPECT_EQ(lines, ScreenKit::PlayerInformationText(db(), ann, QStringLiteral("Ann")).count(kCrLf) + 1);
+        EXPECT_EQ(text->horizontalScrollBar()->maximum(), 0);
+        EXPECT_EQ(text->verticalScrollBar()->maximum(), 0) << "the last line shows";
+        EXPECT_EQ(ScreenKit::DesignSize(window), QSize(8800, 7400));
+        EXPECT_TRUE(Testing::FitsItsLayout(window));
+        window.cmdOK_Click();
+    });
+    window.ShowMessage();
+    EXPECT_TRUE(looked);
 }
 
 CORBALT_INSTANTIATE_BACKENDS(PlayerInformationTest);

@@ -1,3 +1,4 @@
+#include "app/screenkit/Icons.h"
 #include "app/screenkit/QtProgressWindow.h"
 #include "app/screenkit/QtPromptService.h"
 
@@ -5,6 +6,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QImage>
 #include <QLabel>
 #include <QMessageBox>
 #include <QTimer>
@@ -50,5 +52,28 @@ TEST(QtPromptService, AnswersWithTheButtonPressed)
         });
         ScreenKit::QtPromptService prompts;
         EXPECT_EQ(prompts.Show(QStringLiteral("Text"), row.style, QStringLiteral("Title")), row.answer);
+    }
+}
+
+TEST(QtPromptService, ShowsTheProgramsPictureOfItsStyle)
+{
+    const std::pair<int, const char *> rows[] = {{MsgBox::Critical, "critical"},
+                                                 {MsgBox::Question, "question"},
+                                                 {MsgBox::Exclamation, "warning"},
+                                                 {MsgBox::Information, "information"},
+                                                 {0, ""}};
+    for (const auto &[style, name] : rows) {
+        SCOPED_TRACE(name);
+        QImage shown;
+        QTimer::singleShot(0, [&shown] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            shown = box->iconPixmap().toImage();
+            box->button(QMessageBox::Ok)->click();
+        });
+        ScreenKit::QtPromptService prompts;
+        prompts.Show(QStringLiteral("Text"), style, QStringLiteral("Title"));
+        const QIcon expected = ScreenKit::Icon(QString::fromLatin1(name));
+        EXPECT_EQ(shown, expected.isNull() ? QImage() : expected.pixmap(32, 32).toImage());
     }
 }

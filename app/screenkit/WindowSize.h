@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QFont>
+#include <QSize>
+#include <QString>
+
+class QWidget;
+
+namespace Corbalt::ScreenKit {
+
+// The windows' design sizes were made for an 8-point font; drawn in the application font their
+// text would be cut or wrap. A window therefore takes the size its layout asks for, with its
+// design size (twips) as the least, within the screen's work area. SizeFromLayout sizes the
+// window now and again when it is next shown (what was filled in after building counts); later
+// showings only widen it where its content has grown, so a size the user chose stays.
+void SizeFromLayout(QWidget &window, QSize leastTwips);
+// The size SizeFromLayout gives the window, in pixels.
+QSize LayoutSize(const QWidget &window, QSize leastTwips);
+// The design size SizeFromLayout was given for the window (twips); empty when it was never
+// called for it.
+QSize DesignSize(const QWidget &window);
+
+// The desktop's fixed-pitch font at the application font's size, for text laid out in columns.
+QFont FixedPitchFont();
+// Whether a font name of the original windows names a fixed-pitch font ("Courier New",
+// "Lucida Console", ...): those windows ask for columns that line up.
+bool IsFixedPitchName(const QString &fontName);
+
+} // namespace Corbalt::ScreenKit

@@ -1,0 +1,89 @@
+#include "app/screenkit/QtProgressWindow.h"
+#include "app/screenkit/WindowSize.h"
+#include "app/screenkit/tests/WindowChecks.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDialog>
+#include <QFontInfo>
+#include <QLabel>
+#include <QVBoxLayout>
+
+using namespace Corbalt;
+using namespace Corbalt::Testing;
+
+namespace {
+
+// A window of one label, designed 3000 x 1500 twips (200 x 100 pixels at 96 dpi).
+struct LabelWindow
+{
+    LabelWindow(const QString &text)
+    {
+        label = new QLabel(text, &window);
+        auto *layout = new QVBoxLayout(&window);
+        layout->addWidget(label);
+        ScreenKit::SizeFromLayout(window, QSize(3000, 1500));
+    }
+    QDialog window;
+    QLabel *label;
+};
+
+} // namespace
+
+TEST(WindowSize, TheLayoutWinsOverTheDesignSizeAndTheDesignSizeIsTheLeast)
+{
+    const QSize design(Widgets::TwipsToPixelsX(3000), Widgets::TwipsToPixelsY(1500));
+    LabelWindow small(QStringLiteral("OK"));
+    small.window.show();
+    EXPECT_EQ(small.window.size(), design);
+    EXPECT_EQ(ScreenKit::DesignSize(small.window), QSize(3000, 1500));
+
+    LabelWindow wide(QStringLiteral("A caption far longer than the two hundred pixels its window was designed for"));
+    wide.window.show();
+    EXPECT_TRUE(FitsItsLayout(wide.window));
+    EXPECT_GE(wide.label->width(), wide.label->sizeHint().width()) << "the caption shows whole";
+    EXPECT_EQ(wide.window.height(), design.height());
+
+    QDialog unsized;
+    EXPECT_FALSE(FitsItsLayout(unsized));
+}
+
+TEST(WindowSize, AShowingAgainWidensForNewTextAndKeepsAWidthTheUserChose)
+{
+    LabelWindow shown(QStringLiteral("Short"));
+    shown.window.show();
+    shown.window.hide();
+    shown.label->setText(QStringLiteral("Text set while the window was hidden, longer than its design width"));
+    shown.window.show();
+    EXPECT_TRUE(FitsItsLayout(shown.window));
+
+    shown.window.hide();
+    shown.window.resize(shown.window.width() + 120, shown.window.height() + 40);
+    const QSize chosen = shown.window.size();
+    shown.window.show();
+    EXPECT_EQ(shown.window.size(), chosen);
+}
+
+TEST(WindowSize, AProgressWindowFitsItsCaption)
+{
+    ScreenKit::QtProgressWindow progress;
+    progress.Start(QStringLiteral("Grading"), 10);
+    progress.SetCaption(QStringLiteral("Grading the wagers of Sunday's late games, please be patient"));
+    auto *caption = progress.findChild<QLabel *>(QStringLiteral("lblMessage"));
+    EXPECT_TRUE(FitsItsLayout(progress));
+    EXPECT_GE(caption->width(), caption->sizeHint().width());
+    progress.Finish();
+}
+
+TEST(WindowSize, TheFixedPitchFontIsTheApplicationFontsSize)
+{
+    const QFont fixed = ScreenKit::FixedPitchFont();
+    EXPECT_TRUE(QFontInfo(fixed).fixedPitch());
+    EXPECT_EQ(fixed.pointSizeF(), QApplication::font().pointSizeF());
+    const std::pair<const char *, bool> names[] = {{"Courier New", true}, {" courier new ", true},
+                                                   {"Lucida Console", true}, {"Arial", false},
+                                                   {"MS Sans Serif", false}, {"", false}};
+    for (const auto &[name, fixedPitch] : names)
+        EXPECT_EQ(ScreenKit::IsFixedPitchName(QString::fromLatin1(name)), fixedPitch) << name;
+}
