@@ -5,13 +5,9 @@
 #include "app/screenkit/QtPromptService.h"
 #include "app/screenkit/QtWebProgressWindows.h"
 #include "app/shell/Application.h"
-#include "app/shell/HelpContext.h"
-#include "app/shell/frmDBMaint.h"
-#include "app/shell/frmManager.h"
+#include "app/shell/ProgramScreens.h"
 #include "app/shell/QtNavigation.h"
 #include "app/shell/StartUp.h"
-#include "app/shell/frmDBMaint.h"
-#include "app/shell/frmManager.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -56,14 +52,7 @@ int main(int argc, char *argv[])
     Shell::QtNavigation navigation(display);
     Shell::Application application(QApplication::applicationDirPath(), navigation);
     navigation.SetApplication(&application);
-    navigation.RegisterScreen(ScreenKit::Navigation::Screen::DatabaseMaintenance, [&application]() -> QWidget * {
-        Shell::frmDBMaint *window = Shell::frmDBMaint::Create(application, nullptr, {});
-        window->SetOnHelp([](int contextID) { Shell::ShowHelp(contextID); });
-        return window;
-    });
-    navigation.RegisterScreen(ScreenKit::Navigation::Screen::ManagerSettings, [&application]() -> QWidget * {
-        return Shell::frmManager::Show(application);
-    });
+    Shell::RegisterProgramScreens(navigation, application);
     navigation.SetOnMainMenuClosed([&application] { application.ExitSequence(); });
 
     const Shell::Application::Start start = application.Main();

@@ -377,11 +377,13 @@ int SmallBook::WagerRow::Add()
                                   "OverUnder, VigOver, VigUnder FROM LinesOdds WHERE ScheduleID = ? "
                                   "AND COALESCE(Period, 0) = ? ORDER BY LinesOddsID"),
                    m_book.connection(), QVariantList{pick.game, period});
-        const auto line = [&lines](const char *column) {
+        // A pick's line, odds or points must come from somewhere; a vig may be missing (a
+        // future's pick has none).
+        const auto line = [&lines](const char *column, bool required = true) -> QVariant {
             const QString value = lines.IsEOF() ? QString() : Variant::Text(lines.Value(QLatin1String(column)));
-            if (value.isEmpty())
+            if (value.isEmpty() && required)
                 throw std::invalid_argument(std::string("SmallBook: a pick needs a line; the game has no ") + column);
-            return value;
+            return orNull(value);
         };
         const auto teamOf = [&game](Side side) {
             return game.Value(side == Side::Away ? QStringLiteral("AwayTeamID") : QStringLiteral("HomeTeamID"));
@@ -397,9 +399,9 @@ int SmallBook::WagerRow::Add()
             const bool away = *pick.spread == Side::Away;
             QString spread = pick.line;
             if (spread.isEmpty())
-                spread = away ? otherSide(line("Line")) : line("Line");
+                spread = away ? otherSide(line("Line").toString()) : line("Line").toString();
             values << teamOf(*pick.spread) << spread
-                   << (pick.lineVig.isEmpty() ? line(away ? "VigLineAway" : "VigLineHome") : pick.lineVig)
+                   << (pick.lineVig.isEmpty() ? line(away ? "VigLineAway" : "VigLineHome", false) : QVariant(pick.lineVig))
                    << (boughtSpread ? pick.buyPoints : Variant::Null())
                    << (boughtSpread ? pick.buyPrice : Variant::Null()) << graded << orNull(pick.order);
         } else {
@@ -409,8 +411,8 @@ int SmallBook::WagerRow::Add()
         if (pick.moneyLine || pick.tie) {
             QString odds = pick.odds;
             if (odds.isEmpty())
-                odds = pick.tie ? line("MoneyLineTie")
-                                : line(*pick.moneyLine == Side::Away ? "MoneyLineAway" : "MoneyLineHome");
+                odds = line(pick.tie ? "MoneyLineTie" : *pick.moneyLine == Side::Away ? "MoneyLineAway" : "MoneyLineHome")
+                           .toString();
             values << (pick.tie ? Variant::Null() : teamOf(*pick.moneyLine)) << orNull(odds) << (pick.tie ? 1 : 0)
                    << graded << orNull(pick.order);
         } else {
@@ -418,8 +420,8 @@ int SmallBook::WagerRow::Add()
         }
         if (pick.total) {
             const bool over = *pick.total == TotalSide::Over;
-            values << static_cast<int>(*pick.total) << (pick.points.isEmpty() ? line("OverUnder") : pick.points)
-                   << (pick.totalVig.isEmpty() ? line(over ? "VigOver" : "VigUnder") : pick.totalVig)
+            values << static_cast<int>(*pick.total) << (pick.points.isEmpty() ? line("OverUnder") : QVariant(pick.points))
+                   << (pick.totalVig.isEmpty() ? line(over ? "VigOver" : "VigUnder", false) : QVariant(pick.totalVig))
                    << (boughtTotal ? pick.buyPoints : Variant::Null()) << (boughtTotal ? pick.buyPrice : Variant::Null())
                    << graded << orNull(pick.order);
         } else {

@@ -1,39 +1,45 @@
-// Opens each built window of the program on a small demo book, offscreen, and saves a PNG of it
-// into the folder given, so that every screen can be looked at without clicking through the
-// program.
+// Opens each built window of the program on a demo book, offscreen, and saves a picture of it
+// with its caption into the folder given (<name>.png), with the window's Tab order beside it
+// (<name>.tab.txt), so that every screen can be looked at without clicking through the
+// program. It fails (status 1, each failure on standard error) when a window cannot be made,
+// shows a critical message, draws nothing, or cuts the text of a label or button.
 //
 //     CorbaltGallery <folder>
 
-#include "app/screenkit/PlayerInformation.h"
-#include "app/screenkit/frmMessage.h"
+#include "testing/gallery/Gallery.h"
+#include "testing/gallery/GalleryChecks.h"
+
 #include "app/shell/Application.h"
-#include "app/shell/frmAbout.h"
-#include "app/shell/frmCorbalt.h"
-#include "app/shell/frmLogin.h"
-#include "app/shell/frmMaintenance.h"
-#include "app/shell/frmManager.h"
-#include "app/shell/frmUserMaint.h"
-#include "common/Currency.h"
+#include "app/shell/ProgramScreens.h"
+#include "app/shell/QtNavigation.h"
+#include "business/datacore/CCorbalt.h"
+#include "common/PromptService.h"
 #include "dbtools/install/Installer.h"
 #include "platform/recordset/Command.h"
+#include "testing/SmallBook.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <QTextStream>
 
 #include <cstdio>
+#include <optional>
 
 using namespace Corbalt;
 
 namespace {
 
-// The menus open the screens themselves here; the gallery only looks.
+// The program's navigation as far as the gallery needs it: the program's screens registered, so
+// the menus enable what the program's do; nothing is ever opened.
 class GalleryNavigation final : public ScreenKit::Navigation
 {
 public:
+    Shell::QtNavigation &Program() { return m_program; }
+
     void ShowLogin() override {}
     void ShowMainMenu() override {}
     void ShowTimeZoneSetup() override {}
@@ -43,41 +49,182 @@ public:
     }
     void ShowPackingNotice(const QString &) override {}
     void SetBusy(bool) override {}
+    bool CanShowScreen(Screen screen) const override { return m_program.CanShowScreen(screen); }
+
+private:
+    Shell::QtNavigation m_program{Shell::Display::Hidden};
 };
 
-Currency Money(const char *text)
+// Answers every prompt with its default and keeps the critical ones: a window that tells of an
+// error has failed.
+class GalleryPrompts final : public PromptService
 {
-    return *Currency::FromText(QString::fromLatin1(text));
+public:
+    GalleryPrompts() { SetPromptService(this); }
+    ~GalleryPrompts() override { SetPromptService(nullptr); }
+
+    int Show(const QString &text, int style, const QString &title) override
+    {
+        if ((style & MsgBox::IconMask) == MsgBox::Critical)
+            critical << title + QStringLiteral(": ") + text;
+        switch (style & MsgBox::ButtonsMask) {
+        case MsgBox::YesNo:
+        case MsgBox::YesNoCancel:
+            return MsgBox::Yes;
+        case MsgBox::RetryCancel:
+            return MsgBox::Cancel;
+        default:
+            return MsgBox::OK;
+        }
+    }
+
+    QStringList critical;
+};
+
+class GalleryDemo final : public Gallery::Demo
+{
+public:
+    GalleryDemo(const QString &tree, GalleryNavigation &navigation)
+        : m_tree(tree)
+        , m_navigation(navigation)
+        , m_application(programFolder(), navigation)
+    {
+    }
+    ~GalleryDemo() override
+    {
+        if (m_multiUser)
+            m_multiUser->ExitSequence();
+        m_application.ExitSequence();
+    }
+
+    bool Start()
+    {
+        if (m_application.Main() == Shell::Application::Start::Failed)
+            return false;
+        Shell::RegisterProgramScreens(m_navigation.Program(), m_application);
+        m_book.emplace(connection());
+        Gallery::WriteDemoBook(*this);
+        return true;
+    }
+
+    Shell::Application &application() override { return m_application; }
+    Shell::Application &multiUserApplication() override
+    {
+        if (!m_multiUser) {
+            // Only this start reads the mode: the single-user windows go on as they were.
+            const Platform::Command sql(connection());
+            const auto setMode = [&sql](const QString &mode) {
+                sql.Execute(QStringLiteral("DELETE FROM AppConfig WHERE \"key\" = ?"), QVariantList{Shell::kInstallationModeKey});
+                sql.Execute(QStringLiteral("INSERT INTO AppConfig (\"key\", \"value\") VALUES (?, ?)"),
+                            QVariantList{Shell::kInstallationModeKey, mode});
+            };
+            setMode(Shell::kMultiUserMode);
+            m_multiUser = std::make_unique<Shell::Application>(programFolder(), m_navigation);
+            m_multiUser->SetLoginNameSource([] { return QStringLiteral("jdoe"); });
+            const Shell::Application::Start start = m_multiUser->Main();
+            setMode(Shell::kSingleUserMode);
+            if (start != Shell::Application::Start::Login)
+                throw std::runtime_error("the multi-user start did not ask for the login");
+        }
+        return *m_multiUser;
+    }
+    ScreenKit::Navigation &navigation() override { return m_navigation; }
+    const Platform::Connection &connection() override { return m_application.oCorbalt().ActiveConnection(); }
+    Testing::SmallBook &book() override { return *m_book; }
+    QString folder() const override { return m_tree; }
+
+private:
+    QString programFolder() const { return QDir(m_tree).filePath(QStringLiteral("Corbalt")); }
+
+    QString m_tree;
+    GalleryNavigation &m_navigation;
+    Shell::Application m_application;
+    std::unique_ptr<Shell::Application> m_multiUser;
+    std::optional<Testing::SmallBook> m_book;
+};
+
+bool writeText(const QString &path, const QStringList &lines)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
+        return false;
+    for (const QString &line : lines)
+        file.write(line.toUtf8() + '\n');
+    return true;
 }
 
-// A player with contact data, limits, a lost and a pending wager and notes.
-qint32 DemoPlayer(const Platform::Connection &connection)
+// Pictures one entry's window as it opens; the failures found, each a line.
+QStringList picture(const Gallery::Entry &entry, Gallery::Demo &demo, GalleryPrompts &prompts, const QDir &out)
 {
-    Platform::Command sql(connection);
-    sql.Execute(QStringLiteral("INSERT INTO Player (Alias, FirstName, LastName, Phone, Email, CreditLimit, WagerLimit, "
-                               "Notes, Active) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                QVariantList{QStringLiteral("AnnL"), QStringLiteral("Ann"), QStringLiteral("Lee"),
-                             QStringLiteral("555-0100"), QStringLiteral("ann@example.com"),
-                             QVariant::fromValue(Money("1000")), QVariant::fromValue(Money("500")),
-                             QStringLiteral("Pays on Fridays."), 1});
-    const qint32 id =
-        sql.ExecuteScalar(QStringLiteral("SELECT PlayerID FROM Player WHERE Alias = ?"), QVariantList{QStringLiteral("AnnL")})
-            .toInt();
-    const auto wager = [&sql, id](int result, const char *amount) {
-        sql.Execute(QStringLiteral("INSERT INTO Wager (PlayerID, WagerResultID, WagerAmt, PayOut, AmtPaid) "
-                                   "VALUES (?, ?, ?, ?, ?)"),
-                    QVariantList{id, result, QVariant::fromValue(Money(amount)), QVariant::fromValue(Currency()),
-                                 QVariant::fromValue(Currency())});
-    };
-    wager(3, "250");
-    wager(1, "110");
-    return id;
+    QStringList failures;
+    prompts.critical.clear();
+    try {
+        Gallery::Window made = entry.factory(demo);
+        QWidget &window = *made.widget();
+        bool pictured = false;
+        // Runs inside a modal window's own loop too; nothing may escape into Qt's.
+        QTimer::singleShot(0, &window, [&] {
+            try {
+                window.activateWindow();
+                for (int i = 0; i < 3; ++i)
+                    QApplication::processEvents();
+                const QImage image = Gallery::PictureWithTitle(window);
+                const QString file = out.filePath(entry.name + QStringLiteral(".png"));
+                if (!image.save(file))
+                    failures << QStringLiteral("cannot write ") + file;
+                if (Gallery::IsBlank(window.grab().toImage()))
+                    failures << QStringLiteral("the window draws nothing");
+                for (const QString &cut : Gallery::CutTexts(window))
+                    failures << QStringLiteral("cut text: ") + cut;
+                if (!writeText(out.filePath(entry.name + QStringLiteral(".tab.txt")), Gallery::TabOrder(window)))
+                    failures << QStringLiteral("cannot write the Tab order");
+            } catch (const std::exception &e) {
+                failures << QStringLiteral("threw while pictured: ") + QString::fromLocal8Bit(e.what());
+            }
+            pictured = true;
+            if (auto *dialog = qobject_cast<QDialog *>(&window); dialog && entry.open)
+                dialog->done(QDialog::Rejected);
+        });
+        if (entry.open)
+            entry.open(window);
+        else
+            window.show();
+        QElapsedTimer waited;
+        waited.start();
+        while (!pictured && waited.elapsed() < 10000)
+            QApplication::processEvents(QEventLoop::AllEvents, 50);
+        if (!pictured)
+            failures << QStringLiteral("was never shown");
+        window.hide();
+    } catch (const CorbaltError &e) {
+        failures << QStringLiteral("threw %1: %2").arg(e.Source(), e.Description());
+    } catch (const std::exception &e) {
+        failures << QStringLiteral("threw: ") + QString::fromLocal8Bit(e.what());
+    }
+    for (const QString &message : std::as_const(prompts.critical))
+        failures << QStringLiteral("showed an error: ") + message;
+    return failures;
+}
+
+// The offscreen platform says of each window that it cannot raise it or hint its size; the
+// gallery's own lines stay readable without them.
+QtMessageHandler g_qtMessages = nullptr;
+
+void quietOffscreen(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (message.startsWith(QLatin1String("This plugin does not support")))
+        return;
+    if (g_qtMessages)
+        g_qtMessages(type, context, message);
+    else
+        std::fprintf(stderr, "%s\n", qPrintable(message));
 }
 
 } // namespace
 
 int main(int argc, char *argv[])
 {
+    g_qtMessages = qInstallMessageHandler(quietOffscreen);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     // Start-up writes the program's date format to its settings store: a store of its own here.
     QTemporaryDir config;
@@ -94,108 +241,37 @@ int main(int argc, char *argv[])
         return 1;
     }
 
+    Gallery::Table table;
+    Gallery::AddShellEntries(table);
+    Gallery::AddScreenKitEntries(table);
+    Gallery::AddControlEntries(table);
+    Gallery::AddPrintingEntries(table);
+
     QTemporaryDir tree;
-    int saved = 0;
-    const auto picture = [&out, &saved](QWidget &window, const QString &name) {
-        QApplication::processEvents();
-        const QString file = out.filePath(name + QStringLiteral(".png"));
-        if (!window.grab().save(file)) {
-            std::fprintf(stderr, "CorbaltGallery: cannot write %s\n", qPrintable(file));
-            return;
-        }
-        std::printf("%s\n", qPrintable(file));
-        ++saved;
-    };
-    const auto save = [&picture](QWidget &window, const QString &name) {
-        window.show();
-        picture(window, name);
-        window.hide();
-    };
-    // The message window as its callers show it: modal, pictured while it waits.
-    const auto saveMessage = [&picture](ScreenKit::frmMessage &message, const QString &name) {
-        QTimer::singleShot(0, &message, [&picture, &message, name] {
-            picture(message, name);
-            message.cmdOK_Click();
-        });
-        message.ShowMessage();
-    };
+    GalleryPrompts prompts;
+    int failed = 0;
     try {
         Install::LocalTree local{tree.path()};
         Install::InstallLocal(local.MakerDatabaseFile(), Schema::Database::Maker);
         Install::InstallLocal(local.ProductDatabaseFile(), Schema::Database::Product);
-
         GalleryNavigation navigation;
-        Shell::Application application(QDir(tree.path()).filePath(QStringLiteral("Corbalt")), navigation);
-        if (application.Main() == Shell::Application::Start::Failed)
+        GalleryDemo demo(tree.path(), navigation);
+        if (!demo.Start())
             return 1;
-        const Platform::Connection &connection = application.oCorbalt().ActiveConnection();
-        const qint32 ann = DemoPlayer(connection);
-
-        {
-            Shell::frmCorbalt menu(application, navigation);
-            menu.SetupMainMenu();
-            save(menu, QStringLiteral("frmCorbalt"));
+        for (const Gallery::Entry &entry : table.Entries()) {
+            const QStringList failures = picture(entry, demo, prompts, out);
+            std::printf("%s\n", qPrintable(entry.name));
+            for (const QString &failure : failures)
+                std::fprintf(stderr, "CorbaltGallery: %s: %s\n", qPrintable(entry.name), qPrintable(failure));
+            failed += failures.isEmpty() ? 0 : 1;
         }
-        {
-            Shell::frmMaintenance maintenance(application, navigation);
-            maintenance.Load();
-            save(maintenance, QStringLiteral("frmMaintenance"));
-        }
-        {
-            Shell::frmLogin login(application, navigation);
-            save(login, QStringLiteral("frmLogin"));
-        }
-        {
-            Shell::frmAbout about(Shell::AboutInfoOf(application));
-            save(about, QStringLiteral("frmAbout"));
-        }
-        {
-            Platform::Command(connection)
-                .Execute(QStringLiteral("UPDATE Manager SET FirstName = ?, LastName = ?, Balance = ?, ApplyVig = 1"),
-                         QVariantList{QStringLiteral("Pat"), QStringLiteral("Moss"),
-                                      QVariant::fromValue(Money("12500"))});
-            Shell::frmManager manager(connection, QStringLiteral("Corbalt"), false);
-            manager.GetManager();
-            save(manager, QStringLiteral("frmManager"));
-        }
-        {
-            Platform::Command(connection)
-                .Execute(QStringLiteral("INSERT INTO Role (Role, Active) VALUES (?, 1)"), QVariantList{QStringLiteral("Clerk")});
-            Platform::Command(connection)
-                .Execute(QStringLiteral("INSERT INTO \"user\" (UserID, UserName, RoleID, Active, PasswordRequired) "
-                                        "SELECT ?, ?, RoleID, 1, 0 FROM Role WHERE Role = ?"),
-                         QVariantList{QStringLiteral("jdoe"), QStringLiteral("Jane Doe"), QStringLiteral("Clerk")});
-            Shell::frmUserMaint user(connection);
-            user.GetUser(QStringLiteral("jdoe"));
-            save(user, QStringLiteral("frmUserMaint"));
-        }
-        {
-            ScreenKit::frmMessage message;
-            ScreenKit::SetUpPlayerInformation(
-                message, ScreenKit::PlayerInformationText(connection, ann, QStringLiteral("AnnL")), QStringLiteral("AnnL"));
-            saveMessage(message, QStringLiteral("frmMessage-PlayerInformation"));
-        }
-        {
-            ScreenKit::frmMessage message;
-            message.SetText(Shell::WagerCountAdvice(15001, QStringLiteral("Corbalt")));
-            message.SetCaption(QStringLiteral("Corbalt"));
-            message.SetMessageStyle(48);
-            saveMessage(message, QStringLiteral("frmMessage-Advice"));
-        }
-        {
-            ScreenKit::frmMessage message;
-            message.SetText(QStringLiteral("Wager #1042   AnnL\r\n\r\n  NFL  Dallas -3.5 (-110)\r\n"
-                                           "  Risk $110.00 to win $100.00\r\n"));
-            message.SetCaption(QStringLiteral("Wager Ticket"));
-            message.SetMessageKind(ScreenKit::frmMessage::kWagerTicket);
-            message.SetEmailSubject(QStringLiteral("Your wager"));
-            message.SetEmailAddress(QStringLiteral("ann@example.com"));
-            saveMessage(message, QStringLiteral("frmMessage-Ticket"));
-        }
-        application.ExitSequence();
     } catch (const CorbaltError &e) {
         std::fprintf(stderr, "CorbaltGallery: %s: %s\n", qPrintable(e.Source()), qPrintable(e.Description()));
         return 1;
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "CorbaltGallery: %s\n", e.what());
+        return 1;
     }
-    return saved == 9 ? 0 : 1;
+    std::printf("%lld windows, %d failed\n", static_cast<long long>(table.Entries().size()), failed);
+    return failed == 0 ? 0 : 1;
 }

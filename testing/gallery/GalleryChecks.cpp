@@ -1,0 +1,228 @@
+#include "testing/gallery/GalleryChecks.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFontMetrics>
+#include <QHash>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QTextDocument>
+#include <QToolButton>
+#include <QWidget>
+
+#include <algorithm>
+#include <cmath>
+
+namespace Corbalt::Gallery {
+
+namespace {
+
+// A button's or buddied label's text as drawn: "&Save" shows "Save", "&&" one ampersand.
+QString withoutMnemonics(const QString &text)
+{
+    QString shown;
+    shown.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == QLatin1Char('&') && i + 1 < text.size())
+            ++i;
+        shown += text[i];
+    }
+    return shown;
+}
+
+int widestLine(const QFontMetrics &metrics, const QString &text)
+{
+    int widest = 0;
+    for (const QString &line : text.split(QLatin1Char('\n')))
+        widest = std::max(widest, metrics.horizontalAdvance(line));
+    return widest;
+}
+
+// A widget's class without its namespaces.
+QString classOf(const QWidget *widget)
+{
+    const QString name = QString::fromLatin1(widget->metaObject()->className());
+    return name.mid(name.lastIndexOf(QLatin1Char(':')) + 1);
+}
+
+// The widget by its name, or by its class under the nearest named parent.
+QString nameOf(const QWidget *widget)
+{
+    if (!widget->objectName().isEmpty())
+        return widget->objectName();
+    const QWidget *parent = widget->parentWidget();
+    return parent && !widget->isWindow() ? nameOf(parent) + QLatin1Char('/') + classOf(widget) : classOf(widget);
+}
+
+QString cut(const QWidget *widget, const QString &text, int need, int room)
+{
+    return QStringLiteral("%1 (%2) \"%3\": needs %4 px, has %5 px")
+        .arg(nameOf(widget), classOf(widget), QString(text).replace(QLatin1Char('\n'), QLatin1Char('|')))
+        .arg(need)
+        .arg(room);
+}
+
+// The room a label gives its text: its contents less its margin and indent (an indent left
+// unset is half an "x" on a framed label, as QLabel takes it).
+int labelRoom(const QLabel &label)
+{
+    int indent = label.indent();
+    if (indent < 0)
+        indent = label.frameWidth() > 0 ? QFontMetrics(label.font()).horizontalAdvance(QLatin1Char('x')) / 2 : 0;
+    return label.contentsRect().width() - 2 * label.margin() - indent;
+}
+
+int labelNeed(const QLabel &label)
+{
+    const QString text = label.text();
+    const bool rich = label.textFormat() == Qt::RichText
+        || (label.textFormat() == Qt::AutoText && Qt::mightBeRichText(text));
+    if (rich) {
+        QTextDocument document;
+        document.setDefaultFont(label.font());
+        document.setDocumentMargin(0);
+        document.setHtml(text);
+        return static_cast<int>(std::ceil(document.idealWidth()));
+    }
+    return widestLine(QFontMetrics(label.font()), label.buddy() ? withoutMnemonics(text) : text);
+}
+
+// The icon and its gap beside a button's text.
+int iconNeed(const QAbstractButton &button)
+{
+    return button.icon().isNull() ? 0 : button.iconSize().width() + 4;
+}
+
+// A push button, check box or radio button: the style's contents rectangle is its text's room.
+bool buttonRoom(const QAbstractButton &button, int *room)
+{
+    QStyle::SubElement element;
+    if (qobject_cast<const QPushButton *>(&button))
+        element = QStyle::SE_PushButtonContents;
+    else if (qobject_cast<const QCheckBox *>(&button))
+        element = QStyle::SE_CheckBoxContents;
+    else if (qobject_cast<const QRadioButton *>(&button))
+        element = QStyle::SE_RadioButtonContents;
+    else
+        return false;
+    QStyleOptionButton option;
+    option.initFrom(&button);
+    option.text = button.text();
+    option.icon = button.icon();
+    option.iconSize = button.iconSize();
+    int width = button.style()->subElementRect(element, &option, &button).width();
+    if (const auto *push = qobject_cast<const QPushButton *>(&button); push && push->menu())
+        width -= button.style()->pixelMetric(QStyle::PM_MenuButtonIndicator, &option, &button);
+    *room = width;
+    return true;
+}
+
+} // namespace
+
+QImage PictureWithTitle(QWidget &window)
+{
+    const QImage grab = window.grab().toImage();
+    QFont font = window.font();
+    font.setBold(true);
+    const QFontMetrics metrics(font);
+    const int bar = metrics.height() + 10;
+    QImage picture(grab.width(), grab.height() + bar, QImage::Format_ARGB32);
+    picture.fill(QColor(0x3b, 0x4a, 0x5c));
+    QPainter painter(&picture);
+    painter.setFont(font);
+    painter.setPen(Qt::white);
+    const QRect title(8, 0, grab.width() - 16, bar);
+    painter.drawText(title, Qt::AlignVCenter | Qt::AlignLeft,
+                     metrics.elidedText(window.windowTitle(), Qt::ElideRight, title.width()));
+    painter.drawImage(0, bar, grab);
+    return picture;
+}
+
+bool IsBlank(const QImage &image)
+{
+    if (image.isNull() || image.width() == 0 || image.height() == 0)
+        return true;
+    const QImage pixels = image.convertToFormat(QImage::Format_ARGB32);
+    const QRgb first = pixels.pixel(0, 0);
+    for (int y = 0; y < pixels.height(); ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(pixels.constScanLine(y));
+        if (std::any_of(line, line + pixels.width(), [first](QRgb pixel) { return pixel != first; }))
+            return false;
+    }
+    return true;
+}
+
+QStringList CutTexts(const QWidget &window)
+{
+    QStringList found;
+    for (const QLabel *label : window.findChildren<QLabel *>()) {
+        if (!label->isVisibleTo(&window) || label->wordWrap() || label->text().isEmpty())
+            continue;
+        const int need = labelNeed(*label);
+        const int room = labelRoom(*label);
+        if (need > room)
+            found << cut(label, label->text(), need, room);
+    }
+    for (const QAbstractButton *button : window.findChildren<QAbstractButton *>()) {
+        if (!button->isVisibleTo(&window) || button->text().isEmpty())
+            continue;
+        const QString shown = withoutMnemonics(button->text());
+        const int text = widestLine(QFontMetrics(button->font()), shown);
+        if (const auto *tool = qobject_cast<const QToolButton *>(button)) {
+            // A tool button's hint is its icon and text with the style's margins.
+            if (tool->toolButtonStyle() == Qt::ToolButtonIconOnly)
+                continue;
+            const int need = tool->sizeHint().width();
+            if (need > tool->width())
+                found << cut(tool, shown, need, tool->width());
+            continue;
+        }
+        int room = 0;
+        if (!buttonRoom(*button, &room))
+            continue;
+        const int need = text + iconNeed(*button);
+        if (need > room)
+            found << cut(button, shown, need, room);
+    }
+    return found;
+}
+
+QStringList TabOrder(const QWidget &window)
+{
+    QHash<const QWidget *, QString> buddies;
+    for (const QLabel *label : window.findChildren<QLabel *>()) {
+        if (label->buddy())
+            buddies.insert(label->buddy(), withoutMnemonics(label->text()));
+    }
+    const QWidget *focus = window.focusWidget();
+    QStringList lines;
+    const QWidget *widget = window.nextInFocusChain();
+    for (int guard = 0; widget && widget != &window && guard < 10000; ++guard, widget = widget->nextInFocusChain()) {
+        if (widget->window() != &window || !widget->isVisibleTo(&window) || !widget->isEnabled() ||
+            (widget->focusPolicy() & Qt::TabFocus) != Qt::TabFocus || widget->focusProxy())
+            continue;
+        QString caption = buddies.value(widget);
+        if (const auto *button = qobject_cast<const QAbstractButton *>(widget))
+            caption = withoutMnemonics(button->text());
+        else if (const auto *edit = qobject_cast<const QLineEdit *>(widget); edit && caption.isEmpty())
+            caption = edit->text().isEmpty() || edit->echoMode() != QLineEdit::Normal ? edit->placeholderText()
+                                                                                      : edit->text();
+        else if (const auto *combo = qobject_cast<const QComboBox *>(widget); combo && caption.isEmpty())
+            caption = combo->currentText();
+        // An icon's button is known by its tip.
+        if (caption.isEmpty())
+            caption = widget->accessibleName().isEmpty() ? widget->toolTip() : widget->accessibleName();
+        lines << QStringLiteral("%1%2 (%3)%4")
+                     .arg(widget == focus ? QStringLiteral("* ") : QStringLiteral("  "), nameOf(widget), classOf(widget),
+                          caption.isEmpty() ? QString() : QStringLiteral(" \"%1\"").arg(caption.replace(u'\n', u' ')));
+    }
+    return lines;
+}
+
+} // namespace Corbalt::Gallery

@@ -1,0 +1,31 @@
+#pragma once
+
+// What the gallery checks of every picture and writes beside it.
+
+#include <QImage>
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+namespace Corbalt::Gallery {
+
+// The window as its user sees it: its caption drawn in a title bar above the grab, since the
+// offscreen platform draws no frame.
+QImage PictureWithTitle(QWidget &window);
+
+// Whether the image is one colour all over (nothing drawn), or has no pixels.
+bool IsBlank(const QImage &image);
+
+// The labels and buttons of the window, shown and neither wrapping nor eliding, whose text is
+// wider than the room the widget gives it (its font's advance against its contents, with the
+// icon, indent and style margins allowed for): one line each, naming the widget, the text and
+// both widths.
+QStringList CutTexts(const QWidget &window);
+
+// The widgets Tab reaches in the window, in order from the window's first, one line each: the
+// widget's name, its class and its caption (its text, or the text of the label it is the buddy
+// of); the widget that has the focus is marked "*".
+QStringList TabOrder(const QWidget &window);
+
+} // namespace Corbalt::Gallery

@@ -1,0 +1,84 @@
+// The windows of app/screenkit: the message window in its kinds, the progress window and the
+// two download windows.
+
+#include "testing/gallery/Gallery.h"
+
+#include "app/screenkit/PlayerInformation.h"
+#include "app/screenkit/QtProgressWindow.h"
+#include "app/screenkit/QtWebProgressWindows.h"
+#include "app/screenkit/frmMessage.h"
+#include "app/shell/frmCorbalt.h"
+#include "common/PromptService.h"
+
+#include <QApplication>
+
+namespace Corbalt::Gallery {
+
+namespace {
+
+// The message window as its callers show it: modal, pictured while it waits.
+void showMessage(QWidget &window)
+{
+    static_cast<ScreenKit::frmMessage &>(window).ShowMessage();
+}
+
+std::unique_ptr<QWidget> download(const QString &name, const WebProgressView::WindowText &text, bool bar, int value)
+{
+    auto window = std::make_unique<ScreenKit::WebDownloadWindow>(name);
+    window->ShowText(text, bar);
+    window->SetProgress(value, 100);
+    return window;
+}
+
+} // namespace
+
+void AddScreenKitEntries(Table &table)
+{
+    table.Add(QStringLiteral("frmMessage-PlayerInformation"), [](Demo &demo) {
+        auto message = std::make_unique<ScreenKit::frmMessage>();
+        ScreenKit::SetUpPlayerInformation(
+            *message, ScreenKit::PlayerInformationText(demo.connection(), demo.ann, QStringLiteral("AnnL")),
+            QStringLiteral("AnnL"));
+        return std::unique_ptr<QWidget>(std::move(message));
+    }, showMessage);
+    table.Add(QStringLiteral("frmMessage-Advice"), [](Demo &) {
+        auto message = std::make_unique<ScreenKit::frmMessage>();
+        message->SetText(Shell::WagerCountAdvice(15001, QStringLiteral("Corbalt")));
+        message->SetCaption(QStringLiteral("Corbalt"));
+        message->SetMessageStyle(MsgBox::Exclamation);
+        return std::unique_ptr<QWidget>(std::move(message));
+    }, showMessage);
+    table.Add(QStringLiteral("frmMessage-Ticket"), [](Demo &) {
+        auto message = std::make_unique<ScreenKit::frmMessage>();
+        message->SetText(QStringLiteral("Wager #1042   AnnL\r\n\r\n  NFL  Buffalo Bills +3.5 (-110)\r\n"
+                                        "  Risk $110.00 to win $100.00\r\n"));
+        message->SetCaption(QStringLiteral("Wager Ticket"));
+        message->SetMessageKind(ScreenKit::frmMessage::kWagerTicket);
+        message->SetEmailSubject(QStringLiteral("Your wager"));
+        message->SetEmailAddress(QStringLiteral("ann@example.com"));
+        return std::unique_ptr<QWidget>(std::move(message));
+    }, showMessage);
+    table.Add(QStringLiteral("QtProgressWindow"), [](Demo &) {
+        auto window = std::make_unique<ScreenKit::QtProgressWindow>();
+        window->Start(QStringLiteral("Importing Wagers"), 120);
+        QApplication::restoreOverrideCursor(); // the gallery keeps no busy pointer
+        window->SetCaption(QStringLiteral("Wager 48 of 120"));
+        window->SetValue(48);
+        return std::unique_ptr<QWidget>(std::move(window));
+    });
+    // A page fetch with its bar, and the reading of what it brought.
+    table.Add(QStringLiteral("frmWeb"), [](Demo &) {
+        return download(QStringLiteral("frmWeb"),
+                        {QStringLiteral("Downloading Scores"), QStringLiteral("Downloading Scores..."),
+                         QStringLiteral("This may take a few moments")},
+                        true, 35);
+    });
+    table.Add(QStringLiteral("frmStatus"), [](Demo &) {
+        return download(QStringLiteral("frmStatus"),
+                        {QStringLiteral("Analyzing Scores"), QStringLiteral("Analyzing Scores"),
+                         QStringLiteral("Buffalo Bills at Miami Dolphins")},
+                        false, 60);
+    });
+}
+
+} // namespace Corbalt::Gallery

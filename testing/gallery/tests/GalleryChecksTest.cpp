@@ -1,0 +1,125 @@
+#include "testing/gallery/GalleryChecks.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+using namespace Corbalt;
+
+namespace {
+
+// A window of fixed-size widgets, shown, so that their widths are what the test gave them.
+class Window : public ::testing::Test
+{
+protected:
+    template <class W>
+    W *add(W *widget, int width)
+    {
+        widget->setParent(&window);
+        widget->setFixedWidth(width);
+        widget->move(0, 30 * count++);
+        return widget;
+    }
+    QStringList cuts()
+    {
+        window.resize(400, 300);
+        window.show();
+        return Gallery::CutTexts(window);
+    }
+
+    QWidget window;
+    int count = 0;
+};
+
+} // namespace
+
+TEST_F(Window, TextWiderThanItsWidgetIsCut)
+{
+    const QString caption = QStringLiteral("A caption far too long for its place");
+    const int room = QFontMetrics(window.font()).horizontalAdvance(caption) / 2;
+    add(new QLabel(caption), room)->setObjectName(QStringLiteral("lblCut"));
+    add(new QPushButton(caption), room)->setObjectName(QStringLiteral("cmdCut"));
+    add(new QCheckBox(caption), room)->setObjectName(QStringLiteral("chkCut"));
+    const QStringList found = cuts();
+    ASSERT_EQ(found.size(), 3) << found.join(u'\n').toStdString();
+    EXPECT_TRUE(found[0].startsWith(QStringLiteral("lblCut (QLabel) \"A caption far too long for its place\": needs ")))
+        << found[0].toStdString();
+    EXPECT_TRUE(found[1].startsWith(QStringLiteral("cmdCut (QPushButton)"))) << found[1].toStdString();
+    EXPECT_TRUE(found[2].startsWith(QStringLiteral("chkCut (QCheckBox)"))) << found[2].toStdString();
+}
+
+TEST_F(Window, TextThatFitsWrapsOrIsHiddenIsNotCut)
+{
+    const QString caption = QStringLiteral("A caption far too long for its place");
+    const int wide = QFontMetrics(window.font()).horizontalAdvance(caption) + 60;
+    add(new QLabel(caption), wide);
+    add(new QPushButton(caption), wide);
+    add(new QCheckBox(caption), wide);
+    add(new QLabel(QStringLiteral("Line one\nLine two")), wide);
+    auto *wrapped = add(new QLabel(caption), 40);
+    wrapped->setWordWrap(true);
+    wrapped->setFixedHeight(200);
+    add(new QLabel(caption), 40)->hide();
+    // A buddied label shows its mnemonic as an underline, not as an ampersand.
+    const QString name = QStringLiteral("Name");
+    auto *buddied = add(new QLabel(QStringLiteral("&") + name), QFontMetrics(window.font()).horizontalAdvance(name));
+    buddied->setBuddy(add(new QLineEdit, 100));
+    EXPECT_EQ(cuts(), QStringList());
+}
+
+TEST(Pictures, OneColourAllOverIsBlank)
+{
+    QImage image(20, 10, QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    EXPECT_TRUE(Gallery::IsBlank(image));
+    image.setPixel(19, 9, qRgb(0, 0, 0));
+    EXPECT_FALSE(Gallery::IsBlank(image));
+    EXPECT_TRUE(Gallery::IsBlank(QImage()));
+}
+
+TEST(Pictures, TheCaptionIsDrawnAboveTheWindow)
+{
+    QWidget window;
+    window.setWindowTitle(QStringLiteral("Lookup Alias"));
+    window.resize(200, 100);
+    window.show();
+    const QImage picture = Gallery::PictureWithTitle(window);
+    const QImage grab = window.grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    ASSERT_EQ(picture.width(), grab.width());
+    const int bar = picture.height() - grab.height();
+    EXPECT_GT(bar, 10);
+    EXPECT_EQ(picture.copy(0, bar, grab.width(), grab.height()), grab);
+    EXPECT_FALSE(Gallery::IsBlank(picture.copy(0, 0, picture.width(), bar))) << "the caption is drawn";
+}
+
+// Tab walks the enabled, shown widgets in the window's focus chain; a field is named by its
+// label, and the focused widget is marked.
+TEST(TabOrder, ListsTheWidgetsTabReachesWithTheirCaptions)
+{
+    QWidget window;
+    auto *layout = new QHBoxLayout(&window);
+    auto *label = new QLabel(QStringLiteral("&Alias"));
+    auto *alias = new QLineEdit;
+    alias->setObjectName(QStringLiteral("txtAlias"));
+    label->setBuddy(alias);
+    auto *password = new QLineEdit(QStringLiteral("secret"));
+    password->setObjectName(QStringLiteral("txtPassword"));
+    password->setEchoMode(QLineEdit::Password);
+    auto *disabled = new QPushButton(QStringLiteral("&Delete"));
+    disabled->setEnabled(false);
+    auto *ok = new QPushButton(QStringLiteral("&OK"));
+    ok->setObjectName(QStringLiteral("cmdOK"));
+    for (QWidget *widget : {static_cast<QWidget *>(label), static_cast<QWidget *>(alias),
+                            static_cast<QWidget *>(password), static_cast<QWidget *>(disabled),
+                            static_cast<QWidget *>(ok)})
+        layout->addWidget(widget);
+    window.show();
+    alias->setFocus();
+    EXPECT_EQ(Gallery::TabOrder(window), (QStringList{QStringLiteral("* txtAlias (QLineEdit) \"Alias\""),
+                                                      QStringLiteral("  txtPassword (QLineEdit)"),
+                                                      QStringLiteral("  cmdOK (QPushButton) \"OK\"")}));
+}
