@@ -277,69 +277,6 @@ SmallBook::WagerRow::PickPlan &SmallBook::WagerRow::current()
     return m_picks.last();
 }
 
-SmallBook::WagerRow &SmallBook::WagerRow::Pick(int scheduleID)
-{
-    PickPlan pick;
-    pick.game = scheduleID;
-    m_picks.append(pick);
-    return *this;
-}
-
-SmallBook::WagerRow &SmallBook::WagerRow::Spread(Side side, const QString &line, const QString &vig)
-{
-    PickPlan &pick = current();
-    pick.spread = side;
-    pick.line = line;
-    pick.lineVig = vig;
-    return *this;
-}
-
-SmallBook::WagerRow &SmallBook::WagerRow::MoneyLine(Side side, const QString &odds)
-{
-    PickPlan &pick = current();
-    pick.moneyLine = side;
-    pick.odds = odds;
-    return *this;
-}
-
-SmallBook::WagerRow &SmallBook::WagerRow::Tie(const QString &odds)
-{
-    PickPlan &pick = current();
-    pick.tie = true;
-    pick.odds = odds;
-    return *this;
-}
-
-SmallBook::WagerRow &SmallBook::WagerRow::Total(TotalSide side, const QString &points, const QString &vig)
-{
-    PickPlan &pick = current();
-    pick.total = side;
-    pick.points = points;
-    pick.totalVig = vig;
-    return *this;
-}
-
-SmallBook::WagerRow &SmallBook::WagerRow::BoughtPoints(double points, const QString &price)
-{
-    PickPlan &pick = current();
-    pick.buyPoints = points;
-    pick.buyPrice = price;
-    pick.buyOnTotal = !pick.spread && pick.total;
-    return *this;
-}
-
-SmallBook::WagerRow &SmallBook::WagerRow::Order(int order)
-{
-    current().order = order;
-    return *this;
-}
-
-SmallBook::WagerRow &SmallBook::WagerRow::PickResult(Result result)
-{
-    current().result = result;
-    return *this;
-}
-
 int SmallBook::WagerRow::Add()
 {
     const int player = m_player != 0 ? m_player : m_book.DefaultPlayer();

@@ -331,17 +331,30 @@ public:
     WagerRow &By(const QString &clerk) { m_clerk = clerk; return *this; }
     WagerRow &ExternalID(const QString &id) { m_external = id; return *this; }
 
-    WagerRow &Pick(int scheduleID);
+    WagerRow &Pick(int scheduleID) { m_picks.append(PickPlan{}); m_picks.last().game = scheduleID; return *this; }
     // The side's spread as the side takes it ("+3.5" for the away team of a -3.5 line).
-    WagerRow &Spread(Side side, const QString &line = QString(), const QString &vig = QString());
-    WagerRow &MoneyLine(Side side, const QString &odds = QString());
-    WagerRow &Tie(const QString &odds = QString());
-    WagerRow &Total(TotalSide side, const QString &points = QString(), const QString &vig = QString());
+    WagerRow &Spread(Side side, const QString &line = QString(), const QString &vig = QString())
+    {
+        current().spread = side; current().line = line; current().lineVig = vig; return *this;
+    }
+    WagerRow &MoneyLine(Side side, const QString &odds = QString())
+    {
+        current().moneyLine = side; current().odds = odds; return *this;
+    }
+    WagerRow &Tie(const QString &odds = QString()) { current().tie = true; current().odds = odds; return *this; }
+    WagerRow &Total(TotalSide side, const QString &points = QString(), const QString &vig = QString())
+    {
+        current().total = side; current().points = points; current().totalVig = vig; return *this;
+    }
     // Points bought on the pick's spread or total (whichever it has; the spread when both).
-    WagerRow &BoughtPoints(double points, const QString &price);
+    WagerRow &BoughtPoints(double points, const QString &price)
+    {
+        PickPlan &pick = current();
+        pick.buyPoints = points; pick.buyPrice = price; pick.buyOnTotal = !pick.spread && pick.total; return *this;
+    }
     // The place of the pick in an if-wager.
-    WagerRow &Order(int order);
-    WagerRow &PickResult(Result result);
+    WagerRow &Order(int order) { current().order = order; return *this; }
+    WagerRow &PickResult(Result result) { current().result = result; return *this; }
 
     WagerRow &Won(const QString &payout) { m_result = Result::Won; m_payout = payout; return *this; }
     WagerRow &Lost() { m_result = Result::Lost; return *this; }
