@@ -1,6 +1,8 @@
 # One helper per target kind, so that adding a library, a program or a test is one short block.
 
-set(CORBALT_WARNINGS -Wall -Wextra)
+# GCC 12 also warns for the members a designated initializer leaves to their defaults, which is
+# the point of writing one (the grid's column layouts, the options of a save).
+set(CORBALT_WARNINGS -Wall -Wextra -Wno-missing-field-initializers)
 if(CMAKE_UNITY_BUILD)
   # In a batch the sources are included files, and GCC takes a fixture class of a test's
   # anonymous namespace for one declared in a header.

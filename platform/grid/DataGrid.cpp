@@ -90,7 +90,11 @@ DataGrid::DataGrid(QWidget *parent)
     connect(m_view->horizontalHeader(), &QHeaderView::sectionMoved, this, [this] { placeFilterEdits(); });
     connect(m_view->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { placeFilterEdits(); });
     connect(m_view->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { followCurrentRow(); });
-    connect(m_view->verticalHeader(), &QHeaderView::geometriesChanged, this, [this] { placeFrozen(); });
+    connect(m_view->verticalHeader(), &QHeaderView::geometriesChanged, this, [this] {
+        placeFrozen();
+        placeFilterEdits();
+    });
+    connect(m_view->horizontalHeader(), &QHeaderView::geometriesChanged, this, [this] { placeFilterEdits(); });
     connect(m_model, &RecordsetModel::EditRefused, this, &DataGrid::EditRefused);
     m_view->installEventFilter(this);
 }
@@ -331,8 +335,10 @@ void DataGrid::placeFrozen()
 
 bool DataGrid::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_view && event->type() == QEvent::Resize)
+    if (watched == m_view && event->type() == QEvent::Resize) {
         placeFrozen();
+        placeFilterEdits();
+    }
     return QWidget::eventFilter(watched, event);
 }
 
@@ -352,7 +358,8 @@ void DataGrid::rebuildFilterRow()
 void DataGrid::placeFilterEdits()
 {
     const QHeaderView *header = m_view->horizontalHeader();
-    const int left = m_view->frameWidth() + (m_view->verticalHeader()->isVisible() ? m_view->verticalHeader()->width() : 0);
+    // The header stands right of the row numbers once the view has laid itself out; the boxes follow it.
+    const int left = header->x();
     const int frozen = m_frozen ? frozenCount() : 0;
     for (int c = 0; c < m_filters.size(); ++c) {
         QLineEdit *edit = m_filters.at(c);

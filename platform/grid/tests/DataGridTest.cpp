@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QHeaderView>
@@ -330,6 +331,22 @@ TEST_P(DataGridTest, RefreshKeepsTheCurrentRowByKey)
         const QString expected = QString::fromLatin1(c.current);
         EXPECT_EQ(cell(grid.view()->currentIndex().row(), kAlias), expected);
         EXPECT_EQ(rst.Value(QStringLiteral("Alias")), QVariant(expected)) << "the cursor follows";
+    }
+}
+
+// Each box of the filter row stands over its column, right of the row numbers.
+TEST_P(DataGridTest, FilterBoxesStandOverTheirColumns)
+{
+    QApplication::processEvents();
+    const QHeaderView *header = grid.view()->horizontalHeader();
+    ASSERT_GT(grid.view()->verticalHeader()->width(), 0);
+    for (int c = 0; c < grid.ColumnCount(); ++c) {
+        SCOPED_TRACE(c);
+        const QLineEdit *box = grid.findChild<QLineEdit *>(QStringLiteral("filter%1").arg(c));
+        ASSERT_NE(box, nullptr);
+        const int columnLeft = header->mapTo(&grid, QPoint(header->sectionViewportPosition(c), 0)).x();
+        EXPECT_EQ(box->mapTo(&grid, QPoint(0, 0)).x(), columnLeft);
+        EXPECT_EQ(box->width(), header->sectionSize(c));
     }
 }
 
