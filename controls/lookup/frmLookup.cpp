@@ -81,6 +81,8 @@ frmLookup::frmLookup(Lookup *owner)
         m_gridGap = y(kFindTop) - y(kClearTop + kFieldHeight);
     }
     Arrange();
+    OrderTabs();
+    m_fields.first()->setFocus();
 
     connect(m_find, &QPushButton::clicked, this, &frmLookup::RunSearch);
     connect(m_clear, &QPushButton::clicked, this, &frmLookup::Clear);
@@ -173,9 +175,25 @@ void frmLookup::RunSearch()
         m_grid->SetRecordset(m_rst);
         m_grid->view()->setColumnHidden(0, true);
         AutoSizeColumns();
+        OrderTabs();
     } catch (const std::exception &e) {
         Lookup::ShowLookupError(e);
     }
+}
+
+// A clerk types the criteria first, then finds, then walks the filter row and the rows. The grid
+// makes its filter boxes anew for each result, so the order is set again after each search.
+void frmLookup::OrderTabs()
+{
+    QList<QWidget *> order(m_fields.cbegin(), m_fields.cend());
+    order << m_find << m_clear;
+    for (int c = 0; c < m_grid->ColumnCount(); ++c) {
+        if (auto *box = m_grid->findChild<QLineEdit *>(QStringLiteral("filter%1").arg(c)))
+            order << box;
+    }
+    order << m_grid->view();
+    for (qsizetype i = 1; i < order.size(); ++i)
+        setTabOrder(order.at(i - 1), order.at(i));
 }
 
 void frmLookup::ResetResultSet()

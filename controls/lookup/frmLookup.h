@@ -67,6 +67,7 @@ private:
     void FilterChanged();
     void ChooseRow(const QModelIndex &index);
     void Arrange();
+    void OrderTabs();
 
     QPointer<Lookup> m_lookup;
     QList<QLabel *> m_labels;    // owned by this window

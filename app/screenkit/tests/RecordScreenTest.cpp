@@ -1,6 +1,7 @@
 // The record-screen base: lookups, dates and child grids bound like its other controls, the
 // focus and Tab order a clerk meets, and its status bar.
 
+#include "app/screenkit/GridEditors.h"
 #include "app/screenkit/Icons.h"
 #include "app/screenkit/RecordScreen.h"
 #include "app/screenkit/tests/WindowChecks.h"
@@ -18,6 +19,7 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QLineEdit>
+#include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
 
@@ -266,6 +268,72 @@ TEST_P(RecordScreenBindings, TheChildGridShowsItsRowsAgainAfterASaveAndALoad)
     game(QDate(2026, 9, 20));
     m_screen->Reload();
     EXPECT_EQ(games->RowCount(), 3);
+}
+
+// A grid's cells edited with the lookup box and the date box: the column keeps the key and the
+// date, Null for a box left empty.
+TEST_P(RecordScreenBindings, GridCellsTakeTheLookupAndTheDateBox)
+{
+    m_screen.reset();
+    Platform::Recordset seasons;
+    seasons.Open(QStringLiteral("SELECT SeasonID, SportID, StartDate FROM Season ORDER BY SeasonID"), db());
+    Platform::DataGrid grid;
+    grid.SetRecordset(seasons);
+    grid.SetEditable(true);
+    grid.SetLayout({.columns = {{.field = QStringLiteral("SportID"),
+                                 .editor = Platform::GridEditor::Custom,
+                                 .custom = ScreenKit::LookupCellEditor([this](Controls::Lookup &box) {
+                                     box.SetActiveConnection(db());
+                                     box.SetLookupTable(QStringLiteral("Sport"));
+                                     box.SetLookupField(QStringLiteral("Sport"));
+                                     box.SetLookupIDField(QStringLiteral("SportID"));
+                                 })},
+                                {.field = QStringLiteral("StartDate"),
+                                 .editor = Platform::GridEditor::Custom,
+                                 .custom = ScreenKit::DateCellEditor()}}});
+    ShowActive(grid);
+    const auto edit = [&grid]<typename Editor>(int column, Editor *&editor) {
+        const QModelIndex index = grid.model()->index(0, column);
+        grid.view()->setCurrentIndex(index);
+        grid.view()->edit(index);
+        editor = qobject_cast<Editor *>(grid.view()->indexWidget(index));
+    };
+    const auto commit = [&grid](QWidget *editor) {
+        emit grid.view()->itemDelegate()->commitData(editor);
+        emit grid.view()->itemDelegate()->closeEditor(editor);
+        QCoreApplication::processEvents();
+    };
+
+    Controls::Lookup *sport = nullptr;
+    edit(1, sport);
+    ASSERT_NE(sport, nullptr);
+    EXPECT_EQ(sport->Value(), m_quoits) << "the editor opens on the cell's key";
+    sport->SetValue(m_quidditch);
+    commit(sport);
+    EXPECT_EQ(stored("SportID").toInt(), m_quidditch);
+
+    Controls::DatePicker *start = nullptr;
+    edit(2, start);
+    ASSERT_NE(start, nullptr);
+    EXPECT_EQ(start->Value(), QVariant(QDate(2026, 9, 1)));
+    start->SetValue(QDate(2026, 8, 30));
+    commit(start);
+    EXPECT_EQ(stored("StartDate").toDate(), QDate(2026, 8, 30));
+
+    edit(2, start);
+    ASSERT_NE(start, nullptr);
+    start->SetValue(Variant::Null());
+    commit(start);
+    EXPECT_TRUE(stored("StartDate").isNull());
+
+    // A season must have a sport: a box left on no row is refused and the key stays.
+    QSignalSpy refused(&grid, &Platform::DataGrid::EditRefused);
+    edit(1, sport);
+    ASSERT_NE(sport, nullptr);
+    sport->SetValue(-1);
+    commit(sport);
+    EXPECT_EQ(refused.count(), 1);
+    EXPECT_EQ(stored("SportID").toInt(), m_quidditch);
 }
 
 CORBALT_INSTANTIATE_BACKENDS(RecordScreenBindings);

@@ -361,6 +361,19 @@ TEST_P(LookupBox, SearchWindowListsTheCriteriaMatches)
         EXPECT_GT(window.txtField(i)->x(), label->x() + label->width());
         EXPECT_EQ(window.txtField(i)->x(), window.txtField(0)->x());
     }
+    // The window opens in the first criterion; Tab walks the criteria, then Find and Clear.
+    const auto nextStop = [](QWidget *from) {
+        QWidget *next = from->nextInFocusChain();
+        while (next != from && !(next->focusPolicy() & Qt::TabFocus))
+            next = next->nextInFocusChain();
+        return next;
+    };
+    EXPECT_EQ(window.focusWidget(), window.txtField(0));
+    EXPECT_EQ(nextStop(window.txtField(0)), window.txtField(1));
+    EXPECT_EQ(nextStop(window.txtField(1)), window.txtField(2));
+    EXPECT_EQ(nextStop(window.txtField(2)), window.cmdFind());
+    EXPECT_EQ(nextStop(window.cmdFind()), window.cmdClear());
+    EXPECT_EQ(nextStop(window.cmdClear())->objectName(), QStringLiteral("filter0"));
 
     // Opened with a criterion, it has searched at once: active players whose alias begins with b.
     Platform::DataGrid *grid = window.grdMain();
