@@ -297,6 +297,11 @@ void CountRows(benchmark::State &state, int rowsPerIteration)
                            benchmark::Counter::kIsRate);
 }
 
+void CountAnswer(benchmark::State &state, qint64 rows)
+{
+    state.counters["rows"] = static_cast<double>(rows);
+}
+
 void Fail(const QString &what)
 {
     throw CorbaltError(Platform::kDatabaseFailure, QStringLiteral("Bench"), what);

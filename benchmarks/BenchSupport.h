@@ -25,6 +25,8 @@ struct Settings
     int boardGames = 300;
     int saves = 200;
     int clients = 8;
+    // Passes of each case; the summary takes the median of them (the machine may be shared).
+    int repetitions = 3;
     bool smoke = false;
 };
 Settings &settings();
@@ -90,5 +92,8 @@ QStringList &Notes();
 
 // Every case counts rows per second and says which back-end ran.
 void CountRows(benchmark::State &state, int rowsPerIteration);
+// The rows a pass of a case read or wrote (the counter "rows"), which the summary holds against
+// its Bare case's: a faster answer must be the same answer.
+void CountAnswer(benchmark::State &state, qint64 rows);
 
 } // namespace Corbalt::Bench

@@ -95,6 +95,7 @@ void measureReads(benchmark::State &state, int rows, Pass pass)
         state.ResumeTiming();
     }
     CountRows(state, rows);
+    CountAnswer(state, rows);
     if (peakMB >= 0)
         state.counters["peakMB"] = peakMB;
 }
@@ -148,6 +149,7 @@ void measureInserts(benchmark::State &state, Backend backend, Insert insert)
     if (!countIsRight(state, stored, rows))
         return;
     CountRows(state, rows);
+    CountAnswer(state, stored);
 }
 
 void insertBare(benchmark::State &state, Backend backend)
@@ -272,32 +274,20 @@ void sortOrderBy(benchmark::State &state, Backend backend)
     });
 }
 
-// The rows are loaded before the clock runs: the case is the sort of rows already in hand.
+// The rows are read, sorted and walked on the clock, as its yardstick's ORDER BY reads them.
 void sortSetSort(benchmark::State &state, Backend backend)
 {
     Connection &db = readDatabase(backend);
-    const int rows = settings().walkRows;
-    Platform::Recordset rs;
-    PeakMemory memory;
-    double peakMB = -1;
-    for (auto _ : state) {
-        state.PauseTiming();
-        rs.Open(WagerSelect(), db); // the last pass's rows go here, off the clock
-        memory.Start();
-        state.ResumeTiming();
+    measureReads(state, settings().walkRows, [&db] {
+        Platform::Recordset rs;
+        rs.Open(WagerSelect(), db);
         rs.SetSort(kSortOrder);
-        const int read = walkRecordset(rs);
-        state.PauseTiming();
-        if (const auto growth = memory.PeakGrowthMB())
-            peakMB = std::max(peakMB, *growth);
-        if (!countIsRight(state, read, rows))
-            return;
-        state.ResumeTiming();
-    }
-    CountRows(state, rows);
-    if (peakMB >= 0)
-        state.counters["peakMB"] = peakMB;
+        return walkRecordset(rs);
+    });
 }
+
+// Memory: the recordset holds every walked row; its peak growth is the case's figure.
+void memoryRecordsetWalk(benchmark::State &state, Backend backend) { walkRecordset(state, backend); }
 
 } // namespace
 
@@ -305,17 +295,19 @@ const QList<Case> &AllCases()
 {
     static const QList<Case> cases = {
         {"Insert", "Bare", insertBare},
-        {"Insert", "Recordset", insertRecordset},
-        {"Insert", "DataClass", insertDataClass},
+        {"Insert", "Recordset", insertRecordset, 2.0},
+        {"Insert", "DataClass", insertDataClass, 3.0},
         {"Walk", "Bare", walkBare},
-        {"Walk", "Recordset", walkRecordset},
-        {"Walk", "RecordsetByName", walkRecordsetByName},
+        {"Walk", "Recordset", walkRecordset, 3.0},
+        {"Walk", "RecordsetByName", walkRecordsetByName, 3.0},
 #ifdef CORBALT_BENCH_ROW_READER
-        {"Walk", "RowReader", walkRowReader},
+        {"Walk", "RowReader", walkRowReader, 1.3},
 #endif
+        // Sorted rows walked: the walk's target.
         {"Sort", "Bare", sortBare},
-        {"Sort", "OrderBy", sortOrderBy},
-        {"Sort", "SetSort", sortSetSort},
+        {"Sort", "OrderBy", sortOrderBy, 3.0},
+        {"Sort", "SetSort", sortSetSort, 3.0},
+        {"Memory", "RecordsetWalk", memoryRecordsetWalk, 0, 40.0},
     };
     static const QList<Case> all = cases + WagerRoadCases() + StartUpCases();
     return all;

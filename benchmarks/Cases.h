@@ -17,6 +17,8 @@ struct Case
     void (*run)(benchmark::State &state, Platform::Backend backend);
     // The most a case may take as a multiple of its Bare case (0: no figure set).
     double target = 0;
+    // The most its peak memory may grow, in MiB per 100,000 rows of settings().walkRows (0: none).
+    double peakTargetMB = 0;
 };
 
 const QList<Case> &AllCases();

@@ -131,6 +131,7 @@ void measureStart(benchmark::State &state, Backend backend, bool program)
         }
     }
     CountRows(state, 1);
+    CountAnswer(state, 1); // one window shown
 }
 
 void startBare(benchmark::State &state, Backend backend) { measureStart(state, backend, false); }

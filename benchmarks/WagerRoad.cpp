@@ -4,6 +4,7 @@
 #include "benchmarks/WagerRoad.h"
 
 #include "benchmarks/BenchSupport.h"
+#include "business/accounts/CPlayer.h"
 #include "business/games/CLinesOdds.h"
 #include "business/wagerbook/CPick.h"
 #include "business/wagerbook/CWager.h"
@@ -258,60 +259,75 @@ private:
     std::vector<std::unique_ptr<CWagers>> m_prepared;
 };
 
-// The same wager and pick rows written with bare INSERTs, one transaction per wager.
+// The same wager and pick rows written with bare INSERTs, one transaction per wager; the
+// statements are prepared once, as the product keeps its own prepared.
 class BareClient
 {
 public:
-    BareClient(const Connection &db, const SaveBook &b, qint32 player) : m_db(db), m_book(b), m_player(player) {}
+    BareClient(const Connection &db, const SaveBook &b, qint32 player)
+        : m_db(db), m_book(b), m_player(player), m_wager(db.database()), m_pick(db.database())
+    {
+        prepare(m_wager, QStringLiteral("INSERT INTO Wager (PlayerID, CustomBetID, WagerResultID, WagerAmt, "
+                                        "OrigWagerAmt, PayOut, TotalPayout, AmtPaid, ParlayCard, TeaserCard, "
+                                        "AddDate, ModifiedDate, AddedBy, ModifiedBy, ExportStatus) "
+                                        "VALUES (?, ?, ?, ?, ?, ?, ?, NULL, 0, 0, ?, ?, ?, ?, 'R') "
+                                        "RETURNING WagerID"));
+        prepare(m_pick, QStringLiteral("INSERT INTO Picks (WagerID, SeasonID, ScheduleID, LineTeamID, Line, "
+                                       "LineVigAmt, OverUnderID, OUAmt, OUVigAmt, MoneyLineTie, PlayerSpecificLine, "
+                                       "AddDate) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0, ?)"));
+    }
 
     void Prepare(int i) { m_prepared.push_back(mixWager(m_book, i)); }
 
     void Save(int n)
     {
         const MixWager &w = m_prepared[static_cast<size_t>(n)];
-        const Backend backend = m_db.backend();
         const Currency stake = *Currency::FromText(w.amount);
         const QDateTime now = QDateTime::currentDateTime();
         QSqlDatabase db = m_db.database();
         if (!db.transaction())
             Fail(db.lastError().text());
-        QSqlQuery wager = exec(m_db,
-                               QStringLiteral("INSERT INTO Wager (PlayerID, CustomBetID, WagerResultID, WagerAmt, "
-                                              "OrigWagerAmt, PayOut, TotalPayout, AmtPaid, ParlayCard, TeaserCard, "
-                                              "AddDate, ModifiedDate, AddedBy, ModifiedBy, ExportStatus) "
-                                              "VALUES (?, ?, ?, ?, ?, ?, ?, NULL, 0, 0, ?, ?, ?, ?, 'R') "
-                                              "RETURNING WagerID"),
-                               {m_player, w.customBetID, kPending, QVariant::fromValue(stake),
-                                QVariant::fromValue(stake),
-                                QVariant::fromValue(stake * 0.9090909), QVariant::fromValue(Currency()), now, now,
-                                QStringLiteral("clerk"), QStringLiteral("clerk")});
-        if (!wager.next())
+        run(m_wager, {m_player, w.customBetID, kPending, QVariant::fromValue(stake), QVariant::fromValue(stake),
+                      QVariant::fromValue(stake * 0.9090909), QVariant::fromValue(Currency()), now, now,
+                      QStringLiteral("clerk"), QStringLiteral("clerk")});
+        if (!m_wager.next())
             Fail(QStringLiteral("no WagerID"));
-        const qint32 wagerID = wager.value(0).toInt();
-        wager.finish();
+        const qint32 wagerID = m_wager.value(0).toInt();
+        m_wager.finish();
         for (const MixPick &p : w.picks) {
             const bool total = p.side == MixPick::Over;
             const bool away = p.side == MixPick::Away;
             const QVariant none(QMetaType::fromType<QString>());
-            exec(m_db,
-                 QStringLiteral("INSERT INTO Picks (WagerID, SeasonID, ScheduleID, LineTeamID, Line, LineVigAmt, "
-                                "OverUnderID, OUAmt, OUVigAmt, MoneyLineTie, PlayerSpecificLine, AddDate) "
-                                "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0, ?)"),
-                 {wagerID, m_book.book.seasonId, p.game->id,
-                  total ? none : QVariant(away ? p.game->away : p.game->home),
-                  total ? none : QVariant(away ? awaySpread(*p.game) : p.game->homeSpread),
-                  total ? none : QVariant(QStringLiteral("-110")), total ? QVariant(1) : none,
-                  total ? QVariant(p.game->total) : none, total ? QVariant(QStringLiteral("-110")) : none, now});
+            run(m_pick, {wagerID, m_book.book.seasonId, p.game->id,
+                         total ? none : QVariant(away ? p.game->away : p.game->home),
+                         total ? none : QVariant(away ? awaySpread(*p.game) : p.game->homeSpread),
+                         total ? none : QVariant(QStringLiteral("-110")), total ? QVariant(1) : none,
+                         total ? QVariant(p.game->total) : none, total ? QVariant(QStringLiteral("-110")) : none, now});
         }
         if (!db.commit())
             Fail(db.lastError().text());
-        benchmark::DoNotOptimize(backend);
     }
 
 private:
+    static void prepare(QSqlQuery &query, const QString &sql)
+    {
+        query.setForwardOnly(true);
+        query.setNumericalPrecisionPolicy(QSql::HighPrecision);
+        if (!query.prepare(sql))
+            Fail(sql + QStringLiteral(": ") + query.lastError().text());
+    }
+    void run(QSqlQuery &query, const QVariantList &values)
+    {
+        for (qsizetype i = 0; i < values.size(); ++i)
+            query.bindValue(static_cast<int>(i), bare(values[i], m_db.backend()));
+        if (!query.exec())
+            Fail(query.lastQuery() + QStringLiteral(": ") + query.lastError().text());
+    }
+
     Connection m_db;
     const SaveBook &m_book;
     qint32 m_player;
+    QSqlQuery m_wager, m_pick;
     std::vector<MixWager> m_prepared;
 };
 
@@ -325,6 +341,7 @@ void measureSaves(benchmark::State &state, Backend backend, bool onePlayer)
     const int clients = backend == Backend::PostgreSQL ? std::max(settings().clients, 1) : 1;
     const int saves = settings().saves;
     std::vector<double> latencies;
+    qint64 answer = 0; // the wager and pick rows a pass wrote
     for (auto _ : state) {
         state.PauseTiming();
         ClearWagers(Database(Purpose::Save, backend));
@@ -373,9 +390,13 @@ void measureSaves(benchmark::State &state, Backend backend, bool onePlayer)
         }
         for (const auto &client : times)
             latencies.insert(latencies.end(), client.begin(), client.end());
+        const Connection &written = Database(Purpose::Save, backend);
+        answer = scalar(written, QStringLiteral("SELECT COUNT(*) FROM Wager"))
+            + scalar(written, QStringLiteral("SELECT COUNT(*) FROM Picks"));
         state.ResumeTiming();
     }
     CountRows(state, clients * saves);
+    CountAnswer(state, answer);
     state.counters["p50ms"] = quantile(latencies, 0.50);
     state.counters["p99ms"] = quantile(latencies, 0.99);
 }
@@ -551,23 +572,35 @@ void measureGrading(benchmark::State &state, Backend backend, Pass pass)
 {
     BigBook &b = bigBook(backend);
     const Connection &db = Database(Purpose::Book, backend);
+    PeakMemory memory;
+    double peakMB = -1;
+    qint64 answer = 0; // wagers and picks graded
     for (auto _ : state) {
         state.PauseTiming();
         ungrade(db);
+        memory.Start();
         state.ResumeTiming();
         pass(db, b);
         state.PauseTiming();
+        if (const auto growth = memory.PeakGrowthMB())
+            peakMB = std::max(peakMB, *growth);
         const qint64 pending =
             scalar(db, QStringLiteral("SELECT COUNT(*) FROM Wager WHERE WagerResultID = ?"), {kPending});
         if (pending != 0) {
             state.SkipWithError(QStringLiteral("%1 wagers still pending").arg(pending).toUtf8().constData());
             return;
         }
+        answer = scalar(db, QStringLiteral("SELECT COUNT(*) FROM Wager"))
+            + scalar(db, QStringLiteral("SELECT COUNT(*) FROM Picks WHERE COALESCE(MoneyLineResultID, LineResultID, "
+                                        "OUResultID) IS NOT NULL"));
         if (!b.snapshot)
             keepGrades(db, b);
         state.ResumeTiming();
     }
     CountRows(state, static_cast<int>(b.book.wagers));
+    CountAnswer(state, answer);
+    if (peakMB >= 0)
+        state.counters["peakMB"] = peakMB;
 }
 
 void gradeWagers(benchmark::State &state, Backend backend)
@@ -682,6 +715,7 @@ void measureSearch(benchmark::State &state, Backend backend, bool byResult, Pass
         }
     }
     CountRows(state, rows);
+    CountAnswer(state, rows);
 }
 
 void searchPlayerBare(benchmark::State &state, Backend backend) { measureSearch(state, backend, false, searchBare); }
@@ -694,6 +728,66 @@ void searchResultWagers(benchmark::State &state, Backend backend)
 {
     measureSearch(state, backend, true, searchWagers);
 }
+
+// A player's balance: the view the screens read beside the direct sum over his wagers -----------
+
+// The book's first player, with his share of the graded book.
+qint32 balancePlayer(Backend backend) { return gradedBook(backend).book.firstPlayerId; }
+
+Currency bareMoney(const QVariant &raw, Backend backend)
+{
+    return backend == Backend::SQLite ? Currency::FromRaw(raw.toLongLong())
+                                      : Currency::FromText(raw.toString()).value_or(Currency());
+}
+
+// What he won less what he lost, less what he paid over, as the view sums it.
+Currency bareBalance(const Connection &db, qint32 player)
+{
+    QSqlQuery query =
+        exec(db,
+             QStringLiteral("SELECT COALESCE(SUM(CASE W.WagerResultID WHEN 2 THEN COALESCE(W.PayOut, 0) - "
+                            "COALESCE(W.AmtPaid, 0) WHEN 3 THEN COALESCE(W.AmtPaid, 0) - COALESCE(W.WagerAmt, 0) "
+                            "ELSE 0 END), 0) - (SELECT COALESCE(P.OverPayment, 0) FROM Player P WHERE P.PlayerID = ?) "
+                            "FROM Wager W WHERE W.PlayerID = ?"),
+             {player, player});
+    if (!query.next())
+        Fail(QStringLiteral("no balance"));
+    return bareMoney(query.value(0), db.backend());
+}
+
+Currency viewBalance(const Connection &db, qint32 player)
+{
+    CPlayer players;
+    players.SetActiveConnection(db);
+    players.GetPlayerBalance(player);
+    Platform::Recordset &row = players.rstData();
+    if (row.IsEOF())
+        Fail(QStringLiteral("no balance row"));
+    return row.Value(QStringLiteral("Balance Due")).value<Currency>();
+}
+
+template <typename Pass>
+void measureBalance(benchmark::State &state, Backend backend, Pass pass)
+{
+    const qint32 player = balancePlayer(backend);
+    const Connection &db = Database(Purpose::Book, backend);
+    const Currency expected = bareBalance(db, player);
+    for (auto _ : state) {
+        const Currency balance = pass(db, player);
+        if (balance != expected) {
+            state.SkipWithError(QStringLiteral("balance %1, the sum over his wagers %2")
+                                    .arg(balance.ToString(), expected.ToString())
+                                    .toUtf8()
+                                    .constData());
+            return;
+        }
+    }
+    CountRows(state, 1);
+    CountAnswer(state, 1);
+}
+
+void balanceBareCase(benchmark::State &state, Backend backend) { measureBalance(state, backend, bareBalance); }
+void balanceViewCase(benchmark::State &state, Backend backend) { measureBalance(state, backend, viewBalance); }
 
 // The board of a day ------------------------------------------------------------------------
 
@@ -782,6 +876,7 @@ void measureBoard(benchmark::State &state, Backend backend, Pass pass)
         }
     }
     CountRows(state, games);
+    CountAnswer(state, games);
 }
 
 void boardBareCase(benchmark::State &state, Backend backend) { measureBoard(state, backend, boardBare); }
@@ -805,6 +900,8 @@ QList<Case> WagerRoadCases()
         {"SearchPlayer", "Wagers", searchPlayerWagers, 2.0},
         {"SearchResult", "Bare", searchResultBare, 0},
         {"SearchResult", "Wagers", searchResultWagers, 2.0},
+        {"Balance", "Bare", balanceBareCase, 0},
+        {"Balance", "View", balanceViewCase, 2.0},
     };
 }
 

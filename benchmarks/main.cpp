@@ -4,11 +4,13 @@
 // the program's start-up, each beside its bare yardstick.
 //
 //   CorbaltBench [--rows=N] [--insert-rows=N] [--walk-rows=N] [--wagers=N] [--board-games=N]
-//                [--saves=N] [--clients=N] [--backend=SQLite|PostgreSQL] [--smoke] [--benchmark_...]
+//                [--saves=N] [--clients=N] [--repetitions=N] [--backend=SQLite|PostgreSQL] [--smoke]
+//                [--benchmark_...]
 //
 // --wagers: the generated book that is graded and searched (1,000,000); --board-games: the games
 // of the board's day (300); --saves: the wagers each client saves per pass (200); --clients: the
-// clients saving at once on PostgreSQL (8). Sizes also come from CORBALT_BENCH_ROWS,
+// clients saving at once on PostgreSQL (8); --repetitions: the passes of each case, of which the
+// summary takes the median (3, the least that gives one). Sizes also come from CORBALT_BENCH_ROWS,
 // CORBALT_BENCH_INSERT_ROWS and CORBALT_BENCH_WALK_ROWS (arguments win). --smoke runs every case
 // once on a few rows: the tests run it so that the benchmarks always build and run. PostgreSQL is
 // the throwaway cluster of CORBALT_TEST_PG*.
@@ -60,6 +62,8 @@ public:
             r.p50 = p50 != run.counters.end() ? p50->second.value : -1;
             const auto p99 = run.counters.find("p99ms");
             r.p99 = p99 != run.counters.end() ? p99->second.value : -1;
+            const auto rows = run.counters.find("rows");
+            r.rows = rows != run.counters.end() ? rows->second.value : -1;
         }
     }
 
@@ -69,8 +73,10 @@ public:
         if (m_results.empty())
             return;
         std::FILE *out = stdout;
-        std::fprintf(out, "\nReal time per pass; ratio: to the Bare case of the group on the same back-end (of p99 "
-                          "where a case times single saves); target: the most that ratio may be\n");
+        std::fprintf(out, "\nReal time per pass, the median of %d repetitions; ratio: to the Bare case of the group "
+                          "on the same back-end (of p99 where a case times single saves); target: the most that ratio "
+                          "may be, or the most the peak memory may grow\n",
+                     Bench::settings().smoke ? 1 : Bench::settings().repetitions);
         std::fprintf(out, "%-24s %-11s %12s %12s %9s %9s %9s %7s %7s\n", "case", "backend", "time", "rows/s",
                      "peak MB", "p50 ms", "p99 ms", "ratio", "target");
         for (const Bench::Case &c : Bench::AllCases()) {
@@ -91,10 +97,23 @@ public:
                 const auto bare = m_results.find(name(c.group, "Bare", backend));
                 if (bare != m_results.end() && bare->second.error.empty() && bare->second.ms > 0) {
                     const Result &b = bare->second;
+                    if (r.rows >= 0 && b.rows >= 0 && r.rows != b.rows) {
+                        std::fprintf(out, "%-24s %-11s failed: %.0f rows against its Bare case's %.0f\n",
+                                     caseName.c_str(), backendName.c_str(), r.rows, b.rows);
+                        g_failed = true;
+                        continue;
+                    }
                     const double value = r.p99 > 0 && b.p99 > 0 ? r.p99 / b.p99 : r.ms / b.ms;
                     ratio = format("%.2f", value);
                     if (c.target > 0)
                         target += value <= c.target ? " met" : " MISSED";
+                }
+                if (c.peakTargetMB > 0) {
+                    if (!target.empty())
+                        target += "; ";
+                    const double most = c.peakTargetMB * Bench::settings().walkRows / 100000.0;
+                    target += format("peak <= %.3g MB", most);
+                    target += r.peakMB < 0 ? " unmeasured" : r.peakMB <= most ? " met" : " MISSED";
                 }
                 std::fprintf(out, "%-24s %-11s %9.2f ms %12s %9s %9s %9s %7s %s\n", caseName.c_str(),
                              backendName.c_str(), r.ms,
@@ -121,6 +140,7 @@ private:
         double peakMB = -1;
         double p50 = -1;
         double p99 = -1;
+        double rows = -1;
         std::string error;
         bool fromMedian = false;
     };
@@ -160,7 +180,8 @@ int usage(const std::string &problem)
     std::fprintf(stderr,
                  "CorbaltBench: %s\n"
                  "usage: CorbaltBench [--rows=N] [--insert-rows=N] [--walk-rows=N] [--wagers=N] "
-                 "[--board-games=N] [--saves=N] [--clients=N] [--backend=SQLite|PostgreSQL] [--smoke] "
+                 "[--board-games=N] [--saves=N] [--clients=N] [--repetitions=N] [--backend=SQLite|PostgreSQL] "
+                 "[--smoke] "
                  "[--benchmark_...]\n",
                  problem.c_str());
     return 2;
@@ -178,7 +199,7 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
 
     Bench::Settings &settings = Bench::settings();
-    std::optional<int> rows, insertRows, walkRows, wagers, boardGames, saves, clients;
+    std::optional<int> rows, insertRows, walkRows, wagers, boardGames, saves, clients, repetitions;
     std::optional<Backend> only;
     auto fromEnv = [](const char *name, std::optional<int> &target) {
         const QByteArray value = qgetenv(name);
@@ -211,6 +232,8 @@ int main(int argc, char **argv)
             target = &saves;
         else if ((text = value("--clients=")))
             target = &clients;
+        else if ((text = value("--repetitions=")))
+            target = &repetitions;
         if (target) {
             *target = rowCount(text);
             if (!*target)
@@ -241,6 +264,9 @@ int main(int argc, char **argv)
     settings.boardGames = boardGames.value_or(settings.boardGames);
     settings.saves = saves.value_or(settings.saves);
     settings.clients = clients.value_or(settings.clients);
+    settings.repetitions = repetitions.value_or(settings.repetitions);
+    if (!settings.smoke && settings.repetitions < 3)
+        return usage("--repetitions: at least 3, so that the median is of something");
 
     int qtArgc = 1;
     QCoreApplication app(qtArgc, argv);
@@ -278,6 +304,8 @@ int main(int argc, char **argv)
             b->Unit(benchmark::kMillisecond)->UseRealTime();
             if (settings.smoke)
                 b->Iterations(1);
+            else
+                b->Repetitions(settings.repetitions)->DisplayAggregatesOnly(true);
         }
     }
 

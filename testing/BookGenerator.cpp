@@ -133,6 +133,7 @@ void WriteCustomBets(const Writer &w, const BookSize &size, GeneratedBook &book)
     book.straight = w.CustomBet(kStraightType, 1, QStringLiteral("1/1"), QVariant(), y + QStringLiteral(" Straight"));
     book.parlay2 = w.CustomBet(kParlayType, 2, QStringLiteral("13/5"), QVariant(), y + QStringLiteral(" 2 Team Parlay"));
     book.parlay3 = w.CustomBet(kParlayType, 3, QStringLiteral("6/1"), QVariant(), y + QStringLiteral(" 3 Team Parlay"));
+    book.parlay4 = w.CustomBet(kParlayType, 4, QStringLiteral("10/1"), QVariant(), y + QStringLiteral(" 4 Team Parlay"));
     book.teaser = w.CustomBet(kTeaserType, 2, QStringLiteral("10/11"), 6, y + QStringLiteral(" 6 Point Teaser"));
     book.roundRobin = w.CustomBet(kRoundRobinType, 3, QStringLiteral("1/1"), 2,
                                   y + QStringLiteral(" 3 team 2 way round robin"));
@@ -151,19 +152,21 @@ void WriteWagers(const Writer &w, const BookSize &size, GeneratedBook &book)
     const QString takenOn = w.backend() == Backend::PostgreSQL
         ? QStringLiteral("(CAST(? AS TIMESTAMP) + CAST((? + 1 + n) % ? AS INTEGER) * INTERVAL '1 day')")
         : QStringLiteral("datetime(?, '+' || ((? + 1 + n) % ?) || ' days')");
-    // Of every hundred wagers: 55 straights, 20 two-team and 5 three-team parlays, 7 teasers,
-    // 4 round robins, 4 if-win, 2 if-action and 3 reverses; $5 to $100.
+    // Of every hundred wagers: 13 straights, 10 two-team, 15 three-team and 47 four-team parlays,
+    // 5 teasers, 5 round robins, 2 if-win, 1 if-action and 2 reverses: about three picks a wager,
+    // the book the grading run is measured on. $5 to $100.
     const QString amount = w.dialect().MoneyFromNumber(QStringLiteral("5 * (n % 20 + 1)"));
     w.Run(QStringLiteral("INSERT INTO Wager (PlayerID, CustomBetID, WagerResultID, WagerAmt, OrigWagerAmt, PayOut, "
                          "TotalPayout, AmtPaid, ParlayCard, TeaserCard, AddDate, ModifiedDate, AddedBy) "
-                         "SELECT ? + n % ?, CAST(CASE WHEN n % 100 < 55 THEN ? WHEN n % 100 < 75 THEN ? "
-                         "WHEN n % 100 < 80 THEN ? WHEN n % 100 < 87 THEN ? WHEN n % 100 < 91 THEN ? "
-                         "WHEN n % 100 < 95 THEN ? WHEN n % 100 < 97 THEN ? ELSE ? END AS INTEGER), "
+                         "SELECT ? + n % ?, CAST(CASE WHEN n % 100 < 13 THEN ? WHEN n % 100 < 23 THEN ? "
+                         "WHEN n % 100 < 38 THEN ? WHEN n % 100 < 85 THEN ? WHEN n % 100 < 90 THEN ? "
+                         "WHEN n % 100 < 95 THEN ? WHEN n % 100 < 97 THEN ? WHEN n % 100 < 98 THEN ? ELSE ? END "
+                         "AS INTEGER), "
                          "CAST(? AS INTEGER), %1, %1, 0, 0, 0, 0, 0, %2, %2, 'generator' FROM ")
                   .arg(amount, takenOn)
               + Sequence(w.backend()),
-          {book.firstPlayerId, size.players, book.straight, book.parlay2, book.parlay3, book.teaser, book.roundRobin,
-           book.ifWin, book.ifAction, book.reverse, kPending, taken, before, size.days, taken, before, size.days,
+          {book.firstPlayerId, size.players, book.straight, book.parlay2, book.parlay3, book.parlay4, book.teaser,
+           book.roundRobin, book.ifWin, book.ifAction, book.reverse, kPending, taken, before, size.days, taken, before, size.days,
            size.wagers});
     book.firstWagerId = w.FirstOfRun(QStringLiteral("Wager"), QStringLiteral("WagerID"), QStringLiteral("WagerID > ?"),
                                      {before}, size.wagers);

@@ -6,10 +6,11 @@
 
 // Fills a product database with a book to measure and to grade: one season of daily games with
 // full-game lines, players with limits, the custom bets of every kind and pending wagers with their
-// picks in the mix a book sees (mostly straights, then parlays, teasers, round robins, if-wagers
-// and reverses). Everything is written set-based in one transaction, in the form the recordset
-// layer stores (money in its back-end's representation, flags 0/1, Period NULL for a full game),
-// so a million wagers take seconds. The same size gives the same book.
+// picks in the mix of a busy book (parlays of up to four teams, straights, teasers, round robins,
+// if-wagers and reverses: about three picks a wager). Everything is written set-based in one
+// transaction, in the form the recordset layer stores (money in its back-end's representation,
+// flags 0/1, Period NULL for a full game), so a million wagers take seconds. The same size gives
+// the same book.
 namespace Corbalt::Testing {
 
 struct BookSize
@@ -32,7 +33,7 @@ struct GeneratedBook
     qint64 wagers = 0;
     qint64 picks = 0;
     // The custom bets made, by kind.
-    int straight = 0, parlay2 = 0, parlay3 = 0, teaser = 0, roundRobin = 0, ifWin = 0, ifAction = 0, reverse = 0;
+    int straight = 0, parlay2 = 0, parlay3 = 0, parlay4 = 0, teaser = 0, roundRobin = 0, ifWin = 0, ifAction = 0, reverse = 0;
 };
 
 // Raises the database's error (and writes nothing) when a row cannot be written, for instance

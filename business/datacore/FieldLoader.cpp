@@ -49,24 +49,41 @@ int FieldDataType(ColumnKind kind, const FieldTypeRules &rules)
     return VarType::Empty;
 }
 
+namespace {
+
+void loadField(CFields &fields, const QString &name, Platform::ColumnKind kind, int definedSize, const QVariant &value,
+               const FieldTypeRules &rules, const QString &keyColumn, const QVariant &keyValue)
+{
+    fields.Add(name);
+    CField *field = fields.Item(name);
+    if (!field)
+        return;
+    const bool isKey = !keyColumn.isEmpty() && name.compare(keyColumn, Qt::CaseInsensitive) == 0;
+    field->SetValue(isKey ? keyValue : QVariant(Variant::TrimmedText(value)));
+    const int dataType = FieldDataType(kind, rules);
+    if (dataType != VarType::Empty)
+        field->SetDataType(dataType);
+    if (!name.endsWith(QLatin1String("ID")))
+        field->SetLength(definedSize);
+    field->SetOriginalValue(value);
+}
+
+} // namespace
+
 void LoadFields(CFields &fields, const Platform::Recordset &rst, const FieldTypeRules &rules,
                 const QString &keyColumn, const QVariant &keyValue)
 {
-    for (const Platform::Field &column : rst.Fields()) {
-        const QString name = column.Name();
-        fields.Add(name);
-        CField *field = fields.Item(name);
-        if (!field)
-            continue;
-        const bool isKey = !keyColumn.isEmpty() && name.compare(keyColumn, Qt::CaseInsensitive) == 0;
-        field->SetValue(isKey ? keyValue : QVariant(Variant::TrimmedText(column.Value())));
-        const int dataType = FieldDataType(column.Kind(), rules);
-        if (dataType != VarType::Empty)
-            field->SetDataType(dataType);
-        if (!name.endsWith(QLatin1String("ID")))
-            field->SetLength(column.DefinedSize());
-        field->SetOriginalValue(column.Value());
-    }
+    for (const Platform::Field &column : rst.Fields())
+        loadField(fields, column.Name(), column.Kind(), column.DefinedSize(), column.Value(), rules, keyColumn,
+                  keyValue);
+}
+
+void LoadFields(CFields &fields, const QList<ColumnShape> &columns, const QVariant *values,
+                const FieldTypeRules &rules, const QString &keyColumn, const QVariant &keyValue)
+{
+    for (qsizetype i = 0; i < columns.size(); ++i)
+        loadField(fields, columns[i].name, columns[i].kind, columns[i].definedSize, values[i], rules, keyColumn,
+                  keyValue);
 }
 
 bool FieldsChanged(const CFields &fields, const QString &skipList)

@@ -31,6 +31,18 @@ int FieldDataType(Platform::ColumnKind kind, const FieldTypeRules &rules);
 void LoadFields(CFields &fields, const Platform::Recordset &rst, const FieldTypeRules &rules,
                 const QString &keyColumn = QString(), const QVariant &keyValue = QVariant());
 
+// A column of a row kept outside a recordset, as a recordset's Field describes it.
+struct ColumnShape
+{
+    QString name;
+    Platform::ColumnKind kind = Platform::ColumnKind::Unknown;
+    int definedSize = 0;
+};
+// The same from such a row: values holds one value per column, in column order.
+void LoadFields(CFields &fields, const QList<ColumnShape> &columns, const QVariant *values,
+                const FieldTypeRules &rules, const QString &keyColumn = QString(),
+                const QVariant &keyValue = QVariant());
+
 // True when any field not named in skipList ("CustomBetID*...") has a trimmed Value text that
 // differs from the trimmed text of its OriginalValue.
 bool FieldsChanged(const CFields &fields, const QString &skipList);

@@ -5,10 +5,12 @@
 #include "business/games/CSchedule.h"
 #include "business/games/GameStart.h"
 #include "business/reference/CSeason.h"
+#include "business/reference/SeasonBetStyles.h"
 #include "common/Conversion.h"
 #include "common/CorbaltError.h"
 #include "common/Variant.h"
 #include "platform/recordset/Command.h"
+#include "platform/recordset/RowReader.h"
 #include "platform/recordset/SqlText.h"
 #include "platform/recordset/TransactionGuard.h"
 
@@ -76,26 +78,118 @@ bool CLinesOdds::GetApplyVig()
     }
 }
 
-void CLinesOdds::LoadLineOdd(qint32 key)
+void CLinesOdds::NewRecordset()
 {
-    if (key == 0)
-        return;
+    modCorbalt::NewRecordset(m_rstData, m_connection);
+    m_boardRecordset.reset();
+}
+
+Recordset &CLinesOdds::rstData()
+{
+    if (m_boardRecordset) {
+        const Statement board = std::move(*m_boardRecordset);
+        m_boardRecordset.reset();
+        try {
+            m_rstData.Open(board.sql, m_connection, board.params);
+        } catch (const CorbaltError &e) {
+            m_errors.append(e.Description());
+            m_rstData = Recordset();
+            throw CorbaltError(modCorbalt::kReadFailed, QStringLiteral("Get Lines & Odds"), e.Description());
+        }
+    }
+    return m_rstData;
+}
+
+int CLinesOdds::ReadBoard(const Statement &statement)
+{
+    Board board;
+    board.statement = statement;
+    RowReader rows;
+    rows.Open(statement.sql, m_connection, statement.params);
+    const int width = rows.FieldCount();
+    int count = 0;
+    while (rows.Next()) {
+        for (int c = 0; c < width; ++c)
+            board.values.push_back(rows.Value(c));
+        ++count;
+    }
+    // Kinds after the rows: a column the catalogue does not type takes its kind from its values.
+    for (int c = 0; c < width; ++c)
+        board.columns.append({rows.Name(c), rows.Kind(c), 0});
+    rows.Close();
+
+    Clear();
+    m_board = std::move(board);
+    qint16 nextTemporary = -99;
+    for (int r = 0; r < count; ++r) {
+        const qint32 stored = toId(m_board.values[static_cast<size_t>(r) * static_cast<size_t>(width)]);
+        const qint32 key = stored != 0 ? stored : nextTemporary--;
+        const QString itemKey = QString::number(key);
+        m_items.Remove(itemKey);
+        m_items.Add(nullptr, itemKey);
+        m_board.rowOf.insert(key, r);
+    }
+    return count;
+}
+
+const QList<ColumnShape> &CLinesOdds::LineColumns()
+{
+    if (!m_board.sized) {
+        const Statement &statement = m_board.statement;
+        auto sizes = m_columnSizes.constFind(statement.sql);
+        if (sizes == m_columnSizes.constEnd()) {
+            // The reader gives no column sizes, which a line's fields keep as they always have: the
+            // board's statement without rows gives them as a recordset reads them.
+            Recordset shape;
+            shape.Open(statement.sql + QStringLiteral(" LIMIT 0"), m_connection, statement.params);
+            QList<int> read;
+            for (const Field &field : shape.Fields())
+                read.append(field.DefinedSize());
+            sizes = m_columnSizes.insert(statement.sql, read);
+        }
+        for (qsizetype c = 0; c < m_board.columns.size() && c < sizes->size(); ++c)
+            m_board.columns[c].definedSize = sizes->at(c);
+        m_board.sized = true;
+    }
+    return m_board.columns;
+}
+
+std::shared_ptr<CLineOdd> CLinesOdds::BuildLine(qint32 key)
+{
     auto item = std::make_shared<CLineOdd>();
-    LoadFields(item->Fields(), m_rstData, kLineRules, QStringLiteral("LinesOddsID"), key);
+    const auto row = m_board.rowOf.constFind(key);
+    if (row != m_board.rowOf.constEnd()) {
+        try {
+            const QList<ColumnShape> &columns = LineColumns();
+            const QVariant *values = m_board.values.data() + static_cast<size_t>(*row) * static_cast<size_t>(columns.size());
+            LoadFields(item->Fields(), columns, values, kLineRules, QStringLiteral("LinesOddsID"), key);
+        } catch (const CorbaltError &e) {
+            m_errors.append(e.Description());
+            throw CorbaltError(modCorbalt::kReadFailed, QStringLiteral("Get Lines & Odds"), e.Description());
+        }
+    }
     item->SetActiveConnection(m_connection);
     item->SetState(key >= 0 ? kEditInProgress : kEditAdd);
-    const QString itemKey = QString::number(key);
-    m_items.Remove(itemKey);
-    m_items.Add(item, itemKey);
+    return item;
+}
+
+void CLinesOdds::BuildLines()
+{
+    for (qsizetype at = 1; at <= m_items.Count(); ++at) {
+        std::shared_ptr<CLineOdd> &item = m_items.Item(at);
+        if (!item)
+            item = BuildLine(m_items.KeyAt(at).toInt());
+    }
 }
 
 void CLinesOdds::RemoveLineOdd(qint32 key)
 {
     if (key == 0)
         return;
-    if (key == -1)
+    if (key == -1) {
         m_items.Clear();
-    else
+        m_board = Board();
+    } else
         m_items.Remove(QString::number(key));
 }
 
@@ -108,7 +202,13 @@ bool CLinesOdds::Clear()
 CLineOdd *CLinesOdds::Item(const QVariant &vIndex)
 {
     auto *item = m_items.FindItem(vIndex);
-    return item ? item->get() : nullptr;
+    if (!item)
+        return nullptr;
+    if (!*item) {
+        const qsizetype at = item - &*m_items.begin() + 1;
+        *item = BuildLine(m_items.KeyAt(at).toInt());
+    }
+    return item->get();
 }
 
 bool CLinesOdds::GetLinesOdds(qint32 lSeasonID, const QString &sDateorWeek, bool bOnlyOnesSet,
@@ -121,7 +221,7 @@ bool CLinesOdds::GetLinesOdds(qint32 lSeasonID, const QString &sDateorWeek, bool
     }
     const QString source = QStringLiteral("Get Lines & Odds");
     try {
-        modCorbalt::NewRecordset(m_rstData, m_connection);
+        NewRecordset();
         const bool week = isWeek(sDateorWeek);
         QDate date;
         if (!week) {
@@ -137,7 +237,13 @@ bool CLinesOdds::GetLinesOdds(qint32 lSeasonID, const QString &sDateorWeek, bool
         m_asOfPast = !current;
         m_forPlayer = lPlayerID > 0;
 
-        const QString betStyle = BetStyleOf(lSeasonID);
+        // The style remembered from an earlier board saves a read on every refresh. The board then
+        // finds no game when the season's style has changed since, here or on another computer,
+        // and is read again with the style as it stands.
+        const bool pseudo = CSeason::IsPseudoSeason(lSeasonID);
+        const std::optional<QString> remembered =
+            pseudo ? std::nullopt : SeasonBetStyles::Remembered(m_connection, lSeasonID);
+        const QString betStyle = remembered ? *remembered : BetStyleOf(lSeasonID);
         const bool future = betStyle == kFuture;
         if (!future && betStyle != QLatin1String("Point Spread") && betStyle != QLatin1String("Money Line")
             && betStyle != QLatin1String("Point Spread & Money Line"))
@@ -202,7 +308,6 @@ bool CLinesOdds::GetLinesOdds(qint32 lSeasonID, const QString &sDateorWeek, bool
         }
         sql += QStringLiteral(" INNER JOIN Team A ON A.TeamID = Sch.AwayTeamID WHERE ");
 
-        const bool pseudo = CSeason::IsPseudoSeason(lSeasonID);
         if (future) {
             sql += QStringLiteral("Sch.SeasonID = ? AND Sch.GameDate = ?");
             params << lSeasonID << QVariant(date);
@@ -218,6 +323,11 @@ bool CLinesOdds::GetLinesOdds(qint32 lSeasonID, const QString &sDateorWeek, bool
         } else {
             sql += QStringLiteral("Sch.SeasonID = ? AND Sch.GameDate = ?");
             params << lSeasonID << QVariant(date);
+        }
+        if (remembered) {
+            sql += QStringLiteral(" AND EXISTS (SELECT 1 FROM Season BSea INNER JOIN BetStyle BS ON BS.BetStyleID = "
+                                  "BSea.BetStyleID WHERE BSea.SeasonID = ? AND trim(BS.BetStyle) = ?)");
+            params << lSeasonID << betStyle;
         }
         if (bOnlyOnesSet)
             sql += QStringLiteral(" AND LO.ModifiedDate IS NOT NULL");
@@ -240,22 +350,24 @@ bool CLinesOdds::GetLinesOdds(qint32 lSeasonID, const QString &sDateorWeek, bool
         else
             sql += QStringLiteral(" ORDER BY ") + rotation + QStringLiteral("Sch.GameDate NULLS FIRST, ") + timeAndTeam;
 
-        m_rstData.Open(sql, m_connection, params);
-        Clear();
-        if (m_rstData.IsEOF())
-            return false;
-        qint16 nextTemporary = -99;
-        for (; !m_rstData.IsEOF(); m_rstData.MoveNext()) {
-            const qint32 stored = toId(m_rstData.Field(0).Value());
-            LoadLineOdd(stored != 0 ? stored : nextTemporary--);
+        const Statement board{sql, params};
+        const int rows = ReadBoard(board);
+        if (!remembered || rows > 0) {
+            if (!pseudo)
+                SeasonBetStyles::Remember(m_connection, lSeasonID, betStyle);
+            m_boardRecordset = board;
+            return rows > 0;
         }
-        m_rstData.MoveFirst();
-        return true;
+        SeasonBetStyles::Forget(m_connection, lSeasonID);
     } catch (const CorbaltError &e) {
         m_errors.append(e.Description());
         m_rstData = Recordset();
+        m_boardRecordset.reset();
         throw CorbaltError(modCorbalt::kReadFailed, source, e.Description());
     }
+    // Once more with the style read from the book.
+    return GetLinesOdds(lSeasonID, sDateorWeek, bOnlyOnesSet, dAsOf, iPeriod, bSortByRot, bActiveGamesOnly, lPlayerID,
+                        iDaysToShow, bInclude1HGames);
 }
 
 bool CLinesOdds::GetLinesOddsByScheduleID(qint32 lScheduleID, qint16 iPeriod)
@@ -263,7 +375,7 @@ bool CLinesOdds::GetLinesOddsByScheduleID(qint32 lScheduleID, qint16 iPeriod)
     if (lScheduleID == 0)
         return false;
     try {
-        modCorbalt::NewRecordset(m_rstData, m_connection);
+        NewRecordset();
         m_rstData.Open(QStringLiteral("SELECT S.AwayTeamID, S.HomeTeamID, LO.* FROM LinesOdds LO "
                                       "INNER JOIN Schedule S ON S.ScheduleID = LO.ScheduleID "
                                       "WHERE LO.ScheduleID = ? AND COALESCE(LO.Period, 0) = ? ORDER BY LO.LinesOddsID"),
@@ -282,7 +394,7 @@ bool CLinesOdds::ValidateLinesOdds()
     const QString betStyle = BetStyleOf(m_seasonID);
     const bool applyVig = GetApplyVig();
     bool valid = true;
-    for (auto &item : m_items)
+    for (auto &item : *this)
         valid = item->ValidateLineOdd(betStyle, applyVig) && valid;
     if (!valid)
         Q_EMIT RecordInvalid();
@@ -292,8 +404,9 @@ bool CLinesOdds::ValidateLinesOdds()
 bool CLinesOdds::DataChanged()
 {
     bool changed = false;
+    // A line whose record was never built is as read.
     for (const auto &item : m_items) {
-        if (item->DataChanged()) {
+        if (item && item->DataChanged()) {
             changed = true;
             break;
         }
@@ -367,7 +480,7 @@ bool CLinesOdds::Save(bool bSaveGameTime)
         const QDateTime stamp = modCorbalt::GetServerDate(m_connection);
         TransactionGuard transaction(m_connection);
         Command command(m_connection);
-        for (auto &item : m_items) {
+        for (auto &item : *this) {
             if (!item->DataChanged() && item->State() != kEditAdd)
                 continue;
             WriteLine(*item, future, stamp);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "business/datacore/CDataObject.h"
+#include "business/datacore/FieldLoader.h"
 #include "business/games/CLineOdd.h"
 #include "common/CorbaltError.h"
 #include "common/KeyedCollection.h"
@@ -9,9 +10,12 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QHash>
 #include <QStringList>
 
 #include <memory>
+#include <optional>
+#include <vector>
 
 namespace Corbalt {
 
@@ -37,8 +41,14 @@ public:
 
     const Platform::Connection &ActiveConnection() const { return m_connection; }
     void SetActiveConnection(const Platform::Connection &connection) { m_connection = connection; }
-    Platform::Recordset &rstData() { return m_rstData; }
-    void SetrstData(const Platform::Recordset &rst) { m_rstData = rst; }
+    // After GetLinesOdds the board's rows as a recordset, read when first asked for (the board
+    // reads them once, forward); after the other reads what they read.
+    Platform::Recordset &rstData();
+    void SetrstData(const Platform::Recordset &rst)
+    {
+        m_rstData = rst;
+        m_boardRecordset.reset();
+    }
     const QStringList &Errors() const { return m_errors; }
     void SetErrors(const QStringList &errors) { m_errors = errors; }
     int Count() const { return static_cast<int>(m_items.Count()); }
@@ -90,9 +100,15 @@ public:
     bool XMLExport(const QString &XMLFileName, qint32 lSeasonID, QString &sDateorWeek, qint16 iPeriod, bool bLog,
                    bool bIncludeIDs, bool bAppend);
 
-    // By key text ("1234", "-99") or 1-based position; nullptr when there is none.
+    // By key text ("1234", "-99") or 1-based position; nullptr when there is none. A line's
+    // record is built from its row when it is first asked for; going through the lines builds
+    // them all.
     CLineOdd *Item(const QVariant &vIndex);
-    auto begin() { return m_items.begin(); }
+    auto begin()
+    {
+        BuildLines();
+        return m_items.begin();
+    }
     auto end() { return m_items.end(); }
 
 Q_SIGNALS:
@@ -102,16 +118,40 @@ Q_SIGNALS:
     void XMLEvent(const QString &sXMLEvent);
 
 private:
+    struct Statement
+    {
+        QString sql;
+        QVariantList params;
+    };
+
     QString BetStyleOf(qint32 lSeasonID);
     bool GetApplyVig();
-    void LoadLineOdd(qint32 key);
+    void NewRecordset();
+    // Reads the board's rows into m_board and keys its lines (their records not yet built);
+    // the number of rows.
+    int ReadBoard(const Statement &statement);
+    std::shared_ptr<CLineOdd> BuildLine(qint32 key);
+    void BuildLines();
+    const QList<ColumnShape> &LineColumns();
     void RemoveLineOdd(qint32 key);
     void WriteLine(CLineOdd &item, bool future, const QDateTime &stamp);
 
     Platform::Connection m_connection; // not owned: the program's one connection
     Platform::Recordset m_rstData;
+    std::optional<Statement> m_boardRecordset; // the board rstData reads when asked for
     QStringList m_errors;
+    // Null until the line's record is built from its row.
     KeyedCollection<std::shared_ptr<CLineOdd>> m_items;
+    // The board as read: its statement, its columns and their values row by row, and each line's row.
+    struct Board
+    {
+        Statement statement;
+        QList<ColumnShape> columns;
+        bool sized = false; // the columns' defined sizes are read
+        std::vector<QVariant> values;
+        QHash<qint32, int> rowOf;
+    } m_board;
+    QHash<QString, QList<int>> m_columnSizes; // by statement text
     qint32 m_seasonID = 0;
     QString m_dateOrWeek; // "MM/dd/yyyy" or the week text
     qint16 m_period = 0;

@@ -80,7 +80,7 @@ bool CLinesOdds::GetHistory(qint32 lSeasonID, qint32 lLinesOddsID, LineHistoryGr
     try {
         const QString betStyle = BetStyleOf(lSeasonID);
         const bool applyVig = GetApplyVig();
-        modCorbalt::NewRecordset(m_rstData, m_connection);
+        NewRecordset();
         const QString flag = QStringLiteral("CASE WHEN LO.%1 = 1 THEN 'Yes' ELSE 'No' END AS \"%2\"");
         QString sql;
         if (betStyle == kFuture) {
@@ -131,7 +131,7 @@ bool CLinesOdds::GetLineMoves(qint32 lScheduleID, qint16 iPeriod, qint16 iNumber
 {
     const QString source = QStringLiteral("Get Line Moves");
     try {
-        modCorbalt::NewRecordset(m_rstData, m_connection);
+        NewRecordset();
         m_rstData.Open(QStringLiteral("SELECT * FROM LinesOddsH WHERE ScheduleID = ? AND COALESCE(Period, 0) = ? "
                                       "ORDER BY ModifiedDate DESC, LinesOddsHID DESC LIMIT ?"),
                        m_connection, QVariantList{lScheduleID, int(iPeriod), int(qMax<qint16>(iNumberOfMoves, 0))});

@@ -173,7 +173,7 @@ bool CLinesOdds::XMLExport(const QString &XMLFileName, qint32 lSeasonID, QString
             QString content;
         };
         QList<QList<Element>> rows;
-        for (const auto &item : m_items) {
+        for (const auto &item : *this) {
             if (item->Number(QStringLiteral("Inactive")) == 1)
                 continue;
             // A futures board has no teams, times or money lines to export.

@@ -4,6 +4,7 @@
 #include "business/datacore/TableRules.h"
 #include "business/datacore/modCorbalt.h"
 #include "business/reference/ReferenceHelpers.h"
+#include "business/reference/SeasonBetStyles.h"
 #include "common/Conversion.h"
 #include "common/Variant.h"
 #include "platform/recordset/Command.h"
@@ -215,7 +216,10 @@ bool CSeason::PeriodWagering(qint32 lSeasonID, ListBox *vBox)
 
 bool CSeason::Save()
 {
-    return SaveRow(QStringLiteral("Save Season"));
+    const bool saved = SaveRow(QStringLiteral("Save Season"));
+    if (saved)
+        SeasonBetStyles::ForgetAll();
+    return saved;
 }
 
 bool CSeason::DataChanged() const
@@ -311,7 +315,7 @@ bool CSeason::Delete(qint32 lSeasonID)
     const QVariantList season{lSeasonID};
     const QVariantList twice{lSeasonID, lSeasonID};
     const QString games = QStringLiteral("(SELECT S.ScheduleID FROM Schedule S WHERE S.SeasonID = ?)");
-    return DeleteRows(
+    const bool deleted = DeleteRows(
         {
             // A wager goes as a whole, picks of other seasons included.
             {QStringLiteral("DELETE FROM Wager WHERE WagerID IN (SELECT P.WagerID FROM Picks P "
@@ -325,6 +329,8 @@ bool CSeason::Delete(qint32 lSeasonID)
             {QStringLiteral("DELETE FROM Season WHERE SeasonID = ?"), season},
         },
         QStringLiteral("Delete Season"));
+    SeasonBetStyles::ForgetAll();
+    return deleted;
 }
 
 bool CSeason::Copy(qint32 lCopyFromID, qint32 lSportID, qint16 iNewYear)
@@ -372,6 +378,7 @@ bool CSeason::Copy(qint32 lCopyFromID, qint32 lSportID, qint16 iNewYear)
                                        "ORDER BY S.ScheduleID"),
                         QVariantList{Reference::KeyOf(newKey), lCopyFromID}, source);
         transaction.Commit();
+        SeasonBetStyles::ForgetAll();
     } catch (const Platform::DatabaseError &e) {
         // Another computer set the season up between the test and the insert.
         if (e.kind() == Platform::DatabaseError::Kind::UniqueViolation)

@@ -18,6 +18,7 @@
 #include <QDate>
 #include <QHash>
 
+#include <algorithm>
 #include <array>
 #include <exception>
 #include <vector>
@@ -33,7 +34,28 @@ using FieldValues::MoneyOf;
 
 // Wagers written per commit: a large book is not one commit per wager, nor one huge transaction.
 constexpr int kBatchSize = 2000;
-const QString kBatchLimit = QStringLiteral(" LIMIT 2000");
+
+// A batch's keys as placeholders. A short batch repeats its last key, so that every batch runs the
+// one prepared statement.
+QString BatchKeyMarks()
+{
+    QStringList marks;
+    for (int i = 0; i < kBatchSize; ++i)
+        marks << QStringLiteral("?");
+    return QStringLiteral("(") + marks.join(QStringLiteral(", ")) + QStringLiteral(")");
+}
+
+QVariantList BatchKeys(const std::vector<qint32> &keys, size_t from)
+{
+    QVariantList batch;
+    batch.reserve(kBatchSize);
+    const size_t to = std::min(keys.size(), from + kBatchSize);
+    for (size_t i = from; i < to; ++i)
+        batch << keys[i];
+    while (batch.size() < kBatchSize)
+        batch << keys[to - 1];
+    return batch;
+}
 
 // What a pick is graded against: its game, the period's score (the period is the first
 // placeholder), the season's ties and the marked winner of a futures date.
@@ -453,31 +475,44 @@ bool CWagers::UpdateResults(qint32 lSeasonID, const QString &sDateorWeek, qint16
         const GradingRules rules = RulesOf(book, m_connection);
         const QString login = ModifiedByLogin(m_connection);
 
+        // The run's wagers are selected once. Selecting them again for every batch read the whole
+        // day's picks each time, so the run grew with the square of the day's wagers.
+        std::vector<qint32> keys;
+        {
+            RowReader rows;
+            rows.Open(QStringLiteral("SELECT W.WagerID FROM Wager W WHERE ") + selection
+                          + QStringLiteral(" ORDER BY W.WagerID"),
+                      m_connection, selectionParams);
+            while (rows.Next())
+                keys.push_back(Number(rows.Value(0)));
+        }
+        // A batch's wagers are read by their keys; one whose period was changed since is left for
+        // its own run, as its picks would be graded against the wrong scores.
         const QString wagerSql = QStringLiteral(
             "SELECT W.WagerID, W.PlayerID, W.CustomBetID, W.WagerResultID, W.WagerAmt, W.OrigWagerAmt, W.PayOut, "
             "W.TotalPayout, W.AmtPaid, W.ParlayCard, W.TeaserCard, PL.ParlayVig, PL.ReverseVig FROM Wager W "
             "LEFT JOIN Player PL ON PL.PlayerID = W.PlayerID "
-            "WHERE W.WagerID > ? AND ") + selection + QStringLiteral(" ORDER BY W.WagerID") + kBatchLimit;
+            "WHERE COALESCE(W.Period, 0) = ? AND W.WagerID IN ") + BatchKeyMarks()
+            + QStringLiteral(" ORDER BY W.WagerID");
         const QString pickSql = QStringLiteral("SELECT ") + kPickColumns + kGameColumns
             + QStringLiteral("FROM Picks P LEFT JOIN Schedule Sch ON Sch.ScheduleID = P.ScheduleID ") + kGameJoins
-            + QStringLiteral("WHERE P.WagerID >= ? AND P.WagerID <= ? AND P.WagerID IN (SELECT W.WagerID FROM Wager W "
-                             "WHERE ") + selection + QStringLiteral(") ORDER BY P.WagerID, P.PickID");
+            + QStringLiteral("WHERE P.WagerID IN ") + BatchKeyMarks() + QStringLiteral(" ORDER BY P.WagerID, P.PickID");
         const Platform::Command command(m_connection);
 
         Running running(m_updatingResults);
-        qint32 after = 0;
-        while (true) {
+        for (size_t from = 0; from < keys.size(); from += kBatchSize) {
             // The batch is read inside its transaction (on SQLite under the write lock), and each
             // write below finds its row still as read, so a clerk's edit is never overwritten.
             Platform::TransactionGuard commit(m_connection);
             const QDateTime now = modCorbalt::GetServerDate(m_connection);
+            const QVariantList batchKeys = BatchKeys(keys, from);
             // One batch: its wagers, then every pick of them with games and scores, each in one read.
             std::vector<RunWager> batch;
             QHash<qint32, qsizetype> position;
             {
                 RowReader rows;
-                QVariantList params{after};
-                params += selectionParams;
+                QVariantList params{int(iPeriod)};
+                params += batchKeys;
                 rows.Open(wagerSql, m_connection, params);
                 const int cWager = rows.IndexOf(QStringLiteral("WagerID"));
                 const int cParlayVig = rows.IndexOf(QStringLiteral("ParlayVig"));
@@ -500,12 +535,10 @@ bool CWagers::UpdateResults(qint32 lSeasonID, const QString &sDateorWeek, qint16
                     batch.push_back(std::move(w));
                 }
             }
-            if (batch.empty())
-                break;
-            {
+            if (!batch.empty()) {
                 RowReader rows;
-                QVariantList params{int(iPeriod), batch.front().wagerId, batch.back().wagerId};
-                params += selectionParams;
+                QVariantList params{int(iPeriod)};
+                params += batchKeys;
                 rows.Open(pickSql, m_connection, params);
                 const Columns c(rows, true);
                 while (rows.Next()) {
@@ -639,9 +672,6 @@ bool CWagers::UpdateResults(qint32 lSeasonID, const QString &sDateorWeek, qint16
                 }
             }
             commit.Commit();
-            after = batch.back().wagerId;
-            if (static_cast<int>(batch.size()) < kBatchSize)
-                break;
         }
     } catch (const CorbaltError &e) {
         throw CorbaltError(kGradingFailed, kUpdateResultsSource, e.Description());

@@ -45,9 +45,10 @@ TEST_P(BookGeneratorTest, WritesABookOfEveryKindThatPricesWithoutError)
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM Wager WHERE WagerID >= ? AND WagerResultID = 1"),
                      {book.firstWagerId}),
               200);
-    // The mix of a hundred wagers, twice: 55 straights, 20 + 5 parlays, 7 teasers, 4 round robins,
-    // 4 + 2 if-wagers and 3 reverses, each with its custom bet's number of picks.
-    const qint64 picks = 2 * (55 * 1 + 20 * 2 + 5 * 3 + 7 * 2 + 4 * 3 + 4 * 2 + 2 * 2 + 3 * 2);
+    // The mix of a hundred wagers, twice: 13 straights, 10 + 15 + 47 parlays of two, three and four
+    // teams, 5 teasers, 5 round robins, 2 + 1 if-wagers and 2 reverses, each with its custom bet's
+    // number of picks: about three a wager.
+    const qint64 picks = 2 * (13 * 1 + 10 * 2 + 15 * 3 + 47 * 4 + 5 * 2 + 5 * 3 + 2 * 2 + 1 * 2 + 2 * 2);
     EXPECT_EQ(book.picks, picks);
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM Wager W WHERE W.WagerID >= ? AND "
                                     "(SELECT COUNT(*) FROM Picks P WHERE P.WagerID = W.WagerID) <> "
@@ -94,8 +95,8 @@ TEST_P(BookGeneratorTest, WritesABookOfEveryKindThatPricesWithoutError)
     // Every kind reads back through the wager collection and prices on the scored games.
     CWagers wagers;
     wagers.SetActiveConnection(db());
-    for (int bet : {book.straight, book.parlay2, book.parlay3, book.teaser, book.roundRobin, book.ifWin, book.ifAction,
-                    book.reverse}) {
+    for (int bet : {book.straight, book.parlay2, book.parlay3, book.parlay4, book.teaser, book.roundRobin, book.ifWin,
+                    book.ifAction, book.reverse}) {
         const auto id = static_cast<qint32>(
             scalar(QStringLiteral("SELECT MIN(WagerID) FROM Wager WHERE CustomBetID = ?"), {bet}));
         ASSERT_TRUE(wagers.GetWagers(id, WagerSearchType::MadePicksOnly)) << bet;

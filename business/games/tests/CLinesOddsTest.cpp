@@ -1,6 +1,8 @@
 #include "business/datacore/CAppConfig.h"
+#include "business/datacore/FieldLoader.h"
 #include "business/games/CLinesOdds.h"
 #include "business/games/LineHistoryGrid.h"
+#include "business/reference/CSeason.h"
 #include "common/CCommon.h"
 #include "common/CorbaltError.h"
 #include "common/Variant.h"
@@ -240,6 +242,83 @@ TEST_P(LinesOddsTest, APlayersBoardShowsHisVigAndCannotBeSaved)
     EXPECT_EQ(items("VigLineAway"), (QStringList{l + "=-115", "-99=-110"}));
     ASSERT_TRUE(read(QStringLiteral("12/14/2026")));
     EXPECT_FALSE(board.ReadOnlyBoard());
+}
+
+// A line's record is built from its row when it is asked for: the same fields, with their texts,
+// values as read, types and sizes, as a record loaded from the board's recordset, on every kind of
+// board.
+TEST_P(LinesOddsTest, ALinesRecordIsTheRecordOfItsRowOnEveryBoard)
+{
+    const int full = game(arrows, bulls, day, QStringLiteral("7:05 PM ET"), 3);
+    game(comets, ducks, day, QString(), 3);
+    line(full, QStringLiteral("-3"), ten);
+    line(full, QStringLiteral("-1.5"), ten, 1);
+    const int sharp = key(QStringLiteral("INSERT INTO Player (Alias, StraightVig) VALUES ('Sharp', '-105') RETURNING PlayerID"));
+    struct Case
+    {
+        const char *name;
+        QString dateOrWeek;
+        QDateTime asOf;
+        qint16 period;
+        int player;
+        int betStyle;
+    };
+    const Case cases[] = {
+        {"current", QStringLiteral("12/14/2026"), QDateTime(), 0, 0, 3},
+        {"a week", QStringLiteral("Week 3"), QDateTime(), 0, 0, 3},
+        {"for a player", QStringLiteral("12/14/2026"), QDateTime(), 0, sharp, 3},
+        {"as of a past moment", QStringLiteral("12/14/2026"), ten.addSecs(60), 0, 0, 3},
+        {"a first half", QStringLiteral("12/14/2026"), QDateTime(), 1, 0, 3},
+        {"futures", QStringLiteral("12/14/2026"), QDateTime(), 0, 0, 4},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        run(QStringLiteral("UPDATE Season SET BetStyleID = ? WHERE SeasonID = ?"), {c.betStyle, seasonID});
+        ASSERT_TRUE(read(c.dateOrWeek, c.asOf, c.period, c.player));
+        Platform::Recordset &rows = board.rstData();
+        ASSERT_EQ(rows.RecordCount(), board.Count());
+        int position = 1;
+        for (rows.MoveFirst(); !rows.IsEOF(); rows.MoveNext(), ++position) {
+            const CLineOdd *line = board.Item(position);
+            ASSERT_NE(line, nullptr);
+            CFields expected;
+            LoadFields(expected, rows, FieldTypeRules{false, false, true});
+            ASSERT_EQ(line->Fields().Count(), expected.Count());
+            for (const auto &want : expected) {
+                SCOPED_TRACE(want->Name().toStdString());
+                const CField *field = line->Fields().Item(want->Name());
+                ASSERT_NE(field, nullptr);
+                if (want->Name() != QLatin1String("LinesOddsID"))
+                    EXPECT_EQ(field->Value(), want->Value());
+                EXPECT_EQ(field->OriginalValue(), want->OriginalValue());
+                EXPECT_EQ(field->OriginalValue().typeId(), want->OriginalValue().typeId());
+                EXPECT_EQ(field->DataType(), want->DataType());
+                EXPECT_EQ(field->Length(), want->Length());
+            }
+        }
+    }
+}
+
+// The board remembers its season's bet style between reads; the season saved here, or changed by
+// another computer, shows on the next read.
+TEST_P(LinesOddsTest, ASeasonsNewBetStyleShowsOnTheNextBoard)
+{
+    game(arrows, bulls, day);
+    ASSERT_TRUE(read(QStringLiteral("12/14/2026")));
+    EXPECT_NE(board.Item(1)->Fields().Item(QStringLiteral("Away Team")), nullptr);
+
+    CSeason seasons;
+    seasons.SetActiveConnection(db());
+    ASSERT_TRUE(seasons.GetSeasons(seasonID));
+    seasons.rstData().SetValue(QStringLiteral("BetStyleID"), 4);
+    ASSERT_TRUE(seasons.Save()) << seasons.Errors().join(u';').toStdString();
+    ASSERT_TRUE(read(QStringLiteral("12/14/2026")));
+    EXPECT_NE(board.Item(1)->Fields().Item(QStringLiteral("Entity")), nullptr) << "a futures board";
+
+    run(QStringLiteral("UPDATE Season SET BetStyleID = 3 WHERE SeasonID = ?"), {seasonID});
+    ASSERT_TRUE(read(QStringLiteral("12/14/2026")));
+    EXPECT_NE(board.Item(1)->Fields().Item(QStringLiteral("Away Team")), nullptr) << "changed on another computer";
+    EXPECT_EQ(board.Item(1)->Fields().Item(QStringLiteral("Entity")), nullptr);
 }
 
 TEST_P(LinesOddsTest, WeeksHalvesFirstHalfGamesAndBadInput)

@@ -11,6 +11,7 @@
 #include "testing/TestClock.h"
 
 #include <QDate>
+#include <QSet>
 
 #include <memory>
 
@@ -234,6 +235,37 @@ TEST_P(CWagersGradingTest, RunOverADateGradesEveryPickOfItsWagers)
     EXPECT_EQ(progress, QStringList{QStringLiteral("Determining result for Wager ID:%1").arg(firstHalf)});
     EXPECT_EQ(resultOf(firstHalf).toInt(), kWon);
     EXPECT_EQ(pickResult("LineResultID", firstHalfPick).toInt(), kWon);
+}
+
+// A run of more wagers than one batch grades each of them once; a wager made a first-half wager
+// while the run is under way is left for the run of its period.
+TEST_P(CWagersGradingTest, ARunOfManyBatchesGradesEachWagerOnce)
+{
+    score(games[0], 20, 23);
+    const int first = wager(straight, kPending, QStringLiteral("110"));
+    spreadPick(first, games[0]);
+    // 2,000 copies of it: a full batch and one wager more.
+    run(QStringLiteral("INSERT INTO Wager (PlayerID, CustomBetID, WagerResultID, WagerAmt, OrigWagerAmt) "
+                       "SELECT W.PlayerID, W.CustomBetID, W.WagerResultID, W.WagerAmt, W.OrigWagerAmt FROM Wager W, "
+                       "(WITH RECURSIVE S(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM S WHERE n < ?) SELECT n FROM S) C "
+                       "WHERE W.WagerID = ? ORDER BY C.n"),
+        {2000, first});
+    run(QStringLiteral("INSERT INTO Picks (WagerID, SeasonID, ScheduleID, LineTeamID, Line, LineVigAmt) "
+                       "SELECT W.WagerID, P.SeasonID, P.ScheduleID, P.LineTeamID, P.Line, P.LineVigAmt "
+                       "FROM Wager W, Picks P WHERE P.WagerID = ? AND W.WagerID > ?"),
+        {first, first});
+    const int last = key(QStringLiteral("SELECT MAX(WagerID) FROM Wager"));
+    QObject::connect(&wagers, &CWagers::WagerResultProgress, [&](const QString &m) {
+        if (m == QStringLiteral("Determining result for Wager ID:%1").arg(first))
+            run(QStringLiteral("UPDATE Wager SET Period = 1 WHERE WagerID = ?"), {last});
+    });
+
+    ASSERT_TRUE(wagers.UpdateResults(season, date(0), 0));
+    EXPECT_EQ(progress.size(), 2000);
+    EXPECT_EQ(QSet<QString>(progress.begin(), progress.end()).size(), 2000) << "no wager twice";
+    EXPECT_FALSE(progress.contains(QStringLiteral("Determining result for Wager ID:%1").arg(last)));
+    EXPECT_EQ(key(QStringLiteral("SELECT COUNT(*) FROM Wager WHERE WagerResultID = ?"), {kWon}), 2000);
+    EXPECT_EQ(resultOf(last).toInt(), kPending);
 }
 
 TEST_P(CWagersGradingTest, RunWritesTheAmountsAsTheWagersOwnSaveDoes)
