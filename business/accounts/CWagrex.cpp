@@ -8,7 +8,6 @@ namespace Corbalt {
 
 namespace {
 
-const QString kCategory = QStringLiteral("Category");
 const QString kCode = QStringLiteral("Code");
 const QString kValue = QStringLiteral("Value");
 
