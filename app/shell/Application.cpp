@@ -272,6 +272,28 @@ bool Application::HasPermission(const QString &functions)
     return found;
 }
 
+void Application::RefreshUserRights()
+{
+    if (!m_multiUser || bFullAccess || !m_user)
+        return;
+    bool found = false;
+    try {
+        m_user->GetUsers(m_login, nullptr, true);
+        found = m_user->rstData().RecordCount() > 0 && m_user->GetAppFunctions(m_login);
+    } catch (const CorbaltError &) {
+        found = false;
+    }
+    if (found)
+        return;
+    // Rights that can no longer be read are none: the old ones may have been taken away.
+    m_user->SetrstAppFunctions(Platform::Recordset());
+    Prompts().Show(QStringLiteral("Your user account or its role is no longer active, or your permissions could not be "
+                                  "read. You hold no permissions until ") +
+                       (m_qzv && m_qzv->Product() ? m_qzv->Product()->Name() : QStringLiteral("the program")) +
+                       QStringLiteral(" is started again.") + kCrLf + kCrLf + kContactManager,
+                   MsgBox::Exclamation, QStringLiteral("Access Denied"));
+}
+
 ScreenKit::PermissionCheck Application::UserPermissions()
 {
     return [this](const QString &functions) { return HasPermission(functions); };

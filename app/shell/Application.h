@@ -66,6 +66,10 @@ public:
     bool HasPermission(const QString &functions);
     // HasPermission as a screen gets it; the application outlives every screen.
     ScreenKit::PermissionCheck UserPermissions();
+    // Reads the logged-in user's rights again (after the users and roles list closes). A user no
+    // longer found (deleted, inactive, his role inactive), or a read that fails, holds no right
+    // for the rest of the run and is told so.
+    void RefreshUserRights();
     void ShowAccessDenied(const QString &extraText = QString());
     // Whether this account may handle a wager of player lCurrentPlayerID that was player
     // lOrigPlayerID's (0: a new wager; -99: nothing to compare). A failed look-up refuses.

@@ -54,7 +54,7 @@ const QList<HelpTopic> &HelpTopics()
         {1820, QStringLiteral("DH.htm"), false},
         {1830, QStringLiteral("Wagrex.htm"), false},
         {1840, QStringLiteral("ManagePlayerBalance.htm"), false},
-        {1850, QStringLiteral("Security.htm"), true},
+        {1850, QStringLiteral("Security.htm"), false},
         {1860, QStringLiteral("AdvancedSettings.htm"), true},
     };
     return topics;

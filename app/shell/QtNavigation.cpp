@@ -1,4 +1,6 @@
 #include "app/shell/QtNavigation.h"
+#include "app/shell/frmTimeZone.h"
+#include "app/shell/Application.h"
 
 #include "app/shell/frmCorbalt.h"
 #include "app/shell/frmLogin.h"
@@ -62,9 +64,14 @@ void QtNavigation::ShowMainMenu()
     m_main->show();
 }
 
-// The time-zone window is not built yet; start-up goes on without it, as it does when the
-// window fails.
-void QtNavigation::ShowTimeZoneSetup() {}
+// Start-up waits for the answer.
+void QtNavigation::ShowTimeZoneSetup()
+{
+    if (!m_app)
+        return;
+    frmTimeZone window(m_app->oQZV().Product() ? m_app->oQZV().Product()->Name() : QString());
+    window.exec();
+}
 
 void QtNavigation::StartUpFailed(const CorbaltError &e) { ReportStartUpError(e, m_display); }
 

@@ -6,6 +6,8 @@
 #include "app/shell/HelpContext.h"
 #include "app/shell/TimeZoneChoice.h"
 #include "app/shell/frmAbout.h"
+#include "app/shell/frmINISettings.h"
+#include "app/shell/frmUsers.h"
 #include "business/datacore/CCorbalt.h"
 #include "common/CCommon.h"
 #include "common/PromptService.h"
@@ -214,7 +216,8 @@ void frmManager::buildWindow(const QString &productName)
     m_hlAdvancedSettings = new Controls::HyperlinkLabel(fraOptions);
     m_hlAdvancedSettings->setObjectName(QStringLiteral("hlAdvancedSettings"));
     m_hlAdvancedSettings->SetCaption(QStringLiteral("Advanced Settings"));
-    m_hlAdvancedSettings->setEnabled(false); // until the application settings window is there
+    connect(m_hlAdvancedSettings, &Controls::HyperlinkLabel::Click, this,
+            [this](const QString &, bool &) { hlAdvancedSettings_Click(); });
     options->addWidget(m_hlAdvancedSettings, 5, 0, 1, 2, Qt::AlignRight);
     grid->addWidget(fraOptions, 2, 1);
 
@@ -245,6 +248,8 @@ frmManager *frmManager::Show(Application &application)
         about.exec();
     });
     window->SetOnHelp([](int contextID) { Shell::ShowHelp(contextID); });
+    // The users and roles list stands in for this screen while it is open.
+    window->SetOnSetupUsers([&application, window] { frmUsers::Show(application, window); });
     window->GetManager();
     return window;
 }
@@ -553,6 +558,13 @@ void frmManager::cmdUsers_Click()
         return;
     hide();
     m_onSetupUsers();
+}
+
+void frmManager::hlAdvancedSettings_Click()
+{
+    frmINISettings settings(m_manager->ActiveConnection(), this);
+    settings.SetOnHelp([](int contextID) { Shell::ShowHelp(contextID); });
+    settings.exec();
 }
 
 void frmManager::hlHelp_Click()

@@ -61,6 +61,8 @@ public:
     // The events of the window's controls.
     void cmdAdjustFunds_Click();
     void hlHelp_Click();
+    // Opens the installation's shared settings, modal.
+    void hlAdvancedSettings_Click();
     void cmdUsers_Click();
     void chkData_Click(int index) override;
     void LoadControls() override;

@@ -386,3 +386,32 @@ TEST(Application, TheRefusalMessageTakesItsExtraText)
     EXPECT_EQ(prompts.last().title, QStringLiteral("Access Denied"));
     EXPECT_EQ(prompts.last().style, MsgBox::Critical);
 }
+
+namespace {
+
+TEST_P(ApplicationTest, RightsAreReadAgainAfterTheUsersListAndAreNoneOnceTheUserIsGone)
+{
+    PromptRecorder prompts;
+    const qint32 role = addRole(QStringLiteral("Scores desk"), 1, {kViewOnlyScores});
+    addUser(QStringLiteral("desk"), role);
+    setMode(QStringLiteral("MultiUser"));
+    Application &app = start(QStringLiteral("desk"));
+    ASSERT_EQ(m_started, Application::Start::MainMenu);
+    exec(QStringLiteral("INSERT INTO RoleAppFunction (RoleID, AppFunctionID) VALUES (?, ?)"), {role, kReporting});
+    EXPECT_FALSE(app.HasPermission(Permissions::kReports));
+    app.RefreshUserRights();
+    EXPECT_TRUE(app.HasPermission(Permissions::kReports));
+    EXPECT_TRUE(prompts.empty());
+
+    // His own role deleted, and he with it: no right for the rest of the run, and he is told.
+    CRole roles;
+    roles.SetActiveConnection(db());
+    roles.Delete(role);
+    app.RefreshUserRights();
+    EXPECT_FALSE(app.HasPermission(Permissions::kScores));
+    EXPECT_FALSE(app.HasPermission(Permissions::kReports));
+    ASSERT_EQ(prompts.prompts().size(), 1);
+    EXPECT_EQ(prompts.last().title, QStringLiteral("Access Denied"));
+}
+
+} // namespace

@@ -76,20 +76,21 @@ TEST(HelpPages, EveryLocalTopicHasItsPage)
     }
     expected.sort(Qt::CaseInsensitive);
     EXPECT_EQ(pages.entryList({QStringLiteral("*.htm")}, QDir::Files, QDir::Name | QDir::IgnoreCase), expected);
-    EXPECT_EQ(expected.size(), 28);
+    EXPECT_EQ(expected.size(), 29);
 }
 
 TEST_F(HelpTest, LocalTopicsOpenWhenPresentAndOnlineOnesAlways)
 {
     page(QStringLiteral("LinesOdds.htm"));
-    page(QStringLiteral("Security.htm")); // a local copy of an online topic is not what opens
+    page(QStringLiteral("Security.htm"));
+    page(QStringLiteral("AdvancedSettings.htm")); // a local copy of an online topic is not what opens
 
     Shell::ShowHelp(50);
     Shell::ShowHelp(1850);
     Shell::ShowHelp(1860);
     ASSERT_EQ(m_opener.opened.size(), 3);
     EXPECT_EQ(m_opener.opened[0], QUrl::fromLocalFile(QDir(m_help.path()).filePath(QStringLiteral("LinesOdds.htm"))));
-    EXPECT_EQ(m_opener.opened[1], QUrl(QStringLiteral("https://www.example.com/XQBMHelp/Security.htm")));
+    EXPECT_EQ(m_opener.opened[1], QUrl::fromLocalFile(QDir(m_help.path()).filePath(QStringLiteral("Security.htm"))));
     EXPECT_EQ(m_opener.opened[2], QUrl(QStringLiteral("https://www.example.com/XQBMHelp/AdvancedSettings.htm")));
     EXPECT_TRUE(m_prompts.empty());
 }
@@ -106,7 +107,8 @@ TEST_F(HelpTest, AMissingPageOrUnknownIdIsNotFound)
     }
     EXPECT_TRUE(m_opener.opened.isEmpty());
     EXPECT_EQ(Shell::HelpTopicFile(1640), QStringLiteral("DBMaint.htm"));
-    EXPECT_EQ(Shell::HelpTopicLocation(1850, QStringLiteral("/h"), QString()), QStringLiteral("/XQBMHelp/Security.htm"));
+    EXPECT_EQ(Shell::HelpTopicLocation(1860, QStringLiteral("/h"), QString()), QStringLiteral("/XQBMHelp/AdvancedSettings.htm"));
+    EXPECT_EQ(Shell::HelpTopicLocation(1850, QStringLiteral("/h"), QString()), QStringLiteral("/h/Security.htm"));
 }
 
 TEST(AboutBox, ShowsTheProductVersionDataSourceAndLinks)

@@ -3,6 +3,7 @@
 #include "business/datacore/modCorbalt.h"
 #include "common/Variant.h"
 #include "platform/recordset/Command.h"
+#include "platform/recordset/TransactionGuard.h"
 
 namespace Corbalt {
 
@@ -76,6 +77,17 @@ bool CAppConfig::SaveValue(const QString &sKey, const QString &sValue, const QSt
     } catch (const CorbaltError &e) {
         Raise(e, source);
     }
+    return true;
+}
+
+bool CAppConfig::SaveValues(const QList<std::pair<QString, QString>> &values)
+{
+    Platform::TransactionGuard transaction(ActiveConnection());
+    for (const auto &[key, value] : values) {
+        if (!SaveValue(key, value))
+            return false;
+    }
+    transaction.Commit();
     return true;
 }
 

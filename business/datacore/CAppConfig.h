@@ -2,6 +2,10 @@
 
 #include "business/datacore/CDataObject.h"
 
+#include <QList>
+
+#include <utility>
+
 namespace Corbalt {
 
 // Settings that every computer of an installation shares: key/value rows of AppConfig.
@@ -19,6 +23,9 @@ public:
     // Writes the value of the key, adding the row when the key is new. A key that another row
     // holds in other letter case is refused as "Key already exists" (a validation failure).
     bool SaveValue(const QString &sKey, const QString &sValue, const QString &sValueDesc = QString());
+    // Several keys written as SaveValue writes each, all or none: the first refused or failed
+    // key rolls back those before it (false for a refusal, raised for a failure).
+    bool SaveValues(const QList<std::pair<QString, QString>> &values);
     bool Delete(qint32 lAppConfigID);
 
 protected:

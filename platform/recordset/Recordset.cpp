@@ -1,6 +1,7 @@
 #include "platform/recordset/Recordset.h"
 
 #include "platform/recordset/ColumnStore.h"
+#include "platform/recordset/FilterConditions.h"
 #include "platform/recordset/RecordsetFilter.h"
 #include "platform/recordset/Recordset_p.h"
 #include "platform/recordset/SqlErrors.h"
@@ -124,6 +125,8 @@ struct RecordsetState : std::enable_shared_from_this<RecordsetState>
 
     QString filterText;
     std::shared_ptr<const RowFilter> filter;
+    FilterConditions conditions;
+    std::shared_ptr<const ConditionFilter> conditionFilter;
     QString sortText;
     QList<SortKey> sortKeys;
 
@@ -215,13 +218,13 @@ struct RecordsetState : std::enable_shared_from_this<RecordsetState>
     void rebuildView()
     {
         view.clear();
-        if (filter) {
+        if (filter || conditionFilter) {
             view.reserve(rows.size());
             int slot = -1;
             const RowFilter::RowValues value = [this, &slot](int column) { return valueAt(slot, column); };
             for (const int row : rows) {
                 slot = row;
-                if (filter->Matches(value))
+                if ((!filter || filter->Matches(value)) && (!conditionFilter || conditionFilter->Matches(value)))
                     view.push_back(row);
             }
         } else {
@@ -944,6 +947,12 @@ void Recordset::Requery()
         d->filterText.clear();
     }
     try {
+        d->conditionFilter = detail::ConditionFilter::Make(d->conditions, d->lookupFunction());
+    } catch (const CorbaltError &) {
+        d->conditionFilter.reset();
+        d->conditions.clear();
+    }
+    try {
         d->sortKeys = detail::ParseSort(d->sortText, d->lookupFunction());
     } catch (const CorbaltError &) {
         d->sortKeys.clear();
@@ -1282,6 +1291,23 @@ void Recordset::SetFilter(const QString &filter)
         d->filter = detail::RowFilter::Parse(filter, d->lookupFunction(), d->kinds());
         d->filterText = filter;
     }
+    d->conditionFilter.reset();
+    d->conditions.clear();
+    d->rebuildView();
+}
+
+FilterConditions Recordset::Conditions() const
+{
+    return d->conditions;
+}
+
+void Recordset::SetFilter(const FilterConditions &conditions)
+{
+    d->requireOpen();
+    d->conditionFilter = detail::ConditionFilter::Make(conditions, d->lookupFunction());
+    d->conditions = d->conditionFilter ? conditions : FilterConditions();
+    d->filter.reset();
+    d->filterText.clear();
     d->rebuildView();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/recordset/Connection.h"
+#include "platform/recordset/FilterConditions.h"
 #include "platform/recordset/SchemaCatalogue.h"
 #include "platform/recordset/SqlParameters.h"
 
@@ -144,6 +145,11 @@ public:
     // the filter. A filter that cannot be read throws kInvalidArgument and the old one stays.
     QString Filter() const;
     void SetFilter(const QString &filter);
+    // A grid's filter row, taken as it was typed (FilterConditions.h); it replaces a filter text,
+    // as a filter text replaces it. No condition left removes the filter; an unknown column
+    // throws kInvalidArgument and the old filter stays.
+    FilterConditions Conditions() const;
+    void SetFilter(const FilterConditions &conditions);
     // "Col1 ASC, [Col 2] DESC": a stable sort (numbers by value, texts without case, Null first).
     QString Sort() const;
     void SetSort(const QString &sort);

@@ -1,5 +1,6 @@
-// The windows of app/shell: the menus, the login, the about box, the manager's settings, a
-// user's settings and the database maintenance wizard.
+// The windows of app/shell: the menus, the login, the about box, the manager's settings, the
+// users and roles with their maintenance, the shared settings, the time-zone question and the
+// database maintenance wizard.
 
 #include "testing/gallery/Gallery.h"
 
@@ -10,10 +11,17 @@
 #include "app/shell/frmLogin.h"
 #include "app/shell/frmMaintenance.h"
 #include "app/shell/frmManager.h"
+#include "app/shell/frmINISettings.h"
+#include "app/shell/frmRoleMaint.h"
+#include "app/shell/frmTimeZone.h"
 #include "app/shell/frmUserMaint.h"
+#include "app/shell/frmUsers.h"
 #include "business/datacore/CCorbalt.h"
+#include "platform/recordset/Command.h"
 #include "productinfo/CQZV.h"
+#include "testing/SmallBook.h"
 
+#include <QDialog>
 #include <QListWidget>
 #include <QPlainTextEdit>
 
@@ -60,6 +68,61 @@ std::unique_ptr<QWidget> maintenance(Demo &demo, Shell::frmDBMaint::Action actio
     return window;
 }
 
+// The demo book's clerk with a retired colleague, whose row shows in red.
+std::unique_ptr<QWidget> users(Demo &demo, int tab)
+{
+    const Platform::Command command(demo.connection());
+    if (command.ExecuteScalar(QStringLiteral("SELECT COUNT(*) FROM \"user\" WHERE UserID = ?"),
+                              QVariantList{QStringLiteral("rmoss")})
+            .toInt() == 0) {
+        const int retired = demo.book().Role().Name("Retired").Description("Former staff, kept for the record").Inactive().Add();
+        demo.book().User().Login("rmoss").Name("Ray Moss").Role(retired).Inactive().Add();
+        demo.book().Role().Name("Manager").Description("Everything, the maintenance screens included")
+            .Grants({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17}).Add();
+    }
+    auto window = std::make_unique<Shell::frmUsers>(demo.connection());
+    window->Load();
+    window->tabSecurity()->setCurrentIndex(tab);
+    return window;
+}
+
+std::unique_ptr<QWidget> role(Demo &demo, bool existing)
+{
+    auto window = std::make_unique<Shell::frmRoleMaint>(demo.connection());
+    if (existing) {
+        const int clerk = Platform::Command(demo.connection())
+                              .ExecuteScalar(QStringLiteral("SELECT RoleID FROM Role WHERE Role = ?"),
+                                             QVariantList{QStringLiteral("Clerk")})
+                              .toInt();
+        window->GetRole(clerk);
+        window->lstAvailable()->setCurrentRow(0);
+    } else {
+        window->AddRole();
+    }
+    return window;
+}
+
+// The shared settings; for the book code KT with the in-progress games row.
+std::unique_ptr<QWidget> settings(Demo &demo, bool kt)
+{
+    const Platform::Command command(demo.connection());
+    command.Execute(QStringLiteral("DELETE FROM AppConfig WHERE \"key\" = ?"), QVariantList{QStringLiteral("CorbaltCode")});
+    command.Execute(QStringLiteral("INSERT INTO AppConfig (\"key\", \"value\") VALUES (?, ?)"),
+                    QVariantList{QStringLiteral("CorbaltCode"), kt ? QStringLiteral("KT") : QString()});
+    auto window = std::make_unique<Shell::frmINISettings>(demo.connection());
+    if (kt) {
+        window->chkAutoInactivate->setChecked(true);
+        window->txtAutoInactivateDelay->setText(QStringLiteral("15"));
+    }
+    command.Execute(QStringLiteral("DELETE FROM AppConfig WHERE \"key\" = ?"), QVariantList{QStringLiteral("CorbaltCode")});
+    return window;
+}
+
+void modal(QWidget &window)
+{
+    static_cast<QDialog &>(window).exec();
+}
+
 } // namespace
 
 void AddShellEntries(Table &table)
@@ -97,6 +160,15 @@ void AddShellEntries(Table &table)
         window->AddUser();
         return std::unique_ptr<QWidget>(std::move(window));
     });
+    table.Add(QStringLiteral("frmUsers"), [](Demo &demo) { return users(demo, Shell::frmUsers::UsersTab); });
+    table.Add(QStringLiteral("frmUsers-Roles"), [](Demo &demo) { return users(demo, Shell::frmUsers::RolesTab); });
+    table.Add(QStringLiteral("frmRoleMaint"), [](Demo &demo) { return role(demo, true); });
+    table.Add(QStringLiteral("frmRoleMaint-New"), [](Demo &demo) { return role(demo, false); });
+    table.Add(QStringLiteral("frmINISettings"), [](Demo &demo) { return settings(demo, false); }, modal);
+    table.Add(QStringLiteral("frmINISettings-KT"), [](Demo &demo) { return settings(demo, true); }, modal);
+    table.Add(QStringLiteral("frmTimeZone"), [](Demo &demo) {
+        return std::make_unique<Shell::frmTimeZone>(demo.application().oQZV().Product()->Name());
+    }, modal);
     table.Add(QStringLiteral("frmDBMaint"),
               [](Demo &demo) { return maintenance(demo, Shell::frmDBMaint::BackupAction); });
     table.Add(QStringLiteral("frmDBMaint-Restore"),

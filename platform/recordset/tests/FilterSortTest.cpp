@@ -192,6 +192,56 @@ TEST_P(FilterSortTest, ValueAtReadsTheShownRowsWithoutMovingTheCursor)
     EXPECT_EQ(ErrorNumber([&] { rs.ValueAt(1, 7); }), kItemNotFound);
 }
 
+TEST_P(FilterSortTest, ConditionsMatchTheBeginningOfTheirColumnsLiterally)
+{
+    const QString alpha = QStringLiteral("alpha"), bravo = QStringLiteral("Bravo"), charlie = QStringLiteral("charlie"),
+                  oneil = QStringLiteral("O'Neil"), delta = QStringLiteral("delta");
+    struct Case
+    {
+        const char *name;
+        FilterConditions conditions;
+        QStringList aliases;
+    };
+    const Case cases[] = {
+        {"prefix without case", {{QStringLiteral("Alias"), QStringLiteral("BR")}}, {bravo}},
+        {"a quote is a quote", {{QStringLiteral("Alias"), QStringLiteral("o'n")}}, {oneil}},
+        {"inside is no prefix", {{QStringLiteral("Alias"), QStringLiteral("lpha")}}, {}},
+        {"star is any text", {{QStringLiteral("Alias"), QStringLiteral("*a")}}, {alpha, bravo, charlie, delta}},
+        {"percent is any text", {{QStringLiteral("Alias"), QStringLiteral("d%a")}}, {delta}},
+        {"a lone star is every row", {{QStringLiteral("Alias"), QStringLiteral("*")}}, {alpha, bravo, charlie, oneil, delta}},
+        {"brackets and dots stand for themselves", {{QStringLiteral("Alias"), QStringLiteral("[a.]")}}, {}},
+        {"conditions join by AND",
+         {{QStringLiteral("Alias"), QStringLiteral("*a")}, {QStringLiteral("FirstName"), QStringLiteral("b")}},
+         {bravo}},
+        {"a blank cell is no condition",
+         {{QStringLiteral("Alias"), QStringLiteral("c")}, {QStringLiteral("FirstName"), QStringLiteral("  ")}},
+         {charlie}},
+        {"a number column reads as its text", {{QStringLiteral("CreditLimit"), QStringLiteral("250.")}}, {bravo, oneil}},
+        {"a name with blanks", {{QStringLiteral("Player Name"), QStringLiteral("DEL")}}, {delta}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        rs.SetFilter(c.conditions);
+        EXPECT_EQ(ColumnTexts(rs, QStringLiteral("Alias")), c.aliases);
+        EXPECT_TRUE(rs.Filter().isEmpty());
+    }
+    // A text filter replaces the conditions, and conditions a text filter; Requery keeps them.
+    rs.SetFilter(QStringLiteral("Active = 1"));
+    EXPECT_TRUE(rs.Conditions().isEmpty());
+    const FilterConditions bOnly{{QStringLiteral("alias"), QStringLiteral("b")}};
+    rs.SetFilter(bOnly);
+    EXPECT_TRUE(rs.Filter().isEmpty());
+    rs.Requery();
+    EXPECT_EQ(rs.Conditions(), bOnly);
+    EXPECT_EQ(ColumnTexts(rs, QStringLiteral("Alias")), QStringList{bravo});
+    // An unknown column is refused and the conditions before it stay.
+    EXPECT_THROW(rs.SetFilter(FilterConditions{{QStringLiteral("Nothing"), QStringLiteral("x")}}), CorbaltError);
+    EXPECT_EQ(rs.RecordCount(), 1);
+    rs.SetFilter(FilterConditions{{QStringLiteral("Alias"), QString()}});
+    EXPECT_EQ(rs.RecordCount(), 5);
+    EXPECT_TRUE(rs.Conditions().isEmpty());
+}
+
 CORBALT_INSTANTIATE_BACKENDS(FilterSortTest);
 
 } // namespace
