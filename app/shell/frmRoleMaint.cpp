@@ -103,7 +103,10 @@ frmRoleMaint::frmRoleMaint(const Platform::Connection &connection, QWidget *pare
     m_txtFunctionDesc->setReadOnly(true);
     m_txtFunctionDesc->setFocusPolicy(Qt::ClickFocus);
     m_txtFunctionDesc->setFixedHeight(m_txtFunctionDesc->fontMetrics().height() * 4);
-    PaintBox(m_txtFunctionDesc, false);
+    // Locked, not disabled: the text stays readable on the window's colour.
+    QPalette locked = m_txtFunctionDesc->palette();
+    locked.setColor(QPalette::Base, locked.color(QPalette::Button));
+    m_txtFunctionDesc->setPalette(locked);
     functions->addWidget(m_txtFunctionDesc, 2, 0, 1, 3);
     layout->addWidget(frame2, 1);
 

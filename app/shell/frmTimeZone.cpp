@@ -71,7 +71,7 @@ frmTimeZone::frmTimeZone(const QString &productName, QWidget *parent)
     layout->addLayout(buttons);
 
     m_cboTimeZoneDiff->setFocus();
-    ScreenKit::SizeFromLayout(*this, QSize(7200, 4200));
+    ScreenKit::SizeFromLayout(*this, QSize(8600, 4200));
 }
 
 QString frmTimeZone::HelpMessage(const QString &productName)

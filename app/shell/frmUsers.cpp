@@ -176,7 +176,12 @@ frmUsers::frmUsers(const Platform::Connection &connection, QWidget *parent)
             QStringLiteral("lblNoRoles"), QStringLiteral("Roles"));
     connect(m_grdUsers->view(), &QAbstractItemView::doubleClicked, this, &frmUsers::grdUsers_DblClick);
     connect(m_grdRoles->view(), &QAbstractItemView::doubleClicked, this, &frmUsers::grdRoles_DblClick);
-    connect(m_tabSecurity, &QTabWidget::currentChanged, this, [this] { SetToolbarForTab(); });
+    connect(m_tabSecurity, &QTabWidget::currentChanged, this, [this](int tab) {
+        SetToolbarForTab();
+        Platform::DataGrid *grid = tab == UsersTab ? m_grdUsers : m_grdRoles;
+        if (grid->isVisibleTo(this))
+            grid->view()->setFocus();
+    });
     bodyLayout->addWidget(m_tabSecurity, 1);
     layout->addWidget(body, 1);
 
@@ -244,6 +249,9 @@ void frmUsers::Load()
     LoadRoleGrid();
     m_tabSecurity->setCurrentIndex(UsersTab);
     SetToolbarForTab();
+    // The rows first: arrows walk them, Ctrl+E opens one.
+    if (m_grdUsers->isVisibleTo(this))
+        m_grdUsers->view()->setFocus();
 }
 
 void frmUsers::LoadUserGrid()

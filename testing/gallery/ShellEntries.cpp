@@ -21,7 +21,9 @@
 #include "productinfo/CQZV.h"
 #include "testing/SmallBook.h"
 
+#include <QCheckBox>
 #include <QDialog>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 
