@@ -1,5 +1,6 @@
 #include "app/screenkit/RecordScreen.h"
 
+#include "app/screenkit/Icons.h"
 #include "app/screenkit/ScreenHelpers.h"
 #include "app/screenkit/WindowSize.h"
 #include "common/Clock.h"
@@ -210,9 +211,9 @@ void RecordScreen::RefreshChildGrids()
     }
 }
 
-QToolButton *RecordScreen::AddToolButton(const QString &key, const QString &toolTip, const QIcon &icon)
+QToolButton *AddKeyedToolButton(QToolBar *toolbar, const QString &key, const QString &toolTip, const QIcon &icon)
 {
-    auto *button = new QToolButton(m_tlbSearch);
+    auto *button = new QToolButton(toolbar);
     // Reached by its key and the mouse; Tab walks the fields.
     button->setFocusPolicy(Qt::NoFocus);
     button->setObjectName(QStringLiteral("tlbSearch_") + key);
@@ -220,7 +221,24 @@ QToolButton *RecordScreen::AddToolButton(const QString &key, const QString &tool
     button->setToolTip(toolTip);
     button->setIcon(icon);
     button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    m_tlbSearch->addWidget(button);
+    toolbar->addWidget(button);
+    return button;
+}
+
+void RecordScreen::AddRecordToolButtons(const QString &noun)
+{
+    AddToolButton(QStringLiteral("Save"), QStringLiteral("Save %1 info (Ctrl+S)").arg(noun), Icon(QStringLiteral("save")));
+    AddToolButton(QStringLiteral("Undo"), QStringLiteral("Undo changes (Ctrl+Z)"), Icon(QStringLiteral("undo")));
+    AddToolButton(QStringLiteral("New"), QStringLiteral("Add a %1 (Ctrl+N)").arg(noun), Icon(QStringLiteral("new")));
+    AddToolButton(QStringLiteral("Delete"), QStringLiteral("Delete %1 (Ctrl+D)").arg(noun), Icon(QStringLiteral("delete")));
+    AddToolButton(QStringLiteral("About"), QStringLiteral("About Corbalt"), Icon(QStringLiteral("about")));
+    AddToolButton(QStringLiteral("Help"), QStringLiteral("Help (Ctrl+H)"), Icon(QStringLiteral("help")));
+    AddToolButton(QStringLiteral("Exit"), QStringLiteral("Exit (Ctrl+Q)"), Icon(QStringLiteral("exit")));
+}
+
+QToolButton *RecordScreen::AddToolButton(const QString &key, const QString &toolTip, const QIcon &icon)
+{
+    QToolButton *button = AddKeyedToolButton(m_tlbSearch, key, toolTip, icon);
     m_tools.insert(key, button);
     connect(button, &QToolButton::clicked, this, [this, key] { ToolbarClick(key); });
     return button;

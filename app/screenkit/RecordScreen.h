@@ -31,6 +31,10 @@ class DataGrid;
 
 namespace Corbalt::ScreenKit {
 
+// A screen's toolbar button, keyed by its caption: reached by its key and the mouse, not by Tab
+// (the window opens in its first field and Tab walks the fields).
+QToolButton *AddKeyedToolButton(QToolBar *toolbar, const QString &key, const QString &toolTip, const QIcon &icon);
+
 // A combo box as the box a lookup Get fills: the entries' texts with their keys as item data.
 class ComboListBox final : public ListBox
 {
@@ -175,6 +179,9 @@ protected:
     Platform::DataGrid *AddChildGrid(int index, QWidget *parent);
     void SetChildRows(int index, const Platform::Recordset &rows);
     QToolButton *AddToolButton(const QString &key, const QString &toolTip, const QIcon &icon);
+    // The toolbar of a screen that edits one kind of record: Save, Undo, New, Delete, About, Help
+    // and Exit, the tips naming the record ("Save role info (Ctrl+S)", "Add a role (Ctrl+N)").
+    void AddRecordToolButtons(const QString &noun);
     // Call after the controls are built: every key of the window passes the screen first.
     void WatchKeys();
     // The least size the window opens at, in twips; the layout may ask for more.

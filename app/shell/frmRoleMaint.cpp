@@ -40,14 +40,7 @@ frmRoleMaint::frmRoleMaint(const Platform::Connection &connection, QWidget *pare
     SetQuestionKind(QStringLiteral("role"));
     m_role->SetActiveConnection(connection);
 
-    using ScreenKit::Icon;
-    AddToolButton(QStringLiteral("Save"), QStringLiteral("Save role info (Ctrl+S)"), Icon(QStringLiteral("save")));
-    AddToolButton(QStringLiteral("Undo"), QStringLiteral("Undo changes (Ctrl+Z)"), Icon(QStringLiteral("undo")));
-    AddToolButton(QStringLiteral("New"), QStringLiteral("Add a role (Ctrl+N)"), Icon(QStringLiteral("new")));
-    AddToolButton(QStringLiteral("Delete"), QStringLiteral("Delete role (Ctrl+D)"), Icon(QStringLiteral("delete")));
-    AddToolButton(QStringLiteral("About"), QStringLiteral("About Corbalt"), Icon(QStringLiteral("about")));
-    AddToolButton(QStringLiteral("Help"), QStringLiteral("Help (Ctrl+H)"), Icon(QStringLiteral("help")));
-    AddToolButton(QStringLiteral("Exit"), QStringLiteral("Exit (Ctrl+Q)"), Icon(QStringLiteral("exit")));
+    AddRecordToolButtons(QStringLiteral("role"));
 
     auto *layout = new QVBoxLayout(m_body);
     auto *frame1 = new QGroupBox(QStringLiteral("Role Information"), m_body);

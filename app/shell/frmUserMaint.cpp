@@ -50,14 +50,7 @@ frmUserMaint::frmUserMaint(const Platform::Connection &connection, QWidget *pare
     } catch (const CorbaltError &) {
     }
 
-    using ScreenKit::Icon;
-    AddToolButton(QStringLiteral("Save"), QStringLiteral("Save user info (Ctrl+S)"), Icon(QStringLiteral("save")));
-    AddToolButton(QStringLiteral("Undo"), QStringLiteral("Undo changes (Ctrl+Z)"), Icon(QStringLiteral("undo")));
-    AddToolButton(QStringLiteral("New"), QStringLiteral("Add a user (Ctrl+N)"), Icon(QStringLiteral("new")));
-    AddToolButton(QStringLiteral("Delete"), QStringLiteral("Delete user (Ctrl+D)"), Icon(QStringLiteral("delete")));
-    AddToolButton(QStringLiteral("About"), QStringLiteral("About Corbalt"), Icon(QStringLiteral("about")));
-    AddToolButton(QStringLiteral("Help"), QStringLiteral("Help (Ctrl+H)"), Icon(QStringLiteral("help")));
-    AddToolButton(QStringLiteral("Exit"), QStringLiteral("Exit (Ctrl+Q)"), Icon(QStringLiteral("exit")));
+    AddRecordToolButtons(QStringLiteral("user"));
 
     auto *layout = new QVBoxLayout(m_body);
     auto *fraUser = new QGroupBox(QStringLiteral("User Information"), m_body);

@@ -229,15 +229,9 @@ frmUsers *frmUsers::Show(Application &application, QWidget *back)
 
 QToolButton *frmUsers::addToolButton(const QString &key, const QString &toolTip)
 {
-    auto *button = new QToolButton(m_tlbSearch);
-    button->setFocusPolicy(Qt::NoFocus);
-    button->setObjectName(QStringLiteral("tlbSearch_") + key);
-    button->setText(key);
-    button->setToolTip(toolTip);
     // No picture of its own for Edit: the person stands for it.
-    button->setIcon(ScreenKit::Icon(key == QLatin1String("Edit") ? QStringLiteral("user") : key.toLower()));
-    button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    m_tlbSearch->addWidget(button);
+    QToolButton *button = ScreenKit::AddKeyedToolButton(
+        m_tlbSearch, key, toolTip, ScreenKit::Icon(key == QLatin1String("Edit") ? QStringLiteral("user") : key.toLower()));
     m_tools.insert(key, button);
     connect(button, &QToolButton::clicked, this, [this, key] { ToolbarClick(key); });
     return button;
@@ -258,38 +252,38 @@ void frmUsers::LoadUserGrid()
 {
     try {
         m_user->GetUsers(QString());
-        m_grdUsers->SetRecordset(m_user->rstData());
-        if (m_user->rstData().RecordCount() > 0) {
-            FormatUserGrid();
-            // The first row is current, as the recordset's cursor is.
-            m_grdUsers->SetBookmark(1);
-        } else {
-            m_grdUsers->setVisible(false);
-            m_lblNoUsers->setVisible(true);
-        }
-        SetToolbarForTab();
     } catch (const CorbaltError &e) {
         showSecurityError(e);
+        return;
     }
+    showGrid(m_grdUsers, m_user->rstData(), m_lblNoUsers, [this] { FormatUserGrid(); });
 }
 
 void frmUsers::LoadRoleGrid()
 {
     try {
         m_role->GetRoles(0);
-        m_grdRoles->SetRecordset(m_role->rstData());
-        if (m_role->rstData().RecordCount() > 0) {
-            FormatRoleGrid();
-            // The first row is current, as the recordset's cursor is.
-            m_grdRoles->SetBookmark(1);
-        } else {
-            m_grdRoles->setVisible(false);
-            m_lblNoRoles->setVisible(true);
-        }
-        SetToolbarForTab();
     } catch (const CorbaltError &e) {
         showSecurityError(e);
+        return;
     }
+    showGrid(m_grdRoles, m_role->rstData(), m_lblNoRoles, [this] { FormatRoleGrid(); });
+}
+
+// The rows just read, or the label that says there are none.
+void frmUsers::showGrid(Platform::DataGrid *grid, const Platform::Recordset &rows, QLabel *none,
+                        const std::function<void()> &format)
+{
+    grid->SetRecordset(rows);
+    if (rows.RecordCount() > 0) {
+        format();
+        // The first row is current, as the recordset's cursor is.
+        grid->SetBookmark(1);
+    } else {
+        grid->setVisible(false);
+        none->setVisible(true);
+    }
+    SetToolbarForTab();
 }
 
 void frmUsers::FormatUserGrid()

@@ -94,6 +94,8 @@ private:
     void ToolbarClick(const QString &key);
     void SetToolbarForTab();
     void ShowStatusPrompt(const QString &prompt = QString());
+    void showGrid(Platform::DataGrid *grid, const Platform::Recordset &rows, QLabel *none,
+                  const std::function<void()> &format);
     void FormatUserGrid();
     void FormatRoleGrid();
     void NewUser();
