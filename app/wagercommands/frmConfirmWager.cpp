@@ -190,10 +190,13 @@ void frmConfirmWager::SetupForm(bool bMultipleWagers)
         m_grdTeam->SetFontSize(8.25);
         m_grdTeam->SetRowHeight(675);
     }
-    // The grid as wide as its three columns and its scroll bar; the window around it.
+    // The grid as wide as its three columns and its scroll bar; the window around it. A column
+    // whose texts need more room in the program's font than its design width gets it.
     const int gridTwips = m_grdTeam->ColumnWidth(kPickDateTime) + m_grdTeam->ColumnWidth(kPickGame)
         + m_grdTeam->ColumnWidth(kPickText) + 330;
-    m_grdTeam->setMinimumWidth(Widgets::TwipsToPixelsX(gridTwips, this));
+    for (int column : {kPickDateTime, kPickGame, kPickText})
+        m_grdTeam->FitColumnToContents(column);
+    m_grdTeam->setMinimumWidth(std::max(Widgets::TwipsToPixelsX(gridTwips, this), m_grdTeam->FittingWidth()));
 
     if (Mode == 1) {
         setWindowTitle(QStringLiteral("Review Wager"));

@@ -60,6 +60,13 @@ frmPrintOptions::frmPrintOptions(QWidget *parent)
     layout->addWidget(m_fraOptions);
     layout->addLayout(buttons);
 
+    // The choices first, then the buttons.
+    for (int i = 1; i < kOptions; ++i)
+        setTabOrder(m_optOption.at(i - 1), m_optOption.at(i));
+    setTabOrder(m_optOption.last(), m_cmdOK);
+    setTabOrder(m_cmdOK, m_cmdCancel);
+    m_optOption.first()->setFocus();
+
     connect(m_cmdOK, &QPushButton::clicked, this, &frmPrintOptions::cmdOK_Click);
     connect(m_cmdCancel, &QPushButton::clicked, this, &frmPrintOptions::reject);
 }

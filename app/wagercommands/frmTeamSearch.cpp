@@ -50,6 +50,7 @@ frmTeamSearch::frmTeamSearch(QWidget *parent)
 
     m_grdTeam->SetFilterBarVisible(false);
     m_grdTeam->view()->verticalHeader()->hide();
+    m_grdTeam->SetRowHeight(225);
     const QStringList captions{QStringLiteral("TeamID"), QStringLiteral("Team"), QStringLiteral("Game Date"),
                                QStringLiteral("Sport"), QStringLiteral("ScheduleID")};
     m_grdTeam->SetArray(nullptr);
@@ -147,6 +148,10 @@ void frmTeamSearch::FormatGrid()
     } else {
         m_grdTeam->SetColumnWidth(kTeamColumn, 6100);
     }
+    // A date or sport the program's font makes wider than its design width widens its column.
+    for (int column : {kTeamColumn, kTeamGameDate, kTeamSport})
+        m_grdTeam->FitColumnToContents(column);
+    m_grdTeam->setMinimumWidth(std::max(Widgets::TwipsToPixelsX(6100 + 330, this), m_grdTeam->FittingWidth()));
 }
 
 void frmTeamSearch::txtTeam_KeyUp(int key)

@@ -56,6 +56,15 @@ void ArrayModel::SetHeadLines(int lines)
         emit headerDataChanged(Qt::Horizontal, 0, m_columnCount - 1);
 }
 
+void ArrayModel::SetSingleLine(bool single)
+{
+    if (m_singleLine == single)
+        return;
+    m_singleLine = single;
+    if (m_rowCount > 0 && m_columnCount > 0)
+        emit dataChanged(index(0, 0), index(m_rowCount - 1, m_columnCount - 1));
+}
+
 int ArrayModel::rowCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : m_rowCount; }
 int ArrayModel::columnCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : m_columnCount; }
 
@@ -75,7 +84,10 @@ QVariant ArrayModel::data(const QModelIndex &index, int role) const
             }
         }
         // The dialogs break their texts with CR LF; the view breaks lines on LF alone.
-        return text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+        text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+        if (m_singleLine)
+            text = text.replace(QLatin1Char('\n'), QLatin1Char(' ')).trimmed();
+        return text;
     }
     case Qt::EditRole:
         return m_rows->Value(index.row(), index.column());

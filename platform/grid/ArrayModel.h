@@ -36,6 +36,9 @@ public:
     const ArrayColumn &Column(int column) const;
     void SetColumn(int column, const ArrayColumn &look);
     void SetHeadLines(int lines);
+    // Rows one line high: a cell's line breaks show as blanks, so a text that begins with one
+    // is not lost above the row.
+    void SetSingleLine(bool single);
 
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
@@ -48,6 +51,7 @@ private:
     int m_columnCount = 0;
     QList<ArrayColumn> m_looks;
     int m_headLines = 1;
+    bool m_singleLine = false;
 };
 
 } // namespace Corbalt::Platform

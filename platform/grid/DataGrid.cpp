@@ -366,6 +366,25 @@ void DataGrid::SetColumnNumberFormat(int column, const QString &format)
     setColumnLayout(look);
 }
 
+void DataGrid::FitColumnToContents(int column)
+{
+    if (column < 0 || column >= ColumnCount() || m_view->isColumnHidden(column))
+        return;
+    const int needed = std::max(static_cast<const QAbstractItemView *>(m_view)->sizeHintForColumn(column), m_view->horizontalHeader()->sectionSizeHint(column));
+    if (needed > m_view->columnWidth(column))
+        m_view->setColumnWidth(column, needed);
+}
+
+int DataGrid::FittingWidth() const
+{
+    int width = 2 * m_view->frameWidth() + m_view->verticalScrollBar()->sizeHint().width();
+    if (!m_view->verticalHeader()->isHidden())
+        width += m_view->verticalHeader()->sizeHint().width();
+    for (int c = 0; c < ColumnCount(); ++c)
+        width += m_view->isColumnHidden(c) ? 0 : m_view->columnWidth(c);
+    return width;
+}
+
 QString DataGrid::ColumnText(int column) const
 {
     const QModelIndex current = m_view->currentIndex();
@@ -407,6 +426,7 @@ void DataGrid::applyRowHeight()
     // The height was made for lines of an 8-point font (225 twips each); in the program's font
     // those lines may need more.
     const int lines = std::max(1, qRound(m_rowHeightTwips / 225.0));
+    m_array->SetSingleLine(lines == 1);
     const int height = std::max(Widgets::TwipsToPixelsY(m_rowHeightTwips, m_view),
                                 lines * QFontMetrics(m_view->font()).lineSpacing() + 4);
     QHeaderView *rows = m_view->verticalHeader();

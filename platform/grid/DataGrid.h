@@ -86,6 +86,10 @@ public:
     void SetColumnHeadAlignment(int column, Qt::Alignment alignment);
     QString ColumnNumberFormat(int column) const;
     void SetColumnNumberFormat(int column, const QString &format);
+    // Widens a shown column whose caption or cells need more room than it has.
+    void FitColumnToContents(int column);
+    // Pixels the grid needs to show its shown columns beside a vertical scroll bar.
+    int FittingWidth() const;
     // The column's text in the current row; empty when no row is current.
     QString ColumnText(int column) const;
 

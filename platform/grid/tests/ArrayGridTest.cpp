@@ -184,6 +184,22 @@ TEST_F(ArrayGridTest, RowHeightIsTheLeastAndFitsItsLinesInTheFont)
     grid.SetRowHeight(225.5);
     EXPECT_GE(grid.view()->verticalHeader()->defaultSectionSize(), QFontMetrics(grid.view()->font()).lineSpacing());
     EXPECT_DOUBLE_EQ(grid.FontSize(), 9);
+    EXPECT_EQ(grid.view()->model()->index(1, 2).data().toString(), QStringLiteral("note 1"))
+        << "one-line rows show a text that begins with a line break";
+}
+
+TEST_F(ArrayGridTest, AColumnTooNarrowForItsTextsIsWidenedOnlyWhenAsked)
+{
+    grid.SetColumnWidth(1, 150);
+    const int narrow = grid.view()->columnWidth(1);
+    const int before = grid.FittingWidth();
+    grid.FitColumnToContents(1);
+    EXPECT_GT(grid.view()->columnWidth(1), narrow);
+    EXPECT_GE(grid.view()->columnWidth(1), static_cast<const QAbstractItemView *>(grid.view())->sizeHintForColumn(1));
+    EXPECT_EQ(grid.FittingWidth() - before, grid.view()->columnWidth(1) - narrow);
+    grid.SetColumnWidth(2, 9000);
+    grid.FitColumnToContents(2);
+    EXPECT_EQ(grid.view()->columnWidth(2), Widgets::TwipsToPixelsX(9000, grid.view())) << "a wide column stays";
 }
 
 } // namespace
