@@ -2,6 +2,7 @@
 
 #include "app/screenkit/KeyedStatusBar.h"
 #include "app/screenkit/WindowSize.h"
+#include "app/wagercommands/DialogButtons.h"
 #include "business/wagerbook/CPick.h"
 #include "common/Conversion.h"
 #include "common/CorbaltError.h"
@@ -97,11 +98,7 @@ frmBuyPoints::frmBuyPoints(QWidget *parent)
     fields->addRow(lblBuyPoints, m_txtBuyPoints);
     fields->addRow(lblPrice, m_txtPrice);
 
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(m_cmdOK);
-    buttons->addWidget(m_cmdCancel);
-    buttons->addStretch();
+    QHBoxLayout *buttons = CentredButtons({m_cmdOK, m_cmdCancel});
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_lblTitle);

@@ -1,6 +1,7 @@
 #include "app/wagercommands/frmPrintOptions.h"
 
 #include "app/screenkit/WindowSize.h"
+#include "app/wagercommands/DialogButtons.h"
 #include "common/widgets/Twips.h"
 
 #include <QFontMetrics>
@@ -51,11 +52,7 @@ frmPrintOptions::frmPrintOptions(QWidget *parent)
     m_optOption.first()->setChecked(true);
     options->addStretch();
 
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(m_cmdOK);
-    buttons->addWidget(m_cmdCancel);
-    buttons->addStretch();
+    QHBoxLayout *buttons = CentredButtons({m_cmdOK, m_cmdCancel});
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_fraOptions);
     layout->addLayout(buttons);

@@ -1,6 +1,7 @@
 #include "app/wagercommands/frmTeamSearch.h"
 
 #include "app/screenkit/WindowSize.h"
+#include "app/wagercommands/DialogButtons.h"
 #include "common/Conversion.h"
 #include "common/CorbaltError.h"
 #include "common/widgets/Twips.h"
@@ -59,11 +60,7 @@ frmTeamSearch::frmTeamSearch(QWidget *parent)
     // The visible columns are 6100 twips together; the grid keeps room for its scroll bar.
     m_grdTeam->setMinimumWidth(Widgets::TwipsToPixelsX(6100 + 330, this));
 
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(m_cmdOK);
-    buttons->addWidget(m_cmdCancel);
-    buttons->addStretch();
+    QHBoxLayout *buttons = CentredButtons({m_cmdOK, m_cmdCancel});
     const QSize button(Widgets::TwipsToPixelsX(975, this), Widgets::TwipsToPixelsY(375, this));
     for (QPushButton *b : {m_cmdOK, m_cmdCancel})
         b->setMinimumSize(button.expandedTo(b->sizeHint()));

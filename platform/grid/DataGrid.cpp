@@ -196,12 +196,8 @@ void DataGrid::ReBind()
     m_array->Rebind();
     static_cast<FrozenAwareView *>(m_view)->setFrozenCount(0);
     // A reset forgets the header's sections: the widths and hidden columns come back from the looks.
-    for (int c = 0; c < ColumnCount(); ++c) {
-        const ArrayColumn &look = m_array->Column(c);
-        if (look.widthTwips > 0)
-            m_view->setColumnWidth(c, Widgets::TwipsToPixelsX(look.widthTwips, m_view));
-        m_view->setColumnHidden(c, look.hidden);
-    }
+    for (int c = 0; c < ColumnCount(); ++c)
+        setArrayColumn(c, m_array->Column(c));
 }
 
 GridColumn DataGrid::columnLayout(int column) const
@@ -211,6 +207,16 @@ GridColumn DataGrid::columnLayout(int column) const
     GridColumn look;
     look.field = m_model->ColumnNames().value(column);
     return look;
+}
+
+void DataGrid::setArrayColumn(int column, const ArrayColumn &look)
+{
+    m_array->SetColumn(column, look);
+    if (column < 0 || column >= ColumnCount())
+        return;
+    if (look.widthTwips > 0)
+        m_view->setColumnWidth(column, Widgets::TwipsToPixelsX(look.widthTwips, m_view));
+    m_view->setColumnHidden(column, look.hidden);
 }
 
 void DataGrid::setColumnLayout(const GridColumn &look)
@@ -237,20 +243,12 @@ QString DataGrid::ColumnCaption(int column) const
 
 void DataGrid::SetColumnCaption(int column, const QString &caption)
 {
-    if (m_arrayMode) {
-        ArrayColumn look = arrayColumn(column);
-        look.caption = caption;
-        m_array->SetColumn(column, look);
-        return;
-    }
-    GridColumn look = columnLayout(column);
-    look.caption = caption;
-    setColumnLayout(look);
+    changeColumn(column, [&](auto &look) { look.caption = caption; });
 }
 
 int DataGrid::ColumnWidth(int column) const
 {
-    const int set = m_arrayMode ? arrayColumn(column).widthTwips : columnLayout(column).widthTwips;
+    const int set = readColumn(column, [](const auto &look) { return look.widthTwips; });
     if (set > 0 || column < 0 || column >= ColumnCount())
         return set;
     return qRound(Widgets::PixelsToTwipsX(m_view->columnWidth(column), m_view));
@@ -258,17 +256,7 @@ int DataGrid::ColumnWidth(int column) const
 
 void DataGrid::SetColumnWidth(int column, int twips)
 {
-    if (m_arrayMode) {
-        ArrayColumn look = arrayColumn(column);
-        look.widthTwips = twips;
-        m_array->SetColumn(column, look);
-        if (column >= 0 && column < ColumnCount())
-            m_view->setColumnWidth(column, Widgets::TwipsToPixelsX(twips, m_view));
-        return;
-    }
-    GridColumn look = columnLayout(column);
-    look.widthTwips = twips;
-    setColumnLayout(look);
+    changeColumn(column, [&](auto &look) { look.widthTwips = twips; });
 }
 
 void DataGrid::AutoSizeColumn(int column)
@@ -277,16 +265,7 @@ void DataGrid::AutoSizeColumn(int column)
         return;
     m_view->resizeColumnToContents(column);
     // The width the contents asked for is the column's own from now on.
-    const int twips = qRound(Widgets::PixelsToTwipsX(m_view->columnWidth(column), m_view));
-    if (m_arrayMode) {
-        ArrayColumn look = arrayColumn(column);
-        look.widthTwips = twips;
-        m_array->SetColumn(column, look);
-    } else {
-        GridColumn look = columnLayout(column);
-        look.widthTwips = twips;
-        setColumnLayout(look);
-    }
+    SetColumnWidth(column, qRound(Widgets::PixelsToTwipsX(m_view->columnWidth(column), m_view)));
 }
 
 bool DataGrid::ColumnVisible(int column) const
@@ -298,72 +277,37 @@ bool DataGrid::ColumnVisible(int column) const
 
 void DataGrid::SetColumnVisible(int column, bool visible)
 {
-    if (m_arrayMode) {
-        ArrayColumn look = arrayColumn(column);
-        look.hidden = !visible;
-        m_array->SetColumn(column, look);
-        if (column >= 0 && column < ColumnCount())
-            m_view->setColumnHidden(column, !visible);
-        return;
-    }
-    GridColumn look = columnLayout(column);
-    look.hidden = !visible;
-    setColumnLayout(look);
-    placeFilterEdits();
+    changeColumn(column, [&](auto &look) { look.hidden = !visible; });
 }
 
 Qt::Alignment DataGrid::ColumnAlignment(int column) const
 {
-    return m_arrayMode ? arrayColumn(column).alignment : columnLayout(column).alignment;
+    return readColumn(column, [](const auto &look) { return look.alignment; });
 }
 
 void DataGrid::SetColumnAlignment(int column, Qt::Alignment alignment)
 {
-    if (m_arrayMode) {
-        ArrayColumn look = arrayColumn(column);
-        look.alignment = alignment;
-        m_array->SetColumn(column, look);
-        return;
-    }
-    GridColumn look = columnLayout(column);
-    look.alignment = alignment;
-    setColumnLayout(look);
+    changeColumn(column, [&](auto &look) { look.alignment = alignment; });
 }
 
 Qt::Alignment DataGrid::ColumnHeadAlignment(int column) const
 {
-    return m_arrayMode ? arrayColumn(column).headAlignment : columnLayout(column).headAlignment;
+    return readColumn(column, [](const auto &look) { return look.headAlignment; });
 }
 
 void DataGrid::SetColumnHeadAlignment(int column, Qt::Alignment alignment)
 {
-    if (m_arrayMode) {
-        ArrayColumn look = arrayColumn(column);
-        look.headAlignment = alignment;
-        m_array->SetColumn(column, look);
-        return;
-    }
-    GridColumn look = columnLayout(column);
-    look.headAlignment = alignment;
-    setColumnLayout(look);
+    changeColumn(column, [&](auto &look) { look.headAlignment = alignment; });
 }
 
 QString DataGrid::ColumnNumberFormat(int column) const
 {
-    return m_arrayMode ? arrayColumn(column).format : columnLayout(column).format;
+    return readColumn(column, [](const auto &look) { return look.format; });
 }
 
 void DataGrid::SetColumnNumberFormat(int column, const QString &format)
 {
-    if (m_arrayMode) {
-        ArrayColumn look = arrayColumn(column);
-        look.format = format;
-        m_array->SetColumn(column, look);
-        return;
-    }
-    GridColumn look = columnLayout(column);
-    look.format = format;
-    setColumnLayout(look);
+    changeColumn(column, [&](auto &look) { look.format = format; });
 }
 
 void DataGrid::FitColumnToContents(int column)

@@ -158,6 +158,27 @@ private:
     GridColumn columnLayout(int column) const;
     void setColumnLayout(const GridColumn &look);
     ArrayColumn arrayColumn(int column) const { return m_array->Column(column); }
+    void setArrayColumn(int column, const ArrayColumn &look);
+    // A column's look changed or read the same way in either mode: the array's look and the
+    // layout's column name their members alike.
+    template <typename Change>
+    void changeColumn(int column, Change change)
+    {
+        if (m_arrayMode) {
+            ArrayColumn look = arrayColumn(column);
+            change(look);
+            setArrayColumn(column, look);
+        } else {
+            GridColumn look = columnLayout(column);
+            change(look);
+            setColumnLayout(look);
+        }
+    }
+    template <typename Read>
+    auto readColumn(int column, Read read) const
+    {
+        return m_arrayMode ? read(arrayColumn(column)) : read(columnLayout(column));
+    }
     void applyHeadLines();
     void applyRowHeight();
 
