@@ -7,9 +7,11 @@
 #include "common/widgets/Twips.h"
 
 #include <QEvent>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QScrollBar>
 #include <QVBoxLayout>
 
@@ -89,7 +91,8 @@ DataGrid::DataGrid(QWidget *parent)
     });
     connect(m_view->horizontalHeader(), &QHeaderView::sectionMoved, this, [this] { placeFilterEdits(); });
     connect(m_view->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { placeFilterEdits(); });
-    connect(m_view->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { followCurrentRow(); });
+    m_array = new ArrayModel(this);
+    connectSelection();
     connect(m_view->verticalHeader(), &QHeaderView::geometriesChanged, this, [this] {
         placeFrozen();
         placeFilterEdits();
@@ -97,12 +100,14 @@ DataGrid::DataGrid(QWidget *parent)
     connect(m_view->horizontalHeader(), &QHeaderView::geometriesChanged, this, [this] { placeFilterEdits(); });
     connect(m_model, &RecordsetModel::EditRefused, this, &DataGrid::EditRefused);
     m_view->installEventFilter(this);
+    m_view->viewport()->installEventFilter(this);
 }
 
 DataGrid::~DataGrid()
 {
     // The view's parts still signal while QWidget takes them down, when this is a grid no more.
     m_view->removeEventFilter(this);
+    m_view->viewport()->removeEventFilter(this);
     disconnect(m_view->horizontalHeader(), nullptr, this, nullptr);
     disconnect(m_view->verticalHeader(), nullptr, this, nullptr);
     disconnect(m_view->horizontalScrollBar(), nullptr, this, nullptr);
@@ -111,6 +116,8 @@ DataGrid::~DataGrid()
 
 void DataGrid::SetRecordset(const Recordset &rst)
 {
+    m_arrayMode = false;
+    showModel(m_model);
     m_model->SetRecordset(rst);
     applyViewLayout();
     syncFrozen();
@@ -119,6 +126,10 @@ void DataGrid::SetRecordset(const Recordset &rst)
 
 void DataGrid::Refresh()
 {
+    if (m_arrayMode) {
+        ReBind();
+        return;
+    }
     const int columns = ColumnCount();
     const QStringList names = m_model->ColumnNames();
     const QVariant key = m_currentKey;
@@ -136,8 +147,268 @@ void DataGrid::Refresh()
         m_view->setCurrentIndex(m_model->index(position - 1, 0));
 }
 
-int DataGrid::RowCount() const { return m_model->rowCount(); }
-int DataGrid::ColumnCount() const { return m_model->columnCount(); }
+int DataGrid::RowCount() const { return shown()->rowCount(); }
+int DataGrid::ColumnCount() const { return shown()->columnCount(); }
+
+QAbstractItemModel *DataGrid::shown() const
+{
+    return m_arrayMode ? static_cast<QAbstractItemModel *>(m_array) : m_model;
+}
+
+void DataGrid::connectSelection()
+{
+    connect(m_view->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex &now, const QModelIndex &before) {
+                if (!before.isValid() || now.row() != before.row())
+                    followCurrentRow();
+                emit RowColChange(before.isValid() ? before.row() : -1, before.isValid() ? before.column() : -1);
+            });
+}
+
+// The view takes the other mode's model with a selection model of its own; the frozen view
+// shared the old one, so it is made again when needed.
+void DataGrid::showModel(QAbstractItemModel *model)
+{
+    if (m_view->model() == model)
+        return;
+    QItemSelectionModel *old = m_view->selectionModel();
+    disconnect(old, nullptr, this, nullptr);
+    delete m_frozen;
+    m_frozen = nullptr;
+    m_view->setModel(model);
+    delete old;
+    connectSelection();
+}
+
+void DataGrid::SetArray(const ArrayRows *rows)
+{
+    m_arrayMode = true;
+    showModel(m_array);
+    m_filterBar->hide();
+    m_array->SetRows(rows);
+    ReBind();
+}
+
+void DataGrid::ReBind()
+{
+    if (!m_arrayMode)
+        return;
+    m_array->Rebind();
+    static_cast<FrozenAwareView *>(m_view)->setFrozenCount(0);
+    // A reset forgets the header's sections: the widths and hidden columns come back from the looks.
+    for (int c = 0; c < ColumnCount(); ++c)
+        setArrayColumn(c, m_array->Column(c));
+}
+
+GridColumn DataGrid::columnLayout(int column) const
+{
+    if (const GridColumn *layout = m_model->ColumnLayout(column))
+        return *layout;
+    GridColumn look;
+    look.field = m_model->ColumnNames().value(column);
+    return look;
+}
+
+void DataGrid::setArrayColumn(int column, const ArrayColumn &look)
+{
+    m_array->SetColumn(column, look);
+    if (column < 0 || column >= ColumnCount())
+        return;
+    if (look.widthTwips > 0)
+        m_view->setColumnWidth(column, Widgets::TwipsToPixelsX(look.widthTwips, m_view));
+    m_view->setColumnHidden(column, look.hidden);
+}
+
+void DataGrid::setColumnLayout(const GridColumn &look)
+{
+    if (look.field.isEmpty())
+        return;
+    GridLayout layout = m_model->Layout();
+    auto entry = std::find_if(layout.columns.begin(), layout.columns.end(), [&look](const GridColumn &c) {
+        return c.field.compare(look.field, Qt::CaseInsensitive) == 0;
+    });
+    if (entry == layout.columns.end())
+        layout.columns.append(look);
+    else
+        *entry = look;
+    SetLayout(layout);
+}
+
+QString DataGrid::ColumnCaption(int column) const
+{
+    if (m_arrayMode)
+        return m_array->headerData(column, Qt::Horizontal).toString();
+    return column >= 0 && column < ColumnCount() ? m_model->headerData(column, Qt::Horizontal).toString() : QString();
+}
+
+void DataGrid::SetColumnCaption(int column, const QString &caption)
+{
+    changeColumn(column, [&](auto &look) { look.caption = caption; });
+}
+
+int DataGrid::ColumnWidth(int column) const
+{
+    const int set = readColumn(column, [](const auto &look) { return look.widthTwips; });
+    if (set > 0 || column < 0 || column >= ColumnCount())
+        return set;
+    return qRound(Widgets::PixelsToTwipsX(m_view->columnWidth(column), m_view));
+}
+
+void DataGrid::SetColumnWidth(int column, int twips)
+{
+    changeColumn(column, [&](auto &look) { look.widthTwips = twips; });
+}
+
+void DataGrid::AutoSizeColumn(int column)
+{
+    if (column < 0 || column >= ColumnCount())
+        return;
+    m_view->resizeColumnToContents(column);
+    // The width the contents asked for is the column's own from now on.
+    SetColumnWidth(column, qRound(Widgets::PixelsToTwipsX(m_view->columnWidth(column), m_view)));
+}
+
+bool DataGrid::ColumnVisible(int column) const
+{
+    if (column < 0 || column >= ColumnCount())
+        return m_arrayMode ? !arrayColumn(column).hidden : false;
+    return !m_view->isColumnHidden(column);
+}
+
+void DataGrid::SetColumnVisible(int column, bool visible)
+{
+    changeColumn(column, [&](auto &look) { look.hidden = !visible; });
+}
+
+Qt::Alignment DataGrid::ColumnAlignment(int column) const
+{
+    return readColumn(column, [](const auto &look) { return look.alignment; });
+}
+
+void DataGrid::SetColumnAlignment(int column, Qt::Alignment alignment)
+{
+    changeColumn(column, [&](auto &look) { look.alignment = alignment; });
+}
+
+Qt::Alignment DataGrid::ColumnHeadAlignment(int column) const
+{
+    return readColumn(column, [](const auto &look) { return look.headAlignment; });
+}
+
+void DataGrid::SetColumnHeadAlignment(int column, Qt::Alignment alignment)
+{
+    changeColumn(column, [&](auto &look) { look.headAlignment = alignment; });
+}
+
+QString DataGrid::ColumnNumberFormat(int column) const
+{
+    return readColumn(column, [](const auto &look) { return look.format; });
+}
+
+void DataGrid::SetColumnNumberFormat(int column, const QString &format)
+{
+    changeColumn(column, [&](auto &look) { look.format = format; });
+}
+
+void DataGrid::FitColumnToContents(int column)
+{
+    if (column < 0 || column >= ColumnCount() || m_view->isColumnHidden(column))
+        return;
+    const int needed = std::max(static_cast<const QAbstractItemView *>(m_view)->sizeHintForColumn(column), m_view->horizontalHeader()->sectionSizeHint(column));
+    if (needed > m_view->columnWidth(column))
+        m_view->setColumnWidth(column, needed);
+}
+
+int DataGrid::FittingWidth() const
+{
+    int width = 2 * m_view->frameWidth() + m_view->verticalScrollBar()->sizeHint().width();
+    if (!m_view->verticalHeader()->isHidden())
+        width += m_view->verticalHeader()->sizeHint().width();
+    for (int c = 0; c < ColumnCount(); ++c)
+        width += m_view->isColumnHidden(c) ? 0 : m_view->columnWidth(c);
+    return width;
+}
+
+QString DataGrid::ColumnText(int column) const
+{
+    const QModelIndex current = m_view->currentIndex();
+    if (!current.isValid() || column < 0 || column >= ColumnCount())
+        return {};
+    // An array cell as it was stored; a recordset cell as the grid shows it.
+    return shown()->index(current.row(), column).data(m_arrayMode ? Qt::EditRole : Qt::DisplayRole).toString();
+}
+
+void DataGrid::SetHeadLines(int lines)
+{
+    m_headLines = std::max(1, lines);
+    m_array->SetHeadLines(m_headLines);
+    GridLayout layout = m_model->Layout();
+    if (layout.headLines != m_headLines) {
+        layout.headLines = m_headLines;
+        m_model->SetLayout(layout);
+    }
+    applyHeadLines();
+}
+
+void DataGrid::applyHeadLines()
+{
+    QHeaderView *header = m_view->horizontalHeader();
+    const QFontMetrics metrics(header->font());
+    header->setMinimumHeight(m_headLines > 1 ? m_headLines * metrics.lineSpacing() + 8 : 0);
+}
+
+void DataGrid::SetRowHeight(double twips)
+{
+    m_rowHeightTwips = twips;
+    applyRowHeight();
+}
+
+void DataGrid::applyRowHeight()
+{
+    if (m_rowHeightTwips <= 0)
+        return;
+    // The height was made for lines of an 8-point font (225 twips each); in the program's font
+    // those lines may need more.
+    const int lines = std::max(1, qRound(m_rowHeightTwips / 225.0));
+    m_array->SetSingleLine(lines == 1);
+    const int height = std::max(Widgets::TwipsToPixelsY(m_rowHeightTwips, m_view),
+                                lines * QFontMetrics(m_view->font()).lineSpacing() + 4);
+    QHeaderView *rows = m_view->verticalHeader();
+    rows->setMinimumSectionSize(std::min(rows->minimumSectionSize(), height));
+    rows->setDefaultSectionSize(height);
+    if (m_frozen)
+        m_frozen->verticalHeader()->setDefaultSectionSize(height);
+}
+
+double DataGrid::FontSize() const { return m_view->font().pointSizeF(); }
+
+void DataGrid::SetFontSize(double points)
+{
+    QFont font = m_view->font();
+    font.setPointSizeF(points);
+    m_view->setFont(font);
+    applyRowHeight();
+    applyHeadLines();
+}
+
+int DataGrid::CurrentRow() const
+{
+    const QModelIndex current = m_view->currentIndex();
+    return current.isValid() ? current.row() : -1;
+}
+
+void DataGrid::SetCurrentRow(int row)
+{
+    if (row < 0 || row >= RowCount())
+        refuse(QStringLiteral("Row"));
+    // Without a current cell the row is entered at its first column in sight, not a hidden one.
+    int column = m_view->currentIndex().column();
+    for (int c = 0; column < 0 && c < ColumnCount(); ++c) {
+        if (!m_view->isColumnHidden(c))
+            column = c;
+    }
+    m_view->setCurrentIndex(shown()->index(row, std::max(0, column)));
+}
 
 int DataGrid::Row() const
 {
@@ -154,7 +425,7 @@ void DataGrid::SetRow(int row)
     const int target = top + row;
     if (row < 0 || target >= RowCount())
         refuse(QStringLiteral("Row"));
-    m_view->setCurrentIndex(m_model->index(target, std::max(0, m_view->currentIndex().column())));
+    m_view->setCurrentIndex(shown()->index(target, std::max(0, m_view->currentIndex().column())));
 }
 
 QVariant DataGrid::Bookmark() const
@@ -169,7 +440,7 @@ void DataGrid::SetBookmark(const QVariant &bookmark)
     const int position = bookmark.toInt(&ok);
     if (!ok || position < 1 || position > RowCount())
         refuse(QStringLiteral("Bookmark"));
-    m_view->setCurrentIndex(m_model->index(position - 1, std::max(0, m_view->currentIndex().column())));
+    m_view->setCurrentIndex(shown()->index(position - 1, std::max(0, m_view->currentIndex().column())));
 }
 
 QString DataGrid::FilterText(int column) const
@@ -264,6 +535,8 @@ QList<int> DataGrid::SelectedColumns() const
 // Only the columns the layout names are touched: a screen's own widths and hidden columns stay.
 void DataGrid::applyViewLayout()
 {
+    if (m_arrayMode)
+        return;
     for (int c = 0; c < ColumnCount(); ++c) {
         const GridColumn *layout = m_model->ColumnLayout(c);
         if (!layout)
@@ -276,6 +549,8 @@ void DataGrid::applyViewLayout()
 
 int DataGrid::frozenCount() const
 {
+    if (m_arrayMode)
+        return 0;
     return std::clamp(m_model->Layout().frozenColumns, 0, ColumnCount());
 }
 
@@ -335,6 +610,17 @@ void DataGrid::placeFrozen()
 
 bool DataGrid::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == m_view->viewport()) {
+        if (event->type() == QEvent::MouseButtonPress)
+            emit Click();
+        else if (event->type() == QEvent::MouseButtonDblClick) {
+            // The row double-clicked is the current one when the screen hears of it.
+            const QModelIndex at = m_view->indexAt(static_cast<QMouseEvent *>(event)->position().toPoint());
+            if (at.isValid() && at.row() != CurrentRow())
+                m_view->setCurrentIndex(at);
+            emit DblClick();
+        }
+    }
     if (watched == m_view && event->type() == QEvent::Resize) {
         placeFrozen();
         placeFilterEdits();
@@ -374,6 +660,8 @@ void DataGrid::placeFilterEdits()
 
 void DataGrid::followCurrentRow()
 {
+    if (m_arrayMode)
+        return;
     Recordset &rst = m_model->recordset();
     const QModelIndex current = m_view->currentIndex();
     if (rst.IsOpen() && current.isValid() && current.row() < rst.RecordCount())

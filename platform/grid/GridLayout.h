@@ -43,6 +43,7 @@ struct GridColumn
     bool hidden = false;
     bool readOnly = false;
     Qt::Alignment alignment = {}; // none: the view's own
+    Qt::Alignment headAlignment = {}; // of the caption; none: the view's own
     QString format;               // a Conv::Format pattern for the cell's text ("#,##0.00", "m/d/yyyy")
     GridEditor editor = GridEditor::Text;
     QStringList items;                          // List
@@ -90,6 +91,7 @@ struct GridLayout
 {
     QList<GridColumn> columns;
     int frozenColumns = 0;
+    int headLines = 1; // captions wrap onto this many lines
     std::function<GridRowColours(const GridRow &row)> rowColours;
 };
 

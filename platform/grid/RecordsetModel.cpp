@@ -200,6 +200,13 @@ QVariant RecordsetModel::data(const QModelIndex &index, int role) const
 
 QVariant RecordsetModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
+    if (role == Qt::TextAlignmentRole && orientation == Qt::Horizontal) {
+        const GridColumn *layout = ColumnLayout(section);
+        if (m_layout.headLines <= 1 && !(layout && layout->headAlignment))
+            return {};
+        const Qt::Alignment alignment = layout && layout->headAlignment ? layout->headAlignment : Qt::AlignLeft;
+        return static_cast<int>(alignment | Qt::AlignVCenter) | (m_layout.headLines > 1 ? Qt::TextWordWrap : 0);
+    }
     if (role != Qt::DisplayRole)
         return {};
     if (orientation == Qt::Horizontal) {

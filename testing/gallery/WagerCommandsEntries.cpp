@@ -1,0 +1,136 @@
+// The dialogs of app/wagercommands, each as the wager entry screen opens it modally: the review
+// and confirmation of a wager (confirm mode, review of multiple straight wagers, a future's
+// one-line rows), buying points (a spread, a total that would fall below 0), the team search
+// (the board's teams with a typed start, and with sport and game date) and the print choices
+// (one, and the three of a graded wager).
+
+#include "testing/gallery/Gallery.h"
+
+#include "app/wagercommands/frmBuyPoints.h"
+#include "app/wagercommands/frmConfirmWager.h"
+#include "app/wagercommands/frmPrintOptions.h"
+#include "app/wagercommands/frmTeamSearch.h"
+#include "business/games/CLineOdd.h"
+#include "business/games/CLinesOdds.h"
+#include "common/Conversion.h"
+#include "testing/SmallBook.h"
+
+#include <QLineEdit>
+
+namespace Corbalt::Gallery {
+
+namespace {
+
+using namespace WagerCommands;
+
+void openModal(QWidget &window)
+{
+    static_cast<QDialog &>(window).exec();
+}
+
+std::unique_ptr<frmConfirmWager> confirmWager(int mode, const QString &betType, bool multiple)
+{
+    auto window = std::make_unique<frmConfirmWager>();
+    window->Mode = mode;
+    if (betType == QLatin1String("Future")) {
+        window->InitArray(2);
+        window->AddRow(QStringLiteral("02/07 6:30 PM"), QStringLiteral("Super Bowl Winner"),
+                       QStringLiteral("Buffalo Bills +450"), 0, 0);
+        window->AddRow(QStringLiteral("02/07 6:30 PM"), QStringLiteral("Super Bowl Winner"),
+                       QStringLiteral("Green Bay Packers +900"), 0, 0);
+    } else {
+        window->InitArray(3);
+        window->AddRow(QStringLiteral("12/14 1:00 PM"), QStringLiteral("Buffalo Bills @ Miami Dolphins"),
+                       QStringLiteral("Buffalo Bills -3 -110"), 1, 2);
+        window->AddRow(QStringLiteral("12/14 4:25 PM"), QStringLiteral("Los Angeles Chargers @ Denver Broncos"),
+                       QStringLiteral("Over 44.5 -110\r\nBought 1 point at -120"), 3, 4);
+        window->AddRow(QStringLiteral("12/14 4:25 PM"), QStringLiteral("Green Bay Packers @ Chicago Bears"),
+                       QStringLiteral("Chicago Bears +150"), 5, 6);
+    }
+    window->txtPlayer()->setText(QStringLiteral("AnnL"));
+    window->txtSeason()->setText(QStringLiteral("NFL 2026"));
+    window->txtGameDate()->setText(QStringLiteral("December 14, 2026"));
+    window->txtBetType()->setText(betType);
+    window->txtWager()->setText(QStringLiteral("100.00"));
+    window->txtPayout()->setText(QStringLiteral("596.00"));
+    window->FormatGrid();
+    window->SetupForm(multiple);
+    return window;
+}
+
+std::unique_ptr<frmBuyPoints> buyPoints(const QString &pick, const QString &line, const QString &points)
+{
+    auto window = std::make_unique<frmBuyPoints>();
+    window->SetBuyPoints(QString());
+    window->SetPrice(QStringLiteral("-120"));
+    window->SetBuyPointsMax(QStringLiteral("3"));
+    window->SetPick(pick);
+    window->SetCurrentLine(line);
+    window->SetTitle(QStringLiteral("Buffalo Bills @ Miami Dolphins"));
+    window->txtBuyPoints()->setText(points);
+    return window;
+}
+
+// The teams of the demo book's day, as the lines screen adds them; with the sport and game date
+// as the wager entry screen's multi-day boards add them.
+std::unique_ptr<frmTeamSearch> teamSearch(Demo &demo, bool showSport)
+{
+    CLinesOdds board;
+    board.SetActiveConnection(demo.connection());
+    board.GetLinesOdds(demo.season, demo.book().Day().toString(QStringLiteral("MM/dd/yyyy")), false, QDateTime(), 0,
+                       false, false, 0, 0, false);
+    auto window = std::make_unique<frmTeamSearch>();
+    window->ShowSport = showSport;
+    window->InitArray(static_cast<qint16>(2 * board.Count()));
+    const QString date = demo.book().Day().toString(QStringLiteral("M/d/yyyy"));
+    for (const auto &item : board) {
+        const qint32 game = Conv::CLng(item->Text(QStringLiteral("ScheduleID")));
+        for (const char *side : {"Away", "Home"}) {
+            const QString name = QString::fromLatin1(side);
+            window->AddRow(Conv::CLng(item->Text(name + QStringLiteral("TeamID"))), item->Text(name + QStringLiteral(" Team")),
+                           game, showSport ? QStringLiteral("Football") : QString(), showSport ? date : QString());
+        }
+    }
+    window->FormatGrid();
+    if (!showSport) {
+        window->txtTeam()->setText(QStringLiteral("B"));
+        window->SearchTeamList();
+    }
+    return window;
+}
+
+std::unique_ptr<frmPrintOptions> printOptions(bool graded)
+{
+    auto window = std::make_unique<frmPrintOptions>();
+    window->SetOptionCaption(1, QStringLiteral("Blank Pick Sheet"));
+    if (graded) {
+        window->SetOptionCaption(2, QStringLiteral("Selected Picks"));
+        window->SetOptionCaption(3, QStringLiteral("Wager Result"));
+    }
+    window->PositionControls();
+    return window;
+}
+
+} // namespace
+
+void AddWagerCommandsEntries(Table &table)
+{
+    table.Add(QStringLiteral("frmConfirmWager"),
+              [](Demo &) { return confirmWager(0, QStringLiteral("Parlay"), false); }, openModal);
+    table.Add(QStringLiteral("frmConfirmWager-Review"),
+              [](Demo &) { return confirmWager(1, QStringLiteral("Straight"), true); }, openModal);
+    table.Add(QStringLiteral("frmConfirmWager-Future"),
+              [](Demo &) { return confirmWager(0, QStringLiteral("Future"), false); }, openModal);
+    table.Add(QStringLiteral("frmBuyPoints"),
+              [](Demo &) { return buyPoints(QStringLiteral("Buffalo Bills"), QStringLiteral("-3"), QStringLiteral("1.5")); },
+              openModal);
+    table.Add(QStringLiteral("frmBuyPoints-Over"),
+              [](Demo &) { return buyPoints(QStringLiteral("Over"), QStringLiteral("0.5"), QStringLiteral("1")); },
+              openModal);
+    table.Add(QStringLiteral("frmTeamSearch"), [](Demo &demo) { return teamSearch(demo, false); }, openModal);
+    table.Add(QStringLiteral("frmTeamSearch-ShowSport"), [](Demo &demo) { return teamSearch(demo, true); }, openModal);
+    table.Add(QStringLiteral("frmPrintOptions"), [](Demo &) { return printOptions(true); }, openModal);
+    table.Add(QStringLiteral("frmPrintOptions-One"), [](Demo &) { return printOptions(false); }, openModal);
+}
+
+} // namespace Corbalt::Gallery
