@@ -230,6 +230,9 @@ void writeSheet(lxw_workbook *workbook, const Worksheet &sheet)
         worksheet_set_selection(ws, lxw_row_t(s->firstRow - 1), lxw_col_t(s->firstColumn - 1),
                                 lxw_row_t(s->lastRow - 1), lxw_col_t(s->lastColumn - 1));
 
+    if (sheet.IgnoresNumbersAsText())
+        check(worksheet_ignore_errors(ws, LXW_IGNORE_NUMBER_STORED_AS_TEXT, "A1:XFD1048576"), "error checks");
+
     const PageSetup &page = sheet.Page();
     if (page.orientation == kLandscape)
         worksheet_set_landscape(ws);

@@ -323,17 +323,34 @@ void Worksheet::SetBorder(const CellRange &range, int borderIndex)
 void Worksheet::Merge(const CellRange &range)
 {
     check(range);
-    if (range.firstRow == range.lastRow && range.firstColumn == range.lastColumn)
-        return; // one cell is merged already
-    for (const CellRange &other : std::as_const(m_merges)) {
-        if (other == range)
-            return;
-        const bool apart = other.lastRow < range.firstRow || other.firstRow > range.lastRow
-                           || other.lastColumn < range.firstColumn || other.firstColumn > range.lastColumn;
-        if (!apart)
-            fail(QStringLiteral("A block of cells overlaps another merged block."));
+    // As the spreadsheet does, a merge takes in the merged blocks it overlaps.
+    CellRange merged = range;
+    for (bool grew = true; grew;) {
+        grew = false;
+        for (qsizetype i = 0; i < m_merges.size(); ++i) {
+            const CellRange &other = m_merges.at(i);
+            const bool apart = other.lastRow < merged.firstRow || other.firstRow > merged.lastRow
+                               || other.lastColumn < merged.firstColumn || other.firstColumn > merged.lastColumn;
+            if (apart)
+                continue;
+            merged = {std::min(merged.firstRow, other.firstRow), std::min(merged.firstColumn, other.firstColumn),
+                      std::max(merged.lastRow, other.lastRow), std::max(merged.lastColumn, other.lastColumn)};
+            m_merges.removeAt(i);
+            grew = true;
+            break;
+        }
     }
-    m_merges.append(range);
+    if (merged.firstRow != merged.lastRow || merged.firstColumn != merged.lastColumn)
+        m_merges.append(merged);
+}
+
+void Worksheet::Unmerge(const CellRange &range)
+{
+    check(range);
+    m_merges.removeIf([&](const CellRange &m) {
+        return !(m.lastRow < range.firstRow || m.firstRow > range.lastRow || m.lastColumn < range.firstColumn
+                 || m.firstColumn > range.lastColumn);
+    });
 }
 
 void Worksheet::SetColumnWidth(int column, double width)

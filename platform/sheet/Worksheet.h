@@ -142,9 +142,11 @@ public:
     // One edge of a block (kEdgeLeft ... kInsideHorizontal); other indexes throw CorbaltError.
     void SetBorder(const CellRange &range, int borderIndex);
 
-    // --- Merges: a block shown as one cell, its value in the top-left cell. A merge that would
-    // overlap another throws CorbaltError.
+    // --- Merges: a block shown as one cell, its value in the top-left cell. A merge takes in
+    // the merged blocks it overlaps.
     void Merge(const CellRange &range);
+    // Takes apart every merge that has a cell in the block.
+    void Unmerge(const CellRange &range);
     const QList<CellRange> &Merges() const { return m_merges; }
 
     // --- Sizes (column widths in the spreadsheet's character units, row heights in points)
@@ -173,6 +175,9 @@ public:
     std::optional<std::pair<int, int>> FrozenAt() const { return m_frozen; }
     void Select(const CellRange &range);
     std::optional<CellRange> Selection() const { return m_selection; }
+    // Whether the spreadsheet leaves unmarked the numbers that a cell holds as text.
+    bool IgnoresNumbersAsText() const { return m_ignoreNumbersAsText; }
+    void SetIgnoresNumbersAsText(bool ignore) { m_ignoreNumbersAsText = ignore; }
     PageSetup &Page() { return m_page; }
     const PageSetup &Page() const { return m_page; }
 
@@ -198,6 +203,7 @@ private:
     std::optional<std::pair<int, int>> m_titleRows, m_titleColumns, m_frozen;
     std::optional<CellRange> m_selection;
     PageSetup m_page;
+    bool m_ignoreNumbersAsText = false;
 };
 
 // Column letters and numbers of A1 addresses: 1 = "A", 27 = "AA" (any number of letters).

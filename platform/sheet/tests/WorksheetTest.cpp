@@ -110,6 +110,17 @@ TEST(WorksheetTest, DeletingAColumnMovesEverythingToItsRightLeft)
     EXPECT_EQ(sheet.Merges(), (QList<CellRange>{{3, 1, 3, 2}, {4, 3, 4, 4}}));
 }
 
+TEST(WorksheetTest, AMergeTakesInTheMergesItOverlapsAndUnmergeTakesThemApart)
+{
+    Worksheet sheet;
+    sheet.Merge({1, 1, 2, 2});
+    sheet.Merge({5, 1, 5, 3});
+    sheet.Merge({2, 2, 3, 3});
+    EXPECT_EQ(sheet.Merges(), (QList<CellRange>{{5, 1, 5, 3}, {1, 1, 3, 3}}));
+    sheet.Unmerge({3, 3, 3, 3});
+    EXPECT_EQ(sheet.Merges(), (QList<CellRange>{{5, 1, 5, 3}}));
+}
+
 TEST(WorksheetTest, EdgeBordersFallOnTheBlocksOuterCells)
 {
     Worksheet sheet;
@@ -146,8 +157,6 @@ TEST(WorksheetTest, RefusesWhatTheSpreadsheetRefuses)
     EXPECT_THROW(sheet.SetName(QStringLiteral("a/b")), CorbaltError);
     EXPECT_THROW(sheet.SetName(QString(32, QLatin1Char('x'))), CorbaltError);
     EXPECT_THROW(sheet.SetInput(0, 1, QStringLiteral("x")), CorbaltError);
-    sheet.Merge({1, 1, 2, 2});
-    EXPECT_THROW(sheet.Merge({2, 2, 3, 3}), CorbaltError);
     EXPECT_THROW(ParseRange(QStringLiteral("A0")), CorbaltError);
     EXPECT_EQ(ParseRange(QStringLiteral("$C$4:a1")), (CellRange{1, 1, 4, 3}));
 }
