@@ -11,6 +11,7 @@ corbalt_test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   postgresql
   poppler-utils
+  unzip
   mold
 )
 

@@ -14,7 +14,12 @@
 #include <QString>
 #include <QStringList>
 
+#include <chrono>
+#include <memory>
+
 namespace Corbalt::Platform {
+
+class StatementTimeLimit; // StatementTimeLimit.h
 
 // The parts of a date read by SqlDialect::DatePartOf.
 enum class DatePart { Year, Month, Day, Weekday };
@@ -83,6 +88,13 @@ public:
     virtual QString StringAggregate(const QString &expression,
                                     const QString &separatorPlaceholder = QStringLiteral("?")) const;
 
+    // --- Time limits
+    // Stops any statement run on the connection that takes longer than limit, while the guard
+    // lives (SQLite: an interrupt from its progress handler; PostgreSQL: statement_timeout).
+    // The stopped statement fails as any other; the guard's Expired() tells the two apart.
+    virtual std::unique_ptr<StatementTimeLimit> LimitStatementTime(const Connection &connection,
+                                                                   std::chrono::milliseconds limit) const;
+
 protected:
     SqlDialect() = default;
 };
@@ -110,6 +122,9 @@ public:
 
     QString StoredName(const QString &name) const override { return name.toLower(); }
     QString StringAggregate(const QString &expression, const QString &separatorPlaceholder) const override;
+
+    std::unique_ptr<StatementTimeLimit> LimitStatementTime(const Connection &connection,
+                                                           std::chrono::milliseconds limit) const override;
 
 private:
     friend class SqlDialect; // For() makes the one instance
