@@ -90,7 +90,7 @@ void frmLoadCorbalt::ArrangeProgressWindow(const QString &productName, const QSt
     auto *grid = new QGridLayout(this);
     grid->setContentsMargins(4, 4, 4, 8);
     grid->setHorizontalSpacing(7);
-    grid->setVerticalSpacing(6);
+    grid->setVerticalSpacing(8);
     QLabel *logo = picLogo;
     if (m_logo) {
         picLogo->hide();

@@ -152,9 +152,21 @@ TEST_P(LoaderRestorePoint, AChangedBookIsRestoredWhileAnotherSessionIsOpen)
     book->SetValue(QStringLiteral("Probe"), QStringLiteral("after"));
     Platform::Connection other = book->OtherSession();
 
-    EXPECT_TRUE(l.RestoreRestorePoint(l.RestorePoint()));
+    static QStringList logged;
+    logged.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext &, const QString &message) { logged << message; });
+    const bool restored = l.RestoreRestorePoint(l.RestorePoint());
+    qInstallMessageHandler(previous);
+
+    EXPECT_TRUE(restored);
     EXPECT_EQ(book->Value(QStringLiteral("Probe")), "before");
     EXPECT_TRUE(prompts.empty());
+    if (GetParam() == Backend::PostgreSQL) {
+        // The other session was ended, and the log says whose it was.
+        EXPECT_EQ(logged.filter("Restore: ended the session of ").size(), 1) << logged.join('\n').toStdString();
+        EXPECT_FALSE(QSqlQuery(other.database()).exec(QStringLiteral("SELECT 1")));
+    }
     other.Close();
 }
 
