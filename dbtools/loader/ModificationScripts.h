@@ -11,7 +11,10 @@ namespace Corbalt::Loader {
 // "[Delete Records]", "[Drop Table]", "[Create Table]", "[Alter Table]", "[Insert Records]",
 // "[Update Records]", "[Alter Stored Procedure]", "[Alter View]", each naming its script files
 // in "Scripts" (separated by ";"). Each section has its rule for what its statements look like
-// and which errors it lets pass.
+// and which errors it lets pass: "already exists" where a section allows it, nothing else. Neither
+// back-end alters a view's query or a routine's body, so "ALTER VIEW v AS ..." makes the view
+// again and "ALTER PROCEDURE p(...) ... AS" replaces the routine; another ALTER of a missing
+// object is tried once as CREATE.
 //
 // The whole run is one transaction, and each statement a savepoint inside it: a tolerated error
 // (an object that already exists) or the ALTER-to-CREATE retry leaves the rest standing, and a
