@@ -3,6 +3,7 @@
 #include "dbtools/schema/Migrations.h"
 
 #include <QCollator>
+#include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -356,7 +357,10 @@ QList<ServerDbMaintenance::Session> ServerDbMaintenance::endOtherSessions() cons
             end.prepare(QStringLiteral("SELECT pg_terminate_backend(?, ?)"));
             end.addBindValue(session.pid);
             end.addBindValue(qint64(kTerminateWaitMs));
-            end.exec();
+            // Whoever lost a session to the restore can be told from the log.
+            if (end.exec() && end.next() && end.value(0).toBool())
+                qInfo().noquote() << QStringLiteral("Restore: ended the session of ") +
+                        describe({session}).trimmed().mid(2);
         }
         left = list();
     }

@@ -57,7 +57,9 @@ class DatabaseError : public CorbaltError
 {
 public:
     // UniqueViolation: a row would repeat a key a unique index guards (SQLite 2067/1555, PostgreSQL 23505).
-    enum class Kind { AuthenticationFailed, DatabaseMissing, UniqueViolation, Other };
+    // AlreadyExists: a schema change makes a table, column or other object that is there already.
+    // NoSuchObject: a statement names a table, view or function that is not there.
+    enum class Kind { AuthenticationFailed, DatabaseMissing, UniqueViolation, AlreadyExists, NoSuchObject, Other };
     DatabaseError(Kind kind, std::uint32_t number, QString source, QString description);
     Kind kind() const { return m_kind; }
 

@@ -22,6 +22,20 @@ DatabaseError::Kind KindOfFailure(const QSqlError &error)
     const QString code = error.nativeErrorCode();
     if (code == QLatin1String("2067") || code == QLatin1String("1555") || code == QLatin1String("23505"))
         return DatabaseError::Kind::UniqueViolation;
+    // PostgreSQL's duplicate_table, duplicate_column, duplicate_object; undefined_table,
+    // undefined_function, undefined_object.
+    if (code == QLatin1String("42P07") || code == QLatin1String("42701") || code == QLatin1String("42710"))
+        return DatabaseError::Kind::AlreadyExists;
+    if (code == QLatin1String("42P01") || code == QLatin1String("42883") || code == QLatin1String("42704"))
+        return DatabaseError::Kind::NoSuchObject;
+    // SQLite gives SQLITE_ERROR (1) for all of these; only its text tells them apart.
+    if (code == QLatin1String("1")) {
+        const QString text = error.databaseText();
+        if (text.contains(QLatin1String("already exists")) || text.contains(QLatin1String("duplicate column")))
+            return DatabaseError::Kind::AlreadyExists;
+        if (text.startsWith(QLatin1String("no such table")) || text.startsWith(QLatin1String("no such view")))
+            return DatabaseError::Kind::NoSuchObject;
+    }
     return DatabaseError::Kind::Other;
 }
 

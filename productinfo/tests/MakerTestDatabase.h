@@ -13,6 +13,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <atomic>
 #include <memory>
@@ -50,7 +51,11 @@ public:
         m_connection.Close();
         if (m_backend == Platform::Backend::PostgreSQL) {
             QSettings().remove(QStringLiteral("Database"));
-            admin(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(m_login.database));
+            // A server's own worker (autovacuum on a busy machine) may hold the database for a
+            // moment, and no test login may end it: it is waited for.
+            const QString drop = QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(m_login.database);
+            for (int attempt = 1; attempt <= 20 && !admin(drop, attempt == 20); ++attempt)
+                QThread::msleep(250);
         }
     }
 
@@ -72,15 +77,19 @@ public:
     }
 
 private:
-    static void admin(const QString &sql)
+    // Whether the statement ran; a failure counts as the test's only when reported.
+    static bool admin(const QString &sql, bool report = true)
     {
         Platform::Connection server = Platform::Connection::OpenPostgreSQL(PostgresAdminLogin(), nullptr);
+        bool ran = false;
         {
             QSqlQuery query(server.database());
-            if (!query.exec(sql))
+            ran = query.exec(sql);
+            if (!ran && report)
                 ADD_FAILURE() << sql.toStdString() << ": " << query.lastError().text().toStdString();
         }
         server.Close();
+        return ran;
     }
 
     Platform::Backend m_backend;

@@ -247,6 +247,7 @@ int main(int argc, char *argv[])
     Gallery::AddControlEntries(table);
     Gallery::AddPrintingEntries(table);
     Gallery::AddWagerCommandsEntries(table);
+    Gallery::AddLoaderEntries(table);
 
     QTemporaryDir tree;
     GalleryPrompts prompts;

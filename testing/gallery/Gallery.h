@@ -105,6 +105,7 @@ void AddScreenKitEntries(Table &table);  // app/screenkit
 void AddControlEntries(Table &table);    // controls/ and platform/grid
 void AddPrintingEntries(Table &table);   // printing/
 void AddWagerCommandsEntries(Table &table); // app/wagercommands
+void AddLoaderEntries(Table &table);     // dbtools/loader
 
 // Fills the demo book: players, a day of games with lines, custom bets and wagers of every kind,
 // some graded, a role and a user.

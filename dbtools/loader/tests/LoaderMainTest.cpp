@@ -1,0 +1,88 @@
+// Whole runs of the loader on an installation tree of embedded databases, as a package starts it.
+
+#include "dbtools/install/Installer.h"
+#include "dbtools/loader/LoaderMain.h"
+#include "testing/PromptRecorder.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace Corbalt::Testing {
+namespace {
+
+class LoaderMainRun : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Install::InstallTree(Install::LocalTree{root.path()}, std::chrono::seconds(5));
+        folder = root.filePath(QStringLiteral("Corbalt"));
+    }
+    int Run(const char *line) { return Loader::LoaderMain(folder, QString::fromLatin1(line)); }
+    QStringList RestorePoints() const
+    {
+        return QDir(QDir(folder).filePath(QStringLiteral("Data/Backup"))).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    }
+
+    QTemporaryDir root;
+    QString folder;
+    PromptRecorder prompts;
+};
+
+TEST_F(LoaderMainRun, AnInvalidCombinationIsRefusedBeforeAnythingIsOpened)
+{
+    EXPECT_EQ(Run("/SPORT /TEAMS"), Loader::kLoaderRefusedCommandLine);
+    ASSERT_EQ(prompts.prompts().size(), 1);
+    EXPECT_EQ(prompts.last().text, "Invalid command line switch combinations.");
+    EXPECT_EQ(prompts.last().title, "Invalid Command Line");
+    EXPECT_EQ(prompts.last().style, MsgBox::Exclamation);
+
+    prompts.clear();
+    EXPECT_EQ(Run("/MODIFY DATABASE /DB CONN=MASTER"), Loader::kLoaderRefusedCommandLine);
+    EXPECT_TRUE(prompts.empty()) << "a database that is neither is refused without a box";
+    EXPECT_TRUE(RestorePoints().isEmpty());
+}
+
+TEST_F(LoaderMainRun, OneOperationPerRunOnTheTreesDatabases)
+{
+    QFile ini(QDir(folder).filePath(QStringLiteral("Install.ini")));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write("[Restore Point]\r\nComments=Before the update\r\n");
+    ini.close();
+
+    EXPECT_EQ(Run("/backup database /logo"), Loader::kLoaderSucceeded);
+    for (const auto &p : prompts.prompts())
+        ADD_FAILURE() << p.title.toStdString() << ": " << p.text.toStdString();
+    EXPECT_EQ(RestorePoints().size(), 1);
+
+    // "/CONVERT" has nothing to do, and with "/BACKUP DATABASE" only the restore point is taken.
+    EXPECT_EQ(Run("/CONVERT"), Loader::kLoaderSucceeded);
+    EXPECT_EQ(Run("/CONVERT /BACKUP DATABASE"), Loader::kLoaderSucceeded);
+    EXPECT_EQ(RestorePoints().size(), 2);
+    EXPECT_TRUE(prompts.empty());
+}
+
+TEST_F(LoaderMainRun, AFailedCheckEndsWithAMarkerAndAFailingStatus)
+{
+    EXPECT_EQ(Run("/VERSION"), Loader::kLoaderFailed);
+    ASSERT_EQ(prompts.prompts().size(), 1);
+    EXPECT_EQ(prompts.last().style, MsgBox::Critical);
+    QFile marker(QDir(folder).filePath(QStringLiteral("Fail.txt")));
+    ASSERT_TRUE(marker.open(QIODevice::ReadOnly));
+    EXPECT_EQ(marker.readAll(), "Database modifications failed.\r\n");
+}
+
+TEST_F(LoaderMainRun, AMissingDatabaseIsTheShortErrorBox)
+{
+    ASSERT_TRUE(QFile::remove(QDir(folder).filePath(QStringLiteral("Data/Corbalt.db"))));
+    EXPECT_EQ(Run("/BACKUP DATABASE"), Loader::kLoaderFailed);
+    ASSERT_EQ(prompts.prompts().size(), 1);
+    EXPECT_EQ(prompts.last().style, MsgBox::Critical);
+    EXPECT_TRUE(prompts.last().title.contains("(Error: ")) << prompts.last().title.toStdString();
+}
+
+} // namespace
+} // namespace Corbalt::Testing
