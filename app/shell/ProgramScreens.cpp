@@ -24,17 +24,7 @@ void RegisterProgramScreens(QtNavigation &navigation, Application &application)
         return frmManager::Show(application);
     });
     navigation.RegisterScreen(Screen::Picks, [&application, &navigation]() -> QWidget * {
-        WagerBoard::PicksContext context;
-        context.connection = application.oCorbalt().ActiveConnection();
-        context.permissions = application.UserPermissions();
-        context.navigation = &navigation;
-        context.iniString = [&application](const QString &section, const QString &key, const QString &value) {
-            return application.ReadINIString(section, key, value);
-        };
-        context.userMustMatchPlayer = [&application] { return application.CheckUserMustMatchPlayer(); };
-        context.userName = [&application] { return application.oCommon().GetUser().toString(); };
-        context.showHelp = [](int contextID) { ShowHelp(contextID); };
-        context.loading = &application.bLoading;
+        WagerBoard::PicksContext context = PicksContextOf(application, navigation);
         auto window = std::make_unique<WagerBoard::frmPicks>(std::move(context));
         try {
             window->Form_Load();
@@ -44,6 +34,22 @@ void RegisterProgramScreens(QtNavigation &navigation, Application &application)
         }
         return window.release();
     });
+}
+
+WagerBoard::PicksContext PicksContextOf(Application &application, ScreenKit::Navigation &navigation)
+{
+    WagerBoard::PicksContext context;
+    context.connection = application.oCorbalt().ActiveConnection();
+    context.permissions = application.UserPermissions();
+    context.navigation = &navigation;
+    context.iniString = [&application](const QString &section, const QString &key, const QString &value) {
+        return application.ReadINIString(section, key, value);
+    };
+    context.userMustMatchPlayer = [&application] { return application.CheckUserMustMatchPlayer(); };
+    context.userName = [&application] { return application.oCommon().GetUser().toString(); };
+    context.showHelp = [](int contextID) { ShowHelp(contextID); };
+    context.loading = &application.bLoading;
+    return context;
 }
 
 } // namespace Corbalt::Shell

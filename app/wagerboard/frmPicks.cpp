@@ -27,11 +27,13 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -44,6 +46,7 @@ constexpr int kHeaderTop = 300;
 constexpr int kHeaderHeight = 300;
 constexpr int kMessageHeight = 375;
 constexpr int kLinkHeight = 300;
+constexpr int kFrameLeft = 60;
 
 QString arrayName(const char *name, int index)
 {
@@ -459,7 +462,7 @@ void frmPicks::buildBoards()
 
 void frmPicks::applyBoardGeometry(int i)
 {
-    placeTwips(m_fra[i], 60, 0, m_frameWidth[i], m_frameHeight[i]);
+    placeTwips(m_fra[i], kFrameLeft, 0, m_frameWidth[i], m_frameHeight[i]);
     placeTwips(m_picOutter[i], m_outerLeft, m_outerTop, m_outerWidth[i], m_outerHeight[i]);
     // The odds board's picture sits 10 twips into its window's corner.
     const int innerLeft = i == 0 ? 0 : -10;
@@ -490,12 +493,17 @@ void frmPicks::applyBoardGeometry(int i)
 void frmPicks::placeScrollBar()
 {
     const int board = m_state.iBoard == 1 ? 1 : 0;
-    placeTwips(m_scrollHost, m_scrollLeft, FrameTop() + m_outerTop, m_scrollWidth, qMax(m_outerHeight[board], 0));
+    // The width table's lefts count from the frames' left edge, which stands kFrameLeft into the
+    // board's area.
+    placeTwips(m_scrollHost, kFrameLeft + m_scrollLeft, m_outerTop, m_scrollWidth, qMax(m_outerHeight[board], 0));
     m_scrollHost->raise();
 }
 
 int frmPicks::FrameTop() const
 {
+    // Before the window first shows, its layout has placed nothing yet.
+    if (layout())
+        layout()->activate();
     return int(Widgets::PixelsToTwipsY(m_boardHost->y(), this));
 }
 
@@ -609,6 +617,12 @@ void frmPicks::LoadPicksSettings()
     m_state.iGamesPerPage = 35;
     m_state.iFirstGame = 1;
     m_state.iLastGame = 35;
+    // As high as the desktop's work area, also once shown: the board shows as many rows as fit.
+    const QScreen *desktop = screen() ? screen() : QGuiApplication::primaryScreen();
+    if (desktop) {
+        const int workHeight = int(Widgets::PixelsToTwipsY(desktop->availableGeometry().height(), this));
+        ScreenKit::SizeFromLayout(*this, QSize(kDesignWidth, std::max(workHeight, int(kDesignHeight))));
+    }
     ScreenKit::FitFormToWorkArea(this);
     m_txtWager->SetButtonVisible(true);
     m_tools.value(QStringLiteral("Order"))->setVisible(false);

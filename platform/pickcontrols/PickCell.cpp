@@ -73,7 +73,8 @@ void PickCell::paintEvent(QPaintEvent *)
     font.setBold(m_bold || m_selected);
     painter.setFont(font);
     painter.setPen(ink);
-    const QRect textBox = box.adjusted(3, 0, -3, 0);
+    const int inset = m_clickable ? 3 : 1;
+    const QRect textBox = box.adjusted(inset, 0, -inset, 0);
     painter.drawText(textBox, int(m_alignment | Qt::TextSingleLine),
                      painter.fontMetrics().elidedText(m_text, Qt::ElideRight, textBox.width()));
 }

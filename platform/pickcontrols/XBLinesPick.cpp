@@ -239,14 +239,21 @@ void XBLinesPick::arrange()
     place(m_editLines, kTeamsLeft + kTeamsWidth - kPad - kSideButton, line1, kSideButton, 2 * kLineHeight + kPad);
 
     const int order = OrdersVisible() ? kSideButton + kPad : 0;
+    // The amount line: the money line's amount reaches back under the teams, where the line has
+    // room; with ties it spans the three money cells.
+    const int amountTop = line2 + kLineHeight + 2 * kPad;
     for (int i = 0; i < 3; ++i) {
         const int left = i == 0 ? kMoneyLeft : i == 1 ? kSpreadLeft : kTotalLeft;
         place(m_parts[i].order, left + kPad, line1, kSideButton, 2 * kLineHeight + kPad);
-        const int width = i == 0 ? kMoneyWidth : i == 1 ? kSpreadWidth : kTotalWidth;
-        const int amountTop = line2 + kLineHeight + 2 * kPad;
+        int amountLeft = left;
+        int width = i == 0 ? kMoneyWidth : i == 1 ? kSpreadWidth : kTotalWidth;
+        if (i == 0) {
+            amountLeft = kMoneyLeft - kMoneyWidth;
+            width = TiesAllowed() ? kMoneyWidth + 2 * kTieCellWidth + 2 * kPad : 2 * kMoneyWidth;
+        }
         const int amountWidth = (width - 3 * kPad) * 11 / 20;
-        place(m_parts[i].amount, left + kPad, amountTop, amountWidth, kLineHeight + 60);
-        place(m_parts[i].payout, left + 2 * kPad + amountWidth, amountTop, width - 3 * kPad - amountWidth,
+        place(m_parts[i].amount, amountLeft + kPad, amountTop, amountWidth, kLineHeight + 60);
+        place(m_parts[i].payout, amountLeft + 2 * kPad + amountWidth, amountTop, width - 3 * kPad - amountWidth,
               kLineHeight + 60);
     }
     if (TiesAllowed()) {
@@ -275,8 +282,11 @@ void XBLinesPick::arrange()
     if (TiesAllowed()) {
         for (QToolButton *b : {m_buyLine, m_clearLine, m_buyTotal, m_clearTotal})
             b->setVisible(false);
-        m_parts[1].order->setVisible(false);
-        m_parts[2].order->setVisible(false);
+        for (int i = 1; i < 3; ++i) {
+            m_parts[i].order->setVisible(false);
+            m_parts[i].amount->setVisible(false);
+            m_parts[i].payout->setVisible(false);
+        }
     }
 }
 

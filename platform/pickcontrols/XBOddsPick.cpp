@@ -7,7 +7,7 @@ namespace Corbalt::Platform {
 
 namespace {
 // The odds board's columns (twips from the row's left), as its headers stand.
-constexpr int kDateWidth = 1080, kEntityLeft = 1080, kEntityWidth = 2850, kOddsLeft = 3930, kOddsWidth = 1070;
+constexpr int kDateWidth = 1200, kEntityLeft = 1200, kEntityWidth = 2760, kOddsLeft = 3960, kOddsWidth = 1070;
 constexpr int kOddsPad = 30;
 } // namespace
 

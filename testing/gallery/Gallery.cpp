@@ -246,6 +246,7 @@ int main(int argc, char *argv[])
     Gallery::AddScreenKitEntries(table);
     Gallery::AddControlEntries(table);
     Gallery::AddPrintingEntries(table);
+    Gallery::AddWagerBoardEntries(table);
 
     QTemporaryDir tree;
     GalleryPrompts prompts;
