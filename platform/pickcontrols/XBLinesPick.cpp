@@ -305,77 +305,80 @@ void XBLinesPick::keyPressEvent(QKeyEvent *event)
     QFrame::keyPressEvent(event);
 }
 
+qint16 XBLinesPick::cellState(Cell cell) const
+{
+    switch (cell) {
+    case Cell::AwayMoney: return AwayMoneySelected();
+    case Cell::HomeMoney: return HomeMoneySelected();
+    case Cell::TieMoney: return TieMoneySelected();
+    case Cell::Away: return AwaySelected();
+    case Cell::Home: return HomeSelected();
+    case Cell::Over: return OverSelected();
+    case Cell::Under: return UnderSelected();
+    }
+    return 0;
+}
+
+void XBLinesPick::setCellState(Cell cell, qint16 state)
+{
+    switch (cell) {
+    case Cell::AwayMoney: SetAwayMoneySelected(state); break;
+    case Cell::HomeMoney: SetHomeMoneySelected(state); break;
+    case Cell::TieMoney: SetTieMoneySelected(state); break;
+    case Cell::Away: SetAwaySelected(state); break;
+    case Cell::Home: SetHomeSelected(state); break;
+    case Cell::Over: SetOverSelected(state); break;
+    case Cell::Under: SetUnderSelected(state); break;
+    }
+}
+
 // Each click turns the cell over first, clears the other cells of its pair when it chose, and
 // only then tells the screen, which reads the state.
+void XBLinesPick::clickCell(Cell cell, std::initializer_list<Cell> pair, void (XBLinesPick::*raise)(int))
+{
+    const qint16 chosen = cellState(cell) == 1 ? 0 : 1;
+    setCellState(cell, chosen);
+    if (chosen) {
+        for (Cell other : pair)
+            setCellState(other, 0);
+    }
+    emit(this->*raise)(Index());
+}
+
 void XBLinesPick::ClickAwayMoney()
 {
-    const qint16 chosen = AwayMoneySelected() == 1 ? 0 : 1;
-    SetAwayMoneySelected(chosen);
-    if (chosen) {
-        SetHomeMoneySelected(0);
-        SetTieMoneySelected(0);
-    }
-    emit AwayMoneyClick(Index());
+    clickCell(Cell::AwayMoney, {Cell::HomeMoney, Cell::TieMoney}, &XBLinesPick::AwayMoneyClick);
 }
 
 void XBLinesPick::ClickHomeMoney()
 {
-    const qint16 chosen = HomeMoneySelected() == 1 ? 0 : 1;
-    SetHomeMoneySelected(chosen);
-    if (chosen) {
-        SetAwayMoneySelected(0);
-        SetTieMoneySelected(0);
-    }
-    emit HomeMoneyClick(Index());
+    clickCell(Cell::HomeMoney, {Cell::AwayMoney, Cell::TieMoney}, &XBLinesPick::HomeMoneyClick);
 }
 
 void XBLinesPick::ClickTieMoney()
 {
-    if (!TiesAllowed())
-        return;
-    const qint16 chosen = TieMoneySelected() == 1 ? 0 : 1;
-    SetTieMoneySelected(chosen);
-    if (chosen) {
-        SetAwayMoneySelected(0);
-        SetHomeMoneySelected(0);
-    }
-    emit TieMoneyClick(Index());
+    if (TiesAllowed())
+        clickCell(Cell::TieMoney, {Cell::AwayMoney, Cell::HomeMoney}, &XBLinesPick::TieMoneyClick);
 }
 
 void XBLinesPick::ClickAway()
 {
-    const qint16 chosen = AwaySelected() == 1 ? 0 : 1;
-    SetAwaySelected(chosen);
-    if (chosen)
-        SetHomeSelected(0);
-    emit AwayClick(Index());
+    clickCell(Cell::Away, {Cell::Home}, &XBLinesPick::AwayClick);
 }
 
 void XBLinesPick::ClickHome()
 {
-    const qint16 chosen = HomeSelected() == 1 ? 0 : 1;
-    SetHomeSelected(chosen);
-    if (chosen)
-        SetAwaySelected(0);
-    emit HomeClick(Index());
+    clickCell(Cell::Home, {Cell::Away}, &XBLinesPick::HomeClick);
 }
 
 void XBLinesPick::ClickOver()
 {
-    const qint16 chosen = OverSelected() == 1 ? 0 : 1;
-    SetOverSelected(chosen);
-    if (chosen)
-        SetUnderSelected(0);
-    emit OverClick(Index());
+    clickCell(Cell::Over, {Cell::Under}, &XBLinesPick::OverClick);
 }
 
 void XBLinesPick::ClickUnder()
 {
-    const qint16 chosen = UnderSelected() == 1 ? 0 : 1;
-    SetUnderSelected(chosen);
-    if (chosen)
-        SetOverSelected(0);
-    emit UnderClick(Index());
+    clickCell(Cell::Under, {Cell::Over}, &XBLinesPick::UnderClick);
 }
 
 bool XBLinesPick::EnterAmount(PickPart part, const QString &text)

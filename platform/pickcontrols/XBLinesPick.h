@@ -5,6 +5,7 @@
 #include <QFrame>
 
 #include <functional>
+#include <initializer_list>
 
 class QLineEdit;
 class QToolButton;
@@ -95,6 +96,10 @@ private:
         QLineEdit *amount = nullptr;
         PickCell *payout = nullptr;
     };
+    enum class Cell { AwayMoney, HomeMoney, TieMoney, Away, Home, Over, Under };
+    qint16 cellState(Cell cell) const;
+    void setCellState(Cell cell, qint16 state);
+    void clickCell(Cell cell, std::initializer_list<Cell> pair, void (XBLinesPick::*raise)(int));
     void refresh();
     void arrange();
     void editLines();

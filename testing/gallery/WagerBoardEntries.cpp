@@ -11,8 +11,8 @@
 #include "platform/pickcontrols/XBWagrex.h"
 
 #include <QGroupBox>
-#include <QLabel>
-#include <QVBoxLayout>
+
+#include <functional>
 
 namespace Corbalt::Gallery {
 
@@ -48,6 +48,16 @@ void fillGame(Platform::XBLinesPick &row)
     row.SetVigUnder(QStringLiteral("-110"));
 }
 
+// A game's row alone in a window, set as the entry says.
+std::unique_ptr<QWidget> gameRow(const QString &name, int height, const std::function<void(Platform::XBLinesPick &)> &set)
+{
+    auto *row = new Platform::XBLinesPick(1);
+    fillGame(*row);
+    set(*row);
+    row->setMinimumSize(row->sizeHint());
+    return ControlWindow(name, row, QSize(row->sizeHint().width() + 24, height));
+}
+
 } // namespace
 
 void AddWagerBoardEntries(Table &table)
@@ -74,40 +84,34 @@ void AddWagerBoardEntries(Table &table)
 
     // A row with the away spread and the over chosen, the home side found by the team search.
     table.Add(QStringLiteral("XBLinesPick"), [](Demo &) {
-        auto *row = new Platform::XBLinesPick(1);
-        fillGame(*row);
-        row->SetAwaySelected(1);
-        row->SetOverSelected(1);
-        row->SetHomeBackColor(Platform::kFoundColour);
-        row->setMinimumSize(row->sizeHint());
-        return ControlWindow(QStringLiteral("XBLinesPick"), row, QSize(row->sizeHint().width() + 24, 90));
+        return gameRow(QStringLiteral("XBLinesPick"), 90, [](Platform::XBLinesPick &row) {
+            row.SetAwaySelected(1);
+            row.SetOverSelected(1);
+            row.SetHomeBackColor(Platform::kFoundColour);
+        });
     });
-    // A soccer row: three money cells, an amount with its payout, and the buttons to change the
+    // A soccer row: three money cells, an amount with its payout, and the button to change the
     // lines; and a row buying points on both parts with order boxes.
     table.Add(QStringLiteral("XBLinesPick-Ties"), [](Demo &) {
-        auto *row = new Platform::XBLinesPick(1);
-        fillGame(*row);
-        row->SetTiesAllowed(true);
-        row->SetMoneyLineTie(QStringLiteral("+240"));
-        row->SetTieMoneySelected(1);
-        row->SetAllowOnTheFlyLineChange(true);
-        row->SetAmountsVisible(true);
-        row->SetMoneyWagerAmt(QStringLiteral("100"));
-        row->SetMoneyPayout(QStringLiteral("240.00"));
-        row->setMinimumSize(row->sizeHint());
-        return ControlWindow(QStringLiteral("XBLinesPick-Ties"), row, QSize(row->sizeHint().width() + 24, 120));
+        return gameRow(QStringLiteral("XBLinesPick-Ties"), 120, [](Platform::XBLinesPick &row) {
+            row.SetTiesAllowed(true);
+            row.SetMoneyLineTie(QStringLiteral("+240"));
+            row.SetTieMoneySelected(1);
+            row.SetAllowOnTheFlyLineChange(true);
+            row.SetAmountsVisible(true);
+            row.SetMoneyWagerAmt(QStringLiteral("100"));
+            row.SetMoneyPayout(QStringLiteral("240.00"));
+        });
     });
     table.Add(QStringLiteral("XBLinesPick-BuyPoints"), [](Demo &) {
-        auto *row = new Platform::XBLinesPick(1);
-        fillGame(*row);
-        row->SetAllowLineBuyPoints(true);
-        row->SetAllowOUBuyPoints(true);
-        row->SetLinePointsBought(true);
-        row->SetOrdersVisible(true);
-        row->SetHomeSelected(1);
-        row->SetLineOrder(1);
-        row->setMinimumSize(row->sizeHint());
-        return ControlWindow(QStringLiteral("XBLinesPick-BuyPoints"), row, QSize(row->sizeHint().width() + 24, 90));
+        return gameRow(QStringLiteral("XBLinesPick-BuyPoints"), 90, [](Platform::XBLinesPick &row) {
+            row.SetAllowLineBuyPoints(true);
+            row.SetAllowOUBuyPoints(true);
+            row.SetLinePointsBought(true);
+            row.SetOrdersVisible(true);
+            row.SetHomeSelected(1);
+            row.SetLineOrder(1);
+        });
     });
     table.Add(QStringLiteral("XBOddsPick"), [](Demo &) {
         auto *row = new Platform::XBOddsPick(1);
