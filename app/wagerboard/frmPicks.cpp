@@ -22,6 +22,7 @@
 #include "platform/pickcontrols/XBOddsPick.h"
 #include "platform/pickcontrols/XBWagrex.h"
 
+#include <QAction>
 #include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
@@ -167,6 +168,7 @@ QToolButton *frmPicks::addTool(const QString &key, const QString &caption, const
     QAction *action = m_tlbSearch->addWidget(button);
     action->setObjectName(QStringLiteral("tlbAction") + key);
     m_tools.insert(key, button);
+    m_toolActions.insert(key, action);
     if (key == QLatin1String("Help"))
         connect(button, &QToolButton::clicked, this, [this] { ShowHelp(140); });
     else if (key == QLatin1String("Exit"))
@@ -625,7 +627,8 @@ void frmPicks::LoadPicksSettings()
     }
     ScreenKit::FitFormToWorkArea(this);
     m_txtWager->SetButtonVisible(true);
-    m_tools.value(QStringLiteral("Order"))->setVisible(false);
+    // A toolbar's button shows and hides through its action.
+    m_toolActions.value(QStringLiteral("Order"))->setVisible(false);
     m_txtWager->SetActiveConnection(m_context.connection);
     if (m_state.bUserMustMatchPlayer)
         m_luPlayer->SetValue(m_oPlayer->GetPlayerIDByAlias(m_context.userName ? m_context.userName() : QString()));
@@ -877,8 +880,8 @@ bool frmPicks::ToolbarButtonEnabled(const QString &key) const
 
 bool frmPicks::ToolbarButtonVisible(const QString &key) const
 {
-    QToolButton *button = m_tools.value(key);
-    return button && button->isVisibleTo(m_tlbSearch);
+    QAction *action = m_toolActions.value(key);
+    return action && action->isVisible();
 }
 
 void frmPicks::HideCalendar()

@@ -21,6 +21,7 @@
 #include <functional>
 #include <memory>
 
+class QAction;
 class QCalendarWidget;
 class QCheckBox;
 class QComboBox;
@@ -171,6 +172,7 @@ private:
     // Widgets, owned by the window.
     QToolBar *m_tlbSearch;
     QHash<QString, QToolButton *> m_tools;
+    QHash<QString, QAction *> m_toolActions;
     ScreenKit::KeyedStatusBar *m_stbStatus;
     Controls::Lookup *m_luPlayer;
     Controls::HyperlinkLabel *m_hlPlayer;

@@ -117,6 +117,10 @@ TEST_P(PicksScreenTest, LoadingReadsTheBookAndLaysOutTheBoard)
     EXPECT_EQ(window->PicOutterHeight(1) % 570, 0);
     EXPECT_EQ(window->FrameHeight(0), window->PicOutterHeight(0) + 1000);
     EXPECT_TRUE(FitsItsLayout(*window));
+
+    window->show();
+    EXPECT_FALSE(child<QToolButton>(*window, QStringLiteral("tlbOrder"))->isVisible());
+    EXPECT_TRUE(child<QToolButton>(*window, QStringLiteral("tlbNew"))->isVisible());
 }
 
 TEST_P(PicksScreenTest, ActivationChoosesTodaysGamesOnceAndEnablesThePlayer)
