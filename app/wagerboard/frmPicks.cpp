@@ -564,6 +564,9 @@ void frmPicks::Form_Load()
         }
     }
 
+    // The player's balance opens on the payouts screen, once the program has it.
+    m_hlPlayer->setEnabled(m_context.navigation
+                           && m_context.navigation->CanShowScreen(ScreenKit::Navigation::Screen::Payouts));
     m_controller.Commands().ShowWagerStatus(QString());
     ArrangeBoard();
     SetColumnHeaders(3);

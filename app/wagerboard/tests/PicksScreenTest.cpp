@@ -117,6 +117,7 @@ TEST_P(PicksScreenTest, LoadingReadsTheBookAndLaysOutTheBoard)
     EXPECT_EQ(window->PicOutterHeight(1) % 570, 0);
     EXPECT_EQ(window->FrameHeight(0), window->PicOutterHeight(0) + 1000);
     EXPECT_TRUE(FitsItsLayout(*window));
+    EXPECT_FALSE(child<QWidget>(*window, QStringLiteral("hlPlayer"))->isEnabled()); // no payouts screen yet
 
     window->show();
     EXPECT_FALSE(child<QToolButton>(*window, QStringLiteral("tlbOrder"))->isVisible());
