@@ -8,6 +8,7 @@
 #include "app/wagerboard/BoardLayout.h"
 #include "app/wagerboard/PicksCommandsStandIn.h"
 #include "app/wagerboard/PicksSettings.h"
+#include "app/wagerboard/RowPricing.h"
 #include "business/datacore/CAppConfig.h"
 #include "common/Clock.h"
 #include "common/Conversion.h"
@@ -399,6 +400,9 @@ QGroupBox *frmPicks::buildBoard(int i)
     if (i == 0) {
         auto *row = new Platform::XBLinesPick(1, m_picInner[0]);
         row->SetApplyVig(m_state.bApplyVig);
+        row->SetPayoutFunction([this](const Platform::ILinesPickRow &r, Platform::PickPart part, const QString &amount) {
+            return RowPartPayout(r, part, amount, m_standardVig);
+        });
         m_linesRows.append(row);
     } else {
         m_oddsRows.append(new Platform::XBOddsPick(1, m_picInner[1]));
@@ -542,6 +546,7 @@ void frmPicks::Form_Load()
     m_lookups->SetActiveConnection(connection);
 
     m_oManager->GetManager();
+    m_standardVig = Variant::TrimmedText(m_oManager->rstData().Value(QStringLiteral("VigAmt")));
     LoadPicksSettings();
 
     ScreenKit::ComboListBox seasons(*m_cboData[0]);

@@ -168,6 +168,7 @@ private:
     std::unique_ptr<CManager> m_oManager;
     std::unique_ptr<CCorbalt> m_lookups;
     Platform::Recordset m_rstOverUnder;
+    QString m_standardVig; // the manager's vig, for a row's part without one
 
     // Widgets, owned by the window.
     QToolBar *m_tlbSearch;

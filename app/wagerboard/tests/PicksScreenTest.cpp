@@ -79,7 +79,7 @@ TEST_P(PicksScreenTest, LoadingReadsTheBookAndLaysOutTheBoard)
     book().Season().Add();
     setting(QStringLiteral("AutoCopy"), QStringLiteral("0"));
     setting(QStringLiteral("CorbaltCode"), QStringLiteral("rw"));
-    exec(QStringLiteral("UPDATE Manager SET ApplyVig = 1, ConfirmWager = 0, GameSortID = 2"));
+    exec(QStringLiteral("UPDATE Manager SET ApplyVig = 1, ConfirmWager = 0, GameSortID = 2, VigAmt = '-120'"));
     auto window = open();
     const PicksState &state = window->State();
 
@@ -117,6 +117,14 @@ TEST_P(PicksScreenTest, LoadingReadsTheBookAndLaysOutTheBoard)
     EXPECT_EQ(window->PicOutterHeight(1) % 570, 0);
     EXPECT_EQ(window->FrameHeight(0), window->PicOutterHeight(0) + 1000);
     EXPECT_TRUE(FitsItsLayout(*window));
+
+    // A row's amount is priced by the screen, at the manager's vig where the row has none.
+    Platform::XBLinesPick *row = window->LinesPick(1);
+    row->SetHomeLine(QStringLiteral("-3.5"));
+    row->SetHomeSelected(1);
+    ASSERT_TRUE(row->EnterAmount(Platform::PickPart::Spread, QStringLiteral("1,200")));
+    EXPECT_EQ(row->LineWagerAmt(), QStringLiteral("1200"));
+    EXPECT_EQ(row->LinePayout(), QStringLiteral("1,000.00"));
     EXPECT_FALSE(child<QWidget>(*window, QStringLiteral("hlPlayer"))->isEnabled()); // no payouts screen yet
 
     window->show();
