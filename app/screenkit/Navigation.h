@@ -40,6 +40,7 @@ public:
         Schedule,
         CustomBets,
         DatabaseMaintenance,
+        WagerSearch,
     };
     virtual bool CanShowScreen(Screen) const { return false; }
     // What one screen hands another it opens: the player of the payouts screen, the date and

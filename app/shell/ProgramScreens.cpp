@@ -1,10 +1,14 @@
 #include "app/shell/ProgramScreens.h"
 
+#include "app/screenkit/ScreenHelpers.h"
 #include "app/shell/Application.h"
 #include "app/shell/HelpContext.h"
 #include "app/shell/QtNavigation.h"
 #include "app/shell/frmDBMaint.h"
 #include "app/shell/frmManager.h"
+#include "app/wagerboard/frmPicks.h"
+
+#include <memory>
 
 namespace Corbalt::Shell {
 
@@ -19,6 +23,33 @@ void RegisterProgramScreens(QtNavigation &navigation, Application &application)
     navigation.RegisterScreen(Screen::ManagerSettings, [&application]() -> QWidget * {
         return frmManager::Show(application);
     });
+    navigation.RegisterScreen(Screen::Picks, [&application, &navigation]() -> QWidget * {
+        WagerBoard::PicksContext context = PicksContextOf(application, navigation);
+        auto window = std::make_unique<WagerBoard::frmPicks>(std::move(context));
+        try {
+            window->Form_Load();
+        } catch (const CorbaltError &e) {
+            ScreenKit::ShowError(e);
+            return nullptr;
+        }
+        return window.release();
+    });
+}
+
+WagerBoard::PicksContext PicksContextOf(Application &application, ScreenKit::Navigation &navigation)
+{
+    WagerBoard::PicksContext context;
+    context.connection = application.oCorbalt().ActiveConnection();
+    context.permissions = application.UserPermissions();
+    context.navigation = &navigation;
+    context.iniString = [&application](const QString &section, const QString &key, const QString &value) {
+        return application.ReadINIString(section, key, value);
+    };
+    context.userMustMatchPlayer = [&application] { return application.CheckUserMustMatchPlayer(); };
+    context.userName = [&application] { return application.oCommon().GetUser().toString(); };
+    context.showHelp = [](int contextID) { ShowHelp(contextID); };
+    context.loading = &application.bLoading;
+    return context;
 }
 
 } // namespace Corbalt::Shell

@@ -1,5 +1,11 @@
 #pragma once
 
+#include "app/wagerboard/frmPicks.h"
+
+namespace Corbalt::ScreenKit {
+class Navigation;
+}
+
 namespace Corbalt::Shell {
 
 class Application;
@@ -8,5 +14,9 @@ class QtNavigation;
 // The built screens the menus open, each with its factory. The program and the gallery both
 // register them here, so the gallery's menus enable what the program's do.
 void RegisterProgramScreens(QtNavigation &navigation, Application &application);
+
+// What the wager entry screen takes from the program: its connection, the user's rights and
+// player, the INI file, help and the loading flag.
+WagerBoard::PicksContext PicksContextOf(Application &application, ScreenKit::Navigation &navigation);
 
 } // namespace Corbalt::Shell

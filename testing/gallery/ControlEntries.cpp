@@ -44,8 +44,9 @@ Window searchWindow(Demo &demo, bool full)
     return Window(std::move(host), window);
 }
 
-// A control alone in a window named after it.
-std::unique_ptr<QWidget> frame(const QString &title, QWidget *control, const QSize &size)
+} // namespace
+
+std::unique_ptr<QWidget> ControlWindow(const QString &title, QWidget *control, const QSize &size)
 {
     auto window = std::make_unique<QWidget>();
     window->setObjectName(title);
@@ -55,8 +56,6 @@ std::unique_ptr<QWidget> frame(const QString &title, QWidget *control, const QSi
     window->resize(size);
     return window;
 }
-
-} // namespace
 
 void AddControlEntries(Table &table)
 {
@@ -103,7 +102,7 @@ void AddControlEntries(Table &table)
         };
         grid->SetLayout(layout);
         grid->SetFilterBarVisible(true);
-        return frame(QStringLiteral("DataGrid"), grid, QSize(520, 200));
+        return ControlWindow(QStringLiteral("DataGrid"), grid, QSize(520, 200));
     });
     // The two boxes of the record screens: a player chosen by alias, and a date.
     table.Add(QStringLiteral("Lookup"), [](Demo &demo) {
@@ -114,13 +113,13 @@ void AddControlEntries(Table &table)
         box->SetLookupField(QStringLiteral("Alias"));
         box->SetLookupIDField(QStringLiteral("PlayerID"));
         box->SetValue(demo.ann);
-        return frame(QStringLiteral("Lookup"), box, QSize(220, 60));
+        return ControlWindow(QStringLiteral("Lookup"), box, QSize(220, 60));
     });
     table.Add(QStringLiteral("DatePicker"), [](Demo &demo) {
         auto *picker = new Controls::DatePicker;
         picker->setObjectName(QStringLiteral("dpGameDate"));
         picker->SetValue(demo.book().Day());
-        return frame(QStringLiteral("DatePicker"), picker, QSize(220, 60));
+        return ControlWindow(QStringLiteral("DatePicker"), picker, QSize(220, 60));
     });
     // A vertical bar docked in its container, with buttons to the first and last rows.
     table.Add(QStringLiteral("WinScroll"), [](Demo &) {
@@ -143,7 +142,7 @@ void AddControlEntries(Table &table)
         link->setObjectName(QStringLiteral("hlInternet"));
         link->SetCaption(QStringLiteral("www.example.com"));
         link->SetHyperlink(QStringLiteral("https://www.example.com"));
-        return frame(QStringLiteral("HyperlinkLabel"), link, QSize(220, 60));
+        return ControlWindow(QStringLiteral("HyperlinkLabel"), link, QSize(220, 60));
     });
     table.Add(QStringLiteral("HyperlinkListBox"), [](Demo &) {
         auto *links = new Controls::HyperlinkListBox;
@@ -151,7 +150,7 @@ void AddControlEntries(Table &table)
         links->AddItem(QStringLiteral("Scores"), QStringLiteral("https://www.example.com/scores"));
         links->AddItem(QStringLiteral("Schedules"), QStringLiteral("https://www.example.com/schedules"));
         links->AddItem(QStringLiteral("Injury Report"), QStringLiteral("https://www.example.com/injuries"));
-        return frame(QStringLiteral("HyperlinkListBox"), links, QSize(220, 120));
+        return ControlWindow(QStringLiteral("HyperlinkListBox"), links, QSize(220, 120));
     });
 }
 

@@ -248,6 +248,7 @@ int main(int argc, char *argv[])
     Gallery::AddPrintingEntries(table);
     Gallery::AddWagerCommandsEntries(table);
     Gallery::AddLoaderEntries(table);
+    Gallery::AddWagerBoardEntries(table);
 
     QTemporaryDir tree;
     GalleryPrompts prompts;

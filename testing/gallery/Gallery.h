@@ -106,6 +106,10 @@ void AddControlEntries(Table &table);    // controls/ and platform/grid
 void AddPrintingEntries(Table &table);   // printing/
 void AddWagerCommandsEntries(Table &table); // app/wagercommands
 void AddLoaderEntries(Table &table);     // dbtools/loader
+void AddWagerBoardEntries(Table &table); // app/wagerboard and platform/pickcontrols
+
+// A control in a window of its own, titled and named after it, of the given size.
+std::unique_ptr<QWidget> ControlWindow(const QString &title, QWidget *control, const QSize &size);
 
 // Fills the demo book: players, a day of games with lines, custom bets and wagers of every kind,
 // some graded, a role and a user.

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QString>
+
+namespace Corbalt::WagerBoard {
+
+// The command half of the wager entry screen (saving, commands, printing, dialogs) as the board
+// half calls it. The screen is built with a stand-in (PicksCommandsStandIn) until those commands
+// exist; tests hand in a recorder.
+class IPicksCommands
+{
+public:
+    virtual ~IPicksCommands() = default;
+
+    // Runs the Validate handler of the focused header control, so a pending entry takes effect.
+    virtual void ValidateHeaderControls() = 0;
+    virtual void SaveWagerCommand() = 0;
+    // bCopy: a copy of the current wager; sGameChoice: the choice to select (empty: today's games).
+    virtual void NewWager(bool bCopy, const QString &sGameChoice) = 0;
+    virtual void CopyWager() = 0;
+    virtual void WagerHeaderToFields() = 0; // the Undo command
+    virtual void DeleteWager() = 0;
+    virtual void PrintMenu() = 0;
+    virtual void OpenLinesOdds() = 0;
+    // Both 0: asks for a team and shows it on the board.
+    virtual void LocateTeam(qint32 lTeamID, qint32 lScheduleID) = 0;
+    virtual void OrderPicks(bool &bOrdered) = 0;
+    // A non-blank prompt goes into the status bar; empty restores the standard prompt.
+    virtual void ShowWagerStatus(const QString &sPrompt) = 0;
+    virtual void LoadCustomBetChoices() = 0;
+    virtual void SetComputePayout() = 0;
+    virtual void CheckPlayerCredit(double &dCreditLimit, double &dWagerLimit, double &dBalance) = 0;
+    virtual QString GetPlayerParlayVig(const QString &sBetType) = 0;
+    virtual void PositionResultButton() = 0;
+    virtual void ResumePicks() = 0;
+};
+
+} // namespace Corbalt::WagerBoard

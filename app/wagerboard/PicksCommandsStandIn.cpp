@@ -1,0 +1,27 @@
+#include "app/wagerboard/PicksCommandsStandIn.h"
+
+#include "app/wagerboard/IPicksView.h"
+
+namespace Corbalt::WagerBoard {
+
+void PicksCommandsStandIn::ShowWagerStatus(const QString &sPrompt)
+{
+    QString prompt = sPrompt;
+    if (prompt.trimmed().isEmpty())
+        prompt = m_view.WagerNumber() > 0 ? QStringLiteral("Modify this wager.") : QStringLiteral("Add a new wager.");
+    m_view.SetStatusText(QStringLiteral("Prompt"), prompt);
+}
+
+void PicksCommandsStandIn::SetComputePayout()
+{
+    m_view.SetComputePayoutText(QString());
+}
+
+void PicksCommandsStandIn::CheckPlayerCredit(double &dCreditLimit, double &dWagerLimit, double &dBalance)
+{
+    dCreditLimit = 0;
+    dWagerLimit = 0;
+    dBalance = 0;
+}
+
+} // namespace Corbalt::WagerBoard

@@ -1,0 +1,933 @@
+#include "app/wagerboard/frmPicks.h"
+
+#include "app/screenkit/Icons.h"
+#include "app/screenkit/KeyedStatusBar.h"
+#include "app/screenkit/RecordScreen.h"
+#include "app/screenkit/ScreenHelpers.h"
+#include "app/screenkit/WindowSize.h"
+#include "app/wagerboard/BoardLayout.h"
+#include "app/wagerboard/PicksCommandsStandIn.h"
+#include "app/wagerboard/PicksSettings.h"
+#include "app/wagerboard/RowPricing.h"
+#include "business/datacore/CAppConfig.h"
+#include "common/Clock.h"
+#include "common/Conversion.h"
+#include "common/CorbaltError.h"
+#include "common/RuntimeErrors.h"
+#include "common/Variant.h"
+#include "common/widgets/Twips.h"
+#include "controls/hyperlink/HyperlinkLabel.h"
+#include "controls/lookup/Lookup.h"
+#include "controls/winscroll/WinScroll.h"
+#include "platform/pickcontrols/XBLinesPick.h"
+#include "platform/pickcontrols/XBOddsPick.h"
+#include "platform/pickcontrols/XBWagrex.h"
+
+#include <QAction>
+#include <QCalendarWidget>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace Corbalt::WagerBoard {
+
+namespace {
+
+constexpr int kHeaderTop = 300;
+constexpr int kHeaderHeight = 300;
+constexpr int kMessageHeight = 375;
+constexpr int kLinkHeight = 300;
+constexpr int kFrameLeft = 60;
+
+QString arrayName(const char *name, int index)
+{
+    return QStringLiteral("%1_%2").arg(QLatin1String(name)).arg(index);
+}
+
+QLabel *headerBox(const QString &name, const QString &text, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setObjectName(name);
+    label->setAlignment(Qt::AlignCenter);
+    label->setFrameShape(QFrame::Panel);
+    label->setFrameShadow(QFrame::Sunken);
+    label->setAutoFillBackground(true);
+    return label;
+}
+
+QFrame *separator(const QString &name, QWidget *parent)
+{
+    auto *line = new QFrame(parent);
+    line->setObjectName(name);
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Sunken);
+    return line;
+}
+
+} // namespace
+
+frmPicks::frmPicks(PicksContext context, QWidget *parent)
+    : QWidget(parent)
+    , m_context(std::move(context))
+    , m_standIn(std::make_unique<PicksCommandsStandIn>(*this))
+    , m_controller(m_state, *this, *m_standIn)
+{
+    setObjectName(QStringLiteral("frmPicks"));
+    setWindowTitle(QStringLiteral("Picks & Wagers"));
+    setWindowIcon(ScreenKit::Icon(QStringLiteral("wagers")));
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    m_tlbSearch = new QToolBar(this);
+    m_tlbSearch->setObjectName(QStringLiteral("tlbSearch"));
+    m_tlbSearch->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    m_tlbSearch->setIconSize(QSize(24, 24));
+    addTool(QStringLiteral("New"), QStringLiteral("New"), QStringLiteral("new"), QStringLiteral("Start a new wager (Ctrl+N)"));
+    addTool(QStringLiteral("Copy"), QStringLiteral("Copy"), QStringLiteral("wagers"), QStringLiteral("Copy this wager (Ctrl+C)"));
+    addTool(QStringLiteral("Save"), QStringLiteral("Save"), QStringLiteral("save"), QStringLiteral("Save the wager (Ctrl+S)"));
+    addTool(QStringLiteral("Delete"), QStringLiteral("Delete"), QStringLiteral("delete"), QStringLiteral("Delete the wager (Ctrl+D)"));
+    addTool(QStringLiteral("Order"), QStringLiteral("Order"), QStringLiteral("schedule"), QStringLiteral("Order the picks (Ctrl+O)"));
+    addTool(QStringLiteral("Review"), QStringLiteral("Review"), QStringLiteral("information"), QStringLiteral("Review the wager"));
+    addTool(QStringLiteral("FindTeam"), QStringLiteral("Find Team"), QStringLiteral("sports"), QStringLiteral("Find a team on the board (Ctrl+F)"));
+    addTool(QStringLiteral("Undo"), QStringLiteral("Undo"), QStringLiteral("undo"), QStringLiteral("Undo the changes (Ctrl+Z)"));
+    addTool(QStringLiteral("Print"), QStringLiteral("Print"), QStringLiteral("print"), QStringLiteral("Print (Ctrl+P)"));
+    addTool(QStringLiteral("Help"), QStringLiteral("Help"), QStringLiteral("help"), QStringLiteral("Help (Ctrl+H)"));
+    addTool(QStringLiteral("Exit"), QStringLiteral("Exit"), QStringLiteral("exit"), QStringLiteral("Close the screen (Esc)"));
+    layout->addWidget(m_tlbSearch);
+
+    m_Line1[0] = separator(arrayName("Line1", 0), this);
+    layout->addWidget(m_Line1[0]);
+    auto *header = new QWidget(this);
+    layout->addWidget(header);
+    m_linSeperator = separator(QStringLiteral("linSeperator"), this);
+    layout->addWidget(m_linSeperator);
+    m_boardHost = new QWidget(this);
+    m_boardHost->setObjectName(QStringLiteral("boardHost"));
+    layout->addWidget(m_boardHost, 1);
+    m_Line1[1] = separator(arrayName("Line1", 1), this);
+    layout->addWidget(m_Line1[1]);
+    m_stbStatus = new ScreenKit::KeyedStatusBar(this);
+    m_stbStatus->setObjectName(QStringLiteral("stbStatus"));
+    m_stbStatus->AddPanel(QStringLiteral("Prompt"), QString(), {.spring = true});
+    m_stbStatus->AddPanel(QStringLiteral("TestMode"), QString(), {.visible = false});
+    m_stbStatus->AddPanel(QStringLiteral("GameCount"), QString(), {.widthTwips = 1400});
+    m_stbStatus->AddPanel(QStringLiteral("WagerDate"), QString(), {.widthTwips = 2400});
+    m_stbStatus->AddPanel(QStringLiteral("Date"),
+                          QStringLiteral("  ") + Conv::Format(Clock::Now().date(), QStringLiteral("mmmm d, yyyy"))
+                              + QStringLiteral("  "),
+                          {.centred = true});
+    layout->addWidget(m_stbStatus);
+
+    buildHeader(header);
+    buildBoards();
+
+    // Step 1 of the loading: the business objects.
+    m_oWager = std::make_unique<CWagers>();
+    m_oPlayer = std::make_unique<CPlayer>();
+    m_oLinesOdds = std::make_unique<CLinesOdds>();
+    m_oSeason = std::make_unique<CSeason>();
+    m_oSchedules = std::make_unique<CSchedules>();
+    m_oManager = std::make_unique<CManager>();
+    m_lookups = std::make_unique<CCorbalt>();
+
+    m_controller.SetRows([this](int index) -> Platform::ILinesPickRow * { return LinesPick(index); },
+                         [this](int index) -> Platform::IOddsPickRow * { return OddsPick(index); });
+    m_txtWager->SetPayoutFunction({}); // the command half prices the wager (SetComputePayout)
+    watchKeys();
+    ScreenKit::SizeFromLayout(*this, QSize(kDesignWidth, kDesignHeight));
+}
+
+frmPicks::~frmPicks() = default;
+
+void frmPicks::SetCommands(IPicksCommands *commands)
+{
+    m_controller.SetCommands(commands ? *commands : static_cast<IPicksCommands &>(*m_standIn));
+}
+
+QToolButton *frmPicks::addTool(const QString &key, const QString &caption, const QString &icon, const QString &tip)
+{
+    auto *button = new QToolButton(m_tlbSearch);
+    button->setObjectName(QStringLiteral("tlb") + key);
+    button->setText(caption);
+    button->setToolTip(tip);
+    button->setIcon(ScreenKit::Icon(icon));
+    button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    button->setFocusPolicy(Qt::NoFocus); // the keys and the mouse reach the commands, not Tab
+    QAction *action = m_tlbSearch->addWidget(button);
+    action->setObjectName(QStringLiteral("tlbAction") + key);
+    m_tools.insert(key, button);
+    m_toolActions.insert(key, action);
+    if (key == QLatin1String("Help"))
+        connect(button, &QToolButton::clicked, this, [this] { ShowHelp(140); });
+    else if (key == QLatin1String("Exit"))
+        connect(button, &QToolButton::clicked, this, [this] { CloseScreen(); });
+    return button;
+}
+
+void frmPicks::buildHeader(QWidget *header)
+{
+    auto *grid = new QGridLayout(header);
+    grid->setContentsMargins(8, 6, 8, 6);
+    grid->setHorizontalSpacing(6);
+    grid->setVerticalSpacing(4);
+
+    const auto label = [header](const char *name, const QString &text) {
+        auto *l = new QLabel(text, header);
+        l->setObjectName(QLatin1String(name));
+        return l;
+    };
+    // Row 0: the player and his figures, the wager's number.
+    auto *lblPlayer = label("lblPlayer", QStringLiteral("Player:"));
+    m_luPlayer = new Controls::Lookup(header);
+    m_luPlayer->setObjectName(QStringLiteral("luPlayer"));
+    m_luPlayer->SetLookupTable(QStringLiteral("Player"));
+    m_luPlayer->SetLookupField(QStringLiteral("Alias"));
+    m_luPlayer->SetLookupIDField(QStringLiteral("PlayerID"));
+    m_luPlayer->SetLookupResultListFields(QStringLiteral("Alias,FirstName AS [First Name],LastName AS [Last Name]"));
+    m_luPlayer->SetFilterBar(true);
+    // Active players only, the filter a new wager restores.
+    m_luPlayer->SetLookupIDFieldFK(QStringLiteral("Active"));
+    m_luPlayer->SetLookupIDFieldFKValue(1);
+    lblPlayer->setBuddy(m_luPlayer);
+    m_hlPlayer = new Controls::HyperlinkLabel(header);
+    m_hlPlayer->setObjectName(QStringLiteral("hlPlayer"));
+    m_hlPlayer->SetCaption(QStringLiteral("View Player Balance"));
+    m_lblBalance = label("lblBalance", QStringLiteral("Balance:"));
+    m_lblWagerLimt = label("lblWagerLimt", QStringLiteral("Wager Limit:"));
+    m_lblAvailCredit = label("lblAvailCredit", QStringLiteral("Avail Credit:"));
+    m_panWagerID = label("panWagerID", QStringLiteral("Wager ID"));
+    m_panWagerID->setFrameShape(QFrame::Panel);
+    m_panWagerID->setFrameShadow(QFrame::Sunken);
+    m_panWagerID->setAlignment(Qt::AlignCenter);
+    m_panWagerID->setMinimumWidth(Widgets::TwipsToPixelsX(1400, this));
+    m_panWagerID->setProperty("Tag", QString());
+    grid->addWidget(lblPlayer, 0, 0);
+    grid->addWidget(m_luPlayer, 0, 1, 1, 2);
+    grid->addWidget(m_hlPlayer, 0, 3, 1, 2);
+    grid->addWidget(m_lblBalance, 0, 5, 1, 2);
+    grid->addWidget(m_lblWagerLimt, 0, 7, 1, 2);
+    grid->addWidget(m_lblAvailCredit, 0, 9, 1, 2);
+    grid->addWidget(m_panWagerID, 0, 11);
+
+    // Row 1: the game choice, its date or week, the period and the wager type.
+    auto *Label1 = label("Label1", QStringLiteral("Season:"));
+    m_cboData[0] = new QComboBox(header);
+    m_cboData[0]->setObjectName(arrayName("cboData", 0));
+    m_cboData[0]->setMinimumContentsLength(18);
+    Label1->setBuddy(m_cboData[0]);
+    auto *lblGameDate = label("lblGameDate", QStringLiteral("Game Date:"));
+    m_cboData[1] = new QComboBox(header);
+    m_cboData[1]->setObjectName(arrayName("cboData", 1));
+    m_cboData[1]->setMinimumContentsLength(16);
+    lblGameDate->setBuddy(m_cboData[1]);
+    m_cmdGameDate = new QPushButton(QStringLiteral("..."), header);
+    m_cmdGameDate->setObjectName(QStringLiteral("cmdGameDate"));
+    m_cmdGameDate->setToolTip(QStringLiteral("Choose the game date on a calendar"));
+    m_cmdGameDate->setFixedWidth(Widgets::TwipsToPixelsX(450, this));
+    auto *lblPeriod = label("lblPeriod", QStringLiteral("Period:"));
+    m_cboPeriod = new QComboBox(header);
+    m_cboPeriod->setObjectName(QStringLiteral("cboPeriod"));
+    m_cboPeriod->setMinimumContentsLength(10);
+    lblPeriod->setBuddy(m_cboPeriod);
+    auto *Label4 = label("Label4", QStringLiteral("Bet Type:"));
+    m_cboCustomBet = new QComboBox(header);
+    m_cboCustomBet->setObjectName(QStringLiteral("cboCustomBet"));
+    m_cboCustomBet->setMinimumContentsLength(14);
+    Label4->setBuddy(m_cboCustomBet);
+    grid->addWidget(Label1, 1, 0);
+    grid->addWidget(m_cboData[0], 1, 1, 1, 2);
+    grid->addWidget(lblGameDate, 1, 3);
+    grid->addWidget(m_cboData[1], 1, 4, 1, 2);
+    grid->addWidget(m_cmdGameDate, 1, 6);
+    grid->addWidget(lblPeriod, 1, 7);
+    grid->addWidget(m_cboPeriod, 1, 8);
+    grid->addWidget(Label4, 1, 9);
+    grid->addWidget(m_cboCustomBet, 1, 10, 1, 2);
+
+    // Row 2: the amounts.
+    auto *lblWager = label("lblWager", QStringLiteral("Wager:"));
+    auto *lblWagerDollar = label("lblWagerDollar", QStringLiteral("$"));
+    m_txtWager = new Platform::XBWagrex(header);
+    m_txtWager->setObjectName(QStringLiteral("txtWager"));
+    m_txtWager->setMinimumWidth(Widgets::TwipsToPixelsX(1700, this));
+    lblWager->setBuddy(m_txtWager);
+    m_txtOrigWagerAmt = new QLineEdit(header);
+    m_txtOrigWagerAmt->setObjectName(QStringLiteral("txtOrigWagerAmt"));
+    m_txtOrigWagerAmt->setToolTip(QStringLiteral("Original wager amount"));
+    m_txtOrigWagerAmt->setAlignment(Qt::AlignRight);
+    auto *lblEqual = label("lblEqual", QStringLiteral("="));
+    auto *lblPayout = label("lblPayout", QStringLiteral("Payout: "));
+    auto *lblPayoutDollar = label("lblPayoutDollar", QStringLiteral("$"));
+    // The payout and its preview share one place; the command half shows the one that applies.
+    auto *payouts = new QWidget(header);
+    auto *stack = new QGridLayout(payouts);
+    stack->setContentsMargins(0, 0, 0, 0);
+    m_txtPayout = new QLineEdit(payouts);
+    m_txtPayout->setObjectName(QStringLiteral("txtPayout"));
+    m_txtComputePayout = new QLineEdit(payouts);
+    m_txtComputePayout->setObjectName(QStringLiteral("txtComputePayout"));
+    for (QLineEdit *box : {m_txtPayout, m_txtComputePayout}) {
+        box->setAlignment(Qt::AlignRight);
+        box->setReadOnly(true);
+        box->setFocusPolicy(Qt::ClickFocus);
+        stack->addWidget(box, 0, 0);
+    }
+    m_txtPayout->hide();
+    lblPayout->setBuddy(m_txtComputePayout);
+    m_txtTotalPaid = new QLineEdit(header);
+    m_txtTotalPaid->setObjectName(QStringLiteral("txtTotalPaid"));
+    m_txtTotalPaid->setToolTip(QStringLiteral("Total payout"));
+    m_txtTotalPaid->setAlignment(Qt::AlignRight);
+    m_txtTotalPaid->setReadOnly(true);
+    m_txtTotalPaid->setFocusPolicy(Qt::ClickFocus);
+    m_txtTotalPaid->hide(); // shown by the payout labels for a wager with a total
+    m_lblResult = label("lblResult", QString());
+    m_cmdResult = new QPushButton(QStringLiteral("Result"), header);
+    m_cmdResult->setObjectName(QStringLiteral("cmdResult"));
+    m_cmdResult->setToolTip(QStringLiteral("View wager results"));
+    m_cmdResult->hide(); // placed and shown for a wager with a result
+    auto *amounts = new QHBoxLayout;
+    amounts->setSpacing(4);
+    amounts->addWidget(lblWager);
+    amounts->addWidget(lblWagerDollar);
+    amounts->addWidget(m_txtWager);
+    amounts->addWidget(m_txtOrigWagerAmt);
+    amounts->addWidget(lblEqual);
+    amounts->addWidget(lblPayout);
+    amounts->addWidget(lblPayoutDollar);
+    amounts->addWidget(payouts);
+    amounts->addWidget(m_txtTotalPaid);
+    amounts->addWidget(m_lblResult);
+    amounts->addWidget(m_cmdResult);
+    amounts->addStretch(1);
+    grid->addLayout(amounts, 2, 0, 1, 9);
+
+    // The board filters of the screen: active or all games, and copying after a save.
+    auto *Frame1 = new QGroupBox(QStringLiteral("Display"), header);
+    Frame1->setObjectName(QStringLiteral("Frame1"));
+    auto *display = new QHBoxLayout(Frame1);
+    display->setContentsMargins(6, 2, 6, 2);
+    m_optDisplay[0] = new QRadioButton(QStringLiteral("Active Games"), Frame1);
+    m_optDisplay[0]->setToolTip(QStringLiteral("Display only active games"));
+    m_optDisplay[1] = new QRadioButton(QStringLiteral("All Games"), Frame1);
+    m_optDisplay[1]->setToolTip(QStringLiteral("Display all games"));
+    for (int i = 0; i < 2; ++i) {
+        m_optDisplay[i]->setObjectName(arrayName("optDisplay", i));
+        display->addWidget(m_optDisplay[i]);
+    }
+    m_optDisplay[0]->setChecked(true);
+    m_chkAutoCopy = new QCheckBox(QStringLiteral("Auto Copy"), header);
+    m_chkAutoCopy->setObjectName(QStringLiteral("chkAutoCopy"));
+    m_chkAutoCopy->setToolTip(QStringLiteral("Automatically copy wagers when saving"));
+    grid->addWidget(Frame1, 2, 9, 1, 2);
+    grid->addWidget(m_chkAutoCopy, 2, 11);
+    grid->setColumnStretch(12, 1);
+
+    // The calendar opens over the screen under the date list; hidden except while choosing.
+    m_mvGameDate = new QCalendarWidget(this);
+    m_mvGameDate->setObjectName(QStringLiteral("mvGameDate"));
+    m_mvGameDate->hide();
+
+    connect(m_cboData[0], &QComboBox::currentIndexChanged, this, [this] { cboData_Click(0); });
+
+    setTabOrder(m_luPlayer, m_cboData[0]);
+    setTabOrder(m_cboData[0], m_cboData[1]);
+    setTabOrder(m_cboData[1], m_cmdGameDate);
+    setTabOrder(m_cmdGameDate, m_cboPeriod);
+    setTabOrder(m_cboPeriod, m_cboCustomBet);
+    setTabOrder(m_cboCustomBet, m_txtWager);
+    setTabOrder(m_txtWager, m_txtOrigWagerAmt);
+    setTabOrder(m_txtOrigWagerAmt, m_optDisplay[0]);
+    setTabOrder(m_optDisplay[0], m_optDisplay[1]);
+    setTabOrder(m_optDisplay[1], m_chkAutoCopy);
+}
+
+void frmPicks::placeTwips(QWidget *widget, int left, int top, int width, int height) const
+{
+    const int x = Widgets::TwipsToPixelsX(left, this);
+    const int y = Widgets::TwipsToPixelsY(top, this);
+    widget->setGeometry(x, y, Widgets::TwipsToPixelsX(double(left) + width, this) - x,
+                        Widgets::TwipsToPixelsY(double(top) + height, this) - y);
+}
+
+QGroupBox *frmPicks::buildBoard(int i)
+{
+    auto *frame = new QGroupBox(QStringLiteral("Picks"), m_boardHost);
+    frame->setObjectName(i == 0 ? QStringLiteral("fraLines") : QStringLiteral("fraOdds"));
+    m_fra[i] = frame;
+    if (i == 0) {
+        m_Text41 = headerBox(QStringLiteral("Text41"), QStringLiteral("Game Time"), frame);
+        m_Text42 = headerBox(QStringLiteral("Text42"), QStringLiteral("Teams"), frame);
+        m_lblMoneyHeader = headerBox(QStringLiteral("lblMoneyHeader"), QStringLiteral("Money Line"), frame);
+        m_lblLinesHeader = headerBox(QStringLiteral("lblLinesHeader"), QStringLiteral("Spread (Vig)"), frame);
+        m_lblOUHeader = headerBox(QStringLiteral("lblOUHeader"), QStringLiteral("Over/Under (Vig)"), frame);
+        m_lblMoneyHeader->setProperty("Tag", QStringLiteral("1185"));
+        m_lblLinesHeader->setProperty("Tag", QStringLiteral("2205"));
+        m_lblOUHeader->setProperty("Tag", QStringLiteral("2685"));
+        placeTwips(m_Text41, 120, kHeaderTop, 1365, kHeaderHeight);
+        placeTwips(m_Text42, 1440, kHeaderTop, 3405, kHeaderHeight);
+        placeTwips(m_lblMoneyHeader, 4800, kHeaderTop, 1185, kHeaderHeight);
+        placeTwips(m_lblLinesHeader, 5940, kHeaderTop, 2205, kHeaderHeight);
+        placeTwips(m_lblOUHeader, 8100, kHeaderTop, 2685, kHeaderHeight);
+    } else {
+        m_lblOddsGameDateHeader = headerBox(QStringLiteral("lblOddsGameDateHeader"), QStringLiteral("Event Date"), frame);
+        m_lblOddsTeamsHeader = headerBox(QStringLiteral("lblOddsTeamsHeader"), QStringLiteral("Proposition"), frame);
+        m_lblOddsHeader = headerBox(QStringLiteral("lblOddsHeader"), QStringLiteral("Odds"), frame);
+        placeTwips(m_lblOddsGameDateHeader, 120, kHeaderTop, 1110, kHeaderHeight);
+        placeTwips(m_lblOddsTeamsHeader, 1200, kHeaderTop, 2850, kHeaderHeight);
+        placeTwips(m_lblOddsHeader, 3975, kHeaderTop, 1170, kHeaderHeight);
+    }
+
+    m_picOutter[i] = new QFrame(frame);
+    m_picOutter[i]->setObjectName(arrayName("picOutter", i));
+    m_picOutter[i]->setFrameShape(QFrame::NoFrame);
+    m_picInner[i] = new QWidget(m_picOutter[i]);
+    m_picInner[i]->setObjectName(arrayName("picInner", i));
+    m_picInner[i]->setFocusPolicy(Qt::StrongFocus); // activation gives it the focus
+    if (i == 0) {
+        auto *row = new Platform::XBLinesPick(1, m_picInner[0]);
+        row->SetApplyVig(m_state.bApplyVig);
+        row->SetPayoutFunction([this](const Platform::ILinesPickRow &r, Platform::PickPart part, const QString &amount) {
+            return RowPartPayout(r, part, amount, m_standardVig);
+        });
+        m_linesRows.append(row);
+    } else {
+        m_oddsRows.append(new Platform::XBOddsPick(1, m_picInner[1]));
+    }
+
+    const auto message = [frame, i](const char *name, const QString &text) {
+        auto *label = new QLabel(text, frame);
+        label->setObjectName(arrayName(name, i));
+        label->setAlignment(Qt::AlignCenter);
+        label->setFrameShape(QFrame::Box);
+        label->setAutoFillBackground(true);
+        QFont font = label->font();
+        font.setBold(true);
+        label->setFont(font);
+        label->hide();
+        return label;
+    };
+    m_lblLoadingLines[i] = message("lblLoadingLines", i == 0 ? QStringLiteral("Loading Lines...") : QStringLiteral("Loading Odds..."));
+    m_lblNoLines[i] = message("lblNoLines", i == 0 ? QStringLiteral("Lines Have Not Been Set") : QStringLiteral("Odds Have Not Been Set"));
+    m_lblNoSchedule[i] = message("lblNoSchedule", QStringLiteral("No Schedule Available"));
+
+    m_hlPrev[i] = new Controls::HyperlinkLabel(frame);
+    m_hlPrev[i]->setObjectName(arrayName("hlPrev", i));
+    m_hlPrev[i]->SetCaption(QStringLiteral("<-- Prev"));
+    m_hlNext[i] = new Controls::HyperlinkLabel(frame);
+    m_hlNext[i]->setObjectName(arrayName("hlNext", i));
+    m_hlNext[i]->SetCaption(QStringLiteral("Next -->"));
+    m_lblPrev[i] = new QLabel(QStringLiteral("<-- Prev"), frame);
+    m_lblPrev[i]->setObjectName(arrayName("lblPrev", i));
+    m_lblNext[i] = new QLabel(QStringLiteral("Next -->"), frame);
+    m_lblNext[i]->setObjectName(arrayName("lblNext", i));
+    m_lblPage[i] = new QLabel(QStringLiteral("Page 1 of 1"), frame);
+    m_lblPage[i]->setObjectName(arrayName("lblPage", i));
+    m_lblPage[i]->setAlignment(Qt::AlignCenter);
+    // The paging line shows once a board has more than one page.
+    for (QWidget *w : {static_cast<QWidget *>(m_hlPrev[i]), static_cast<QWidget *>(m_hlNext[i]),
+                       static_cast<QWidget *>(m_lblPrev[i]), static_cast<QWidget *>(m_lblNext[i]),
+                       static_cast<QWidget *>(m_lblPage[i])})
+        w->hide();
+    if (i == 0) {
+        m_chkTodaysGames = new QCheckBox(QStringLiteral("Only Show Todays Games"), frame);
+        m_chkTodaysGames->setObjectName(QStringLiteral("chkTodaysGames"));
+        m_chkShow1HGames = new QCheckBox(QStringLiteral("Show 1H Games"), frame);
+        m_chkShow1HGames->setObjectName(QStringLiteral("chkShow1HGames"));
+    }
+    return frame;
+}
+
+void frmPicks::buildBoards()
+{
+    buildBoard(0);
+    buildBoard(1);
+    m_fra[1]->hide(); // the lines board stands until a choice shows the odds board
+
+    m_scrollHost = new QWidget(m_boardHost);
+    m_scrollHost->setObjectName(QStringLiteral("vsrScrollHost"));
+    m_vsrScroll = new Controls::WinScroll(m_scrollHost, Controls::esbcVertical);
+    m_vsrScroll->setObjectName(QStringLiteral("vsrScroll"));
+    m_boardHost->setMinimumSize(Widgets::TwipsToPixelsX(11400, this), Widgets::TwipsToPixelsY(2600, this));
+    for (int i = 0; i < 2; ++i)
+        applyBoardGeometry(i);
+}
+
+void frmPicks::applyBoardGeometry(int i)
+{
+    placeTwips(m_fra[i], kFrameLeft, 0, m_frameWidth[i], m_frameHeight[i]);
+    placeTwips(m_picOutter[i], m_outerLeft, m_outerTop, m_outerWidth[i], m_outerHeight[i]);
+    // The odds board's picture sits 10 twips into its window's corner.
+    const int innerLeft = i == 0 ? 0 : -10;
+    const int innerTop = i == 0 ? m_innerTop[0] : m_innerTop[1] - 10;
+    placeTwips(m_picInner[i], innerLeft, innerTop, m_innerWidth[i], m_innerHeight[i]);
+    const int rowHeight = i == 0 ? m_state.iLinesRowHeight : m_state.iOddsRowHeight;
+    if (i == 0) {
+        for (Platform::XBLinesPick *row : std::as_const(m_linesRows))
+            placeTwips(row, 0, (row->Index() - 1) * rowHeight, m_innerWidth[0], rowHeight);
+    } else {
+        for (Platform::XBOddsPick *row : std::as_const(m_oddsRows))
+            placeTwips(row, 10, 10 + (row->Index() - 1) * rowHeight, m_innerWidth[1], rowHeight);
+    }
+    // The paging line under the board's window.
+    const int linksTop = m_linksTop[i];
+    placeTwips(m_hlPrev[i], m_outerLeft, linksTop, 1000, kLinkHeight);
+    placeTwips(m_lblPrev[i], m_outerLeft, linksTop, 1000, kLinkHeight);
+    placeTwips(m_lblPage[i], m_outerLeft + m_outerWidth[i] / 2 - 900, linksTop, 1800, kLinkHeight);
+    placeTwips(m_hlNext[i], m_outerLeft + m_outerWidth[i] - 1000, linksTop, 1000, kLinkHeight);
+    placeTwips(m_lblNext[i], m_outerLeft + m_outerWidth[i] - 1000, linksTop, 1000, kLinkHeight);
+    if (i == 0) {
+        placeTwips(m_chkTodaysGames, 1400, linksTop + 60, 2900, kLinkHeight);
+        placeTwips(m_chkShow1HGames, 4500, linksTop + 60, 2200, kLinkHeight);
+    }
+    placeScrollBar();
+}
+
+void frmPicks::placeScrollBar()
+{
+    const int board = m_state.iBoard == 1 ? 1 : 0;
+    // The width table's lefts count from the frames' left edge, which stands kFrameLeft into the
+    // board's area.
+    placeTwips(m_scrollHost, kFrameLeft + m_scrollLeft, m_outerTop, m_scrollWidth, qMax(m_outerHeight[board], 0));
+    m_scrollHost->raise();
+}
+
+int frmPicks::FrameTop() const
+{
+    // Before the window first shows, its layout has placed nothing yet.
+    if (layout())
+        layout()->activate();
+    return int(Widgets::PixelsToTwipsY(m_boardHost->y(), this));
+}
+
+Platform::XBLinesPick *frmPicks::LinesPick(int index) const
+{
+    return index >= 1 && index <= m_linesRows.size() ? m_linesRows.at(index - 1) : nullptr;
+}
+
+Platform::XBOddsPick *frmPicks::OddsPick(int index) const
+{
+    return index >= 1 && index <= m_oddsRows.size() ? m_oddsRows.at(index - 1) : nullptr;
+}
+
+void frmPicks::watchKeys()
+{
+    installEventFilter(this);
+    const auto children = findChildren<QWidget *>();
+    for (QWidget *child : children)
+        child->installEventFilter(this);
+}
+
+// ---- Loading, activation, resizing -----------------------------------------------------------
+
+void frmPicks::Form_Load()
+{
+    const Platform::Connection &connection = m_context.connection;
+    m_oWager->SetActiveConnection(connection);
+    m_oPlayer->SetActiveConnection(connection);
+    m_oSeason->SetActiveConnection(connection);
+    m_oSchedules->SetActiveConnection(connection);
+    m_oManager->SetActiveConnection(connection);
+    m_oLinesOdds->SetActiveConnection(connection);
+    m_luPlayer->SetActiveConnection(connection);
+    m_lookups->SetActiveConnection(connection);
+
+    m_oManager->GetManager();
+    m_standardVig = Variant::TrimmedText(m_oManager->rstData().Value(QStringLiteral("VigAmt")));
+    LoadPicksSettings();
+
+    ScreenKit::ComboListBox seasons(*m_cboData[0]);
+    {
+        const QSignalBlocker quiet(m_cboData[0]); // filling the list chooses nothing
+        m_oSeason->GetSeasons(0, &seasons, true, true, true, true, true);
+        m_cboData[0]->setCurrentIndex(-1);
+    }
+
+    // The over/under list: "Over" and "Under" by their trimmed text; any other row is no side.
+    m_rstOverUnder = m_lookups->GetData(GetDataType::OverUnder, nullptr, QVariant(), false);
+    if (m_rstOverUnder.RecordCount() > 0) {
+        for (m_rstOverUnder.MoveFirst(); !m_rstOverUnder.IsEOF(); m_rstOverUnder.MoveNext()) {
+            const QString side = Variant::TrimmedText(m_rstOverUnder.Value(QStringLiteral("OverUnder")));
+            const qint32 id = Conv::CInt(m_rstOverUnder.Field(0).Value());
+            if (side == QLatin1String("Over"))
+                m_state.iOverID = id;
+            else if (side == QLatin1String("Under"))
+                m_state.iUnderID = id;
+        }
+    }
+
+    // The player's balance opens on the payouts screen, once the program has it.
+    m_hlPlayer->setEnabled(m_context.navigation
+                           && m_context.navigation->CanShowScreen(ScreenKit::Navigation::Screen::Payouts));
+    m_controller.Commands().ShowWagerStatus(QString());
+    ArrangeBoard();
+    SetColumnHeaders(3);
+}
+
+void frmPicks::LoadPicksSettings()
+{
+    m_state.iBoard = -99;
+    m_state.iLinesRowHeight = 850;
+    m_state.iOddsRowHeight = 570;
+    m_state.iPeriod = 0;
+    m_panWagerID->setText(QStringLiteral("Wager ID"));
+    m_panWagerID->setProperty("Tag", QString());
+    m_state.dWagerDate = QDateTime();
+    m_state.bChoiceEvents = true;
+    m_state.bActiveGamesOnly = true;
+    m_state.bCheckEntries = false;
+    m_state.bReloadPicks = false;
+    m_state.bPeriodWagering = false;
+    m_scrollWidth = 235;
+
+    CAppConfig settings;
+    settings.SetActiveConnection(m_context.connection);
+    PicksSettingsSources sources;
+    sources.managerField = [this](const QString &field) {
+        return Variant::Text(m_oManager->rstData().Value(field));
+    };
+    sources.gameSorting = [this](qint32 id) { return m_oManager->GetGameSorting(id); };
+    sources.setting = [&settings](const QString &key, const QString &def) { return settings.GetValue(key, def); };
+    sources.iniString = [this](const QString &section, const QString &key, const QString &def) {
+        return m_context.iniString ? m_context.iniString(section, key, def) : def;
+    };
+    sources.userMustMatchPlayer = [this] {
+        return m_context.userMustMatchPlayer ? m_context.userMustMatchPlayer() : false;
+    };
+    const PicksSettings read = ReadPicksSettings(sources);
+    m_state.bApplyVig = read.bApplyVig;
+    m_state.bConfirmWager = read.bConfirmWager;
+    m_state.bShowWagerResult = read.bShowWagerResult;
+    m_state.bPlayerVigs = read.bPlayerVigs;
+    m_state.bAutoInactivate = read.bAutoInactivate;
+    m_state.bUserMustMatchPlayer = read.bUserMustMatchPlayer;
+    m_state.sTestPlayer = read.sTestPlayer;
+    m_state.sCorbaltCode = read.sCorbaltCode;
+    const auto checkValue = [](qint16 value) { return value == 1 ? Qt::Checked : value == 2 ? Qt::PartiallyChecked : Qt::Unchecked; };
+    m_chkAutoCopy->setCheckState(checkValue(read.autoCopy));
+    m_chkTodaysGames->setCheckState(checkValue(read.onlyTodaysGames));
+    m_luPlayer->SetAutoComplete(read.playerAutoComplete);
+    m_luPlayer->SetEnabled(false);
+    m_state.bCopyPicks = read.bCopyPicks;
+    m_state.bAskToCombine = read.bAskToCombine;
+    m_state.bSortByRot = read.bSortByRot;
+    m_state.iGamesPerPage = 35;
+    m_state.iFirstGame = 1;
+    m_state.iLastGame = 35;
+    // As high as the desktop's work area, also once shown: the board shows as many rows as fit.
+    const QScreen *desktop = screen() ? screen() : QGuiApplication::primaryScreen();
+    if (desktop) {
+        const int workHeight = int(Widgets::PixelsToTwipsY(desktop->availableGeometry().height(), this));
+        ScreenKit::SizeFromLayout(*this, QSize(kDesignWidth, std::max(workHeight, int(kDesignHeight))));
+    }
+    ScreenKit::FitFormToWorkArea(this);
+    m_txtWager->SetButtonVisible(true);
+    // A toolbar's button shows and hides through its action.
+    m_toolActions.value(QStringLiteral("Order"))->setVisible(false);
+    m_txtWager->SetActiveConnection(m_context.connection);
+    if (m_state.bUserMustMatchPlayer)
+        m_luPlayer->SetValue(m_oPlayer->GetPlayerIDByAlias(m_context.userName ? m_context.userName() : QString()));
+    ShowTestMode(m_state.sTestPlayer);
+    for (Platform::XBLinesPick *row : std::as_const(m_linesRows))
+        row->SetApplyVig(m_state.bApplyVig);
+}
+
+void frmPicks::Form_Activate()
+{
+    // Each step may fail without stopping the others.
+    const auto step = [](const std::function<void()> &action) {
+        try {
+            action();
+        } catch (const CorbaltError &) {
+        }
+    };
+    step([this] {
+        if (m_state.iBoard == 0 || m_state.iBoard == 1)
+            m_picInner[m_state.iBoard]->setFocus();
+    });
+    step([this] {
+        if (m_cboData[0]->currentText().isEmpty()) {
+            const int today = m_cboData[0]->findText(QStringLiteral("Todays Games"));
+            if (today >= 0)
+                m_cboData[0]->setCurrentIndex(today);
+        }
+    });
+    step([this] {
+        m_luPlayer->SetEnabled(true);
+        if (m_luPlayer->Text().isEmpty())
+            m_luPlayer->setFocus();
+    });
+    step([this] {
+        if (m_state.sTestPlayer.isEmpty())
+            return;
+        m_luPlayer->SetText(m_state.sTestPlayer);
+        m_txtWager->SetValue(QStringLiteral("100"));
+        if (Platform::XBLinesPick *row = LinesPick(1))
+            row->SetAwaySelected(1);
+        m_controller.Commands().ValidateHeaderControls();
+        m_controller.Commands().SaveWagerCommand();
+    });
+}
+
+void frmPicks::Form_Resize()
+{
+    // The separator lines sit in the window's layout, which stretches them across the screen at
+    // every size; a minimized window keeps them as they were.
+    if (isMinimized())
+        return;
+    for (QFrame *line : {m_linSeperator, m_Line1[0], m_Line1[1]})
+        line->updateGeometry();
+}
+
+void frmPicks::Form_Click()
+{
+    HideCalendar();
+}
+
+void frmPicks::cboData_Click(int index)
+{
+    // The game choice loads its board once the boards' pages are built; until then choosing
+    // only shows the choice.
+    (void)index;
+}
+
+void frmPicks::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        Form_Activate();
+}
+
+void frmPicks::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    Form_Resize();
+}
+
+void frmPicks::mousePressEvent(QMouseEvent *event)
+{
+    Form_Click();
+    QWidget::mousePressEvent(event);
+}
+
+bool frmPicks::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (m_controller.Form_KeyDown(key->key(), key->modifiers()))
+            return true;
+        const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeyboardModifiers(Qt::KeypadModifier);
+        int ascii = 0;
+        if (key->key() == Qt::Key_Escape)
+            ascii = 27;
+        else if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && modifiers == Qt::NoModifier)
+            ascii = 13;
+        else if (!key->text().isEmpty())
+            ascii = key->text().at(0).unicode();
+        if (ascii != 0 && m_controller.Form_KeyPress(ascii))
+            return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+// ---- Board layout -----------------------------------------------------------------------------
+
+void frmPicks::ArrangeBoard()
+{
+    const int windowHeight = int(Widgets::PixelsToTwipsY(frameGeometry().height(), this));
+    const int statusHeight = int(Widgets::PixelsToTwipsY(m_stbStatus->sizeHint().height(), this));
+    const int frameTop = FrameTop();
+    // The odds board first, then the lines board; each window holds whole rows.
+    for (int i : {1, 0}) {
+        const int rowHeight = i == 0 ? m_state.iLinesRowHeight : m_state.iOddsRowHeight;
+        m_outerHeight[i] = BoardHeight(windowHeight, frameTop, statusHeight, rowHeight);
+        m_frameHeight[i] = m_outerHeight[i] + 1000;
+        m_innerTop[i] = 0;
+        m_innerHeight[i] = m_outerHeight[i];
+        m_linksTop[i] = m_outerTop + m_outerHeight[i] + 30;
+        if (i == 0)
+            m_state.iLinesRowsPerPage = rowHeight > 0 ? m_outerHeight[0] / rowHeight : 0;
+        applyBoardGeometry(i);
+    }
+    FillBoardWidths(m_state);
+    setWindowTitle(QStringLiteral("Picks & Wagers"));
+}
+
+void frmPicks::SetColumnHeaders(int iMode)
+{
+    m_moneyHeaderWidth = int(Conv::Val(m_lblMoneyHeader->property("Tag").toString()));
+    const HeaderLayout layout = HeaderLayoutOf(iMode);
+    if (layout.known) {
+        m_lblLinesHeader->setVisible(layout.spreadColumns);
+        m_lblOUHeader->setVisible(layout.spreadColumns);
+        if (layout.setVigTexts) {
+            m_lblLinesHeader->setText(SpreadHeader(m_state.bApplyVig));
+            m_lblOUHeader->setText(TotalHeader(m_state.bApplyVig));
+        }
+        if (layout.moneyLineText)
+            m_lblMoneyHeader->setText(QStringLiteral("Money Line"));
+        if (layout.moneySpans) {
+            const auto tag = [](QLabel *header) { return int(Conv::Val(header->property("Tag").toString())); };
+            m_moneyHeaderWidth = tag(m_lblLinesHeader) + tag(m_lblOUHeader) + tag(m_lblMoneyHeader) - 90;
+        }
+        const int element = m_state.bApplyVig ? 0 : 1;
+        const PicksState::BoardWidths &widths = m_state.boardWidths[layout.widths];
+        const int board = layout.oddsBoard ? 1 : 0;
+        m_outerWidth[board] = widths.picture[element];
+        m_frameWidth[board] = widths.frame[element];
+        m_scrollLeft = widths.scrollLeft[element];
+    }
+    placeTwips(m_lblMoneyHeader, 4800, kHeaderTop, m_moneyHeaderWidth, kHeaderHeight);
+    m_innerWidth[0] = m_outerWidth[0];
+    m_innerWidth[1] = m_outerWidth[1];
+    applyBoardGeometry(0);
+    applyBoardGeometry(1);
+}
+
+// ---- Board messages ---------------------------------------------------------------------------
+
+void frmPicks::showMessage(QLabel *const (&message)[2], bool disableFindTeam)
+{
+    const int board = m_state.iBoard;
+    if (board != 0 && board != 1)
+        RuntimeError::Raise(RuntimeError::SubscriptOutOfRange, QStringLiteral("frmPicks"));
+    QLabel *box = message[board];
+    const double toolbar = Widgets::PixelsToTwipsY(m_tlbSearch->height(), this);
+    const int top = MessageTop(m_frameHeight[0], kMessageHeight, toolbar);
+    m_messageTwips[board] = QRect(m_outerLeft + 30, top, m_outerWidth[board] - 100, kMessageHeight);
+    placeTwips(box, m_outerLeft + 30, top, m_outerWidth[board] - 100, kMessageHeight);
+    box->show();
+    box->raise();
+    if (disableFindTeam)
+        m_tools.value(QStringLiteral("FindTeam"))->setEnabled(false);
+    repaint();
+}
+
+void frmPicks::ShowLoadingMessage()
+{
+    HideNoScheduleMessage();
+    HideNoLinesMessage();
+    showMessage(m_lblLoadingLines, false);
+}
+
+void frmPicks::ShowNoLinesMessage()
+{
+    HideLoadingMessage();
+    HideNoScheduleMessage();
+    showMessage(m_lblNoLines, true);
+}
+
+void frmPicks::ShowNoScheduleMessage()
+{
+    HideLoadingMessage();
+    HideNoLinesMessage();
+    showMessage(m_lblNoSchedule, true);
+}
+
+void frmPicks::HideLoadingMessage()
+{
+    if (m_state.iBoard == 0 || m_state.iBoard == 1)
+        m_lblLoadingLines[m_state.iBoard]->hide();
+    repaint();
+}
+
+void frmPicks::HideNoLinesMessage()
+{
+    if (m_state.iBoard == 0 || m_state.iBoard == 1)
+        m_lblNoLines[m_state.iBoard]->hide();
+}
+
+void frmPicks::HideNoScheduleMessage()
+{
+    if (m_state.iBoard == 0 || m_state.iBoard == 1)
+        m_lblNoSchedule[m_state.iBoard]->hide();
+}
+
+void frmPicks::HideBoardMessages()
+{
+    HideNoScheduleMessage();
+    HideNoLinesMessage();
+    HideLoadingMessage();
+}
+
+void frmPicks::ResetBoardScroll()
+{
+    const int board = m_state.iBoard;
+    if (board != 0 && board != 1)
+        RuntimeError::Raise(RuntimeError::SubscriptOutOfRange, QStringLiteral("frmPicks"));
+    m_vsrScroll->SetMin(0);
+    m_vsrScroll->SetValue(0);
+    m_vsrScroll->SetLargeChange(m_state.iLinesRowHeight);
+    m_vsrScroll->SetSmallChange(m_state.iLinesRowHeight);
+    m_innerHeight[board] = PageHeight(m_state.iLinesRowsPerPage, m_state.iLinesRowHeight);
+    m_outerHeight[board] = m_innerHeight[board];
+    m_innerTop[board] = 0;
+    applyBoardGeometry(board);
+}
+
+// ---- The window as the handlers see it --------------------------------------------------------
+
+bool frmPicks::ToolbarButtonEnabled(const QString &key) const
+{
+    QToolButton *button = m_tools.value(key);
+    return button && button->isEnabled();
+}
+
+bool frmPicks::ToolbarButtonVisible(const QString &key) const
+{
+    QAction *action = m_toolActions.value(key);
+    return action && action->isVisible();
+}
+
+void frmPicks::HideCalendar()
+{
+    m_mvGameDate->hide();
+}
+
+void frmPicks::CloseScreen()
+{
+    close();
+}
+
+void frmPicks::ShowHelp(int contextID)
+{
+    if (m_context.showHelp)
+        m_context.showHelp(contextID);
+}
+
+void frmPicks::SetStatusText(const QString &panel, const QString &text)
+{
+    m_stbStatus->SetText(panel, text);
+}
+
+void frmPicks::SetComputePayoutText(const QString &text)
+{
+    m_txtComputePayout->setText(text);
+}
+
+qint32 frmPicks::WagerNumber() const
+{
+    return Conv::CLng(Conv::Val(m_panWagerID->property("Tag").toString()));
+}
+
+void frmPicks::ShowTestMode(const QString &sTestPlayer)
+{
+    m_stbStatus->SetText(QStringLiteral("TestMode"),
+                         sTestPlayer.isEmpty() ? QString() : QStringLiteral("Test mode: ") + sTestPlayer);
+    m_stbStatus->SetPanelVisible(QStringLiteral("TestMode"), !sTestPlayer.isEmpty());
+}
+
+} // namespace Corbalt::WagerBoard

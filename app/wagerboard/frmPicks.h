@@ -1,0 +1,244 @@
+#pragma once
+
+#include "app/screenkit/Navigation.h"
+#include "app/screenkit/PermissionCheck.h"
+#include "app/wagerboard/IPicksView.h"
+#include "app/wagerboard/PicksController.h"
+#include "app/wagerboard/PicksState.h"
+#include "business/accounts/CManager.h"
+#include "business/accounts/CPlayer.h"
+#include "business/datacore/CCorbalt.h"
+#include "business/games/CLinesOdds.h"
+#include "business/games/CSchedules.h"
+#include "business/reference/CSeason.h"
+#include "business/wagerbook/CWagers.h"
+#include "platform/recordset/Recordset.h"
+
+#include <QList>
+#include <QRect>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+class QAction;
+class QCalendarWidget;
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QToolBar;
+class QToolButton;
+
+namespace Corbalt::Controls {
+class HyperlinkLabel;
+class Lookup;
+class WinScroll;
+} // namespace Corbalt::Controls
+namespace Corbalt::Platform {
+class XBLinesPick;
+class XBOddsPick;
+class XBWagrex;
+} // namespace Corbalt::Platform
+namespace Corbalt::ScreenKit {
+class KeyedStatusBar;
+}
+
+namespace Corbalt::WagerBoard {
+
+class PicksCommandsStandIn;
+
+// What the wager entry screen gets from the program that opens it.
+struct PicksContext
+{
+    Platform::Connection connection;
+    ScreenKit::PermissionCheck permissions;
+    ScreenKit::Navigation *navigation = nullptr; // not owned; opens the screens this one calls
+    // The product INI file (sections with their brackets), the user's tie to a player, the
+    // operating-system user and the help topics.
+    std::function<QString(const QString &section, const QString &key, const QString &defaultValue)> iniString;
+    std::function<bool()> userMustMatchPlayer;
+    std::function<QString()> userName;
+    std::function<void(int contextID)> showHelp;
+    bool *loading = nullptr; // the program's bLoading; not owned (a flag of the screen's own when null)
+};
+
+// "Picks & Wagers", the wager entry screen: the header (player, game choice, date, period, wager
+// type, amounts), the lines board and the odds board in one place, each a page of pick rows with
+// its column headers, messages and paging line, and the commands' toolbar and status bar. The
+// window sees every key first. Its handlers live on the controller; its commands come from the
+// command half (a stand-in until that half is built).
+class frmPicks final : public QWidget, public IPicksView
+{
+    Q_OBJECT
+
+public:
+    static constexpr int kDesignWidth = 11400; // twips
+    static constexpr int kDesignHeight = 8400;
+
+    explicit frmPicks(PicksContext context, QWidget *parent = nullptr);
+    ~frmPicks() override;
+
+    // The command half; the stand-in until one is given (not owned).
+    void SetCommands(IPicksCommands *commands);
+    PicksController &Controller() { return m_controller; }
+    PicksState &State() { return m_state; }
+
+    void Form_Load();
+    void Form_Activate();
+    void Form_Resize();
+    void Form_Click();
+
+    void LoadPicksSettings();
+    void ArrangeBoard();
+    void SetColumnHeaders(int iMode);
+    void ShowLoadingMessage();
+    void ShowNoLinesMessage();
+    void ShowNoScheduleMessage();
+    void HideLoadingMessage();
+    void HideNoLinesMessage();
+    void HideNoScheduleMessage();
+    void HideBoardMessages();
+    void ResetBoardScroll();
+
+    // The board's geometry in twips, as the procedures above leave it (element 0 lines, 1 odds).
+    int PicOutterHeight(int i) const { return m_outerHeight[i]; }
+    int PicOutterWidth(int i) const { return m_outerWidth[i]; }
+    int PicInnerHeight(int i) const { return m_innerHeight[i]; }
+    int PicInnerWidth(int i) const { return m_innerWidth[i]; }
+    int PicInnerTop(int i) const { return m_innerTop[i]; }
+    int FrameHeight(int i) const { return m_frameHeight[i]; }
+    int FrameWidth(int i) const { return m_frameWidth[i]; }
+    int FrameTop() const;
+    int ScrollLeft() const { return m_scrollLeft; }
+    // Where the last message shown on board i stands (left, top, width, height).
+    QRect MessageTwips(int i) const { return m_messageTwips[i]; }
+
+    // The board's rows: element 1 of each array exists from the start.
+    Platform::XBLinesPick *LinesPick(int index) const;
+    Platform::XBOddsPick *OddsPick(int index) const;
+
+    // IPicksView
+    bool ToolbarButtonEnabled(const QString &key) const override;
+    bool ToolbarButtonVisible(const QString &key) const override;
+    void HideCalendar() override;
+    void CloseScreen() override;
+    void ShowHelp(int contextID) override;
+    void SetStatusText(const QString &panel, const QString &text) override;
+    void SetComputePayoutText(const QString &text) override;
+    qint32 WagerNumber() const override;
+    void ShowTestMode(const QString &sTestPlayer) override;
+
+    // The business objects of the screen.
+    CWagers &oWager() { return *m_oWager; }
+    CManager &oManager() { return *m_oManager; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+
+private:
+    void buildHeader(QWidget *header);
+    void buildBoards();
+    QGroupBox *buildBoard(int i);
+    void watchKeys();
+    QToolButton *addTool(const QString &key, const QString &caption, const QString &icon, const QString &tip);
+    void placeTwips(QWidget *widget, int left, int top, int width, int height) const;
+    void applyBoardGeometry(int i);
+    void placeScrollBar();
+    void showMessage(QLabel *const (&message)[2], bool disableFindTeam);
+    void cboData_Click(int index);
+
+    PicksContext m_context;
+    PicksState m_state;
+    std::unique_ptr<PicksCommandsStandIn> m_standIn;
+    PicksController m_controller;
+
+    std::unique_ptr<CWagers> m_oWager;
+    std::unique_ptr<CPlayer> m_oPlayer;
+    std::unique_ptr<CLinesOdds> m_oLinesOdds;
+    std::unique_ptr<CSeason> m_oSeason;
+    std::unique_ptr<CSchedules> m_oSchedules;
+    std::unique_ptr<CManager> m_oManager;
+    std::unique_ptr<CCorbalt> m_lookups;
+    Platform::Recordset m_rstOverUnder;
+    QString m_standardVig; // the manager's vig, for a row's part without one
+
+    // Widgets, owned by the window.
+    QToolBar *m_tlbSearch;
+    QHash<QString, QToolButton *> m_tools;
+    QHash<QString, QAction *> m_toolActions;
+    ScreenKit::KeyedStatusBar *m_stbStatus;
+    Controls::Lookup *m_luPlayer;
+    Controls::HyperlinkLabel *m_hlPlayer;
+    QComboBox *m_cboData[2];
+    QPushButton *m_cmdGameDate;
+    QCalendarWidget *m_mvGameDate;
+    QComboBox *m_cboPeriod;
+    QComboBox *m_cboCustomBet;
+    Platform::XBWagrex *m_txtWager;
+    QLineEdit *m_txtOrigWagerAmt;
+    QLineEdit *m_txtComputePayout;
+    QLineEdit *m_txtPayout;
+    QLineEdit *m_txtTotalPaid;
+    QLabel *m_lblResult;
+    QLabel *m_lblBalance;
+    QLabel *m_lblWagerLimt;
+    QLabel *m_lblAvailCredit;
+    QLabel *m_panWagerID;
+    QPushButton *m_cmdResult;
+    QRadioButton *m_optDisplay[2];
+    QCheckBox *m_chkAutoCopy;
+    QCheckBox *m_chkShow1HGames;
+    QCheckBox *m_chkTodaysGames;
+    QFrame *m_linSeperator;
+    QFrame *m_Line1[2];
+    QWidget *m_boardHost;
+    QGroupBox *m_fra[2];
+    QLabel *m_lblMoneyHeader;
+    QLabel *m_lblLinesHeader;
+    QLabel *m_lblOUHeader;
+    QLabel *m_Text41;
+    QLabel *m_Text42;
+    QLabel *m_lblOddsHeader;
+    QLabel *m_lblOddsTeamsHeader;
+    QLabel *m_lblOddsGameDateHeader;
+    QFrame *m_picOutter[2];
+    QWidget *m_picInner[2];
+    QLabel *m_lblLoadingLines[2];
+    QLabel *m_lblNoLines[2];
+    QLabel *m_lblNoSchedule[2];
+    Controls::HyperlinkLabel *m_hlPrev[2];
+    Controls::HyperlinkLabel *m_hlNext[2];
+    QLabel *m_lblPrev[2];
+    QLabel *m_lblNext[2];
+    QLabel *m_lblPage[2];
+    QWidget *m_scrollHost;
+    Controls::WinScroll *m_vsrScroll;
+    QList<Platform::XBLinesPick *> m_linesRows; // element 0 is row 1
+    QList<Platform::XBOddsPick *> m_oddsRows;
+
+    // Twips of the board's controls, which the layout procedures read back.
+    int m_outerLeft = 120;
+    int m_outerTop = 600;
+    int m_outerHeight[2] = {0, 0};
+    int m_outerWidth[2] = {10670, 5030};
+    int m_innerHeight[2] = {0, 0};
+    int m_innerWidth[2] = {10670, 5030};
+    int m_innerTop[2] = {0, 0};
+    int m_frameHeight[2] = {0, 0};
+    int m_frameWidth[2] = {11095, 5460};
+    int m_moneyHeaderWidth = 1185;
+    int m_scrollLeft = 10830;
+    int m_scrollWidth = 235;
+    int m_linksTop[2] = {0, 0};
+    QRect m_messageTwips[2];
+};
+
+} // namespace Corbalt::WagerBoard

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "app/wagerboard/IPicksCommands.h"
+
+#include <QStringList>
+
+namespace Corbalt::WagerBoard {
+
+// The command half as the tests see it: each call written down.
+class RecordingCommands final : public IPicksCommands
+{
+public:
+    explicit RecordingCommands(QStringList &calls) : m_calls(calls) {}
+    void ValidateHeaderControls() override { m_calls << QStringLiteral("Validate"); }
+    void SaveWagerCommand() override { m_calls << QStringLiteral("Save"); }
+    void NewWager(bool bCopy, const QString &choice) override
+    {
+        m_calls << QStringLiteral("NewWager %1 '%2'").arg(bCopy ? QStringLiteral("copy") : QStringLiteral("new"), choice);
+    }
+    void CopyWager() override { m_calls << QStringLiteral("CopyWager"); }
+    void WagerHeaderToFields() override { m_calls << QStringLiteral("Undo"); }
+    void DeleteWager() override { m_calls << QStringLiteral("Delete"); }
+    void PrintMenu() override { m_calls << QStringLiteral("Print"); }
+    void OpenLinesOdds() override { m_calls << QStringLiteral("LinesOdds"); }
+    void LocateTeam(qint32 team, qint32 game) override { m_calls << QStringLiteral("LocateTeam %1 %2").arg(team).arg(game); }
+    void OrderPicks(bool &) override { m_calls << QStringLiteral("Order"); }
+    void ShowWagerStatus(const QString &) override {}
+    void LoadCustomBetChoices() override {}
+    void SetComputePayout() override {}
+    void CheckPlayerCredit(double &, double &, double &) override {}
+    QString GetPlayerParlayVig(const QString &) override { return QString(); }
+    void PositionResultButton() override {}
+    void ResumePicks() override {}
+
+private:
+    QStringList &m_calls;
+};
+
+} // namespace Corbalt::WagerBoard

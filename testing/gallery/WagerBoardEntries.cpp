@@ -1,0 +1,133 @@
+// The windows of app/wagerboard and platform/pickcontrols: the wager entry screen as it opens,
+// with the lines board's no-schedule message, and on the odds board without odds; and each pick
+// control in a window of its own.
+
+#include "testing/gallery/Gallery.h"
+
+#include "app/shell/ProgramScreens.h"
+#include "app/wagerboard/frmPicks.h"
+#include "platform/pickcontrols/XBLinesPick.h"
+#include "platform/pickcontrols/XBOddsPick.h"
+#include "platform/pickcontrols/XBWagrex.h"
+
+#include <QGroupBox>
+
+#include <functional>
+
+namespace Corbalt::Gallery {
+
+namespace {
+
+std::unique_ptr<WagerBoard::frmPicks> picks(Demo &demo)
+{
+    auto window = std::make_unique<WagerBoard::frmPicks>(Shell::PicksContextOf(demo.application(), demo.navigation()));
+    window->Form_Load();
+    window->Form_Activate();
+    return window;
+}
+
+// A game as the lines board shows it: a spread with its vigs, a total and the money lines.
+void fillGame(Platform::XBLinesPick &row)
+{
+    row.SetGameDate(QStringLiteral("12/14/2026"));
+    row.SetGameTime(QStringLiteral("1:00 PM"));
+    row.SetRotAway(QStringLiteral("101"));
+    row.SetAwayTeam(QStringLiteral("Dallas"));
+    row.SetRotHome(QStringLiteral("102"));
+    row.SetHomeTeam(QStringLiteral("Miami"));
+    row.SetApplyVig(true);
+    row.SetAwayLine(QStringLiteral("+3.5"));
+    row.SetHomeLine(QStringLiteral("-3.5"));
+    row.SetVigLineAway(QStringLiteral("-110"));
+    row.SetVigLineHome(QStringLiteral("-110"));
+    row.SetMoneyLineAway(QStringLiteral("+150"));
+    row.SetMoneyLineHome(QStringLiteral("-170"));
+    row.SetOverAmt(QStringLiteral("44.5"));
+    row.SetUnderAmt(QStringLiteral("44.5"));
+    row.SetVigOver(QStringLiteral("-110"));
+    row.SetVigUnder(QStringLiteral("-110"));
+}
+
+// A game's row alone in a window, set as the entry says.
+std::unique_ptr<QWidget> gameRow(const QString &name, int height, const std::function<void(Platform::XBLinesPick &)> &set)
+{
+    auto *row = new Platform::XBLinesPick(1);
+    fillGame(*row);
+    set(*row);
+    row->setMinimumSize(row->sizeHint());
+    return ControlWindow(name, row, QSize(row->sizeHint().width() + 24, height));
+}
+
+} // namespace
+
+void AddWagerBoardEntries(Table &table)
+{
+    // As it opens: today's games chosen, the lines board with all three column headers.
+    table.Add(QStringLiteral("frmPicks"), [](Demo &demo) { return picks(demo); });
+    table.Add(QStringLiteral("frmPicks-NoSchedule"), [](Demo &demo) {
+        auto window = picks(demo);
+        window->State().iBoard = 0;
+        window->SetColumnHeaders(0);
+        window->ShowNoScheduleMessage();
+        return window;
+    });
+    // The odds board in the lines board's place, with no odds set.
+    table.Add(QStringLiteral("frmPicks-OddsNotSet"), [](Demo &demo) {
+        auto window = picks(demo);
+        window->findChild<QGroupBox *>(QStringLiteral("fraLines"))->hide();
+        window->findChild<QGroupBox *>(QStringLiteral("fraOdds"))->show();
+        window->State().iBoard = 1;
+        window->SetColumnHeaders(2);
+        window->ShowNoLinesMessage();
+        return window;
+    });
+
+    // A row with the away spread and the over chosen, the home side found by the team search.
+    table.Add(QStringLiteral("XBLinesPick"), [](Demo &) {
+        return gameRow(QStringLiteral("XBLinesPick"), 90, [](Platform::XBLinesPick &row) {
+            row.SetAwaySelected(1);
+            row.SetOverSelected(1);
+            row.SetHomeBackColor(Platform::kFoundColour);
+        });
+    });
+    // A soccer row: three money cells, an amount with its payout, and the button to change the
+    // lines; and a row buying points on both parts with order boxes.
+    table.Add(QStringLiteral("XBLinesPick-Ties"), [](Demo &) {
+        return gameRow(QStringLiteral("XBLinesPick-Ties"), 120, [](Platform::XBLinesPick &row) {
+            row.SetTiesAllowed(true);
+            row.SetMoneyLineTie(QStringLiteral("+240"));
+            row.SetTieMoneySelected(1);
+            row.SetAllowOnTheFlyLineChange(true);
+            row.SetAmountsVisible(true);
+            row.SetMoneyWagerAmt(QStringLiteral("100"));
+            row.SetMoneyPayout(QStringLiteral("240.00"));
+        });
+    });
+    table.Add(QStringLiteral("XBLinesPick-BuyPoints"), [](Demo &) {
+        return gameRow(QStringLiteral("XBLinesPick-BuyPoints"), 90, [](Platform::XBLinesPick &row) {
+            row.SetAllowLineBuyPoints(true);
+            row.SetAllowOUBuyPoints(true);
+            row.SetLinePointsBought(true);
+            row.SetOrdersVisible(true);
+            row.SetHomeSelected(1);
+            row.SetLineOrder(1);
+        });
+    });
+    table.Add(QStringLiteral("XBOddsPick"), [](Demo &) {
+        auto *row = new Platform::XBOddsPick(1);
+        row->SetGameDate(QStringLiteral("02/07/2027"));
+        row->SetEntity(QStringLiteral("Kansas City"));
+        row->SetLine(QStringLiteral("5/2"));
+        row->SetSelected(1);
+        row->setMinimumSize(row->sizeHint());
+        return ControlWindow(QStringLiteral("XBOddsPick"), row, QSize(row->sizeHint().width() + 24, 70));
+    });
+    table.Add(QStringLiteral("XBWagrex"), [](Demo &) {
+        auto *box = new Platform::XBWagrex;
+        box->setObjectName(QStringLiteral("txtWager"));
+        box->SetValue(QStringLiteral("1,234.50"));
+        return ControlWindow(QStringLiteral("XBWagrex"), box, QSize(220, 60));
+    });
+}
+
+} // namespace Corbalt::Gallery
