@@ -326,14 +326,15 @@ QStringList WagerValueTypes()
             QStringLiteral("SMALLINT"), QStringLiteral("SMALLINT")};
 }
 
-// Runs head VALUES tail for `count` rows in as few statements as the back-end's limit of bound
-// values allows, `fixed` bound before the rows; the rows the statements changed.
+// Runs head VALUES tail for `count` rows in statements of as many rows as the back-end binds at
+// best, `fixed` bound before the rows; the rows the statements changed.
 template <typename AppendRow>
 qint64 WriteRows(const Platform::Command &command, const Platform::SqlDialect &dialect, const QString &head,
                  const QString &tail, const QVariantList &fixed, const QStringList &types, qsizetype count,
                  const AppendRow &appendRow)
 {
-    const qsizetype perStatement = (dialect.MaxBoundParameters() - fixed.size()) / types.size();
+    const qsizetype perStatement =
+        std::max<qsizetype>(1, (dialect.PreferredBoundParameters() - fixed.size()) / types.size());
     qint64 changed = 0;
     for (qsizetype from = 0; from < count; from += perStatement) {
         const qsizetype rows = std::min(perStatement, count - from);
@@ -347,8 +348,9 @@ qint64 WriteRows(const Platform::Command &command, const Platform::SqlDialect &d
     return changed;
 }
 
-// The batch's wagers and picks, one statement per table (more only past the limit of bound
-// values). False when a row was not found as read: the caller undoes the batch's writes.
+// The batch's wagers and picks, one statement per table where the back-end binds that many values
+// at once (PostgreSQL), in chunks where it binds fewer better (SQLite). False when a row was not
+// found as read: the caller undoes the batch's writes.
 bool WriteBatch(const Platform::Command &command, const Platform::SqlDialect &dialect,
                 const std::vector<GradedWrite> &writes, const QVariantList &stamps)
 {

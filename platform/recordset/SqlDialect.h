@@ -70,6 +70,10 @@ public:
     // The most placeholders one statement may bind (SQLite's 32,766, PostgreSQL's 65,535): a
     // statement of many rows is cut into chunks below it.
     virtual int MaxBoundParameters() const { return 32766; }
+    // How many values a statement of many rows should bind, at most MaxBoundParameters: SQLite
+    // looks each bound value's placeholder up in a list as long as the statement's, so binding
+    // costs the square of the count and smaller statements write faster.
+    virtual int PreferredBoundParameters() const { return 999; }
     // "VALUES (?, ...), ..." of `rows` rows, a placeholder for each of the columns, whose SQL types
     // are given, to be read as FROM (...) AS V: the columns are V.column1, V.column2, ... on both.
     // PostgreSQL is told the types in the first row (the other rows take them from it); SQLite
@@ -119,6 +123,7 @@ public:
     QString ServerTimeZoneStatement() const override;
 
     int MaxBoundParameters() const override { return 65535; }
+    int PreferredBoundParameters() const override { return 65535; }
     QString ValuesRows(const QStringList &columnTypes, int rows) const override;
 
     QStringList CompactStatements(const QStringList &tables) const override;

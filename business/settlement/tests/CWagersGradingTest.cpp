@@ -394,9 +394,9 @@ TEST_P(CWagersGradingTest, AWagerThatFailsIsLeftAsItWasAndTheOthersAreCommitted)
         << "the run goes on after the failure";
 }
 
-// A run of more wagers than one batch, whose first batch binds more values than one SQLite
-// statement takes: a refused wager in the batch's second statement undoes the first one's rows
-// too, and the batch is written again wager by wager, so that only the refused one is left.
+// A run of more wagers than one batch, whose first batch is written in more than one statement on
+// SQLite: a refused wager in a later statement undoes the earlier ones' rows too, and the batch is
+// written again wager by wager, so that only the refused one is left.
 TEST_P(CWagersGradingTest, ABookOfSeveralBatchesIsGradedWithOnlyItsRefusedWagerLeft)
 {
     score(games[0], 20, 23); // +3.5 covers

@@ -384,6 +384,7 @@ TEST_P(SqlDialectTest, AStatementBindsTheMostParametersTheBackEndAllows)
 {
     const int most = dialect().MaxBoundParameters();
     EXPECT_EQ(most, backend() == Backend::PostgreSQL ? 65535 : 32766);
+    EXPECT_LE(dialect().PreferredBoundParameters(), most);
     QVariantList params;
     params.reserve(most);
     for (int i = 0; i < most; ++i)
