@@ -13,6 +13,7 @@
 #include "platform/recordset/Command.h"
 #include "platform/recordset/RowReader.h"
 #include "platform/recordset/SchemaCatalogue.h"
+#include "platform/recordset/SqlDialect.h"
 #include "platform/recordset/TransactionGuard.h"
 
 #include <QDate>
@@ -229,24 +230,6 @@ constexpr const char *kStoredWagerColumns[kStoredColumns] = {
     "PlayerID", "CustomBetID", "WagerResultID", "WagerAmt", "OrigWagerAmt", "PayOut", "TotalPayout", "AmtPaid",
     "ParlayCard", "TeaserCard"};
 
-// Every column the wager's own save computes for a stored wager, then the row as it was read.
-const QString kWriteWager = QStringLiteral(
-    "UPDATE Wager SET WagerResultID = ?, WagerAmt = ?, OrigWagerAmt = ?, PayOut = ?, TotalPayout = ?, AmtPaid = ?, "
-    "ModifiedBy = ?, ModifiedDate = ?, ExportStatus = ?, ExportDate = NULL, AddDate = COALESCE(AddDate, ?) "
-    "WHERE WagerID = ? AND PlayerID IS NOT DISTINCT FROM ? AND CustomBetID IS NOT DISTINCT FROM ? "
-    "AND WagerResultID IS NOT DISTINCT FROM ? AND WagerAmt IS NOT DISTINCT FROM ? "
-    "AND OrigWagerAmt IS NOT DISTINCT FROM ? AND PayOut IS NOT DISTINCT FROM ? "
-    "AND TotalPayout IS NOT DISTINCT FROM ? AND AmtPaid IS NOT DISTINCT FROM ? "
-    "AND ParlayCard IS NOT DISTINCT FROM ? AND TeaserCard IS NOT DISTINCT FROM ?");
-const QString kWritePick = QStringLiteral(
-    "UPDATE Picks SET MoneyLineResultID = ?, LineResultID = ?, OUResultID = ? WHERE PickID = ? "
-    "AND MoneyLineTeamID IS NOT DISTINCT FROM ? AND LineTeamID IS NOT DISTINCT FROM ? "
-    "AND OverUnderID IS NOT DISTINCT FROM ? AND MoneyLineResultID IS NOT DISTINCT FROM ? "
-    "AND LineResultID IS NOT DISTINCT FROM ? AND OUResultID IS NOT DISTINCT FROM ?");
-const QString kChangedMeanwhile = QStringLiteral(
-    "The wager was changed by another user while it was graded; it was left as they saved it and is graded by "
-    "the next run.");
-
 struct RunWager
 {
     qint32 wagerId = 0;
@@ -268,6 +251,161 @@ bool SameAmount(const QVariant &a, const QVariant &b)
     if (aEmpty || bEmpty)
         return aEmpty == bEmpty;
     return MoneyOf(a) == MoneyOf(b);
+}
+
+// A money value to bind where no column converts it: Currency, or Null.
+QVariant MoneyParameter(const QVariant &value)
+{
+    if (Variant::TrimmedText(value).isEmpty())
+        return Variant::Null();
+    return QVariant::fromValue(MoneyOf(value));
+}
+
+// What the run writes for one wager: its row's new values (WagerResultID, WagerAmt, OrigWagerAmt,
+// PayOut, TotalPayout, AmtPaid) and the picks whose results changed.
+struct PickWrite
+{
+    const RunPick *read = nullptr;
+    QVariant results[3]; // MoneyLineResultID, LineResultID, OUResultID
+};
+struct GradedWrite
+{
+    const RunWager *run = nullptr;
+    std::array<QVariant, 6> values;
+    QList<PickWrite> picks;
+};
+
+// The stamps every written row takes, bound once: ModifiedBy, ModifiedDate, ExportStatus, AddDate
+// when it has none.
+const QString kWagerStamps = QStringLiteral(
+    "ModifiedBy = ?, ModifiedDate = ?, ExportStatus = ?, ExportDate = NULL, AddDate = COALESCE(AddDate, ?) ");
+
+// The guarded updates of one wager, as the batch's fallback writes it.
+const QString kWriteWager = QStringLiteral(
+    "UPDATE Wager SET WagerResultID = ?, WagerAmt = ?, OrigWagerAmt = ?, PayOut = ?, TotalPayout = ?, AmtPaid = ?, ")
+    + kWagerStamps + QStringLiteral(
+    "WHERE WagerID = ? AND PlayerID IS NOT DISTINCT FROM ? AND CustomBetID IS NOT DISTINCT FROM ? "
+    "AND WagerResultID IS NOT DISTINCT FROM ? AND WagerAmt IS NOT DISTINCT FROM ? "
+    "AND OrigWagerAmt IS NOT DISTINCT FROM ? AND PayOut IS NOT DISTINCT FROM ? "
+    "AND TotalPayout IS NOT DISTINCT FROM ? AND AmtPaid IS NOT DISTINCT FROM ? "
+    "AND ParlayCard IS NOT DISTINCT FROM ? AND TeaserCard IS NOT DISTINCT FROM ?");
+const QString kWritePick = QStringLiteral(
+    "UPDATE Picks SET MoneyLineResultID = ?, LineResultID = ?, OUResultID = ? WHERE PickID = ? "
+    "AND MoneyLineTeamID IS NOT DISTINCT FROM ? AND LineTeamID IS NOT DISTINCT FROM ? "
+    "AND OverUnderID IS NOT DISTINCT FROM ? AND MoneyLineResultID IS NOT DISTINCT FROM ? "
+    "AND LineResultID IS NOT DISTINCT FROM ? AND OUResultID IS NOT DISTINCT FROM ?");
+const QString kChangedMeanwhile = QStringLiteral(
+    "The wager was changed by another user while it was graded; it was left as they saved it and is graded by "
+    "the next run.");
+
+// The same updates for many rows: each row of values joined to its row, which it finds only while
+// the row holds what was read. V.column1 is the key, then the new values, then the values read.
+const QString kWriteWagers = QStringLiteral(
+    "UPDATE Wager SET WagerResultID = V.column2, WagerAmt = V.column3, OrigWagerAmt = V.column4, "
+    "PayOut = V.column5, TotalPayout = V.column6, AmtPaid = V.column7, ") + kWagerStamps + QStringLiteral("FROM (");
+const QString kWriteWagersWhere = QStringLiteral(
+    ") AS V WHERE Wager.WagerID = V.column1 AND Wager.PlayerID IS NOT DISTINCT FROM V.column8 "
+    "AND Wager.CustomBetID IS NOT DISTINCT FROM V.column9 AND Wager.WagerResultID IS NOT DISTINCT FROM V.column10 "
+    "AND Wager.WagerAmt IS NOT DISTINCT FROM V.column11 AND Wager.OrigWagerAmt IS NOT DISTINCT FROM V.column12 "
+    "AND Wager.PayOut IS NOT DISTINCT FROM V.column13 AND Wager.TotalPayout IS NOT DISTINCT FROM V.column14 "
+    "AND Wager.AmtPaid IS NOT DISTINCT FROM V.column15 AND Wager.ParlayCard IS NOT DISTINCT FROM V.column16 "
+    "AND Wager.TeaserCard IS NOT DISTINCT FROM V.column17");
+const QString kWritePicks = QStringLiteral(
+    "UPDATE Picks SET MoneyLineResultID = V.column2, LineResultID = V.column3, OUResultID = V.column4 FROM (");
+const QString kWritePicksWhere = QStringLiteral(
+    ") AS V WHERE Picks.PickID = V.column1 AND Picks.MoneyLineTeamID IS NOT DISTINCT FROM V.column5 "
+    "AND Picks.LineTeamID IS NOT DISTINCT FROM V.column6 AND Picks.OverUnderID IS NOT DISTINCT FROM V.column7 "
+    "AND Picks.MoneyLineResultID IS NOT DISTINCT FROM V.column8 AND Picks.LineResultID IS NOT DISTINCT FROM V.column9 "
+    "AND Picks.OUResultID IS NOT DISTINCT FROM V.column10");
+
+QStringList WagerValueTypes()
+{
+    const QString integer = QStringLiteral("INTEGER"), money = QStringLiteral("NUMERIC(19,4)");
+    return {integer, integer, money, money, money, money, money,               // key, new values
+            integer, integer, integer, money, money, money, money, money,      // as read
+            QStringLiteral("SMALLINT"), QStringLiteral("SMALLINT")};
+}
+
+// Runs head VALUES tail for `count` rows in statements of as many rows as the back-end binds at
+// best, `fixed` bound before the rows; the rows the statements changed.
+template <typename AppendRow>
+qint64 WriteRows(const Platform::Command &command, const Platform::SqlDialect &dialect, const QString &head,
+                 const QString &tail, const QVariantList &fixed, const QStringList &types, qsizetype count,
+                 const AppendRow &appendRow)
+{
+    const qsizetype perStatement =
+        std::max<qsizetype>(1, (dialect.PreferredBoundParameters() - fixed.size()) / types.size());
+    qint64 changed = 0;
+    for (qsizetype from = 0; from < count; from += perStatement) {
+        const qsizetype rows = std::min(perStatement, count - from);
+        QVariantList params = fixed;
+        params.reserve(fixed.size() + rows * types.size());
+        for (qsizetype i = from; i < from + rows; ++i)
+            appendRow(i, params);
+        changed += command.Execute(head + dialect.ValuesRows(types, static_cast<int>(rows)) + tail, params,
+                                   kUpdateResultsSource);
+    }
+    return changed;
+}
+
+// The batch's wagers and picks, one statement per table where the back-end binds that many values
+// at once (PostgreSQL), in chunks where it binds fewer better (SQLite). False when a row was not
+// found as read: the caller undoes the batch's writes.
+bool WriteBatch(const Platform::Command &command, const Platform::SqlDialect &dialect,
+                const std::vector<GradedWrite> &writes, const QVariantList &stamps)
+{
+    static const QStringList wagerTypes = WagerValueTypes();
+    static const QStringList pickTypes(10, QStringLiteral("INTEGER"));
+    const auto wagerRow = [&writes](qsizetype i, QVariantList &params) {
+        const GradedWrite &write = writes[static_cast<size_t>(i)];
+        params << write.run->wagerId;
+        for (const QVariant &value : write.values)
+            params << value;
+        for (const QVariant &value : write.run->stored)
+            params << value;
+    };
+    const qsizetype wagers = static_cast<qsizetype>(writes.size());
+    if (WriteRows(command, dialect, kWriteWagers, kWriteWagersWhere, stamps, wagerTypes, wagers, wagerRow) != wagers)
+        return false;
+
+    std::vector<const PickWrite *> picks;
+    for (const GradedWrite &write : writes)
+        for (const PickWrite &pick : write.picks)
+            picks.push_back(&pick);
+    const auto pickRow = [&picks](qsizetype i, QVariantList &params) {
+        const PickWrite &pick = *picks[static_cast<size_t>(i)];
+        params << pick.read->game.pickId;
+        for (const QVariant &value : pick.results)
+            params << value;
+        for (const QVariant &value : pick.read->storedTeams)
+            params << value;
+        for (const QVariant &value : pick.read->storedResults)
+            params << value;
+    };
+    const qsizetype count = static_cast<qsizetype>(picks.size());
+    return WriteRows(command, dialect, kWritePicks, kWritePicksWhere, {}, pickTypes, count, pickRow) == count;
+}
+
+// One wager's writes, as the batch's were: thrown kChangedMeanwhile when a row is not as read.
+void WriteOne(const Platform::Command &command, const GradedWrite &write, const QVariantList &stamps)
+{
+    QVariantList values;
+    for (const QVariant &value : write.values)
+        values << value;
+    values << stamps << write.run->wagerId;
+    for (const QVariant &value : write.run->stored)
+        values << value;
+    if (command.Execute(kWriteWager, values, kUpdateResultsSource) != 1)
+        throw CorbaltError(kGradingFailed, kUpdateResultsSource, kChangedMeanwhile);
+    for (const PickWrite &pick : write.picks) {
+        QVariantList pickValues{pick.results[0], pick.results[1], pick.results[2], pick.read->game.pickId};
+        for (const QVariant &value : pick.read->storedTeams)
+            pickValues << value;
+        for (const QVariant &value : pick.read->storedResults)
+            pickValues << value;
+        if (command.Execute(kWritePick, pickValues, kUpdateResultsSource) != 1)
+            throw CorbaltError(kGradingFailed, kUpdateResultsSource, kChangedMeanwhile);
+    }
 }
 
 // The login name as the wager's save writes it into ModifiedBy: cut to the column.
@@ -499,6 +637,17 @@ bool CWagers::UpdateResults(qint32 lSeasonID, const QString &sDateorWeek, qint16
             + QStringLiteral("WHERE P.WagerID IN ") + BatchKeyMarks() + QStringLiteral(" ORDER BY P.WagerID, P.PickID");
         const Platform::Command command(m_connection);
 
+        // A season's bet style is read once and kept; a read that fails is the wager's failure
+        // alone, so it runs under a savepoint of its own (PostgreSQL would spoil the batch).
+        const auto seasonBetStyle = [this](qint32 seasonId) {
+            if (seasonId < 1 || m_seasonBetStyles.contains(seasonId))
+                return SeasonBetStyleOf(seasonId);
+            Platform::TransactionGuard read(m_connection);
+            const QString style = SeasonBetStyleOf(seasonId);
+            read.Commit();
+            return style;
+        };
+
         Running running(m_updatingResults);
         for (size_t from = 0; from < keys.size(); from += kBatchSize) {
             // The batch is read inside its transaction (on SQLite under the write lock), and each
@@ -568,11 +717,12 @@ bool CWagers::UpdateResults(qint32 lSeasonID, const QString &sDateorWeek, qint16
                 }
             }
 
+            // Every wager is graded and priced in memory first; one that fails is set aside with
+            // its cause and nothing of it is written.
+            std::vector<GradedWrite> writes;
             for (const RunWager &run : batch) {
                 emit WagerResultProgress(QStringLiteral("Determining result for Wager ID:") + QString::number(run.wagerId));
                 try {
-                    // A failed statement of this wager undoes this wager alone.
-                    Platform::TransactionGuard one(m_connection);
                     if (run.customBetId == 0)
                         throw CorbaltError(kGradingFailed, kGradeWagerSource, CWager::BetTypeRequired());
                     PricingWager wager;
@@ -586,7 +736,7 @@ bool CWagers::UpdateResults(qint32 lSeasonID, const QString &sDateorWeek, qint16
                     wager.playerReverseVig = run.reverseVig;
                     const bool card = run.parlayCard || run.teaserCard;
                     wager.seasonId = run.parlayCard ? -99 : run.teaserCard ? -96 : lSeasonID;
-                    wager.seasonBetStyle = SeasonBetStyleOf(wager.seasonId);
+                    wager.seasonBetStyle = seasonBetStyle(wager.seasonId);
                     wager.futurePicks = !card && wager.seasonBetStyle == QLatin1String("Future");
                     QList<PickGame> games;
                     for (const RunPick &pick : run.picks) {
@@ -607,68 +757,78 @@ bool CWagers::UpdateResults(qint32 lSeasonID, const QString &sDateorWeek, qint16
                     const StoredAmounts before{ids.KindOf(run.stored[stored::WagerResultID]), run.stored[stored::PayOut],
                                                run.stored[stored::AmtPaid]};
                     const AmountColumns amounts = WagerAmountsToWrite(grade.result, payout, stake, origWagerAmt, &before);
-                    const QVariant resultId = int(ids.IdOf(grade.result));
 
-                    QList<qsizetype> changedPicks;
-                    QList<std::array<QVariant, 3>> pickResults;
+                    GradedWrite write;
+                    write.run = &run;
+                    write.values = {int(ids.IdOf(grade.result)),
+                                    QVariant::fromValue(amounts.wagerAmt),
+                                    MoneyParameter(amounts.origWagerAmt),
+                                    QVariant::fromValue(amounts.payOut),
+                                    QVariant::fromValue(amounts.totalPayout),
+                                    MoneyParameter(amounts.amtPaid)};
                     for (qsizetype i = 0; i < run.picks.size(); ++i) {
                         const RunPick &read = run.picks[i];
                         const PricedPick &now = wager.picks[i];
-                        std::array<QVariant, 3> results{StoredResult(now.moneyLine.result, ids),
-                                                        StoredResult(now.spread.result, ids),
-                                                        StoredResult(now.total.result, ids)};
+                        PickWrite pick{&read,
+                                       {StoredResult(now.moneyLine.result, ids), StoredResult(now.spread.result, ids),
+                                        StoredResult(now.total.result, ids)}};
                         // A future pick has its one part in the spread's place: the others stay.
                         if (wager.futurePicks) {
-                            results[0] = read.storedResults[0];
-                            results[2] = read.storedResults[2];
+                            pick.results[0] = read.storedResults[0];
+                            pick.results[2] = read.storedResults[2];
                         }
-                        pickResults.append(results);
-                        if (!SameResult(read.storedResults[0], results[0]) || !SameResult(read.storedResults[1], results[1])
-                            || !SameResult(read.storedResults[2], results[2]))
-                            changedPicks.append(i);
+                        if (!SameResult(read.storedResults[0], pick.results[0])
+                            || !SameResult(read.storedResults[1], pick.results[1])
+                            || !SameResult(read.storedResults[2], pick.results[2]))
+                            write.picks.append(pick);
                     }
-                    const bool rowChanged = !SameResult(run.stored[stored::WagerResultID], resultId)
-                        || !SameAmount(run.stored[stored::WagerAmt], QVariant::fromValue(amounts.wagerAmt))
-                        || !SameAmount(origWagerAmt, amounts.origWagerAmt)
-                        || !SameAmount(run.stored[stored::PayOut], QVariant::fromValue(amounts.payOut))
-                        || !SameAmount(run.stored[stored::TotalPayout], QVariant::fromValue(amounts.totalPayout))
-                        || !SameAmount(run.stored[stored::AmtPaid], amounts.amtPaid);
+                    const bool rowChanged = !SameResult(run.stored[stored::WagerResultID], write.values[0])
+                        || !SameAmount(run.stored[stored::WagerAmt], write.values[1])
+                        || !SameAmount(origWagerAmt, write.values[2])
+                        || !SameAmount(run.stored[stored::PayOut], write.values[3])
+                        || !SameAmount(run.stored[stored::TotalPayout], write.values[4])
+                        || !SameAmount(run.stored[stored::AmtPaid], write.values[5]);
                     // A wager its grading did not change is not written: it keeps its stamps and
                     // its place in the export.
-                    if (rowChanged || !changedPicks.isEmpty()) {
-                        QVariantList values{resultId,
-                                            QVariant::fromValue(amounts.wagerAmt),
-                                            amounts.origWagerAmt,
-                                            QVariant::fromValue(amounts.payOut),
-                                            QVariant::fromValue(amounts.totalPayout),
-                                            amounts.amtPaid,
-                                            login,
-                                            now,
-                                            QStringLiteral("R"),
-                                            now,
-                                            run.wagerId};
-                        for (const QVariant &value : run.stored)
-                            values << value;
-                        if (command.Execute(kWriteWager, values, kUpdateResultsSource) != 1)
-                            throw CorbaltError(kGradingFailed, kUpdateResultsSource, kChangedMeanwhile);
-                        for (qsizetype i : changedPicks) {
-                            const RunPick &read = run.picks[i];
-                            QVariantList pickValues{pickResults[i][0], pickResults[i][1], pickResults[i][2],
-                                                    read.game.pickId};
-                            for (const QVariant &value : read.storedTeams)
-                                pickValues << value;
-                            for (const QVariant &value : read.storedResults)
-                                pickValues << value;
-                            if (command.Execute(kWritePick, pickValues, kUpdateResultsSource) != 1)
-                                throw CorbaltError(kGradingFailed, kUpdateResultsSource, kChangedMeanwhile);
-                        }
-                    }
-                    one.Commit();
+                    if (rowChanged || !write.picks.isEmpty())
+                        writes.push_back(std::move(write));
                     ++graded;
                 } catch (const CorbaltError &e) {
                     fail(run.wagerId, e.Description());
                 } catch (const std::exception &e) {
                     fail(run.wagerId, QString::fromUtf8(e.what()));
+                }
+            }
+
+            // The batch's writes, one statement per table. A wager changed since it was read
+            // leaves its row unmatched, and a refused row fails the statement: either way the
+            // batch is written again wager by wager, so that the one at fault is named and the
+            // others land.
+            const QVariantList stamps{login, now, QStringLiteral("R"), now};
+            bool written = writes.empty();
+            if (!written) {
+                try {
+                    Platform::TransactionGuard all(m_connection);
+                    written = WriteBatch(command, m_connection.Dialect(), writes, stamps);
+                    if (written)
+                        all.Commit();
+                } catch (const std::exception &) {
+                    written = false;
+                }
+            }
+            if (!written) {
+                for (const GradedWrite &write : writes) {
+                    try {
+                        Platform::TransactionGuard one(m_connection);
+                        WriteOne(command, write, stamps);
+                        one.Commit();
+                    } catch (const CorbaltError &e) {
+                        --graded;
+                        fail(write.run->wagerId, e.Description());
+                    } catch (const std::exception &e) {
+                        --graded;
+                        fail(write.run->wagerId, QString::fromUtf8(e.what()));
+                    }
                 }
             }
             commit.Commit();

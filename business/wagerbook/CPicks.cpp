@@ -387,30 +387,11 @@ bool CPicks::PickIsEmpty(const CPick &pick) const
 
 bool CPicks::Save()
 {
-    short cancel = 0;
-    Q_EMIT BeforeRecordSave(cancel);
-    if (cancel != 0)
-        return false;
-    if (!ValidatePicks(false, false, false, 0))
+    if (!CheckForSave())
         return false;
     try {
         TransactionGuard transaction(m_connection);
-        const QDateTime now = modCorbalt::GetServerDate(m_connection);
-        for (auto &pick : m_items) {
-            if (!pick->DataChanged() && pick->State() != kEditAdd)
-                continue;
-            if (pick->State() == kEditAdd) {
-                // A line the player did not pick stores nothing.
-                if (PickIsEmpty(*pick))
-                    continue;
-            } else if (PickIsEmpty(*pick)) {
-                // A stored pick whose choices were all cleared goes.
-                Command(m_connection).Execute(QStringLiteral("DELETE FROM Picks WHERE PickID = ?"),
-                                              QVariantList{keyOf(pick->Number(QStringLiteral("PickID")))}, kSavePicks);
-                continue;
-            }
-            WritePick(*pick, now);
-        }
+        WriteChanged(modCorbalt::GetServerDate(m_connection));
         transaction.Commit();
     } catch (const CorbaltError &e) {
         AddError(e.Description());
@@ -420,14 +401,57 @@ bool CPicks::Save()
     return true;
 }
 
+bool CPicks::CheckForSave()
+{
+    short cancel = 0;
+    Q_EMIT BeforeRecordSave(cancel);
+    if (cancel != 0)
+        return false;
+    return ValidatePicks(false, false, false, 0);
+}
+
+void CPicks::SaveChecked(const QDateTime &now)
+{
+    try {
+        WriteChanged(now);
+    } catch (const CorbaltError &e) {
+        AddError(e.Description());
+        throw CorbaltError(modCorbalt::kSaveFailed, kSavePicks, e.Description());
+    }
+    Q_EMIT RecordSaveComplete();
+}
+
+void CPicks::WriteChanged(const QDateTime &now)
+{
+    for (auto &pick : m_items) {
+        if (!pick->DataChanged() && pick->State() != kEditAdd)
+            continue;
+        if (pick->State() == kEditAdd) {
+            // A line the player did not pick stores nothing.
+            if (PickIsEmpty(*pick))
+                continue;
+        } else if (PickIsEmpty(*pick)) {
+            // A stored pick whose choices were all cleared goes.
+            Command(m_connection).Execute(QStringLiteral("DELETE FROM Picks WHERE PickID = ?"),
+                                          QVariantList{keyOf(pick->Number(QStringLiteral("PickID")))}, kSavePicks);
+            continue;
+        }
+        WritePick(*pick, now);
+    }
+}
+
 void CPicks::WritePick(CPick &pick, const QDateTime &now)
 {
     const bool future = IsFuture();
     const bool isNew = pick.State() == kEditAdd;
     Recordset row;
     modCorbalt::NewRecordset(row, m_connection);
-    row.Open(QStringLiteral("SELECT * FROM Picks WHERE PickID = ?"), m_connection,
-             QVariantList{isNew ? -1 : keyOf(pick.Number(QStringLiteral("PickID")))});
+    // A new pick's row needs no read: its columns come from the catalogue.
+    if (isNew)
+        row.OpenEmpty(QStringLiteral("Picks"), m_connection);
+    else
+        row.Open(QStringLiteral("SELECT * FROM Picks WHERE PickID = ?"), m_connection,
+                 QVariantList{keyOf(pick.Number(QStringLiteral("PickID")))});
     if (isNew) {
         row.AddNew();
     } else if (row.IsEOF()) {

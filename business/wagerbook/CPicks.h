@@ -57,6 +57,12 @@ public:
     // transaction (a savepoint inside the wager's). The picks keep their keys and states: the
     // wager collection reads the wager again. Raises "Save Picks" on a database failure.
     bool Save();
+    // Save() in two steps, for the save of a wager that holds the player's row meanwhile: the
+    // checks (which read the book) before the row is taken, false when a check fails or the save
+    // is cancelled; then the writes, inside the caller's transaction, which undoes them with the
+    // wager's row when they fail (raises "Save Picks" as Save does).
+    bool CheckForSave();
+    void SaveChecked(const QDateTime &now);
     // Loads the board: true when at least one line came back. With no date or season for a new
     // wager it answers false without a query. Raises "Get Picks & Picks" on failure.
     bool GetPicks(WagerSearchType ResultFormat = WagerSearchType::Normal, bool bMultiStraightWager = false,
@@ -99,6 +105,7 @@ private:
     void RemovePick(qint32 key);
     bool PickIsEmpty(const CPick &pick) const;
     void WritePick(CPick &pick, const QDateTime &now);
+    void WriteChanged(const QDateTime &now);
     void AddError(const QString &sMessage);
 
     Platform::Connection m_connection; // not owned: the program's one connection

@@ -338,7 +338,8 @@ private:
     void AddError(const QString &sMessage);
     bool ValidateWagers(bool bIgnoreLimits, bool bVerifyLines, bool bIgnoreInactive, bool bPreventInProgressGames);
     SaveOutcome SaveWager(CWager &oWager, qint32 lSeasonID, qint16 iPeriod, bool bIgnoreLimits);
-    void WriteWagerRow(CWager &oWager, Platform::Recordset &row, qint32 lSeasonID, qint16 iPeriod);
+    void WriteWagerRow(CWager &oWager, Platform::Recordset &row, qint32 lSeasonID, qint16 iPeriod,
+                       const QDateTime &now);
     qint16 GetParlayCardFlag(CWager &oWager);
     qint16 GetTeaserCardFlag(CWager &oWager);
     void AddResultCondition(Filter &filter);

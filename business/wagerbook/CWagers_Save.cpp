@@ -14,6 +14,8 @@
 #include "platform/recordset/SqlDialect.h"
 #include "platform/recordset/TransactionGuard.h"
 
+#include <optional>
+
 namespace Corbalt {
 
 using namespace Platform;
@@ -203,6 +205,27 @@ CWagers::SaveOutcome CWagers::SaveWager(CWager &oWager, qint32 lSeasonID, qint16
     const bool isNew = oWager.State() == kEditAdd;
     const qint32 playerID = KeyOf(FieldNumber(fields, QStringLiteral("PlayerID")));
 
+    // What the save reads and needs no lock for is read before the player's row is taken, so that
+    // the row is held only for the limits, the credit check and the writes: the custom bets, the
+    // results, the player's vigs and the season's bet style the pricing keeps, the server's clock
+    // and the picks' checks. A pricing read that fails here is made again where it is used and
+    // fails there, as it always did.
+    try {
+        PricingWagerOf(oWager, lSeasonID);
+        PricingWagerOf(oWager, oWager.Picks().SeasonID());
+    } catch (const std::exception &) {
+    }
+    const QDateTime now = modCorbalt::GetServerDate(m_connection);
+    CPicks &picks = oWager.Picks();
+    picks.SetCustomBetID(KeyOf(FieldNumber(fields, QStringLiteral("CustomBetID"))));
+    bool picksChecked = false;
+    std::optional<CorbaltError> picksUnreadable;
+    try {
+        picksChecked = picks.CheckForSave();
+    } catch (const CorbaltError &e) {
+        picksUnreadable = e;
+    }
+
     TransactionGuard transaction(m_connection);
     // The player's row is held until the wager is written, so that two clerks cannot both spend
     // the same credit; SQLite's transaction already holds the write lock from its start.
@@ -243,16 +266,19 @@ CWagers::SaveOutcome CWagers::SaveWager(CWager &oWager, qint32 lSeasonID, qint16
         SetField(fields, QStringLiteral("ExportDate"), QString());
     }
 
-    WriteWagerRow(oWager, row, lSeasonID, iPeriod);
+    WriteWagerRow(oWager, row, lSeasonID, iPeriod, now);
     row.Update();
     const qint32 wagerID = KeyOf(Conv::Val(Variant::TrimmedText(row.Value(QStringLiteral("WagerID")))));
     const qint32 customBetID = KeyOf(Conv::Val(Variant::TrimmedText(row.Value(QStringLiteral("CustomBetID")))));
     row.Close();
 
-    CPicks &picks = oWager.Picks();
     picks.SetWagerID(wagerID);
     picks.SetCustomBetID(customBetID);
-    if (!picks.Save()) {
+    // The picks' checks ran before the lock; their failure is the save's failure here, after the
+    // limits, as when they ran inside it.
+    if (picksUnreadable)
+        throw *picksUnreadable;
+    if (!picksChecked) {
         QString why = picks.Errors().join(QStringLiteral("; "));
         for (auto &pick : picks) {
             if (!pick->Errors().isEmpty())
@@ -262,18 +288,18 @@ CWagers::SaveOutcome CWagers::SaveWager(CWager &oWager, qint32 lSeasonID, qint16
                            QStringLiteral("The picks of the wager could not be saved%1")
                                .arg(why.isEmpty() ? QStringLiteral(".") : QStringLiteral(": ") + why));
     }
+    picks.SaveChecked(now);
     transaction.Commit();
     outcome.kind = SaveOutcome::Saved;
     outcome.wagerID = wagerID;
     return outcome;
 }
 
-void CWagers::WriteWagerRow(CWager &oWager, Recordset &row, qint32 lSeasonID, qint16 iPeriod)
+void CWagers::WriteWagerRow(CWager &oWager, Recordset &row, qint32 lSeasonID, qint16 iPeriod, const QDateTime &now)
 {
     CFields &fields = oWager.Fields();
     const bool isNew = oWager.State() == kEditAdd;
     const QString betType = oWager.BetType().trimmed();
-    const QDateTime now = modCorbalt::GetServerDate(m_connection);
 
     // A lost wager whose stake was raised to what the player owed is priced from the stake it
     // was placed with.

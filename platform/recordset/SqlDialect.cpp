@@ -58,6 +58,29 @@ QString SqlDialect::ServerNowStatement() const
     return QStringLiteral("SELECT datetime('now', 'localtime')");
 }
 
+QString SqlDialect::ValuesOf(const QStringList &firstRow, int rows)
+{
+    if (rows < 1 || firstRow.isEmpty())
+        return {};
+    QString plain = QStringLiteral("(?");
+    for (qsizetype i = 1; i < firstRow.size(); ++i)
+        plain += QStringLiteral(", ?");
+    plain += QLatin1Char(')');
+    QString sql = QStringLiteral("VALUES (") + firstRow.join(QStringLiteral(", ")) + QLatin1Char(')');
+    sql.reserve(sql.size() + (plain.size() + 2) * (rows - 1));
+    for (int row = 1; row < rows; ++row)
+        sql += QStringLiteral(", ") + plain;
+    return sql;
+}
+
+QString SqlDialect::ValuesRows(const QStringList &columnTypes, int rows) const
+{
+    QStringList marks;
+    for (qsizetype i = 0; i < columnTypes.size(); ++i)
+        marks << QStringLiteral("?");
+    return ValuesOf(marks, rows);
+}
+
 QStringList SqlDialect::CompactStatements(const QStringList &) const
 {
     return {QStringLiteral("VACUUM")};
@@ -116,6 +139,15 @@ QString PostgreSqlDialect::ServerNowStatement() const
 QString PostgreSqlDialect::ServerTimeZoneStatement() const
 {
     return QStringLiteral("SELECT current_setting('TimeZone')");
+}
+
+QString PostgreSqlDialect::ValuesRows(const QStringList &columnTypes, int rows) const
+{
+    // An untyped placeholder in VALUES would be text, which compares with no number.
+    QStringList marks;
+    for (const QString &type : columnTypes)
+        marks << QStringLiteral("CAST(? AS %1)").arg(type);
+    return ValuesOf(marks, rows);
 }
 
 QStringList PostgreSqlDialect::CompactStatements(const QStringList &tables) const

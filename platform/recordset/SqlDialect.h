@@ -71,6 +71,20 @@ public:
     virtual bool ServerSuppliesTimeZone() const { return false; }
     virtual QString ServerTimeZoneStatement() const { return {}; }
 
+    // --- Many rows in one statement
+    // The most placeholders one statement may bind (SQLite's 32,766, PostgreSQL's 65,535): a
+    // statement of many rows is cut into chunks below it.
+    virtual int MaxBoundParameters() const { return 32766; }
+    // How many values a statement of many rows should bind, at most MaxBoundParameters: SQLite
+    // looks each bound value's placeholder up in a list as long as the statement's, so binding
+    // costs the square of the count and smaller statements write faster.
+    virtual int PreferredBoundParameters() const { return 999; }
+    // "VALUES (?, ...), ..." of `rows` rows, a placeholder for each of the columns, whose SQL types
+    // are given, to be read as FROM (...) AS V: the columns are V.column1, V.column2, ... on both.
+    // PostgreSQL is told the types in the first row (the other rows take them from it); SQLite
+    // stores each value as it is bound.
+    virtual QString ValuesRows(const QStringList &columnTypes, int rows) const;
+
     // --- Upkeep
     // The statements that compact the database and refresh its statistics for the given tables
     // (SQLite packs the whole file in one VACUUM). They cannot run inside a transaction.
@@ -97,6 +111,8 @@ public:
 
 protected:
     SqlDialect() = default;
+    // ValuesRows with the first row's placeholders as given.
+    static QString ValuesOf(const QStringList &firstRow, int rows);
 };
 
 class PostgreSqlDialect final : public SqlDialect
@@ -117,6 +133,10 @@ public:
     bool IsClientServer() const override { return true; }
     bool ServerSuppliesTimeZone() const override { return true; }
     QString ServerTimeZoneStatement() const override;
+
+    int MaxBoundParameters() const override { return 65535; }
+    int PreferredBoundParameters() const override { return 65535; }
+    QString ValuesRows(const QStringList &columnTypes, int rows) const override;
 
     QStringList CompactStatements(const QStringList &tables) const override;
 

@@ -164,6 +164,19 @@ protected:
             return e.Description();
         }
     }
+    // An update of the wager whose ExtWagerID is 'refuse' fails, as a constraint would fail it.
+    void refuseUpdatesOfWagerMarkedRefuse()
+    {
+        if (backend() == Platform::Backend::SQLite) {
+            run(QStringLiteral("CREATE TRIGGER tr_refuse BEFORE UPDATE ON Wager WHEN OLD.ExtWagerID = 'refuse' "
+                               "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+        } else {
+            run(QStringLiteral("CREATE FUNCTION refuse() RETURNS trigger LANGUAGE plpgsql AS "
+                               "$$ BEGIN RAISE EXCEPTION 'refused'; END $$"));
+            run(QStringLiteral("CREATE TRIGGER tr_refuse BEFORE UPDATE ON Wager FOR EACH ROW "
+                               "WHEN (OLD.ExtWagerID = 'refuse') EXECUTE FUNCTION refuse()"));
+        }
+    }
     // Runs the grading of the first date, which lists the wagers it could not grade.
     void runFirstDay()
     {
@@ -356,15 +369,7 @@ TEST_P(CWagersGradingTest, AWagerThatFailsIsLeftAsItWasAndTheOthersAreCommitted)
         picks << spreadPick(ids.last(), games[0]);
     }
     // The third wager's own row refuses the write, after its pick was written.
-    if (backend() == Platform::Backend::SQLite) {
-        run(QStringLiteral("CREATE TRIGGER tr_refuse BEFORE UPDATE ON Wager WHEN OLD.ExtWagerID = 'refuse' "
-                           "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
-    } else {
-        run(QStringLiteral("CREATE FUNCTION refuse() RETURNS trigger LANGUAGE plpgsql AS "
-                           "$$ BEGIN RAISE EXCEPTION 'refused'; END $$"));
-        run(QStringLiteral("CREATE TRIGGER tr_refuse BEFORE UPDATE ON Wager FOR EACH ROW "
-                           "WHEN (OLD.ExtWagerID = 'refuse') EXECUTE FUNCTION refuse()"));
-    }
+    refuseUpdatesOfWagerMarkedRefuse();
 
     try {
         wagers.UpdateResults(season, date(0), 0);
@@ -387,6 +392,50 @@ TEST_P(CWagersGradingTest, AWagerThatFailsIsLeftAsItWasAndTheOthersAreCommitted)
     EXPECT_TRUE(wagers.GradingErrors().first().startsWith(QStringLiteral("Wager ID %1: ").arg(ids[2])));
     EXPECT_TRUE(progress.contains(QStringLiteral("Determining result for Wager ID:%1").arg(ids[3])))
         << "the run goes on after the failure";
+}
+
+// A run of more wagers than one batch, whose first batch is written in more than one statement on
+// SQLite: a refused wager in a later statement undoes the earlier ones' rows too, and the batch is
+// written again wager by wager, so that only the refused one is left.
+TEST_P(CWagersGradingTest, ABookOfSeveralBatchesIsGradedWithOnlyItsRefusedWagerLeft)
+{
+    score(games[0], 20, 23); // +3.5 covers
+    score(games[1], 30, 10); // +3.5 covers
+    const int first = wager(parlay, kPending, QStringLiteral("110"));
+    spreadPick(first, games[0]);
+    spreadPick(first, games[1]);
+    constexpr int kWagers = 2100;
+    run(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+                       "INSERT INTO Wager (PlayerID, CustomBetID, WagerResultID, WagerAmt, OrigWagerAmt) "
+                       "SELECT T.PlayerID, T.CustomBetID, T.WagerResultID, T.WagerAmt, T.OrigWagerAmt "
+                       "FROM Wager T, n WHERE T.WagerID = ?"),
+        {kWagers - 1, first});
+    run(QStringLiteral("INSERT INTO Picks (WagerID, SeasonID, ScheduleID, LineTeamID, Line, LineVigAmt) "
+                       "SELECT W.WagerID, P.SeasonID, P.ScheduleID, P.LineTeamID, P.Line, P.LineVigAmt "
+                       "FROM Wager W, Picks P WHERE P.WagerID = ? AND W.WagerID <> ? ORDER BY W.WagerID, P.PickID"),
+        {first, first});
+    const int refused = key(QStringLiteral("SELECT WagerID FROM Wager ORDER BY WagerID LIMIT 1 OFFSET 1950"));
+    run(QStringLiteral("UPDATE Wager SET ExtWagerID = 'refuse' WHERE WagerID = ?"), {refused});
+    refuseUpdatesOfWagerMarkedRefuse();
+
+    try {
+        wagers.UpdateResults(season, date(0), 0);
+        ADD_FAILURE() << "the refused wager must be raised at the end";
+    } catch (const CorbaltError &e) {
+        EXPECT_TRUE(e.Description().contains(QStringLiteral("1 of %1 ").arg(kWagers))) << e.Description().toStdString();
+    }
+    ASSERT_FALSE(wagers.GradingErrors().isEmpty());
+    EXPECT_TRUE(wagers.GradingErrors().first().startsWith(QStringLiteral("Wager ID %1: ").arg(refused)));
+    EXPECT_EQ(resultOf(first).toInt(), kWon);
+    EXPECT_EQ(money("PayOut", first), Money("286"));
+    EXPECT_EQ(key(QStringLiteral("SELECT COUNT(*) FROM Wager W, Wager T WHERE T.WagerID = ? AND W.WagerResultID = ? "
+                                 "AND W.PayOut = T.PayOut AND W.TotalPayout = T.TotalPayout "
+                                 "AND W.ModifiedBy = T.ModifiedBy AND W.ExportStatus = 'R'"),
+                  {first, kWon}),
+              kWagers - 1);
+    EXPECT_EQ(key(QStringLiteral("SELECT COUNT(*) FROM Picks WHERE LineResultID = ?"), {kWon}), 2 * (kWagers - 1));
+    EXPECT_EQ(resultOf(refused).toInt(), kPending);
+    EXPECT_EQ(key(QStringLiteral("SELECT COUNT(*) FROM Picks WHERE WagerID = ? AND LineResultID IS NULL"), {refused}), 2);
 }
 
 // The save of a wager and the grading run write its amounts by one rule: every kind of wager

@@ -338,6 +338,64 @@ TEST_P(SqlDialectTest, StringAggregateJoinsAGroupsTexts)
     }
 }
 
+// Rows of values joined in one UPDATE, as a batch writes many rows at once, each only while the
+// row still holds what it was read with.
+TEST_P(SqlDialectTest, ValuesRowsJoinedInAnUpdateWriteEachMatchingRow)
+{
+    const int ann = AddPlayer(db(), QStringLiteral("Ann"));
+    const int bob = AddPlayer(db(), QStringLiteral("Bob"));
+    const int cy = AddPlayer(db(), QStringLiteral("Cy"));
+    struct Row
+    {
+        int player;
+        QVariant limit;
+        QVariant aliasRead; // the guard
+    };
+    const Row rows[] = {
+        {ann, money("1250.75"), QStringLiteral("Ann")},
+        {bob, QVariant(), QStringLiteral("Bob")},
+        {cy, money("99"), QStringLiteral("Someone else")}, // changed since it was read: left alone
+    };
+    QVariantList params;
+    for (const Row &row : rows)
+        params << row.player << row.limit << row.aliasRead;
+    Command(db()).Execute(QStringLiteral("UPDATE Player SET CreditLimit = ? WHERE PlayerID = ?"),
+                          QVariantList{money("5"), cy});
+    const QString sql = QStringLiteral("UPDATE Player SET CreditLimit = V.column2 FROM (")
+        + dialect().ValuesRows({QStringLiteral("INTEGER"), QStringLiteral("NUMERIC(19,4)"), QStringLiteral("VARCHAR(50)")},
+                               3)
+        + QStringLiteral(") AS V WHERE Player.PlayerID = V.column1 AND Player.Alias IS NOT DISTINCT FROM V.column3");
+    EXPECT_EQ(Command(db()).Execute(sql, params), 2);
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.player);
+        const QVariant stored = scalar(QStringLiteral("SELECT CreditLimit FROM Player WHERE PlayerID = ?"), {row.player});
+        if (row.player == cy)
+            EXPECT_EQ(stored, money("5"));
+        else if (row.limit.isValid())
+            EXPECT_EQ(stored, row.limit);
+        else
+            EXPECT_TRUE(Variant::IsNull(stored));
+    }
+    EXPECT_TRUE(dialect().ValuesRows({QStringLiteral("INTEGER")}, 0).isEmpty());
+}
+
+// A statement binds as many values as the back-end allows, and no chunk need be smaller.
+TEST_P(SqlDialectTest, AStatementBindsTheMostParametersTheBackEndAllows)
+{
+    const int most = dialect().MaxBoundParameters();
+    EXPECT_EQ(most, backend() == Backend::PostgreSQL ? 65535 : 32766);
+    EXPECT_LE(dialect().PreferredBoundParameters(), most);
+    QVariantList params;
+    params.reserve(most);
+    for (int i = 0; i < most; ++i)
+        params << i;
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM (")
+                         + dialect().ValuesRows({QStringLiteral("INTEGER")}, most) + QStringLiteral(") AS V"),
+                     params)
+                  .toInt(),
+              most);
+}
+
 CORBALT_INSTANTIATE_BACKENDS(SqlDialectTest);
 
 } // namespace
