@@ -492,7 +492,8 @@ void frmPicks::applyBoardGeometry(int i)
     const int linksTop = m_linksTop[i];
     placeTwips(m_hlPrev[i], m_outerLeft, linksTop, 1000, kLinkHeight);
     placeTwips(m_lblPrev[i], m_outerLeft, linksTop, 1000, kLinkHeight);
-    placeTwips(m_lblPage[i], m_outerLeft + m_outerWidth[i] / 2 - 900, linksTop, 1800, kLinkHeight);
+    // The caption stands beside the next link, clear of the lines board's two filter boxes.
+    placeTwips(m_lblPage[i], m_outerLeft + m_outerWidth[i] - 1000 - 1900, linksTop, 1800, kLinkHeight);
     placeTwips(m_hlNext[i], m_outerLeft + m_outerWidth[i] - 1000, linksTop, 1000, kLinkHeight);
     placeTwips(m_lblNext[i], m_outerLeft + m_outerWidth[i] - 1000, linksTop, 1000, kLinkHeight);
     if (i == 0) {
