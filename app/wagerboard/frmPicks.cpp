@@ -923,6 +923,43 @@ void frmPicks::ResetBoardScroll()
     applyBoardGeometry(board);
 }
 
+// ---- The shown board ----------------------------------------------------------------------------
+
+bool SelectByText(QComboBox &combo, const QString &text)
+{
+    const int index = combo.findText(text, Qt::MatchExactly);
+    if (index < 0)
+        return false;
+    combo.setCurrentIndex(index);
+    return true;
+}
+
+void frmPicks::ShowLinesBoard()
+{
+    m_fra[1]->hide();
+    m_fra[0]->show();
+    const bool spread = m_state.sSeasonBetStyle.contains(QLatin1String("Point Spread"));
+    SetColumnHeaders(spread ? 0 : m_state.bAllowTies ? 4 : 1);
+    update();
+}
+
+void frmPicks::ShowOddsBoard()
+{
+    m_fra[1]->show();
+    m_fra[0]->hide();
+    SetColumnHeaders(2);
+    update();
+}
+
+void frmPicks::ShowAmountControls(bool bShow)
+{
+    for (const char *name : {"lblWager", "lblWagerDollar", "lblPayout", "lblPayoutDollar", "txtWager", "txtPayout",
+                             "txtComputePayout"}) {
+        if (QWidget *widget = findChild<QWidget *>(QLatin1String(name)))
+            widget->setVisible(bShow);
+    }
+}
+
 // ---- Pages ------------------------------------------------------------------------------------
 
 void frmPicks::LoadLinesPage()

@@ -52,6 +52,10 @@ namespace Corbalt::WagerBoard {
 
 class PicksCommandsStandIn;
 
+// Selects the entry of a list whose text is exactly `text`; false, changing nothing, when the
+// list holds none.
+bool SelectByText(QComboBox &combo, const QString &text);
+
 // What the wager entry screen gets from the program that opens it.
 struct PicksContext
 {
@@ -104,6 +108,12 @@ public:
     void HideNoScheduleMessage();
     void HideBoardMessages();
     void ResetBoardScroll();
+
+    // The board a choice shows, with its column headers; the wheel follows the shown board.
+    void ShowLinesBoard();
+    void ShowOddsBoard();
+    // The wager and payout boxes with their labels (hidden for multiple straight wagers).
+    void ShowAmountControls(bool bShow);
 
     // The pages of the boards: the current page's rows from oLinesOdds (lines or odds), the
     // paging line and its links, and the scroll bar and wheel over the shown board.

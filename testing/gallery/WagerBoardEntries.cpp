@@ -66,11 +66,13 @@ void showPage(WagerBoard::frmPicks &window, int season, const QDate &day, int i)
     window.State().iFirstGame = 1;
     window.oLinesOdds().GetLinesOdds(season, day.toString(QStringLiteral("MM/dd/yyyy")), false, QDateTime(), 0, true,
                                      true, 0, 0, false);
-    window.findChild<QGroupBox *>(QStringLiteral("fraLines"))->setVisible(i == 0);
-    window.findChild<QGroupBox *>(QStringLiteral("fraOdds"))->setVisible(i == 1);
     window.State().iBoard = i;
+    window.State().sSeasonBetStyle = i == 0 ? QStringLiteral("Point Spread & Money Line") : QStringLiteral("Future");
     window.HideBoardMessages();
-    window.SetColumnHeaders(i == 0 ? 0 : 2);
+    if (i == 0)
+        window.ShowLinesBoard();
+    else
+        window.ShowOddsBoard();
     if (i == 0)
         window.LoadLinesPage();
     else

@@ -10,6 +10,8 @@
 #include "testing/DbFixture.h"
 #include "testing/SmallBook.h"
 
+#include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
 
 #include <gtest/gtest.h>
@@ -187,6 +189,49 @@ TEST_P(BoardPagesScreenTest, FuturesFillTheOddsBoardColouredByListPosition)
     EXPECT_EQ(window->State().iLastGame, 37);
     EXPECT_EQ(window->OddsPick(1)->BackColor(), kEvenRowColour); // item 36 begins grey
     EXPECT_EQ(window->OddsPick(2)->BackColor(), kOddRowColour);
+}
+
+TEST_P(BoardPagesScreenTest, TheChoiceShowsItsBoardAndAmountBoxes)
+{
+    auto window = openBoard();
+    auto *lines = window->findChild<QGroupBox *>(QStringLiteral("fraLines"));
+    auto *odds = window->findChild<QGroupBox *>(QStringLiteral("fraOdds"));
+    auto *spreadHeader = window->findChild<QLabel *>(QStringLiteral("lblLinesHeader"));
+    ASSERT_TRUE(lines && odds && spreadHeader);
+    window->State().sSeasonBetStyle = QStringLiteral("Future");
+    window->ShowOddsBoard();
+    EXPECT_FALSE(lines->isVisibleTo(window.get()));
+    EXPECT_TRUE(odds->isVisibleTo(window.get()));
+    window->State().sSeasonBetStyle = QStringLiteral("Money Line");
+    window->ShowLinesBoard();
+    EXPECT_TRUE(lines->isVisibleTo(window.get()));
+    EXPECT_FALSE(odds->isVisibleTo(window.get()));
+    EXPECT_FALSE(spreadHeader->isVisibleTo(window.get())); // a money line board has no spread column
+    window->State().sSeasonBetStyle = QStringLiteral("Point Spread & Money Line");
+    window->ShowLinesBoard();
+    EXPECT_TRUE(spreadHeader->isVisibleTo(window.get()));
+
+    window->ShowAmountControls(false);
+    for (const char *name : {"lblWager", "lblWagerDollar", "lblPayout", "lblPayoutDollar", "txtWager", "txtPayout",
+                             "txtComputePayout"}) {
+        QWidget *widget = window->findChild<QWidget *>(QLatin1String(name));
+        ASSERT_NE(widget, nullptr) << name;
+        EXPECT_FALSE(widget->isVisibleTo(window.get())) << name;
+    }
+    window->ShowAmountControls(true);
+    EXPECT_TRUE(window->findChild<QWidget *>(QStringLiteral("txtWager"))->isVisibleTo(window.get()));
+}
+
+TEST(BoardChoiceTest, SelectByTextOnlySelectsWhatTheListHolds)
+{
+    QComboBox combo;
+    combo.addItems({QStringLiteral("Todays Games"), QStringLiteral("Parlay Card")});
+    combo.setCurrentIndex(-1);
+    EXPECT_FALSE(SelectByText(combo, QStringLiteral("Teaser Card")));
+    EXPECT_EQ(combo.currentIndex(), -1); // nothing selected stays so
+    EXPECT_FALSE(SelectByText(combo, QStringLiteral("parlay card"))); // exact text only
+    EXPECT_TRUE(SelectByText(combo, QStringLiteral("Parlay Card")));
+    EXPECT_EQ(combo.currentIndex(), 1);
 }
 
 CORBALT_INSTANTIATE_BACKENDS(BoardPagesScreenTest);
