@@ -6,6 +6,7 @@
 #include "app/screenkit/ScreenHelpers.h"
 #include "app/screenkit/WindowSize.h"
 #include "app/wagerboard/BoardLayout.h"
+#include "app/wagerboard/BoardPages.h"
 #include "app/wagerboard/PicksCommandsStandIn.h"
 #include "app/wagerboard/PicksSettings.h"
 #include "app/wagerboard/RowPricing.h"
@@ -24,6 +25,7 @@
 #include "platform/pickcontrols/XBWagrex.h"
 
 #include <QAction>
+#include <algorithm>
 #include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
@@ -38,6 +40,8 @@
 #include <QScreen>
 #include <QToolBar>
 #include <QToolButton>
+#include <QWheelEvent>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace Corbalt::WagerBoard {
@@ -397,16 +401,13 @@ QGroupBox *frmPicks::buildBoard(int i)
     m_picInner[i] = new QWidget(m_picOutter[i]);
     m_picInner[i]->setObjectName(arrayName("picInner", i));
     m_picInner[i]->setFocusPolicy(Qt::StrongFocus); // activation gives it the focus
-    if (i == 0) {
-        auto *row = new Platform::XBLinesPick(1, m_picInner[0]);
-        row->SetApplyVig(m_state.bApplyVig);
-        row->SetPayoutFunction([this](const Platform::ILinesPickRow &r, Platform::PickPart part, const QString &amount) {
-            return RowPartPayout(r, part, amount, m_standardVig);
-        });
-        m_linesRows.append(row);
-    } else {
-        m_oddsRows.append(new Platform::XBOddsPick(1, m_picInner[1]));
-    }
+    if (i == 0)
+        newLinesRow(1);
+    else
+        newOddsRow(1);
+    // The wheel turns the shown board's rows; a click on the frame closes the calendar.
+    m_picInner[i]->installEventFilter(this);
+    frame->installEventFilter(this);
 
     const auto message = [frame, i](const char *name, const QString &text) {
         auto *label = new QLabel(text, frame);
@@ -430,10 +431,14 @@ QGroupBox *frmPicks::buildBoard(int i)
     m_hlNext[i] = new Controls::HyperlinkLabel(frame);
     m_hlNext[i]->setObjectName(arrayName("hlNext", i));
     m_hlNext[i]->SetCaption(QStringLiteral("Next -->"));
+    connect(m_hlPrev[i], &Controls::HyperlinkLabel::Click, this, [this, i](const QString &, bool &) { hlPrev_Click(i); });
+    connect(m_hlNext[i], &Controls::HyperlinkLabel::Click, this, [this, i](const QString &, bool &) { hlNext_Click(i); });
     m_lblPrev[i] = new QLabel(QStringLiteral("<-- Prev"), frame);
     m_lblPrev[i]->setObjectName(arrayName("lblPrev", i));
     m_lblNext[i] = new QLabel(QStringLiteral("Next -->"), frame);
     m_lblNext[i]->setObjectName(arrayName("lblNext", i));
+    for (QLabel *grey : {m_lblPrev[i], m_lblNext[i]})
+        grey->setForegroundRole(QPalette::PlaceholderText);
     m_lblPage[i] = new QLabel(QStringLiteral("Page 1 of 1"), frame);
     m_lblPage[i]->setObjectName(arrayName("lblPage", i));
     m_lblPage[i]->setAlignment(Qt::AlignCenter);
@@ -461,6 +466,10 @@ void frmPicks::buildBoards()
     m_scrollHost->setObjectName(QStringLiteral("vsrScrollHost"));
     m_vsrScroll = new Controls::WinScroll(m_scrollHost, Controls::esbcVertical);
     m_vsrScroll->setObjectName(QStringLiteral("vsrScroll"));
+    m_vsrScroll->setFocusPolicy(Qt::NoFocus); // the keys and the wheel stay with the board
+    m_vsrScroll->scrollBar()->setFocusPolicy(Qt::NoFocus);
+    connect(m_vsrScroll, &Controls::WinScroll::Change, this, &frmPicks::vsrScroll_Change);
+    connect(m_vsrScroll, &Controls::WinScroll::Scroll, this, &frmPicks::vsrScroll_Scroll);
     m_boardHost->setMinimumSize(Widgets::TwipsToPixelsX(11400, this), Widgets::TwipsToPixelsY(2600, this));
     for (int i = 0; i < 2; ++i)
         applyBoardGeometry(i);
@@ -470,10 +479,7 @@ void frmPicks::applyBoardGeometry(int i)
 {
     placeTwips(m_fra[i], kFrameLeft, 0, m_frameWidth[i], m_frameHeight[i]);
     placeTwips(m_picOutter[i], m_outerLeft, m_outerTop, m_outerWidth[i], m_outerHeight[i]);
-    // The odds board's picture sits 10 twips into its window's corner.
-    const int innerLeft = i == 0 ? 0 : -10;
-    const int innerTop = i == 0 ? m_innerTop[0] : m_innerTop[1] - 10;
-    placeTwips(m_picInner[i], innerLeft, innerTop, m_innerWidth[i], m_innerHeight[i]);
+    placeInner(i);
     const int rowHeight = i == 0 ? m_state.iLinesRowHeight : m_state.iOddsRowHeight;
     if (i == 0) {
         for (Platform::XBLinesPick *row : std::as_const(m_linesRows))
@@ -486,7 +492,8 @@ void frmPicks::applyBoardGeometry(int i)
     const int linksTop = m_linksTop[i];
     placeTwips(m_hlPrev[i], m_outerLeft, linksTop, 1000, kLinkHeight);
     placeTwips(m_lblPrev[i], m_outerLeft, linksTop, 1000, kLinkHeight);
-    placeTwips(m_lblPage[i], m_outerLeft + m_outerWidth[i] / 2 - 900, linksTop, 1800, kLinkHeight);
+    // The caption stands beside the next link, clear of the lines board's two filter boxes.
+    placeTwips(m_lblPage[i], m_outerLeft + m_outerWidth[i] - 1000 - 1900, linksTop, 1800, kLinkHeight);
     placeTwips(m_hlNext[i], m_outerLeft + m_outerWidth[i] - 1000, linksTop, 1000, kLinkHeight);
     placeTwips(m_lblNext[i], m_outerLeft + m_outerWidth[i] - 1000, linksTop, 1000, kLinkHeight);
     if (i == 0) {
@@ -494,6 +501,32 @@ void frmPicks::applyBoardGeometry(int i)
         placeTwips(m_chkShow1HGames, 4500, linksTop + 60, 2200, kLinkHeight);
     }
     placeScrollBar();
+}
+
+void frmPicks::placeInner(int i)
+{
+    // The odds board's picture sits 10 twips into its window's corner.
+    const int innerLeft = i == 0 ? 0 : -10;
+    const int innerTop = i == 0 ? m_innerTop[0] : m_innerTop[1] - 10;
+    placeTwips(m_picInner[i], innerLeft, innerTop, m_innerWidth[i], m_innerHeight[i]);
+}
+
+Platform::XBLinesPick *frmPicks::newLinesRow(int index)
+{
+    auto *row = new Platform::XBLinesPick(index, m_picInner[0]);
+    row->SetApplyVig(m_state.bApplyVig);
+    row->SetPayoutFunction([this](const Platform::ILinesPickRow &r, Platform::PickPart part, const QString &amount) {
+        return RowPartPayout(r, part, amount, m_standardVig);
+    });
+    m_linesRows.append(row);
+    return row;
+}
+
+Platform::XBOddsPick *frmPicks::newOddsRow(int index)
+{
+    auto *row = new Platform::XBOddsPick(index, m_picInner[1]);
+    m_oddsRows.append(row);
+    return row;
 }
 
 void frmPicks::placeScrollBar()
@@ -725,6 +758,18 @@ void frmPicks::mousePressEvent(QMouseEvent *event)
 
 bool frmPicks::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::Wheel && (watched == m_picInner[0] || watched == m_picInner[1])) {
+        // Only the shown board takes the wheel.
+        if (watched == m_picInner[m_state.iBoard == 1 ? 1 : 0])
+            MWheel1_Rotate(static_cast<QWheelEvent *>(event)->angleDelta().y());
+        return true;
+    }
+    if (event->type() == QEvent::MouseButtonPress && (watched == m_fra[0] || watched == m_fra[1])) {
+        if (watched == m_fra[0])
+            fraLines_Click();
+        else
+            fraOdds_Click();
+    }
     if (event->type() == QEvent::KeyPress) {
         auto *key = static_cast<QKeyEvent *>(event);
         if (m_controller.Form_KeyDown(key->key(), key->modifiers()))
@@ -876,6 +921,243 @@ void frmPicks::ResetBoardScroll()
     m_outerHeight[board] = m_innerHeight[board];
     m_innerTop[board] = 0;
     applyBoardGeometry(board);
+}
+
+// ---- The shown board ----------------------------------------------------------------------------
+
+bool SelectByText(QComboBox &combo, const QString &text)
+{
+    const int index = combo.findText(text, Qt::MatchExactly);
+    if (index < 0)
+        return false;
+    combo.setCurrentIndex(index);
+    return true;
+}
+
+void frmPicks::ShowLinesBoard()
+{
+    m_fra[1]->hide();
+    m_fra[0]->show();
+    const bool spread = m_state.sSeasonBetStyle.contains(QLatin1String("Point Spread"));
+    SetColumnHeaders(spread ? 0 : m_state.bAllowTies ? 4 : 1);
+    update();
+}
+
+void frmPicks::ShowOddsBoard()
+{
+    m_fra[1]->show();
+    m_fra[0]->hide();
+    SetColumnHeaders(2);
+    update();
+}
+
+void frmPicks::ShowAmountControls(bool bShow)
+{
+    for (const char *name : {"lblWager", "lblWagerDollar", "lblPayout", "lblPayoutDollar", "txtWager", "txtPayout",
+                             "txtComputePayout"}) {
+        if (QWidget *widget = findChild<QWidget *>(QLatin1String(name)))
+            widget->setVisible(bShow);
+    }
+}
+
+// ---- Pages ------------------------------------------------------------------------------------
+
+void frmPicks::LoadLinesPage()
+{
+    m_state.iNextRow = 0;
+    const QString choice = m_cboData[0]->currentText();
+    const bool multiple = choice == QLatin1String("Multiple Straight Wagers");
+    m_state.iLinesRowHeight = multiple ? kTallLinesRowPitch : kLinesRowPitch;
+    ArrangeBoard(); // re-places every row at the new pitch
+    m_state.iBoard = 0;
+    ResetBoardScroll();
+
+    const qint32 n = m_oLinesOdds->Count();
+    if (n == 0) {
+        ShowNoLinesMessage();
+        return;
+    }
+    if (!m_state.bWagerOnBoard)
+        ShowLoadingMessage();
+    m_state.iLastGame = SetPageLinks(n);
+
+    // What every row of the page shares, worked out once.
+    LinesRowInputs in;
+    in.seasonChoice = choice;
+    in.period = qint16(m_state.iPeriod);
+    in.wagerDate = m_state.dWagerDate.date();
+    in.connection = m_context.connection;
+    in.applyVig = m_state.bApplyVig;
+    in.seasonBetStyle = m_state.sSeasonBetStyle;
+    in.allowLineChange = m_context.permissions && m_context.permissions(QStringLiteral("Modify Lines On-The-Fly"));
+    in.hasCustomBet = m_cboCustomBet->currentIndex() >= 0;
+    if (in.hasCustomBet)
+        in.customBetID = m_cboCustomBet->currentData().toInt();
+    in.overID = m_state.iOverID;
+    in.underID = m_state.iUnderID;
+
+    qint32 j = 0;
+    for (qint32 i = m_state.iFirstGame; i <= m_state.iLastGame; ++i) {
+        j = i - m_state.iFirstGame + 1;
+        Platform::XBLinesPick *row = LinesPick(j);
+        if (!row) {
+            row = newLinesRow(j);
+            placeTwips(row, 0, (j - 1) * m_state.iLinesRowHeight, m_innerWidth[0], m_state.iLinesRowHeight);
+        }
+        row->raise();
+        row->SetAmountsVisible(multiple);
+        CLineOdd *line = m_oLinesOdds->Item(QVariant(i));
+        if (!line)
+            continue; // a position the collection does not hold keeps the row as it was
+        in.pagePosition = j;
+        FillLinesRow(*row, [line](const QString &column) { return line->Text(column); }, in);
+        row->show();
+    }
+    if (j > 0)
+        m_state.iNextRow = j + 1;
+    m_chkTodaysGames->setVisible(multiple || choice == QLatin1String("Todays Games"));
+}
+
+void frmPicks::LoadOddsPage()
+{
+    m_state.iNextRow = 0;
+    m_state.iLinesRowHeight = kOddsRowPitch; // the scroll steps of the odds board
+    m_state.iBoard = 1;
+    ResetBoardScroll();
+
+    const qint32 n = m_oLinesOdds->Count();
+    if (n == 0) {
+        ShowNoLinesMessage();
+        return;
+    }
+    if (!m_state.bWagerOnBoard)
+        ShowLoadingMessage();
+    m_state.iLastGame = SetPageLinks(n);
+
+    qint32 j = 0;
+    for (qint32 i = m_state.iFirstGame; i <= m_state.iLastGame; ++i) {
+        j = i - m_state.iFirstGame + 1;
+        Platform::XBOddsPick *row = OddsPick(j);
+        if (!row) {
+            row = newOddsRow(j);
+            placeTwips(row, 10, 10 + (j - 1) * m_state.iOddsRowHeight, m_innerWidth[1], m_state.iOddsRowHeight);
+        }
+        row->raise();
+        CLineOdd *line = m_oLinesOdds->Item(QVariant(i));
+        if (!line)
+            continue;
+        FillOddsRow(*row, [line](const QString &column) { return line->Text(column); }, i);
+        row->show();
+    }
+    if (j > 0)
+        m_state.iNextRow = j + 1;
+}
+
+qint32 frmPicks::SetPageLinks(qint32 iCount)
+{
+    const int board = m_state.iBoard;
+    if (board != 0 && board != 1)
+        RuntimeError::Raise(RuntimeError::SubscriptOutOfRange, QStringLiteral("frmPicks"));
+    const PageLinks links = PageLinksOf(m_state.iFirstGame, m_state.iGamesPerPage, iCount);
+    bool *tags = m_pageTags[board];
+    tags[PagePrev] = links.prev;
+    tags[PagePrevOff] = links.prevOff;
+    tags[PageNext] = links.next;
+    tags[PageNextOff] = links.nextOff;
+    tags[PageCaption] = links.page;
+    if (links.page)
+        m_lblPage[board]->setText(links.caption);
+    return links.last;
+}
+
+QWidget *frmPicks::PageLinkWidget(int i, PageControl control) const
+{
+    switch (control) {
+    case PagePrev:
+        return m_hlPrev[i];
+    case PagePrevOff:
+        return m_lblPrev[i];
+    case PageNext:
+        return m_hlNext[i];
+    case PageNextOff:
+        return m_lblNext[i];
+    case PageCaption:
+    case PageControls:
+        break;
+    }
+    return m_lblPage[i];
+}
+
+void frmPicks::ShowPageLinks(bool bHideAll)
+{
+    if (bHideAll) {
+        for (int i = 0; i < 2; ++i) {
+            for (int c = 0; c < PageControls; ++c) {
+                PageLinkWidget(i, PageControl(c))->hide();
+                m_pageTags[i][c] = false;
+            }
+        }
+        return;
+    }
+    const int board = m_state.iBoard;
+    if (board != 0 && board != 1)
+        RuntimeError::Raise(RuntimeError::SubscriptOutOfRange, QStringLiteral("frmPicks"));
+    for (int c = 0; c < PageControls; ++c)
+        PageLinkWidget(board, PageControl(c))->setVisible(m_pageTags[board][c]);
+}
+
+void frmPicks::hlPrev_Click(int index)
+{
+    m_state.iFirstGame -= m_state.iGamesPerPage;
+    if (index == 0)
+        LoadLinesPage();
+    else if (index == 1)
+        LoadOddsPage();
+    // The wager's picks go back on the new page with the board's wager placing.
+}
+
+void frmPicks::hlNext_Click(int index)
+{
+    m_state.iFirstGame += m_state.iGamesPerPage;
+    if (index == 0)
+        LoadLinesPage();
+    else if (index == 1)
+        LoadOddsPage();
+}
+
+void frmPicks::vsrScroll_Change()
+{
+    vsrScroll_Scroll();
+    const int board = m_state.iBoard == 1 ? 1 : 0;
+    if (m_picInner[board]->isVisible())
+        m_picInner[board]->setFocus();
+}
+
+void frmPicks::vsrScroll_Scroll()
+{
+    const int board = m_state.iBoard == 1 ? 1 : 0;
+    m_innerTop[board] = -m_vsrScroll->Value();
+    placeInner(board);
+}
+
+void frmPicks::MWheel1_Rotate(int rotation)
+{
+    if (!m_vsrScroll->Visible())
+        return;
+    const int step = m_vsrScroll->SmallChange();
+    const int value = rotation < 0 ? m_vsrScroll->Value() + step : m_vsrScroll->Value() - step;
+    // The bar keeps its value within its range and tells of a real change only.
+    m_vsrScroll->SetValue(std::clamp(value, m_vsrScroll->Min(), std::max(m_vsrScroll->Min(), m_vsrScroll->Max())));
+}
+
+void frmPicks::fraLines_Click()
+{
+    HideCalendar();
+}
+
+void frmPicks::fraOdds_Click()
+{
+    HideCalendar();
 }
 
 // ---- The window as the handlers see it --------------------------------------------------------

@@ -52,6 +52,10 @@ namespace Corbalt::WagerBoard {
 
 class PicksCommandsStandIn;
 
+// Selects the entry of a list whose text is exactly `text`; false, changing nothing, when the
+// list holds none.
+bool SelectByText(QComboBox &combo, const QString &text);
+
 // What the wager entry screen gets from the program that opens it.
 struct PicksContext
 {
@@ -105,6 +109,37 @@ public:
     void HideBoardMessages();
     void ResetBoardScroll();
 
+    // The board a choice shows, with its column headers; the wheel follows the shown board.
+    void ShowLinesBoard();
+    void ShowOddsBoard();
+    // The wager and payout boxes with their labels (hidden for multiple straight wagers).
+    void ShowAmountControls(bool bShow);
+
+    // The pages of the boards: the current page's rows from oLinesOdds (lines or odds), the
+    // paging line and its links, and the scroll bar and wheel over the shown board.
+    void LoadLinesPage();
+    void LoadOddsPage();
+    // The page's last position for iCount loaded lines; writes the current board's paging tags
+    // and caption.
+    qint32 SetPageLinks(qint32 iCount);
+    void ShowPageLinks(bool bHideAll);
+    void hlPrev_Click(int index);
+    void hlNext_Click(int index);
+    void vsrScroll_Change();
+    void vsrScroll_Scroll();
+    // One wheel step over the board: negative (towards the user) moves down a row.
+    void MWheel1_Rotate(int rotation);
+    void fraLines_Click();
+    void fraOdds_Click();
+    // The paging controls of board i as the tags hold them.
+    enum PageControl { PagePrev, PagePrevOff, PageNext, PageNextOff, PageCaption, PageControls };
+    bool PageLinkTag(int i, PageControl control) const { return m_pageTags[i][control]; }
+    QWidget *PageLinkWidget(int i, PageControl control) const;
+    int LinesRowCount() const { return int(m_linesRows.size()); }
+    int OddsRowCount() const { return int(m_oddsRows.size()); }
+    CLinesOdds &oLinesOdds() { return *m_oLinesOdds; }
+    Controls::WinScroll &ScrollBar() { return *m_vsrScroll; }
+
     // The board's geometry in twips, as the procedures above leave it (element 0 lines, 1 odds).
     int PicOutterHeight(int i) const { return m_outerHeight[i]; }
     int PicOutterWidth(int i) const { return m_outerWidth[i]; }
@@ -154,6 +189,9 @@ private:
     void placeScrollBar();
     void showMessage(QLabel *const (&message)[2], bool disableFindTeam);
     void cboData_Click(int index);
+    Platform::XBLinesPick *newLinesRow(int index);
+    Platform::XBOddsPick *newOddsRow(int index);
+    void placeInner(int i);
 
     PicksContext m_context;
     PicksState m_state;
@@ -239,6 +277,7 @@ private:
     int m_scrollWidth = 235;
     int m_linksTop[2] = {0, 0};
     QRect m_messageTwips[2];
+    bool m_pageTags[2][PageControls] = {};
 };
 
 } // namespace Corbalt::WagerBoard

@@ -1,6 +1,7 @@
 // The windows of app/wagerboard and platform/pickcontrols: the wager entry screen as it opens,
-// with the lines board's no-schedule message, and on the odds board without odds; and each pick
-// control in a window of its own.
+// with the lines board's no-schedule message, on the odds board without odds, with a day's games
+// on the first of two lines pages and with the futures on the odds board; and each pick control
+// in a window of its own.
 
 #include "testing/gallery/Gallery.h"
 
@@ -9,6 +10,7 @@
 #include "platform/pickcontrols/XBLinesPick.h"
 #include "platform/pickcontrols/XBOddsPick.h"
 #include "platform/pickcontrols/XBWagrex.h"
+#include "testing/SmallBook.h"
 
 #include <QGroupBox>
 
@@ -58,6 +60,27 @@ std::unique_ptr<QWidget> gameRow(const QString &name, int height, const std::fun
     return ControlWindow(name, row, QSize(row->sizeHint().width() + 24, height));
 }
 
+// The board of a season on a day, read and shown as a page of board i.
+void showPage(WagerBoard::frmPicks &window, int season, const QDate &day, int i)
+{
+    window.State().iFirstGame = 1;
+    window.oLinesOdds().GetLinesOdds(season, day.toString(QStringLiteral("MM/dd/yyyy")), false, QDateTime(), 0, true,
+                                     true, 0, 0, false);
+    window.State().iBoard = i;
+    window.State().sSeasonBetStyle = i == 0 ? QStringLiteral("Point Spread & Money Line") : QStringLiteral("Future");
+    window.HideBoardMessages();
+    if (i == 0)
+        window.ShowLinesBoard();
+    else
+        window.ShowOddsBoard();
+    if (i == 0)
+        window.LoadLinesPage();
+    else
+        window.LoadOddsPage();
+    window.HideBoardMessages();
+    window.ShowPageLinks(false);
+}
+
 } // namespace
 
 void AddWagerBoardEntries(Table &table)
@@ -79,6 +102,44 @@ void AddWagerBoardEntries(Table &table)
         window->State().iBoard = 1;
         window->SetColumnHeaders(2);
         window->ShowNoLinesMessage();
+        return window;
+    });
+
+    // A day of 40 games in a season of its own: the first of two pages, "<-- Prev" grey.
+    table.Add(QStringLiteral("frmPicks-LinesPage"), [](Demo &demo) {
+        Testing::SmallBook &book = demo.book();
+        const int season = book.Season().Year(2030).Add();
+        for (int g = 1; g <= 40; ++g) {
+            const int game = book.Game()
+                                 .Season(season)
+                                 .Teams(QStringLiteral("Visitors %1").arg(g), QStringLiteral("Hosts %1").arg(g))
+                                 .At(QStringLiteral("7:05 PM"))
+                                 .On(book.Day())
+                                 .Add();
+            book.Line()
+                .Game(game)
+                .Rotation(QString::number(300 + 2 * g - 1), QString::number(300 + 2 * g))
+                .Spread(QStringLiteral("-2.5"))
+                .MoneyLines(QStringLiteral("+115"), QStringLiteral("-135"))
+                .Total(QStringLiteral("8.5"))
+                .Add();
+        }
+        auto window = picks(demo);
+        showPage(*window, season, book.Day(), 0);
+        return window;
+    });
+    // The futures of the demo book on the odds board.
+    table.Add(QStringLiteral("frmPicks-OddsPage"), [](Demo &demo) {
+        Testing::SmallBook &book = demo.book();
+        const int season = book.Season().Futures().Year(2031).Add();
+        const char *teams[] = {"Houston Texans", "Seattle Seahawks", "Detroit Lions", "Baltimore Ravens",
+                               "Philadelphia Eagles"};
+        int odds = 4;
+        for (const char *team : teams)
+            book.Game().Season(season).Proposition(book.Team().Name(QLatin1String(team)).Add(),
+                                                   QStringLiteral("%1/1").arg(odds++)).On(QDate(2031, 2, 2)).Add();
+        auto window = picks(demo);
+        showPage(*window, season, QDate(2031, 2, 2), 1);
         return window;
     });
 
