@@ -4,6 +4,7 @@
 #include "app/players/frmPlayers.h"
 #include "common/PromptService.h"
 #include "platform/grid/DataGrid.h"
+#include "platform/grid/GridExport.h"
 #include "platform/recordset/Command.h"
 #include "testing/DbFixture.h"
 #include "testing/PromptRecorder.h"
@@ -12,6 +13,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
@@ -23,7 +26,7 @@ using Players::frmPlayers;
 
 namespace {
 
-constexpr int kAliasColumn = 2, kFirstNameColumn = 3, kLastNameColumn = 4;
+constexpr int kAliasColumn = 2, kFirstNameColumn = 3, kLastNameColumn = 4, kPhoneColumn = 6;
 
 class PlayerListTest : public BackendTest
 {
@@ -227,6 +230,49 @@ TEST_P(PlayerListTest, WagersNeedTheDeleteWagersRight)
     EXPECT_EQ(prompts.last().text, "Are you sure you want to delete all the wagers for this player?");
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM Wager WHERE PlayerID = ?", {smith}), 0);
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM Player WHERE PlayerID = ?", {smith}), 1);
+}
+
+TEST_P(PlayerListTest, ExportsTheShownRowsAsTheyRead)
+{
+    book().Player().Alias("Smith, J").Name("John", "Smith").Phone("555-1").Notes("Pays \"late\"\non Fridays").Add();
+    book().Player().Alias("<b>Bold</b>").Name("Bo", "Tab\tby").Phone("555-2").Add();
+    book().Player().Alias("Zed").Name("Zed", "Filtered").Phone("777").Add();
+    auto window = openList();
+    // The rows shown, in their order: Zed filtered out, then descending by alias.
+    typeFilter(*window, kPhoneColumn, "555");
+    window->HeadClick(kAliasColumn);
+    window->HeadClick(kAliasColumn);
+    ASSERT_EQ(window->grdSearch()->RowCount(), 2);
+
+    QTemporaryDir dir;
+    const auto readBack = [&dir](const QString &name) {
+        QFile file(dir.filePath(name));
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        return QString::fromUtf8(file.readAll());
+    };
+    Platform::ExportGrid(*window->grdSearch(), dir.filePath("p.csv"), Platform::GridExportFormat::CommaDelimited);
+    const QStringList csv = readBack("p.csv").split("\r\n");
+    EXPECT_EQ(csv.at(0), "Alias,First Name,Last Name,Email,Phone,Fax,Notes");
+    EXPECT_EQ(csv.at(1), "\"Smith, J\",John,Smith,,555-1,,\"Pays \"\"late\"\"\non Fridays\"");
+    EXPECT_EQ(csv.at(2), "<b>Bold</b>,Bo,Tab\tby,,555-2,,");
+    EXPECT_EQ(csv.size(), 4); // the headings, two rows and the last line's end
+
+    Platform::ExportGrid(*window->grdSearch(), dir.filePath("p.txt"), Platform::GridExportFormat::TabDelimited);
+    const QStringList tab = readBack("p.txt").split("\r\n");
+    EXPECT_EQ(tab.at(1), "Smith, J\tJohn\tSmith\t\t555-1\t\tPays \"late\" on Fridays");
+    EXPECT_EQ(tab.at(2), "<b>Bold</b>\tBo\tTab by\t\t555-2\t\t");
+
+    Platform::ExportGrid(*window->grdSearch(), dir.filePath("p.htm"), Platform::GridExportFormat::Html);
+    const QString html = readBack("p.htm");
+    EXPECT_TRUE(html.contains("<tr><th>Alias</th><th>First Name</th>"));
+    EXPECT_TRUE(html.contains("<td>&lt;b&gt;Bold&lt;/b&gt;</td>"));
+    EXPECT_FALSE(html.contains("<b>"));
+    EXPECT_TRUE(html.contains("<td>Pays &quot;late&quot;<br>on Fridays</td>"));
+
+    // A folder that is not there: an error, no file.
+    EXPECT_THROW(Platform::ExportGrid(*window->grdSearch(), dir.filePath("none/p.csv"),
+                                      Platform::GridExportFormat::CommaDelimited),
+                 CorbaltError);
 }
 
 } // namespace
