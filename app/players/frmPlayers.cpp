@@ -38,22 +38,6 @@ bool inactivePlayer(const Platform::GridRow &row)
     return Variant::TrimmedText(row.Value(QStringLiteral("Active"))) == QLatin1String("No");
 }
 
-// An inactive player's row stays red while it is current or selected.
-class PlayerRowDelegate final : public Platform::GridDelegate
-{
-public:
-    using GridDelegate::GridDelegate;
-
-protected:
-    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
-    {
-        GridDelegate::initStyleOption(option, index);
-        const QVariant fore = index.data(Qt::ForegroundRole);
-        if (fore.isValid())
-            option->palette.setBrush(QPalette::HighlightedText, fore.value<QBrush>());
-    }
-};
-
 Platform::GridColumn playerColumn(const QString &field, int widthTwips, bool hidden = false)
 {
     Platform::GridColumn c;
@@ -127,7 +111,7 @@ frmPlayers::frmPlayers(const Platform::Connection &connection, QWidget *parent)
     auto *bodyLayout = new QVBoxLayout(body);
     m_grdSearch = new Platform::DataGrid(body);
     m_grdSearch->setObjectName(QStringLiteral("grdSearch"));
-    m_grdSearch->view()->setItemDelegate(new PlayerRowDelegate(m_grdSearch));
+    m_grdSearch->view()->setItemDelegate(new Platform::RowColourDelegate(m_grdSearch));
     m_grdSearch->SetFilterBarVisible(true);
     m_grdSearch->SetKeyColumn(QStringLiteral("PlayerID"));
     m_grdSearch->SetMultiSelect(true);
