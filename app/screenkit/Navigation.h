@@ -41,6 +41,9 @@ public:
         CustomBets,
         DatabaseMaintenance,
         WagerSearch,
+        // Set up with the dynamic property "playerID" (qint32): that player's payments, 0 every
+        // player's.
+        PaymentHistory,
     };
     virtual bool CanShowScreen(Screen) const { return false; }
     // What one screen hands another it opens: the player of the payouts screen, the date and

@@ -5,7 +5,9 @@
 #include "app/shell/HelpContext.h"
 #include "app/shell/QtNavigation.h"
 #include "app/shell/frmDBMaint.h"
+#include "app/shell/frmAbout.h"
 #include "app/shell/frmManager.h"
+#include "app/players/frmPlayers.h"
 #include "app/wagerboard/frmPicks.h"
 
 #include <memory>
@@ -22,6 +24,19 @@ void RegisterProgramScreens(QtNavigation &navigation, Application &application)
     });
     navigation.RegisterScreen(Screen::ManagerSettings, [&application]() -> QWidget * {
         return frmManager::Show(application);
+    });
+    navigation.RegisterScreen(Screen::Players, [&application, &navigation]() -> QWidget * {
+        auto *window = new Players::frmPlayers(application.oCorbalt().ActiveConnection());
+        window->SetOnAbout([&application, window] {
+            frmAbout about(AboutInfoOf(application), window);
+            about.exec();
+        });
+        window->SetOnHelp([](int contextID) { ShowHelp(contextID); });
+        window->SetOnRecordsDeleted([&application] { application.bRecordsDeleted = true; });
+        window->SetPermissions(application.UserPermissions());
+        window->SetNavigation(&navigation);
+        window->LoadGrid();
+        return window;
     });
     navigation.RegisterScreen(Screen::Picks, [&application, &navigation]() -> QWidget * {
         WagerBoard::PicksContext context = PicksContextOf(application, navigation);

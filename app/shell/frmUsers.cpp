@@ -37,23 +37,6 @@ namespace {
 
 const QColor kInactiveRed(255, 0, 0);
 
-// An inactive row stays red when it is the current or a selected row: the row's text colour
-// is also its highlighted text colour.
-class InactiveRowDelegate final : public Platform::GridDelegate
-{
-public:
-    using GridDelegate::GridDelegate;
-
-protected:
-    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
-    {
-        GridDelegate::initStyleOption(option, index);
-        const QVariant fore = index.data(Qt::ForegroundRole);
-        if (fore.isValid())
-            option->palette.setBrush(QPalette::HighlightedText, fore.value<QBrush>());
-    }
-};
-
 Platform::GridRowColours inactiveInRed(const Platform::GridRow &row)
 {
     if (Variant::TrimmedText(row.Value(QStringLiteral("Active"))) == QLatin1String("No"))
@@ -90,7 +73,7 @@ Platform::DataGrid *makeSecurityGrid(const QString &name, QWidget *parent)
 {
     auto *grid = new Platform::DataGrid(parent);
     grid->setObjectName(name);
-    grid->view()->setItemDelegate(new InactiveRowDelegate(grid));
+    grid->view()->setItemDelegate(new Platform::RowColourDelegate(grid));
     grid->SetFilterBarVisible(true);
     grid->view()->horizontalHeader()->setSectionsClickable(true);
     return grid;

@@ -119,4 +119,12 @@ void GridDelegate::commitAndClose()
     emit closeEditor(editor);
 }
 
+void RowColourDelegate::initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const
+{
+    GridDelegate::initStyleOption(option, index);
+    const QVariant fore = index.data(Qt::ForegroundRole);
+    if (fore.isValid())
+        option->palette.setBrush(QPalette::HighlightedText, fore.value<QBrush>());
+}
+
 } // namespace Corbalt::Platform

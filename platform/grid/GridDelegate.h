@@ -21,4 +21,16 @@ private slots:
     void commitAndClose();
 };
 
+// A row coloured by the layout's colour rule keeps its text colour while it is the current or a
+// selected row (an inactive row stays red).
+class RowColourDelegate final : public GridDelegate
+{
+    Q_OBJECT
+public:
+    using GridDelegate::GridDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override;
+};
+
 } // namespace Corbalt::Platform

@@ -249,6 +249,7 @@ int main(int argc, char *argv[])
     Gallery::AddWagerCommandsEntries(table);
     Gallery::AddLoaderEntries(table);
     Gallery::AddWagerBoardEntries(table);
+    Gallery::AddPlayersEntries(table);
 
     QTemporaryDir tree;
     GalleryPrompts prompts;

@@ -1,0 +1,280 @@
+// The player list: its rows and colours, the filter row, heading sorts and the deletes, on both
+// back-ends.
+
+#include "app/players/frmPlayers.h"
+#include "common/PromptService.h"
+#include "platform/grid/DataGrid.h"
+#include "platform/grid/GridExport.h"
+#include "platform/recordset/Command.h"
+#include "testing/DbFixture.h"
+#include "testing/PromptRecorder.h"
+#include "testing/SmallBook.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+#include <QToolButton>
+
+using namespace Corbalt;
+using namespace Corbalt::Testing;
+using Players::frmPlayers;
+
+namespace {
+
+constexpr int kAliasColumn = 2, kFirstNameColumn = 3, kLastNameColumn = 4, kPhoneColumn = 6;
+
+class PlayerListTest : public BackendTest
+{
+protected:
+    int scalar(const QString &sql, const QVariantList &values = {})
+    {
+        return Platform::Command(db()).ExecuteScalar(sql, values).toInt();
+    }
+    std::unique_ptr<frmPlayers> openList()
+    {
+        auto window = std::make_unique<frmPlayers>(db());
+        window->SetOnRecordsDeleted([this] { ++deletes; });
+        window->SetPermissions([this](const QString &functions) { return rights.contains(functions); });
+        window->LoadGrid();
+        window->show();
+        return window;
+    }
+    static QStringList aliases(const frmPlayers &window)
+    {
+        QStringList texts;
+        const Platform::DataGrid *grid = window.grdSearch();
+        for (int row = 0; row < grid->RowCount(); ++row)
+            texts << grid->model()->index(row, kAliasColumn).data().toString();
+        return texts;
+    }
+    static void typeFilter(frmPlayers &window, int column, const QString &text)
+    {
+        auto *cell = window.grdSearch()->findChild<QLineEdit *>(QStringLiteral("filter%1").arg(column));
+        ASSERT_NE(cell, nullptr);
+        cell->clear();
+        QTest::keyClicks(cell, text);
+    }
+    void threePlayers()
+    {
+        smith = book().Player().Alias("Smith, J").Name("John", "Smith").Add();
+        obrien = book().Player().Alias("Paddy").Name("Patrick", "O'Brien").Inactive().Add();
+        book().Player().Alias("Annie").Name("Ann", "Smithers").Add();
+    }
+
+    PromptRecorder prompts;
+    QStringList rights{QStringLiteral("Delete Wagers")};
+    int deletes = 0;
+    int smith = 0, obrien = 0;
+};
+
+TEST_P(PlayerListTest, ListsEveryPlayerByAliasWithInactiveInRed)
+{
+    threePlayers();
+    auto window = openList();
+    const Platform::DataGrid *grid = window->grdSearch();
+    EXPECT_EQ(aliases(*window), (QStringList{"Annie", "Paddy", "Smith, J"}));
+    EXPECT_FALSE(grid->ColumnVisible(0));
+    EXPECT_FALSE(grid->ColumnVisible(1));
+    EXPECT_EQ(grid->ColumnCaption(kFirstNameColumn), "First Name");
+    EXPECT_EQ(grid->model()->index(1, kAliasColumn).data(Qt::ForegroundRole).value<QBrush>().color(),
+              QColor(255, 0, 0));
+    EXPECT_EQ(grid->model()->index(0, kAliasColumn).data(Qt::ForegroundRole).value<QBrush>().color(),
+              QColor(Qt::black));
+    EXPECT_EQ(window->PanelText("PlayerCount"), "Total Players: 3");
+    EXPECT_EQ(window->PanelText("Prompt"), "Add or edit a player.");
+    EXPECT_TRUE(window->ToolButton("Delete")->isEnabled());
+    EXPECT_FALSE(window->lblNoPlayers()->isVisible());
+}
+
+TEST_P(PlayerListTest, NoPlayersSaysSoAndDeleteIsOff)
+{
+    auto window = openList();
+    EXPECT_TRUE(window->lblNoPlayers()->isVisible());
+    EXPECT_FALSE(window->grdSearch()->isVisible());
+    EXPECT_FALSE(window->ToolButton("Delete")->isEnabled());
+    EXPECT_FALSE(window->ToolButton("Edit")->isEnabled());
+    EXPECT_EQ(window->PanelText("Prompt"), "Add new a player by clicking on the 'Add' button on the toolbar.");
+    EXPECT_EQ(window->PanelText("PlayerCount"), "Total Players: 0");
+    // Ctrl+D does nothing while its button is off.
+    QTest::keyClick(window.get(), Qt::Key_D, Qt::ControlModifier);
+    EXPECT_TRUE(prompts.empty());
+}
+
+TEST_P(PlayerListTest, FilterCellsMatchBeginningsJoinedWithAnd)
+{
+    threePlayers();
+    auto window = openList();
+    typeFilter(*window, kLastNameColumn, "o'b");
+    EXPECT_EQ(aliases(*window), QStringList{"Paddy"});
+    typeFilter(*window, kLastNameColumn, "Smith");
+    EXPECT_EQ(aliases(*window), (QStringList{"Annie", "Smith, J"}));
+    typeFilter(*window, kFirstNameColumn, "J");
+    EXPECT_EQ(aliases(*window), QStringList{"Smith, J"});
+    EXPECT_EQ(window->PanelText("PlayerCount"), "Total Players: 1");
+    // No match: every player again, the text kept.
+    typeFilter(*window, kFirstNameColumn, "Zed");
+    EXPECT_EQ(window->grdSearch()->RowCount(), 3);
+    EXPECT_EQ(window->grdSearch()->FilterText(kFirstNameColumn), "Zed");
+    EXPECT_TRUE(prompts.empty());
+}
+
+TEST_P(PlayerListTest, LettersInTheNumberColumnAreRefusedAndClearTheFilters)
+{
+    threePlayers();
+    auto window = openList();
+    typeFilter(*window, kAliasColumn, "S");
+    ASSERT_EQ(window->grdSearch()->RowCount(), 1);
+    window->grdSearch()->SetFilterText(0, "1 OR 1=1");
+    window->FilterChange();
+    ASSERT_EQ(prompts.prompts().size(), 1);
+    EXPECT_EQ(prompts.last().text, "Filter not supported at this time.");
+    EXPECT_EQ(prompts.last().title, "Unsupported Function");
+    EXPECT_EQ(window->grdSearch()->RowCount(), 3);
+    EXPECT_EQ(window->grdSearch()->FilterText(kAliasColumn), QString());
+    // A whole number is taken.
+    window->grdSearch()->SetFilterText(0, QString::number(smith));
+    window->FilterChange();
+    EXPECT_EQ(aliases(*window), QStringList{"Smith, J"});
+}
+
+TEST_P(PlayerListTest, HeadingClicksTurnOnThePreviousSortText)
+{
+    threePlayers();
+    auto window = openList();
+    window->HeadClick(kAliasColumn);
+    EXPECT_EQ(window->Player().rstData().Sort(), "[Alias] Asc");
+    EXPECT_EQ(aliases(*window), (QStringList{"Annie", "Paddy", "Smith, J"}));
+    // After an ascending sort, another column sorts descending.
+    window->HeadClick(kLastNameColumn);
+    EXPECT_EQ(window->Player().rstData().Sort(), "[Last Name] Desc");
+    EXPECT_EQ(aliases(*window), (QStringList{"Annie", "Smith, J", "Paddy"}));
+}
+
+TEST_P(PlayerListTest, DeletingAPlayerTakesHisWagersPicksAndPaymentsAndKeepsTheFilter)
+{
+    threePlayers();
+    const int game = book().Game().Teams("Dallas", "Miami").Add();
+    book().Line().Game(game).Spread("-3.5").Add();
+    book().Wager().Player(smith).Amount("110").Pick(game).Spread(Side::Away).Add();
+    book().Wager().Player(obrien).Amount("55").Pick(game).Spread(Side::Home).Add();
+    Platform::Command(db()).Execute(
+        "INSERT INTO PaymentHistory (PlayerID, Recipient, PaymentAmt) VALUES (?, 'Player', 10)", QVariantList{smith});
+    ASSERT_EQ(scalar("SELECT COUNT(*) FROM Picks"), 2);
+    auto window = openList();
+    typeFilter(*window, kLastNameColumn, "Smith");
+    window->HeadClick(kAliasColumn);
+    window->HeadClick(kAliasColumn);
+    window->grdSearch()->SetBookmark(1); // "Smith, J" first in descending order
+    ASSERT_EQ(window->CurrentPlayerID(), smith);
+
+    prompts.Answer(MsgBox::Yes);
+    window->DeleteSelectedPlayer();
+    EXPECT_EQ(prompts.last().text, "Are you sure you want to delete this player?\r\n\r\n"
+                                   "Note: This will also delete all wagers made by this player.");
+    EXPECT_EQ(prompts.last().title, "Warning");
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM Player WHERE PlayerID = ?", {smith}), 0);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM Wager WHERE PlayerID = ?", {smith}), 0);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM PaymentHistory WHERE PlayerID = ?", {smith}), 0);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM Picks"), 1);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM Wager WHERE PlayerID = ?", {obrien}), 1);
+    EXPECT_EQ(deletes, 1);
+    // The list kept its filter and order.
+    EXPECT_EQ(aliases(*window), QStringList{"Annie"});
+    EXPECT_EQ(window->Player().rstData().Sort(), "[Alias] Desc");
+}
+
+TEST_P(PlayerListTest, NoOnTheQuestionDeletesNothing)
+{
+    threePlayers();
+    auto window = openList();
+    prompts.Answer(MsgBox::No);
+    window->DeleteSelectedPlayer();
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM Player"), 3);
+    EXPECT_EQ(deletes, 0);
+}
+
+TEST_P(PlayerListTest, WagersNeedTheDeleteWagersRight)
+{
+    threePlayers();
+    const int game = book().Game().Teams("Dallas", "Miami").Add();
+    book().Line().Game(game).Spread("-3.5").Add();
+    book().Wager().Player(smith).Amount("110").Pick(game).Spread(Side::Away).Add();
+    rights.clear();
+    auto window = openList();
+    window->ShowPlayer(smith);
+    ASSERT_EQ(window->CurrentPlayerID(), smith);
+    prompts.Answer(MsgBox::Yes);
+    window->DeleteSelectedPlayerWagers();
+    EXPECT_EQ(prompts.last().title, "Access Denied");
+    prompts.Answer(MsgBox::Yes);
+    window->DeleteSelectedPlayer();
+    EXPECT_EQ(prompts.last().title, "Access Denied");
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM Wager WHERE PlayerID = ?", {smith}), 1);
+    EXPECT_EQ(deletes, 0);
+    // A player without wagers needs no such right.
+    window->ShowPlayer(obrien);
+    prompts.Answer(MsgBox::Yes);
+    window->DeleteSelectedPlayer();
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM Player WHERE PlayerID = ?", {obrien}), 0);
+
+    // With the right, the wagers go and the player stays.
+    rights << QStringLiteral("Delete Wagers");
+    window->ShowPlayer(smith);
+    prompts.Answer(MsgBox::Yes);
+    window->DeleteSelectedPlayerWagers();
+    EXPECT_EQ(prompts.last().text, "Are you sure you want to delete all the wagers for this player?");
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM Wager WHERE PlayerID = ?", {smith}), 0);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM Player WHERE PlayerID = ?", {smith}), 1);
+}
+
+TEST_P(PlayerListTest, ExportsTheShownRowsAsTheyRead)
+{
+    book().Player().Alias("Smith, J").Name("John", "Smith").Phone("555-1").Notes("Pays \"late\"\non Fridays").Add();
+    book().Player().Alias("<b>Bold</b>").Name("Bo", "Tab\tby").Phone("555-2").Add();
+    book().Player().Alias("Zed").Name("Zed", "Filtered").Phone("777").Add();
+    auto window = openList();
+    // The rows shown, in their order: Zed filtered out, then descending by alias.
+    typeFilter(*window, kPhoneColumn, "555");
+    window->HeadClick(kAliasColumn);
+    window->HeadClick(kAliasColumn);
+    ASSERT_EQ(window->grdSearch()->RowCount(), 2);
+
+    QTemporaryDir dir;
+    const auto readBack = [&dir](const QString &name) {
+        QFile file(dir.filePath(name));
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        return QString::fromUtf8(file.readAll());
+    };
+    Platform::ExportGrid(*window->grdSearch(), dir.filePath("p.csv"), Platform::GridExportFormat::CommaDelimited);
+    const QStringList csv = readBack("p.csv").split("\r\n");
+    EXPECT_EQ(csv.at(0), "Alias,First Name,Last Name,Email,Phone,Fax,Notes");
+    EXPECT_EQ(csv.at(1), "\"Smith, J\",John,Smith,,555-1,,\"Pays \"\"late\"\"\non Fridays\"");
+    EXPECT_EQ(csv.at(2), "<b>Bold</b>,Bo,Tab\tby,,555-2,,");
+    EXPECT_EQ(csv.size(), 4); // the headings, two rows and the last line's end
+
+    Platform::ExportGrid(*window->grdSearch(), dir.filePath("p.txt"), Platform::GridExportFormat::TabDelimited);
+    const QStringList tab = readBack("p.txt").split("\r\n");
+    EXPECT_EQ(tab.at(1), "Smith, J\tJohn\tSmith\t\t555-1\t\tPays \"late\" on Fridays");
+    EXPECT_EQ(tab.at(2), "<b>Bold</b>\tBo\tTab by\t\t555-2\t\t");
+
+    Platform::ExportGrid(*window->grdSearch(), dir.filePath("p.htm"), Platform::GridExportFormat::Html);
+    const QString html = readBack("p.htm");
+    EXPECT_TRUE(html.contains("<tr><th>Alias</th><th>First Name</th>"));
+    EXPECT_TRUE(html.contains("<td>&lt;b&gt;Bold&lt;/b&gt;</td>"));
+    EXPECT_FALSE(html.contains("<b>"));
+    EXPECT_TRUE(html.contains("<td>Pays &quot;late&quot;<br>on Fridays</td>"));
+
+    // A folder that is not there: an error, no file.
+    EXPECT_THROW(Platform::ExportGrid(*window->grdSearch(), dir.filePath("none/p.csv"),
+                                      Platform::GridExportFormat::CommaDelimited),
+                 CorbaltError);
+}
+
+} // namespace
+
+CORBALT_INSTANTIATE_BACKENDS(PlayerListTest);

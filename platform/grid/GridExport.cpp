@@ -1,0 +1,95 @@
+#include "platform/grid/GridExport.h"
+
+#include "common/CorbaltError.h"
+#include "platform/grid/DataGrid.h"
+
+#include <QAbstractItemModel>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QStringList>
+
+namespace Corbalt::Platform {
+
+namespace {
+
+// The file could not be written (the platform's path/file access error).
+constexpr std::uint32_t kExportFileError = 75;
+
+QString csvField(const QString &text)
+{
+    if (!text.contains(QLatin1Char(',')) && !text.contains(QLatin1Char('"')) && !text.contains(QLatin1Char('\n')) &&
+        !text.contains(QLatin1Char('\r')))
+        return text;
+    QString quoted = text;
+    quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + quoted + QLatin1Char('"');
+}
+
+QString tabField(const QString &text)
+{
+    static const QRegularExpression breaks(QStringLiteral("\r\n|[\t\r\n]"));
+    QString flat = text;
+    return flat.replace(breaks, QStringLiteral(" "));
+}
+
+QString htmlCell(const QString &tag, const QString &text)
+{
+    QString escaped = text.toHtmlEscaped();
+    escaped.replace(QStringLiteral("\r\n"), QStringLiteral("<br>")).replace(QLatin1Char('\n'), QStringLiteral("<br>"));
+    return QLatin1Char('<') + tag + QLatin1Char('>') + escaped + QStringLiteral("</") + tag + QLatin1Char('>');
+}
+
+} // namespace
+
+QString GridExportText(const DataGrid &grid, GridExportFormat format)
+{
+    QList<int> columns;
+    for (int c = 0; c < grid.ColumnCount(); ++c) {
+        if (grid.ColumnVisible(c))
+            columns << c;
+    }
+    const QAbstractItemModel *model = grid.view()->model();
+    QList<QStringList> lines;
+    QStringList headings;
+    for (int c : columns)
+        headings << grid.ColumnCaption(c);
+    lines << headings;
+    for (int row = 0; row < grid.RowCount(); ++row) {
+        QStringList cells;
+        for (int c : columns)
+            cells << model->index(row, c).data(Qt::DisplayRole).toString();
+        lines << cells;
+    }
+
+    QString text;
+    if (format == GridExportFormat::Html) {
+        text = QStringLiteral("<!DOCTYPE html>\n<html>\n<head><meta charset=\"utf-8\"></head>\n<body>\n<table border=\"1\">\n");
+        for (int i = 0; i < lines.size(); ++i) {
+            text += QStringLiteral("<tr>");
+            for (const QString &cell : lines.at(i))
+                text += htmlCell(i == 0 ? QStringLiteral("th") : QStringLiteral("td"), cell);
+            text += QStringLiteral("</tr>\n");
+        }
+        text += QStringLiteral("</table>\n</body>\n</html>\n");
+        return text;
+    }
+    const bool comma = format == GridExportFormat::CommaDelimited;
+    for (const QStringList &cells : lines) {
+        QStringList fields;
+        for (const QString &cell : cells)
+            fields << (comma ? csvField(cell) : tabField(cell));
+        text += fields.join(comma ? QStringLiteral(",") : QStringLiteral("\t")) + QStringLiteral("\r\n");
+    }
+    return text;
+}
+
+void ExportGrid(const DataGrid &grid, const QString &path, GridExportFormat format)
+{
+    const QByteArray bytes = GridExportText(grid, format).toUtf8();
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        throw CorbaltError(kExportFileError, QStringLiteral("Export Grid"),
+                           QStringLiteral("The file %1 could not be written: %2").arg(path, file.errorString()));
+}
+
+} // namespace Corbalt::Platform

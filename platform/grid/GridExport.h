@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+
+namespace Corbalt::Platform {
+
+class DataGrid;
+
+// The grid's rows as a file: the rows shown (after filter and sort), its shown columns, each
+// cell's displayed text, the headings first.
+enum class GridExportFormat { Html, TabDelimited, CommaDelimited };
+
+// Comma-delimited: a field holding a comma, a quote or a line break is quoted, its quotes
+// doubled. Tab-delimited: a tab or line break inside a field becomes one blank. HTML: a table,
+// every text escaped.
+QString GridExportText(const DataGrid &grid, GridExportFormat format);
+
+// Writes GridExportText to the file whole or not at all (the old file stays on a failure).
+// Throws CorbaltError (source "Export Grid") when the file cannot be written.
+void ExportGrid(const DataGrid &grid, const QString &path, GridExportFormat format);
+
+} // namespace Corbalt::Platform
