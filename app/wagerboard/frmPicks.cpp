@@ -962,6 +962,19 @@ void frmPicks::ShowAmountControls(bool bShow)
 
 // ---- Pages ------------------------------------------------------------------------------------
 
+// The start both boards' pages share: the message for no lines, else the paging line.
+bool frmPicks::StartPage(qint32 count)
+{
+    if (count == 0) {
+        ShowNoLinesMessage();
+        return false;
+    }
+    if (!m_state.bWagerOnBoard)
+        ShowLoadingMessage();
+    m_state.iLastGame = SetPageLinks(count);
+    return true;
+}
+
 void frmPicks::LoadLinesPage()
 {
     m_state.iNextRow = 0;
@@ -973,13 +986,8 @@ void frmPicks::LoadLinesPage()
     ResetBoardScroll();
 
     const qint32 n = m_oLinesOdds->Count();
-    if (n == 0) {
-        ShowNoLinesMessage();
+    if (!StartPage(n))
         return;
-    }
-    if (!m_state.bWagerOnBoard)
-        ShowLoadingMessage();
-    m_state.iLastGame = SetPageLinks(n);
 
     // What every row of the page shares, worked out once.
     LinesRowInputs in;
@@ -1026,13 +1034,8 @@ void frmPicks::LoadOddsPage()
     ResetBoardScroll();
 
     const qint32 n = m_oLinesOdds->Count();
-    if (n == 0) {
-        ShowNoLinesMessage();
+    if (!StartPage(n))
         return;
-    }
-    if (!m_state.bWagerOnBoard)
-        ShowLoadingMessage();
-    m_state.iLastGame = SetPageLinks(n);
 
     qint32 j = 0;
     for (qint32 i = m_state.iFirstGame; i <= m_state.iLastGame; ++i) {

@@ -119,6 +119,7 @@ public:
     // paging line and its links, and the scroll bar and wheel over the shown board.
     void LoadLinesPage();
     void LoadOddsPage();
+    bool StartPage(qint32 count);
     // The page's last position for iCount loaded lines; writes the current board's paging tags
     // and caption.
     qint32 SetPageLinks(qint32 iCount);
