@@ -1,5 +1,6 @@
 #include "app/shell/frmDBMaint.h"
 
+#include "app/screenkit/ScopedGuards.h"
 #include "app/screenkit/ScreenHelpers.h"
 #include "app/screenkit/WindowSize.h"
 #include "app/shell/Application.h"
@@ -25,6 +26,7 @@ namespace Corbalt::Shell {
 using Backup::kNoDatabaseFiles;
 using Backup::kRestorePointNotFound;
 using Backup::RestorePoint;
+using ScreenKit::BusyCursor;
 using ScreenKit::kCrLf;
 using ScreenKit::ShowError;
 namespace RestorePointNames = Backup::RestorePointNames;
@@ -35,23 +37,6 @@ const QString kTitle = QStringLiteral("Corbalt");
 const QString kNotSelected = QStringLiteral("A restore point hasn't been selected.");
 const QString kFolderGone = QStringLiteral("Could not find folder for this restore point. It may have already been "
                                            "deleted.");
-
-// The hourglass while a step runs; it goes before any message box.
-class BusyCursor
-{
-public:
-    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyCursor() { release(); }
-    void release()
-    {
-        if (m_on)
-            QApplication::restoreOverrideCursor();
-        m_on = false;
-    }
-
-private:
-    bool m_on = true;
-};
 
 QLineEdit *displayField(const QString &name, QWidget *parent)
 {
