@@ -1,5 +1,9 @@
 #include "app/players/frmPlayers.h"
 
+#include "app/players/PlayerRights.h"
+#include "app/players/frmPlayerMaint.h"
+#include "app/screenkit/ScopedGuards.h"
+
 #include "app/screenkit/Icons.h"
 #include "app/screenkit/KeyedStatusBar.h"
 #include "app/screenkit/RecordScreen.h"
@@ -11,10 +15,14 @@
 #include "common/Variant.h"
 #include "platform/grid/DataGrid.h"
 #include "platform/grid/GridDelegate.h"
+#include "platform/grid/GridExport.h"
 #include "platform/grid/GridFilter.h"
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QPrinter>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -98,14 +106,14 @@ frmPlayers::frmPlayers(const Platform::Connection &connection, QWidget *parent)
     addToolButton(QStringLiteral("Payments"), QStringLiteral("Payment History"), QStringLiteral("payouts"));
     addToolButton(QStringLiteral("Print"), QStringLiteral("Print players (Ctrl+P)"), QStringLiteral("print"));
     addToolButton(QStringLiteral("Preview"), QStringLiteral("Print preview (Ctrl+V)"), QStringLiteral("reports"));
+    addToolButton(QStringLiteral("Export"), QStringLiteral("Export the players shown to a file"),
+                  QStringLiteral("save"));
     addToolButton(QStringLiteral("About"), QStringLiteral("About Corbalt"), QStringLiteral("about"));
     addToolButton(QStringLiteral("Help"), QStringLiteral("Help (Ctrl+H)"), QStringLiteral("help"));
     addToolButton(QStringLiteral("Exit"), QStringLiteral("Exit (Ctrl+Q)"), QStringLiteral("exit"));
-    // Until their windows exist here.
-    ToolButton(QStringLiteral("New"))->setEnabled(false);
+    // Until the payment history screen is registered.
     ToolButton(QStringLiteral("Payments"))->setEnabled(false);
-    ToolButton(QStringLiteral("Print"))->setEnabled(false);
-    ToolButton(QStringLiteral("Preview"))->setEnabled(false);
+    m_editor = [](frmPlayers &list, qint32 playerID) { list.OpenPlayerMaint(playerID); };
 
     auto *body = new QWidget(this);
     auto *bodyLayout = new QVBoxLayout(body);
@@ -347,6 +355,27 @@ void frmPlayers::EditPlayer(qint32 playerID)
     m_keysOn = true;
 }
 
+void frmPlayers::OpenPlayerMaint(qint32 playerID)
+{
+    // A window of its own, not a child: the list is disabled while it is open.
+    frmPlayerMaint maint(m_connection);
+    maint.SetOnAbout(m_onAbout);
+    maint.SetOnHelp(m_onHelp);
+    maint.SetPermissions(m_permissions);
+    maint.SetNavigation(m_navigation);
+    maint.SetOnRecordsDeleted([this] { recordsDeleted(); });
+    maint.SetOnPlayerSaved([this](qint32 saved) {
+        LoadGrid();
+        ShowPlayer(saved);
+    });
+    maint.SetOnPlayerDeleted([this] { LoadGrid(); });
+    if (playerID == 0)
+        maint.AddPlayer();
+    else
+        maint.GetPlayer(playerID);
+    maint.ShowModal();
+}
+
 void frmPlayers::NewPlayer()
 {
     EditPlayer(0);
@@ -369,18 +398,6 @@ void frmPlayers::ShowPaymentHistory()
         [playerID](QWidget &screen) { screen.setProperty("playerID", playerID > 0 ? playerID : 0); }, {});
 }
 
-bool frmPlayers::mayDeleteWagersOf(qint32 playerID)
-{
-    if (!m_permissions || m_permissions(QStringLiteral("Delete Wagers")))
-        return true;
-    if (m_player->WagerCount(playerID) == 0)
-        return true;
-    Prompts().Show(QStringLiteral("You do not have the necessary permissions to perform this function. ") + kCrLf +
-                       kCrLf + QStringLiteral("Please contact the sportsbook manager for assistance."),
-                   MsgBox::Critical, QStringLiteral("Access Denied"));
-    return false;
-}
-
 void frmPlayers::recordsDeleted()
 {
     if (m_onRecordsDeleted)
@@ -395,7 +412,7 @@ void frmPlayers::DeleteSelectedPlayer()
             Prompts().Show(QStringLiteral("Are you sure you want to delete this player?") + kCrLf + kCrLf +
                                QStringLiteral("Note: This will also delete all wagers made by this player."),
                            MsgBox::YesNo | MsgBox::Exclamation, QStringLiteral("Warning")) == MsgBox::Yes &&
-            mayDeleteWagersOf(playerID)) {
+            MayDeleteWagersOf(m_permissions, *m_player, playerID)) {
             const Platform::Recordset &rst = m_player->rstData();
             const QString filter = rst.Filter();
             const QString sort = rst.Sort();
@@ -416,7 +433,7 @@ void frmPlayers::DeleteSelectedPlayerWagers()
         if (playerID != 0 &&
             Prompts().Show(QStringLiteral("Are you sure you want to delete all the wagers for this player?"),
                            MsgBox::YesNo | MsgBox::Exclamation, QStringLiteral("Warning")) == MsgBox::Yes &&
-            mayDeleteWagersOf(playerID)) {
+            MayDeleteWagersOf(m_permissions, *m_player, playerID)) {
             m_player->DeleteWagers(playerID);
             recordsDeleted();
         }
@@ -424,6 +441,68 @@ void frmPlayers::DeleteSelectedPlayerWagers()
         showPlayerListError(e);
     }
     UpdateStatusBar();
+}
+
+ScreenKit::GridPrintInfo frmPlayers::SetPrintInfo() const
+{
+    ScreenKit::GridPrintInfo info;
+    info.previewCaption = QStringLiteral("Players");
+    info.pageHeader = QStringLiteral("Players");
+    info.pageHeaderStyle = Printing::CPrint::fsCenter | Printing::CPrint::fsBold | Printing::CPrint::fsUnderline;
+    info.pageFooter = ScreenKit::PrintedAt() + QString(10, QLatin1Char(' ')) + QStringLiteral("Page \\p of \\P");
+    info.repeatColumnHeaders = true;
+    info.previewMaximize = true;
+    info.previewInitZoom = 80;
+    info.fontName = QStringLiteral("Arial");
+    return info;
+}
+
+void frmPlayers::PrintPlayers()
+{
+    try {
+        QPrinter printer(QPrinter::HighResolution);
+        const bool chosen = m_pageSetup ? m_pageSetup(printer, this) : ScreenKit::ShowPageSetupDialog(printer, this);
+        if (!chosen)
+            return;
+        ScreenKit::BusyCursor busy;
+        ScreenKit::PrintGridRows(ScreenKit::GridRowsToPrint(*m_grdSearch), SetPrintInfo(), printer);
+    } catch (const CorbaltError &e) {
+        showPlayerListError(e);
+    }
+}
+
+void frmPlayers::PreviewPlayers()
+{
+    try {
+        ScreenKit::PreviewGridRows(ScreenKit::GridRowsToPrint(*m_grdSearch), SetPrintInfo(), this, m_previewOpener);
+    } catch (const CorbaltError &e) {
+        showPlayerListError(e);
+    }
+}
+
+void frmPlayers::ExportPlayers()
+{
+    QString path;
+    if (m_exportFileChooser) {
+        path = m_exportFileChooser(this);
+    } else {
+        path = QFileDialog::getSaveFileName(this, QStringLiteral("Export Players"), QStringLiteral("Players.htm"),
+                                            QStringLiteral("HTML table (*.htm *.html);;Comma-delimited text (*.csv);;"
+                                                           "Tab-delimited text (*.txt)"));
+    }
+    if (path.isEmpty())
+        return;
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    const Platform::GridExportFormat format = suffix == QLatin1String("htm") || suffix == QLatin1String("html")
+                                                  ? Platform::GridExportFormat::Html
+                                              : suffix == QLatin1String("csv") ? Platform::GridExportFormat::CommaDelimited
+                                                                               : Platform::GridExportFormat::TabDelimited;
+    try {
+        ScreenKit::BusyCursor busy;
+        Platform::ExportGrid(*m_grdSearch, path, format);
+    } catch (const CorbaltError &e) {
+        showPlayerListError(e);
+    }
 }
 
 void frmPlayers::ToolbarClick(const QString &key)
@@ -439,6 +518,12 @@ void frmPlayers::ToolbarClick(const QString &key)
         ClearFilters();
     else if (key == QLatin1String("Payments"))
         ShowPaymentHistory();
+    else if (key == QLatin1String("Print"))
+        PrintPlayers();
+    else if (key == QLatin1String("Preview"))
+        PreviewPlayers();
+    else if (key == QLatin1String("Export"))
+        ExportPlayers();
     else if (key == QLatin1String("About")) {
         if (m_onAbout)
             m_onAbout();
@@ -485,9 +570,9 @@ bool frmPlayers::eventFilter(QObject *watched, QEvent *event)
     case Qt::Key_D:
         return run("Delete", &frmPlayers::DeleteSelectedPlayer);
     case Qt::Key_P:
+        return run("Print", &frmPlayers::PrintPlayers);
     case Qt::Key_V:
-        // Printing is not built yet: the buttons stay disabled.
-        return true;
+        return run("Preview", &frmPlayers::PreviewPlayers);
     case Qt::Key_H:
         if (m_onHelp)
             m_onHelp(kHelpContext);

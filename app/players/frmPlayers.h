@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/screenkit/GridPrint.h"
 #include "app/screenkit/Navigation.h"
 #include "app/screenkit/PermissionCheck.h"
 #include "business/accounts/CPlayer.h"
@@ -48,10 +49,17 @@ public:
     void SetPermissions(ScreenKit::PermissionCheck permissions) { m_permissions = std::move(permissions); }
     // The payment history screen, shown through the program's screens when it is registered.
     void SetNavigation(ScreenKit::Navigation *navigation);
-    // The player maintenance window, modal: 0 adds a player, else edits that one. New and Edit
-    // stay disabled without it.
+    // What New and Edit open: 0 adds a player, else edits that one. By default the player
+    // maintenance window, modal; New and Edit stay disabled when an empty editor is set.
     using PlayerEditor = std::function<void(frmPlayers &list, qint32 playerID)>;
     void SetPlayerEditor(PlayerEditor editor);
+    // The page setup before a print (by default the dialog on the default printer), the print
+    // preview's opening (by default modal) and the export's choice of a file (by default the
+    // save dialog; an empty path cancels).
+    void SetPageSetup(ScreenKit::PageSetup pageSetup) { m_pageSetup = std::move(pageSetup); }
+    void SetPreviewOpener(ScreenKit::PreviewOpener open) { m_previewOpener = std::move(open); }
+    using ExportFileChooser = std::function<QString(QWidget *parent)>;
+    void SetExportFileChooser(ExportFileChooser choose) { m_exportFileChooser = std::move(choose); }
 
     // Reads the players again (every player by alias) and shows them; a filter or sort given is
     // set on the new rows, so a reload can keep what was in force.
@@ -65,6 +73,13 @@ public:
     void DeleteSelectedPlayerWagers();
     void ClearFilters();
     void ShowPaymentHistory();
+    // The grid's print settings for this list.
+    ScreenKit::GridPrintInfo SetPrintInfo() const;
+    void PrintPlayers();
+    void PreviewPlayers();
+    // The players shown, as an HTML table (.htm, .html), comma-delimited (.csv) or tab-delimited
+    // text (any other name).
+    void ExportPlayers();
     void HeadClick(int column);
     void FilterChange();
     void UpdateStatusBar();
@@ -87,7 +102,7 @@ private:
     void ToolbarClick(const QString &key);
     void FormatPlayerGrid();
     void EditPlayer(qint32 playerID);
-    bool mayDeleteWagersOf(qint32 playerID);
+    void OpenPlayerMaint(qint32 playerID);
     void recordsDeleted();
 
     Platform::Connection m_connection;
@@ -99,6 +114,9 @@ private:
     ScreenKit::PermissionCheck m_permissions;
     ScreenKit::Navigation *m_navigation = nullptr;
     PlayerEditor m_editor;
+    ScreenKit::PageSetup m_pageSetup;
+    ScreenKit::PreviewOpener m_previewOpener;
+    ExportFileChooser m_exportFileChooser;
     bool m_keysOn = true;
     bool m_unloaded = false;
 

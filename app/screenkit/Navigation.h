@@ -42,7 +42,7 @@ public:
         DatabaseMaintenance,
         WagerSearch,
         // Set up with the dynamic property "playerID" (qint32): that player's payments, 0 every
-        // player's.
+        // player's, -1 none (a player not yet saved).
         PaymentHistory,
     };
     virtual bool CanShowScreen(Screen) const { return false; }

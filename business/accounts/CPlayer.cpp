@@ -8,6 +8,8 @@
 #include "common/Variant.h"
 #include "platform/recordset/Command.h"
 
+#include <QScopeGuard>
+
 namespace Corbalt {
 
 namespace {
@@ -265,9 +267,18 @@ bool CPlayer::Save()
 {
     const bool isNew = rstData().IsOpen() && !rstData().IsEOF() && !rstData().IsBOF()
                        && rstData().EditMode() == Platform::kEditAdd;
+    // Read after BeforeRecordSave, whose handler may ask for the switch.
+    const auto clear = qScopeGuard([this] { m_allowOverPaymentsOnSave = false; });
     return SaveCurrentRow(
         QStringLiteral("Save Player"),
         [this, isNew] {
+            if (m_allowOverPaymentsOnSave
+                && Platform::Command(ActiveConnection())
+                           .Execute(QStringLiteral("UPDATE Manager SET AllowOverPayments = 1"), {},
+                                    QStringLiteral("Save Manager"))
+                       == 0)
+                throw CorbaltError(kManagerNotUpdated, QStringLiteral("Save Manager"),
+                                   QStringLiteral("There is no manager row to allow initial balances."));
             rstData().Update();
             // The insert hands back the key; a new row is read again so that its computed
             // column ("Balance Due") holds the stored value before anyone hears of the save.

@@ -49,6 +49,13 @@ public:
     static qint32 CountWagers(const Platform::Connection &connection, qint32 lPlayerID);
 
     bool Save();
+    // The next Save also turns the manager's AllowOverPayments on, in the player row's
+    // transaction: a player saved with an initial balance and the setting that allows it are
+    // written together or not at all. Cleared by every Save.
+    void SetAllowOverPaymentsOnSave(bool bAllow) { m_allowOverPaymentsOnSave = bAllow; }
+    bool AllowOverPaymentsOnSave() const { return m_allowOverPaymentsOnSave; }
+    // Raised (under "Save Player") when there was no manager row to switch.
+    static constexpr std::uint32_t kManagerNotUpdated = 0x80040401u;
     // The player with his payments and wagers, all or nothing.
     bool Delete(qint32 lPlayerID);
     // The player's wagers, payments and adjustment, all or nothing; the player stays.
@@ -68,6 +75,8 @@ private:
     bool OpenView(const QString &view, qint32 lPlayerID, const QString &source);
     bool AliasExists(qint32 lPlayerID, const QString &sAlias);
     static bool ValidatePlayerVig(const QString &sVig, QString &sMsg);
+
+    bool m_allowOverPaymentsOnSave = false;
 };
 
 } // namespace Corbalt

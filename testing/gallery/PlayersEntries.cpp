@@ -1,10 +1,18 @@
-// The windows of app/players: the player list as it opens (an inactive player in red) and with
-// a filter typed.
+// The windows of app/players: the player list as it opens (an inactive player in red), with a
+// filter typed and with no players; the player maintenance window adding a player, with an
+// initial balance, for a player with wagers (his balance due), with player vigs, and before the
+// manager screen was ever saved.
 
 #include "testing/gallery/Gallery.h"
 
+#include "app/players/frmPlayerMaint.h"
 #include "app/players/frmPlayers.h"
 #include "platform/grid/DataGrid.h"
+#include "platform/recordset/Command.h"
+#include "platform/recordset/TransactionGuard.h"
+
+#include <QLineEdit>
+#include <QRadioButton>
 
 namespace Corbalt::Gallery {
 
@@ -19,6 +27,23 @@ std::unique_ptr<Players::frmPlayers> playerList(Demo &demo)
     return window;
 }
 
+// The window made while the book is changed by the statement, which is then undone: the demo
+// book stays as the other pictures need it.
+template <class Make>
+auto madeOnChangedBook(Demo &demo, const QString &statement, Make make)
+{
+    Platform::TransactionGuard undone(demo.connection());
+    Platform::Command(demo.connection()).Execute(statement);
+    return make();
+}
+
+std::unique_ptr<Players::frmPlayerMaint> playerMaint(Demo &demo)
+{
+    auto window = std::make_unique<Players::frmPlayerMaint>(demo.connection());
+    window->SetNavigation(&demo.navigation());
+    return window;
+}
+
 } // namespace
 
 void AddPlayersEntries(Table &table)
@@ -29,6 +54,43 @@ void AddPlayersEntries(Table &table)
         window->grdSearch()->SetFilterText(3, QStringLiteral("B"));
         window->FilterChange();
         return window;
+    });
+    table.Add(QStringLiteral("frmPlayers-NoPlayers"), [](Demo &demo) {
+        return madeOnChangedBook(demo, QStringLiteral("DELETE FROM Player"), [&demo] { return playerList(demo); });
+    });
+
+    table.Add(QStringLiteral("frmPlayerMaint"), [](Demo &demo) {
+        auto window = playerMaint(demo);
+        window->AddPlayer();
+        return window;
+    });
+    table.Add(QStringLiteral("frmPlayerMaint-InitialBalance"), [](Demo &demo) {
+        auto window = playerMaint(demo);
+        window->AddPlayer();
+        window->txtData(Players::frmPlayerMaint::Alias)->setText(QStringLiteral("DanP"));
+        window->txtData(Players::frmPlayerMaint::FirstName)->setText(QStringLiteral("Dan"));
+        window->optBalance(Players::frmPlayerMaint::ManagerOwesPlayer)->click();
+        window->txtData(Players::frmPlayerMaint::Overpayment)->setText(QStringLiteral("1,250.00"));
+        return window;
+    });
+    table.Add(QStringLiteral("frmPlayerMaint-BalanceDue"), [](Demo &demo) {
+        auto window = playerMaint(demo);
+        window->GetPlayer(demo.ann);
+        return window;
+    });
+    table.Add(QStringLiteral("frmPlayerMaint-PlayerVigs"), [](Demo &demo) {
+        return madeOnChangedBook(demo, QStringLiteral("UPDATE Manager SET PlayerVigs = 1"), [&demo] {
+            auto window = playerMaint(demo);
+            window->GetPlayer(demo.ann);
+            return window;
+        });
+    });
+    table.Add(QStringLiteral("frmPlayerMaint-ManagerNotSaved"), [](Demo &demo) {
+        return madeOnChangedBook(demo, QStringLiteral("DELETE FROM Manager"), [&demo] {
+            auto window = playerMaint(demo);
+            window->AddPlayer();
+            return window;
+        });
     });
 }
 

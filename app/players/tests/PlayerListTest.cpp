@@ -9,6 +9,7 @@
 #include "testing/DbFixture.h"
 #include "testing/PromptRecorder.h"
 #include "testing/SmallBook.h"
+#include "testing/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +17,12 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QLabel>
+#include <QItemSelectionModel>
 #include <QLineEdit>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTest>
 #include <QToolButton>
 
@@ -273,6 +279,94 @@ TEST_P(PlayerListTest, ExportsTheShownRowsAsTheyRead)
     EXPECT_THROW(Platform::ExportGrid(*window->grdSearch(), dir.filePath("none/p.csv"),
                                       Platform::GridExportFormat::CommaDelimited),
                  CorbaltError);
+}
+
+// The page setup chose a PDF file; its text as pdftotext reads it, pages apart.
+QStringList pdfPages(const QString &pdf)
+{
+    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    EXPECT_FALSE(pdftotext.isEmpty()) << "pdftotext (poppler-utils) is needed";
+    QProcess process;
+    process.start(pdftotext, {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    EXPECT_TRUE(process.waitForFinished(30000));
+    QStringList pages = QString::fromUtf8(process.readAllStandardOutput()).split(u'\f');
+    pages.removeLast(); // after the last page's form feed
+    return pages;
+}
+
+TEST_P(PlayerListTest, PrintsTheRowsShownWithHeadingsAndPageCountOnEveryPage)
+{
+    for (int i = 1; i <= 100; ++i)
+        book().Player().Alias(QStringLiteral("P%1").arg(i, 3, 10, QLatin1Char('0'))).Name("First", "Last").Add();
+    auto window = openList();
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("players.pdf");
+    bool asked = false;
+    window->SetPageSetup([&](QPrinter &printer, QWidget *) {
+        asked = true;
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        printer.setPageSize(QPageSize(QPageSize::Letter));
+        return true;
+    });
+    QTest::keyClick(window.get(), Qt::Key_P, Qt::ControlModifier);
+    ASSERT_TRUE(asked);
+    const QStringList pages = pdfPages(pdf);
+    ASSERT_EQ(pages.size(), 2) << pages.join("\f").toStdString();
+    for (int page = 1; page <= 2; ++page) {
+        SCOPED_TRACE(page);
+        EXPECT_TRUE(pages[page - 1].contains(QStringLiteral("Page %1 of 2").arg(page)));
+        EXPECT_TRUE(pages[page - 1].contains("Players"));
+        EXPECT_TRUE(pages[page - 1].contains("First Name"));
+    }
+    EXPECT_TRUE(pages[0].contains("P001"));
+    EXPECT_TRUE(pages[1].contains("P100"));
+
+    // Rows the user selected print alone; a cancelled page setup prints nothing.
+    QItemSelectionModel *selection = window->grdSearch()->view()->selectionModel();
+    selection->clearSelection();
+    for (int row : {4, 9})
+        selection->select(window->grdSearch()->model()->index(row, 2),
+                          QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    window->PrintPlayers();
+    const QStringList selected = pdfPages(pdf);
+    ASSERT_EQ(selected.size(), 1);
+    EXPECT_TRUE(selected[0].contains("Page 1 of 1"));
+    EXPECT_TRUE(selected[0].contains("P005"));
+    EXPECT_TRUE(selected[0].contains("P010"));
+    EXPECT_FALSE(selected[0].contains("P001"));
+    QFile::remove(pdf);
+    window->SetPageSetup([](QPrinter &, QWidget *) { return false; });
+    window->PrintPlayers();
+    EXPECT_FALSE(QFile::exists(pdf));
+
+    QString caption;
+    window->SetPreviewOpener([&caption](QPrintPreviewDialog &preview) { caption = preview.windowTitle(); });
+    QTest::keyClick(window.get(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(caption, "Players");
+    EXPECT_TRUE(prompts.empty());
+}
+
+TEST_P(PlayerListTest, TheExportCommandWritesTheChosenKindOfFile)
+{
+    threePlayers();
+    auto window = openList();
+    QTemporaryDir dir;
+    QString path = dir.filePath("players.csv");
+    window->SetExportFileChooser([&path](QWidget *) { return path; });
+    window->ToolButton("Export")->click();
+    QFile csv(path);
+    ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(csv.readAll().contains("\"Smith, J\",John,Smith"));
+    path = dir.filePath("players.htm");
+    window->ToolButton("Export")->click();
+    QFile html(path);
+    ASSERT_TRUE(html.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(html.readAll().contains("<td>Smith, J</td>"));
+    // Cancelled: nothing written.
+    path.clear();
+    window->ToolButton("Export")->click();
+    EXPECT_TRUE(prompts.empty());
 }
 
 } // namespace

@@ -130,6 +130,47 @@ TEST_P(PlayerTest, ANewPlayerIsAddedWhateverTheHandlerSaysAndReadBackAfterItsSav
     EXPECT_EQ(player.GetPlayerIDByAlias(QStringLiteral("Newton")), key);
 }
 
+// An initial balance and the manager setting that allows it are written together or not at all.
+TEST_P(PlayerTest, TheOverpaymentSwitchIsWrittenWithThePlayerRowOnly)
+{
+    const auto allowed = [this] { return count(QStringLiteral("SELECT AllowOverPayments FROM Manager")); };
+    ASSERT_EQ(allowed(), 0);
+    ASSERT_TRUE(player.GetPlayers(-1));
+    player.rstData().SetValue(QStringLiteral("Alias"), QStringLiteral("Newton"));
+    player.rstData().SetValue(QStringLiteral("OverPayment"), QVariant::fromValue(Money("-250")));
+
+    // A refused row (its alias taken) leaves the manager as it was, and the switch is spent.
+    addPlayer(QStringLiteral("Taken"));
+    player.rstData().SetValue(QStringLiteral("Alias"), QStringLiteral("taken"));
+    player.SetAllowOverPaymentsOnSave(true);
+    EXPECT_FALSE(player.Save());
+    EXPECT_FALSE(player.AllowOverPaymentsOnSave());
+    EXPECT_EQ(allowed(), 0);
+
+    // No manager row: nothing is written, and the caller hears why.
+    const QVariant managers = scalar(QStringLiteral("SELECT COUNT(*) FROM Manager"));
+    player.rstData().SetValue(QStringLiteral("Alias"), QStringLiteral("Newton"));
+    sql().Execute(QStringLiteral("CREATE TABLE ManagerKept AS SELECT * FROM Manager"));
+    sql().Execute(QStringLiteral("DELETE FROM Manager"));
+    player.SetAllowOverPaymentsOnSave(true);
+    try {
+        player.Save();
+        ADD_FAILURE() << "a missing manager row must be raised";
+    } catch (const CorbaltError &e) {
+        EXPECT_EQ(e.Number(), CPlayer::kManagerNotUpdated);
+        EXPECT_EQ(e.Source(), QStringLiteral("Save Player"));
+    }
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Player WHERE Alias = 'Newton'")), 0);
+    sql().Execute(QStringLiteral("INSERT INTO Manager SELECT * FROM ManagerKept"));
+    ASSERT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM Manager")), managers);
+
+    player.SetAllowOverPaymentsOnSave(true);
+    ASSERT_TRUE(player.Save());
+    EXPECT_EQ(allowed(), 1);
+    // The new row was read back from the database.
+    EXPECT_EQ(player.rstData().Value(QStringLiteral("OverPayment")).value<Currency>(), Money("-250"));
+}
+
 TEST_P(PlayerTest, ALoadedPlayerComesBackTrimmedAndUnchanged)
 {
     sql().Execute(QStringLiteral("INSERT INTO Player (Alias, FirstName, StraightVig) VALUES (' Kay ', 'Kathy  ', ?)"),
