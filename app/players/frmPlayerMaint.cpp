@@ -221,6 +221,9 @@ void frmPlayerMaint::buildWindow()
     m_balanceLayout->addWidget(m_lblDollar, 0, 1, Qt::AlignRight);
     m_balanceLayout->addWidget(amount, 0, 2);
     m_balanceLayout->setColumnStretch(3, 1);
+    // The rows keep their height when the amount comes and goes beside an option.
+    for (int row = 0; row < 3; ++row)
+        m_balanceLayout->setRowMinimumHeight(row, amount->sizeHint().height());
     m_lblBalanceMsg = new QLabel(QStringLiteral("To activate this section, the manager screen must be completed."),
                                  m_fraBalance);
     m_lblBalanceMsg->setObjectName(QStringLiteral("lblBalanceMsg"));

@@ -272,28 +272,34 @@ bool ShowPageSetupDialog(QPrinter &printer, QWidget *parent)
     return dialog.exec() == QDialog::Accepted;
 }
 
-void PreviewGridRows(const GridPrintRows &rows, const GridPrintInfo &info, QWidget *parent, const PreviewOpener &open)
+std::unique_ptr<QPrintPreviewDialog> GridPreviewDialog(const GridPrintRows &rows, const GridPrintInfo &info,
+                                                       QWidget *parent)
 {
-    QPrinter printer(QPrinter::HighResolution);
-    QPrintPreviewDialog preview(&printer, parent);
-    preview.setWindowTitle(info.previewCaption);
-    QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview, [&rows, &info](QPrinter *target) {
+    auto preview = std::make_unique<QPrintPreviewDialog>(parent);
+    preview->setWindowTitle(info.previewCaption);
+    QObject::connect(preview.get(), &QPrintPreviewDialog::paintRequested, preview.get(), [rows, info](QPrinter *target) {
         try {
             PrintGridRows(rows, info, *target);
         } catch (const CorbaltError &e) {
             ShowError(e);
         }
     });
-    if (auto *widget = preview.findChild<QPrintPreviewWidget *>()) {
+    if (auto *widget = preview->findChild<QPrintPreviewWidget *>()) {
         widget->setZoomMode(QPrintPreviewWidget::CustomZoom);
         widget->setZoomFactor(info.previewInitZoom / 100.0);
     }
     if (info.previewMaximize)
-        preview.setWindowState(preview.windowState() | Qt::WindowMaximized);
+        preview->setWindowState(preview->windowState() | Qt::WindowMaximized);
+    return preview;
+}
+
+void PreviewGridRows(const GridPrintRows &rows, const GridPrintInfo &info, QWidget *parent, const PreviewOpener &open)
+{
+    const std::unique_ptr<QPrintPreviewDialog> preview = GridPreviewDialog(rows, info, parent);
     if (open)
-        open(preview);
+        open(*preview);
     else
-        preview.exec();
+        preview->exec();
 }
 
 } // namespace Corbalt::ScreenKit

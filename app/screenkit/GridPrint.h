@@ -11,6 +11,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 
 class QPrinter;
 class QPrintPreviewDialog;
@@ -66,8 +67,11 @@ int PrintGridRows(const GridPrintRows &rows, const GridPrintInfo &info, QPrinter
 using PageSetup = std::function<bool(QPrinter &printer, QWidget *parent)>;
 bool ShowPageSetupDialog(QPrinter &printer, QWidget *parent);
 
-// A print preview window of the rows, captioned and zoomed as info says; open shows it (modal
-// by default: exec).
+// The print preview window of the rows, captioned and zoomed as info says; it keeps copies of
+// both, and its Print button prints them.
+std::unique_ptr<QPrintPreviewDialog> GridPreviewDialog(const GridPrintRows &rows, const GridPrintInfo &info,
+                                                       QWidget *parent);
+// Shows that window through open (modal by default: exec).
 using PreviewOpener = std::function<void(QPrintPreviewDialog &preview)>;
 void PreviewGridRows(const GridPrintRows &rows, const GridPrintInfo &info, QWidget *parent,
                      const PreviewOpener &open = {});

@@ -1,5 +1,5 @@
 // The windows of app/players: the player list as it opens (an inactive player in red), with a
-// filter typed and with no players; the player maintenance window adding a player, with an
+// filter typed, its print preview and with no players; the player maintenance window adding a player, with an
 // initial balance, for a player with wagers (his balance due), with player vigs, and before the
 // manager screen was ever saved.
 
@@ -12,6 +12,7 @@
 #include "platform/recordset/TransactionGuard.h"
 
 #include <QLineEdit>
+#include <QPrintPreviewDialog>
 #include <QRadioButton>
 
 namespace Corbalt::Gallery {
@@ -54,6 +55,15 @@ void AddPlayersEntries(Table &table)
         window->grdSearch()->SetFilterText(3, QStringLiteral("B"));
         window->FilterChange();
         return window;
+    });
+    // The print preview of the list: what Print prints.
+    table.Add(QStringLiteral("frmPlayers-Preview"), [](Demo &demo) {
+        auto list = playerList(demo);
+        std::unique_ptr<QPrintPreviewDialog> preview =
+            ScreenKit::GridPreviewDialog(ScreenKit::GridRowsToPrint(*list->grdSearch()), list->SetPrintInfo(), nullptr);
+        preview->setWindowState(Qt::WindowNoState);
+        preview->resize(900, 700);
+        return preview;
     });
     table.Add(QStringLiteral("frmPlayers-NoPlayers"), [](Demo &demo) {
         return madeOnChangedBook(demo, QStringLiteral("DELETE FROM Player"), [&demo] { return playerList(demo); });
