@@ -1,6 +1,6 @@
 #include "app/players/frmPlayerMaint.h"
 
-#include "app/players/PlayerRights.h"
+#include "app/players/PlayerCommands.h"
 #include "app/screenkit/ScopedGuards.h"
 #include "app/screenkit/ScreenHelpers.h"
 #include "app/screenkit/WindowSize.h"
@@ -41,6 +41,13 @@ const QColor kBalanceRed(255, 0, 0);
 // "Type mismatch": a text that is no amount.
 constexpr std::uint32_t kNotAnAmount = 13;
 
+// A key the bracket pattern refuses; control keys pass.
+bool refusedKey(QChar typed, const QString &pattern)
+{
+    CCommon common;
+    return typed.unicode() > 255 || common.ValChar(typed.unicode(), pattern, true) == 0;
+}
+
 void showMaintError(const CorbaltError &e)
 {
     Prompts().Show(QStringLiteral("The following error has occurred:") + kCrLf + kCrLf + e.Description(),
@@ -79,16 +86,7 @@ frmPlayerMaint::frmPlayerMaint(const Platform::Connection &connection, QWidget *
 
     AddRecordToolButtons(QStringLiteral("player"));
     QToolButton *del = ToolButton(QStringLiteral("Delete"));
-    m_deleteMenu = new QMenu(del);
-    m_deleteMenu->setObjectName(QStringLiteral("mnuDelete"));
-    QAction *deletePlayer = m_deleteMenu->addAction(QStringLiteral("Delete Player"));
-    deletePlayer->setObjectName(QStringLiteral("DeletePlayer"));
-    QAction *deleteWagers = m_deleteMenu->addAction(QStringLiteral("Delete Wagers"));
-    deleteWagers->setObjectName(QStringLiteral("DeleteWagers"));
-    connect(deletePlayer, &QAction::triggered, this, &frmPlayerMaint::DeletePlayer);
-    connect(deleteWagers, &QAction::triggered, this, &frmPlayerMaint::DeletePlayerWagers);
-    del->setMenu(m_deleteMenu);
-    del->setPopupMode(QToolButton::MenuButtonPopup);
+    m_deleteMenu = AddPlayerDeleteMenu(del, [this] { DeletePlayer(); }, [this] { DeletePlayerWagers(); });
 
     buildWindow();
 
@@ -192,10 +190,15 @@ void frmPlayerMaint::buildWindow()
     auto *fraLimits = new QGroupBox(QStringLiteral("Player Limits"), m_body);
     fraLimits->setObjectName(QStringLiteral("fraLimits"));
     auto *limits = new QGridLayout(fraLimits);
-    limits->addWidget(new QLabel(QStringLiteral("Credit Limit:"), fraLimits), 0, 0);
-    limits->addWidget(AddText(CreditLimit, QStringLiteral("CreditLimit"), fraLimits), 0, 1);
-    limits->addWidget(new QLabel(QStringLiteral("Wager Limit:"), fraLimits), 1, 0);
-    limits->addWidget(AddText(WagerLimit, QStringLiteral("WagerLimit"), fraLimits), 1, 1);
+    const std::pair<Text, QString> limitColumns[] = {{CreditLimit, QStringLiteral("CreditLimit")},
+                                                     {WagerLimit, QStringLiteral("WagerLimit")}};
+    const QString limitCaptions[] = {QStringLiteral("Credit Limit:"), QStringLiteral("Wager Limit:")};
+    for (int i = 0; i < 2; ++i) {
+        auto *label = new QLabel(limitCaptions[i], fraLimits);
+        label->setBuddy(AddText(limitColumns[i].first, limitColumns[i].second, fraLimits));
+        limits->addWidget(label, i, 0);
+        limits->addWidget(label->buddy(), i, 1);
+    }
     limits->setColumnStretch(2, 1);
     layout->addWidget(fraLimits);
 
@@ -262,7 +265,9 @@ void frmPlayerMaint::buildWindow()
                                    QStringLiteral("Reverse:")};
     for (const auto &[index, column] : vigColumns) {
         QComboBox *box = AddCombo(index, column, true, false, m_fraVigs);
-        vigs->addWidget(new QLabel(vigCaptions[index], m_fraVigs), index, 0);
+        auto *label = new QLabel(vigCaptions[index], m_fraVigs);
+        label->setBuddy(box);
+        vigs->addWidget(label, index, 0);
         vigs->addWidget(box, index, 1);
     }
     vigs->setColumnStretch(2, 1);
@@ -697,9 +702,7 @@ void frmPlayerMaint::ShowStatus()
 
 bool frmPlayerMaint::refusedAmountKey(const QLineEdit *box, QChar typed) const
 {
-    const QString pattern = box->text().contains(QLatin1Char('.')) ? QStringLiteral("[0-9]") : QStringLiteral("[0-9.]");
-    CCommon common;
-    return typed.unicode() > 255 || common.ValChar(typed.unicode(), pattern, true) == 0;
+    return refusedKey(typed, box->text().contains(QLatin1Char('.')) ? QStringLiteral("[0-9]") : QStringLiteral("[0-9.]"));
 }
 
 bool frmPlayerMaint::refusedVigKey(int index, QChar typed)
@@ -711,11 +714,9 @@ bool frmPlayerMaint::refusedVigKey(int index, QChar typed)
         cboData_Validate(index);
     }
     const QString text = edit->text();
-    const QString pattern = text.contains(QLatin1Char('+')) || text.contains(QLatin1Char('-'))
-                                ? QStringLiteral("[0-9]")
-                                : QStringLiteral("[0-9+-]");
-    CCommon common;
-    return typed.unicode() > 255 || common.ValChar(typed.unicode(), pattern, true) == 0;
+    return refusedKey(typed, text.contains(QLatin1Char('+')) || text.contains(QLatin1Char('-'))
+                                 ? QStringLiteral("[0-9]")
+                                 : QStringLiteral("[0-9+-]"));
 }
 
 bool frmPlayerMaint::ScreenKey(QObject *watched, QKeyEvent *event)

@@ -1,6 +1,6 @@
 #include "app/players/frmPlayers.h"
 
-#include "app/players/PlayerRights.h"
+#include "app/players/PlayerCommands.h"
 #include "app/players/frmPlayerMaint.h"
 #include "app/screenkit/ScopedGuards.h"
 
@@ -92,16 +92,7 @@ frmPlayers::frmPlayers(const Platform::Connection &connection, QWidget *parent)
     addToolButton(QStringLiteral("Edit"), QStringLiteral("Edit player (Ctrl+E)"), QStringLiteral("user"));
     QToolButton *del = addToolButton(QStringLiteral("Delete"), QStringLiteral("Delete player (Ctrl+D)"),
                                      QStringLiteral("delete"));
-    m_deleteMenu = new QMenu(del);
-    m_deleteMenu->setObjectName(QStringLiteral("mnuDelete"));
-    QAction *deletePlayer = m_deleteMenu->addAction(QStringLiteral("Delete Player"));
-    deletePlayer->setObjectName(QStringLiteral("DeletePlayer"));
-    QAction *deleteWagers = m_deleteMenu->addAction(QStringLiteral("Delete Wagers"));
-    deleteWagers->setObjectName(QStringLiteral("DeleteWagers"));
-    connect(deletePlayer, &QAction::triggered, this, &frmPlayers::DeleteSelectedPlayer);
-    connect(deleteWagers, &QAction::triggered, this, &frmPlayers::DeleteSelectedPlayerWagers);
-    del->setMenu(m_deleteMenu);
-    del->setPopupMode(QToolButton::MenuButtonPopup);
+    m_deleteMenu = AddPlayerDeleteMenu(del, [this] { DeleteSelectedPlayer(); }, [this] { DeleteSelectedPlayerWagers(); });
     addToolButton(QStringLiteral("Clear"), QStringLiteral("Clear filters"), QStringLiteral("undo"));
     addToolButton(QStringLiteral("Payments"), QStringLiteral("Payment History"), QStringLiteral("payouts"));
     addToolButton(QStringLiteral("Print"), QStringLiteral("Print players (Ctrl+P)"), QStringLiteral("print"));

@@ -4,6 +4,11 @@
 
 #include <QtGlobal>
 
+#include <functional>
+
+class QMenu;
+class QToolButton;
+
 namespace Corbalt {
 class CPlayer;
 }
@@ -13,5 +18,10 @@ namespace Corbalt::Players {
 // Deleting a player who has wagers, or a player's wagers, needs "Delete Wagers", as deleting one
 // wager does; a player without wagers needs no such right. Says "Access Denied" when refused.
 bool MayDeleteWagersOf(const ScreenKit::PermissionCheck &permissions, CPlayer &player, qint32 playerID);
+
+// The Delete button's menu of the player screens: "Delete Player" (key DeletePlayer) and "Delete
+// Wagers" (key DeleteWagers); the button itself keeps deleting the player.
+QMenu *AddPlayerDeleteMenu(QToolButton *button, const std::function<void()> &deletePlayer,
+                           const std::function<void()> &deleteWagers);
 
 } // namespace Corbalt::Players
