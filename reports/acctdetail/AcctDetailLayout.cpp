@@ -66,8 +66,7 @@ int ProfitColour(Currency amount)
     return amount > Currency() ? kGreen : kRed;
 }
 
-void WriteDetailHeadings(ReportSheet &sheet, qint32 &lRow, const QString &sTitle, const Platform::Recordset &rows,
-                         qint16 iFirstField, const QString &sSubTitle, qint16 iLastCol)
+void WriteTitleBlock(ReportSheet &sheet, qint32 &lRow, const QString &sTitle, const QString &sSubTitle, qint16 iLastCol)
 {
     const qint32 centred = kStyleMerge | kStyleBold;
     WriteExcelCell(sTitle, sheet, lRow, lRow, 1, iLastCol, centred, Sheet::kAlignCentre);
@@ -77,11 +76,17 @@ void WriteDetailHeadings(ReportSheet &sheet, qint32 &lRow, const QString &sTitle
     ++lRow;
     WriteExcelCell(QString(), sheet, lRow, lRow, 1, iLastCol, centred, Sheet::kAlignCentre);
     ++lRow;
-    WriteExcelCell(QStringLiteral("Profit/Loss"), sheet, lRow, lRow, iLastCol - 1, iLastCol, centred,
-                   Sheet::kAlignCentre);
-    ++lRow;
+}
+
+void WriteHeadingRow(ReportSheet &sheet, qint32 &lRow, const Platform::Recordset &rows, qint16 iFirstField,
+                     qint16 iLastCol, bool bDropProfitLoss)
+{
     for (int n = 1; n <= rows.FieldCount() - iFirstField; ++n) {
-        const QString heading = headingOf(rows.Field(n + iFirstField - 1).Name());
+        const QString name = rows.Field(n + iFirstField - 1).Name();
+        const QString heading = bDropProfitLoss ? headingOf(name)
+            : name == QLatin1String("Year")     ? QStringLiteral("Season")
+            : name == QLatin1String("Sport")    ? QString()
+                                                : name;
         if (!heading.isEmpty())
             sheet.SetValue(lRow, n, heading);
     }
@@ -92,48 +97,56 @@ void WriteDetailHeadings(ReportSheet &sheet, qint32 &lRow, const QString &sTitle
     sheet.Select({1, 1, 1, 1});
 }
 
-void FormatDetailColumns(ReportSheet &sheet, const Platform::Recordset &rows, qint32 lLastRow, qint16 iFirstField,
-                         qint16 iLastCol)
+void WriteDetailHeadings(ReportSheet &sheet, qint32 &lRow, const QString &sTitle, const Platform::Recordset &rows,
+                         qint16 iFirstField, const QString &sSubTitle, qint16 iLastCol)
 {
-    constexpr int kFirstRow = 5;
-    if (lLastRow < kFirstRow || iLastCol < 1)
+    WriteTitleBlock(sheet, lRow, sTitle, sSubTitle, iLastCol);
+    WriteExcelCell(QStringLiteral("Profit/Loss"), sheet, lRow, lRow, iLastCol - 1, iLastCol, kStyleMerge | kStyleBold,
+                   Sheet::kAlignCentre);
+    ++lRow;
+    WriteHeadingRow(sheet, lRow, rows, iFirstField, iLastCol, true);
+}
+
+void FormatColumns(ReportSheet &sheet, const Platform::Recordset &rows, qint32 lFirstRow, qint32 lLastRow,
+                   qint16 iFirstField, qint16 iLastCol, std::initializer_list<ColumnLook> looks)
+{
+    if (lLastRow < lFirstRow || iLastCol < 1)
         return;
-    sheet.FormatRange({kFirstRow, 1, lLastRow, iLastCol}, [](Sheet::CellFormat &f) {
+    sheet.FormatRange({lFirstRow, 1, lLastRow, iLastCol}, [](Sheet::CellFormat &f) {
         f.horizontalAlignment = Sheet::kAlignLeft;
         f.font.size = 9;
     });
     sheet.AutoFitColumns(1, iLastCol);
-    const auto column = [&](const char *field) {
-        const int position = FieldPosition(rows, QLatin1String(field), iFirstField);
-        return position >= 1 && position <= iLastCol ? position : 0;
-    };
-    // The data rows are left-aligned already; the title rows keep their centring.
-    for (const auto &[field, width] : {std::pair{"Parlay Card", 11}, std::pair{"Teaser Card", 11},
-                                       std::pair{"Wager ID", 9}, std::pair{"Year", 23}, std::pair{"Bet Type", 23}})
-        if (const int c = column(field))
-            sheet.SetColumnWidth(c, width);
-    struct Right
-    {
-        const char *field;
-        const char *format;
-        double width;
-    };
-    for (const Right &right : {Right{"Balance Due", "", 0}, Right{"Amt Paid", "$#,##0.00", 0},
-                               Right{"Wager Amt", "$#,##0.00", 0}, Right{"Payout Amt", "$#,##0.00", 0},
-                               Right{"Total Payout", "$#,##0.00", 0}, Right{"Player P/L", "$#,##0.00", 10},
-                               Right{"Manager P/L", "$#,##0.00", 10}, Right{"Wager Date", "mm/dd/yyyy", 11}}) {
-        const int c = column(right.field);
-        if (c == 0)
+    // The fixed widths win over the autofit.
+    for (const ColumnLook &look : looks) {
+        const int c = FieldPosition(rows, QLatin1String(look.field), iFirstField);
+        if (c < 1 || c > iLastCol)
             continue;
-        const QString format = QLatin1String(right.format);
-        sheet.FormatRange({kFirstRow, c, lLastRow, c}, [&format](Sheet::CellFormat &f) {
-            f.horizontalAlignment = Sheet::kAlignRight;
-            if (!format.isEmpty())
-                f.numberFormat = format;
-        });
-        if (right.width > 0)
-            sheet.SetColumnWidth(c, right.width);
+        const QString format = QLatin1String(look.numberFormat);
+        if (look.alignment != 0 || !format.isEmpty())
+            sheet.FormatRange({lFirstRow, c, lLastRow, c}, [&](Sheet::CellFormat &f) {
+                if (look.alignment != 0)
+                    f.horizontalAlignment = look.alignment;
+                if (!format.isEmpty())
+                    f.numberFormat = format;
+            });
+        if (look.width > 0)
+            sheet.SetColumnWidth(c, look.width);
     }
+}
+
+void FormatDetailColumns(ReportSheet &sheet, const Platform::Recordset &rows, qint32 lLastRow, qint16 iFirstField,
+                         qint16 iLastCol)
+{
+    // The data rows are left-aligned already; the title rows keep their centring.
+    constexpr int right = Sheet::kAlignRight;
+    FormatColumns(sheet, rows, 5, lLastRow, iFirstField, iLastCol,
+                  {{"Parlay Card", 0, "", 11}, {"Teaser Card", 0, "", 11}, {"Wager ID", 0, "", 9},
+                   {"Year", 0, "", 23}, {"Bet Type", 0, "", 23}, {"Balance Due", right, "", 0},
+                   {"Amt Paid", right, "$#,##0.00", 0}, {"Wager Amt", right, "$#,##0.00", 0},
+                   {"Payout Amt", right, "$#,##0.00", 0}, {"Total Payout", right, "$#,##0.00", 0},
+                   {"Player P/L", right, "$#,##0.00", 10}, {"Manager P/L", right, "$#,##0.00", 10},
+                   {"Wager Date", right, "mm/dd/yyyy", 11}});
 }
 
 int TextWidth(const QString &fieldName)

@@ -12,6 +12,7 @@
 #include <QSet>
 #include <QString>
 
+#include <initializer_list>
 #include <optional>
 
 namespace Corbalt::Reports::AcctDetail {
@@ -34,10 +35,32 @@ QString MoneyText(const QVariant &value);
 // The colour of a profit or loss total.
 int ProfitColour(Currency amount);
 
+// The title block from lRow on: the title, the subtitle (its row left empty when it is blank)
+// and an empty band, each merged over columns 1 to iLastCol, bold and centred.
+void WriteTitleBlock(ReportSheet &sheet, qint32 &lRow, const QString &sTitle, const QString &sSubTitle, qint16 iLastCol);
+// The heading row at lRow: the names of the fields from iFirstField on ("Year" headed "Season",
+// "Sport" not headed, " P/L" dropped when bDropProfitLoss), bold, underlined and left-aligned;
+// the rows to it print on every page and the panes freeze below it, where lRow ends.
+void WriteHeadingRow(ReportSheet &sheet, qint32 &lRow, const Platform::Recordset &rows, qint16 iFirstField,
+                     qint16 iLastCol, bool bDropProfitLoss);
+
 // Writes the title block and heading row from lRow on (rows 1 to 5 when it starts at 1), the
 // print titles and the frozen panes; lRow ends below the heading row.
 void WriteDetailHeadings(ReportSheet &sheet, qint32 &lRow, const QString &sTitle, const Platform::Recordset &rows,
                          qint16 iFirstField, const QString &sSubTitle, qint16 iLastCol);
+// One column's look: its cells' alignment (0 leaves it) and number format from the block's first
+// row to its last, then its width (0 leaves the autofit's).
+struct ColumnLook
+{
+    const char *field;
+    int alignment;
+    const char *numberFormat;
+    double width;
+};
+// Left-aligns the block from lFirstRow to lLastRow at 9 points, fits the widths of its columns,
+// then gives each field of looks, in order, its look; a field not shown is passed over.
+void FormatColumns(ReportSheet &sheet, const Platform::Recordset &rows, qint32 lFirstRow, qint32 lLastRow,
+                   qint16 iFirstField, qint16 iLastCol, std::initializer_list<ColumnLook> looks);
 // The alignment, widths and number formats of rows 5 to lLastRow.
 void FormatDetailColumns(ReportSheet &sheet, const Platform::Recordset &rows, qint32 lLastRow, qint16 iFirstField,
                          qint16 iLastCol);

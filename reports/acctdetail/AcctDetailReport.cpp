@@ -5,6 +5,7 @@
 #include "reports/ReportRegistry.h"
 #include "reports/filters/BalanceDue.h"
 #include "reports/filters/ReportFilters.h"
+#include "reports/filters/WagerColumns.h"
 
 namespace Corbalt::Reports {
 
@@ -20,54 +21,42 @@ const QString kTeaserYesNo = QStringLiteral("       CASE W.TeaserCard WHEN 1 THE
 // A card reports year 9999 and no sport, so its picks fold into one row.
 const QString kYear = QStringLiteral("       CASE WHEN W.ParlayCard = 1 OR  W.TeaserCard = 1 THEN 9999 ELSE Sea.Year END AS \"Year\", ");
 const QString kSport = QStringLiteral("       CASE WHEN W.ParlayCard = 0 AND W.TeaserCard = 0 THEN Spt.Sport END AS \"Sport\", ");
-const QString kPlayer = QStringLiteral("       P.Alias        AS \"Player\", ");
-const QString kOverpayment = QStringLiteral("       COALESCE(P.OverPayment,0) AS \"Overpayment\", ");
-const QString kWagerID = QStringLiteral("       W.WagerID      AS \"Wager ID\", ");
-const QString kBetType = QStringLiteral("       CB.Description AS \"Bet Type\", ");
-const QString kWagerResult = QStringLiteral("       WR.Result      AS \"Wager Result\", ");
 
-struct Grouping
-{
-    QString name;
-    QStringList columns;
-    QString orderBy;
-};
+using namespace WagerColumns;
 
-// Every grouping's columns before "Wager Amt", and its order. The order names the output
-// columns, as PostgreSQL wants for SELECT DISTINCT; for a wager that is no card they hold the
-// season's year and sport, and a card's are the same for all its picks. Nulls come first, as
-// the original's server sorted them; the wager id last keeps wagers of one moment in one order.
+// Every grouping's columns before "Wager Amt", and its order. The statement sorts its distinct
+// rows from outside, by their output columns, so the select list stays as the writers read it
+// (PostgreSQL sorts a SELECT DISTINCT only by what it selects). For a wager that is no card the
+// output year and sport are its season's; a card has one of each for all its picks. Texts sort
+// without regard to case and Nulls first, as the original's server sorted them; the wager id
+// last keeps wagers of one moment in one order.
 const QList<Grouping> &groupings()
 {
+    static const QString cards = QStringLiteral("D.\"Parlay Card\", D.\"Teaser Card\", ");
+    static const QString season = QStringLiteral("D.\"Year\" NULLS FIRST, lower(D.\"Sport\") NULLS FIRST, ");
+    static const QString player = QStringLiteral("lower(D.\"Player\") NULLS FIRST, ");
+    static const QString date = QStringLiteral("D.\"Wager Date\" NULLS FIRST, D.\"Wager ID\"");
     static const QList<Grouping> list = {
         {QStringLiteral("Player"),
          {kOrigWagerAmt, kParlayCard, kTeaserCard, kPlayer, kOverpayment, kWagerID, kYear, kSport, kBetType, kWagerResult},
-         QStringLiteral("\"Player\", \"Parlay Card\", \"Teaser Card\", \"Year\", \"Sport\", \"Wager Date\"")},
+         player + cards + season + date},
         {QStringLiteral("Wager Result"),
          {kOrigWagerAmt, kParlayCard, kTeaserCard, kWagerResult, kWagerID, kPlayer, kYear, kSport, kBetType},
-         QStringLiteral("\"Wager Result\", \"Player\", \"Parlay Card\", \"Teaser Card\", \"Year\", \"Sport\", \"Wager Date\"")},
+         QStringLiteral("lower(D.\"Wager Result\") NULLS FIRST, ") + player + cards + season + date},
         {QStringLiteral("Bet Type"),
          {kOrigWagerAmt, kParlayCard, kTeaserCard, kBetType, kWagerID, kPlayer, kYear, kSport, kWagerResult},
-         QStringLiteral("\"Bet Type\", \"Player\", \"Parlay Card\", \"Teaser Card\", \"Year\", \"Sport\", \"Wager Date\"")},
+         QStringLiteral("lower(D.\"Bet Type\") NULLS FIRST, ") + player + cards + season + date},
         {QStringLiteral("Season"),
          {kOrigWagerAmt, kParlayCard, kTeaserCard, kYear, kSport, kWagerID, kPlayer, kBetType, kWagerResult},
-         QStringLiteral("\"Parlay Card\", \"Teaser Card\", \"Year\", \"Sport\", \"Player\", \"Wager Date\"")},
+         cards + season + player + date},
         {QStringLiteral("Season & Player"),
          {kOrigWagerAmt, kParlayCard, kTeaserCard, kYear, kSport, kPlayer, kWagerID, kBetType, kWagerResult},
-         QStringLiteral("\"Parlay Card\", \"Teaser Card\", \"Year\", \"Sport\", \"Player\", \"Wager Date\"")},
+         cards + season + player + date},
         {QStringLiteral("None (Raw Data)"),
          {kOrigWagerAmt, kParlayYesNo, kTeaserYesNo, kYear, kSport, kPlayer, kWagerID, kBetType, kWagerResult},
-         QStringLiteral("\"Parlay Card\", \"Year\", \"Sport\", \"Player\", \"Wager Date\"")},
+         QStringLiteral("D.\"Parlay Card\", ") + season + player + date},
     };
     return list;
-}
-
-QString nullsFirst(const QString &columns)
-{
-    QStringList items = columns.split(QStringLiteral(", "));
-    for (QString &item : items)
-        item += QStringLiteral(" NULLS FIRST");
-    return items.join(QStringLiteral(", "));
 }
 
 } // namespace
@@ -76,15 +65,12 @@ ReportQuery BuildAcctDetailSQL(const ReportControl &control)
 {
     const FilterClause filter = AcctDetailFilterClause(control);
     const QString grouping = Variant::Text(control.Parameter(0));
-    const Grouping *chosen = nullptr;
-    for (const Grouping &g : groupings())
-        if (g.name == grouping)
-            chosen = &g;
+    const Grouping *chosen = FindGrouping(groupings(), grouping);
     if (!chosen)
         return {};
 
     const Platform::SqlDialect &dialect = control.ActiveConnection().Dialect();
-    QString sql = QStringLiteral("SELECT DISTINCT ") + chosen->columns.join(QString());
+    QString sql = QStringLiteral("SELECT * FROM (SELECT DISTINCT ") + chosen->columns.join(QString());
     sql += QStringLiteral("       W.WagerAmt     AS \"Wager Amt\", ") + QStringLiteral("       W.PayOut       AS \"Payout Amt\", ")
         + QStringLiteral("       W.TotalPayout  AS \"Total Payout\", ") + QStringLiteral("       W.AddDate      AS \"Wager Date\", ")
         + QStringLiteral("       COALESCE(W.AmtPaid,0) AS \"Amt Paid\", ");
@@ -100,7 +86,7 @@ ReportQuery BuildAcctDetailSQL(const ReportControl &control)
         + QStringLiteral("     LEFT JOIN CustomBet   CB  ON W.CustomBetID   = CB.CustomBetID ")
         + QStringLiteral("     LEFT JOIN WagerResult WR  ON W.WagerResultID = WR.WagerResultID ");
     sql += filter.text;
-    sql += QStringLiteral(" ORDER BY ") + nullsFirst(chosen->orderBy) + QStringLiteral(", \"Wager ID\"");
+    sql += QStringLiteral(") D ORDER BY ") + chosen->orderBy;
 
     using Platform::ColumnKind;
     Platform::ColumnKinds kinds;

@@ -102,6 +102,20 @@ TEST_P(AcctDetailQueryTest, SeasonOrderPutsCardsLastAndFoldsThem)
                                  QStringLiteral("%1 9999 ").arg(teaserCard), QStringLiteral("%1 9999 ").arg(parlayCard)}));
 }
 
+TEST_P(AcctDetailQueryTest, PlayersSortWithoutRegardToCase)
+{
+    const int g = game(book().DefaultSeason());
+    for (const char *alias : {"bob", "Carl", "Ann"})
+        book().Wager().Player(book().Player().Alias(QLatin1String(alias)).Add()).Pick(g).Spread(Side::Away).Add();
+    for (const char *grouping : {"Player", "Season"}) {
+        Platform::Recordset detail = rows(control(QLatin1String(grouping)));
+        QStringList aliases;
+        for (; !detail.IsEOF(); detail.MoveNext())
+            aliases << Variant::Text(detail.Value(QStringLiteral("Player")));
+        EXPECT_EQ(aliases, (QStringList{QStringLiteral("Ann"), QStringLiteral("bob"), QStringLiteral("Carl")})) << grouping;
+    }
+}
+
 TEST_P(AcctDetailQueryTest, LostWagersOfSomeKindsShowTheirOriginalAmount)
 {
     const int plain = book().Player().Alias(QStringLiteral("Plain")).Add();
