@@ -1,10 +1,12 @@
 #include "reports/AllReports.h"
+#include "reports/acctdetail/AcctDetailReport.h"
 
 namespace Corbalt::Reports {
 
 void RegisterAllReports()
 {
     // Each report folder adds its registration here as it joins the build.
+    RegisterAcctDetailReport();
 }
 
 } // namespace Corbalt::Reports

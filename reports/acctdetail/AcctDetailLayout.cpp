@@ -1,0 +1,212 @@
+#include "reports/acctdetail/AcctDetailLayout.h"
+
+#include "common/Clock.h"
+#include "common/Conversion.h"
+#include "common/Variant.h"
+#include "reports/ReportDataHelpers.h"
+#include "reports/SpreadsheetHelpers.h"
+
+namespace Corbalt::Reports::AcctDetail {
+
+namespace {
+
+struct TextColumn
+{
+    const char *field;
+    int width;
+    const char *caption; // the field's name when null
+    int dashes;          // the caption's length when 0
+};
+
+constexpr TextColumn kTextColumns[] = {
+    {"Year", 21, "Season", 0},       {"Player", 13, nullptr, 0},     {"Wager ID", 10, nullptr, 0},
+    {"Bet Type", 17, nullptr, 0},    {"Wager Result", 14, nullptr, 0}, {"Wager Amt", 14, nullptr, 0},
+    {"Payout Amt", 14, nullptr, 0},  {"Total Payout", 14, nullptr, 0}, {"Wager Date", 12, nullptr, 0},
+    {"Amt Paid", 14, nullptr, 0},    {"Balance Due", 24, nullptr, 20}, {"Player P/L", 14, nullptr, 0},
+    {"Manager P/L", 14, nullptr, 0},
+};
+
+const TextColumn *textColumn(const QString &field)
+{
+    for (const TextColumn &column : kTextColumns)
+        if (field == QLatin1String(column.field))
+            return &column;
+    return nullptr;
+}
+
+QString headingOf(const QString &field)
+{
+    if (field == QLatin1String("Year"))
+        return QStringLiteral("Season");
+    if (field == QLatin1String("Sport"))
+        return QString();
+    return QString(field).remove(QStringLiteral(" P/L"));
+}
+
+} // namespace
+
+QString FieldText(const Platform::Recordset &rows, const QString &name)
+{
+    return Variant::TrimmedText(rows.Value(name));
+}
+
+QString AsOfText() { return QStringLiteral("As Of: ") + Clock::Now().date().toString(QStringLiteral("MM/dd/yyyy")); }
+
+QString MoneyText(const QVariant &value)
+{
+    if (Variant::TrimmedText(value).isEmpty())
+        return QString();
+    return Conv::Format(value, kMoneyFormat);
+}
+
+int ProfitColour(Currency amount)
+{
+    if (amount.IsZero())
+        return kBlack;
+    return amount > Currency() ? kGreen : kRed;
+}
+
+void WriteTitleBlock(ReportSheet &sheet, qint32 &lRow, const QString &sTitle, const QString &sSubTitle, qint16 iLastCol)
+{
+    const qint32 centred = kStyleMerge | kStyleBold;
+    WriteExcelCell(sTitle, sheet, lRow, lRow, 1, iLastCol, centred, Sheet::kAlignCentre);
+    ++lRow;
+    if (!sSubTitle.isEmpty())
+        WriteExcelCell(sSubTitle, sheet, lRow, lRow, 1, iLastCol, centred, Sheet::kAlignCentre);
+    ++lRow;
+    WriteExcelCell(QString(), sheet, lRow, lRow, 1, iLastCol, centred, Sheet::kAlignCentre);
+    ++lRow;
+}
+
+void WriteHeadingRow(ReportSheet &sheet, qint32 &lRow, const Platform::Recordset &rows, qint16 iFirstField,
+                     qint16 iLastCol, bool bDropProfitLoss)
+{
+    for (int n = 1; n <= rows.FieldCount() - iFirstField; ++n) {
+        const QString name = rows.Field(n + iFirstField - 1).Name();
+        const QString heading = bDropProfitLoss ? headingOf(name)
+            : name == QLatin1String("Year")     ? QStringLiteral("Season")
+            : name == QLatin1String("Sport")    ? QString()
+                                                : name;
+        if (!heading.isEmpty())
+            sheet.SetValue(lRow, n, heading);
+    }
+    WriteExcelCell(QString(), sheet, lRow, lRow, 1, iLastCol, kStyleBold | kStyleUnderline, Sheet::kAlignLeft);
+    sheet.SetPrintTitleRows(1, lRow);
+    ++lRow;
+    sheet.FreezePanes(lRow, 1);
+    sheet.Select({1, 1, 1, 1});
+}
+
+void WriteDetailHeadings(ReportSheet &sheet, qint32 &lRow, const QString &sTitle, const Platform::Recordset &rows,
+                         qint16 iFirstField, const QString &sSubTitle, qint16 iLastCol)
+{
+    WriteTitleBlock(sheet, lRow, sTitle, sSubTitle, iLastCol);
+    WriteExcelCell(QStringLiteral("Profit/Loss"), sheet, lRow, lRow, iLastCol - 1, iLastCol, kStyleMerge | kStyleBold,
+                   Sheet::kAlignCentre);
+    ++lRow;
+    WriteHeadingRow(sheet, lRow, rows, iFirstField, iLastCol, true);
+}
+
+void FormatColumns(ReportSheet &sheet, const Platform::Recordset &rows, qint32 lFirstRow, qint32 lLastRow,
+                   qint16 iFirstField, qint16 iLastCol, std::initializer_list<ColumnLook> looks)
+{
+    if (lLastRow < lFirstRow || iLastCol < 1)
+        return;
+    sheet.FormatRange({lFirstRow, 1, lLastRow, iLastCol}, [](Sheet::CellFormat &f) {
+        f.horizontalAlignment = Sheet::kAlignLeft;
+        f.font.size = 9;
+    });
+    sheet.AutoFitColumns(1, iLastCol);
+    // The fixed widths win over the autofit.
+    for (const ColumnLook &look : looks) {
+        const int c = FieldPosition(rows, QLatin1String(look.field), iFirstField);
+        if (c < 1 || c > iLastCol)
+            continue;
+        const QString format = QLatin1String(look.numberFormat);
+        if (look.alignment != 0 || !format.isEmpty())
+            sheet.FormatRange({lFirstRow, c, lLastRow, c}, [&](Sheet::CellFormat &f) {
+                if (look.alignment != 0)
+                    f.horizontalAlignment = look.alignment;
+                if (!format.isEmpty())
+                    f.numberFormat = format;
+            });
+        if (look.width > 0)
+            sheet.SetColumnWidth(c, look.width);
+    }
+}
+
+void FormatDetailColumns(ReportSheet &sheet, const Platform::Recordset &rows, qint32 lLastRow, qint16 iFirstField,
+                         qint16 iLastCol)
+{
+    // The data rows are left-aligned already; the title rows keep their centring.
+    constexpr int right = Sheet::kAlignRight;
+    FormatColumns(sheet, rows, 5, lLastRow, iFirstField, iLastCol,
+                  {{"Parlay Card", 0, "", 11}, {"Teaser Card", 0, "", 11}, {"Wager ID", 0, "", 9},
+                   {"Year", 0, "", 23}, {"Bet Type", 0, "", 23}, {"Balance Due", right, "", 0},
+                   {"Amt Paid", right, "$#,##0.00", 0}, {"Wager Amt", right, "$#,##0.00", 0},
+                   {"Payout Amt", right, "$#,##0.00", 0}, {"Total Payout", right, "$#,##0.00", 0},
+                   {"Player P/L", right, "$#,##0.00", 10}, {"Manager P/L", right, "$#,##0.00", 10},
+                   {"Wager Date", right, "mm/dd/yyyy", 11}});
+}
+
+int TextWidth(const QString &fieldName)
+{
+    const TextColumn *column = textColumn(fieldName);
+    return column ? column->width : 0;
+}
+
+void WriteTextColumnHeadings(ReportTextFile &file, const Platform::Recordset &rows, qint16 iFirstField)
+{
+    QString captions, dashes;
+    for (int i = iFirstField; i < rows.FieldCount(); ++i) {
+        const QString name = rows.Field(i).Name();
+        const TextColumn *column = textColumn(name);
+        if (!column || name == QLatin1String("Sport"))
+            continue;
+        const QString caption = column->caption ? QLatin1String(column->caption) : name;
+        captions += ReportTextFile::Column(caption, column->width);
+        dashes += ReportTextFile::Column(QString(column->dashes ? column->dashes : caption.size(), QLatin1Char('-')),
+                                         column->width);
+    }
+    file.WriteLine(captions);
+    file.WriteLine(dashes);
+}
+
+bool ParlayVigs::Has(const QString &sAlias, qint32 lWagerID, const QString &sBetType)
+{
+    if (sAlias.isEmpty()) {
+        QString vig;
+        return GetWagerVig(m_connection, lWagerID, sBetType, vig);
+    }
+    if (!m_aliases) {
+        m_aliases.emplace();
+        try {
+            Platform::Recordset players;
+            players.Open(QStringLiteral("SELECT Alias FROM Player WHERE TRIM(COALESCE(ParlayVig, '')) <> ''"),
+                         m_connection);
+            for (; !players.IsEOF(); players.MoveNext())
+                m_aliases->insert(Variant::TrimmedText(players.Value(QStringLiteral("Alias"))).toLower());
+        } catch (...) {
+            // As GetWagerVig: a failed look-up means no vig.
+        }
+    }
+    return m_aliases->contains(sAlias.toLower());
+}
+
+QVariant WagerAmount(const Platform::Recordset &rows, ParlayVigs &vigs)
+{
+    const QString betType = FieldText(rows, QStringLiteral("Bet Type")).toUpper();
+    if (FieldText(rows, QStringLiteral("Wager Result")) == kPlayerLost) {
+        const bool original = betType.contains(QLatin1String("ROUND ROBIN")) || betType.startsWith(QLatin1String("IF"))
+            || betType.contains(QLatin1String("REVERSE"))
+            || (betType.contains(QLatin1String("PARLAY"))
+                && vigs.Has(FieldText(rows, QStringLiteral("Player")),
+                            Conv::CLng(Conv::Val(FieldText(rows, QStringLiteral("Wager ID")))),
+                            FieldText(rows, QStringLiteral("Bet Type"))));
+        if (original)
+            return rows.Value(QStringLiteral("OrigWagerAmt"));
+    }
+    return rows.Value(QStringLiteral("Wager Amt"));
+}
+
+} // namespace Corbalt::Reports::AcctDetail

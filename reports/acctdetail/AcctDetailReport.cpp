@@ -1,0 +1,130 @@
+#include "reports/acctdetail/AcctDetailReport.h"
+
+#include "common/Variant.h"
+#include "platform/recordset/SqlDialect.h"
+#include "reports/ReportRegistry.h"
+#include "reports/filters/BalanceDue.h"
+#include "reports/filters/ReportFilters.h"
+#include "reports/filters/WagerColumns.h"
+
+namespace Corbalt::Reports {
+
+namespace AcctDetail {
+
+namespace {
+
+const QString kOrigWagerAmt = QStringLiteral("       COALESCE(W.OrigWagerAmt,0) AS \"OrigWagerAmt\", ");
+const QString kParlayCard = QStringLiteral("       W.ParlayCard   AS \"Parlay Card\", ");
+const QString kTeaserCard = QStringLiteral("       W.TeaserCard   AS \"Teaser Card\", ");
+const QString kParlayYesNo = QStringLiteral("       CASE W.ParlayCard WHEN 1 THEN 'Yes' ELSE 'No' END AS \"Parlay Card\", ");
+const QString kTeaserYesNo = QStringLiteral("       CASE W.TeaserCard WHEN 1 THEN 'Yes' ELSE 'No' END AS \"Teaser Card\", ");
+// A card reports year 9999 and no sport, so its picks fold into one row.
+const QString kYear = QStringLiteral("       CASE WHEN W.ParlayCard = 1 OR  W.TeaserCard = 1 THEN 9999 ELSE Sea.Year END AS \"Year\", ");
+const QString kSport = QStringLiteral("       CASE WHEN W.ParlayCard = 0 AND W.TeaserCard = 0 THEN Spt.Sport END AS \"Sport\", ");
+
+using namespace WagerColumns;
+
+// Every grouping's columns before "Wager Amt", and its order. The statement sorts its distinct
+// rows from outside, by their output columns, so the select list stays as the writers read it
+// (PostgreSQL sorts a SELECT DISTINCT only by what it selects). For a wager that is no card the
+// output year and sport are its season's; a card has one of each for all its picks. Texts sort
+// without regard to case and Nulls first, as the original's server sorted them; the wager id
+// last keeps wagers of one moment in one order.
+const QList<Grouping> &groupings()
+{
+    static const QString cards = QStringLiteral("D.\"Parlay Card\", D.\"Teaser Card\", ");
+    static const QString season = QStringLiteral("D.\"Year\" NULLS FIRST, lower(D.\"Sport\") NULLS FIRST, ");
+    static const QString player = QStringLiteral("lower(D.\"Player\") NULLS FIRST, ");
+    static const QString date = QStringLiteral("D.\"Wager Date\" NULLS FIRST, D.\"Wager ID\"");
+    static const QList<Grouping> list = {
+        {QStringLiteral("Player"),
+         {kOrigWagerAmt, kParlayCard, kTeaserCard, kPlayer, kOverpayment, kWagerID, kYear, kSport, kBetType, kWagerResult},
+         player + cards + season + date},
+        {QStringLiteral("Wager Result"),
+         {kOrigWagerAmt, kParlayCard, kTeaserCard, kWagerResult, kWagerID, kPlayer, kYear, kSport, kBetType},
+         QStringLiteral("lower(D.\"Wager Result\") NULLS FIRST, ") + player + cards + season + date},
+        {QStringLiteral("Bet Type"),
+         {kOrigWagerAmt, kParlayCard, kTeaserCard, kBetType, kWagerID, kPlayer, kYear, kSport, kWagerResult},
+         QStringLiteral("lower(D.\"Bet Type\") NULLS FIRST, ") + player + cards + season + date},
+        {QStringLiteral("Season"),
+         {kOrigWagerAmt, kParlayCard, kTeaserCard, kYear, kSport, kWagerID, kPlayer, kBetType, kWagerResult},
+         cards + season + player + date},
+        {QStringLiteral("Season & Player"),
+         {kOrigWagerAmt, kParlayCard, kTeaserCard, kYear, kSport, kPlayer, kWagerID, kBetType, kWagerResult},
+         cards + season + player + date},
+        {QStringLiteral("None (Raw Data)"),
+         {kOrigWagerAmt, kParlayYesNo, kTeaserYesNo, kYear, kSport, kPlayer, kWagerID, kBetType, kWagerResult},
+         QStringLiteral("D.\"Parlay Card\", ") + season + player + date},
+    };
+    return list;
+}
+
+} // namespace
+
+ReportQuery BuildAcctDetailSQL(const ReportControl &control)
+{
+    const FilterClause filter = AcctDetailFilterClause(control);
+    const QString grouping = Variant::Text(control.Parameter(0));
+    const Grouping *chosen = FindGrouping(groupings(), grouping);
+    if (!chosen)
+        return {};
+
+    const Platform::SqlDialect &dialect = control.ActiveConnection().Dialect();
+    QString sql = QStringLiteral("SELECT * FROM (SELECT DISTINCT ") + chosen->columns.join(QString());
+    sql += QStringLiteral("       W.WagerAmt     AS \"Wager Amt\", ") + QStringLiteral("       W.PayOut       AS \"Payout Amt\", ")
+        + QStringLiteral("       W.TotalPayout  AS \"Total Payout\", ") + QStringLiteral("       W.AddDate      AS \"Wager Date\", ")
+        + QStringLiteral("       COALESCE(W.AmtPaid,0) AS \"Amt Paid\", ");
+    sql += BalanceDueSql(dialect) + QStringLiteral(" AS \"Balance Due\", ");
+    sql += QStringLiteral("       CASE WR.Result WHEN 'Player Won' THEN W.PayOut WHEN 'Player Lost' THEN W.WagerAmt * -1 ELSE 0 END AS \"Player P/L\", ")
+        + QStringLiteral("       CASE WR.Result WHEN 'Player Won' THEN W.PayOut * -1 WHEN 'Player Lost' THEN W.WagerAmt ELSE 0 END AS \"Manager P/L\" ");
+    sql += QStringLiteral("FROM Wager W ") + QStringLiteral("     INNER JOIN Picks      PK  ON W.WagerID       = PK.WagerID ")
+        + QStringLiteral("     LEFT JOIN Season      Sea ON PK.SeasonID     = Sea.SeasonID ")
+        + QStringLiteral("     LEFT JOIN Schedule    Sch ON Sch.SeasonID    = PK.SeasonID AND ")
+        + QStringLiteral("                                  Sch.ScheduleID  = PK.ScheduleID ")
+        + QStringLiteral("     LEFT JOIN Sport       Spt ON Spt.SportID     = Sea.SportID ")
+        + QStringLiteral("     LEFT JOIN Player      P   ON W.PlayerID      = P.PlayerID ")
+        + QStringLiteral("     LEFT JOIN CustomBet   CB  ON W.CustomBetID   = CB.CustomBetID ")
+        + QStringLiteral("     LEFT JOIN WagerResult WR  ON W.WagerResultID = WR.WagerResultID ");
+    sql += filter.text;
+    sql += QStringLiteral(") D ORDER BY ") + chosen->orderBy;
+
+    using Platform::ColumnKind;
+    Platform::ColumnKinds kinds;
+    for (const char *money : {"OrigWagerAmt", "Overpayment", "Wager Amt", "Payout Amt", "Total Payout", "Amt Paid",
+                              "Player P/L", "Manager P/L"})
+        kinds.insert(QLatin1String(money), ColumnKind::Currency);
+    kinds.insert(QStringLiteral("Year"), ColumnKind::Integer);
+    kinds.insert(QStringLiteral("Wager ID"), ColumnKind::Integer);
+    kinds.insert(QStringLiteral("Wager Date"), ColumnKind::DateTime);
+    kinds.insert(QStringLiteral("Balance Due"), ColumnKind::Text);
+    return {sql, filter.parameters, kinds};
+}
+
+void WriteReport(ReportOutput &output, const QString &sGrouping)
+{
+    if (sGrouping == QLatin1String("Season & Player"))
+        WriteSeasonPlayerDetail(output);
+    else
+        WriteAcctDetail(output, sGrouping);
+}
+
+} // namespace AcctDetail
+
+void RegisterAcctDetailReport()
+{
+    const ReportKindInfo *kind = FindStandardReportKind(kAcctDetailIdentifier);
+    ReportVariant variant;
+    variant.buildQuery = [](ReportControl &control) { return AcctDetail::BuildAcctDetailSQL(control); };
+    variant.countsOverpayments = true;
+    variant.writer = AcctDetail::WriteReport;
+    variant.writerTextParameter = 0;
+    // Every format but a workbook is the text layout, shown in the viewer ("HTML" too).
+    variant.formats = {{QStringLiteral("EXCEL"), Presentation::Workbook},
+                       {QStringLiteral("TEXT"), Presentation::Viewer},
+                       {QStringLiteral("HTML"), Presentation::Viewer}};
+    variant.viewerFontSize = 7;
+    variant.viewerOrientation = 2;
+    ReportRegistry::Instance().Register(*kind, variant);
+}
+
+} // namespace Corbalt::Reports

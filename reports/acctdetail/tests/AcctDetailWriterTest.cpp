@@ -1,0 +1,240 @@
+#include "AcctDetailTestSupport.h"
+
+#include "reports/acctdetail/AcctDetailLayout.h"
+
+namespace Corbalt::Reports::Testing {
+namespace {
+
+class AcctDetailWriterTest : public AcctDetailTest
+{
+};
+
+TEST(AcctDetailText, BetTypesAreShortened)
+{
+    const std::pair<const char *, const char *> cases[] = {
+        {"6 point teaser (3 teams)", "6p/3t Teaser"}, {"3 team round robin", "3 team RR"},
+        {"3 TEAM ROUND ROBIN", "3 TEAM ROUND ROBIN"}, {"If Action 2 Teams", "If Action"},
+        {"If Win", "If Win"},                         {"IF BET", "If Win"},
+        {"Straight", "Straight"},
+    };
+    for (const auto &[bet, shown] : cases)
+        EXPECT_EQ(AcctDetail::ShortBetType(QLatin1String(bet)), QLatin1String(shown)) << bet;
+}
+
+// Lines of a text report as compared: each one between bars, so trailing blanks show.
+QStringList linesOf(const QString &text)
+{
+    QStringList lines;
+    for (const QString &line : text.split(QStringLiteral("\r\n")))
+        lines << QLatin1Char('|') + line + QLatin1Char('|');
+    return lines;
+}
+
+// Grouped by result: a long alias cut to its 13 characters, a teaser's bet type shortened, the
+// totals under their columns.
+TEST_P(AcctDetailWriterTest, TextFileOfAGrouping)
+{
+    const int season = book().Season().Sport(SmallBookKeys::kNFL).Year(2010).Add();
+    const int g = game(season);
+    const int longName = book().Player().Alias(QStringLiteral("Christopher Long")).Add();
+    const int ann = book().Player().Alias(QStringLiteral("Ann")).Add();
+    const int teaser = book().CustomBet().Teaser(3, 6).Add();
+    book().Wager().Player(longName).Bet(teaser).Amount(QStringLiteral("25")).Pick(g).Spread(Side::Away).Lost()
+        .TakenAt(QDateTime(QDate(2026, 12, 1), QTime(13, 0))).Add();
+    book().Wager().Player(ann).Amount(QStringLiteral("1100")).Pick(g).Spread(Side::Home).Won(QStringLiteral("1000"))
+        .Paid(QStringLiteral("400")).TakenAt(QDateTime(QDate(2026, 12, 2), QTime(13, 0))).Add();
+    book().Wager().Player(ann).Amount(QStringLiteral("50")).Pick(g).Spread(Side::Home).Lost()
+        .TakenAt(QDateTime(QDate(2026, 12, 3), QTime(23, 59, 59))).Add();
+    const QString golden = QStringLiteral(
+        "Account Detail Report - By Wager Result\r\n"
+        "As Of: 12/14/2026\r\n"
+        "\r\n"
+        "=========================\r\n"
+        "Wager Result: Player Lost\r\n"
+        "=========================\r\n"
+        "\r\n"
+        "Wager ID  Player       Season               Bet Type         Wager Amt     Payout Amt    Total Payout  Wager Date  Amt Paid      Balance Due             Player P/L    Manager P/L   \r\n"
+        "--------  ------       ------               --------         ---------     ----------    ------------  ----------  --------      --------------------    ----------    -----------   \r\n"
+        "3         Ann          2010 NFL Football    Straight Wager   $50.00        $0.00         $0.00         12/03/2026  $0.00         $50.00 To Manager       -$50.00       $50.00        \r\n"
+        "1         Christopher L2010 NFL Football    6p/3t Teaser     $25.00        $0.00         $0.00         12/01/2026  $0.00         $25.00 To Manager       -$25.00       $25.00        \r\n"
+        "                                                             ----------    ----------    ----------                ----------    --------------------    ----------    ----------    \r\n"
+        "Totals For: Player Lost (2 wagers)                           $75.00        $0.00         $0.00                     $0.00         $75.00 To Manager       -$75.00       $75.00        \r\n"
+        "\r\n"
+        "========================\r\n"
+        "Wager Result: Player Won\r\n"
+        "========================\r\n"
+        "\r\n"
+        "Wager ID  Player       Season               Bet Type         Wager Amt     Payout Amt    Total Payout  Wager Date  Amt Paid      Balance Due             Player P/L    Manager P/L   \r\n"
+        "--------  ------       ------               --------         ---------     ----------    ------------  ----------  --------      --------------------    ----------    -----------   \r\n"
+        "2         Ann          2010 NFL Football    Straight Wager   $1,100.00     $1,000.00     $2,100.00     12/02/2026  $400.00       $600.00 To Player       $1,000.00     -$1,000.00    \r\n"
+        "                                                             ----------    ----------    ----------                ----------    --------------------    ----------    ----------    \r\n"
+        "Totals For: Player Won (1 wagers)                            $1,100.00     $1,000.00     $2,100.00                 $400.00       $600.00 To Player       $1,000.00     -$1,000.00    \r\n"
+        "\r\n"
+        "\r\n"
+        "Grand Total For 3 Wagers                                     $1,175.00     $1,000.00     $2,100.00                 $400.00       $525.00 To Player       $925.00       -$925.00      \r\n"
+        "\r\n"
+);
+    EXPECT_EQ(linesOf(runText(control(QStringLiteral("Wager Result")))), linesOf(golden));
+}
+
+// Two players in one season: Ann with a lost and a won wager, Bob (who has an overpayment of 10)
+// with a lost one.
+void twoPlayers(SmallBook &book, int g)
+{
+    const int ann = book.Player().Alias(QStringLiteral("Ann")).Add();
+    const int bob = book.Player().Alias(QStringLiteral("Bob")).OverPayment(QStringLiteral("10")).Add();
+    book.Wager().Player(ann).Amount(QStringLiteral("25")).Pick(g).Spread(Side::Away).Lost()
+        .TakenAt(QDateTime(QDate(2026, 12, 1), QTime(13, 0))).Add();
+    book.Wager().Player(ann).Amount(QStringLiteral("100")).Pick(g).Spread(Side::Away).Won(QStringLiteral("90"))
+        .TakenAt(QDateTime(QDate(2026, 12, 2), QTime(13, 0))).Add();
+    book.Wager().Player(bob).Amount(QStringLiteral("50")).Pick(g).Spread(Side::Home).Lost()
+        .TakenAt(QDateTime(QDate(2026, 12, 3), QTime(13, 0))).Add();
+}
+
+const QString kRed = QStringLiteral("FFFF0000");
+
+TEST_P(AcctDetailWriterTest, WorkbookByPlayerAddsTheOverpaymentAndDropsTheSportColumn)
+{
+    twoPlayers(book(), game(book().Season().Sport(SmallBookKeys::kNFL).Year(2010).Add()));
+    const WorkbookReader sheet = runWorkbook(control(QStringLiteral("Player"), QStringLiteral("EXCEL")));
+    ASSERT_TRUE(sheet.Error().isEmpty()) << sheet.Error().toStdString();
+    EXPECT_EQ(sheet.SheetName(), QStringLiteral("Wager Details"));
+    EXPECT_EQ(sheet.Cell(QStringLiteral("A1")).value, QStringLiteral("Account Detail Report - By Player"));
+    EXPECT_TRUE(sheet.Merges().contains(QStringLiteral("A1:L1")));
+    EXPECT_TRUE(sheet.Merges().contains(QStringLiteral("K4:L4")));
+    EXPECT_EQ(sheet.Cell(QStringLiteral("K4")).value, QStringLiteral("Profit/Loss"));
+    // The headings after the sport's column went.
+    QStringList headings;
+    for (const char *column : {"A", "B", "C", "D", "E", "H", "J", "K", "L", "M"})
+        headings << sheet.Cell(QLatin1String(column) + QStringLiteral("5")).value;
+    EXPECT_EQ(headings, (QStringList{QStringLiteral("Wager ID"), QStringLiteral("Season"), QStringLiteral("Bet Type"),
+                                     QStringLiteral("Wager Result"), QStringLiteral("Wager Amt"),
+                                     QStringLiteral("Wager Date"), QStringLiteral("Balance Due"),
+                                     QStringLiteral("Player"), QStringLiteral("Manager"), QString()}));
+    EXPECT_EQ(sheet.Cell(QStringLiteral("A7")).value, QStringLiteral("Player: Ann"));
+    EXPECT_TRUE(sheet.Cell(QStringLiteral("A7")).underline);
+    EXPECT_EQ(sheet.Cell(QStringLiteral("B8")).value, QStringLiteral("2010 NFL Football"));
+    EXPECT_EQ(sheet.Cell(QStringLiteral("E8")).value, QStringLiteral("25"));
+    EXPECT_EQ(sheet.Cell(QStringLiteral("E8")).numberFormat, QStringLiteral("$#,##0.00"));
+    EXPECT_EQ(sheet.Cell(QStringLiteral("H8")).numberFormat, QStringLiteral("mm/dd/yyyy"));
+    EXPECT_EQ(sheet.Cell(QStringLiteral("J8")).value, QStringLiteral("$25.00 To Manager"));
+
+    EXPECT_EQ(sheet.Cell(QStringLiteral("A10")).value, QStringLiteral("Totals For: Ann (2 wagers)"));
+    EXPECT_TRUE(sheet.Cell(QStringLiteral("A10")).bold);
+    EXPECT_EQ(sheet.Cell(QStringLiteral("E10")).value, QStringLiteral("125"));
+    EXPECT_EQ(sheet.Cell(QStringLiteral("J10")).value, QStringLiteral("$65.00 To Player"));
+    EXPECT_EQ(sheet.Cell(QStringLiteral("J10")).alignment, QStringLiteral("right"));
+    EXPECT_EQ(sheet.Cell(QStringLiteral("K10")).value, QStringLiteral("65"));
+    EXPECT_NE(sheet.Cell(QStringLiteral("K10")).fontColour, kRed);
+    EXPECT_EQ(sheet.Cell(QStringLiteral("L10")).fontColour, kRed);
+
+    EXPECT_EQ(sheet.Cell(QStringLiteral("A12")).value, QStringLiteral("Player: Bob"));
+    EXPECT_EQ(sheet.Cell(QStringLiteral("J14")).value, QStringLiteral("$60.00 To Manager *"));
+    EXPECT_EQ(sheet.Cell(QStringLiteral("J14")).fontColour, kRed);
+
+    const WorkbookCell grand = sheet.Cell(QStringLiteral("A16"));
+    EXPECT_EQ(grand.value, QStringLiteral("Grand Total For 3 Wagers"));
+    EXPECT_TRUE(grand.bold);
+    EXPECT_FALSE(grand.fillColour.isEmpty());
+    EXPECT_EQ(sheet.Cell(QStringLiteral("E16")).value, QStringLiteral("175"));
+    EXPECT_EQ(sheet.Cell(QStringLiteral("J16")).value, QStringLiteral("$5.00 To Player *"));
+    EXPECT_EQ(sheet.Cell(QStringLiteral("A18")).value, QStringLiteral("* Balance Due includes player debits/credits."));
+    // The box around the last four columns moved left with them.
+    EXPECT_TRUE(sheet.Cell(QStringLiteral("I4")).borderTop);
+    EXPECT_TRUE(sheet.Cell(QStringLiteral("I10")).borderLeft);
+    EXPECT_TRUE(sheet.Cell(QStringLiteral("L16")).borderRight);
+    EXPECT_TRUE(sheet.Cell(QStringLiteral("L17")).borderTop);
+    EXPECT_EQ(sheet.PrintTitles(), QStringLiteral("'Wager Details'!$1:$5"));
+}
+
+TEST_P(AcctDetailWriterTest, SeasonAndPlayerRows)
+{
+    twoPlayers(book(), game(book().Season().Sport(SmallBookKeys::kNFL).Year(2010).Add()));
+    const WorkbookReader sheet = runWorkbook(control(QStringLiteral("Season & Player"), QStringLiteral("EXCEL")));
+    ASSERT_TRUE(sheet.Error().isEmpty()) << sheet.Error().toStdString();
+    EXPECT_EQ(sheet.Cell(QStringLiteral("A1")).value, QStringLiteral("Account Detail Report - By Season & Player"));
+    EXPECT_TRUE(sheet.Merges().contains(QStringLiteral("J4:K4")));
+    EXPECT_EQ(sheet.Cell(QStringLiteral("J5")).value, QStringLiteral("Player"));
+    EXPECT_EQ(sheet.Attribute(QStringLiteral("pane.topLeftCell")), QStringLiteral("A6"));
+    const std::pair<const char *, const char *> plan[] = {
+        {"A6", ""},
+        {"A7", "2010 NFL Football"},
+        {"A8", ""},
+        {"A9", "Player Alias: Ann"},
+        {"B10", "Straight Wager"},
+        {"B11", "Straight Wager"},
+        {"A12", "Totals For: Ann (2 wagers)"},
+        {"A13", ""},
+        {"A14", "Player Alias: Bob"},
+        {"D15", "50"},
+        {"A16", "Totals For: Bob (1 wagers)"},
+        {"A18", "Totals For: 2010 NFL Football (3 wagers)"},
+        {"D18", "175"},
+        {"I18", "$15.00 To Player"},
+        {"A20", "Grand Total For 3 Wagers"},
+        {"A22", "Note: Balance Due excludes player debits/credits."},
+    };
+    for (const auto &[cell, value] : plan)
+        EXPECT_EQ(sheet.Cell(QLatin1String(cell)).value, QLatin1String(value)) << cell;
+    EXPECT_FALSE(sheet.Cell(QStringLiteral("A7")).fillColour.isEmpty());
+    EXPECT_FALSE(sheet.Cell(QStringLiteral("K20")).fillColour.isEmpty());
+    EXPECT_TRUE(sheet.Cell(QStringLiteral("H12")).borderLeft);
+}
+
+// A wager whose picks lie in two seasons is in both season groups, but once in the grand total.
+TEST_P(AcctDetailWriterTest, AWagerOfTwoSeasonsCountsOnceInTheGrandTotal)
+{
+    const int nfl = game(book().Season().Sport(SmallBookKeys::kNFL).Year(2010).Add());
+    const int nba = game(book().Season().Sport(SmallBookKeys::kNBA).Year(2009).Add());
+    const int parlay = book().CustomBet().Parlay(2).Add();
+    book().Wager().Bet(parlay).Amount(QStringLiteral("100")).Pick(nfl).Spread(Side::Away).Pick(nba).Spread(Side::Away)
+        .Lost().Add();
+    book().Wager().Amount(QStringLiteral("40")).Pick(nfl).Spread(Side::Away).Lost().Add();
+
+    const WorkbookReader sheet = runWorkbook(control(QStringLiteral("Season"), QStringLiteral("EXCEL")));
+    ASSERT_TRUE(sheet.Error().isEmpty()) << sheet.Error().toStdString();
+    const std::pair<const char *, const char *> plan[] = {
+        {"A7", "Season: 2009 NBA Basketball"},     {"A9", "Totals For: 2009 NBA Basketball (1 wagers)"},
+        {"E9", "100"},                             {"A11", "Season: 2010 NFL Football"},
+        {"A14", "Totals For: 2010 NFL Football (2 wagers)"}, {"E14", "140"},
+        {"A16", "Grand Total For 2 Wagers"},       {"E16", "140"},
+        {"J16", "$140.00 To Manager"},
+    };
+    for (const auto &[cell, value] : plan)
+        EXPECT_EQ(sheet.Cell(QLatin1String(cell)).value, QLatin1String(value)) << cell;
+
+    const QString text = runText(control(QStringLiteral("Season & Player")));
+    // The season's label is cut to its 41 characters.
+    EXPECT_TRUE(text.contains(QStringLiteral("Totals For: 2009 NBA Basketball (1 wagers$100.00")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Totals For: 2010 NFL Football (2 wagers) $140.00")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Grand Total For 2 Wagers                 $140.00")));
+    EXPECT_TRUE(text.startsWith(QStringLiteral("Account Detail Report\r\nAs Of: 12/14/2026\r\n\r\n\r\n"
+                                               "===================\r\n2009 NBA Basketball\r\n")));
+}
+
+// No groups: the headings once, the grand total right after the wagers, and the note that
+// Bob's overpayment is left out.
+TEST_P(AcctDetailWriterTest, RawDataHasNoGroups)
+{
+    twoPlayers(book(), game(book().Season().Sport(SmallBookKeys::kNFL).Year(2010).Add()));
+    const QStringList lines = runText(control(QStringLiteral("None (Raw Data)"))).split(QStringLiteral("\r\n"));
+    ASSERT_EQ(lines.size(), 13);
+    EXPECT_EQ(lines.at(0), QStringLiteral("Account Detail Report - By None (Raw Data)"));
+    EXPECT_TRUE(lines.at(3).startsWith(QStringLiteral("Season               Player       Wager ID  Bet Type")));
+    EXPECT_TRUE(lines.at(5).startsWith(QStringLiteral("2010 NFL Football    Ann          ")));
+    EXPECT_EQ(lines.at(8), QString());
+    EXPECT_EQ(lines.at(9).left(75 + 7), QStringLiteral("Grand Total For 3 Wagers").leftJustified(75) + QStringLiteral("$175.00"));
+    EXPECT_EQ(lines.at(11), QStringLiteral("Note: Balance Due excludes player debits/credits."));
+
+    const WorkbookReader sheet = runWorkbook(control(QStringLiteral("None (Raw Data)"), QStringLiteral("EXCEL")));
+    EXPECT_EQ(sheet.Cell(QStringLiteral("A5")).value, QStringLiteral("Season"));
+    EXPECT_EQ(sheet.Cell(QStringLiteral("B5")).value, QStringLiteral("Player"));
+    EXPECT_EQ(sheet.Cell(QStringLiteral("A10")).value, QStringLiteral("Grand Total For 3 Wagers"));
+    EXPECT_EQ(sheet.Cell(QStringLiteral("A12")).value, QStringLiteral("Note: Balance Due excludes player debits/credits."));
+    EXPECT_FALSE(sheet.Cell(QStringLiteral("H4")).borderTop);
+}
+
+CORBALT_INSTANTIATE_BACKENDS(AcctDetailWriterTest);
+
+} // namespace
+} // namespace Corbalt::Reports::Testing

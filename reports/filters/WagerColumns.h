@@ -1,0 +1,36 @@
+#pragma once
+
+// Select-list fragments the wager reports' statements share, over Wager W, Player P, CustomBet CB
+// and WagerResult WR, each with its output name quoted (the writers look the names up as they
+// stand), and the description of a grouping: its columns before the amounts, and its order.
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace Corbalt::Reports::WagerColumns {
+
+inline const QString kPlayer = QStringLiteral("       P.Alias        AS \"Player\", ");
+inline const QString kOverpayment = QStringLiteral("       COALESCE(P.OverPayment,0) AS \"Overpayment\", ");
+inline const QString kWagerID = QStringLiteral("       W.WagerID      AS \"Wager ID\", ");
+inline const QString kBetType = QStringLiteral("       CB.Description AS \"Bet Type\", ");
+inline const QString kWagerResult = QStringLiteral("       WR.Result      AS \"Wager Result\", ");
+inline const QString kWagerDate = QStringLiteral("       W.AddDate      AS \"Wager Date\", ");
+
+struct Grouping
+{
+    QString name;
+    QStringList columns;
+    QString orderBy;
+};
+
+// The grouping of that name (compared exactly); null for any other.
+inline const Grouping *FindGrouping(const QList<Grouping> &groupings, const QString &name)
+{
+    for (const Grouping &g : groupings)
+        if (g.name == name)
+            return &g;
+    return nullptr;
+}
+
+} // namespace Corbalt::Reports::WagerColumns
