@@ -25,20 +25,31 @@ QString nameOf(FilterKind kind)
     return {};
 }
 
+// One placeholder per id, the ids bound as whole numbers.
+QString marksFor(const QStringList &idTexts, QVariantList &values)
+{
+    QStringList marks;
+    for (const QString &id : idTexts) {
+        values << id.toLongLong();
+        marks << QStringLiteral("?");
+    }
+    return marks.join(QStringLiteral(", "));
+}
+
 [[noreturn]] void refuse(FilterKind kind, const QString &value, const QString &what)
 {
     throw CorbaltError(kReportError, QStringLiteral("BuildFilterClause"),
                        QStringLiteral("The %1 parameter \"%2\" is not %3.").arg(nameOf(kind), value, what));
 }
 
-// An id list goes into the text only when it is nothing but whole numbers and commas.
-QString idList(FilterKind kind, const QString &value, bool negativeAllowed)
+// An id list is read only when it is nothing but whole numbers and commas; its ids are bound,
+// one placeholder each, and the placeholders go into the text.
+QString idMarks(FilterKind kind, const QString &value, QVariantList &values)
 {
     static const QRegularExpression ids(QStringLiteral("^\\d{1,18}(,\\d{1,18})*$"));
-    static const QRegularExpression signedIds(QStringLiteral("^-?\\d{1,18}(,-?\\d{1,18})*$"));
-    if (!(negativeAllowed ? signedIds : ids).match(value).hasMatch())
+    if (!ids.match(value).hasMatch())
         refuse(kind, value, QStringLiteral("a list of whole numbers"));
-    return value;
+    return marksFor(value.split(QLatin1Char(',')), values);
 }
 
 QDate dateOf(FilterKind kind, const QString &value, const QString &text)
@@ -88,11 +99,14 @@ void appendRange(QString &s, QVariantList &values, FilterKind kind, const QStrin
     }
 }
 
-void appendSeasons(QString &s, const QString &value)
+void appendSeasons(QString &s, QVariantList &values, const QString &value)
 {
+    static const QRegularExpression signedIds(QStringLiteral("^-?\\d{1,18}(,-?\\d{1,18})*$"));
+    if (!signedIds.match(value).hasMatch())
+        refuse(FilterKind::Seasons, value, QStringLiteral("a list of whole numbers"));
     bool parlay = false, teaser = false;
     QStringList rest;
-    for (const QString &id : idList(FilterKind::Seasons, value, true).split(QLatin1Char(','))) {
+    for (const QString &id : value.split(QLatin1Char(','))) {
         if (id == QLatin1String("-99"))
             parlay = true;
         else if (id == QLatin1String("-96"))
@@ -100,8 +114,7 @@ void appendSeasons(QString &s, const QString &value)
         else
             rest << id;
     }
-    const QString list = rest.join(QLatin1Char(','));
-    if (list.isEmpty()) {
+    if (rest.isEmpty()) {
         if (parlay && teaser)
             s += QStringLiteral(" (W.ParlayCard = 1 OR W.TeaserCard = 1) AND ");
         else if (parlay)
@@ -111,6 +124,7 @@ void appendSeasons(QString &s, const QString &value)
         return;
     }
     // A plain season list leaves the cards out: their picks carry seasons of their own.
+    const QString list = marksFor(rest, values);
     if (parlay && teaser)
         s += QStringLiteral(" (W.ParlayCard = 1 OR W.TeaserCard = 1 OR PK.SeasonID IN (") + list + QStringLiteral(")) AND ");
     else if (parlay)
@@ -143,28 +157,28 @@ FilterClause BuildFilterClause(const ReportControl &control, const QList<FilterS
             continue;
         switch (slot.kind) {
         case FilterKind::Players:
-            s += QStringLiteral(" P.PlayerID IN (") + idList(slot.kind, value, false) + QStringLiteral(") AND ");
+            s += QStringLiteral(" P.PlayerID IN (") + idMarks(slot.kind, value, values) + QStringLiteral(") AND ");
             break;
         case FilterKind::Seasons:
-            appendSeasons(s, value);
+            appendSeasons(s, values, value);
             break;
         case FilterKind::GameDates:
         case FilterKind::WagerDates:
             appendRange(s, values, slot.kind, value);
             break;
         case FilterKind::WagerResults:
-            s += QStringLiteral(" W.WagerResultID IN (") + idList(slot.kind, value, false) + QStringLiteral(") AND ");
+            s += QStringLiteral(" W.WagerResultID IN (") + idMarks(slot.kind, value, values) + QStringLiteral(") AND ");
             break;
         case FilterKind::BetTypes:
             // A bet type stands for every bet type of the same description (one per sport).
             s += QStringLiteral(" W.CustomBetID IN (SELECT CustomBetID ") + QStringLiteral("FROM   CustomBet ")
                 + QStringLiteral("WHERE  Description IN ") + QStringLiteral("           (SELECT Description ")
                 + QStringLiteral("            FROM   CustomBet ")
-                + QStringLiteral("            WHERE  CustomBetID IN (") + idList(slot.kind, value, false)
+                + QStringLiteral("            WHERE  CustomBetID IN (") + idMarks(slot.kind, value, values)
                 + QStringLiteral("))) AND ");
             break;
         case FilterKind::WagerIDs:
-            s += QStringLiteral(" W.WagerID IN (") + idList(slot.kind, value, false) + QStringLiteral(") AND ");
+            s += QStringLiteral(" W.WagerID IN (") + idMarks(slot.kind, value, values) + QStringLiteral(") AND ");
             break;
         }
     }

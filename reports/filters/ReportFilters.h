@@ -26,7 +26,7 @@ struct FilterSlot
     short parameter;
 };
 
-// The clause and its bound values (the dates), in the order of the clause's placeholders.
+// The clause and its bound values (the ids and the dates), in the order of the clause's placeholders.
 struct FilterClause
 {
     QString text; // "" or " WHERE " and the conditions

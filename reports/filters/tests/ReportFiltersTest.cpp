@@ -22,6 +22,7 @@ struct ClauseCase
     short index;
     QVariant value;
     const char *clause; // null: refused
+    const char *ids = nullptr; // the bound ids, when the clause has any
 };
 
 TEST(ReportFilterClause, TextsOfTheParameterForms)
@@ -29,18 +30,18 @@ TEST(ReportFilterClause, TextsOfTheParameterForms)
     const ClauseCase cases[] = {
         {"nothing set", 1, QString(), ""},
         {"open ranges", 3, QStringLiteral(","), ""},
-        {"players only", 1, QStringLiteral("12"), " WHERE  P.PlayerID IN (12) "},
-        {"a player id as a number", 1, 12, " WHERE  P.PlayerID IN (12) "},
-        {"cards and seasons", 2, QStringLiteral("31,-99,35"), " WHERE  (W.ParlayCard = 1 OR PK.SeasonID IN (31,35)) "},
+        {"players only", 1, QStringLiteral("12"), " WHERE  P.PlayerID IN (?) ", "12"},
+        {"a player id as a number", 1, 12, " WHERE  P.PlayerID IN (?) ", "12"},
+        {"cards and seasons", 2, QStringLiteral("31,-99,35"), " WHERE  (W.ParlayCard = 1 OR PK.SeasonID IN (?, ?)) ", "31,35"},
         {"both cards", 2, QStringLiteral("-99,-96"), " WHERE  (W.ParlayCard = 1 OR W.TeaserCard = 1) "},
         {"teaser cards", 2, QStringLiteral("-96"), " WHERE  W.TeaserCard = 1 "},
         {"seasons without cards", 2, QStringLiteral("31,35"),
-         " WHERE  ((W.ParlayCard = 0 AND W.TeaserCard = 0) AND PK.SeasonID IN (31,35)) "},
-        {"results", 5, QStringLiteral("2,3"), " WHERE  W.WagerResultID IN (2,3) "},
+         " WHERE  ((W.ParlayCard = 0 AND W.TeaserCard = 0) AND PK.SeasonID IN (?, ?)) ", "31,35"},
+        {"results", 5, QStringLiteral("2,3"), " WHERE  W.WagerResultID IN (?, ?) ", "2,3"},
         {"bet types by description", 6, QStringLiteral("4"),
          " WHERE  W.CustomBetID IN (SELECT CustomBetID FROM   CustomBet WHERE  Description IN            (SELECT "
-         "Description             FROM   CustomBet             WHERE  CustomBetID IN (4))) "},
-        {"wager ids", 7, QStringLiteral("1041,1043"), " WHERE  W.WagerID IN (1041,1043) "},
+         "Description             FROM   CustomBet             WHERE  CustomBetID IN (?))) ", "4"},
+        {"wager ids", 7, QStringLiteral("1041,1043"), " WHERE  W.WagerID IN (?, ?) ", "1041,1043"},
         {"game dates, end only", 3, QStringLiteral(",03/31/2008"), " WHERE   Sch.GameDate < ? "},
         {"wager dates, start only", 4, QStringLiteral("1/1/2008,"), " WHERE   W.AddDate >= ? "},
         {"wager dates, both", 4, QStringLiteral("01/01/2008,3/31/2008"),
@@ -65,7 +66,14 @@ TEST(ReportFilterClause, TextsOfTheParameterForms)
             }
             continue;
         }
-        EXPECT_EQ(WagerTicketFilterClause(*control).text.toStdString(), c.clause) << c.name;
+        const FilterClause clause = WagerTicketFilterClause(*control);
+        EXPECT_EQ(clause.text.toStdString(), c.clause) << c.name;
+        if (c.ids) {
+            QStringList bound;
+            for (const QVariant &id : clause.parameters)
+                bound << QString::number(id.toLongLong());
+            EXPECT_EQ(bound.join(QLatin1Char(',')).toStdString(), c.ids) << c.name;
+        }
     }
 }
 
@@ -77,10 +85,10 @@ TEST(ReportFilterClause, JoinsTheClausesInEachReportsOrder)
     control->SetParameter(3, QStringLiteral("01/01/2008,01/31/2008"));
     control->SetParameter(6, QStringLiteral("2"));
     const FilterClause detail = AcctDetailFilterClause(*control);
-    EXPECT_TRUE(detail.text.startsWith(QStringLiteral(" WHERE  P.PlayerID IN (12) AND  ((W.ParlayCard = 0")));
+    EXPECT_TRUE(detail.text.startsWith(QStringLiteral(" WHERE  P.PlayerID IN (?) AND  ((W.ParlayCard = 0")));
     EXPECT_TRUE(detail.text.contains(QStringLiteral("(Sch.GameDate >= ? AND    Sch.GameDate < ?) AND  W.CustomBetID")));
-    // Game dates are bound as dates: the whole last day is in.
-    EXPECT_EQ(detail.parameters, (QVariantList{QDate(2008, 1, 1), QDate(2008, 2, 1)}));
+    // Ids and game dates are bound in the clause's order; game dates as dates, the whole last day in.
+    EXPECT_EQ(detail.parameters, (QVariantList{qint64(12), qint64(4), QDate(2008, 1, 1), QDate(2008, 2, 1), qint64(2)}));
 
     // The activity summary: the range of 2 comes last.
     control = filterControl();
@@ -89,9 +97,9 @@ TEST(ReportFilterClause, JoinsTheClausesInEachReportsOrder)
     EXPECT_EQ(ActivityFilterClause(*control, QStringLiteral("Wager Date")).text,
               QStringLiteral(" WHERE  W.CustomBetID IN (SELECT CustomBetID FROM   CustomBet WHERE  Description IN  "
                              "          (SELECT Description             FROM   CustomBet             WHERE  "
-                             "CustomBetID IN (2))) AND   W.AddDate >= ? "));
+                             "CustomBetID IN (?))) AND   W.AddDate >= ? "));
     EXPECT_EQ(ActivityFilterClause(*control, QStringLiteral("Game Date")).parameters,
-              (QVariantList{QDate(2008, 1, 1)}));
+              (QVariantList{qint64(2), QDate(2008, 1, 1)}));
     // The balance summary reads its wager dates from 2.
     EXPECT_EQ(BalanceSummaryFilterClause(*control).parameters,
               (QVariantList{QDateTime(QDate(2008, 1, 1), QTime(0, 0))}));
