@@ -1,10 +1,13 @@
 #include "reports/AllReports.h"
 
+#include "reports/acctsummary/AcctSummaryReport.h"
+
 namespace Corbalt::Reports {
 
 void RegisterAllReports()
 {
     // Each report folder adds its registration here as it joins the build.
+    AcctSummary::RegisterAcctSummaryReport();
 }
 
 } // namespace Corbalt::Reports
