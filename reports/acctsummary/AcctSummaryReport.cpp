@@ -16,7 +16,14 @@ void RegisterAcctSummaryReport()
         return BuildAcctSummarySQL(AcctSummaryParameters::Of(control));
     };
     variant.countsOverpayments = true;
-    variant.writer = [](ReportOutput &output, const QString &groupingWord) { WriteAcctSummary(output, groupingWord); };
+    variant.writer = [](ReportOutput &output, const QString &groupingWord) {
+        if (groupingWord == kBySeasonPlayer)
+            WriteSeasonPlayerSummary(output);
+        else if (groupingWord == kByBetTypePlayer)
+            WriteBetTypePlayerSummary(output);
+        else
+            WriteAcctSummary(output, groupingWord);
+    };
     variant.writerTextParameter = 0;
     // Every format but the workbook gets the text file, shown in the report viewer.
     variant.formats = {{QStringLiteral("EXCEL"), Presentation::Workbook},

@@ -10,10 +10,11 @@
 
 namespace Corbalt::Reports::AcctSummary {
 
-// The run's writer: "Season & Player" and "Bet Type & Player" have layouts of their own, every
-// other word the layout by player, season or bet type. "EXCEL" writes the sheet, any other
-// format the text file.
+// The writers of the groupings; each writes the sheet for "EXCEL" and the text file for any other
+// format. The layout by player, season or bet type serves every word but the two below.
 void WriteAcctSummary(ReportOutput &output, const QString &groupingWord);
+void WriteBetTypePlayerSummary(ReportOutput &output);
+void WriteSeasonPlayerSummary(ReportOutput &output);
 
 // "$1,234.50", "-$20.00".
 QString MoneyText(Currency amount);
