@@ -255,7 +255,8 @@ TEST_P(AcctSummaryRunTest, RawDataBuildsNoStatementAndEndsWithAnError)
     makeBook();
     auto report = control(kRawData, QStringLiteral("TEXT"));
     report->RunReport(2);
-    EXPECT_EQ(report->ErrorListCount(), 1);
+    ASSERT_EQ(report->ErrorListCount(), 1);
+    EXPECT_FALSE(report->ErrorText(1).isEmpty());
     EXPECT_FALSE(QFile::exists(report->FileName()));
 }
 
@@ -354,6 +355,30 @@ TEST_P(AcctSummaryRunTest, BetTypePlayerWorkbookHasAGroupPerBetType)
     EXPECT_EQ(sheet.Cell(QStringLiteral("E9")).formula, QStringLiteral("IF(SUM(F9+G9)<>0,SUM(F9/(F9+G9)),\"N/A\")"));
     EXPECT_TRUE(sheet.Cell(QStringLiteral("A10")).value.isEmpty());
     EXPECT_FALSE(sheet.Cell(QStringLiteral("A11")).value.isEmpty());
+}
+
+TEST_P(AcctSummaryRunTest, ParlayCardsShowAsTheirOwnSeason)
+{
+    makeBook();
+    // The two-pick parlay becomes a parlay card.
+    Platform::Command(db()).Execute(QStringLiteral(
+        "UPDATE Wager SET ParlayCard = 1 WHERE WagerID IN (SELECT WagerID FROM Picks GROUP BY WagerID HAVING COUNT(*) = 2)"));
+    AcctSummaryParameters p;
+    p.grouping = kBySeason;
+    const QList<QStringList> rows = rowsOf(p);
+    ASSERT_EQ(rows.size(), 3);
+    EXPECT_EQ(rows.at(0).mid(0, 5), QStringList({"0", "0", "2026", "NBA Basketball", "50"}));
+    EXPECT_EQ(rows.at(1).mid(0, 5), QStringList({"0", "0", "2026", "NFL Football", "170"}));
+    EXPECT_EQ(rows.at(2).mid(0, 5), QStringList({"1", "0", "9999", "", "100"}));
+    p.seasons = QStringLiteral("-99");
+    EXPECT_EQ(rowsOf(p).size(), 1);
+
+    const QStringList lines = runText(kBySeasonPlayer).split(QStringLiteral("\r\n"));
+    const qsizetype heading = lines.indexOf(QStringLiteral("Parlay Card"));
+    ASSERT_GT(heading, 0);
+    EXPECT_EQ(lines.at(heading - 1), QStringLiteral("==========="));
+    EXPECT_TRUE(lines.at(heading + 6).startsWith(QStringLiteral("Ann         $100.00")));
+    EXPECT_TRUE(lines.at(heading + 7).startsWith(QStringLiteral("Total:      $100.00")));
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, AcctSummaryRunTest,
