@@ -115,6 +115,15 @@ protected:
         return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
     }
 
+    // The workbook of a run, read back from its file.
+    Corbalt::Testing::WorkbookReader runWorkbook(const QString &grouping)
+    {
+        auto report = control(grouping, QStringLiteral("EXCEL"));
+        report->RunReport(2);
+        EXPECT_EQ(report->ErrorListCount(), 0) << report->ErrorText(1).toStdString();
+        return Corbalt::Testing::WorkbookReader(report->FileName());
+    }
+
     QTemporaryDir m_dir;
     Testing::RecordingPresenter m_presenter;
     Corbalt::Testing::FixedClock m_clock{QDateTime(QDate(2026, 12, 15), QTime(9, 0))};
@@ -260,44 +269,40 @@ TEST_P(AcctSummaryRunTest, RawDataBuildsNoStatementAndEndsWithAnError)
     EXPECT_FALSE(QFile::exists(report->FileName()));
 }
 
+// The values of cells, by address.
+void expectCells(const Corbalt::Testing::WorkbookReader &sheet, std::initializer_list<std::pair<const char *, const char *>> cells)
+{
+    for (const auto &[address, value] : cells)
+        EXPECT_EQ(sheet.Cell(QString::fromLatin1(address)).value, QString::fromUtf8(value)) << address;
+}
+
 QString colour(int index) { return QStringLiteral("FF%1").arg(Sheet::PaletteColour(index), 6, 16, QLatin1Char('0')).toUpper(); }
 
 TEST_P(AcctSummaryRunTest, SeasonWorkbookLosesItsSportColumnWithTheFormatsMoved)
 {
     makeBook();
-    auto report = control(kBySeason, QStringLiteral("EXCEL"));
-    report->RunReport(2);
-    ASSERT_EQ(report->ErrorListCount(), 0) << report->ErrorText(1).toStdString();
-    const Corbalt::Testing::WorkbookReader sheet(report->FileName());
+    const Corbalt::Testing::WorkbookReader sheet = runWorkbook(kBySeason);
     ASSERT_TRUE(sheet.Error().isEmpty()) << sheet.Error().toStdString();
     EXPECT_EQ(sheet.SheetName(), QStringLiteral("Wager Summary"));
-    EXPECT_EQ(sheet.Cell(QStringLiteral("A1")).value, QStringLiteral("Account Summary Report - By Season"));
-    EXPECT_EQ(sheet.Cell(QStringLiteral("A2")).value, QStringLiteral("As Of: 12/15/2026"));
-    // Season, then the measures: no Sport column is left.
-    EXPECT_EQ(sheet.Cell(QStringLiteral("A5")).value, QStringLiteral("Season"));
-    EXPECT_EQ(sheet.Cell(QStringLiteral("B5")).value, QStringLiteral("Wager Amt"));
-    EXPECT_EQ(sheet.Cell(QStringLiteral("M5")).value, QStringLiteral("Player"));
-    EXPECT_EQ(sheet.Cell(QStringLiteral("N5")).value, QStringLiteral("Manager"));
+    // Season, then the measures: no Sport column is left. The Grand Total counts the parlay with
+    // picks in both seasons once (320, 4 wagers), and Cy's overpayment is left out of this
+    // grouping, as the note says.
+    expectCells(sheet, {{"A1", "Account Summary Report - By Season"}, {"A2", "As Of: 12/15/2026"},
+                        {"M4", "Profit/Loss"}, {"E4", "Player"}, {"A5", "Season"}, {"B5", "Wager Amt"},
+                        {"M5", "Player"}, {"N5", "Manager"}, {"A7", "2026 NBA Basketball"},
+                        {"A8", "2026 NFL Football"}, {"A9", "Grand Total"}, {"B9", "320"}, {"J9", "4"},
+                        {"L9", "$290.00 To Player"}, {"A11", "Note: Balance Due excludes player debits/credits."}});
     EXPECT_FALSE(sheet.Has(QStringLiteral("O5")));
     EXPECT_TRUE(sheet.Merges().contains(QStringLiteral("M4:N4")));
-    EXPECT_EQ(sheet.Cell(QStringLiteral("M4")).value, QStringLiteral("Profit/Loss"));
-    EXPECT_EQ(sheet.Cell(QStringLiteral("E4")).value, QStringLiteral("Player"));
+    EXPECT_EQ(sheet.Cell(QStringLiteral("E9")).formula, QStringLiteral("IF(SUM(F9+G9)<>0,SUM(F9/(F9+G9)),\"N/A\")"));
 
-    EXPECT_EQ(sheet.Cell(QStringLiteral("A7")).value, QStringLiteral("2026 NBA Basketball"));
-    EXPECT_EQ(sheet.Cell(QStringLiteral("A8")).value, QStringLiteral("2026 NFL Football"));
+    // Formats and widths moved with their columns (widths as set, plus the padding the file
+    // format stores with them).
     EXPECT_EQ(sheet.Cell(QStringLiteral("B7")).numberFormat, QStringLiteral("$#,##0.00"));
     EXPECT_EQ(sheet.Cell(QStringLiteral("E8")).numberFormat, QStringLiteral("0.00%"));
     EXPECT_EQ(sheet.Cell(QStringLiteral("E8")).value.toDouble(), 0.6667);
-    // Widths as set, plus the padding the file format stores with them.
     EXPECT_NEAR(sheet.ColumnWidths().value(5), 9, 1);
     EXPECT_NEAR(sheet.ColumnWidths().value(1), 23, 1);
-
-    // The Grand Total counts the parlay with picks in both seasons once.
-    EXPECT_EQ(sheet.Cell(QStringLiteral("A9")).value, QStringLiteral("Grand Total"));
-    EXPECT_EQ(sheet.Cell(QStringLiteral("B9")).value, QStringLiteral("320"));
-    EXPECT_EQ(sheet.Cell(QStringLiteral("J9")).value, QStringLiteral("4"));
-    EXPECT_EQ(sheet.Cell(QStringLiteral("E9")).formula, QStringLiteral("IF(SUM(F9+G9)<>0,SUM(F9/(F9+G9)),\"N/A\")"));
-    EXPECT_EQ(sheet.Cell(QStringLiteral("L9")).value, QStringLiteral("$290.00 To Player"));
     EXPECT_EQ(sheet.Cell(QStringLiteral("L9")).fontColour, colour(10));
     EXPECT_EQ(sheet.Cell(QStringLiteral("M9")).fontColour, colour(10));
     EXPECT_EQ(sheet.Cell(QStringLiteral("N9")).fontColour, colour(3));
@@ -305,56 +310,39 @@ TEST_P(AcctSummaryRunTest, SeasonWorkbookLosesItsSportColumnWithTheFormatsMoved)
     EXPECT_TRUE(sheet.Cell(QStringLiteral("A9")).bold);
 
     // The box about the last four columns moved with them.
-    EXPECT_TRUE(sheet.Cell(QStringLiteral("K4")).borderTop);
-    EXPECT_TRUE(sheet.Cell(QStringLiteral("K4")).borderLeft);
-    EXPECT_TRUE(sheet.Cell(QStringLiteral("N4")).borderRight);
-    EXPECT_TRUE(sheet.Cell(QStringLiteral("K9")).borderLeft);
-    EXPECT_TRUE(sheet.Cell(QStringLiteral("N9")).borderRight);
-    EXPECT_TRUE(sheet.Cell(QStringLiteral("K10")).borderTop);
-    EXPECT_TRUE(sheet.Cell(QStringLiteral("N10")).borderTop);
+    for (const char *cell : {"K4", "K9"})
+        EXPECT_TRUE(sheet.Cell(QString::fromLatin1(cell)).borderLeft) << cell;
+    for (const char *cell : {"N4", "N9"})
+        EXPECT_TRUE(sheet.Cell(QString::fromLatin1(cell)).borderRight) << cell;
+    for (const char *cell : {"K4", "N4", "K10", "N10"})
+        EXPECT_TRUE(sheet.Cell(QString::fromLatin1(cell)).borderTop) << cell;
     EXPECT_FALSE(sheet.Cell(QStringLiteral("J9")).borderRight);
-    // Cy's overpayment is left out of this grouping, and the sheet says so.
-    EXPECT_EQ(sheet.Cell(QStringLiteral("A11")).value, QStringLiteral("Note: Balance Due excludes player debits/credits."));
     EXPECT_EQ(sheet.Attribute(QStringLiteral("pane.topLeftCell")), QStringLiteral("A6"));
 }
 
 TEST_P(AcctSummaryRunTest, PlayerWorkbookAddsTheOverpaymentsToTheBalance)
 {
     makeBook();
-    auto report = control(kByPlayer, QStringLiteral("EXCEL"));
-    report->RunReport(2);
-    ASSERT_EQ(report->ErrorListCount(), 0) << report->ErrorText(1).toStdString();
-    const Corbalt::Testing::WorkbookReader sheet(report->FileName());
+    const Corbalt::Testing::WorkbookReader sheet = runWorkbook(kByPlayer);
     ASSERT_TRUE(sheet.Error().isEmpty()) << sheet.Error().toStdString();
-    EXPECT_EQ(sheet.Cell(QStringLiteral("A7")).value, QStringLiteral("Ann"));
-    EXPECT_EQ(sheet.Cell(QStringLiteral("E8")).value, QStringLiteral("N/A")); // only a pending wager
-    EXPECT_EQ(sheet.Cell(QStringLiteral("L8")).value, QStringLiteral("Paid In Full"));
-    EXPECT_EQ(sheet.Cell(QStringLiteral("A9")).value, QStringLiteral("Cy"));
-    EXPECT_EQ(sheet.Cell(QStringLiteral("E9")).value, QStringLiteral("N/A"));
-    EXPECT_EQ(sheet.Cell(QStringLiteral("L9")).value, QStringLiteral("$25.00 To Manager *"));
-    EXPECT_EQ(sheet.Cell(QStringLiteral("B10")).value, QStringLiteral("320"));
-    EXPECT_EQ(sheet.Cell(QStringLiteral("L10")).value, QStringLiteral("$265.00 To Player *"));
+    // Bob has only a pending wager; Cy only an overpayment, marked in his row and the total.
+    expectCells(sheet, {{"A7", "Ann"}, {"E8", "N/A"}, {"L8", "Paid In Full"}, {"A9", "Cy"}, {"E9", "N/A"},
+                        {"L9", "$25.00 To Manager *"}, {"B10", "320"}, {"L10", "$265.00 To Player *"},
+                        {"A12", "* Balance Due includes player debits/credits."}});
     EXPECT_EQ(sheet.Cell(QStringLiteral("L10")).alignment, QStringLiteral("right"));
     EXPECT_EQ(sheet.Cell(QStringLiteral("F10")).alignment, QStringLiteral("center"));
-    EXPECT_EQ(sheet.Cell(QStringLiteral("A12")).value, QStringLiteral("* Balance Due includes player debits/credits."));
 }
 
 TEST_P(AcctSummaryRunTest, BetTypePlayerWorkbookHasAGroupPerBetType)
 {
     makeBook();
-    auto report = control(kByBetTypePlayer, QStringLiteral("EXCEL"));
-    report->RunReport(2);
-    ASSERT_EQ(report->ErrorListCount(), 0) << report->ErrorText(1).toStdString();
-    const Corbalt::Testing::WorkbookReader sheet(report->FileName());
+    const Corbalt::Testing::WorkbookReader sheet = runWorkbook(kByBetTypePlayer);
     ASSERT_TRUE(sheet.Error().isEmpty()) << sheet.Error().toStdString();
-    // 7 heading, 8 the detail, 9 the subtotal, 10 empty, 11 the next heading.
-    EXPECT_EQ(sheet.Cell(QStringLiteral("A7")).value, QStringLiteral("2 team parlay"));
+    // 7 the heading, 8 the detail, 9 the subtotal, 10 empty, 11 the next heading.
+    expectCells(sheet, {{"A7", "2 team parlay"}, {"A8", "Ann"}, {"A9", "Totals For: 2 team parlay"}, {"A10", ""},
+                        {"A11", "3 team 2 way round robin"}});
     EXPECT_EQ(sheet.Cell(QStringLiteral("A7")).fillColour, colour(15));
-    EXPECT_EQ(sheet.Cell(QStringLiteral("A8")).value, QStringLiteral("Ann"));
-    EXPECT_EQ(sheet.Cell(QStringLiteral("A9")).value, QStringLiteral("Totals For: 2 team parlay"));
     EXPECT_EQ(sheet.Cell(QStringLiteral("E9")).formula, QStringLiteral("IF(SUM(F9+G9)<>0,SUM(F9/(F9+G9)),\"N/A\")"));
-    EXPECT_TRUE(sheet.Cell(QStringLiteral("A10")).value.isEmpty());
-    EXPECT_FALSE(sheet.Cell(QStringLiteral("A11")).value.isEmpty());
 }
 
 TEST_P(AcctSummaryRunTest, ParlayCardsShowAsTheirOwnSeason)
