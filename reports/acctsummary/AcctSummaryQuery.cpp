@@ -36,7 +36,7 @@ QList<int> wholeNumbers(const QString &list)
     return numbers;
 }
 
-// "(?, ?, ?)" for the values, which are appended to the piece's.
+// "(?, ?, ?)" for the values, which are appended to the clause's.
 QString placeholders(const QList<int> &numbers, QVariantList &values)
 {
     QStringList marks;
@@ -81,14 +81,14 @@ QString rangeCondition(const QString &range, const QString &column, bool timeSta
     return QLatin1Char('(') + column + QStringLiteral(" >= ? AND ") + upTo + QLatin1Char(')');
 }
 
-SqlPiece where(const AcctSummaryParameters &p, const Aliases &a)
+SqlClause where(const AcctSummaryParameters &p, const Aliases &a)
 {
-    SqlPiece piece;
+    SqlClause clause;
     QStringList conditions;
     const QString w = a.wager + QLatin1Char('.');
 
     if (!p.players.isEmpty())
-        conditions << a.player + QStringLiteral(".PlayerID IN ") + placeholders(wholeNumbers(p.players), piece.values);
+        conditions << a.player + QStringLiteral(".PlayerID IN ") + placeholders(wholeNumbers(p.players), clause.values);
 
     QString seasons = p.seasons.trimmed();
     if (seasons == QLatin1String(","))
@@ -110,7 +110,7 @@ SqlPiece where(const AcctSummaryParameters &p, const Aliases &a)
             else if (cards.size() == 1)
                 conditions << cards.first();
         } else {
-            const QString in = a.pick + QStringLiteral(".SeasonID IN ") + placeholders(ids, piece.values);
+            const QString in = a.pick + QStringLiteral(".SeasonID IN ") + placeholders(ids, clause.values);
             if (cards.isEmpty())
                 conditions << QStringLiteral("((") + w + QStringLiteral("ParlayCard = 0 AND ") + w
                                   + QStringLiteral("TeaserCard = 0) AND ") + in + QLatin1Char(')');
@@ -121,19 +121,19 @@ SqlPiece where(const AcctSummaryParameters &p, const Aliases &a)
     }
 
     if (!noRange(p.gameDates))
-        conditions << rangeCondition(p.gameDates, a.schedule + QStringLiteral(".GameDate"), false, piece.values);
+        conditions << rangeCondition(p.gameDates, a.schedule + QStringLiteral(".GameDate"), false, clause.values);
     if (!noRange(p.wagerDates))
-        conditions << rangeCondition(p.wagerDates, w + QStringLiteral("AddDate"), true, piece.values);
+        conditions << rangeCondition(p.wagerDates, w + QStringLiteral("AddDate"), true, clause.values);
 
     // Every custom bet that shares a description with a chosen one counts.
     if (!p.betTypes.isEmpty())
         conditions << w + QStringLiteral("CustomBetID IN (SELECT CustomBetID FROM CustomBet WHERE Description IN "
                                          "(SELECT Description FROM CustomBet WHERE CustomBetID IN ")
-                          + placeholders(wholeNumbers(p.betTypes), piece.values) + QStringLiteral("))");
+                          + placeholders(wholeNumbers(p.betTypes), clause.values) + QStringLiteral("))");
 
     if (!conditions.isEmpty())
-        piece.sql = QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
-    return piece;
+        clause.sql = QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
+    return clause;
 }
 
 // How a grouping enters the statement.
@@ -252,6 +252,10 @@ const Measure kMeasures[] = {
      " LEFT JOIN WagerResult WR2 ON W2.WagerResultID = WR2.WagerResultID", false},
 };
 
+#undef CORBALT_RESULT_IS
+#undef CORBALT_WON_OR_LOST
+#undef CORBALT_WAGER_AMOUNT
+
 const QString kMainChain = QStringLiteral(
     " FROM Wager W"
     " INNER JOIN Picks PK ON W.WagerID = PK.WagerID"
@@ -309,7 +313,7 @@ AcctSummaryParameters AcctSummaryParameters::Of(const ReportControl &control)
     return {text(0), text(1), text(2), text(3), text(4), text(5), text(6), control.OverpaymentsExist()};
 }
 
-SqlPiece BuildAcctSummaryWhere(const AcctSummaryParameters &parameters, bool subQuery)
+SqlClause BuildAcctSummaryWhere(const AcctSummaryParameters &parameters, bool subQuery)
 {
     return where(parameters, subQuery ? kSub : kMain);
 }
@@ -320,8 +324,8 @@ ReportQuery BuildAcctSummarySQL(const AcctSummaryParameters &parameters)
     if (!g)
         return {};
     // Refused before anything is built when a list or a date is not what it must be.
-    const SqlPiece mainWhere = BuildAcctSummaryWhere(parameters, false);
-    const SqlPiece subWhere = BuildAcctSummaryWhere(parameters, true);
+    const SqlClause mainWhere = BuildAcctSummaryWhere(parameters, false);
+    const SqlClause subWhere = BuildAcctSummaryWhere(parameters, true);
 
     ReportQuery query;
     QVariantList values;
@@ -389,7 +393,7 @@ ReportQuery BuildAcctSummarySQL(const AcctSummaryParameters &parameters)
 
 ReportQuery BuildAcctSummaryGrandTotalSQL(const AcctSummaryParameters &parameters)
 {
-    const SqlPiece filter = BuildAcctSummaryWhere(parameters, false);
+    const SqlClause filter = BuildAcctSummaryWhere(parameters, false);
     const auto count = [](const char *result) {
         return QStringLiteral("COUNT(CASE WHEN WR2.Result = '%1' THEN 1 END)").arg(QString::fromLatin1(result));
     };

@@ -41,8 +41,8 @@ struct AcctSummaryParameters
     static AcctSummaryParameters Of(const ReportControl &control);
 };
 
-// A piece of SQL and the values of its placeholders, in order.
-struct SqlPiece
+// A clause of SQL and the values of its placeholders, in order.
+struct SqlClause
 {
     QString sql;
     QVariantList values;
@@ -52,7 +52,7 @@ struct SqlPiece
 // (W2, P2, Sch2, PK2): empty without any filter, else " WHERE " and the conditions. A list that is
 // not a comma list of whole numbers, or a date that is not M/d/yyyy, throws CorbaltError 99
 // "Could not set parameters.".
-SqlPiece BuildAcctSummaryWhere(const AcctSummaryParameters &parameters, bool subQuery);
+SqlClause BuildAcctSummaryWhere(const AcctSummaryParameters &parameters, bool subQuery);
 
 // The whole statement; an empty one for a word that is none of the five groupings.
 ReportQuery BuildAcctSummarySQL(const AcctSummaryParameters &parameters);

@@ -68,8 +68,8 @@ TEST(AcctSummaryWhere, BuildsEachFilterWithBoundValues)
     };
     for (const WhereCase &c : cases) {
         SCOPED_TRACE(c.name);
-        const SqlPiece main = BuildAcctSummaryWhere(c.parameters, false);
-        const SqlPiece sub = BuildAcctSummaryWhere(c.parameters, true);
+        const SqlClause main = BuildAcctSummaryWhere(c.parameters, false);
+        const SqlClause sub = BuildAcctSummaryWhere(c.parameters, true);
         EXPECT_EQ(main.sql, QString::fromLatin1(c.main));
         EXPECT_EQ(sub.sql, QString::fromLatin1(c.sub));
         EXPECT_EQ(main.values, c.values);
