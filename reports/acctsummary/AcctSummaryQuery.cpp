@@ -166,9 +166,9 @@ std::optional<Grouping> groupingOf(const QString &word)
         g.groupBy << QStringLiteral("W.ParlayCard") << QStringLiteral("W.TeaserCard") << QStringLiteral("Sea.Year")
                   << QStringLiteral("Spt.Sport");
         g.distinct = true;
-        // Real seasons by year and sport, then the teaser cards, then the parlay cards (a wager
-        // marked as both is a parlay card): each season label's rows together.
-        g.orderBy = QStringLiteral("\"Parlay Card\", \"Teaser Card\", \"Year\", \"Sport\"");
+        // In the order the season label is found: the parlay cards (a wager marked as both is
+        // one), the teaser cards, then the seasons by year and sport. Each label's rows together.
+        g.orderBy = QStringLiteral("\"Parlay Card\" DESC, \"Teaser Card\" DESC, \"Year\", \"Sport\"");
     };
     const auto player = [&g] {
         g.rowKeys << QStringLiteral("P2.Alias AS Alias");

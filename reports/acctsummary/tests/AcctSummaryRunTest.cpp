@@ -355,9 +355,9 @@ TEST_P(AcctSummaryRunTest, ParlayCardsShowAsTheirOwnSeason)
     p.grouping = kBySeason;
     const QList<QStringList> rows = rowsOf(p);
     ASSERT_EQ(rows.size(), 3);
-    EXPECT_EQ(rows.at(0).mid(0, 5), QStringList({"0", "0", "2026", "NBA Basketball", "50"}));
-    EXPECT_EQ(rows.at(1).mid(0, 5), QStringList({"0", "0", "2026", "NFL Football", "170"}));
-    EXPECT_EQ(rows.at(2).mid(0, 5), QStringList({"1", "0", "9999", "", "100"}));
+    EXPECT_EQ(rows.at(0).mid(0, 5), QStringList({"1", "0", "9999", "", "100"}));
+    EXPECT_EQ(rows.at(1).mid(0, 5), QStringList({"0", "0", "2026", "NBA Basketball", "50"}));
+    EXPECT_EQ(rows.at(2).mid(0, 5), QStringList({"0", "0", "2026", "NFL Football", "170"}));
     p.seasons = QStringLiteral("-99");
     EXPECT_EQ(rowsOf(p).size(), 1);
 
