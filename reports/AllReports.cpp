@@ -1,5 +1,7 @@
 #include "reports/AllReports.h"
+
 #include "reports/acctdetail/AcctDetailReport.h"
+#include "reports/acctsummary/AcctSummaryReport.h"
 
 namespace Corbalt::Reports {
 
@@ -7,6 +9,7 @@ void RegisterAllReports()
 {
     // Each report folder adds its registration here as it joins the build.
     RegisterAcctDetailReport();
+    AcctSummary::RegisterAcctSummaryReport();
 }
 
 } // namespace Corbalt::Reports
