@@ -15,9 +15,18 @@ namespace {
 
 const QString kSource = QStringLiteral("Install Database");
 
-const Platform::SchemaCatalogue &catalogueOf(Schema::Database database)
+// The staging database has no catalogue: the loader reads it through the product connection.
+const Platform::SchemaCatalogue *catalogueOf(Schema::Database database)
 {
-    return database == Schema::Database::Product ? Schema::Catalogue() : Schema::MakerCatalogue();
+    switch (database) {
+    case Schema::Database::Product:
+        return &Schema::Catalogue();
+    case Schema::Database::Maker:
+        return &Schema::MakerCatalogue();
+    case Schema::Database::Staging:
+        break;
+    }
+    return nullptr;
 }
 
 QString native(const QString &file)
@@ -105,7 +114,7 @@ Outcome updateExisting(const QString &file, Schema::Database database)
         if (version == Schema::LatestVersion(database))
             return {native(file), version, version, false};
     }
-    Connection connection = Connection::OpenSQLite(file, &catalogueOf(database));
+    Connection connection = Connection::OpenSQLite(file, catalogueOf(database));
     return migrate(connection, database, native(file));
 }
 
@@ -124,7 +133,7 @@ Outcome createNew(const QString &file, Schema::Database database)
     } while (QFileInfo::exists(building));
     Outcome outcome;
     try {
-        Connection connection = Connection::CreateSQLite(building, &catalogueOf(database));
+        Connection connection = Connection::CreateSQLite(building, catalogueOf(database));
         try {
             outcome = migrate(connection, database, native(file));
         } catch (...) {
@@ -170,6 +179,11 @@ QString LocalTree::ProductDatabaseFile() const
     return QDir(root).filePath(QStringLiteral("Corbalt/Data/Corbalt.db"));
 }
 
+QString LocalTree::StagingDatabaseFile() const
+{
+    return QDir(root).filePath(QStringLiteral("Corbalt/Data/Staging.db"));
+}
+
 QString LocalTree::LockFile() const
 {
     return QDir(root).filePath(QStringLiteral("InstallXBdb.lock"));
@@ -208,7 +222,8 @@ QList<Outcome> InstallTree(const LocalTree &tree, std::chrono::milliseconds wait
     }
     QList<Outcome> outcomes;
     for (const auto &[file, database] : {std::pair{tree.MakerDatabaseFile(), Schema::Database::Maker},
-                                         std::pair{tree.ProductDatabaseFile(), Schema::Database::Product}}) {
+                                         std::pair{tree.ProductDatabaseFile(), Schema::Database::Product},
+                                         std::pair{tree.StagingDatabaseFile(), Schema::Database::Staging}}) {
         if (locked)
             removeLeftovers(file);
         outcomes.append(InstallLocal(file, database));
@@ -218,7 +233,7 @@ QList<Outcome> InstallTree(const LocalTree &tree, std::chrono::milliseconds wait
 
 Outcome InstallServer(const Platform::ServerLogin &login, Schema::Database database)
 {
-    Connection connection = Connection::OpenPostgreSQL(login, &catalogueOf(database));
+    Connection connection = Connection::OpenPostgreSQL(login, catalogueOf(database));
     return migrate(connection, database, QStringLiteral("%1 on %2:%3").arg(login.database, login.host).arg(login.port));
 }
 
