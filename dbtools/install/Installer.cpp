@@ -13,7 +13,7 @@ using Platform::Connection;
 
 namespace {
 
-const QString kSource = QStringLiteral("Install Database");
+const QString &kSource = kInstallSource;
 
 // The staging database has no catalogue: the loader reads it through the product connection.
 const Platform::SchemaCatalogue *catalogueOf(Schema::Database database)
@@ -97,11 +97,6 @@ Outcome migrate(Connection &connection, Schema::Database database, const QString
     return outcome;
 }
 
-void removeDatabaseFiles(const QString &file)
-{
-    for (const char *suffix : {"", "-journal", "-wal", "-shm"})
-        QFile::remove(file + QLatin1String(suffix));
-}
 
 Outcome updateExisting(const QString &file, Schema::Database database)
 {
@@ -142,11 +137,11 @@ Outcome createNew(const QString &file, Schema::Database database)
         }
         connection.Close();
     } catch (...) {
-        removeDatabaseFiles(building);
+        RemoveDatabaseFiles(building);
         throw;
     }
     if (!QFile::rename(building, file)) {
-        removeDatabaseFiles(building);
+        RemoveDatabaseFiles(building);
         // Another installer, outside the tree's lock, put one there first: that one is looked at.
         if (QFileInfo::exists(file))
             return updateExisting(file, database);
@@ -168,6 +163,12 @@ void removeLeftovers(const QString &file)
 }
 
 } // namespace
+
+void RemoveDatabaseFiles(const QString &file)
+{
+    for (const char *suffix : {"", "-journal", "-wal", "-shm"})
+        QFile::remove(file + QLatin1String(suffix));
+}
 
 QString LocalTree::MakerDatabaseFile() const
 {

@@ -30,6 +30,11 @@ struct Outcome
     bool created = false;
 };
 
+inline const QString kInstallSource = QStringLiteral("Install Database");
+
+// An SQLite database file with its journal and write-ahead files.
+void RemoveDatabaseFiles(const QString &file);
+
 // A new database is built under this name beside its file ("Corbalt.db.installing-XXXXXX") and
 // renamed into place once complete, so that the file's own name never holds a half-made one.
 inline constexpr char kTemporarySuffix[] = ".installing-";

@@ -100,6 +100,44 @@ QString ConflictSource(bool weekly)
 
 QString IssuesRuleLine() { return QString(68, QChar(0x00AF)); }
 
+OptionsQuestion SportQuestion(const QString &sSport)
+{
+    OptionsQuestion q;
+    q.bRenamingAllowed = true;
+    q.sName = sSport;
+    q.caption = QStringLiteral("%1 Exists In Your Corbalt").arg(sSport);
+    q.message = QStringLiteral("You currently have %1 set-up in your sports book. Please indicate how you would like to "
+                               "proceed by selecting one of the options below:")
+                    .arg(sSport);
+    q.options = {QStringLiteral("Overwrite the existing %1 in my sports book.").arg(sSport),
+                 QStringLiteral("Rename the %1 that already exists in my sports book before loading the new data.")
+                     .arg(sSport),
+                 QStringLiteral("Leave %1 as is and don't load the new data.").arg(sSport)};
+    q.sOverwriteMsg = QStringLiteral("By overwritting ") + sSport + QStringLiteral(", you will lose any teams, seasons,") +
+                      kCrLf + QStringLiteral("and wagers you've already set-up in your sports book for ") + sSport +
+                      QStringLiteral(".");
+    return q;
+}
+
+OptionsQuestion SeasonQuestion(const QString &sName)
+{
+    OptionsQuestion q;
+    q.bRenamingAllowed = false;
+    q.sName = sName;
+    q.caption = sName + QStringLiteral(" Exists In Your Corbalt");
+    q.message = QStringLiteral("You currently have the %1 season set-up in your sports book. Please indicate how you "
+                               "would like to proceed by selecting one of the options below:")
+                    .arg(sName);
+    q.options = {QStringLiteral("Overwrite the existing %1 season in my sports book.").arg(sName),
+                 QStringLiteral("Update the %1 season in my sports book with any games that may be missing.").arg(sName),
+                 QStringLiteral("Leave the %1 season as is and don't load the new data.").arg(sName)};
+    q.sOverwriteMsg = QStringLiteral("By overwritting the ") + sName +
+                      QStringLiteral(" season, you will lose the schedule and any") + kCrLf +
+                      QStringLiteral("wagers you've already set-up in your sports book for the ") + sName +
+                      QStringLiteral(" season.");
+    return q;
+}
+
 ReferenceLoad::ReferenceLoad(LoaderSwitches switches, Backup::ProductDatabaseLink &product, CLoader &loader,
                              StepView &view, LoadDialogs &dialogs, QString stagingFile, QString programTitle)
     : m_switches(std::move(switches))
@@ -231,23 +269,7 @@ bool ReferenceLoad::LoadSports()
                     skipInsert = true;
                 } else {
                     for (bool done = false; !done;) {
-                        OptionsQuestion q;
-                        q.bRenamingAllowed = true;
-                        q.sName = sSport;
-                        q.caption = QStringLiteral("%1 Exists In Your Corbalt").arg(sSport);
-                        q.message = QStringLiteral("You currently have %1 set-up in your sports book. Please indicate how "
-                                                   "you would like to proceed by selecting one of the options below:")
-                                        .arg(sSport);
-                        q.options = {QStringLiteral("Overwrite the existing %1 in my sports book.").arg(sSport),
-                                     QStringLiteral("Rename the %1 that already exists in my sports book before "
-                                                    "loading the new data.")
-                                         .arg(sSport),
-                                     QStringLiteral("Leave %1 as is and don't load the new data.").arg(sSport)};
-                        q.sOverwriteMsg = QStringLiteral("By overwritting ") + sSport +
-                                          QStringLiteral(", you will lose any teams, seasons,") + kCrLf +
-                                          QStringLiteral("and wagers you've already set-up in your sports book for ") +
-                                          sSport + QStringLiteral(".");
-                        const OptionsAnswer answer = ask(q);
+                        const OptionsAnswer answer = ask(SportQuestion(sSport));
                         switch (answer.OptionSelected) {
                         case 0:
                             m_view.ShowWindow();
@@ -561,24 +583,7 @@ bool ReferenceLoad::LoadSeasons()
                     skip = true;
                 } else {
                     for (bool done = false; !done;) {
-                        OptionsQuestion q;
-                        q.bRenamingAllowed = false;
-                        q.sName = sName;
-                        q.caption = sName + QStringLiteral(" Exists In Your Corbalt");
-                        q.message = QStringLiteral("You currently have the %1 season set-up in your sports book. Please "
-                                                   "indicate how you would like to proceed by selecting one of the options "
-                                                   "below:")
-                                        .arg(sName);
-                        q.options = {QStringLiteral("Overwrite the existing %1 season in my sports book.").arg(sName),
-                                     QStringLiteral("Update the %1 season in my sports book with any games that may be "
-                                                    "missing.")
-                                         .arg(sName),
-                                     QStringLiteral("Leave the %1 season as is and don't load the new data.").arg(sName)};
-                        q.sOverwriteMsg = QStringLiteral("By overwritting the ") + sName +
-                                          QStringLiteral(" season, you will lose the schedule and any") + kCrLf +
-                                          QStringLiteral("wagers you've already set-up in your sports book for the ") + sName +
-                                          QStringLiteral(" season.");
-                        const OptionsAnswer answer = ask(q);
+                        const OptionsAnswer answer = ask(SeasonQuestion(sName));
                         m_view.ShowWindow();
                         switch (answer.OptionSelected) {
                         case 0:

@@ -59,6 +59,10 @@ inline const QString kStagingFile = QStringLiteral("Staging.db");
 // The rule line of the load's reports: 68 macrons.
 QString IssuesRuleLine();
 
+// The dialog's texts for a sport ("NFL") and a season ("2030 NFL") the book has and edits itself.
+OptionsQuestion SportQuestion(const QString &sSport);
+OptionsQuestion SeasonQuestion(const QString &sName);
+
 // The reference-data load: the maker's sports, web sites, teams, translations, seasons and
 // games, by name in the staging tables ("staging.<table>": a schema of the book on a server, the
 // attached Staging.db on the embedded back-end), brought into the book. Every name reaches the

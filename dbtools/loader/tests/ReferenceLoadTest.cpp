@@ -229,10 +229,11 @@ TEST_P(ReferenceLoadTest, AnEditableSportIsOverwrittenRenamedOrLeftAsTheUserAnsw
         for (const PromptRecorder::Prompt &p : prompts.prompts())
             boxes += p.title == QStringLiteral("Cannot Rename") ? 1 : 0;
         EXPECT_EQ(boxes, row.cannotRename);
-        if (row.cannotRename)
+        if (row.cannotRename) {
             EXPECT_EQ(prompts.prompts().first().text,
                       "Curling cannot be renamed to nfl football because \r\nyou already have nfl football in your sports "
                       "book.");
+        }
     }
 }
 
