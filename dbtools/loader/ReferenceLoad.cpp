@@ -161,6 +161,21 @@ void ReferenceLoad::tell(const QString &description) const
     Prompts().Show(description, MsgBox::OKOnly, m_title);
 }
 
+bool ReferenceLoad::inUnit(const std::function<bool()> &work, bool tellError)
+{
+    TransactionGuard unit(connection());
+    try {
+        const bool result = work();
+        unit.Commit();
+        return result;
+    } catch (const CorbaltError &e) {
+        if (tellError)
+            tell(e.Description());
+        fail();
+        return false;
+    }
+}
+
 OptionsAnswer ReferenceLoad::ask(const OptionsQuestion &question)
 {
     m_view.HideWindow();
@@ -322,26 +337,21 @@ bool ReferenceLoad::LoadSports()
 
 qint32 ReferenceLoad::InsertSport(const QString &sSport, const Recordset &staged)
 {
-    TransactionGuard unit(connection());
-    try {
-        const qint32 id = Conv::CLng(Command(connection()).ExecuteScalar(
+    qint32 id = 0;
+    inUnit([&] {
+        id = Conv::CLng(Command(connection()).ExecuteScalar(
             QStringLiteral("INSERT INTO Sport (Sport, Editable, Active) VALUES (?, ?, ?) RETURNING SportID"),
             QVariantList{sSport, StagedInt(staged, QStringLiteral("Editable")), StagedInt(staged, QStringLiteral("Active"))},
             QStringLiteral("Insert Sport")));
-        unit.Commit();
-        return id;
-    } catch (const CorbaltError &e) {
-        tell(e.Description());
-        fail();
-        return 0;
-    }
+        return true;
+    }, true);
+    return id;
 }
 
 bool ReferenceLoad::LoadSportTeams(qint32 lSportID, const QString &sSport)
 {
     const Platform::Connection product = connection();
-    TransactionGuard unit(product);
-    try {
+    return inUnit([&] {
         Run(product,
             QStringLiteral("INSERT INTO Team (Team, SportID, Editable) SELECT trim(TS.Team), CAST(? AS INTEGER), TS.Editable "
                            "FROM staging.TeamStaging TS WHERE lower(trim(TS.Sport)) = lower(?) AND NOT EXISTS "
@@ -355,19 +365,14 @@ bool ReferenceLoad::LoadSportTeams(qint32 lSportID, const QString &sSport)
                            "WHERE TT.SportID = T.SportID AND TT.TeamID = T.TeamID "
                            "AND lower(TT.Translation) = lower(trim(TTS.Translation)))"),
             {lSportID, sSport});
-        unit.Commit();
         return true;
-    } catch (const CorbaltError &) {
-        fail();
-        return false;
-    }
+    });
 }
 
 bool ReferenceLoad::LoadSportWebSites(qint32 lSportID, const QString &sSport)
 {
     const Platform::Connection product = connection();
-    TransactionGuard unit(product);
-    try {
+    return inUnit([&] {
         Run(product,
             QStringLiteral("UPDATE staging.WebStaging AS WS SET DownloadID = (SELECT D.DownloadID FROM Download D "
                            "WHERE lower(D.Download) = lower(trim(WS.Download))) WHERE lower(trim(WS.Sport)) = lower(?)"),
@@ -378,7 +383,6 @@ bool ReferenceLoad::LoadSportWebSites(qint32 lSportID, const QString &sSport)
             {sSport});
         if (Count(product, QStringLiteral("SELECT COUNT(*) FROM staging.WebStaging WHERE lower(trim(Sport)) = lower(?)"),
                   {sSport}) == 0) {
-            unit.Commit();
             return false;
         }
         Run(product, QStringLiteral("DELETE FROM Web WHERE SportID = ?"), {lSportID});
@@ -387,19 +391,14 @@ bool ReferenceLoad::LoadSportWebSites(qint32 lSportID, const QString &sSport)
                            "SELECT CAST(? AS INTEGER), DownloadID, SiteName, URL, Period, SortOrder "
                            "FROM staging.WebStaging WHERE lower(trim(Sport)) = lower(?)"),
             {lSportID, sSport});
-        unit.Commit();
         return true;
-    } catch (const CorbaltError &) {
-        fail();
-        return false;
-    }
+    });
 }
 
 bool ReferenceLoad::LoadWebSites()
 {
     const Platform::Connection product = connection();
-    TransactionGuard unit(product);
-    try {
+    return inUnit([&] {
         m_view.ShowStepMessage(QStringLiteral("Loading Web Sites"));
         Run(product, QStringLiteral("UPDATE staging.WebStaging AS WS SET "
                                     "SportID = (SELECT S.SportID FROM Sport S WHERE lower(S.Sport) = lower(trim(WS.Sport))), "
@@ -408,19 +407,13 @@ bool ReferenceLoad::LoadWebSites()
         Run(product, QStringLiteral("DELETE FROM staging.WebStaging WHERE COALESCE(SportID, 0) = 0 OR "
                                     "COALESCE(DownloadID, 0) = 0 OR COALESCE(SiteName, '') = '' OR COALESCE(URL, '') = ''"));
         if (Count(product, QStringLiteral("SELECT COUNT(*) FROM staging.WebStaging")) == 0) {
-            unit.Commit();
             return false;
         }
         Run(product, QStringLiteral("DELETE FROM Web WHERE SportID IN (SELECT DISTINCT WS.SportID FROM staging.WebStaging WS)"));
         Run(product, QStringLiteral("INSERT INTO Web (SportID, DownloadID, SiteName, URL, Period, SortOrder) "
                                     "SELECT SportID, DownloadID, SiteName, URL, Period, SortOrder FROM staging.WebStaging"));
-        unit.Commit();
         return true;
-    } catch (const CorbaltError &e) {
-        tell(e.Description());
-        fail();
-        return false;
-    }
+    }, true);
 }
 
 bool ReferenceLoad::LoadTeams()
@@ -469,11 +462,9 @@ bool ReferenceLoad::LoadTeams()
 bool ReferenceLoad::LoadTeamTranslations()
 {
     const Platform::Connection product = connection();
-    TransactionGuard unit(product);
-    try {
+    return inUnit([&] {
         m_view.ShowStepMessage(QStringLiteral("Loading Team Translations"));
         if (Count(product, QStringLiteral("SELECT COUNT(*) FROM staging.TeamTranslateStaging")) == 0) {
-            unit.Commit();
             return false;
         }
         Run(product, QStringLiteral("UPDATE staging.TeamTranslateStaging AS TTS SET SportID = (SELECT S.SportID FROM Sport S "
@@ -483,12 +474,8 @@ bool ReferenceLoad::LoadTeamTranslations()
                                     "INNER JOIN Team T ON T.SportID = TTS.SportID AND lower(T.Team) = lower(trim(TTS.Team)) "
                                     "WHERE NOT EXISTS (SELECT 1 FROM TeamTranslate TT WHERE TT.SportID = T.SportID "
                                     "AND TT.TeamID = T.TeamID AND lower(TT.Translation) = lower(trim(TTS.Translation)))"));
-        unit.Commit();
         return true;
-    } catch (const CorbaltError &) {
-        fail();
-        return false;
-    }
+    });
 }
 
 void ReferenceLoad::DeleteStagingData(const QString &message)
@@ -510,8 +497,7 @@ bool ReferenceLoad::FillStagingTables(const std::array<QString, 6> &sources)
 {
     static const QRegularExpression identifier(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*(\\.[A-Za-z_][A-Za-z0-9_]*)?$"));
     const Platform::Connection product = connection();
-    TransactionGuard unit(product);
-    try {
+    return inUnit([&] {
         DeleteStagingData(QStringLiteral("Configuring Staging Information"));
         for (std::size_t i = 0; i < kStagingTables.size(); ++i) {
             if (!identifier.match(sources[i]).hasMatch())
@@ -526,12 +512,8 @@ bool ReferenceLoad::FillStagingTables(const std::array<QString, 6> &sources)
             Run(product, QStringLiteral("INSERT INTO staging.%1 (%2) SELECT %2 FROM %3")
                              .arg(kStagingTables[i], names.join(QStringLiteral(", ")), sources[i]));
         }
-        unit.Commit();
         return true;
-    } catch (const CorbaltError &) {
-        fail();
-        return false;
-    }
+    });
 }
 
 bool ReferenceLoad::LoadSeasons()
@@ -641,10 +623,10 @@ bool ReferenceLoad::LoadSeasons()
 
 qint32 ReferenceLoad::InsertSeason(const QString &sYear, qint32 lSportID, const Recordset &staged)
 {
-    TransactionGuard unit(connection());
-    try {
+    qint32 id = 0;
+    inUnit([&] {
         const auto number = [&staged](const char *column) { return StagedInt(staged, QLatin1String(column)); };
-        const qint32 id = Conv::CLng(Command(connection()).ExecuteScalar(
+        id = Conv::CLng(Command(connection()).ExecuteScalar(
             QStringLiteral("INSERT INTO Season (Year, SportID, BetStyleID, Weeks, Editable, Active, PeriodWagering, Periods, "
                            "PeriodTypeID, EndDate, Import, StartDate) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) "
                            "RETURNING SeasonID"),
@@ -654,13 +636,9 @@ qint32 ReferenceLoad::InsertSeason(const QString &sYear, qint32 lSportID, const 
                          StagedDate(staged, QStringLiteral("EndDate")), m_switches.bNoImport ? 0 : 1,
                          StagedDate(staged, QStringLiteral("StartDate"))},
             QStringLiteral("Insert Season")));
-        unit.Commit();
-        return id;
-    } catch (const CorbaltError &e) {
-        tell(e.Description());
-        fail();
-        return 0;
-    }
+        return true;
+    }, true);
+    return id;
 }
 
 bool ReferenceLoad::LoadSchedule(qint32 lSeasonID, qint32 lSportID, const QString &sYear, const QString &sSport,

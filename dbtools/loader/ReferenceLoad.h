@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <array>
+#include <functional>
 
 namespace Corbalt {
 class CSeason;
@@ -112,6 +113,9 @@ private:
     void fail() { bLoadFailed = true; }
     void tell(const QString &description) const; // OK box titled with the program's title
     OptionsAnswer ask(const OptionsQuestion &question);
+    // One unit of the load in a savepoint: its work stays when it returns (with its result) and
+    // goes when it throws, which fails the load (after the error's box when tellError).
+    bool inUnit(const std::function<bool()> &work, bool tellError = false);
     bool sportExists(const QString &name, qint32 &sportID, int &editable) const;
 
     LoaderSwitches m_switches;
