@@ -238,6 +238,10 @@ void ReferenceLoad::LoadData()
                                MsgBox::Exclamation | MsgBox::OKOnly, QStringLiteral("Problems Encountered"));
                 m_view.ShowWindow();
             }
+        } else {
+            // No step ran; the package must not take the run for a load. The box was shown.
+            bLoadFailed = true;
+            m_loader.WriteFailMarker(QString());
         }
         m_view.CloseWindow();
     } catch (const CorbaltError &e) {

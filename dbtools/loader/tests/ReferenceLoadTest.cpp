@@ -412,6 +412,42 @@ TEST_P(ReferenceLoadTest, DeleteStagingEmptiesEveryStagingTableAfterASuccessfulL
         EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM staging.") + table), 0) << table.toStdString();
 }
 
+// A book whose restore point cannot be taken.
+class NoRestorePoints final : public Backup::DbMaintenanceService
+{
+public:
+    NoRestorePoints()
+        : DbMaintenanceService(QStringLiteral("Corbalt"))
+    {
+    }
+    QString BackupFolder() const override { return QStringLiteral("/nowhere"); }
+    Backup::RestorePoint Backup(const Backup::BackupRequest &) override
+    {
+        throw CorbaltError(Platform::kDatabaseFailure, Backup::kRestoreSource, QStringLiteral("The disk is full."));
+    }
+    QList<Backup::RestorePoint> RestorePoints() const override { return {}; }
+    bool Exists(const Backup::RestorePoint &) const override { return false; }
+    QString Comment(const Backup::RestorePoint &) const override { return {}; }
+    Backup::RestorePoint Restore(const Backup::RestorePoint &point, const Backup::BackupRequest &) override { return point; }
+    void Delete(const Backup::RestorePoint &) override {}
+};
+
+TEST_P(ReferenceLoadTest, WithoutARestorePointNothingIsLoadedAndTheRunFails)
+{
+    StageTeam(QStringLiteral("St. John's"), QStringLiteral("NCAA Basketball"));
+    NoRestorePoints backups;
+    const Loader::LoaderSwitches switches = Loader::ReadSwitches(QStringLiteral("/TEAMS"));
+    Loader::CLoader l(folder, switches, *qzv, *book->link, backups, view);
+    Loader::ReferenceLoad load(switches, *book->link, l, view, dialogs, stagingFile, QStringLiteral("Corbalt"));
+    load.LoadData();
+    EXPECT_TRUE(load.LoadFailed());
+    EXPECT_FALSE(view.messages.contains(QStringLiteral("Loading Teams")));
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM Team WHERE Team = ?"), QVariantList{QStringLiteral("St. John's")}), 0);
+    EXPECT_EQ(Read(QStringLiteral("Fail.txt")), "Database modifications failed.\r\n");
+    ASSERT_EQ(prompts.prompts().size(), 1) << "the restore point's own box, no other";
+    EXPECT_TRUE(prompts.last().text.contains(QStringLiteral("The disk is full.")));
+}
+
 CORBALT_INSTANTIATE_BACKENDS(ReferenceLoadTest);
 CORBALT_INSTANTIATE_BACKENDS(ReferenceSeasons);
 
