@@ -13,11 +13,20 @@ using Platform::Connection;
 
 namespace {
 
-const QString kSource = QStringLiteral("Install Database");
+const QString &kSource = kInstallSource;
 
-const Platform::SchemaCatalogue &catalogueOf(Schema::Database database)
+// The staging database has no catalogue: the loader reads it through the product connection.
+const Platform::SchemaCatalogue *catalogueOf(Schema::Database database)
 {
-    return database == Schema::Database::Product ? Schema::Catalogue() : Schema::MakerCatalogue();
+    switch (database) {
+    case Schema::Database::Product:
+        return &Schema::Catalogue();
+    case Schema::Database::Maker:
+        return &Schema::MakerCatalogue();
+    case Schema::Database::Staging:
+        break;
+    }
+    return nullptr;
 }
 
 QString native(const QString &file)
@@ -88,11 +97,6 @@ Outcome migrate(Connection &connection, Schema::Database database, const QString
     return outcome;
 }
 
-void removeDatabaseFiles(const QString &file)
-{
-    for (const char *suffix : {"", "-journal", "-wal", "-shm"})
-        QFile::remove(file + QLatin1String(suffix));
-}
 
 Outcome updateExisting(const QString &file, Schema::Database database)
 {
@@ -105,7 +109,7 @@ Outcome updateExisting(const QString &file, Schema::Database database)
         if (version == Schema::LatestVersion(database))
             return {native(file), version, version, false};
     }
-    Connection connection = Connection::OpenSQLite(file, &catalogueOf(database));
+    Connection connection = Connection::OpenSQLite(file, catalogueOf(database));
     return migrate(connection, database, native(file));
 }
 
@@ -124,7 +128,7 @@ Outcome createNew(const QString &file, Schema::Database database)
     } while (QFileInfo::exists(building));
     Outcome outcome;
     try {
-        Connection connection = Connection::CreateSQLite(building, &catalogueOf(database));
+        Connection connection = Connection::CreateSQLite(building, catalogueOf(database));
         try {
             outcome = migrate(connection, database, native(file));
         } catch (...) {
@@ -133,11 +137,11 @@ Outcome createNew(const QString &file, Schema::Database database)
         }
         connection.Close();
     } catch (...) {
-        removeDatabaseFiles(building);
+        RemoveDatabaseFiles(building);
         throw;
     }
     if (!QFile::rename(building, file)) {
-        removeDatabaseFiles(building);
+        RemoveDatabaseFiles(building);
         // Another installer, outside the tree's lock, put one there first: that one is looked at.
         if (QFileInfo::exists(file))
             return updateExisting(file, database);
@@ -160,6 +164,12 @@ void removeLeftovers(const QString &file)
 
 } // namespace
 
+void RemoveDatabaseFiles(const QString &file)
+{
+    for (const char *suffix : {"", "-journal", "-wal", "-shm"})
+        QFile::remove(file + QLatin1String(suffix));
+}
+
 QString LocalTree::MakerDatabaseFile() const
 {
     return QDir(root).filePath(QStringLiteral("Data/QZV.db"));
@@ -168,6 +178,11 @@ QString LocalTree::MakerDatabaseFile() const
 QString LocalTree::ProductDatabaseFile() const
 {
     return QDir(root).filePath(QStringLiteral("Corbalt/Data/Corbalt.db"));
+}
+
+QString LocalTree::StagingDatabaseFile() const
+{
+    return QDir(root).filePath(QStringLiteral("Corbalt/Data/Staging.db"));
 }
 
 QString LocalTree::LockFile() const
@@ -208,7 +223,8 @@ QList<Outcome> InstallTree(const LocalTree &tree, std::chrono::milliseconds wait
     }
     QList<Outcome> outcomes;
     for (const auto &[file, database] : {std::pair{tree.MakerDatabaseFile(), Schema::Database::Maker},
-                                         std::pair{tree.ProductDatabaseFile(), Schema::Database::Product}}) {
+                                         std::pair{tree.ProductDatabaseFile(), Schema::Database::Product},
+                                         std::pair{tree.StagingDatabaseFile(), Schema::Database::Staging}}) {
         if (locked)
             removeLeftovers(file);
         outcomes.append(InstallLocal(file, database));
@@ -218,7 +234,7 @@ QList<Outcome> InstallTree(const LocalTree &tree, std::chrono::milliseconds wait
 
 Outcome InstallServer(const Platform::ServerLogin &login, Schema::Database database)
 {
-    Connection connection = Connection::OpenPostgreSQL(login, &catalogueOf(database));
+    Connection connection = Connection::OpenPostgreSQL(login, catalogueOf(database));
     return migrate(connection, database, QStringLiteral("%1 on %2:%3").arg(login.database, login.host).arg(login.port));
 }
 

@@ -16,6 +16,8 @@ struct LocalTree
 
     QString MakerDatabaseFile() const;
     QString ProductDatabaseFile() const;
+    // The staging tables of the reference-data load, beside the book.
+    QString StagingDatabaseFile() const;
     // Held by the installer at work on the tree (<root>/InstallXBdb.lock).
     QString LockFile() const;
 };
@@ -28,6 +30,11 @@ struct Outcome
     bool created = false;
 };
 
+inline const QString kInstallSource = QStringLiteral("Install Database");
+
+// An SQLite database file with its journal and write-ahead files.
+void RemoveDatabaseFiles(const QString &file);
+
 // A new database is built under this name beside its file ("Corbalt.db.installing-XXXXXX") and
 // renamed into place once complete, so that the file's own name never holds a half-made one.
 inline constexpr char kTemporarySuffix[] = ".installing-";
@@ -37,9 +44,10 @@ inline constexpr char kTemporarySuffix[] = ".installing-";
 // (PRAGMA quick_check) or newer than this program is left untouched and reported.
 Outcome InstallLocal(const QString &file, Schema::Database database);
 
-// Both databases of a tree (the maker's, then the product's), under the tree's lock: another
-// installer at work on it is waited for up to `wait`, then refused (kInstallerBusy). Left-over
-// databases of an installer that was stopped while creating are removed first.
+// The databases of a tree (the maker's, the product's, then its staging database), under the
+// tree's lock: another installer at work on it is waited for up to `wait`, then refused
+// (kInstallerBusy). Left-over databases of an installer that was stopped while creating are
+// removed first.
 QList<Outcome> InstallTree(const LocalTree &tree, std::chrono::milliseconds wait);
 
 // Migrates a database on a PostgreSQL server; the database itself must exist (the server's

@@ -6,7 +6,9 @@
 #include "common/PromptService.h"
 #include "dbtools/backup/DbMaintenanceFactory.h"
 #include "dbtools/loader/CLoader.h"
+#include "dbtools/loader/ReferenceLoad.h"
 #include "dbtools/loader/frmLoadCorbalt.h"
+#include "dbtools/loader/frmOptions.h"
 #include "productinfo/CQZV.h"
 
 #include <QApplication>
@@ -129,14 +131,16 @@ int LoaderMain(const QString &folder, const QString &commandLine)
         case Operation::Convert:
             loader.ConvertDatabase();
             break;
-        case Operation::LoadData:
-            // The reference-data load comes with a later version of the loader.
-            Prompts().Show(QStringLiteral("This loader cannot load reference data."), MsgBox::Exclamation,
-                           QStringLiteral("Load Not Available"));
-            loader.WriteFailMarker(QString());
-            window.CloseWindow();
+        case Operation::LoadData: {
+            // The embedded book's staging tables are in Staging.db beside it.
+            const QString staging =
+                product.clientServer ? QString() : QDir(product.path).filePath(kStagingFile);
+            QtLoadDialogs dialogs(&window);
+            ReferenceLoad load(switches, link, loader, window, dialogs, staging, productName);
+            load.LoadData();
             corbalt.PackTables(product.clientServer, QString());
-            return kLoaderFailed;
+            return load.LoadFailed() || loader.Failed() ? kLoaderFailed : kLoaderSucceeded;
+        }
         }
         // Whatever the operation's outcome; a closed product connection is left alone.
         corbalt.PackTables(product.clientServer, QString());

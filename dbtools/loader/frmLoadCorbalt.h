@@ -13,7 +13,7 @@ namespace Corbalt::Loader {
 // The loader's progress window: the product's name as its title, an etched line, the text of
 // the current step and "Please Wait...". With "/LOGO" the picture "Logo.gif" beside the loader
 // stands in for the product's icon and the texts are arranged beside it.
-class frmLoadCorbalt final : public QWidget, public StepView
+class frmLoadCorbalt : public QWidget, public StepView
 {
 public:
     // folder: the loader's own folder, where "Logo.gif" is looked for when bLogo is set.

@@ -25,16 +25,50 @@ const QString kSource = QStringLiteral("Migrate Database");
 // The advisory lock that serialises migrations of one PostgreSQL database ("CrbtMigr").
 constexpr qint64 kMigrationLock = 0x437262744D696772;
 
+QString DatabaseFolder(Database database)
+{
+    switch (database) {
+    case Database::Product:
+        return QStringLiteral("product");
+    case Database::Maker:
+        return QStringLiteral("maker");
+    case Database::Staging:
+        return QStringLiteral("staging");
+    }
+    return QString();
+}
+
 QString resourceFolder(Database database, Backend backend)
 {
     return QStringLiteral(":/migrations/%1/%2")
-        .arg(database == Database::Product ? QStringLiteral("product") : QStringLiteral("maker"),
+        .arg(DatabaseFolder(database),
              backend == Backend::SQLite ? QStringLiteral("sqlite") : QStringLiteral("postgres"));
 }
 
 qint32 applicationId(Database database)
 {
-    return database == Database::Product ? kProductApplicationId : kMakerApplicationId;
+    switch (database) {
+    case Database::Product:
+        return kProductApplicationId;
+    case Database::Maker:
+        return kMakerApplicationId;
+    case Database::Staging:
+        return kStagingApplicationId;
+    }
+    return 0;
+}
+
+QString databaseTitle(Database database)
+{
+    switch (database) {
+    case Database::Product:
+        return QStringLiteral("Corbalt");
+    case Database::Maker:
+        return QStringLiteral("QZV");
+    case Database::Staging:
+        return QStringLiteral("Corbalt staging");
+    }
+    return QString();
 }
 
 Backend backendOf(const QSqlDatabase &db)
@@ -222,7 +256,7 @@ void CheckApplicationId(const QSqlDatabase &db, Database database)
     fail(kNotOurDatabase,
          QStringLiteral("The file %1 is not a %2 database.")
              .arg(QDir::toNativeSeparators(db.databaseName()),
-                  database == Database::Product ? QStringLiteral("Corbalt") : QStringLiteral("QZV")));
+                  databaseTitle(database)));
 }
 
 void CheckApplicationId(const Connection &connection, Database database)

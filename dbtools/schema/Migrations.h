@@ -10,12 +10,15 @@
 
 namespace Corbalt::Schema {
 
-// The two databases of an installation: the product database and the maker's database.
-enum class Database { Product, Maker };
+// The databases of an installation: the product database, the maker's database, and on the
+// embedded back-end the staging database of the reference-data load (on a server its tables are a
+// schema of the product database).
+enum class Database { Product, Maker, Staging };
 
 // Fixed application ids written into, and checked on, our SQLite files.
 inline constexpr qint32 kProductApplicationId = 0x43524254; // "CRBT"
 inline constexpr qint32 kMakerApplicationId = 0x515A5644;   // "QZVD"
+inline constexpr qint32 kStagingApplicationId = 0x43535447; // "CSTG"
 
 // The numbered scripts of a database for a back-end, in version order.
 QList<Migration> Migrations(Database database, Platform::Backend backend);

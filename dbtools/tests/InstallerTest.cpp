@@ -132,7 +132,7 @@ TEST(Installer, AnotherInstallerAtWorkIsRefusedAfterTheWait)
     }
     EXPECT_FALSE(QFile::exists(tree.ProductDatabaseFile()));
     other.unlock();
-    EXPECT_EQ(Install::InstallTree(tree, std::chrono::milliseconds(0)).size(), 2);
+    EXPECT_EQ(Install::InstallTree(tree, std::chrono::milliseconds(0)).size(), 3);
 }
 
 // A database an installer was stopped while creating never had the file's own name; the next
@@ -145,7 +145,7 @@ TEST(Installer, ALeftOverOfAStoppedInstallerIsCleared)
     write(leftover, QByteArray(5000, 'x'));
     write(leftover + QStringLiteral("-journal"), QByteArray(512, 'y'));
     const QList<Install::Outcome> outcomes = Install::InstallTree(tree, std::chrono::milliseconds(0));
-    ASSERT_EQ(outcomes.size(), 2);
+    ASSERT_EQ(outcomes.size(), 3);
     EXPECT_TRUE(outcomes[1].created);
     EXPECT_TRUE(leftovers(tree.ProductDatabaseFile()).isEmpty());
     EXPECT_EQ(versionOf(tree.ProductDatabaseFile()), Schema::LatestVersion(Schema::Database::Product));
@@ -164,7 +164,7 @@ TEST(Installer, AnUpToDateDatabaseIsNotWritten)
     ASSERT_TRUE(QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
 
     const QList<Install::Outcome> outcomes = Install::InstallTree(tree, std::chrono::milliseconds(0));
-    ASSERT_EQ(outcomes.size(), 2);
+    ASSERT_EQ(outcomes.size(), 3);
     EXPECT_FALSE(outcomes[1].created);
     EXPECT_TRUE(Install::Describe(outcomes[1]).contains(QStringLiteral("up to date")));
     EXPECT_EQ(contents(file), before);

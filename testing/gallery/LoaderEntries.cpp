@@ -1,15 +1,23 @@
 // The windows of dbtools/loader: the progress window as the loader's steps show it, with the
-// product's icon and with a tall and a short "Logo.gif".
+// product's icon and with a tall and a short "Logo.gif"; the existing-data dialog for a sport
+// (as it opens, and with rename chosen) and for a season; the issues of a schedule load; the
+// installer's splash window.
 
 #include "testing/gallery/Gallery.h"
 
+#include "app/screenkit/Icons.h"
+#include "app/screenkit/frmMessage.h"
 #include "app/shell/Application.h"
+#include "dbtools/install/frmSplash.h"
+#include "dbtools/loader/ReferenceLoad.h"
+#include "dbtools/loader/frmOptions.h"
 #include "dbtools/loader/frmLoadCorbalt.h"
 #include "dbtools/loader/tests/TestGif.h"
 #include "productinfo/CQZV.h"
 
 #include <QDir>
 #include <QPainter>
+#include <QRadioButton>
 
 namespace Corbalt::Gallery {
 
@@ -41,6 +49,15 @@ std::unique_ptr<QWidget> ProgressWindow(Demo &demo, const QString &folder, bool 
     return window;
 }
 
+std::unique_ptr<QWidget> Options(const Loader::OptionsQuestion &question, int choice)
+{
+    auto dialog = std::make_unique<Loader::frmOptions>();
+    dialog->Apply(question);
+    dialog->SetLogo(ScreenKit::Icon(QStringLiteral("database")).pixmap(32, 32));
+    dialog->Option(choice)->click();
+    return dialog;
+}
+
 } // namespace
 
 void AddLoaderEntries(Table &table)
@@ -56,6 +73,34 @@ void AddLoaderEntries(Table &table)
         const QString folder = WriteLogo(QDir(demo.folder()).filePath(QStringLiteral("ShortLogo")), QSize(150, 44));
         return ProgressWindow(demo, folder, true, QStringLiteral("Validating Version"));
     });
+    table.Add(QStringLiteral("frmOptions-Sport"),
+              [](Demo &) { return Options(Loader::SportQuestion(QStringLiteral("NCAA Basketball")), 2); });
+    table.Add(QStringLiteral("frmOptions-SportRename"),
+              [](Demo &) { return Options(Loader::SportQuestion(QStringLiteral("Intercontinental Rugby League")), 1); });
+    table.Add(QStringLiteral("frmOptions-Season"),
+              [](Demo &) { return Options(Loader::SeasonQuestion(QStringLiteral("2030 NFL Football")), 2); });
+    table.Add(QStringLiteral("frmSplash"), [](Demo &) {
+        auto splash = std::make_unique<Install::frmSplash>();
+        splash->SetMessage(QStringLiteral("Restoring Corbalt Database"));
+        return std::unique_ptr<QWidget>(std::move(splash));
+    });
+    table.Add(QStringLiteral("frmMessage-ScheduleIssues"), [](Demo &) {
+        const QString rule = Loader::IssuesRuleLine();
+        auto message = std::make_unique<ScreenKit::frmMessage>();
+        message->SetText(QStringLiteral("The following issues were encountered:\r\n\r\n"
+                                        "These games weren't loaded since the away or home team could not be resolved: "
+                                        "\r\n") +
+                         rule +
+                         QStringLiteral("\r\nCould not set away team info for the Nowhere @ Chicago (10/4/2030) game"
+                                        "\r\n\r\n\r\nThese games weren't loaded since the away or home team is playing "
+                                        "a different\r\noppenent on the game date. You may have entered these in error in "
+                                        "your sports book. \r\n") +
+                         rule + QStringLiteral("\r\nDallas @ Miami (10/4/2030)\r\n"));
+        message->SetCaption(QStringLiteral("Problem Loading 2030 NFL Football Season"));
+        message->SetMessageStyle(48);
+        message->SetFormWidth(8800);
+        return std::unique_ptr<QWidget>(std::move(message));
+    }, [](QWidget &window) { static_cast<ScreenKit::frmMessage &>(window).ShowMessage(); });
 }
 
 } // namespace Corbalt::Gallery

@@ -582,7 +582,7 @@ TEST_P(WagerXmlTest, ExternalKeysAreUniqueAndABookHoldingTwiceOneKeyStillMigrate
     // A book of the version before, holding one key on three wagers.
     run(QStringLiteral("DROP INDEX ux_Wager_ExtWagerID"));
     run(QStringLiteral("CREATE INDEX ix_Wager_ExtWagerID ON Wager (ExtWagerID)"));
-    run(QStringLiteral("DELETE FROM SchemaVersion WHERE Version = 9"));
+    run(QStringLiteral("DELETE FROM SchemaVersion WHERE Version >= 9"));
     const int first = key(QStringLiteral("SELECT WagerID FROM Wager WHERE ExtWagerID = 'K-1'"));
     storedWager(b.straight, 1, QStringLiteral("1"), QStringLiteral("0"), QVariant(), QVariant(), QStringLiteral("K-1"));
     storedWager(b.straight, 1, QStringLiteral("1"), QStringLiteral("0"), QVariant(), QVariant(), QStringLiteral("K-1"));

@@ -2,6 +2,7 @@
 
 #include "dbtools/install/Installer.h"
 #include "dbtools/loader/LoaderMain.h"
+#include "platform/recordset/Command.h"
 #include "testing/PromptRecorder.h"
 
 #include <gtest/gtest.h>
@@ -63,6 +64,37 @@ TEST_F(LoaderMainRun, OneOperationPerRunOnTheTreesDatabases)
     EXPECT_EQ(Run("/CONVERT /BACKUP DATABASE"), Loader::kLoaderSucceeded);
     EXPECT_EQ(RestorePoints().size(), 2);
     EXPECT_TRUE(prompts.empty());
+}
+
+// The embedded book's staging database, as the installer made it, attached for the load.
+TEST_F(LoaderMainRun, AReferenceLoadReadsTheStagingDatabaseBesideTheBook)
+{
+    QFile ini(QDir(folder).filePath(QStringLiteral("Install.ini")));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write("[Restore Point]\r\nComments=Before the reference data\r\n");
+    ini.close();
+    const QString staging = Install::LocalTree{root.path()}.StagingDatabaseFile();
+    {
+        Platform::Connection db = Platform::Connection::OpenSQLite(staging, nullptr);
+        Platform::Command(db).Execute(QStringLiteral("INSERT INTO TeamStaging (Team, Sport, Editable) VALUES (?, ?, 1)"),
+                                      QVariantList{QStringLiteral("St. John's"), QStringLiteral("NCAA Basketball")});
+        db.Close();
+    }
+    EXPECT_EQ(Run("/TEAMS /DELETE STAGING"), Loader::kLoaderSucceeded);
+    for (const auto &p : prompts.prompts())
+        ADD_FAILURE() << p.title.toStdString() << ": " << p.text.toStdString();
+    Platform::Connection book = Platform::Connection::OpenSQLite(QDir(folder).filePath(QStringLiteral("Data/Corbalt.db")), nullptr);
+    EXPECT_EQ(Platform::Command(book).ExecuteScalar(QStringLiteral("SELECT COUNT(*) FROM Team WHERE Team = ?"),
+                                                    QVariantList{QStringLiteral("St. John's")}).toInt(),
+              1);
+    book.Close();
+    Platform::Connection db = Platform::Connection::OpenSQLite(staging, nullptr);
+    EXPECT_EQ(Platform::Command(db).ExecuteScalar(QStringLiteral("SELECT COUNT(*) FROM TeamStaging")).toInt(), 0);
+    db.Close();
+
+    ASSERT_TRUE(QFile::remove(staging));
+    EXPECT_EQ(Run("/TEAMS"), Loader::kLoaderFailed) << "a missing staging database is never made empty";
+    EXPECT_FALSE(QFile::exists(staging));
 }
 
 TEST_F(LoaderMainRun, AFailedCheckEndsWithAMarkerAndAFailingStatus)

@@ -1,0 +1,744 @@
+#include "dbtools/loader/ReferenceLoad.h"
+
+#include "app/screenkit/ScreenHelpers.h"
+#include "business/reference/CSeason.h"
+#include "business/reference/CSport.h"
+#include "common/Conversion.h"
+#include "common/PromptService.h"
+#include "common/Variant.h"
+#include "dbtools/schema/Migrations.h"
+#include "platform/recordset/Command.h"
+#include "platform/recordset/Recordset.h"
+#include "platform/recordset/TransactionGuard.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+namespace Corbalt::Loader {
+
+using Platform::Command;
+using Platform::Recordset;
+using Platform::TransactionGuard;
+using ScreenKit::kCrLf;
+
+namespace {
+
+const QString kLoadSource = QStringLiteral("Load Data");
+
+// A staged text: the field's text, a null giving "", without outer blanks.
+QString StagedText(const Recordset &rs, const QString &column)
+{
+    return Variant::Text(rs.Value(column)).trimmed();
+}
+
+// A staged number: the numeric value of that text, 0 for none.
+double StagedNumber(const Recordset &rs, const QString &column)
+{
+    return Conv::Val(StagedText(rs, column));
+}
+
+qint32 StagedInt(const Recordset &rs, const QString &column)
+{
+    return static_cast<qint32>(StagedNumber(rs, column));
+}
+
+// A staged date for a date column: Null when the staging row has none or not a date, so that
+// the insert refuses it by the column's rule rather than storing a made-up day.
+QVariant StagedDate(const Recordset &rs, const QString &column)
+{
+    const QVariant value = rs.Value(column);
+    if (value.typeId() == QMetaType::QDate)
+        return value;
+    const QString text = Variant::Text(value).trimmed();
+    if (text.isEmpty())
+        throw CorbaltError(13, QStringLiteral("Insert Season"),
+                           QStringLiteral("The season has no %1.").arg(column == QLatin1String("EndDate")
+                                                                            ? QStringLiteral("end date")
+                                                                            : QStringLiteral("start date")));
+    return Conv::CDate(text).date();
+}
+
+int Count(const Platform::Connection &connection, const QString &sql, const QVariantList &values = {})
+{
+    return static_cast<int>(Conv::Val(Variant::Text(Command(connection).ExecuteScalar(sql, values, kLoadSource))));
+}
+
+void Run(const Platform::Connection &connection, const QString &sql, const QVariantList &values = {})
+{
+    Command(connection).Execute(sql, values, kLoadSource);
+}
+
+// A game as the reports describe it: "Away @ Home (M/d/yyyy)".
+QString GameText(const Recordset &rs)
+{
+    const QVariant date = rs.Value(QStringLiteral("GameDate"));
+    QString day = Variant::Text(date).trimmed();
+    if (!day.isEmpty()) {
+        try {
+            day = Conv::Format(Conv::CDate(date).date(), QStringLiteral("Short Date"));
+        } catch (const CorbaltError &) {
+            // Shown as staged.
+        }
+    }
+    return StagedText(rs, QStringLiteral("AwayTeam")) + QStringLiteral(" @ ") + StagedText(rs, QStringLiteral("HomeTeam")) +
+           QStringLiteral(" (") + day + QStringLiteral(")");
+}
+
+// The conflicts of a season's staged games with its book games: a team already playing another
+// opponent that day (in a weekly season, that week), or the two teams the other way round.
+QString ConflictSource(bool weekly)
+{
+    return QStringLiteral("FROM staging.ScheduleStaging SS INNER JOIN Schedule Sch ON SS.SeasonID = Sch.SeasonID AND ") +
+           (weekly ? QStringLiteral("SS.WeekID = Sch.WeekID") : QStringLiteral("SS.GameDate = Sch.GameDate")) +
+           QStringLiteral(" WHERE trim(SS.Season) = ? AND (SS.AwayTeamID = Sch.HomeTeamID OR SS.HomeTeamID = Sch.AwayTeamID "
+                          "OR (SS.AwayTeamID = Sch.AwayTeamID AND SS.HomeTeamID <> Sch.HomeTeamID) "
+                          "OR (SS.HomeTeamID = Sch.HomeTeamID AND SS.AwayTeamID <> Sch.AwayTeamID))");
+}
+
+} // namespace
+
+QString IssuesRuleLine() { return QString(68, QChar(0x00AF)); }
+
+OptionsQuestion SportQuestion(const QString &sSport)
+{
+    OptionsQuestion q;
+    q.bRenamingAllowed = true;
+    q.sName = sSport;
+    q.caption = QStringLiteral("%1 Exists In Your Corbalt").arg(sSport);
+    q.message = QStringLiteral("You currently have %1 set-up in your sports book. Please indicate how you would like to "
+                               "proceed by selecting one of the options below:")
+                    .arg(sSport);
+    q.options = {QStringLiteral("Overwrite the existing %1 in my sports book.").arg(sSport),
+                 QStringLiteral("Rename the %1 that already exists in my sports book before loading the new data.")
+                     .arg(sSport),
+                 QStringLiteral("Leave %1 as is and don't load the new data.").arg(sSport)};
+    q.sOverwriteMsg = QStringLiteral("By overwritting ") + sSport + QStringLiteral(", you will lose any teams, seasons,") +
+                      kCrLf + QStringLiteral("and wagers you've already set-up in your sports book for ") + sSport +
+                      QStringLiteral(".");
+    return q;
+}
+
+OptionsQuestion SeasonQuestion(const QString &sName)
+{
+    OptionsQuestion q;
+    q.bRenamingAllowed = false;
+    q.sName = sName;
+    q.caption = sName + QStringLiteral(" Exists In Your Corbalt");
+    q.message = QStringLiteral("You currently have the %1 season set-up in your sports book. Please indicate how you "
+                               "would like to proceed by selecting one of the options below:")
+                    .arg(sName);
+    q.options = {QStringLiteral("Overwrite the existing %1 season in my sports book.").arg(sName),
+                 QStringLiteral("Update the %1 season in my sports book with any games that may be missing.").arg(sName),
+                 QStringLiteral("Leave the %1 season as is and don't load the new data.").arg(sName)};
+    q.sOverwriteMsg = QStringLiteral("By overwritting the ") + sName +
+                      QStringLiteral(" season, you will lose the schedule and any") + kCrLf +
+                      QStringLiteral("wagers you've already set-up in your sports book for the ") + sName +
+                      QStringLiteral(" season.");
+    return q;
+}
+
+ReferenceLoad::ReferenceLoad(LoaderSwitches switches, Backup::ProductDatabaseLink &product, CLoader &loader,
+                             StepView &view, LoadDialogs &dialogs, QString stagingFile, QString programTitle)
+    : m_switches(std::move(switches))
+    , m_product(product)
+    , m_loader(loader)
+    , m_view(view)
+    , m_dialogs(dialogs)
+    , m_stagingFile(std::move(stagingFile))
+    , m_title(std::move(programTitle))
+    , oSport(std::make_unique<CSport>())
+    , oSeason(std::make_unique<CSeason>())
+{
+}
+
+ReferenceLoad::~ReferenceLoad() = default;
+
+Platform::Connection ReferenceLoad::connection() const { return m_product.Connection(); }
+
+void ReferenceLoad::tell(const QString &description) const
+{
+    Prompts().Show(description, MsgBox::OKOnly, m_title);
+}
+
+bool ReferenceLoad::inUnit(const std::function<bool()> &work, bool tellError)
+{
+    TransactionGuard unit(connection());
+    try {
+        const bool result = work();
+        unit.Commit();
+        return result;
+    } catch (const CorbaltError &e) {
+        if (tellError)
+            tell(e.Description());
+        fail();
+        return false;
+    }
+}
+
+OptionsAnswer ReferenceLoad::ask(const OptionsQuestion &question)
+{
+    m_view.HideWindow();
+    return m_dialogs.AskOptions(question);
+}
+
+void ReferenceLoad::AttachStaging()
+{
+    const Platform::Connection product = connection();
+    if (product.backend() != Platform::Backend::SQLite)
+        return;
+    if (Count(product, QStringLiteral("SELECT COUNT(*) FROM pragma_database_list WHERE name = 'staging'")) > 0)
+        return;
+    // ATTACH would make an empty file where none is: the installer makes it, with its tables.
+    if (!QFileInfo::exists(m_stagingFile))
+        throw CorbaltError(Platform::kDatabaseFailure, kLoadSource,
+                           QStringLiteral("The staging database %1 is missing. Run the installer to make it.")
+                               .arg(QDir::toNativeSeparators(m_stagingFile)));
+    {
+        Platform::Connection staging = Platform::Connection::OpenSQLite(m_stagingFile, nullptr);
+        Schema::CheckApplicationId(staging, Schema::Database::Staging);
+        Schema::CheckVersion(staging, Schema::Database::Staging);
+        staging.Close();
+    }
+    // Outside any transaction: SQLite refuses ATTACH inside one.
+    Run(product, QStringLiteral("ATTACH DATABASE ? AS staging"), {QDir::toNativeSeparators(m_stagingFile)});
+}
+
+void ReferenceLoad::LoadData()
+{
+    try {
+        m_view.ShowStepMessage(QStringLiteral("Creating Restore Point"));
+        if (m_loader.CreateRestorePoint(sRestorePoint)) {
+            m_view.ShowStepMessage(QStringLiteral("Analyzing Corbalt Data"));
+            AttachStaging();
+            const Platform::Connection product = connection();
+            oSport->SetActiveConnection(product);
+            oSeason->SetActiveConnection(product);
+            TransactionGuard load(product);
+            if (m_switches.bSport)
+                LoadSports();
+            if (m_switches.bWeb)
+                LoadWebSites();
+            if (m_switches.bTeams)
+                LoadTeams();
+            if (m_switches.bTeamTranslate)
+                LoadTeamTranslations();
+            if (m_switches.bSeason)
+                LoadSeasons();
+            // Inside the load: a failed load keeps its staging rows for another try.
+            if (m_switches.bDeleteStaging)
+                DeleteStagingData(QString());
+            if (!bLoadFailed) {
+                load.Commit();
+            } else {
+                m_loader.WriteFailMarker(QString());
+                m_view.HideWindow();
+                Prompts().Show(QStringLiteral("Problems were encountered while updating your sports book. No changes "
+                                              "have been made."),
+                               MsgBox::Exclamation | MsgBox::OKOnly, QStringLiteral("Problems Encountered"));
+                m_view.ShowWindow();
+            }
+        } else {
+            // No step ran; the package must not take the run for a load. The box was shown.
+            bLoadFailed = true;
+            m_loader.WriteFailMarker(QString());
+        }
+        m_view.CloseWindow();
+    } catch (const CorbaltError &e) {
+        // Nothing of the load stays: its transaction was rolled back on the way here.
+        bLoadFailed = true;
+        Prompts().Show(e.Description(), MsgBox::Critical, ScreenKit::ErrorTitle(e));
+        m_loader.WriteFailMarker(e.Description());
+    }
+}
+
+bool ReferenceLoad::sportExists(const QString &name, qint32 &sportID, int &editable) const
+{
+    Recordset rs;
+    rs.Open(QStringLiteral("SELECT SportID, Editable FROM Sport WHERE lower(Sport) = lower(?) ORDER BY SportID"),
+            connection(), QVariantList{name.trimmed()});
+    if (rs.IsEOF())
+        return false;
+    sportID = StagedInt(rs, QStringLiteral("SportID"));
+    editable = StagedInt(rs, QStringLiteral("Editable"));
+    return true;
+}
+
+bool ReferenceLoad::LoadSports()
+{
+    TransactionGuard step(connection());
+    bool loaded = false;
+    try {
+        Recordset staged;
+        staged.Open(QStringLiteral("SELECT * FROM staging.SportStaging ORDER BY SportStagingID"), connection());
+        if (staged.IsEOF()) {
+            step.Commit();
+            return false;
+        }
+        for (; !staged.IsEOF(); staged.MoveNext()) {
+            const QString sSport = StagedText(staged, QStringLiteral("Sport"));
+            m_view.ShowStepMessage(QStringLiteral("Loading ") + sSport);
+            qint32 lSportID = 0;
+            bool skipInsert = false;
+            qint32 existingID = 0;
+            int editable = 0;
+            if (sportExists(sSport, existingID, editable)) {
+                if (editable != 1) {
+                    lSportID = existingID;
+                    skipInsert = true;
+                } else {
+                    for (bool done = false; !done;) {
+                        const OptionsAnswer answer = ask(SportQuestion(sSport));
+                        switch (answer.OptionSelected) {
+                        case 0:
+                            m_view.ShowWindow();
+                            oSport->Delete(existingID);
+                            done = true;
+                            break;
+                        case 1: {
+                            qint32 otherID = 0;
+                            int otherEditable = 0;
+                            if (sportExists(answer.sRename, otherID, otherEditable)) {
+                                Prompts().Show(sSport + QStringLiteral(" cannot be renamed to ") + answer.sRename +
+                                                   QStringLiteral(" because ") + kCrLf + QStringLiteral("you already have ") +
+                                                   answer.sRename + QStringLiteral(" in your sports book."),
+                                               MsgBox::Exclamation | MsgBox::OKOnly, QStringLiteral("Cannot Rename"));
+                                break;
+                            }
+                            m_view.ShowWindow();
+                            oSport->GetSports(existingID);
+                            oSport->rstData().SetValue(QStringLiteral("Sport"), answer.sRename.trimmed());
+                            oSport->rstData().Update();
+                            done = true;
+                            break;
+                        }
+                        case 2:
+                            skipInsert = true;
+                            m_view.ShowWindow();
+                            done = true;
+                            break;
+                        default:
+                            break;
+                        }
+                    }
+                }
+            }
+            if (!skipInsert)
+                lSportID = InsertSport(sSport, staged);
+            if (lSportID > 0) {
+                LoadSportTeams(lSportID, sSport);
+                LoadSportWebSites(lSportID, sSport);
+                loaded = true;
+            }
+        }
+        step.Commit();
+    } catch (const CorbaltError &) {
+        fail();
+        return false;
+    }
+    return loaded;
+}
+
+qint32 ReferenceLoad::InsertSport(const QString &sSport, const Recordset &staged)
+{
+    qint32 id = 0;
+    inUnit([&] {
+        id = Conv::CLng(Command(connection()).ExecuteScalar(
+            QStringLiteral("INSERT INTO Sport (Sport, Editable, Active) VALUES (?, ?, ?) RETURNING SportID"),
+            QVariantList{sSport, StagedInt(staged, QStringLiteral("Editable")), StagedInt(staged, QStringLiteral("Active"))},
+            QStringLiteral("Insert Sport")));
+        return true;
+    }, true);
+    return id;
+}
+
+bool ReferenceLoad::LoadSportTeams(qint32 lSportID, const QString &sSport)
+{
+    const Platform::Connection product = connection();
+    return inUnit([&] {
+        Run(product,
+            QStringLiteral("INSERT INTO Team (Team, SportID, Editable) SELECT trim(TS.Team), CAST(? AS INTEGER), TS.Editable "
+                           "FROM staging.TeamStaging TS WHERE lower(trim(TS.Sport)) = lower(?) AND NOT EXISTS "
+                           "(SELECT 1 FROM Team T WHERE T.SportID = ? AND lower(T.Team) = lower(trim(TS.Team)))"),
+            {lSportID, sSport, lSportID});
+        Run(product,
+            QStringLiteral("INSERT INTO TeamTranslate (SportID, TeamID, Translation) "
+                           "SELECT T.SportID, T.TeamID, trim(TTS.Translation) FROM staging.TeamTranslateStaging TTS "
+                           "INNER JOIN Team T ON T.SportID = ? AND lower(T.Team) = lower(trim(TTS.Team)) "
+                           "WHERE lower(trim(TTS.Sport)) = lower(?) AND NOT EXISTS (SELECT 1 FROM TeamTranslate TT "
+                           "WHERE TT.SportID = T.SportID AND TT.TeamID = T.TeamID "
+                           "AND lower(TT.Translation) = lower(trim(TTS.Translation)))"),
+            {lSportID, sSport});
+        return true;
+    });
+}
+
+bool ReferenceLoad::LoadSportWebSites(qint32 lSportID, const QString &sSport)
+{
+    const Platform::Connection product = connection();
+    return inUnit([&] {
+        Run(product,
+            QStringLiteral("UPDATE staging.WebStaging AS WS SET DownloadID = (SELECT D.DownloadID FROM Download D "
+                           "WHERE lower(D.Download) = lower(trim(WS.Download))) WHERE lower(trim(WS.Sport)) = lower(?)"),
+            {sSport});
+        Run(product,
+            QStringLiteral("DELETE FROM staging.WebStaging WHERE lower(trim(Sport)) = lower(?) AND (COALESCE(DownloadID, 0) = 0 "
+                           "OR COALESCE(SiteName, '') = '' OR COALESCE(URL, '') = '')"),
+            {sSport});
+        if (Count(product, QStringLiteral("SELECT COUNT(*) FROM staging.WebStaging WHERE lower(trim(Sport)) = lower(?)"),
+                  {sSport}) == 0) {
+            return false;
+        }
+        Run(product, QStringLiteral("DELETE FROM Web WHERE SportID = ?"), {lSportID});
+        Run(product,
+            QStringLiteral("INSERT INTO Web (SportID, DownloadID, SiteName, URL, Period, SortOrder) "
+                           "SELECT CAST(? AS INTEGER), DownloadID, SiteName, URL, Period, SortOrder "
+                           "FROM staging.WebStaging WHERE lower(trim(Sport)) = lower(?)"),
+            {lSportID, sSport});
+        return true;
+    });
+}
+
+bool ReferenceLoad::LoadWebSites()
+{
+    const Platform::Connection product = connection();
+    return inUnit([&] {
+        m_view.ShowStepMessage(QStringLiteral("Loading Web Sites"));
+        Run(product, QStringLiteral("UPDATE staging.WebStaging AS WS SET "
+                                    "SportID = (SELECT S.SportID FROM Sport S WHERE lower(S.Sport) = lower(trim(WS.Sport))), "
+                                    "DownloadID = (SELECT D.DownloadID FROM Download D "
+                                    "WHERE lower(D.Download) = lower(trim(WS.Download)))"));
+        Run(product, QStringLiteral("DELETE FROM staging.WebStaging WHERE COALESCE(SportID, 0) = 0 OR "
+                                    "COALESCE(DownloadID, 0) = 0 OR COALESCE(SiteName, '') = '' OR COALESCE(URL, '') = ''"));
+        if (Count(product, QStringLiteral("SELECT COUNT(*) FROM staging.WebStaging")) == 0) {
+            return false;
+        }
+        Run(product, QStringLiteral("DELETE FROM Web WHERE SportID IN (SELECT DISTINCT WS.SportID FROM staging.WebStaging WS)"));
+        Run(product, QStringLiteral("INSERT INTO Web (SportID, DownloadID, SiteName, URL, Period, SortOrder) "
+                                    "SELECT SportID, DownloadID, SiteName, URL, Period, SortOrder FROM staging.WebStaging"));
+        return true;
+    }, true);
+}
+
+bool ReferenceLoad::LoadTeams()
+{
+    const Platform::Connection product = connection();
+    TransactionGuard unit(product);
+    QString unknown;
+    try {
+        m_view.ShowStepMessage(QStringLiteral("Loading Teams"));
+        if (Count(product, QStringLiteral("SELECT COUNT(*) FROM staging.TeamStaging")) == 0) {
+            unit.Commit();
+            return false;
+        }
+        Run(product, QStringLiteral("UPDATE staging.TeamStaging AS TS SET SportID = (SELECT S.SportID FROM Sport S "
+                                    "WHERE lower(S.Sport) = lower(trim(TS.Sport)))"));
+        // A team needs its sport: those the book lacks are listed instead.
+        Recordset missing;
+        missing.Open(QStringLiteral("SELECT Team, Sport FROM staging.TeamStaging WHERE SportID IS NULL "
+                                    "ORDER BY Sport, Team"),
+                     product);
+        for (; !missing.IsEOF(); missing.MoveNext())
+            unknown += QStringLiteral("Could not find the sport of the team ") + StagedText(missing, QStringLiteral("Team")) +
+                       QStringLiteral(" (") + StagedText(missing, QStringLiteral("Sport")) + QStringLiteral(")") + kCrLf;
+        Run(product, QStringLiteral("INSERT INTO Team (Team, SportID, Editable) SELECT trim(TS.Team), TS.SportID, TS.Editable "
+                                    "FROM staging.TeamStaging TS WHERE TS.SportID IS NOT NULL AND NOT EXISTS "
+                                    "(SELECT 1 FROM Team T WHERE T.SportID = TS.SportID AND lower(T.Team) = lower(trim(TS.Team)))"));
+        Run(product, QStringLiteral("UPDATE Team SET Editable = 0 WHERE TeamID IN (SELECT T.TeamID FROM staging.TeamStaging TS "
+                                    "INNER JOIN Team T ON T.SportID = TS.SportID AND lower(T.Team) = lower(trim(TS.Team)))"));
+        unit.Commit();
+    } catch (const CorbaltError &) {
+        fail();
+        return false;
+    }
+    if (!unknown.isEmpty()) {
+        m_view.HideWindow();
+        m_dialogs.ShowIssues(QStringLiteral("Problem Loading Teams"),
+                             QStringLiteral("The following issues were encountered:") + kCrLf + kCrLf +
+                                 QStringLiteral("These teams weren't loaded since their sport is not in your sports book: ") +
+                                 kCrLf + IssuesRuleLine() + kCrLf + unknown);
+        m_view.ShowWindow();
+    }
+    LoadTeamTranslations();
+    return true;
+}
+
+bool ReferenceLoad::LoadTeamTranslations()
+{
+    const Platform::Connection product = connection();
+    return inUnit([&] {
+        m_view.ShowStepMessage(QStringLiteral("Loading Team Translations"));
+        if (Count(product, QStringLiteral("SELECT COUNT(*) FROM staging.TeamTranslateStaging")) == 0) {
+            return false;
+        }
+        Run(product, QStringLiteral("UPDATE staging.TeamTranslateStaging AS TTS SET SportID = (SELECT S.SportID FROM Sport S "
+                                    "WHERE lower(S.Sport) = lower(trim(TTS.Sport)))"));
+        Run(product, QStringLiteral("INSERT INTO TeamTranslate (SportID, TeamID, Translation) "
+                                    "SELECT T.SportID, T.TeamID, trim(TTS.Translation) FROM staging.TeamTranslateStaging TTS "
+                                    "INNER JOIN Team T ON T.SportID = TTS.SportID AND lower(T.Team) = lower(trim(TTS.Team)) "
+                                    "WHERE NOT EXISTS (SELECT 1 FROM TeamTranslate TT WHERE TT.SportID = T.SportID "
+                                    "AND TT.TeamID = T.TeamID AND lower(TT.Translation) = lower(trim(TTS.Translation)))"));
+        return true;
+    });
+}
+
+void ReferenceLoad::DeleteStagingData(const QString &message)
+{
+    m_view.ShowStepMessage(message.trimmed().isEmpty() ? QStringLiteral("Finalizing Updates") : message);
+    const Platform::Connection product = connection();
+    for (const QString &table : kStagingTables) {
+        // Each on its own: one that cannot be emptied leaves the others to try.
+        TransactionGuard unit(product);
+        try {
+            Run(product, QStringLiteral("DELETE FROM staging.") + table);
+            unit.Commit();
+        } catch (const CorbaltError &) {
+        }
+    }
+}
+
+bool ReferenceLoad::FillStagingTables(const std::array<QString, 6> &sources)
+{
+    static const QRegularExpression identifier(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*(\\.[A-Za-z_][A-Za-z0-9_]*)?$"));
+    const Platform::Connection product = connection();
+    return inUnit([&] {
+        DeleteStagingData(QStringLiteral("Configuring Staging Information"));
+        for (std::size_t i = 0; i < kStagingTables.size(); ++i) {
+            if (!identifier.match(sources[i]).hasMatch())
+                throw CorbaltError(5, kLoadSource, QStringLiteral("Not a table name: ") + sources[i]);
+            // The columns in table order, from the staging table itself.
+            Recordset columns;
+            columns.Open(QStringLiteral("SELECT * FROM staging.") + kStagingTables[i] + QStringLiteral(" WHERE 1 = 0"),
+                         product);
+            QStringList names;
+            for (const Platform::Field &field : columns.Fields())
+                names << field.Name();
+            Run(product, QStringLiteral("INSERT INTO staging.%1 (%2) SELECT %2 FROM %3")
+                             .arg(kStagingTables[i], names.join(QStringLiteral(", ")), sources[i]));
+        }
+        return true;
+    });
+}
+
+bool ReferenceLoad::LoadSeasons()
+{
+    const Platform::Connection product = connection();
+    TransactionGuard step(product);
+    bool loaded = false;
+    try {
+        m_view.ShowWindow();
+        Recordset staged;
+        const QString select = QStringLiteral("SELECT * FROM staging.SeasonStaging ORDER BY SeasonStagingID");
+        staged.Open(select, product);
+        if (staged.IsEOF()) {
+            step.Commit();
+            return false;
+        }
+        Run(product, QStringLiteral("UPDATE staging.SeasonStaging AS SS SET "
+                                    "SportID = (SELECT S.SportID FROM Sport S WHERE lower(S.Sport) = lower(trim(SS.Sport))), "
+                                    "BetStyleID = (SELECT B.BetStyleID FROM BetStyle B "
+                                    "WHERE lower(B.BetStyle) = lower(trim(SS.BetStyle)))"));
+        if (m_switches.bVelmar)
+            Run(product, QStringLiteral("UPDATE staging.SeasonStaging SET PeriodWagering = 1, Periods = 2, PeriodTypeID = "
+                                        "(SELECT PeriodTypeID FROM PeriodType WHERE PeriodName = ?)"),
+                {QStringLiteral("Half")});
+        else
+            Run(product, QStringLiteral("UPDATE staging.SeasonStaging SET PeriodWagering = NULL, Periods = NULL, "
+                                        "PeriodTypeID = NULL"));
+        staged.Open(select, product);
+        const int import = m_switches.bNoImport ? 0 : 1;
+        for (; !staged.IsEOF(); staged.MoveNext()) {
+            const QString sYear = StagedText(staged, QStringLiteral("Year"));
+            const QString sSport = StagedText(staged, QStringLiteral("Sport"));
+            const QString sName = sYear + QLatin1Char(' ') + sSport;
+            const qint32 lSportID = StagedInt(staged, QStringLiteral("SportID"));
+            const qint32 betStyleID = StagedInt(staged, QStringLiteral("BetStyleID"));
+            const qint32 year = static_cast<qint32>(Conv::Val(sYear));
+            m_view.ShowStepMessage(QStringLiteral("Loading ") + sName + QStringLiteral(" Season"));
+
+            qint32 lSeasonID = 0;
+            bool skip = false;
+            bool updated = false;
+            Recordset existing;
+            existing.Open(QStringLiteral("SELECT SeasonID, Editable FROM Season WHERE Year = ? AND SportID = ?"), product,
+                          QVariantList{year, lSportID});
+            if (!existing.IsEOF()) {
+                const qint32 existingID = StagedInt(existing, QStringLiteral("SeasonID"));
+                if (StagedInt(existing, QStringLiteral("Editable")) != 1) {
+                    lSeasonID = existingID;
+                    skip = true;
+                } else {
+                    for (bool done = false; !done;) {
+                        const OptionsAnswer answer = ask(SeasonQuestion(sName));
+                        m_view.ShowWindow();
+                        switch (answer.OptionSelected) {
+                        case 0:
+                            oSeason->Delete(existingID);
+                            done = true;
+                            break;
+                        case 1: {
+                            oSeason->GetSeasons(existingID);
+                            Recordset &row = oSeason->rstData();
+                            for (const char *column : {"Weeks", "BetStyleID", "Active", "PeriodWagering", "Periods",
+                                                       "PeriodTypeID"})
+                                row.SetValue(QLatin1String(column), StagedInt(staged, QLatin1String(column)));
+                            row.SetValue(QStringLiteral("EndDate"), StagedDate(staged, QStringLiteral("EndDate")));
+                            row.SetValue(QStringLiteral("StartDate"), StagedDate(staged, QStringLiteral("StartDate")));
+                            row.SetValue(QStringLiteral("Import"), import);
+                            row.SetValue(QStringLiteral("Editable"), 0);
+                            row.Update();
+                            lSeasonID = existingID;
+                            updated = true;
+                            done = true;
+                            break;
+                        }
+                        case 2:
+                            skip = true;
+                            done = true;
+                            break;
+                        default:
+                            break;
+                        }
+                    }
+                }
+            }
+            if (!skip && !updated) {
+                if (betStyleID == 0 || lSportID == 0)
+                    Prompts().Show(QStringLiteral("Could not find sport or betting style for the ") + sName +
+                                       QStringLiteral(" season in your sports book."),
+                                   MsgBox::Exclamation | MsgBox::OKOnly, QStringLiteral("Could Not Load Season"));
+                else
+                    lSeasonID = InsertSeason(sYear, lSportID, staged);
+            }
+            if (betStyleID != 0 && lSportID != 0 && lSeasonID >= 1) {
+                LoadSchedule(lSeasonID, lSportID, sYear, sSport,
+                             static_cast<qint16>(StagedInt(staged, QStringLiteral("Weeks"))));
+                loaded = true;
+            }
+        }
+        step.Commit();
+    } catch (const CorbaltError &e) {
+        tell(e.Description());
+        fail();
+        return false;
+    }
+    return loaded;
+}
+
+qint32 ReferenceLoad::InsertSeason(const QString &sYear, qint32 lSportID, const Recordset &staged)
+{
+    qint32 id = 0;
+    inUnit([&] {
+        const auto number = [&staged](const char *column) { return StagedInt(staged, QLatin1String(column)); };
+        id = Conv::CLng(Command(connection()).ExecuteScalar(
+            QStringLiteral("INSERT INTO Season (Year, SportID, BetStyleID, Weeks, Editable, Active, PeriodWagering, Periods, "
+                           "PeriodTypeID, EndDate, Import, StartDate) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) "
+                           "RETURNING SeasonID"),
+            QVariantList{static_cast<qint32>(Conv::Val(sYear)), lSportID, number("BetStyleID"), number("Weeks"),
+                         number("Editable"), number("Active"), number("PeriodWagering"), number("Periods"),
+                         number("PeriodTypeID"),
+                         StagedDate(staged, QStringLiteral("EndDate")), m_switches.bNoImport ? 0 : 1,
+                         StagedDate(staged, QStringLiteral("StartDate"))},
+            QStringLiteral("Insert Season")));
+        return true;
+    }, true);
+    return id;
+}
+
+bool ReferenceLoad::LoadSchedule(qint32 lSeasonID, qint32 lSportID, const QString &sYear, const QString &sSport,
+                                 qint16 weekly)
+{
+    if (lSeasonID == 0) {
+        Prompts().Show(QStringLiteral("Could not locate season identifier for the ") + sYear + QLatin1Char(' ') + sSport +
+                           QStringLiteral(" season."),
+                       MsgBox::Exclamation | MsgBox::OKOnly, QStringLiteral("Could Not Load Season"));
+        return false;
+    }
+    const bool byWeek = weekly == 1;
+    const QString season = sYear + QLatin1Char(' ') + sSport;
+    const Platform::Connection product = connection();
+    TransactionGuard unit(product);
+    QString issues;
+    try {
+        Run(product,
+            QStringLiteral("UPDATE staging.ScheduleStaging AS SS SET SeasonID = ?, ") +
+                (byWeek ? QStringLiteral("WeekID = (SELECT W.WeekID FROM Week W WHERE lower(W.Week) = lower(trim(SS.Week))), ")
+                        : QString()) +
+                QStringLiteral("AwayTeamID = (SELECT T.TeamID FROM Team T WHERE T.SportID = ? "
+                               "AND lower(T.Team) = lower(trim(SS.AwayTeam))), "
+                               "HomeTeamID = (SELECT T.TeamID FROM Team T WHERE T.SportID = ? "
+                               "AND lower(T.Team) = lower(trim(SS.HomeTeam))) WHERE trim(SS.Season) = ?"),
+            {lSeasonID, lSportID, lSportID, season});
+
+        QString conflicts;
+        Recordset rs;
+        rs.Open(QStringLiteral("SELECT DISTINCT SS.ScheduleStagingID, SS.AwayTeam, SS.HomeTeam, SS.GameDate ") +
+                    ConflictSource(byWeek) + QStringLiteral(" ORDER BY SS.GameDate, SS.ScheduleStagingID"),
+                product, QVariantList{season});
+        if (!rs.IsEOF()) {
+            Run(product,
+                QStringLiteral("DELETE FROM staging.ScheduleStaging WHERE ScheduleStagingID IN (SELECT SS.ScheduleStagingID ") +
+                    ConflictSource(byWeek) + QStringLiteral(")"),
+                {season});
+            conflicts = QStringLiteral("These games weren't loaded since the away or home team is playing a different") +
+                        kCrLf +
+                        QStringLiteral("oppenent on the game date. You may have entered these in error in your sports "
+                                       "book. ") +
+                        kCrLf + IssuesRuleLine() + kCrLf;
+            for (; !rs.IsEOF(); rs.MoveNext())
+                conflicts += GameText(rs) + kCrLf;
+        }
+
+        Run(product,
+            QStringLiteral("INSERT INTO Schedule (SeasonID, WeekID, GameDate, GameTime, AwayTeamID, HomeTeamID, Odds, Web, "
+                           "IgnoreWeb) SELECT CAST(? AS INTEGER), SS.WeekID, SS.GameDate, SS.GameTime, SS.AwayTeamID, "
+                           "SS.HomeTeamID, SS.Odds, ") +
+                (m_switches.bNoWeb ? QStringLiteral("0") : QStringLiteral("COALESCE(SS.Web, 0)")) +
+                QStringLiteral(", COALESCE(SS.IgnoreWeb, 0) FROM staging.ScheduleStaging SS WHERE trim(SS.Season) = ? "
+                               "AND COALESCE(SS.AwayTeamID, 0) <> 0 AND COALESCE(SS.HomeTeamID, 0) <> 0 ") +
+                (byWeek ? QStringLiteral("AND COALESCE(SS.WeekID, 0) <> 0 ") : QString()) +
+                QStringLiteral("AND NOT EXISTS (SELECT 1 FROM Schedule Sch WHERE Sch.SeasonID = ? AND "
+                               "Sch.GameDate = SS.GameDate AND Sch.AwayTeamID = SS.AwayTeamID AND "
+                               "Sch.HomeTeamID = SS.HomeTeamID)"),
+            {lSeasonID, season, lSeasonID});
+
+        if (!m_switches.bNoWeb)
+            Run(product, QStringLiteral("UPDATE Schedule SET Web = 1 WHERE SeasonID = ? AND COALESCE(Web, 0) = 0 AND EXISTS "
+                                        "(SELECT 1 FROM staging.ScheduleStaging SS WHERE trim(SS.Season) = ? AND "
+                                        "SS.GameDate = Schedule.GameDate AND SS.AwayTeamID = Schedule.AwayTeamID AND "
+                                        "SS.HomeTeamID = Schedule.HomeTeamID)"),
+                {lSeasonID, season});
+
+        rs.Open(QStringLiteral("SELECT * FROM staging.ScheduleStaging WHERE (COALESCE(SeasonID, 0) = 0 OR ") +
+                    (byWeek ? QStringLiteral("COALESCE(WeekID, 0) = 0 OR ") : QString()) +
+                    QStringLiteral("COALESCE(AwayTeamID, 0) = 0 OR COALESCE(HomeTeamID, 0) = 0) AND trim(Season) = ? "
+                                   "ORDER BY GameDate, ScheduleStagingID"),
+                product, QVariantList{season});
+        if (!rs.IsEOF()) {
+            issues = QStringLiteral("These games weren't loaded since the away or home team could not be resolved: ") + kCrLf +
+                     IssuesRuleLine() + kCrLf;
+            for (; !rs.IsEOF(); rs.MoveNext()) {
+                const QString game = GameText(rs);
+                if (StagedInt(rs, QStringLiteral("AwayTeamID")) == 0)
+                    issues += QStringLiteral("Could not set away team info for the ") + game + QStringLiteral(" game") + kCrLf;
+                if (StagedInt(rs, QStringLiteral("HomeTeamID")) == 0)
+                    issues += QStringLiteral("Could not set home team info for the ") + game + QStringLiteral(" game") + kCrLf;
+                if (byWeek && StagedInt(rs, QStringLiteral("WeekID")) == 0)
+                    issues += QStringLiteral("Could not week info for the ") + game + QStringLiteral(" game") + kCrLf;
+            }
+        }
+        if (!conflicts.isEmpty())
+            issues += (issues.isEmpty() ? QString() : kCrLf + kCrLf) + conflicts;
+        unit.Commit();
+    } catch (const CorbaltError &e) {
+        tell(e.Description());
+        fail();
+        return false;
+    }
+    if (!issues.isEmpty())
+        m_dialogs.ShowIssues(QStringLiteral("Problem Loading ") + season + QStringLiteral(" Season"),
+                             QStringLiteral("The following issues were encountered:") + kCrLf + kCrLf + issues);
+    return true;
+}
+
+} // namespace Corbalt::Loader

@@ -1,0 +1,2 @@
+-- The staging tables of an embedded book live in Staging.db (the staging database's own
+-- scripts); on a server they are the schema "staging" of this version. Nothing changes here.
