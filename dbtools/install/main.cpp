@@ -1,19 +1,86 @@
-// InstallXBdb: creates or brings up to date the product and maker's databases, as SQLite files of
-// an installation folder or on a PostgreSQL server.
+// InstallXBdb: installs the product and maker's databases. A setup package starts it with
+// "/DB=Corbalt*QZV* /BAK_PATH=<folder> [/SQL_INSTANCE_PATH=<folder>] [/SHOW_SPLASH]" to install them
+// from backups; "--local <folder>" or "--server <host[:port]>" creates or brings up to date the
+// databases of an installation folder or a PostgreSQL server.
 
+#include "app/screenkit/QtPromptService.h"
+#include "common/PromptService.h"
 #include "dbtools/install/Installer.h"
+#include "dbtools/install/InstallerCommandLine.h"
+#include "dbtools/install/frmSplash.h"
 
+#include <QApplication>
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QDir>
 #include <QTextStream>
 
 #include <chrono>
 #include <cstdio>
+#include <memory>
 
 using namespace Corbalt;
 
+namespace {
+
+// The package's switches, from the arguments as the shell split them: one with blanks in it is
+// quoted again, so that the installer reads the line the package wrote.
+int InstallFromPackage(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    ScreenKit::QtPromptService prompts;
+    SetPromptService(&prompts);
+    QStringList quoted;
+    for (const QString &argument : QApplication::arguments().mid(1))
+        quoted << (argument.contains(QLatin1Char(' ')) || argument.contains(QLatin1Char('\t'))
+                       ? QLatin1Char('"') + argument + QLatin1Char('"')
+                       : argument);
+    const QString folder = QApplication::applicationDirPath();
+    int status = 0;
+    Install::InstallerCommandLine commandLine;
+    if (!Install::ParseInstallerCommandLine(quoted.join(QLatin1Char(' ')), folder, commandLine)) {
+        status = 2;
+    } else {
+        std::unique_ptr<Install::frmSplash> splash;
+        if (commandLine.bShowSplash) {
+            splash = std::make_unique<Install::frmSplash>();
+            splash->SetMessage(QStringLiteral("Restoring Corbalt Database"));
+            splash->show();
+            QApplication::processEvents();
+        }
+        QDir root(folder);
+        root.cdUp();
+        try {
+            QTextStream out(stdout);
+            const QList<Install::Outcome> outcomes = Install::InstallFromBackups(
+                commandLine, Install::LocalTree{root.absolutePath()}, [&splash](const QString &message) {
+                    if (splash)
+                        splash->SetMessage(message);
+                });
+            for (const Install::Outcome &outcome : outcomes)
+                out << Install::Describe(outcome) << '\n';
+        } catch (const CorbaltError &e) {
+            // The package sees the failure in the exit status as well as in the box.
+            if (splash)
+                splash->CloseWindow();
+            Prompts().Show(e.Description(), MsgBox::Critical, QString::number(static_cast<qint32>(e.Number())));
+            status = 1;
+        }
+    }
+    SetPromptService(nullptr);
+    return status;
+}
+
+} // namespace
+
 int main(int argc, char *argv[])
 {
+    bool package = true;
+    for (int i = 1; i < argc; ++i)
+        package = package && std::string_view(argv[i]).substr(0, 2) != "--";
+    if (package && argc > 1)
+        return InstallFromPackage(argc, argv);
+
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("InstallXBdb"));
     QCoreApplication::setApplicationVersion(QStringLiteral(CORBALT_VERSION));
