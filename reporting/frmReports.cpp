@@ -122,7 +122,8 @@ void frmReports::buildWindow()
     m_lblReportDesc->setObjectName(QStringLiteral("lblReportDesc"));
     m_lblReportDesc->setWordWrap(true);
     m_lblReportDesc->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    m_lblReportDesc->setMinimumHeight(2 * fontMetrics().height());
+    // Room for three lines, so that a longer description never moves the window's parts.
+    m_lblReportDesc->setMinimumHeight(3 * fontMetrics().lineSpacing());
     reportsBox->addWidget(m_lstReports, 1);
     reportsBox->addWidget(m_lblReportDesc);
 
