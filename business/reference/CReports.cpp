@@ -22,7 +22,7 @@ QString trimmedText(const Platform::Recordset &rst, const QString &column)
 
 bool flagOf(const QVariant &value)
 {
-    return !Variant::IsNull(value) && Variant::IsEmpty(value) == false && value.toInt() == 1;
+    return !Variant::IsNull(value) && !Variant::IsEmpty(value) && value.toInt() == 1;
 }
 
 // An ID as the catalogue reads it: NULL or empty is 0; one that does not fit raises overflow.
