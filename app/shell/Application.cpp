@@ -1,6 +1,7 @@
 #include "app/shell/Application.h"
 
 #include "app/screenkit/ScreenHelpers.h"
+#include "app/screenkit/UserRights.h"
 #include "app/shell/ShellHelpers.h"
 #include "business/accounts/CManager.h"
 #include "common/Conversion.h"
@@ -252,20 +253,9 @@ bool Application::HasPermission(const QString &functions)
 {
     if (!m_multiUser || bFullAccess)
         return true;
-    QString list = functions;
-    if (!list.endsWith(u'*'))
-        list += u'*';
     bool found = false;
     try {
-        Platform::Recordset &granted = m_user->rstAppFunctions();
-        while (!found && list.contains(u'*')) {
-            const QString name = list.left(list.indexOf(u'*'));
-            if (granted.IsOpen() && granted.RecordCount() > 0) {
-                for (granted.MoveFirst(); !granted.IsEOF() && !found; granted.MoveNext())
-                    found = Variant::Text(granted.Value(QStringLiteral("AppFunction"))).compare(name, Qt::CaseInsensitive) == 0;
-            }
-            list.remove(0, list.indexOf(u'*') + 1);
-        }
+        found = ScreenKit::HoldsAnyFunction(*m_user, functions);
     } catch (const CorbaltError &e) {
         ShowError(e, QStringLiteral("Error validating security information: "));
     }

@@ -1,10 +1,7 @@
 #include "app/shell/ReportingProgram.h"
 
 #include <QDir>
-#include <QLocalSocket>
 #include <QProcess>
-
-#include <unistd.h>
 
 namespace Corbalt::Shell {
 
@@ -18,23 +15,6 @@ QString ReportingProgramFile(const QString &programFolder)
 QStringList ReportingArguments(const QString &productCode)
 {
     return {QStringLiteral("/Code=") + productCode};
-}
-
-QString ReportingServerName(const QString &productCode)
-{
-    return QStringLiteral("QZVReporting-%1-%2").arg(productCode.trimmed().toUpper()).arg(::geteuid());
-}
-
-bool ActivateReportingProgram(const QString &serverName, int timeoutMs)
-{
-    QLocalSocket socket;
-    socket.connectToServer(serverName);
-    if (!socket.waitForConnected(timeoutMs))
-        return false;
-    socket.write("activate\n");
-    const bool sent = socket.waitForBytesWritten(timeoutMs);
-    socket.disconnectFromServer();
-    return sent;
 }
 
 ProgramStarter DetachedStarter()

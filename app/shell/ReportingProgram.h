@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/screenkit/ReportingProgram.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -12,14 +14,9 @@ namespace Corbalt::Shell {
 QString ReportingProgramFile(const QString &programFolder);
 QStringList ReportingArguments(const QString &productCode);
 
-// The local socket the running reporting program listens on, one per computer account and
-// product: the program that holds it is this user's, whatever its window is called. The
-// reporting program listens on this name and brings its window to the front when a line
-// "activate" arrives.
-QString ReportingServerName(const QString &productCode);
-
-// Asks a running reporting program to come to the front; false when none answers.
-bool ActivateReportingProgram(const QString &serverName, int timeoutMs = 1000);
+// Shared with the reporting program, which answers on that socket.
+using ScreenKit::ActivateReportingProgram;
+using ScreenKit::ReportingServerName;
 
 // Starts a program with an argument list, no shell in between; false when it cannot start.
 using ProgramStarter = std::function<bool(const QString &program, const QStringList &arguments)>;

@@ -121,6 +121,8 @@ TEST_P(MakerSchemaTest, TheCatalogueListsAProductsReportsWithTheirParameters)
                   1);
     }
 
+    // The installed reports give way to the test's own.
+    runPrepared(db(), QStringLiteral("DELETE FROM Report"), {});
     const int product = firstInt(db(), QStringLiteral("SELECT ProductID FROM Product WHERE ProductCode = 'XQB'"));
     QSqlQuery added = runPrepared(db(),
                           QStringLiteral("INSERT INTO Report (ProductID, Name, Description, Active, Object, SortOrder) "

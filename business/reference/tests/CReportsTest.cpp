@@ -20,6 +20,8 @@ protected:
         MakerTest::SetUp();
         if (IsSkipped())
             return;
+        // The installed reports give way to the test's own.
+        maker().Exec(QStringLiteral("DELETE FROM Report"));
         // XQB's reports: one without a sort order (it comes first), an inactive one, one whose
         // ID is 0 (listed, never loaded); another product's report that must not show.
         maker().Exec(QStringLiteral("INSERT INTO Product (ProductID, ProductCode) VALUES (2, 'ZZZ')"));
@@ -129,10 +131,12 @@ TEST_P(CReportsTest, AProductCodeWithAnApostropheIsSearchedForAsItIs)
     for (const Row &row : {Row{"O'B", {50}}, Row{"XQB' OR '1'='1", {}}}) {
         SCOPED_TRACE(row.code);
         m_qzv->Product()->SetCode(QString::fromUtf8(row.code));
-        CReports reports;
-        reports.SetoQZV(m_qzv);
-        EXPECT_TRUE(reports.GetReports(QString(), false));
-        EXPECT_EQ(ids(reports), row.loaded);
+        for (const CReports::Options &options : {CReports::Options(), CReports::ReportingProgramOptions()}) {
+            CReports reports(options);
+            reports.SetoQZV(m_qzv);
+            EXPECT_TRUE(reports.GetReports(QString(), false));
+            EXPECT_EQ(ids(reports), row.loaded);
+        }
     }
 }
 
@@ -170,6 +174,106 @@ TEST_P(CReportsTest, FailuresAreRaisedAndKeepWhatWasLoaded)
         expectFailure(reports);
         EXPECT_EQ(ids(reports), (QList<qint32>{30, 7, 12}));
     }
+}
+
+// The reporting program's reading: every report with its parameters in their order; a row
+// without an ID gets a temporary one; a parameter whose kind is unknown has none.
+TEST_P(CReportsTest, TheReportingProgramReadsEachReportWithItsParameters)
+{
+    const QString insert = QStringLiteral(
+        "INSERT INTO ReportParameter (ReportParameterID, ReportID, Name, ControlTypeID, SourceSQL, Required, Prompt, "
+        "Description, DataType, SortOrder) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    const QVariant none(QMetaType::fromType<int>());
+    maker().Exec(insert, {501, 12, QStringLiteral(" Display Vig "), 2, QStringLiteral(" SELECT 1, 'Yes' "), 0,
+                          QStringLiteral("Shown?{crlf}Yes or no"), QStringLiteral("Vig"), QStringLiteral("Long"), 3});
+    maker().Exec(insert, {500, 12, QStringLiteral("Game Date Range"), 6, QString(), 1, QString(), QString(),
+                          QStringLiteral("Date"), 1});
+    maker().Exec(insert, {502, 12, QStringLiteral("Odd Kind"), 999, QString(), none, QString(), QString(),
+                          QStringLiteral("String"), 2});
+    maker().Exec(insert, {503, 7, QStringLiteral("Season"), 2, QString(), 0, QString(), QString(), QString(), 1});
+
+    CReports reports(CReports::ReportingProgramOptions());
+    reports.SetoQZV(m_qzv);
+    Testing::ListBoxRecorder box;
+    ASSERT_TRUE(reports.GetReports(QString(), true, &box));
+    EXPECT_EQ(reports.Errors(), QStringList());
+    EXPECT_EQ(ids(reports), (QList<qint32>{30, 12}));
+    EXPECT_EQ(box.data, (QList<qint32>{30, 0, 12}));
+
+    const CParameters &pick = reports.Item(QStringLiteral("12"))->Parameters();
+    ASSERT_EQ(pick.Count(), 3);
+    EXPECT_EQ(pick.ReportID(), 12);
+    EXPECT_EQ(pick.Item(1)->Name(), QStringLiteral("Game Date Range"));
+    EXPECT_TRUE(pick.Item(1)->Required());
+    EXPECT_EQ(pick.Item(1)->Control(), QStringLiteral("DateRange"));
+    EXPECT_EQ(pick.Item(2)->Control(), QString());
+    EXPECT_FALSE(pick.Item(2)->Required());
+    const CParameter *vig = pick.Item(QStringLiteral("501"));
+    ASSERT_EQ(vig, pick.Item(3));
+    EXPECT_EQ(vig->Name(), QStringLiteral("Display Vig"));
+    EXPECT_EQ(vig->SourceSQL(), QStringLiteral("SELECT 1, 'Yes'"));
+    EXPECT_EQ(vig->Prompt(), QStringLiteral("Shown?{crlf}Yes or no"));
+    EXPECT_EQ(vig->DataType(), QStringLiteral("Long"));
+    EXPECT_EQ(vig->ReportID(), 12);
+    EXPECT_EQ(reports.Item(QStringLiteral("30"))->Parameters().Count(), 0);
+    // The inactive report was not asked for: its parameters were not read either.
+    EXPECT_EQ(reports.Item(QStringLiteral("7")), nullptr);
+
+    // A second reading replaces the reports rather than failing on their keys.
+    EXPECT_TRUE(reports.GetReports(QString(), true));
+    EXPECT_EQ(ids(reports), (QList<qint32>{30, 12}));
+}
+
+TEST_P(CReportsTest, ParameterRowsWithoutAnIDGetTemporaryOnes)
+{
+    CParameters parameters;
+    EXPECT_FALSE(parameters.GetParameters(maker().connection())); // no report: nothing read
+    parameters.SetReportID(12);
+    EXPECT_FALSE(parameters.GetParameters(maker().connection())); // no rows
+    // The identity column cannot hold a missing ID: a view stands in for a table carried over
+    // from a database that allowed one.
+    maker().Exec(QStringLiteral("ALTER TABLE ReportParameter RENAME TO ReportParameterRows"));
+    maker().Exec(QStringLiteral(
+        "CREATE VIEW ReportParameter AS SELECT CASE WHEN ReportParameterID > 900 THEN 0 ELSE ReportParameterID END "
+        "AS ReportParameterID, ReportID, Name, ControlTypeID, SourceSQL, Required, Prompt, Description, DataType, "
+        "SortOrder FROM ReportParameterRows"));
+    const QString insert = QStringLiteral(
+        "INSERT INTO ReportParameterRows (ReportParameterID, ReportID, Name, DataType, SortOrder) VALUES (?, 12, ?, 'Long', ?)");
+    maker().Exec(insert, {901, QStringLiteral("First"), 1});
+    maker().Exec(insert, {20, QStringLiteral("Kept"), 2});
+    maker().Exec(insert, {902, QStringLiteral("Second"), 3});
+    ASSERT_TRUE(parameters.GetParameters(maker().connection()));
+    ASSERT_EQ(parameters.Count(), 3);
+    EXPECT_EQ(parameters.Item(QStringLiteral("-99"))->Name(), QStringLiteral("First"));
+    EXPECT_EQ(parameters.Item(QStringLiteral("-100"))->Name(), QStringLiteral("Second"));
+    EXPECT_EQ(parameters.Item(QStringLiteral("20"))->ParameterID(), 20);
+    EXPECT_EQ(parameters.Item(4), nullptr);
+}
+
+// A report whose parameters cannot be read stays in the list but not in the catalogue; the
+// reporting program goes on without a word, the default reading raises.
+TEST_P(CReportsTest, AReportWhoseParametersCannotBeReadIsLeftOut)
+{
+    maker().Exec(QStringLiteral("ALTER TABLE ReportParameter RENAME TO ReportParameterGone"));
+    CReports reports(CReports::ReportingProgramOptions());
+    reports.SetoQZV(m_qzv);
+    Testing::ListBoxRecorder box;
+    ASSERT_TRUE(reports.GetReports(QString(), true, &box));
+    EXPECT_EQ(box.items, (QStringList{"Balance Summary", "Placeholder", "Pick Sheet"}));
+    EXPECT_EQ(reports.Count(), 0);
+    EXPECT_EQ(reports.Item(QStringLiteral("12")), nullptr);
+    EXPECT_EQ(reports.Errors().size(), 1);
+
+    CParameters parameters;
+    parameters.SetReportID(12);
+    try {
+        parameters.GetParameters(maker().connection());
+        ADD_FAILURE() << "no error";
+    } catch (const CorbaltError &e) {
+        EXPECT_EQ(e.Number(), modCorbalt::kReadFailed);
+        EXPECT_EQ(e.Source(), QStringLiteral("Get Parameters"));
+    }
+    EXPECT_EQ(parameters.Errors().size(), 1);
 }
 
 CORBALT_INSTANTIATE_BACKENDS(CReportsTest);

@@ -1,0 +1,54 @@
+// The window of reporting/: the report window on the demo installation's catalogue, as it opens,
+// with a report chosen (one that offers HTML and has required values, one that does not), and
+// with each of the panel's messages.
+
+#include "testing/gallery/Gallery.h"
+
+#include "app/shell/Application.h"
+#include "reporting/frmReports.h"
+
+namespace Corbalt::Gallery {
+
+namespace {
+
+std::unique_ptr<Reporting::frmReports> ReportWindow(Demo &demo, const QString &report = QString())
+{
+    Reporting::frmReports::Context context;
+    // The demo program owns its maker's object and outlives the window.
+    context.qzv = std::shared_ptr<CQZV>(&demo.application().oQZV(), [](CQZV *) {});
+    context.programFolder = demo.folder();
+    auto window = std::make_unique<Reporting::frmReports>(std::move(context));
+    window->Form_Load();
+    if (!report.isEmpty()) {
+        const QList<QListWidgetItem *> found = window->lstReports()->findItems(report, Qt::MatchExactly);
+        if (!found.isEmpty())
+            window->lstReports()->setCurrentItem(found.first());
+    }
+    return window;
+}
+
+} // namespace
+
+void AddReportingEntries(Table &table)
+{
+    table.Add(QStringLiteral("frmReports"), [](Demo &demo) { return ReportWindow(demo); });
+    table.Add(QStringLiteral("frmReports-PickSheet"), [](Demo &demo) {
+        auto window = ReportWindow(demo, QStringLiteral("Pick Sheet"));
+        window->optFormat(Reporting::frmReports::Html)->setChecked(true);
+        return window;
+    });
+    table.Add(QStringLiteral("frmReports-ExposureReport"),
+              [](Demo &demo) { return ReportWindow(demo, QStringLiteral("Exposure Report")); });
+    table.Add(QStringLiteral("frmReports-Loading"), [](Demo &demo) {
+        auto window = ReportWindow(demo, QStringLiteral("Account Summary"));
+        window->ShowLoadingParameters();
+        return window;
+    });
+    table.Add(QStringLiteral("frmReports-NoParameters"), [](Demo &demo) {
+        auto window = ReportWindow(demo, QStringLiteral("Balance Summary"));
+        window->ShowNoParameters();
+        return window;
+    });
+}
+
+} // namespace Corbalt::Gallery
