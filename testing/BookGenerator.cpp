@@ -146,12 +146,14 @@ void WriteWagers(const Writer &w, const BookSize &size, GeneratedBook &book)
 {
     const qint64 before = w.Key(QStringLiteral("SELECT COALESCE(MAX(WagerID), 0) FROM Wager"));
     const QDateTime taken(size.firstDay, QTime(12, 0));
-    // A wager is taken at noon of the day its games are on (the day of its key, see WritePicks),
-    // so that searches by date find a day's share of the book. The keys follow `before` in one
-    // run, which FirstOfRun checks below.
+    // A wager is taken at noon of the day its games are on, so that searches by date find a day's
+    // share of the book. Its key rises with the time it is taken, as in a real book: the book's
+    // first wagers are on its first day. (Keys dealt out over the days in turn put every day on
+    // every page, so that grading one day rewrote the whole book.) The keys follow `before` in
+    // one run, which FirstOfRun checks below.
     const QString takenOn = w.backend() == Backend::PostgreSQL
-        ? QStringLiteral("(CAST(? AS TIMESTAMP) + CAST((? + 1 + n) % ? AS INTEGER) * INTERVAL '1 day')")
-        : QStringLiteral("datetime(?, '+' || ((? + 1 + n) % ?) || ' days')");
+        ? QStringLiteral("(CAST(? AS TIMESTAMP) + CAST(n * ? / ? AS INTEGER) * INTERVAL '1 day')")
+        : QStringLiteral("datetime(?, '+' || (n * ? / ?) || ' days')");
     // Of every hundred wagers: 13 straights, 10 two-team, 15 three-team and 47 four-team parlays,
     // 5 teasers, 5 round robins, 2 if-win, 1 if-action and 2 reverses: about three picks a wager,
     // the book the grading run is measured on. $5 to $100.
@@ -166,8 +168,8 @@ void WriteWagers(const Writer &w, const BookSize &size, GeneratedBook &book)
                   .arg(amount, takenOn)
               + Sequence(w.backend()),
           {book.firstPlayerId, size.players, book.straight, book.parlay2, book.parlay3, book.parlay4, book.teaser,
-           book.roundRobin, book.ifWin, book.ifAction, book.reverse, kPending, taken, before, size.days, taken, before, size.days,
-           size.wagers});
+           book.roundRobin, book.ifWin, book.ifAction, book.reverse, kPending, taken, size.days, size.wagers, taken,
+           size.days, size.wagers, size.wagers});
     book.firstWagerId = w.FirstOfRun(QStringLiteral("Wager"), QStringLiteral("WagerID"), QStringLiteral("WagerID > ?"),
                                      {before}, size.wagers);
     book.wagers = size.wagers;
@@ -175,7 +177,7 @@ void WriteWagers(const Writer &w, const BookSize &size, GeneratedBook &book)
 
 void WritePicks(const Writer &w, const BookSize &size, GeneratedBook &book)
 {
-    // A wager's k-th pick is on game (7 x id + k) mod the day's games of day (id mod days), so its
+    // A wager's k-th pick is on game (7 x id + k) mod the day's games of the wager's day, so its
     // picks are on different games of one day. Of every ten parts six are spreads, two money
     // lines (spreads on a teaser) and two totals; away or home, over or under, turn by turn.
     // If-wagers number their legs.
@@ -205,10 +207,10 @@ void WritePicks(const Writer &w, const BookSize &size, GeneratedBook &book)
             .arg(spread, moneyLine, total, away, order, points)
         + Sequence(w.backend())
         + QStringLiteral(") K ON K.k < CB.Teams "
-                         "INNER JOIN Schedule G ON G.ScheduleID = ? + (W.WagerID % ?) * ? + (W.WagerID * 7 + K.k) % ? "
+                         "INNER JOIN Schedule G ON G.ScheduleID = ? + ((W.WagerID - ?) * ? / ?) * ? + (W.WagerID * 7 + K.k) % ? "
                          "WHERE W.WagerID >= ?");
-    w.Run(sql, {book.seasonId, 4, book.firstScheduleId, size.days, size.gamesPerDay, size.gamesPerDay,
-                book.firstWagerId});
+    w.Run(sql, {book.seasonId, 4, book.firstScheduleId, book.firstWagerId, size.days, size.wagers, size.gamesPerDay,
+                size.gamesPerDay, book.firstWagerId});
     book.picks = w.Key(QStringLiteral("SELECT COUNT(*) FROM Picks WHERE WagerID >= ?"), {book.firstWagerId});
 }
 

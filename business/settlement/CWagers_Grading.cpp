@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <exception>
 #include <vector>
 
@@ -94,10 +95,32 @@ bool IsOn(const QVariant &value)
     return Conv::Val(Variant::TrimmedText(value)) != 0;
 }
 
-qint32 Number(const QVariant &value) { return Conv::CLng(Conv::Val(Variant::TrimmedText(value))); }
+// A key or a score as the database returns it: a whole number needs no trip through its text,
+// which is most of a large run's reading time.
+std::optional<qint64> WholeNumber(const QVariant &value)
+{
+    switch (value.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::Short:
+    case QMetaType::UInt:
+        return value.isNull() ? std::nullopt : std::optional<qint64>(value.toLongLong());
+    default:
+        return std::nullopt;
+    }
+}
+
+qint32 Number(const QVariant &value)
+{
+    if (const auto whole = WholeNumber(value); whole && *whole >= INT32_MIN && *whole <= INT32_MAX)
+        return static_cast<qint32>(*whole);
+    return Conv::CLng(Conv::Val(Variant::TrimmedText(value)));
+}
 
 std::optional<qint64> Score(const QVariant &value)
 {
+    if (const auto whole = WholeNumber(value))
+        return whole;
     const QString text = Variant::TrimmedText(value);
     if (text.isEmpty())
         return std::nullopt;

@@ -85,6 +85,11 @@ TEST_P(BookGeneratorTest, WritesABookOfEveryKindThatPricesWithoutError)
         days.insert(added.date());
     }
     EXPECT_EQ(days.size(), 3);
+    // Keys rise with the time a wager is taken, so a day's wagers lie together.
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM Wager A INNER JOIN Wager B ON B.WagerID = A.WagerID + 1 "
+                                    "WHERE A.WagerID >= ? AND B.AddDate < A.AddDate"),
+                     {book.firstWagerId}),
+              0);
 
     // Money reads back exactly: $5 to $100 in steps of 5, ten times over 200 wagers.
     Platform::Recordset total;
