@@ -33,6 +33,10 @@ public:
     virtual QString GetPlayerParlayVig(const QString &sBetType) = 0;
     virtual void PositionResultButton() = 0;
     virtual void ResumePicks() = 0;
+    // The wager collection's RecordChanged handler: while bCheckEntries is set, asks whether to
+    // save the changed wager. No clears bChoiceRestored and bCheckEntries; Yes saves, and a save
+    // that fails puts the wager's own choice back (frmPicks::ShowGameDateCaption).
+    virtual void oWager_RecordChanged() = 0;
 };
 
 } // namespace Corbalt::WagerBoard

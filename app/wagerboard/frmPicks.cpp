@@ -84,7 +84,7 @@ QFrame *separator(const QString &name, QWidget *parent)
 frmPicks::frmPicks(PicksContext context, QWidget *parent)
     : QWidget(parent)
     , m_context(std::move(context))
-    , m_standIn(std::make_unique<PicksCommandsStandIn>(*this))
+    , m_standIn(std::make_unique<PicksCommandsStandIn>(*this, m_state))
     , m_controller(m_state, *this, *m_standIn)
 {
     setObjectName(QStringLiteral("frmPicks"));
@@ -146,6 +146,7 @@ frmPicks::frmPicks(PicksContext context, QWidget *parent)
     m_oSchedules = std::make_unique<CSchedules>();
     m_oManager = std::make_unique<CManager>();
     m_lookups = std::make_unique<CCorbalt>();
+    connect(m_oWager.get(), &CWagers::RecordChanged, this, [this] { m_controller.Commands().oWager_RecordChanged(); });
 
     m_controller.SetRows([this](int index) -> Platform::ILinesPickRow * { return LinesPick(index); },
                          [this](int index) -> Platform::IOddsPickRow * { return OddsPick(index); });
@@ -233,6 +234,7 @@ void frmPicks::buildHeader(QWidget *header)
     m_cboData[0]->setMinimumContentsLength(18);
     Label1->setBuddy(m_cboData[0]);
     auto *lblGameDate = label("lblGameDate", QStringLiteral("Game Date:"));
+    m_lblGameDate = lblGameDate;
     m_cboData[1] = new QComboBox(header);
     m_cboData[1]->setObjectName(arrayName("cboData", 1));
     m_cboData[1]->setMinimumContentsLength(16);
@@ -345,7 +347,10 @@ void frmPicks::buildHeader(QWidget *header)
     m_mvGameDate->setObjectName(QStringLiteral("mvGameDate"));
     m_mvGameDate->hide();
 
+    // A choice made in code runs the handlers as the clerk's does; bLoading keeps them out.
     connect(m_cboData[0], &QComboBox::currentIndexChanged, this, [this] { cboData_Click(0); });
+    connect(m_cboData[1], &QComboBox::currentIndexChanged, this, [this] { cboData_Click(1); });
+    connect(m_cboPeriod, &QComboBox::currentIndexChanged, this, [this] { cboPeriod_Click(); });
 
     setTabOrder(m_luPlayer, m_cboData[0]);
     setTabOrder(m_cboData[0], m_cboData[1]);
@@ -728,13 +733,6 @@ void frmPicks::Form_Resize()
 void frmPicks::Form_Click()
 {
     HideCalendar();
-}
-
-void frmPicks::cboData_Click(int index)
-{
-    // The game choice loads its board once the boards' pages are built; until then choosing
-    // only shows the choice.
-    (void)index;
 }
 
 void frmPicks::changeEvent(QEvent *event)

@@ -12,6 +12,7 @@
 #include "business/games/CSchedules.h"
 #include "business/reference/CSeason.h"
 #include "business/wagerbook/CWagers.h"
+#include "common/CorbaltError.h"
 #include "platform/recordset/Recordset.h"
 
 #include <QList>
@@ -115,6 +116,28 @@ public:
     // The wager and payout boxes with their labels (hidden for multiple straight wagers).
     void ShowAmountControls(bool bShow);
 
+    // The game choice (Index 0: a season or collective entry, 1: a date or week) and the period
+    // choice: each reloads the board after the save question of a changed wager.
+    void cboData_Click(int Index);
+    void cboPeriod_Click();
+    // Puts the current choice (season, period, date, wager type) back into the boxes without
+    // running their handlers, and sets bChoiceRestored: the save question's failed save.
+    void ShowGameDateCaption();
+    // Fills the period list for lSeasonID and shows it for seasons with period wagering.
+    void LoadPeriodList();
+    // Before the wager under entry is replaced: lets the wager collection test it for changes,
+    // which may ask whether to save it; callers then test bChoiceRestored.
+    void WagerHasEntries();
+    // Empties the board before a load: whole rows in the window, paging and scroll bar hidden,
+    // the loading message (or none with bHideMessages), the wager taken off the rows.
+    void LoadScheduleForDate(bool bHideMessages);
+    // Puts the current wager on the page just loaded: creates or loads it the first time, sizes
+    // the scrolled board and shows it.
+    void LoadWagerOnLinesBoard();
+    void LoadWagerOnOddsBoard();
+    // The program's bLoading (or the screen's own): while set, the choice handlers do nothing.
+    bool &Loading() { return m_context.loading ? *m_context.loading : m_ownLoading; }
+
     // The pages of the boards: the current page's rows from oLinesOdds (lines or odds), the
     // paging line and its links, and the scroll bar and wheel over the shown board.
     void LoadLinesPage();
@@ -189,7 +212,10 @@ private:
     void applyBoardGeometry(int i);
     void placeScrollBar();
     void showMessage(QLabel *const (&message)[2], bool disableFindTeam);
-    void cboData_Click(int index);
+    void loadWagerOnBoard(int board);
+    void focusBoard();
+    void choiceFailed(const CorbaltError &e, bool periodTitle);
+    qint16 checkValue(const QCheckBox *box) const;
     Platform::XBLinesPick *newLinesRow(int index);
     Platform::XBOddsPick *newOddsRow(int index);
     void placeInner(int i);
@@ -217,6 +243,7 @@ private:
     Controls::Lookup *m_luPlayer;
     Controls::HyperlinkLabel *m_hlPlayer;
     QComboBox *m_cboData[2];
+    QLabel *m_lblGameDate;
     QPushButton *m_cmdGameDate;
     QCalendarWidget *m_mvGameDate;
     QComboBox *m_cboPeriod;
@@ -279,6 +306,7 @@ private:
     int m_linksTop[2] = {0, 0};
     QRect m_messageTwips[2];
     bool m_pageTags[2][PageControls] = {};
+    bool m_ownLoading = false;
 };
 
 } // namespace Corbalt::WagerBoard

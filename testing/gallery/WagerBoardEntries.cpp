@@ -12,6 +12,7 @@
 #include "platform/pickcontrols/XBWagrex.h"
 #include "testing/SmallBook.h"
 
+#include <QComboBox>
 #include <QGroupBox>
 
 #include <functional>
@@ -60,25 +61,12 @@ std::unique_ptr<QWidget> gameRow(const QString &name, int height, const std::fun
     return ControlWindow(name, row, QSize(row->sizeHint().width() + 24, height));
 }
 
-// The board of a season on a day, read and shown as a page of board i.
-void showPage(WagerBoard::frmPicks &window, int season, const QDate &day, int i)
+// Chooses a season in the game choice, as the clerk does: its date list fills, a date is chosen and
+// its board loads.
+void choose(WagerBoard::frmPicks &window, int season)
 {
-    window.State().iFirstGame = 1;
-    window.oLinesOdds().GetLinesOdds(season, day.toString(QStringLiteral("MM/dd/yyyy")), false, QDateTime(), 0, true,
-                                     true, 0, 0, false);
-    window.State().iBoard = i;
-    window.State().sSeasonBetStyle = i == 0 ? QStringLiteral("Point Spread & Money Line") : QStringLiteral("Future");
-    window.HideBoardMessages();
-    if (i == 0)
-        window.ShowLinesBoard();
-    else
-        window.ShowOddsBoard();
-    if (i == 0)
-        window.LoadLinesPage();
-    else
-        window.LoadOddsPage();
-    window.HideBoardMessages();
-    window.ShowPageLinks(false);
+    auto *games = window.findChild<QComboBox *>(QStringLiteral("cboData_0"));
+    games->setCurrentIndex(games->findData(season));
 }
 
 } // namespace
@@ -87,11 +75,11 @@ void AddWagerBoardEntries(Table &table)
 {
     // As it opens: today's games chosen, the lines board with all three column headers.
     table.Add(QStringLiteral("frmPicks"), [](Demo &demo) { return picks(demo); });
+    // A season without games: "No Schedule Available" and the calendar button disabled.
     table.Add(QStringLiteral("frmPicks-NoSchedule"), [](Demo &demo) {
+        const int season = demo.book().Season().Year(2032).Add();
         auto window = picks(demo);
-        window->State().iBoard = 0;
-        window->SetColumnHeaders(0);
-        window->ShowNoScheduleMessage();
+        choose(*window, season);
         return window;
     });
     // The odds board in the lines board's place, with no odds set.
@@ -125,7 +113,7 @@ void AddWagerBoardEntries(Table &table)
                 .Add();
         }
         auto window = picks(demo);
-        showPage(*window, season, book.Day(), 0);
+        choose(*window, season);
         return window;
     });
     // The futures of the demo book on the odds board.
@@ -135,11 +123,20 @@ void AddWagerBoardEntries(Table &table)
         const char *teams[] = {"Houston Texans", "Seattle Seahawks", "Detroit Lions", "Baltimore Ravens",
                                "Philadelphia Eagles"};
         int odds = 4;
-        for (const char *team : teams)
-            book.Game().Season(season).Proposition(book.Team().Name(QLatin1String(team)).Add(),
-                                                   QStringLiteral("%1/1").arg(odds++)).On(QDate(2031, 2, 2)).Add();
+        for (const char *team : teams) {
+            // A future's odds are set on its line.
+            const QString price = QStringLiteral("%1/1").arg(odds++);
+            book.Line()
+                .Game(book.Game()
+                          .Season(season)
+                          .Proposition(book.Team().Name(QLatin1String(team)).Add(), price)
+                          .On(QDate(2031, 2, 2))
+                          .Add())
+                .Spread(price)
+                .Add();
+        }
         auto window = picks(demo);
-        showPage(*window, season, QDate(2031, 2, 2), 1);
+        choose(*window, season);
         return window;
     });
 

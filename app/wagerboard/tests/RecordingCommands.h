@@ -4,6 +4,8 @@
 
 #include <QStringList>
 
+#include <functional>
+
 namespace Corbalt::WagerBoard {
 
 // The command half as the tests see it: each call written down.
@@ -31,6 +33,15 @@ public:
     QString GetPlayerParlayVig(const QString &) override { return QString(); }
     void PositionResultButton() override {}
     void ResumePicks() override {}
+    void oWager_RecordChanged() override
+    {
+        m_calls << QStringLiteral("RecordChanged");
+        if (onRecordChanged)
+            onRecordChanged();
+    }
+
+    // The save question's answer, as the test gives it.
+    std::function<void()> onRecordChanged;
 
 private:
     QStringList &m_calls;
