@@ -18,11 +18,11 @@ void PicksCommandsStandIn::SetComputePayout()
     m_view.SetComputePayoutText(QString());
 }
 
-void PicksCommandsStandIn::CheckPlayerCredit(double &dCreditLimit, double &dWagerLimit, double &dBalance)
+void PicksCommandsStandIn::CheckPlayerCredit(Currency &creditLimit, Currency &wagerLimit, Currency &balance)
 {
-    dCreditLimit = 0;
-    dWagerLimit = 0;
-    dBalance = 0;
+    creditLimit = Currency();
+    wagerLimit = Currency();
+    balance = Currency();
 }
 
 void PicksCommandsStandIn::oWager_RecordChanged()

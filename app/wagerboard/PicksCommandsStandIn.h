@@ -28,7 +28,7 @@ public:
     void ShowWagerStatus(const QString &sPrompt) override;
     void LoadCustomBetChoices() override {}
     void SetComputePayout() override;
-    void CheckPlayerCredit(double &dCreditLimit, double &dWagerLimit, double &dBalance) override;
+    void CheckPlayerCredit(Currency &creditLimit, Currency &wagerLimit, Currency &balance) override;
     QString GetPlayerParlayVig(const QString &) override { return QString(); }
     void PositionResultButton() override {}
     void ResumePicks() override {}

@@ -28,6 +28,7 @@ class QCheckBox;
 class QComboBox;
 class QFrame;
 class QGroupBox;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -48,6 +49,12 @@ class XBWagrex;
 namespace Corbalt::ScreenKit {
 class KeyedStatusBar;
 }
+
+namespace Corbalt {
+class CPick;
+class CPicks;
+class CWager;
+} // namespace Corbalt
 
 namespace Corbalt::WagerBoard {
 
@@ -135,6 +142,27 @@ public:
     // the scrolled board and shows it.
     void LoadWagerOnLinesBoard();
     void LoadWagerOnOddsBoard();
+    // The wager header. Each Validate handler writes its field of the current wager; RunValidate
+    // runs the one of a header control by the control's name (false for no such handler).
+    void luPlayer_LostFocus();
+    void luPlayer_Validate();
+    void ShowPlayerBalance();
+    void txtOrigWagerAmt_Validate();
+    void txtWager_Validate();
+    void cboPeriod_Validate();
+    void cboCustomBet_Click();
+    void cboCustomBet_Validate();
+    bool RunValidate(const QString &controlName);
+    void txtWager_BeforeCalculate();
+    void txtWager_AmountCalculated();
+    // The payout area for the wager's kind and result, and its payout and total boxes.
+    void SetPayoutLabels();
+    void ShowTotalPayout();
+    // The picks on the lines rows (bCopy: also into the current wager's picks of the same keys).
+    void ShowWagerPicks(CPicks &oPicks, bool bCopy);
+    // A row's changed lines into its pick, for this wager's player or for all players.
+    void xbLinesPick_LinesUpdated(int Index, bool bAllPlayers);
+
     // The program's bLoading (or the screen's own): while set, the choice handlers do nothing.
     bool &Loading() { return m_context.loading ? *m_context.loading : m_ownLoading; }
 
@@ -213,6 +241,13 @@ private:
     void placeScrollBar();
     void showMessage(QLabel *const (&message)[2], bool disableFindTeam);
     void loadWagerOnBoard(int board);
+    CWager *currentWager() const;
+    bool setWagerField(const QString &name, const QVariant &value);
+    void placeAmounts(bool owed);
+    bool mayModifyLines() const;
+    CPick &currentPick(qint32 pickID);
+    void saveBookLine(const Platform::XBLinesPick &row);
+    void showOddsPicks();
     void focusBoard();
     void choiceFailed(const CorbaltError &e, bool periodTitle);
     qint16 checkValue(const QCheckBox *box) const;
@@ -253,6 +288,12 @@ private:
     QLineEdit *m_txtComputePayout;
     QLineEdit *m_txtPayout;
     QLineEdit *m_txtTotalPaid;
+    QHBoxLayout *m_amountsRow;
+    QWidget *m_payoutBoxes;
+    QLabel *m_lblPayout;
+    QLabel *m_lblEqual;
+    QLabel *m_lblWagerDollar;
+    QLabel *m_lblPayoutDollar;
     QLabel *m_lblResult;
     QLabel *m_lblBalance;
     QLabel *m_lblWagerLimt;

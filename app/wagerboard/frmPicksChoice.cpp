@@ -368,7 +368,25 @@ void frmPicks::loadWagerOnBoard(int board)
                 m_oWager->GetWagers(number, WagerSearchType::Normal, m_state.lSeasonID, m_state.sDateOrWeek, 0, 0, 0);
             }
         }
+        // The header's values into the wager, as leaving each box would write them.
+        RunValidate(QStringLiteral("luPlayer"));
+        RunValidate(QStringLiteral("cboCustomBet"));
+        RunValidate(QStringLiteral("txtWager"));
+        if (board == 0)
+            RunValidate(QStringLiteral("cboPeriod"));
         loading.emplace(Loading());
+        if (board == 0) {
+            if (CWager *wager = currentWager())
+                ShowWagerPicks(wager->Picks(), false);
+        } else {
+            showOddsPicks();
+        }
+        if (m_state.bFromPayoutScreen) {
+            // Opened from the payouts screen: this screen comes to the front once the wager is on it.
+            show();
+            raise();
+            activateWindow();
+        }
         // The scrolled picture holds the rows filled; the window shows whole rows of it.
         m_innerHeight[board] = (m_state.iNextRow - 1) * m_state.iLinesRowHeight;
         if (m_innerHeight[board] > m_outerHeight[board]) {

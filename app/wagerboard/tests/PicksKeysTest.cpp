@@ -134,9 +134,9 @@ TEST(PicksKeysTest, TheStandInShowsTheStatusAndAnEmptyPayout)
     EXPECT_EQ(view.status.value(QStringLiteral("Prompt")), QStringLiteral("Saving..."));
     standIn.SetComputePayout();
     EXPECT_TRUE(view.payout.isEmpty());
-    double credit = 5, limit = 5, balance = 5;
+    Currency credit = Currency::FromUnits(5), limit = credit, balance = credit;
     standIn.CheckPlayerCredit(credit, limit, balance);
-    EXPECT_EQ(credit + limit + balance, 0);
+    EXPECT_TRUE((credit + limit + balance).IsZero());
 
     // The save question of a changed wager is answered No, and only while changes are checked.
     state.bChoiceRestored = true;
