@@ -241,6 +241,8 @@ private:
     void placeScrollBar();
     void showMessage(QLabel *const (&message)[2], bool disableFindTeam);
     void loadWagerOnBoard(int board);
+    // The lines of the chosen date (or week) and period into oLinesOdds.
+    void readBoardLines(qint16 iDaysToShow);
     CWager *currentWager() const;
     bool setWagerField(const QString &name, const QVariant &value);
     void placeAmounts(bool owed);

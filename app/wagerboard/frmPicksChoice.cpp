@@ -71,6 +71,19 @@ void frmPicks::choiceFailed(const CorbaltError &e, bool periodTitle)
         ScreenKit::ShowError(e);
 }
 
+void frmPicks::readBoardLines(qint16 iDaysToShow)
+{
+    // With the book's player vigs on, a chosen player's board carries his own vigs (never saved).
+    const qint32 lPlayerID = m_luPlayer->Value() > 0 && m_state.bPlayerVigs ? m_luPlayer->Value() : 0;
+    if (m_state.bAutoInactivate)
+        m_oLinesOdds->InactivateInProgressGames(m_state.sDateOrWeek);
+    m_state.bInclude1HGames = m_chkShow1HGames->checkState() == Qt::Checked && m_state.iPeriod == 0
+        && (m_state.sCorbaltCode == QLatin1String("KT") || m_state.sCorbaltCode == QLatin1String("RW"));
+    m_oLinesOdds->GetLinesOdds(m_state.lSeasonID, m_state.sDateOrWeek, true, m_state.dWagerDate, qint16(m_state.iPeriod),
+                               m_state.bSortByRot, m_state.bActiveGamesOnly, lPlayerID, iDaysToShow,
+                               m_state.bInclude1HGames);
+}
+
 void frmPicks::cboData_Click(int Index)
 {
     if (Loading())
@@ -163,14 +176,7 @@ void frmPicks::cboData_Click(int Index)
                 ShowLinesBoard();
             // The entry's own date (or week), never its shown text read back.
             m_state.sDateOrWeek = DateOrWeekOf(*m_cboData[1], m_cboData[1]->currentIndex());
-            const qint32 lPlayerID = m_luPlayer->Value() > 0 && m_state.bPlayerVigs ? m_luPlayer->Value() : 0;
-            if (m_state.bAutoInactivate)
-                m_oLinesOdds->InactivateInProgressGames(m_state.sDateOrWeek);
-            m_state.bInclude1HGames = m_chkShow1HGames->checkState() == Qt::Checked && m_state.iPeriod == 0
-                && (m_state.sCorbaltCode == QLatin1String("KT") || m_state.sCorbaltCode == QLatin1String("RW"));
-            m_oLinesOdds->GetLinesOdds(m_state.lSeasonID, m_state.sDateOrWeek, true, m_state.dWagerDate,
-                                       qint16(m_state.iPeriod), m_state.bSortByRot, m_state.bActiveGamesOnly, lPlayerID,
-                                       iDaysToShow, m_state.bInclude1HGames);
+            readBoardLines(iDaysToShow);
             if (isFuture) {
                 LoadOddsPage();
                 LoadWagerOnOddsBoard();
@@ -253,17 +259,8 @@ void frmPicks::cboPeriod_Click()
         m_state.iPeriod = m_cboPeriod->currentData().toInt();
         m_chkShow1HGames->setVisible(m_state.iPeriod == 0);
         LoadScheduleForDate(false);
-        const qint32 lPlayerID = m_luPlayer->Value() >= 1 && m_state.bPlayerVigs ? m_luPlayer->Value() : 0;
         const QString choice = m_cboData[0]->currentText();
-        const qint16 iDaysToShow =
-            choice == kMultipleStraightText || choice == kTodaysGamesText ? checkValue(m_chkTodaysGames) : 0;
-        if (m_state.bAutoInactivate)
-            m_oLinesOdds->InactivateInProgressGames(m_state.sDateOrWeek);
-        m_state.bInclude1HGames = m_chkShow1HGames->checkState() == Qt::Checked && m_state.iPeriod == 0
-            && (m_state.sCorbaltCode == QLatin1String("KT") || m_state.sCorbaltCode == QLatin1String("RW"));
-        m_oLinesOdds->GetLinesOdds(m_state.lSeasonID, m_state.sDateOrWeek, true, m_state.dWagerDate,
-                                   qint16(m_state.iPeriod), m_state.bSortByRot, m_state.bActiveGamesOnly, lPlayerID,
-                                   iDaysToShow, m_state.bInclude1HGames);
+        readBoardLines(choice == kMultipleStraightText || choice == kTodaysGamesText ? checkValue(m_chkTodaysGames) : 0);
         m_state.bWagerOnBoard = false;
         // Periods exist only on the lines board; the board stays on its page.
         LoadLinesPage();
