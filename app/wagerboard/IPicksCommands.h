@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/Currency.h"
+
 #include <QString>
 
 namespace Corbalt::WagerBoard {
@@ -29,10 +31,16 @@ public:
     virtual void ShowWagerStatus(const QString &sPrompt) = 0;
     virtual void LoadCustomBetChoices() = 0;
     virtual void SetComputePayout() = 0;
-    virtual void CheckPlayerCredit(double &dCreditLimit, double &dWagerLimit, double &dBalance) = 0;
+    // The chosen player's credit limit, wager limit and balance (pending wagers included; 0 unless
+    // the credit limit is above 0), each 0 without a player. Money stays exact.
+    virtual void CheckPlayerCredit(Currency &creditLimit, Currency &wagerLimit, Currency &balance) = 0;
     virtual QString GetPlayerParlayVig(const QString &sBetType) = 0;
     virtual void PositionResultButton() = 0;
     virtual void ResumePicks() = 0;
+    // The wager collection's RecordChanged handler: while bCheckEntries is set, asks whether to
+    // save the changed wager. No clears bChoiceRestored and bCheckEntries; Yes saves, and a save
+    // that fails puts the wager's own choice back (frmPicks::ShowGameDateCaption).
+    virtual void oWager_RecordChanged() = 0;
 };
 
 } // namespace Corbalt::WagerBoard

@@ -1,6 +1,7 @@
 #include "app/wagerboard/PicksCommandsStandIn.h"
 
 #include "app/wagerboard/IPicksView.h"
+#include "app/wagerboard/PicksState.h"
 
 namespace Corbalt::WagerBoard {
 
@@ -17,11 +18,20 @@ void PicksCommandsStandIn::SetComputePayout()
     m_view.SetComputePayoutText(QString());
 }
 
-void PicksCommandsStandIn::CheckPlayerCredit(double &dCreditLimit, double &dWagerLimit, double &dBalance)
+void PicksCommandsStandIn::CheckPlayerCredit(Currency &creditLimit, Currency &wagerLimit, Currency &balance)
 {
-    dCreditLimit = 0;
-    dWagerLimit = 0;
-    dBalance = 0;
+    creditLimit = Currency();
+    wagerLimit = Currency();
+    balance = Currency();
+}
+
+void PicksCommandsStandIn::oWager_RecordChanged()
+{
+    // No save question yet: the answer is No, and the changes go with the old wager.
+    if (!m_state.bCheckEntries)
+        return;
+    m_state.bChoiceRestored = false;
+    m_state.bCheckEntries = false;
 }
 
 } // namespace Corbalt::WagerBoard

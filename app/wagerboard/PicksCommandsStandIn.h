@@ -5,13 +5,15 @@
 namespace Corbalt::WagerBoard {
 
 class IPicksView;
+struct PicksState;
 
 // The command half until it is built: the least the board half relies on. The status prompt
-// shows, the payout preview is empty, and every command does nothing.
+// shows, the payout preview is empty, the save question of a changed wager is answered No, and
+// every command does nothing.
 class PicksCommandsStandIn final : public IPicksCommands
 {
 public:
-    explicit PicksCommandsStandIn(IPicksView &view) : m_view(view) {}
+    PicksCommandsStandIn(IPicksView &view, PicksState &state) : m_view(view), m_state(state) {}
 
     void ValidateHeaderControls() override {}
     void SaveWagerCommand() override {}
@@ -26,13 +28,15 @@ public:
     void ShowWagerStatus(const QString &sPrompt) override;
     void LoadCustomBetChoices() override {}
     void SetComputePayout() override;
-    void CheckPlayerCredit(double &dCreditLimit, double &dWagerLimit, double &dBalance) override;
+    void CheckPlayerCredit(Currency &creditLimit, Currency &wagerLimit, Currency &balance) override;
     QString GetPlayerParlayVig(const QString &) override { return QString(); }
     void PositionResultButton() override {}
     void ResumePicks() override {}
+    void oWager_RecordChanged() override;
 
 private:
     IPicksView &m_view; // not owned: the screen
+    PicksState &m_state;
 };
 
 } // namespace Corbalt::WagerBoard

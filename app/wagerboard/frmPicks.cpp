@@ -25,6 +25,7 @@
 #include "platform/pickcontrols/XBWagrex.h"
 
 #include <QAction>
+#include <QApplication>
 #include <algorithm>
 #include <QCalendarWidget>
 #include <QCheckBox>
@@ -53,6 +54,7 @@ constexpr int kHeaderHeight = 300;
 constexpr int kMessageHeight = 375;
 constexpr int kLinkHeight = 300;
 constexpr int kFrameLeft = 60;
+constexpr int kCalculatorHelp = 1830; // the help topic of the bet calculator
 
 QString arrayName(const char *name, int index)
 {
@@ -84,7 +86,7 @@ QFrame *separator(const QString &name, QWidget *parent)
 frmPicks::frmPicks(PicksContext context, QWidget *parent)
     : QWidget(parent)
     , m_context(std::move(context))
-    , m_standIn(std::make_unique<PicksCommandsStandIn>(*this))
+    , m_standIn(std::make_unique<PicksCommandsStandIn>(*this, m_state))
     , m_controller(m_state, *this, *m_standIn)
 {
     setObjectName(QStringLiteral("frmPicks"));
@@ -146,6 +148,7 @@ frmPicks::frmPicks(PicksContext context, QWidget *parent)
     m_oSchedules = std::make_unique<CSchedules>();
     m_oManager = std::make_unique<CManager>();
     m_lookups = std::make_unique<CCorbalt>();
+    connect(m_oWager.get(), &CWagers::RecordChanged, this, [this] { m_controller.Commands().oWager_RecordChanged(); });
 
     m_controller.SetRows([this](int index) -> Platform::ILinesPickRow * { return LinesPick(index); },
                          [this](int index) -> Platform::IOddsPickRow * { return OddsPick(index); });
@@ -205,6 +208,7 @@ void frmPicks::buildHeader(QWidget *header)
     // Active players only, the filter a new wager restores.
     m_luPlayer->SetLookupIDFieldFK(QStringLiteral("Active"));
     m_luPlayer->SetLookupIDFieldFKValue(1);
+    m_luPlayer->SetDataField(QStringLiteral("PlayerID"));
     lblPlayer->setBuddy(m_luPlayer);
     m_hlPlayer = new Controls::HyperlinkLabel(header);
     m_hlPlayer->setObjectName(QStringLiteral("hlPlayer"));
@@ -233,6 +237,7 @@ void frmPicks::buildHeader(QWidget *header)
     m_cboData[0]->setMinimumContentsLength(18);
     Label1->setBuddy(m_cboData[0]);
     auto *lblGameDate = label("lblGameDate", QStringLiteral("Game Date:"));
+    m_lblGameDate = lblGameDate;
     m_cboData[1] = new QComboBox(header);
     m_cboData[1]->setObjectName(arrayName("cboData", 1));
     m_cboData[1]->setMinimumContentsLength(16);
@@ -264,6 +269,7 @@ void frmPicks::buildHeader(QWidget *header)
     // Row 2: the amounts.
     auto *lblWager = label("lblWager", QStringLiteral("Wager:"));
     auto *lblWagerDollar = label("lblWagerDollar", QStringLiteral("$"));
+    m_lblWagerDollar = lblWagerDollar;
     m_txtWager = new Platform::XBWagrex(header);
     m_txtWager->setObjectName(QStringLiteral("txtWager"));
     m_txtWager->setMinimumWidth(Widgets::TwipsToPixelsX(1700, this));
@@ -273,10 +279,15 @@ void frmPicks::buildHeader(QWidget *header)
     m_txtOrigWagerAmt->setToolTip(QStringLiteral("Original wager amount"));
     m_txtOrigWagerAmt->setAlignment(Qt::AlignRight);
     auto *lblEqual = label("lblEqual", QStringLiteral("="));
-    auto *lblPayout = label("lblPayout", QStringLiteral("Payout: "));
+    auto *lblPayout = label("lblPayout", QStringLiteral("Payout:"));
     auto *lblPayoutDollar = label("lblPayoutDollar", QStringLiteral("$"));
+    m_lblEqual = lblEqual;
+    m_lblPayout = lblPayout;
+    m_lblPayoutDollar = lblPayoutDollar;
     // The payout and its preview share one place; the command half shows the one that applies.
     auto *payouts = new QWidget(header);
+    payouts->setObjectName(QStringLiteral("payoutBoxes"));
+    m_payoutBoxes = payouts;
     auto *stack = new QGridLayout(payouts);
     stack->setContentsMargins(0, 0, 0, 0);
     m_txtPayout = new QLineEdit(payouts);
@@ -304,6 +315,7 @@ void frmPicks::buildHeader(QWidget *header)
     m_cmdResult->setToolTip(QStringLiteral("View wager results"));
     m_cmdResult->hide(); // placed and shown for a wager with a result
     auto *amounts = new QHBoxLayout;
+    m_amountsRow = amounts;
     amounts->setSpacing(4);
     amounts->addWidget(lblWager);
     amounts->addWidget(lblWagerDollar);
@@ -345,7 +357,24 @@ void frmPicks::buildHeader(QWidget *header)
     m_mvGameDate->setObjectName(QStringLiteral("mvGameDate"));
     m_mvGameDate->hide();
 
+    // A choice made in code runs the handlers as the clerk's does; bLoading keeps them out.
     connect(m_cboData[0], &QComboBox::currentIndexChanged, this, [this] { cboData_Click(0); });
+    connect(m_cboData[1], &QComboBox::currentIndexChanged, this, [this] { cboData_Click(1); });
+    connect(m_cboPeriod, &QComboBox::currentIndexChanged, this, [this] { cboPeriod_Click(); });
+    connect(m_cboCustomBet, &QComboBox::currentIndexChanged, this, [this] { cboCustomBet_Click(); });
+    connect(m_txtWager, &Platform::XBWagrex::Validate, this, [this](short &) { txtWager_Validate(); });
+    connect(m_txtWager, &Platform::XBWagrex::BeforeCalculate, this, &frmPicks::txtWager_BeforeCalculate);
+    connect(m_txtWager, &Platform::XBWagrex::AmountCalculated, this, &frmPicks::txtWager_AmountCalculated);
+    connect(m_txtWager, &Platform::XBWagrex::HelpRequest, this, [this] { ShowHelp(kCalculatorHelp); });
+    // The player's balance on the payouts screen, once the program has it.
+    connect(m_hlPlayer, &Controls::HyperlinkLabel::Click, this, [this](const QString &, bool &) {
+        if (!m_context.navigation || !m_context.navigation->CanShowScreen(ScreenKit::Navigation::Screen::Payouts))
+            return;
+        const qint32 player = m_luPlayer->Value();
+        m_context.navigation->ShowScreen(
+            ScreenKit::Navigation::Screen::Payouts,
+            [player](QWidget &screen) { screen.setProperty("playerID", player > 0 ? player : 0); }, {});
+    });
 
     setTabOrder(m_luPlayer, m_cboData[0]);
     setTabOrder(m_cboData[0], m_cboData[1]);
@@ -518,6 +547,9 @@ Platform::XBLinesPick *frmPicks::newLinesRow(int index)
     row->SetPayoutFunction([this](const Platform::ILinesPickRow &r, Platform::PickPart part, const QString &amount) {
         return RowPartPayout(r, part, amount, m_standardVig);
     });
+    connect(row, &Platform::XBLinesPick::LinesUpdated, this,
+            [this](int i, bool &bAllPlayers) { xbLinesPick_LinesUpdated(i, bAllPlayers); });
+    connect(row, &Platform::XBLinesPick::HelpRequest, this, [this](int) { ShowHelp(kCalculatorHelp); });
     m_linesRows.append(row);
     return row;
 }
@@ -730,13 +762,6 @@ void frmPicks::Form_Click()
     HideCalendar();
 }
 
-void frmPicks::cboData_Click(int index)
-{
-    // The game choice loads its board once the boards' pages are built; until then choosing
-    // only shows the choice.
-    (void)index;
-}
-
 void frmPicks::changeEvent(QEvent *event)
 {
     QWidget::changeEvent(event);
@@ -769,6 +794,19 @@ bool frmPicks::eventFilter(QObject *watched, QEvent *event)
             fraLines_Click();
         else
             fraOdds_Click();
+    }
+    if (event->type() == QEvent::FocusOut) {
+        // Leaving a header box writes its field of the wager.
+        if (watched == m_txtOrigWagerAmt)
+            txtOrigWagerAmt_Validate();
+        else if (watched == m_cboPeriod)
+            cboPeriod_Validate();
+        else if (watched == m_cboCustomBet)
+            cboCustomBet_Validate();
+        else if (watched == m_luPlayer->textBox() && !m_luPlayer->isAncestorOf(QApplication::focusWidget())) {
+            luPlayer_Validate();
+            luPlayer_LostFocus();
+        }
     }
     if (event->type() == QEvent::KeyPress) {
         auto *key = static_cast<QKeyEvent *>(event);

@@ -12,6 +12,7 @@
 #include "business/games/CSchedules.h"
 #include "business/reference/CSeason.h"
 #include "business/wagerbook/CWagers.h"
+#include "common/CorbaltError.h"
 #include "platform/recordset/Recordset.h"
 
 #include <QList>
@@ -27,6 +28,7 @@ class QCheckBox;
 class QComboBox;
 class QFrame;
 class QGroupBox;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -47,6 +49,12 @@ class XBWagrex;
 namespace Corbalt::ScreenKit {
 class KeyedStatusBar;
 }
+
+namespace Corbalt {
+class CPick;
+class CPicks;
+class CWager;
+} // namespace Corbalt
 
 namespace Corbalt::WagerBoard {
 
@@ -114,6 +122,49 @@ public:
     void ShowOddsBoard();
     // The wager and payout boxes with their labels (hidden for multiple straight wagers).
     void ShowAmountControls(bool bShow);
+
+    // The game choice (Index 0: a season or collective entry, 1: a date or week) and the period
+    // choice: each reloads the board after the save question of a changed wager.
+    void cboData_Click(int Index);
+    void cboPeriod_Click();
+    // Puts the current choice (season, period, date, wager type) back into the boxes without
+    // running their handlers, and sets bChoiceRestored: the save question's failed save.
+    void ShowGameDateCaption();
+    // Fills the period list for lSeasonID and shows it for seasons with period wagering.
+    void LoadPeriodList();
+    // Before the wager under entry is replaced: lets the wager collection test it for changes,
+    // which may ask whether to save it; callers then test bChoiceRestored.
+    void WagerHasEntries();
+    // Empties the board before a load: whole rows in the window, paging and scroll bar hidden,
+    // the loading message (or none with bHideMessages), the wager taken off the rows.
+    void LoadScheduleForDate(bool bHideMessages);
+    // Puts the current wager on the page just loaded: creates or loads it the first time, sizes
+    // the scrolled board and shows it.
+    void LoadWagerOnLinesBoard();
+    void LoadWagerOnOddsBoard();
+    // The wager header. Each Validate handler writes its field of the current wager; RunValidate
+    // runs the one of a header control by the control's name (false for no such handler).
+    void luPlayer_LostFocus();
+    void luPlayer_Validate();
+    void ShowPlayerBalance();
+    void txtOrigWagerAmt_Validate();
+    void txtWager_Validate();
+    void cboPeriod_Validate();
+    void cboCustomBet_Click();
+    void cboCustomBet_Validate();
+    bool RunValidate(const QString &controlName);
+    void txtWager_BeforeCalculate();
+    void txtWager_AmountCalculated();
+    // The payout area for the wager's kind and result, and its payout and total boxes.
+    void SetPayoutLabels();
+    void ShowTotalPayout();
+    // The picks on the lines rows (bCopy: also into the current wager's picks of the same keys).
+    void ShowWagerPicks(CPicks &oPicks, bool bCopy);
+    // A row's changed lines into its pick, for this wager's player or for all players.
+    void xbLinesPick_LinesUpdated(int Index, bool bAllPlayers);
+
+    // The program's bLoading (or the screen's own): while set, the choice handlers do nothing.
+    bool &Loading() { return m_context.loading ? *m_context.loading : m_ownLoading; }
 
     // The pages of the boards: the current page's rows from oLinesOdds (lines or odds), the
     // paging line and its links, and the scroll bar and wheel over the shown board.
@@ -189,7 +240,19 @@ private:
     void applyBoardGeometry(int i);
     void placeScrollBar();
     void showMessage(QLabel *const (&message)[2], bool disableFindTeam);
-    void cboData_Click(int index);
+    void loadWagerOnBoard(int board);
+    // The lines of the chosen date (or week) and period into oLinesOdds.
+    void readBoardLines(qint16 iDaysToShow);
+    CWager *currentWager() const;
+    bool setWagerField(const QString &name, const QVariant &value);
+    void placeAmounts(bool owed);
+    bool mayModifyLines() const;
+    CPick &currentPick(qint32 pickID);
+    void saveBookLine(const Platform::XBLinesPick &row);
+    void showOddsPicks();
+    void focusBoard();
+    void choiceFailed(const CorbaltError &e, bool periodTitle);
+    qint16 checkValue(const QCheckBox *box) const;
     Platform::XBLinesPick *newLinesRow(int index);
     Platform::XBOddsPick *newOddsRow(int index);
     void placeInner(int i);
@@ -217,6 +280,7 @@ private:
     Controls::Lookup *m_luPlayer;
     Controls::HyperlinkLabel *m_hlPlayer;
     QComboBox *m_cboData[2];
+    QLabel *m_lblGameDate;
     QPushButton *m_cmdGameDate;
     QCalendarWidget *m_mvGameDate;
     QComboBox *m_cboPeriod;
@@ -226,6 +290,12 @@ private:
     QLineEdit *m_txtComputePayout;
     QLineEdit *m_txtPayout;
     QLineEdit *m_txtTotalPaid;
+    QHBoxLayout *m_amountsRow;
+    QWidget *m_payoutBoxes;
+    QLabel *m_lblPayout;
+    QLabel *m_lblEqual;
+    QLabel *m_lblWagerDollar;
+    QLabel *m_lblPayoutDollar;
     QLabel *m_lblResult;
     QLabel *m_lblBalance;
     QLabel *m_lblWagerLimt;
@@ -279,6 +349,7 @@ private:
     int m_linksTop[2] = {0, 0};
     QRect m_messageTwips[2];
     bool m_pageTags[2][PageControls] = {};
+    bool m_ownLoading = false;
 };
 
 } // namespace Corbalt::WagerBoard

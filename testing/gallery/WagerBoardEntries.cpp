@@ -1,18 +1,22 @@
 // The windows of app/wagerboard and platform/pickcontrols: the wager entry screen as it opens,
 // with the lines board's no-schedule message, on the odds board without odds, with a day's games
-// on the first of two lines pages and with the futures on the odds board; and each pick control
-// in a window of its own.
+// on the first of two lines pages, with the futures on the odds board, with a saved wager on its
+// board and with a lost round robin's "Owes:" layout; and each pick control in a window of its own.
 
 #include "testing/gallery/Gallery.h"
 
 #include "app/shell/ProgramScreens.h"
 #include "app/wagerboard/frmPicks.h"
+#include "controls/lookup/Lookup.h"
 #include "platform/pickcontrols/XBLinesPick.h"
 #include "platform/pickcontrols/XBOddsPick.h"
 #include "platform/pickcontrols/XBWagrex.h"
 #include "testing/SmallBook.h"
 
+#include <QComboBox>
 #include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
 
 #include <functional>
 
@@ -60,25 +64,48 @@ std::unique_ptr<QWidget> gameRow(const QString &name, int height, const std::fun
     return ControlWindow(name, row, QSize(row->sizeHint().width() + 24, height));
 }
 
-// The board of a season on a day, read and shown as a page of board i.
-void showPage(WagerBoard::frmPicks &window, int season, const QDate &day, int i)
+// Chooses a season in the game choice, as the clerk does: its date list fills, a date is chosen and
+// its board loads.
+void choose(WagerBoard::frmPicks &window, int season)
 {
-    window.State().iFirstGame = 1;
-    window.oLinesOdds().GetLinesOdds(season, day.toString(QStringLiteral("MM/dd/yyyy")), false, QDateTime(), 0, true,
-                                     true, 0, 0, false);
-    window.State().iBoard = i;
-    window.State().sSeasonBetStyle = i == 0 ? QStringLiteral("Point Spread & Money Line") : QStringLiteral("Future");
-    window.HideBoardMessages();
-    if (i == 0)
-        window.ShowLinesBoard();
-    else
-        window.ShowOddsBoard();
-    if (i == 0)
-        window.LoadLinesPage();
-    else
-        window.LoadOddsPage();
-    window.HideBoardMessages();
-    window.ShowPageLinks(false);
+    auto *games = window.findChild<QComboBox *>(QStringLiteral("cboData_0"));
+    games->setCurrentIndex(games->findData(season));
+}
+
+// A saved wager of the demo player on a day of three games in a season of its own, shown on the
+// lines board as the wager loader leaves it: its number, player, amount and wager type.
+std::unique_ptr<WagerBoard::frmPicks> savedWager(Demo &demo, int year, int bet, const QString &amount,
+                                                 Testing::Result result)
+{
+    Testing::SmallBook &book = demo.book();
+    const int season = book.Season().Year(year).Add();
+    const char *teams[][2] = {{"Dallas Cowboys", "New York Giants"},
+                              {"Seattle Seahawks", "San Francisco 49ers"},
+                              {"Tennessee Titans", "Houston Texans"}};
+    QList<int> games;
+    for (const auto &pair : teams) {
+        games << book.Game().Season(season).Teams(QLatin1String(pair[0]), QLatin1String(pair[1])).On(book.Day()).Add();
+        book.Line().Game(games.last()).Spread(QStringLiteral("-3")).Total(QStringLiteral("47.5")).Add();
+    }
+    auto wager = book.Wager().Player(demo.ann).Bet(bet).Amount(amount);
+    wager.Pick(games[0]).Spread(Testing::Side::Home).Pick(games[1]).Total(Testing::TotalSide::Under);
+    if (result == Testing::Result::Lost)
+        wager.Lost();
+    const int wagerID = wager.Add();
+
+    auto window = picks(demo);
+    window->oWager().Clear();
+    auto *number = window->findChild<QLabel *>(QStringLiteral("panWagerID"));
+    number->setProperty("Tag", QString::number(wagerID));
+    number->setText(QString::number(wagerID));
+    window->findChild<Controls::Lookup *>(QStringLiteral("luPlayer"))->SetValue(demo.ann);
+    window->findChild<Platform::XBWagrex *>(QStringLiteral("txtWager"))->SetValue(amount);
+    choose(*window, season);
+    auto *types = window->findChild<QComboBox *>(QStringLiteral("cboCustomBet"));
+    types->setCurrentIndex(types->findData(bet));
+    window->RunValidate(QStringLiteral("cboCustomBet"));
+    window->luPlayer_Validate();
+    return window;
 }
 
 } // namespace
@@ -87,11 +114,11 @@ void AddWagerBoardEntries(Table &table)
 {
     // As it opens: today's games chosen, the lines board with all three column headers.
     table.Add(QStringLiteral("frmPicks"), [](Demo &demo) { return picks(demo); });
+    // A season without games: "No Schedule Available" and the calendar button disabled.
     table.Add(QStringLiteral("frmPicks-NoSchedule"), [](Demo &demo) {
+        const int season = demo.book().Season().Year(2032).Add();
         auto window = picks(demo);
-        window->State().iBoard = 0;
-        window->SetColumnHeaders(0);
-        window->ShowNoScheduleMessage();
+        choose(*window, season);
         return window;
     });
     // The odds board in the lines board's place, with no odds set.
@@ -125,7 +152,7 @@ void AddWagerBoardEntries(Table &table)
                 .Add();
         }
         auto window = picks(demo);
-        showPage(*window, season, book.Day(), 0);
+        choose(*window, season);
         return window;
     });
     // The futures of the demo book on the odds board.
@@ -135,11 +162,35 @@ void AddWagerBoardEntries(Table &table)
         const char *teams[] = {"Houston Texans", "Seattle Seahawks", "Detroit Lions", "Baltimore Ravens",
                                "Philadelphia Eagles"};
         int odds = 4;
-        for (const char *team : teams)
-            book.Game().Season(season).Proposition(book.Team().Name(QLatin1String(team)).Add(),
-                                                   QStringLiteral("%1/1").arg(odds++)).On(QDate(2031, 2, 2)).Add();
+        for (const char *team : teams) {
+            // A future's odds are set on its line.
+            const QString price = QStringLiteral("%1/1").arg(odds++);
+            book.Line()
+                .Game(book.Game()
+                          .Season(season)
+                          .Proposition(book.Team().Name(QLatin1String(team)).Add(), price)
+                          .On(QDate(2031, 2, 2))
+                          .Add())
+                .Spread(price)
+                .Add();
+        }
         auto window = picks(demo);
-        showPage(*window, season, QDate(2031, 2, 2), 1);
+        choose(*window, season);
+        return window;
+    });
+
+    // A saved parlay of AnnL on its day's board: her picks chosen, her figures under the player.
+    table.Add(QStringLiteral("frmPicks-SavedWager"), [](Demo &demo) {
+        return savedWager(demo, 2033, demo.book().CustomBet().Parlay(2).Add(), QStringLiteral("50"),
+                          Testing::Result::Pending);
+    });
+    // A lost round robin: the original stake in the wager's place and what the player owes.
+    table.Add(QStringLiteral("frmPicks-Owes"), [](Demo &demo) {
+        auto window = savedWager(demo, 2034, demo.book().CustomBet().RoundRobin(3, 2).Add(), QStringLiteral("30"),
+                                 Testing::Result::Lost);
+        window->findChild<QLineEdit *>(QStringLiteral("txtOrigWagerAmt"))->setText(QStringLiteral("30.00"));
+        window->findChild<QLabel *>(QStringLiteral("lblResult"))->setText(QStringLiteral("Player Lost"));
+        window->SetPayoutLabels();
         return window;
     });
 

@@ -123,7 +123,8 @@ TEST(PicksKeysTest, EnterSavesAndEscCloses)
 TEST(PicksKeysTest, TheStandInShowsTheStatusAndAnEmptyPayout)
 {
     FakeView view;
-    PicksCommandsStandIn standIn(view);
+    PicksState state;
+    PicksCommandsStandIn standIn(view, state);
     standIn.ShowWagerStatus(QString());
     EXPECT_EQ(view.status.value(QStringLiteral("Prompt")), QStringLiteral("Add a new wager."));
     view.wagerNumber = 12;
@@ -133,9 +134,18 @@ TEST(PicksKeysTest, TheStandInShowsTheStatusAndAnEmptyPayout)
     EXPECT_EQ(view.status.value(QStringLiteral("Prompt")), QStringLiteral("Saving..."));
     standIn.SetComputePayout();
     EXPECT_TRUE(view.payout.isEmpty());
-    double credit = 5, limit = 5, balance = 5;
+    Currency credit = Currency::FromUnits(5), limit = credit, balance = credit;
     standIn.CheckPlayerCredit(credit, limit, balance);
-    EXPECT_EQ(credit + limit + balance, 0);
+    EXPECT_TRUE((credit + limit + balance).IsZero());
+
+    // The save question of a changed wager is answered No, and only while changes are checked.
+    state.bChoiceRestored = true;
+    standIn.oWager_RecordChanged();
+    EXPECT_TRUE(state.bChoiceRestored);
+    state.bCheckEntries = true;
+    standIn.oWager_RecordChanged();
+    EXPECT_FALSE(state.bChoiceRestored);
+    EXPECT_FALSE(state.bCheckEntries);
 }
 
 } // namespace

@@ -4,6 +4,8 @@
 
 #include <QStringList>
 
+#include <functional>
+
 namespace Corbalt::WagerBoard {
 
 // The command half as the tests see it: each call written down.
@@ -26,11 +28,28 @@ public:
     void OrderPicks(bool &) override { m_calls << QStringLiteral("Order"); }
     void ShowWagerStatus(const QString &) override {}
     void LoadCustomBetChoices() override {}
-    void SetComputePayout() override {}
-    void CheckPlayerCredit(double &, double &, double &) override {}
-    QString GetPlayerParlayVig(const QString &) override { return QString(); }
+    void SetComputePayout() override { m_calls << QStringLiteral("SetComputePayout"); }
+    void CheckPlayerCredit(Currency &credit, Currency &limit, Currency &due) override
+    {
+        credit = creditLimit;
+        limit = wagerLimit;
+        due = balance;
+    }
+    QString GetPlayerParlayVig(const QString &) override { return parlayVig; }
     void PositionResultButton() override {}
     void ResumePicks() override {}
+    void oWager_RecordChanged() override
+    {
+        m_calls << QStringLiteral("RecordChanged");
+        if (onRecordChanged)
+            onRecordChanged();
+    }
+
+    // The save question's answer, as the test gives it.
+    std::function<void()> onRecordChanged;
+    // The chosen player as the credit check and the parlay vig give him.
+    Currency creditLimit, wagerLimit, balance;
+    QString parlayVig;
 
 private:
     QStringList &m_calls;

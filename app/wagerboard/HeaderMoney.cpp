@@ -1,0 +1,60 @@
+#include "app/wagerboard/HeaderMoney.h"
+
+#include <QRegularExpression>
+
+namespace Corbalt::WagerBoard {
+
+namespace {
+
+const QString kMoneyFormat = QStringLiteral("$###,###0.#0");
+
+QString money(Currency amount)
+{
+    return amount.Format(kMoneyFormat);
+}
+
+} // namespace
+
+Currency HeaderAmount(const QString &text)
+{
+    QString plain = text;
+    plain.remove(QLatin1Char('$')).remove(QLatin1Char(','));
+    static const QRegularExpression leading(QStringLiteral("^\\s*([-+]?\\s*(\\d+\\.?\\d*|\\.\\d+))"));
+    const QRegularExpressionMatch match = leading.match(plain);
+    if (!match.hasMatch())
+        return Currency();
+    QString number = match.captured(1);
+    number.remove(QLatin1Char(' '));
+    return Currency::FromText(number).value_or(Currency());
+}
+
+BalanceLabels PlayerBalanceLabels(const std::optional<Currency> &balanceDue, Currency creditLimit,
+                                  Currency wagerLimit, Currency balance)
+{
+    BalanceLabels labels;
+    const Currency due = balanceDue.value_or(Currency());
+    if (due > Currency()) {
+        labels.balance = QStringLiteral("Balance: To Receive ") + money(due);
+    } else if (due < Currency()) {
+        labels.balance = QStringLiteral("Balance: Owes ") + money(due.Abs());
+        labels.balanceRed = true;
+    } else {
+        labels.balance = QStringLiteral("Balance: Paid In Full");
+    }
+    labels.wagerLimit = wagerLimit <= Currency() ? QStringLiteral("Wager Limit: Unlimited")
+                                                 : QStringLiteral("Wager Limit: ") + money(wagerLimit);
+    if (creditLimit <= Currency()) {
+        labels.availCredit = QStringLiteral("Avail Credit: Unlimited");
+    } else {
+        const Currency available = creditLimit + balance;
+        if (available < Currency()) {
+            labels.availCredit = QStringLiteral("Avail Credit: Exceeded by ") + money(available.Abs());
+            labels.creditRed = true;
+        } else {
+            labels.availCredit = QStringLiteral("Avail Credit: ") + money(available);
+        }
+    }
+    return labels;
+}
+
+} // namespace Corbalt::WagerBoard

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "platform/pickcontrols/PickRows.h"
+
+#include <QDate>
+#include <QString>
+
+#include <functional>
+
+// A wager's picks on the lines board's rows and back, apart from the widgets and the records.
+namespace Corbalt::WagerBoard {
+
+// A field of a record as text ("" for a missing field or Null).
+using FieldText = std::function<QString(const QString &name)>;
+using SetField = std::function<void(const QString &name, const QVariant &value)>;
+
+// A field's text names an identifier when its leading number is that identifier; the empty text
+// names none.
+bool MatchesID(const QString &text, qint32 id);
+// An order field as the row takes it: its leading number rounded half to even; empty gives 0.
+qint16 OrderOf(const QString &text);
+// The away side's spread for a pick's own line (the home team's): negated in plain decimals
+// without a zero before the point ("-3.5" gives "3.5", "7" gives "-7", "-0.5" gives ".5"); a
+// line whose value is 0 stays as it is ("PK", "0").
+QString AwayLineOf(const QString &line);
+
+struct PickOnRow
+{
+    QDate wagerDate;
+    bool allowLineChange = false;
+    bool multipleStraight = false; // the parts' own amounts and payouts show
+};
+// Writes a pick onto its game's row: identity, orders, the chosen cells, the pick's own lines,
+// the buy-points state and the parts' amounts. What it does not write stays on the row.
+void ShowPickOnRow(Platform::ILinesPickRow &row, const FieldText &pick, const PickOnRow &in);
+
+// The lines shown in the row's chosen parts into the pick's fields, in the table's order (the
+// later of two chosen sides wins). True when a part was chosen.
+bool TakeRowLines(const Platform::ILinesPickRow &row, const SetField &set);
+
+} // namespace Corbalt::WagerBoard

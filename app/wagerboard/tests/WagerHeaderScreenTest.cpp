@@ -1,0 +1,311 @@
+// The wager header and the wager on the boards, on a small book: the player's balance labels,
+// the payout area, a row's changed lines, and new and saved wagers placed on both boards.
+
+#include "app/wagerboard/frmPicks.h"
+#include "app/wagerboard/tests/RecordingCommands.h"
+#include "business/wagerbook/CPick.h"
+#include "business/wagerbook/CWager.h"
+#include "common/Variant.h"
+#include "controls/lookup/Lookup.h"
+#include "platform/pickcontrols/XBLinesPick.h"
+#include "platform/pickcontrols/XBOddsPick.h"
+#include "platform/pickcontrols/XBWagrex.h"
+#include "platform/recordset/Command.h"
+#include "testing/DbFixture.h"
+#include "testing/PromptRecorder.h"
+#include "testing/SmallBook.h"
+#include "testing/TestClock.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+
+#include <gtest/gtest.h>
+
+using namespace Corbalt;
+using namespace Corbalt::Testing;
+using namespace Corbalt::WagerBoard;
+
+namespace {
+
+const QDate kGameDay(2026, 12, 14);
+
+class WagerHeaderScreenTest : public BackendTest
+{
+protected:
+    std::unique_ptr<frmPicks> openScreen()
+    {
+        PicksContext context;
+        context.connection = db();
+        context.permissions = [this](const QString &) { return mayModifyLines; };
+        context.loading = &loading;
+        auto window = std::make_unique<frmPicks>(std::move(context));
+        window->SetCommands(&commands);
+        window->Form_Load();
+        return window;
+    }
+
+    // A season of one game today with a line; the game's key in `game`.
+    int seasonWithAGame()
+    {
+        book().CustomBet().Straight().Add();
+        const int season = book().Season().Add();
+        game = book().Game().Season(season).On(kGameDay).Add();
+        book().Line().Game(game).Spread(QStringLiteral("-3.5")).Total(QStringLiteral("44.5")).Add();
+        return season;
+    }
+
+    template <class T>
+    static T *child(frmPicks &window, const char *name)
+    {
+        return window.findChild<T *>(QLatin1String(name));
+    }
+    static bool shown(frmPicks &window, const char *name)
+    {
+        QWidget *widget = child<QWidget>(window, name);
+        return widget && widget->isVisibleTo(&window);
+    }
+    static void choose(frmPicks &window, int seasonID)
+    {
+        QComboBox *games = child<QComboBox>(window, "cboData_0");
+        games->setCurrentIndex(games->findData(seasonID));
+    }
+    // What the wager loader leaves before the board is chosen: its number, its amount, no other
+    // wager held.
+    static void showSaved(frmPicks &window, int wagerID, const QString &amount = QStringLiteral("100"))
+    {
+        window.oWager().Clear();
+        child<QLabel>(window, "panWagerID")->setProperty("Tag", QString::number(wagerID));
+        child<Platform::XBWagrex>(window, "txtWager")->SetValue(amount);
+    }
+    static QString field(CWager &wager, const char *name)
+    {
+        return Variant::TrimmedText(wager.Fields().Item(QLatin1String(name))->Value());
+    }
+    static QString pickField(CPick &pick, const char *name)
+    {
+        return Variant::TrimmedText(pick.Fields().Item(QLatin1String(name))->Value());
+    }
+
+    FixedClock clock{QDateTime(kGameDay, QTime(12, 0))};
+    PromptRecorder prompts;
+    bool loading = false;
+    bool mayModifyLines = true;
+    int game = 0;
+    QStringList calls;
+    RecordingCommands commands{calls};
+};
+
+TEST_P(WagerHeaderScreenTest, ThePlayersFiguresInTheirColours)
+{
+    const int season = seasonWithAGame();
+    const int player = book().Player().Alias(QStringLiteral("AnnL")).Add();
+    auto window = openScreen();
+    choose(*window, season);
+    auto *lookup = child<Controls::Lookup>(*window, "luPlayer");
+
+    window->luPlayer_Validate(); // no player: nothing shows
+    for (const char *label : {"lblBalance", "lblWagerLimt", "lblAvailCredit"})
+        EXPECT_FALSE(shown(*window, label)) << label;
+
+    commands.creditLimit = Currency::FromUnits(500);
+    commands.balance = -Currency::FromUnits(650);
+    lookup->SetValue(player);
+    window->luPlayer_Validate();
+    EXPECT_EQ(field(*window->oWager().Item(QVariant(1)), "PlayerID"), QString::number(player));
+    auto *credit = child<QLabel>(*window, "lblAvailCredit");
+    EXPECT_EQ(credit->text(), QStringLiteral("Avail Credit: Exceeded by $150.00"));
+    EXPECT_EQ(credit->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+    EXPECT_EQ(child<QLabel>(*window, "lblBalance")->text(), QStringLiteral("Balance: Paid In Full"));
+    EXPECT_EQ(child<QLabel>(*window, "lblBalance")->palette().color(QPalette::WindowText), QColor(0, 0, 255));
+    EXPECT_EQ(child<QLabel>(*window, "lblWagerLimt")->text(), QStringLiteral("Wager Limit: Unlimited"));
+    EXPECT_TRUE(shown(*window, "lblAvailCredit"));
+
+    commands.creditLimit = Currency();
+    window->luPlayer_Validate();
+    EXPECT_EQ(credit->text(), QStringLiteral("Avail Credit: Unlimited"));
+    EXPECT_EQ(credit->palette().color(QPalette::WindowText), QColor(0, 0, 255));
+}
+
+TEST_P(WagerHeaderScreenTest, TheOwedLayoutOnlyForALostWagerOfTheOwedKind)
+{
+    auto window = openScreen();
+    auto *result = child<QLabel>(*window, "lblResult");
+    auto *payout = child<QLabel>(*window, "lblPayout");
+    auto *amount = child<Platform::XBWagrex>(*window, "txtWager");
+    const struct
+    {
+        const char *betType;
+        const char *result;
+        bool playerVigs;
+        const char *parlayVig;
+        bool owed;
+    } cases[] = {
+        {"Round Robin 3 Way", "Player Lost", false, "", true},
+        {"Round Robin 3 Way", "Player Won", false, "", false},
+        {"If Win 2 Teams", "Player Lost", false, "", true},
+        {"Parlay 3 Teams", "Player Lost", false, "-120", false}, // player vigs off: never owed
+        {"Parlay 3 Teams", "Player Lost", true, "", false},      // no parlay vig of his own
+        {"Parlay 3 Teams", "Player Lost", true, "-120", true},
+        {"Straight Wager", "Player Lost", false, "", false},     // after an owed layout: "Payout:" again
+    };
+    for (const auto &c : cases) {
+        window->State().sCustomBetDesc = QLatin1String(c.betType);
+        window->State().bPlayerVigs = c.playerVigs;
+        commands.parlayVig = QLatin1String(c.parlayVig);
+        result->setText(QLatin1String(c.result));
+        window->SetPayoutLabels();
+        const QString what = QStringLiteral("%1, %2").arg(QLatin1String(c.betType), QLatin1String(c.result));
+        EXPECT_EQ(payout->text(), c.owed ? QStringLiteral("Owes:") : QStringLiteral("Payout:")) << qPrintable(what);
+        EXPECT_EQ(amount->Editable(), !c.owed) << qPrintable(what);
+        EXPECT_EQ(amount->ButtonVisible(), !c.owed) << qPrintable(what);
+        EXPECT_EQ(shown(*window, "txtOrigWagerAmt"), c.owed) << qPrintable(what);
+        EXPECT_EQ(shown(*window, "lblEqual"), !c.owed) << qPrintable(what);
+        EXPECT_EQ(shown(*window, "txtTotalPaid"), !c.owed) << qPrintable(what);
+    }
+}
+
+TEST_P(WagerHeaderScreenTest, ASavedWagerOnTheLinesBoardAndItsPayouts)
+{
+    const int season = seasonWithAGame();
+    const int wager = book().Wager().Amount(QStringLiteral("1000")).Pick(game).Spread(Side::Away).Won(QStringLiteral("1234.5")).Add();
+    auto window = openScreen();
+    showSaved(*window, wager, QStringLiteral("1,000.00"));
+    choose(*window, season);
+
+    CWager *saved = window->oWager().Item(QVariant(1));
+    ASSERT_NE(saved, nullptr);
+    EXPECT_EQ(saved->State(), 1);
+    Platform::XBLinesPick *row = window->LinesPick(1);
+    EXPECT_EQ(row->ScheduleID(), game);
+    EXPECT_EQ(row->AwaySelected(), 1);
+    EXPECT_EQ(row->HomeSelected(), 0);
+    EXPECT_NE(row->PickID(), Platform::kNoPick);
+
+    window->ShowTotalPayout();
+    auto *payout = child<QLineEdit>(*window, "txtPayout");
+    auto *total = child<QLineEdit>(*window, "txtTotalPaid");
+    EXPECT_EQ(payout->text(), QStringLiteral("1,234.50"));
+    EXPECT_EQ(total->text(), QStringLiteral("$2,234.50"));
+    // A changed amount blanks them; the saved amount typed again brings them back.
+    auto *amount = child<Platform::XBWagrex>(*window, "txtWager");
+    amount->SetValue(QStringLiteral("$1,250"));
+    window->txtWager_Validate();
+    EXPECT_EQ(field(*saved, "WagerAmt"), QStringLiteral("1250"));
+    EXPECT_TRUE(payout->text().isEmpty());
+    EXPECT_TRUE(total->text().isEmpty());
+    amount->SetValue(QStringLiteral("1,000.00"));
+    window->txtWager_Validate();
+    EXPECT_EQ(payout->text(), QStringLiteral("1,234.50"));
+}
+
+TEST_P(WagerHeaderScreenTest, ANewWagerOnBothBoards)
+{
+    const int season = seasonWithAGame();
+    book().CustomBet().Future().Add();
+    const int futures = book().Season().Futures().Add();
+    const int team = book().Team().Add();
+    const int prop = book().Game().Season(futures).On(kGameDay.addDays(9)).Proposition(team, QStringLiteral("5/1")).Add();
+    book().Line().Game(prop).Spread(QStringLiteral("5/1")).Add();
+    auto window = openScreen();
+
+    choose(*window, season);
+    CWager *wager = window->oWager().Item(QVariant(1));
+    ASSERT_NE(wager, nullptr);
+    EXPECT_EQ(wager->State(), 2);
+    EXPECT_NE(window->LinesPick(1)->PickID(), Platform::kNoPick); // the row carries its pick
+    EXPECT_FALSE(loading);
+
+    // A saved future on the odds board: its row is chosen.
+    const int saved = book().Wager().Bet(book().CustomBet().Future().Add()).Pick(prop).Spread(Side::Away).Add();
+    showSaved(*window, saved);
+    choose(*window, futures);
+    ASSERT_EQ(window->State().iBoard, 1);
+    EXPECT_EQ(window->oWager().Item(QVariant(1))->State(), 1);
+    EXPECT_EQ(window->OddsPick(1)->EntityID(), team);
+    EXPECT_EQ(window->OddsPick(1)->Selected(), 1);
+    EXPECT_NE(window->OddsPick(1)->PickID(), Platform::kNoPick);
+}
+
+TEST_P(WagerHeaderScreenTest, ARowsChangedLinesGoIntoItsPick)
+{
+    const int season = seasonWithAGame();
+    auto window = openScreen();
+    choose(*window, season);
+    CWager *wager = window->oWager().Item(QVariant(1));
+    ASSERT_NE(wager, nullptr);
+    Platform::XBLinesPick *row = window->LinesPick(1);
+    CPick *pick = wager->Picks().Item(QString::number(row->PickID()));
+    ASSERT_NE(pick, nullptr);
+    wager->Fields().Item(QStringLiteral("AddDate"))->SetValue(QStringLiteral("12/14/2026"));
+    pick->Fields().Item(QStringLiteral("AddDate"))->SetValue(QStringLiteral("12/14/2026"));
+
+    // For this player only: his own line, the dates kept.
+    row->SetHomeSelected(1);
+    row->SetOverSelected(1);
+    row->SetHomeLine(QStringLiteral("-4"));
+    row->SetVigLineHome(QStringLiteral("-105"));
+    calls.clear();
+    window->xbLinesPick_LinesUpdated(1, false);
+    EXPECT_EQ(pickField(*pick, "PlayerSpecificLine"), QStringLiteral("1"));
+    EXPECT_EQ(pickField(*pick, "Line"), QStringLiteral("-4"));
+    EXPECT_EQ(pickField(*pick, "LineVigAmt"), QStringLiteral("-105"));
+    EXPECT_EQ(pickField(*pick, "OUAmt"), row->OverAmt());
+    EXPECT_EQ(pickField(*pick, "AddDate"), QStringLiteral("12/14/2026"));
+    EXPECT_EQ(calls, QStringList{QStringLiteral("SetComputePayout")});
+
+    // Without the right at that moment, nothing changes for all players.
+    mayModifyLines = false;
+    row->SetHomeLine(QStringLiteral("-5"));
+    window->xbLinesPick_LinesUpdated(1, true);
+    EXPECT_EQ(prompts.prompts().size(), 1);
+    EXPECT_EQ(pickField(*pick, "Line"), QStringLiteral("-4"));
+    const auto bookLine = [this] {
+        return Variant::TrimmedText(Platform::Command(db()).ExecuteScalar(
+            QStringLiteral("SELECT Line FROM LinesOdds WHERE ScheduleID = ?"), QVariantList{game}));
+    };
+    EXPECT_EQ(bookLine(), QStringLiteral("-3.5"));
+
+    // For all players: the book's line with it, and the wager dated anew when saved.
+    mayModifyLines = true;
+    window->xbLinesPick_LinesUpdated(1, true);
+    EXPECT_EQ(pickField(*pick, "Line"), QStringLiteral("-5"));
+    EXPECT_TRUE(pickField(*pick, "AddDate").isEmpty());
+    EXPECT_TRUE(field(*wager, "AddDate").isEmpty());
+    EXPECT_EQ(bookLine(), QStringLiteral("-5"));
+
+    // A row without a pick: nothing at all.
+    row->SetPickID(Platform::kNoPick);
+    calls.clear();
+    window->xbLinesPick_LinesUpdated(1, true);
+    EXPECT_TRUE(calls.isEmpty());
+}
+
+TEST_P(WagerHeaderScreenTest, CopyModeBlanksPicksOffTheBoardAndRefusesStrangers)
+{
+    const int season = seasonWithAGame();
+    const int saved = book().Wager().Pick(game).Spread(Side::Home).Add();
+    auto window = openScreen();
+    choose(*window, season);
+    CWager *wager = window->oWager().Item(QVariant(1));
+    ASSERT_NE(wager, nullptr);
+    CPick *pick = wager->Picks().Item(QVariant(1));
+    ASSERT_NE(pick, nullptr);
+    pick->Fields().Item(QStringLiteral("LineTeamID"))->SetValue(window->LinesPick(1)->AwayTeamID());
+    pick->Fields().Item(QStringLiteral("ScheduleID"))->SetValue(QStringLiteral("999999")); // not on the board
+    window->ShowWagerPicks(wager->Picks(), true);
+    EXPECT_TRUE(pickField(*pick, "LineTeamID").isEmpty());
+    EXPECT_TRUE(prompts.empty());
+
+    // A copied pick the current wager does not hold is an error.
+    CWagers other;
+    other.SetActiveConnection(db());
+    ASSERT_TRUE(other.GetWagers(saved, WagerSearchType::Normal, season, window->State().sDateOrWeek, 0, 0, 0));
+    window->ShowWagerPicks(other.Item(QVariant(1))->Picks(), true);
+    ASSERT_EQ(prompts.prompts().size(), 1);
+    EXPECT_TRUE(prompts.last().text.startsWith(QLatin1String("The following error has occurred:")));
+}
+
+CORBALT_INSTANTIATE_BACKENDS(WagerHeaderScreenTest);
+
+} // namespace
