@@ -250,6 +250,7 @@ int main(int argc, char *argv[])
     Gallery::AddLoaderEntries(table);
     Gallery::AddWagerBoardEntries(table);
     Gallery::AddPlayersEntries(table);
+    Gallery::AddReferenceEntries(table);
 
     QTemporaryDir tree;
     GalleryPrompts prompts;
