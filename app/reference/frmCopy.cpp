@@ -49,7 +49,7 @@ frmCopy::frmCopy(const Platform::Connection &connection, QWidget *parent)
     grid->addWidget(m_lblCopyFrom, 0, 0);
     grid->addWidget(m_txtCopyFrom, 0, 1);
     grid->addWidget(m_lblCopyTo, 1, 0);
-    grid->addWidget(m_txtCopyTo, 1, 1, Qt::AlignLeft);
+    grid->addWidget(m_txtCopyTo, 1, 1);
     grid->setColumnStretch(1, 1);
     layout->addWidget(m_fraSport);
     auto *line = new QFrame(this);
@@ -93,6 +93,7 @@ void frmCopy::SetupSeasonCopy(qint32 seasonID, qint32 sportID, const QString &ye
     // Four digits at least, in the program's font.
     m_txtCopyTo->setFixedWidth(std::max(Widgets::TwipsToPixelsX(735, this),
                                         m_txtCopyTo->fontMetrics().horizontalAdvance(QStringLiteral("00000")) + 12));
+    m_fraSport->layout()->setAlignment(m_txtCopyTo, Qt::AlignLeft);
     setWindowTitle(QStringLiteral("Copy ") + m_txtCopyFrom->text() + QStringLiteral(" Season"));
     m_lblCopyFrom->setText(QStringLiteral("Season To Copy:"));
     m_lblCopyTo->setText(QStringLiteral("New Season Year:"));

@@ -200,6 +200,11 @@ frmSportsTeams::frmSportsTeams(const Platform::Connection &connection, QWidget *
 
     m_grdSports->view()->setItemDelegate(new Platform::GridDelegate(m_grdSports));
     m_grdTeams->view()->setItemDelegate(new DottedRowDelegate(m_grdTeams));
+    // The view fills a selected row's background itself: no highlight colour on the teams.
+    QPalette plain = m_grdTeams->view()->palette();
+    plain.setColor(QPalette::Highlight, plain.color(QPalette::Base));
+    plain.setColor(QPalette::HighlightedText, plain.color(QPalette::Text));
+    m_grdTeams->view()->setPalette(plain);
     m_grdSports->SetKeyColumn(QStringLiteral("SportID"));
     m_grdTeams->SetKeyColumn(QStringLiteral("TeamID"));
     connect(m_grdSports, &Platform::DataGrid::RowColChange, this, [this] { SportsRowChange(); });
@@ -244,7 +249,6 @@ QGroupBox *frmSportsTeams::buildSide(const QString &caption, const QString &name
     grid->SetFilterBarVisible(false);
     grid->view()->horizontalHeader()->setSectionsClickable(true);
     grid->view()->horizontalHeader()->setSectionsMovable(false);
-    grid->view()->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // The frame that stands in for an empty grid covers the grid's place.
     QSizePolicy keep = grid->sizePolicy();
     keep.setRetainSizeWhenHidden(true);
@@ -367,6 +371,7 @@ void frmSportsTeams::FormatSportsGrid()
                                           {QStringLiteral("active"), {0, true}},
                                           {QStringLiteral("sport"), {3220, false}},
                                           {QStringLiteral("editable"), {0, true}}}));
+    fitColumns(m_grdSports);
 }
 
 void frmSportsTeams::FormatTeamsGrid()
@@ -376,6 +381,16 @@ void frmSportsTeams::FormatTeamsGrid()
                                          {QStringLiteral("team"), {3150, false}},
                                          {QStringLiteral("sportid"), {0, true}},
                                          {QStringLiteral("sport"), {0, true}}}));
+    fitColumns(m_grdTeams);
+}
+
+void frmSportsTeams::fitColumns(Platform::DataGrid *grid)
+{
+    // The widths are the least: a caption or value that needs more is not cut, and the grid is
+    // as wide as its columns, so that none hides past its edge.
+    for (int column = 0; column < grid->ColumnCount(); ++column)
+        grid->FitColumnToContents(column);
+    grid->setMinimumWidth(std::max(grid->minimumWidth(), grid->FittingWidth()));
 }
 
 void frmSportsTeams::PositionNoRecordsFrame(QWidget *frame, QLabel *label, Platform::DataGrid *grid,
