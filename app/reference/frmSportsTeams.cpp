@@ -427,7 +427,8 @@ void frmSportsTeams::resizeEvent(QResizeEvent *event)
 void frmSportsTeams::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    // The opening size is the least.
+    // The opening size is the least, and never less than the loaded grids' columns ask for.
+    resize(size().expandedTo(sizeHint()));
     setMinimumSize(size());
     PositionFrames();
 }
