@@ -8,6 +8,7 @@
 #include "app/shell/frmAbout.h"
 #include "app/shell/frmManager.h"
 #include "app/players/frmPlayers.h"
+#include "app/reference/frmSportsTeams.h"
 #include "app/wagerboard/frmPicks.h"
 
 #include <memory>
@@ -36,6 +37,18 @@ void RegisterProgramScreens(QtNavigation &navigation, Application &application)
         window->SetPermissions(application.UserPermissions());
         window->SetNavigation(&navigation);
         window->LoadGrid();
+        return window;
+    });
+    navigation.RegisterScreen(Screen::SportsTeams, [&application]() -> QWidget * {
+        auto *window = new Reference::frmSportsTeams(application.oCorbalt().ActiveConnection());
+        window->SetOnAbout([&application, window] {
+            frmAbout about(AboutInfoOf(application), window);
+            about.exec();
+        });
+        window->SetOnHelp([](int contextID) { ShowHelp(contextID); });
+        window->SetOnRecordsDeleted([&application] { application.bRecordsDeleted = true; });
+        window->SetLoadingFlag(&application.bLoading);
+        window->Form_Load();
         return window;
     });
     navigation.RegisterScreen(Screen::Picks, [&application, &navigation]() -> QWidget * {

@@ -251,6 +251,7 @@ int main(int argc, char *argv[])
     Gallery::AddWagerBoardEntries(table);
     Gallery::AddPlayersEntries(table);
     Gallery::AddReportingEntries(table);
+    Gallery::AddReferenceEntries(table);
 
     QTemporaryDir tree;
     GalleryPrompts prompts;

@@ -109,6 +109,7 @@ void AddLoaderEntries(Table &table);     // dbtools/loader
 void AddWagerBoardEntries(Table &table); // app/wagerboard and platform/pickcontrols
 void AddPlayersEntries(Table &table);    // app/players
 void AddReportingEntries(Table &table);  // reporting/
+void AddReferenceEntries(Table &table);  // app/reference
 
 // A control in a window of its own, titled and named after it, of the given size.
 std::unique_ptr<QWidget> ControlWindow(const QString &title, QWidget *control, const QSize &size);

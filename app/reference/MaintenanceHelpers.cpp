@@ -1,0 +1,72 @@
+#include "app/reference/MaintenanceHelpers.h"
+
+#include "app/screenkit/ScreenHelpers.h"
+#include "common/Conversion.h"
+#include "common/PromptService.h"
+#include "common/Variant.h"
+#include "platform/recordset/Recordset.h"
+
+namespace Corbalt::Reference {
+
+void ShowCriticalError(const CorbaltError &e)
+{
+    Prompts().Show(QStringLiteral("The following error has occurred:") + ScreenKit::kCrLf + ScreenKit::kCrLf +
+                       e.Description(),
+                   MsgBox::Critical, QStringLiteral("Error: %1").arg(static_cast<qint32>(e.Number())));
+}
+
+bool IsEditable(const QVariant &value)
+{
+    if (Variant::IsNull(value) || Variant::IsEmpty(value))
+        return false;
+    return Conv::Val(Variant::Text(value)) == 1.0;
+}
+
+qint32 KeyValue(const QVariant &value)
+{
+    if (Variant::IsNull(value) || Variant::IsEmpty(value))
+        return 0;
+    return static_cast<qint32>(Conv::Val(Variant::Text(value)));
+}
+
+RowsFilter FilterOf(const Platform::Recordset &rst)
+{
+    RowsFilter filter;
+    if (!rst.IsOpen())
+        return filter;
+    filter.conditions = rst.Conditions();
+    if (filter.conditions.isEmpty())
+        filter.text = rst.Filter();
+    return filter;
+}
+
+void ApplyFilter(Platform::Recordset &rst, const RowsFilter &filter)
+{
+    if (!filter.conditions.isEmpty())
+        rst.SetFilter(filter.conditions);
+    else if (!filter.text.isEmpty())
+        rst.SetFilter(filter.text);
+}
+
+int FindForward(const Platform::Recordset &rst, const QString &column, qint32 key)
+{
+    if (!rst.IsOpen() || rst.RecordCount() == 0)
+        return 0;
+    int column_ = -1;
+    for (int i = 0; i < rst.FieldCount(); ++i) {
+        if (rst.Field(i).Name().compare(column, Qt::CaseInsensitive) == 0) {
+            column_ = i;
+            break;
+        }
+    }
+    if (column_ < 0)
+        return 0;
+    const int from = rst.AbsolutePosition() > 0 ? rst.AbsolutePosition() : 1;
+    for (int position = from; position <= rst.RecordCount(); ++position) {
+        if (KeyValue(rst.ValueAt(position, column_)) == key)
+            return position;
+    }
+    return 0;
+}
+
+} // namespace Corbalt::Reference

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "common/CorbaltError.h"
+#include "platform/recordset/FilterConditions.h"
+
+#include <QString>
+#include <QVariant>
+
+namespace Corbalt::Platform {
+class Recordset;
+}
+
+namespace Corbalt::Reference {
+
+// The maintenance screens' box for a failure that ends an operation: critical icon, "The
+// following error has occurred:", an empty line and the description, titled "Error: <number>".
+void ShowCriticalError(const CorbaltError &e);
+
+// An Editable column counts only when its text reads as the number 1; Null, blank and any
+// other number make the row fixed.
+bool IsEditable(const QVariant &value);
+
+// A key read from a row as text and taken by Val; an empty or missing value gives 0.
+qint32 KeyValue(const QVariant &value);
+
+// The filter in force on a recordset, kept over a reload: the grid's conditions when it has
+// them, else the filter text. Both run on the loaded rows, never as SQL.
+struct RowsFilter
+{
+    QString text;
+    Platform::FilterConditions conditions;
+
+    bool IsEmpty() const { return text.isEmpty() && conditions.isEmpty(); }
+};
+RowsFilter FilterOf(const Platform::Recordset &rst);
+void ApplyFilter(Platform::Recordset &rst, const RowsFilter &filter);
+
+// The 1-based position of the first row at or after the recordset's current row whose column
+// holds the key; 0 when none does (the caller then leaves its grid where it is).
+int FindForward(const Platform::Recordset &rst, const QString &column, qint32 key);
+
+} // namespace Corbalt::Reference
