@@ -180,6 +180,10 @@ void ReportControl::processReport()
         const ReportProcedure *procedure = nullptr;
         if (m_variant.buildQuery) {
             query = m_variant.buildQuery(*this);
+            // A report builds no statement for a choice it has no layout for (a grouping it
+            // does not offer): said as such, not as the driver's empty-statement error.
+            if (query->sql.trimmed().isEmpty())
+                refuse(kNothingToRunText);
         } else {
             procedure = ReportRegistry::Instance().Procedure(m_variant.procedure);
             if (!procedure)

@@ -23,6 +23,7 @@ class ReportPresenter;
 
 // The texts a run can leave.
 inline const QString kNoRecordsText = QStringLiteral("No Records Match Your Criteria.");
+inline const QString kNothingToRunText = QStringLiteral("The report has no layout for the parameters chosen.");
 inline const QString kTimedOutText = QStringLiteral("Report has timed-out. Select more parameter values.");
 inline const QString kFormatNotSupportedText = QStringLiteral("Output format not supported.");
 inline const QString kCouldNotSetParametersText = QStringLiteral("Could not set parameters.");

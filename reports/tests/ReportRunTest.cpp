@@ -172,6 +172,19 @@ TEST_P(ReportRunTest, AQueryOverItsTimeEndsAsTimedOut)
     EXPECT_EQ(again->ErrorListCount(), 0) << again->ErrorText(1).toStdString();
 }
 
+TEST_P(ReportRunTest, AChoiceWithoutAStatementEndsWithItsOwnMessage)
+{
+    book().Player().Alias(QStringLiteral("Ann")).Add();
+    ReportVariant variant = playerList();
+    variant.buildQuery = [](ReportControl &) { return ReportQuery{}; };
+    auto report = control(variant, QStringLiteral("TEXT"));
+    report->RunReport(2);
+    ASSERT_EQ(report->ErrorListCount(), 1);
+    EXPECT_EQ(report->ErrorText(1), QStringLiteral("The report has no layout for the parameters chosen."));
+    EXPECT_FALSE(report->QueryProcessing());
+    EXPECT_TRUE(files().isEmpty());
+}
+
 TEST_P(ReportRunTest, OptionZeroWritesButPresentsNothing)
 {
     book().Player().Alias(QStringLiteral("Ann")).Add();
