@@ -528,19 +528,18 @@ void frmPlayers::ToolbarClick(const QString &key)
 
 bool frmPlayers::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() != QEvent::KeyPress || !m_keysOn)
+    const std::optional<ScreenKit::WindowKey> key =
+        m_keysOn ? ScreenKit::KeyPressIn(this, watched, event) : std::nullopt;
+    if (!key)
         return QWidget::eventFilter(watched, event);
-    auto *widget = qobject_cast<QWidget *>(watched);
-    if (!widget || (widget != this && !isAncestorOf(widget)))
-        return QWidget::eventFilter(watched, event);
-    auto *key = static_cast<QKeyEvent *>(event);
-    const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeyboardModifiers(Qt::KeypadModifier);
-    if (modifiers == Qt::NoModifier && key->key() == Qt::Key_Escape) {
+    const Qt::KeyboardModifiers modifiers = key->modifiers;
+    QWidget *const widget = key->widget;
+    if (modifiers == Qt::NoModifier && key->key == Qt::Key_Escape) {
         close();
         return true;
     }
     // Enter on a row edits it; in a filter cell it stays the cell's.
-    if (modifiers == Qt::NoModifier && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+    if (modifiers == Qt::NoModifier && (key->key == Qt::Key_Return || key->key == Qt::Key_Enter) &&
         widget == m_grdSearch->view()) {
         if (ToolButton(QStringLiteral("Edit"))->isEnabled())
             grdSearch_DblClick();
@@ -553,7 +552,7 @@ bool frmPlayers::eventFilter(QObject *watched, QEvent *event)
             (this->*command)();
         return true;
     };
-    switch (key->key()) {
+    switch (key->key) {
     case Qt::Key_N:
         return run("New", &frmPlayers::NewPlayer);
     case Qt::Key_E:

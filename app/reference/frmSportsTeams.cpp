@@ -506,20 +506,25 @@ void frmSportsTeams::recordsDeleted()
         m_onRecordsDeleted();
 }
 
-void frmSportsTeams::NewSport()
+void frmSportsTeams::OpenEditor(MaintenanceEditor &editor, bool master, const std::function<void()> &load)
 {
-    frmSportMaint editor(m_connection, this);
     editor.SetLoadingFlag(m_loading);
     editor.SetOnAbout(m_onAbout);
     editor.SetOnHelp(m_onHelp);
     editor.SetOnRecordsDeleted([this] { recordsDeleted(); });
     try {
-        editor.AddSport();
+        load();
     } catch (const CorbaltError &e) {
         ShowCriticalError(e);
         return;
     }
-    RunEditor(editor, true);
+    RunEditor(editor, master);
+}
+
+void frmSportsTeams::NewSport()
+{
+    frmSportMaint editor(m_connection, this);
+    OpenEditor(editor, true, [&editor] { editor.AddSport(); });
 }
 
 void frmSportsTeams::EditSport()
@@ -528,34 +533,14 @@ void frmSportsTeams::EditSport()
     if (sportID == 0)
         return;
     frmSportMaint editor(m_connection, this);
-    editor.SetLoadingFlag(m_loading);
-    editor.SetOnAbout(m_onAbout);
-    editor.SetOnHelp(m_onHelp);
-    editor.SetOnRecordsDeleted([this] { recordsDeleted(); });
-    try {
-        editor.GetSport(sportID);
-    } catch (const CorbaltError &e) {
-        ShowCriticalError(e);
-        return;
-    }
-    RunEditor(editor, true);
+    OpenEditor(editor, true, [&editor, sportID] { editor.GetSport(sportID); });
 }
 
 void frmSportsTeams::NewTeam()
 {
     frmTeamMaint editor(m_connection, this);
-    editor.SetLoadingFlag(m_loading);
-    editor.SetOnAbout(m_onAbout);
-    editor.SetOnHelp(m_onHelp);
-    editor.SetOnRecordsDeleted([this] { recordsDeleted(); });
     editor.SetlSportID(CurrentSportID());
-    try {
-        editor.AddTeam();
-    } catch (const CorbaltError &e) {
-        ShowCriticalError(e);
-        return;
-    }
-    RunEditor(editor, false);
+    OpenEditor(editor, false, [&editor] { editor.AddTeam(); });
 }
 
 void frmSportsTeams::EditTeam()
@@ -564,18 +549,8 @@ void frmSportsTeams::EditTeam()
     if (teamID == 0)
         return;
     frmTeamMaint editor(m_connection, this);
-    editor.SetLoadingFlag(m_loading);
-    editor.SetOnAbout(m_onAbout);
-    editor.SetOnHelp(m_onHelp);
-    editor.SetOnRecordsDeleted([this] { recordsDeleted(); });
     editor.SetlSportID(CurrentSportID());
-    try {
-        editor.GetTeam(teamID);
-    } catch (const CorbaltError &e) {
-        ShowCriticalError(e);
-        return;
-    }
-    RunEditor(editor, false);
+    OpenEditor(editor, false, [&editor, teamID] { editor.GetTeam(teamID); });
 }
 
 void frmSportsTeams::CopySport()
@@ -684,22 +659,21 @@ void frmSportsTeams::TeamsHeadClick(int column)
 
 bool frmSportsTeams::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() != QEvent::KeyPress || !m_keysOn)
+    const std::optional<ScreenKit::WindowKey> key =
+        m_keysOn ? ScreenKit::KeyPressIn(this, watched, event) : std::nullopt;
+    if (!key)
         return QWidget::eventFilter(watched, event);
-    auto *widget = qobject_cast<QWidget *>(watched);
-    if (!widget || (widget != this && !isAncestorOf(widget)))
-        return QWidget::eventFilter(watched, event);
-    auto *key = static_cast<QKeyEvent *>(event);
-    const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeyboardModifiers(Qt::KeypadModifier);
-    if (modifiers == Qt::NoModifier && key->key() == Qt::Key_Escape) {
+    const Qt::KeyboardModifiers modifiers = key->modifiers;
+    QWidget *const widget = key->widget;
+    if (modifiers == Qt::NoModifier && key->key == Qt::Key_Escape) {
         close();
         return true;
     }
-    if (modifiers == Qt::ControlModifier && key->key() == Qt::Key_Q) {
+    if (modifiers == Qt::ControlModifier && key->key == Qt::Key_Q) {
         close();
         return true;
     }
-    if (modifiers == Qt::NoModifier && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
+    if (modifiers == Qt::NoModifier && (key->key == Qt::Key_Return || key->key == Qt::Key_Enter)) {
         if (widget == m_grdSports->view()) {
             EditSport();
             return true;

@@ -22,6 +22,8 @@ class DataGrid;
 
 namespace Corbalt::Reference {
 
+class MaintenanceEditor;
+
 // The sports of the book beside the teams of the current sport, each grid with its toolbar: the
 // door to adding, editing, deleting and copying sports and adding, editing and deleting teams.
 // An empty grid gives way to a "No ... Setup" frame. A header click sorts, flipping the direction
@@ -106,6 +108,8 @@ private:
     void TeamsRowChange();
     // Runs a modal window with this screen's keys and its Esc button off meanwhile.
     void RunEditor(QWidget &window, bool master);
+    // An editor set up as this screen's editors are, loaded by `load` (its failure shown), then run.
+    void OpenEditor(MaintenanceEditor &editor, bool master, const std::function<void()> &load);
     void sortBy(Platform::DataGrid *grid, Platform::Recordset &rst, int column, bool sports);
     void recordsDeleted();
 

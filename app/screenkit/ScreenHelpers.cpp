@@ -5,6 +5,7 @@
 #include "controls/hyperlink/LinkOpener.h"
 
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QScreen>
 #include <QWidget>
 
@@ -126,6 +127,17 @@ QString ErrorTitle(const CorbaltError &e)
 void ShowError(const CorbaltError &e, const QString &leadIn)
 {
     Prompts().Show(leadIn + kCrLf + kCrLf + e.Description(), MsgBox::Critical, ErrorTitle(e));
+}
+
+std::optional<WindowKey> KeyPressIn(const QWidget *window, QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return std::nullopt;
+    auto *widget = qobject_cast<QWidget *>(watched);
+    if (!widget || (widget != window && !window->isAncestorOf(widget)))
+        return std::nullopt;
+    const auto *key = static_cast<QKeyEvent *>(event);
+    return WindowKey{key->key(), key->modifiers() & ~Qt::KeyboardModifiers(Qt::KeypadModifier), widget};
 }
 
 } // namespace Corbalt::ScreenKit

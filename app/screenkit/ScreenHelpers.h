@@ -10,6 +10,10 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <optional>
+
+class QEvent;
+class QObject;
 class QWidget;
 
 namespace Corbalt::ScreenKit {
@@ -21,6 +25,17 @@ inline const QString kCrLf = QStringLiteral("\r\n");
 // three-blank indent and the "* " bullet each when asked for.
 QString CollectionToBulletList(const QStringList &items);
 QString CollectionToList(const QStringList &items, bool indent, bool bullet);
+
+// A key pressed in a window's own keys: in the window or one of its children. The modifiers
+// leave out the keypad's, so Enter on the keypad is Enter.
+struct WindowKey
+{
+    int key;
+    Qt::KeyboardModifiers modifiers;
+    QWidget *widget; // where it was pressed
+};
+// The key of a key press in `window`; nothing for any other event or a press elsewhere.
+std::optional<WindowKey> KeyPressIn(const QWidget *window, QObject *watched, QEvent *event);
 
 // The trimmed word in plural form ("s" appended unless it ends in s or S; an empty word stays
 // empty), then mode 1 proper case, 2 upper, 3 lower, any other as it is.

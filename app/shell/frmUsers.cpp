@@ -557,21 +557,19 @@ void frmUsers::DeleteRole()
 
 bool frmUsers::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() != QEvent::KeyPress || !m_keysOn)
+    const std::optional<ScreenKit::WindowKey> key =
+        m_keysOn ? ScreenKit::KeyPressIn(this, watched, event) : std::nullopt;
+    if (!key)
         return QWidget::eventFilter(watched, event);
-    auto *widget = qobject_cast<QWidget *>(watched);
-    if (!widget || (widget != this && !isAncestorOf(widget)))
-        return QWidget::eventFilter(watched, event);
-    auto *key = static_cast<QKeyEvent *>(event);
-    const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeyboardModifiers(Qt::KeypadModifier);
-    if (modifiers == Qt::NoModifier && key->key() == Qt::Key_Escape) {
+    const Qt::KeyboardModifiers modifiers = key->modifiers;
+    if (modifiers == Qt::NoModifier && key->key == Qt::Key_Escape) {
         close();
         return true;
     }
     if (modifiers != Qt::ControlModifier)
         return QWidget::eventFilter(watched, event);
     const auto enabled = [this](const char *button) { return ToolButton(QLatin1String(button))->isEnabled(); };
-    switch (key->key()) {
+    switch (key->key) {
     case Qt::Key_N:
         if (enabled("New"))
             NewCommand();
