@@ -53,6 +53,47 @@ QString lastLines(const QByteArray &text)
     return lines.join(QStringLiteral("\r\n"));
 }
 
+QProcessEnvironment loginEnvironment(const Platform::ServerLogin &login)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    if (!login.password.isEmpty())
+        env.insert(QStringLiteral("PGPASSWORD"), login.password);
+    env.insert(QStringLiteral("PGAPPNAME"), QStringLiteral("Corbalt maintenance"));
+    env.insert(QStringLiteral("PGCONNECT_TIMEOUT"), QStringLiteral("15"));
+    return env;
+}
+
+QStringList loginArgumentsOf(const Platform::ServerLogin &login)
+{
+    return {QStringLiteral("--host"),     login.host, QStringLiteral("--port"),   QString::number(login.port),
+            QStringLiteral("--username"), login.user, QStringLiteral("--no-password")};
+}
+
+// Runs a program to its end; returns its standard output, raises number with its error text.
+QByteArray runProgram(const QString &program, const QStringList &arguments, std::uint32_t number,
+                      const QString &source, const QProcessEnvironment &environment)
+{
+    QProcess process;
+    process.setProgram(program);
+    process.setArguments(arguments);
+    process.setProcessEnvironment(environment);
+    process.setStandardInputFile(QProcess::nullDevice());
+    process.start();
+    if (!process.waitForStarted())
+        throw CorbaltError(number, source,
+                           QStringLiteral("Could not start %1: %2").arg(program, process.errorString()));
+    process.waitForFinished(-1);
+    const QByteArray output = process.readAllStandardOutput();
+    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
+        const QString errors = lastLines(process.readAllStandardError());
+        throw CorbaltError(number, source,
+                           QStringLiteral("%1 failed%2").arg(QFileInfo(program).fileName(),
+                                                             errors.isEmpty() ? QStringLiteral(".")
+                                                                              : QStringLiteral(":\r\n") + errors));
+    }
+    return output;
+}
+
 } // namespace
 
 ServerDbMaintenance::ServerDbMaintenance(QString backupFolder, Platform::ServerLogin login, QString productName,
@@ -96,44 +137,24 @@ QString ServerDbMaintenance::DescriptionFile(const RestorePoint &point) const
     return QDir(m_folder).filePath(point.name + kDescriptionSuffix);
 }
 
-QProcessEnvironment ServerDbMaintenance::environment() const
+void DumpDatabase(const Platform::ServerLogin &login, const QString &dumpFile, std::uint32_t number,
+                  const QString &source)
 {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    if (!m_login.password.isEmpty())
-        env.insert(QStringLiteral("PGPASSWORD"), m_login.password);
-    env.insert(QStringLiteral("PGAPPNAME"), QStringLiteral("Corbalt maintenance"));
-    env.insert(QStringLiteral("PGCONNECT_TIMEOUT"), QStringLiteral("15"));
-    return env;
+    runProgram(findProgram(QStringLiteral("pg_dump")),
+               QStringList{QStringLiteral("--format=custom"), QStringLiteral("--file"), dumpFile} +
+                   loginArgumentsOf(login) + QStringList{QStringLiteral("--dbname"), login.database},
+               number, source, loginEnvironment(login));
 }
 
-QStringList ServerDbMaintenance::loginArguments() const
+void RestoreIntoEmptyDatabase(const Platform::ServerLogin &login, const QString &dumpFile, std::uint32_t number,
+                              const QString &source)
 {
-    return {QStringLiteral("--host"),     m_login.host, QStringLiteral("--port"),   QString::number(m_login.port),
-            QStringLiteral("--username"), m_login.user, QStringLiteral("--no-password")};
-}
-
-QByteArray ServerDbMaintenance::run(const QString &program, const QStringList &arguments, std::uint32_t number,
-                                    const QString &source, const QProcessEnvironment &environment) const
-{
-    QProcess process;
-    process.setProgram(program);
-    process.setArguments(arguments);
-    process.setProcessEnvironment(environment);
-    process.setStandardInputFile(QProcess::nullDevice());
-    process.start();
-    if (!process.waitForStarted())
-        throw CorbaltError(number, source,
-                           QStringLiteral("Could not start %1: %2").arg(program, process.errorString()));
-    process.waitForFinished(-1);
-    const QByteArray output = process.readAllStandardOutput();
-    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
-        const QString errors = lastLines(process.readAllStandardError());
-        throw CorbaltError(number, source,
-                           QStringLiteral("%1 failed%2").arg(QFileInfo(program).fileName(),
-                                                             errors.isEmpty() ? QStringLiteral(".")
-                                                                              : QStringLiteral(":\r\n") + errors));
-    }
-    return output;
+    // --no-owner: the objects belong to the login role, whoever owned them where the dump was taken.
+    runProgram(findProgram(QStringLiteral("pg_restore")),
+               QStringList{QStringLiteral("--single-transaction"), QStringLiteral("--exit-on-error"),
+                           QStringLiteral("--no-owner"), QStringLiteral("--no-privileges")} +
+                   loginArgumentsOf(login) + QStringList{QStringLiteral("--dbname"), login.database, dumpFile},
+               number, source, loginEnvironment(login));
 }
 
 RestorePoint ServerDbMaintenance::Backup(const BackupRequest &request)
@@ -164,10 +185,10 @@ RestorePoint ServerDbMaintenance::Backup(const BackupRequest &request)
     const QString dump = DumpFile(point);
     const QString partial = dump + kPartialSuffix;
     try {
-        run(m_pgDump,
-            QStringList{QStringLiteral("--format=custom"), QStringLiteral("--file"), partial} + loginArguments() +
-                QStringList{QStringLiteral("--dbname"), m_login.database},
-            kBackupFailed, kBackupSource, environment());
+        runProgram(m_pgDump,
+                   QStringList{QStringLiteral("--format=custom"), QStringLiteral("--file"), partial} +
+                       loginArgumentsOf(m_login) + QStringList{QStringLiteral("--dbname"), m_login.database},
+                   kBackupFailed, kBackupSource, loginEnvironment(m_login));
         if (!QFile::rename(partial, dump))
             throw CorbaltError(kBackupFailed, kBackupSource, QStringLiteral("Could not name the dump %1.").arg(NativePath(dump)));
         const QByteArray text = Description(request).toUtf8();
@@ -230,9 +251,9 @@ int ServerDbMaintenance::DumpVersion(const QString &dumpFile) const
     // pg_restore writes the table's rows as COPY text: the header names the columns, then one
     // line per row with tab-separated values, up to "\.".
     const QByteArray script =
-        run(m_pgRestore,
+        runProgram(m_pgRestore,
             {QStringLiteral("--data-only"), QStringLiteral("--table=schemaversion"), QStringLiteral("--file=-"), dumpFile},
-            kRestorePointRefused, kRestoreSource, environment());
+            kRestorePointRefused, kRestoreSource, loginEnvironment(m_login));
     QTextStream in(script);
     QString line;
     int column = -1;
@@ -301,8 +322,8 @@ Platform::SchemaCatalogue ServerDbMaintenance::DumpSchema(const QString &dumpFil
 {
     // pg_restore writes the dump's DDL: a table as "CREATE TABLE public.name (", one column a
     // line (constraints stand apart, or on lines of their own beginning CONSTRAINT), then ");".
-    const QByteArray script = run(m_pgRestore, {QStringLiteral("--schema-only"), QStringLiteral("--file=-"), dumpFile},
-                                  kRestorePointRefused, kRestoreSource, environment());
+    const QByteArray script = runProgram(m_pgRestore, {QStringLiteral("--schema-only"), QStringLiteral("--file=-"), dumpFile},
+                                  kRestorePointRefused, kRestoreSource, loginEnvironment(m_login));
     const QLatin1String createTable("CREATE TABLE ");
     const QLatin1String createView("CREATE VIEW ");
     Platform::SchemaCatalogue schema;
@@ -447,12 +468,12 @@ RestorePoint ServerDbMaintenance::Restore(const RestorePoint &point, const Backu
     try {
         // A session that holds a lock the restore needs makes it fail after a while, rather
         // than wait for ever; in one transaction, a failure changes nothing.
-        QProcessEnvironment env = environment();
+        QProcessEnvironment env = loginEnvironment(m_login);
         env.insert(QStringLiteral("PGOPTIONS"), QStringLiteral("-c lock_timeout=%1").arg(kRestoreLockWaitMs));
-        run(m_pgRestore,
+        runProgram(m_pgRestore,
             QStringList{QStringLiteral("--clean"), QStringLiteral("--if-exists"), QStringLiteral("--single-transaction"),
                         QStringLiteral("--exit-on-error"), QStringLiteral("--no-owner")} +
-                loginArguments() + QStringList{QStringLiteral("--dbname"), m_login.database, dump},
+                loginArgumentsOf(m_login) + QStringList{QStringLiteral("--dbname"), m_login.database, dump},
             kRestoreFailed, kRestoreSource, env);
     } catch (const CorbaltError &e) {
         failure = RestoreFailure(e, automaticPoint);

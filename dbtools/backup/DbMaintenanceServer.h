@@ -67,11 +67,6 @@ private:
     QList<Session> endOtherSessions() const;
     static QString describe(const QList<Session> &sessions);
 
-    QProcessEnvironment environment() const;
-    QStringList loginArguments() const;
-    // Runs a program to its end; returns its standard output, raises number with its error text.
-    QByteArray run(const QString &program, const QStringList &arguments, std::uint32_t number,
-                   const QString &source, const QProcessEnvironment &environment) const;
 
     QString m_folder;
     Platform::ServerLogin m_login;
@@ -79,5 +74,15 @@ private:
     QString m_pgDump;
     QString m_pgRestore;
 };
+
+// A dump of a server's database in pg_dump's custom format. Raises number with pg_dump's last lines.
+void DumpDatabase(const Platform::ServerLogin &login, const QString &dumpFile, std::uint32_t number,
+                  const QString &source);
+
+// Restores a dump of pg_dump's custom format into an empty database of a server, in one
+// transaction (a failure leaves the database empty), its objects owned by the login role. The
+// installer's new databases start this way. Raises number with pg_restore's last lines.
+void RestoreIntoEmptyDatabase(const Platform::ServerLogin &login, const QString &dumpFile, std::uint32_t number,
+                              const QString &source);
 
 } // namespace Corbalt::Backup

@@ -141,8 +141,23 @@ QList<Schema::Database> NamedDatabases(const QString &sDatabases)
 }
 
 QList<Outcome> InstallFromBackups(const InstallerCommandLine &commandLine, const LocalTree &tree,
-                                  const std::function<void(const QString &)> &message)
+                                  const std::function<void(const QString &)> &message, const ServerNames *servers)
 {
+    const ServerNames serverNames = servers ? *servers : ServerNames::FromSettings();
+    const QString companyIni = QDir(tree.root).filePath(QStringLiteral("QZVSystems.ini"));
+    // Each server is reached once, and stays reached under the address that answered.
+    QHash<QString, Platform::ServerLogin> reached;
+    const auto serverOf = [&](const QString &dataPath, Schema::Database database) {
+        Platform::ServerLogin login = ServerLoginOf(dataPath, serverNames, database);
+        if (!reached.contains(dataPath))
+            reached.insert(dataPath, ReachServer(login, GetComputerNameText(), [](Platform::ServerLogin tried) {
+                               tried.database = QStringLiteral("postgres");
+                               Platform::Connection::OpenPostgreSQL(tried, nullptr).Close();
+                           }));
+        login.host = reached.value(dataPath).host;
+        return login;
+    };
+
     const QList<Schema::Database> databases = NamedDatabases(commandLine.sDatabases);
     const QStringList names = commandLine.sDatabases.split(QLatin1Char('*'));
     const QString dataFolder = commandLine.sSQLInstancePath.isEmpty()
@@ -165,12 +180,19 @@ QList<Outcome> InstallFromBackups(const InstallerCommandLine &commandLine, const
             : QDir(dataFolder).filePath(fileNameOf(database));
         if (message)
             message(QStringLiteral("Restoring %1 Database").arg(names[i]));
+        const QString backup = commandLine.sBakPath + names[i] + QStringLiteral(".bak");
+        const QString dataPath = ServerDataPath(companyIni, database);
+        if (!dataPath.isEmpty()) {
+            // On a server the staging tables are a schema of the product database.
+            outcomes << InstallServerFromBackup(backup, serverOf(dataPath, database), database);
+            continue;
+        }
         QDir().mkpath(QFileInfo(file).absolutePath());
         if (QFileInfo::exists(file)) {
             // Never replaced: a book in use keeps its data, brought up to date.
             outcomes << InstallLocal(file, database);
         } else {
-            outcomes << restoreNew(commandLine.sBakPath + names[i] + QStringLiteral(".bak"), file, database);
+            outcomes << restoreNew(backup, file, database);
         }
         if (database == Schema::Database::Product)
             outcomes << InstallLocal(QFileInfo(file).dir().filePath(QStringLiteral("Staging.db")), Schema::Database::Staging);

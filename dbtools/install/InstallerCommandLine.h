@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dbtools/install/Installer.h"
+#include "dbtools/install/ServerInstall.h"
 
 #include <QString>
 #include <QStringList>
@@ -45,9 +46,13 @@ QList<Schema::Database> NamedDatabases(const QString &sDatabases);
 // never replaced: it is brought up to date in place and reported as kept. A new one is copied from
 // its backup under a temporary name, checked (sound, ours, not newer than this program), brought
 // up to date and renamed into place, all under the folder's lock; the product database gets its
-// staging database beside it. The first failure stops the run and is raised; the databases
-// installed before it stay. message is told which database is being installed.
+// staging database beside it. A database that the company INI file of the tree
+// ("<root>/QZVSystems.ini") puts on a server is installed there instead, from its dump
+// (InstallServerFromBackup), as servers say (the settings when null). The first failure stops the
+// run and is raised; the databases installed before it stay. message is told which database is
+// being installed.
 QList<Outcome> InstallFromBackups(const InstallerCommandLine &commandLine, const LocalTree &tree,
-                                  const std::function<void(const QString &)> &message = {});
+                                  const std::function<void(const QString &)> &message = {},
+                                  const ServerNames *servers = nullptr);
 
 } // namespace Corbalt::Install
