@@ -2,6 +2,7 @@
 // from their backups.
 
 #include "dbtools/install/InstallerCommandLine.h"
+#include "dbtools/loader/tests/InstallerFixture.h"
 #include "platform/recordset/Command.h"
 #include "testing/PromptRecorder.h"
 
@@ -108,15 +109,8 @@ TEST_F(InstallFromBackups, TwoDatabasesInTheirOrderWithTheStagingDatabase)
 TEST_F(InstallFromBackups, AnExistingBookIsKeptAndACorruptBackupReplacesNothing)
 {
     Install::InstallLocal(tree.ProductDatabaseFile(), Schema::Database::Product);
-    {
-        Platform::Connection book = Platform::Connection::OpenSQLite(tree.ProductDatabaseFile(), nullptr);
-        Platform::Command(book).Execute(QStringLiteral("INSERT INTO Sport (Sport) VALUES (?)"), QVariantList{QStringLiteral("Kept")});
-        book.Close();
-    }
-    QFile corrupt(bak.filePath(QStringLiteral("QZV.bak")));
-    ASSERT_TRUE(corrupt.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    corrupt.write(QByteArray("SQLite format 3") + QByteArray(4000, '\x5a'));
-    corrupt.close();
+    AddKeptSport(Platform::Connection::OpenSQLite(tree.ProductDatabaseFile(), nullptr), QStringLiteral("Kept"));
+    WriteCorruptBackup(bak.filePath(QStringLiteral("QZV.bak")), "SQLite format 3");
 
     line.sDatabases = QStringLiteral("Corbalt*QZV*");
     EXPECT_THROW(Install::InstallFromBackups(line, tree), CorbaltError);

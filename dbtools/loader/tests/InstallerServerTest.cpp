@@ -4,6 +4,7 @@
 #include "common/CCommon.h"
 #include "dbtools/backup/DbMaintenanceServer.h"
 #include "dbtools/install/InstallerCommandLine.h"
+#include "dbtools/loader/tests/InstallerFixture.h"
 #include "platform/recordset/Command.h"
 #include "testing/DbFixture.h"
 
@@ -140,11 +141,8 @@ protected:
         source.database = name;
         adminExecute(QStringLiteral("CREATE DATABASE \"%1\"").arg(source.database));
         Install::InstallServer(source, database);
-        if (database == Schema::Database::Product) {
-            Connection book = Connection::OpenPostgreSQL(source, nullptr);
-            Command(book).Execute(QStringLiteral("INSERT INTO Sport (Sport) VALUES (?)"), QVariantList{QStringLiteral("FromDump")});
-            book.Close();
-        }
+        if (database == Schema::Database::Product)
+            AddKeptSport(Connection::OpenPostgreSQL(source, nullptr), QStringLiteral("FromDump"));
         Backup::DumpDatabase(source, dumps->filePath(file), 1, QStringLiteral("test"));
         adminExecute(QStringLiteral("DROP DATABASE \"%1\"").arg(source.database));
     }
@@ -198,15 +196,8 @@ TEST_F(InstallerServer, AnExistingBookIsKeptAndACorruptDumpCreatesNothing)
 {
     line.sDatabases = QStringLiteral("Corbalt*");
     Install::InstallFromBackups(line, tree, {}, &names);
-    {
-        Connection book = Connection::OpenPostgreSQL(target(Schema::Database::Product), nullptr);
-        Command(book).Execute(QStringLiteral("INSERT INTO Sport (Sport) VALUES (?)"), QVariantList{QStringLiteral("Kept")});
-        book.Close();
-    }
-    QFile corrupt(bak.filePath(QStringLiteral("QZV.bak")));
-    ASSERT_TRUE(corrupt.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    corrupt.write(QByteArray("PGDMP") + QByteArray(4000, '\x5a'));
-    corrupt.close();
+    AddKeptSport(Connection::OpenPostgreSQL(target(Schema::Database::Product), nullptr), QStringLiteral("Kept"));
+    WriteCorruptBackup(bak.filePath(QStringLiteral("QZV.bak")), "PGDMP");
 
     line.sDatabases = QStringLiteral("Corbalt*QZV*");
     EXPECT_THROW(Install::InstallFromBackups(line, tree, {}, &names), CorbaltError);
