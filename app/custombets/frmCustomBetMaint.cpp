@@ -235,8 +235,24 @@ void frmCustomBetMaint::SetupForm()
     }
     m_rows->addWidget(chkData(0), next, 1, 1, 2);
     chkData(0)->setVisible(true);
-    // A teaser's four rows and note; the parlay and round robin are shorter (two rows).
-    SetDesignSize(m_kind == Teaser ? QSize(7200, 3600) : QSize(5200, 2400));
+    // The status bar holds the kind's longest prompt uncut.
+    if (QLabel *panel = StatusBar().Panel(QStringLiteral("Prompt"))) {
+        QStringList prompts{QStringLiteral("Enter the number of teams that make up the %1.").arg(lower),
+                            QStringLiteral("Update %1 information.").arg(lower)};
+        if (usesText(Odds))
+            prompts << (m_kind == Parlay ? QStringLiteral("Enter the odds. (e.g. 3/1, 5/2, 13/5 etc)")
+                                         : QStringLiteral("Enter the odds. (e.g. 3/1, 5/2, -110, +125, EVEN, etc)"));
+        int widest = 0;
+        for (const QString &prompt : std::as_const(prompts))
+            widest = std::max(widest, panel->fontMetrics().horizontalAdvance(prompt));
+        panel->setMinimumWidth(widest + panel->margin() * 2 + 8);
+    }
+    // A teaser's four rows and note; the parlay and round robin are shorter (two rows). Sized
+    // only when the kind changes, so an activation keeps the size the user gave the window.
+    if (m_sizedKind != m_kind) {
+        m_sizedKind = m_kind;
+        SetDesignSize(m_kind == Teaser ? QSize(7200, 3600) : QSize(5200, 2400));
+    }
 }
 
 void frmCustomBetMaint::ShowStatusPrompt(const QString &prompt)
@@ -270,6 +286,15 @@ void frmCustomBetMaint::AddCustomBet()
     LoadControls();
     txtData(Teams)->setFocus(Qt::OtherFocusReason);
     TextFocus(Teams, true, Qt::OtherFocusReason);
+}
+
+void frmCustomBetMaint::NewRecord()
+{
+    try {
+        AddCustomBet();
+    } catch (const CorbaltError &e) {
+        showMaintCritical(e);
+    }
 }
 
 void frmCustomBetMaint::GetCustomBet(qint32 lCustomBetID)

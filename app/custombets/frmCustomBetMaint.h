@@ -68,7 +68,7 @@ protected:
     Platform::Recordset &Row() override { return m_oCustomBet->rstData(); }
     bool SaveRecord() override;
     void UndoChanges() override;
-    void NewRecord() override { AddCustomBet(); }
+    void NewRecord() override;
     void DeleteRecord() override;
     int HelpContext() const override { return kHelpContext; }
     bool RecordChanged() const override { return m_oCustomBet->DataChanged(); }
@@ -93,6 +93,7 @@ private:
 
     std::unique_ptr<CCustomBets> m_oCustomBet;
     GetDataType m_kind = Parlay;
+    GetDataType m_sizedKind = GetDataType(0); // the kind the window was last sized for
     qint32 m_currentCustomBet = 0;
     std::function<void(GetDataType, qint32)> m_onSaved;
     std::function<void(GetDataType)> m_onDeleted;

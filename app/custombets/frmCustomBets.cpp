@@ -136,6 +136,7 @@ frmCustomBets::frmCustomBets(const Platform::Connection &connection, QWidget *pa
         entry.grid->SetKeyColumn(QStringLiteral("CustomBetID"));
         entry.grid->SetMultiSelect(true);
         entry.grid->SetEditable(false);
+        entry.grid->SetFilterBarVisible(false);
         entry.noRows = new QLabel(text, page);
         entry.noRows->setObjectName(label);
         entry.noRows->setAlignment(Qt::AlignCenter);
@@ -297,6 +298,7 @@ void frmCustomBets::SetupGrid(GetDataType kind)
         layout.columns.append(look);
     }
     entry->grid->SetLayout(layout);
+    entry->grid->SetFilterBarVisible(false);
     if (entry->grid->RowCount() > 0)
         entry->grid->SetBookmark(1);
 }

@@ -66,13 +66,12 @@ void AddCustomBetsEntries(Table &table)
         table.Add(QStringLiteral("frmCustomBets") + QLatin1String(tab.state),
                   [index](Demo &demo) { return setupScreen(demo, index); });
     }
-    // No custom bets of any list's kind; the change is undone after the window is made.
+    // No custom teasers (they are made futures for the moment); undone after the window is made.
     table.Add(QStringLiteral("frmCustomBets-NoTeasers"), [](Demo &demo) {
         Platform::TransactionGuard undone(demo.connection());
         Platform::Command(demo.connection())
-            .Execute(QStringLiteral("DELETE FROM CustomBet WHERE BetTypeID IN (SELECT BetTypeID FROM BetType "
-                                    "WHERE BetType = 'Teaser') AND CustomBetID NOT IN (SELECT CustomBetID FROM Wager "
-                                    "WHERE CustomBetID IS NOT NULL)"));
+            .Execute(QStringLiteral("UPDATE CustomBet SET BetTypeID = (SELECT BetTypeID FROM BetType WHERE BetType = "
+                                    "'Future') WHERE BetTypeID = (SELECT BetTypeID FROM BetType WHERE BetType = 'Teaser')"));
         return setupScreen(demo, frmCustomBets::TeaserTab);
     });
     table.Add(QStringLiteral("frmCustomBets-Preview"), [](Demo &demo) {

@@ -232,6 +232,20 @@ TEST_P(CustomBetsScreenTest, DeleteAsksThenKeepsTheSequenceOfTeams)
     EXPECT_EQ(descriptions(*window, Parlay), QStringList{"2 team parlay"});
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM CustomBet WHERE CustomBetID = %1").arg(parlay3)), 0);
 
+    // A teaser's refusal gives the example of its rule.
+    const int teaser3 = book().CustomBet().Teaser(3, 6).Add();
+    window->LoadTeaserGrid();
+    ASSERT_EQ(descriptions(*window, Teaser).size(), 2);
+    prompts.clear();
+    prompts.Answer(MsgBox::Yes);
+    window->Grid(Teaser)->SetBookmark(1);
+    window->ToolButton("Delete")->click();
+    EXPECT_EQ(prompts.last().text, "Cannot delete this custom bet since it will make the remaining teasers out of "
+                                   "sequence.\r\n\r\nFor example, if you have a 4 team 3 point NBA teaser, you must also "
+                                   "have a 3 team 3 point NBA teaser \r\nand a 2 team 3 point NBA teaser.");
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM CustomBet WHERE CustomBetID IN (%1, %2)").arg(teaser).arg(teaser3)),
+              2);
+
     // The only round robin: never refused for the sequence, and the tab is then empty.
     prompts.clear();
     prompts.Answer(MsgBox::Yes);
