@@ -105,7 +105,6 @@ frmCustomBetMaint::frmCustomBetMaint(const Platform::Connection &connection, QWi
         m_oCustomBet->Clear();
         ShowStatusPrompt(QString());
     });
-    connect(m_oCustomBet.get(), &CCustomBets::BeforeRecordDelete, this, [](short &) { QApplication::restoreOverrideCursor(); });
     connect(m_oCustomBet.get(), &CCustomBets::RecordDeleteComplete, this, [this] {
         if (m_onDeleted)
             m_onDeleted(m_kind);
@@ -396,7 +395,6 @@ void frmCustomBetMaint::RecordInvalid()
     const QString text = QStringLiteral("The following issues need to be corrected:") + kCrLf + kCrLf +
                          ScreenKit::CollectionToBulletList(problems);
     ShowStatusPrompt(QString());
-    QApplication::restoreOverrideCursor();
     if (m_problemWindow)
         m_problemWindow(QStringLiteral("Problem Saving ") + KindName(), text);
 }

@@ -168,6 +168,12 @@ TEST_P(CustomBetsScreenTest, EditOpensTheDialogOnTheCurrentRowByKeyAndDoubleClic
     window->Grid(Parlay)->SetBookmark(2);
     QTest::keyClick(window->tabCustomBet(), Qt::Key_E, Qt::ControlModifier);
     EXPECT_EQ(opened, (QList<std::pair<GetDataType, qint32>>{{Teaser, teaser}, {Parlay, parlay3}}));
+
+    // After the dialog saved one, its list is read again and put on its row.
+    window->LoadParlayGrid();
+    EXPECT_EQ(window->CurrentCustomBetID(Parlay), parlay2);
+    window->ShowCustomBet(Parlay, parlay3);
+    EXPECT_EQ(window->CurrentCustomBetID(Parlay), parlay3);
 }
 
 TEST_P(CustomBetsScreenTest, ReverseAndIfWagerFieldsAreWrittenBeforeLeavingTheirTabsAndCtrlSSavesOnlyThere)
