@@ -7,6 +7,7 @@
 #include "app/shell/frmDBMaint.h"
 #include "app/shell/frmAbout.h"
 #include "app/shell/frmManager.h"
+#include "app/custombets/frmCustomBets.h"
 #include "app/players/frmPlayers.h"
 #include "app/reference/frmSportsTeams.h"
 #include "app/wagerboard/frmPicks.h"
@@ -50,6 +51,17 @@ void RegisterProgramScreens(QtNavigation &navigation, Application &application)
         window->SetLoadingFlag(&application.bLoading);
         window->Form_Load();
         return window;
+    });
+    navigation.RegisterScreen(Screen::CustomBets, [&application]() -> QWidget * {
+        auto window = std::make_unique<CustomBets::frmCustomBets>(application.oCorbalt().ActiveConnection());
+        QWidget *const shown = window.get();
+        window->SetOnAbout([&application, shown] {
+            frmAbout about(AboutInfoOf(application), shown);
+            about.exec();
+        });
+        window->SetOnHelp([](int contextID) { ShowHelp(contextID); });
+        window->Form_Load();
+        return window.release();
     });
     navigation.RegisterScreen(Screen::Picks, [&application, &navigation]() -> QWidget * {
         WagerBoard::PicksContext context = PicksContextOf(application, navigation);

@@ -312,7 +312,9 @@ bool CCustomBets::DataChanged()
                 continue;
             const QString now = Variant::TrimmedText(field->Value());
             const QString read = Variant::TrimmedText(field->OriginalValue());
-            const bool differs = field->DataType() == VarType::Double ? Conv::Val(now) != Conv::Val(read) : now != read;
+            // Numbers compare as numbers: a key box's 0 is no change against a Null read.
+            const bool number = field->DataType() == VarType::Double || field->DataType() == VarType::Integer;
+            const bool differs = number ? Conv::Val(now) != Conv::Val(read) : now != read;
             if (differs) {
                 changed = true;
                 break;
@@ -627,7 +629,8 @@ bool CCustomBets::Delete(qint32 lCustomBetID)
                                   .ExecuteScalar(QStringLiteral("SELECT COUNT(*) FROM Wager WHERE CustomBetID = ?"),
                                                  QVariantList{lCustomBetID}, source)
                                   .toLongLong();
-        refusal = wagers > 0 ? QStringLiteral("Cannot delete this custom bet since wagers use it (%1 %2).")
+        refusal = wagers > 0 ? QStringLiteral("Cannot delete this custom bet since wagers use it (%1 %2). It can be "
+                                              "made inactive instead.")
                                    .arg(wagers)
                                    .arg(wagers == 1 ? QStringLiteral("wager") : QStringLiteral("wagers"))
                              : DeletionProblem(*record);

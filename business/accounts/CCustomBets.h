@@ -72,8 +72,8 @@ public:
     auto end() { return m_items.end(); }
 
     // True (and RecordChanged) when a field of any record differs from what was read; a double
-    // compares as a number ("1.50" is "1.5"). Unlike the record's own test, a reverse counts only
-    // when edited.
+    // or whole number compares as a number ("1.50" is "1.5", Null is 0). Unlike the record's own
+    // test, a reverse counts only when edited.
     bool DataChanged();
 
     // Descriptions and sport names compare without regard to case and outer blanks, as every

@@ -363,6 +363,16 @@ TEST_P(CCustomBetsTest, LoadingByKindSportAndKey)
     teaser->Fields().Item(QStringLiteral("Points"))->SetValue(QStringLiteral("6.5"));
     EXPECT_TRUE(bets.DataChanged());
     EXPECT_EQ(changed, 1);
+
+    // A whole number compares as a number too: 0 written over a Null read is no change.
+    ASSERT_TRUE(bets.Clear() == false && bets.AddNew(Parlay));
+    CCustomBet *added = bets.Item(1);
+    added->Fields().Item(QStringLiteral("Teams"))->SetValue(0);
+    added->Fields().Item(QStringLiteral("Inactive"))->SetValue(0);
+    added->Fields().Item(QStringLiteral("Odds"))->SetValue(QString());
+    EXPECT_FALSE(bets.DataChanged());
+    added->Fields().Item(QStringLiteral("Teams"))->SetValue(2);
+    EXPECT_TRUE(bets.DataChanged());
 }
 
 TEST_P(CCustomBetsTest, TheWagerListAddsFootballTeasersOnRequest)
