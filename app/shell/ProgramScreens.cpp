@@ -8,8 +8,11 @@
 #include "app/shell/frmAbout.h"
 #include "app/shell/frmManager.h"
 #include "app/players/frmPlayers.h"
+#include "app/reference/frmSchedule.h"
 #include "app/reference/frmSportsTeams.h"
 #include "app/wagerboard/frmPicks.h"
+
+#include <QTimer>
 
 #include <memory>
 
@@ -49,6 +52,20 @@ void RegisterProgramScreens(QtNavigation &navigation, Application &application)
         window->SetOnRecordsDeleted([&application] { application.bRecordsDeleted = true; });
         window->SetLoadingFlag(&application.bLoading);
         window->Form_Load();
+        return window;
+    });
+    navigation.RegisterScreen(Screen::Schedule, [&application]() -> QWidget * {
+        auto *window = new Reference::frmSchedule(application.oCorbalt().ActiveConnection());
+        window->SetOnAbout([&application, window] {
+            frmAbout about(AboutInfoOf(application), window);
+            about.exec();
+        });
+        window->SetOnHelp([](int contextID) { ShowHelp(contextID); });
+        window->SetOnRecordsDeleted([&application] { application.bRecordsDeleted = true; });
+        window->SetLoadingFlag(&application.bLoading);
+        window->Form_Load();
+        // Opened from the menu, it takes the desktop's work area.
+        QTimer::singleShot(0, window, [window] { ScreenKit::FitFormToWorkArea(window); });
         return window;
     });
     navigation.RegisterScreen(Screen::Picks, [&application, &navigation]() -> QWidget * {
