@@ -144,12 +144,18 @@ QVariant currentValue(const Platform::DataGrid *grid, const Platform::Recordset 
     }
 }
 
-void fitColumns(Platform::DataGrid *grid)
+// The widths are the least: a caption or value that needs more is not cut. The grid is wide
+// enough for its columns up to lastColumn; the ones after it may lie past its edge.
+void fitColumns(Platform::DataGrid *grid, int lastColumn)
 {
-    // The widths are the least: a caption or value that needs more is not cut.
     for (int column = 0; column < grid->ColumnCount(); ++column)
         if (grid->ColumnVisible(column))
             grid->FitColumnToContents(column);
+    int width = grid->FittingWidth();
+    for (int column = lastColumn + 1; column < grid->ColumnCount(); ++column)
+        if (grid->ColumnVisible(column))
+            width -= grid->view()->columnWidth(column);
+    grid->setMinimumWidth(std::max(grid->minimumWidth(), width));
 }
 
 } // namespace
@@ -516,7 +522,7 @@ void frmSchedule::FormatSeasonsGrid()
         return colours;
     };
     m_grdSeasons->SetLayout(layout);
-    fitColumns(m_grdSeasons);
+    fitColumns(m_grdSeasons, 4);
 }
 
 void frmSchedule::LoadSchedulesGrid(qint32 lSeasonID, const RowsFilter &filter, const QString &sort)
@@ -617,6 +623,7 @@ void frmSchedule::FormatScheduleGrid()
         }
     }
     m_grdSchedule->SetLayout(layout);
+    fitColumns(m_grdSchedule, 4);
 }
 
 // ---- sizing ----
@@ -657,6 +664,8 @@ void frmSchedule::showEvent(QShowEvent *event)
     // Import is not offered while the lines screen shows this screen.
     if (QAction *import = m_tlbSchedule->actions().value(4))
         import->setVisible(!bFromLinesOddsScreen);
+    // Never less than the loaded grids' columns ask for.
+    resize(size().expandedTo(sizeHint()));
     PositionFrames();
 }
 

@@ -90,6 +90,7 @@ frmScheduleMaint::frmScheduleMaint(const Platform::Connection &connection, frmSc
     QComboBox *weeks = AddCombo(0, QStringLiteral("WeekID"), false, true, m_frame);
     Controls::DatePicker *date = AddDate(0, QStringLiteral("GameDate"), m_frame);
     date->SetAllowNull(true);
+    date->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     QLineEdit *time = AddText(GameTime, QStringLiteral("GameTime"), m_frame);
     QLineEdit *odds = AddText(Odds, QStringLiteral("Odds"), m_frame);
     for (QLineEdit *box : {time, odds})
@@ -191,10 +192,9 @@ void frmScheduleMaint::SetupForm(const QString &seasonSport)
         grid->setRowStretch(row, 1);
         auto *teams = new QGridLayout(m_fraTeams);
         teams->addWidget(Caption(QStringLiteral("lblAway")), 0, 0);
-        teams->addWidget(Caption(QStringLiteral("lblAt")), 0, 1, Qt::AlignCenter);
         teams->addWidget(Caption(QStringLiteral("lblHome")), 0, 2);
         teams->addWidget(away, 1, 0);
-        teams->addWidget(new QLabel(QStringLiteral("@"), m_fraTeams), 1, 1, Qt::AlignCenter);
+        teams->addWidget(Caption(QStringLiteral("lblAt")), 1, 1, Qt::AlignCenter);
         teams->addWidget(home, 1, 2);
         teams->setRowStretch(2, 1);
         grid->addWidget(m_fraTeams, 0, 2, std::max(row, 2), 1);

@@ -66,11 +66,11 @@ frmSeasonMaint::frmSeasonMaint(const Platform::Connection &connection, frmSchedu
     auto *weeksRow = new QHBoxLayout;
     weeksRow->setSpacing(0);
     QCheckBox *weeks = AddCheck(Weeks, QStringLiteral("Weeks"), QStringLiteral("Season is based on "), frame);
-    weeksRow->addWidget(weeks);
+    weeksRow->addWidget(weeks, 0, Qt::AlignVCenter);
     m_hlWeeks = new Controls::HyperlinkLabel(frame);
     m_hlWeeks->setObjectName(QStringLiteral("hlWeeks"));
     m_hlWeeks->SetCaption(QStringLiteral("weeks"));
-    weeksRow->addWidget(m_hlWeeks);
+    weeksRow->addWidget(m_hlWeeks, 0, Qt::AlignVCenter);
     weeksRow->addStretch();
     grid->addLayout(weeksRow, 0, 2);
     grid->addWidget(new QLabel(QStringLiteral("Sport:"), frame), 1, 0);
