@@ -11,6 +11,7 @@
 #include "controls/datepicker/DatePicker.h"
 #include "controls/hyperlink/HyperlinkLabel.h"
 #include "controls/lookup/Lookup.h"
+#include "testing/LoopbackFeedServer.h"
 #include "platform/grid/DataGrid.h"
 
 #include <gtest/gtest.h>
@@ -707,6 +708,38 @@ TEST_P(ImportTest, OfferedDatesReadEnglishMonthsAndKeepBothEndings)
     ASSERT_EQ(dialog->cboGameDate()->count(), 2);
     EXPECT_EQ(dialog->cboGameDate()->itemData(0).toInt(), 1);
     EXPECT_EQ(dialog->cboGameDate()->itemData(1).toInt(), 0);
+}
+
+TEST_P(ImportTest, AnImportFromAFeedOnThisComputerAddsTheDatesGames)
+{
+    Testing::LoopbackFeedServer server{QStringLiteral(CORBALT_REFERENCE_FEEDS)};
+    ASSERT_TRUE(server.Start());
+    const int season = book().Season().Sport(kNBA).Year(2027).Add();
+    book().Team().Sport(kNBA).Name(QStringLiteral("Atlanta Hawks")).Add();
+    book().Team().Sport(kNBA).Name(QStringLiteral("Boston Celtics")).Add();
+    book().Team().Sport(kNBA).Name(QStringLiteral("Miami Heat")).Add();
+    // The site's address without a date gives the dates it offers; with one, that date's games.
+    for (const int kind : {3, 5})
+        run(QStringLiteral("INSERT INTO Web (SiteName, URL, SportID, DownloadID, SortOrder) VALUES (?, ?, ?, ?, 1)"),
+            {QStringLiteral("QZV SYSTEMS XML"), server.Url(QStringLiteral("/nba_{{yyyymmdd}}.xml")), kNBA, kind});
+
+    frmImport dialog(db());
+    dialog.SeasonID = season;
+    dialog.oWeb().SetSilent(true);
+    dialog.SetMessageWindow([this](const QString &caption, const QString &text, int style) {
+        messages << PromptRecorder::Prompt{text, style, caption};
+    });
+    ASSERT_TRUE(dialog.SetupForm()) << (prompts.empty() ? "" : prompts.last().text.toStdString());
+    ASSERT_EQ(dialog.cboGameDate()->count(), 2);
+    EXPECT_EQ(dialog.cboGameDate()->itemText(0), QStringLiteral("January 05, 2027"));
+    dialog.cboGameDate()->setCurrentIndex(0);
+    dialog.cmdImport_Click();
+    ASSERT_EQ(messages.size(), 1) << (prompts.empty() ? "" : prompts.last().text.toStdString());
+    EXPECT_EQ(messages.at(0).title, QStringLiteral("Games Added To Schedule, But Errors Were Encountered"));
+    EXPECT_TRUE(messages.at(0).text.contains(QLatin1String("Atlanta Hawks @ Boston Celtics"))) << messages.at(0).text.toStdString();
+    EXPECT_TRUE(messages.at(0).text.contains(QLatin1String("Nobody")));
+    EXPECT_TRUE(dialog.GamesAdded);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM Schedule WHERE SeasonID = ? AND Web = 1"), {season}).toInt(), 1);
 }
 
 CORBALT_INSTANTIATE_BACKENDS(ScheduleScreenTest);
