@@ -9,8 +9,11 @@
 #include "app/shell/frmManager.h"
 #include "app/custombets/frmCustomBets.h"
 #include "app/players/frmPlayers.h"
+#include "app/reference/frmSchedule.h"
 #include "app/reference/frmSportsTeams.h"
 #include "app/wagerboard/frmPicks.h"
+
+#include <QTimer>
 
 #include <memory>
 
@@ -62,6 +65,20 @@ void RegisterProgramScreens(QtNavigation &navigation, Application &application)
         window->SetOnHelp([](int contextID) { ShowHelp(contextID); });
         window->Form_Load();
         return window.release();
+    });
+    navigation.RegisterScreen(Screen::Schedule, [&application]() -> QWidget * {
+        auto *window = new Reference::frmSchedule(application.oCorbalt().ActiveConnection());
+        window->SetOnAbout([&application, window] {
+            frmAbout about(AboutInfoOf(application), window);
+            about.exec();
+        });
+        window->SetOnHelp([](int contextID) { ShowHelp(contextID); });
+        window->SetOnRecordsDeleted([&application] { application.bRecordsDeleted = true; });
+        window->SetLoadingFlag(&application.bLoading);
+        window->Form_Load();
+        // Opened from the menu, it takes the desktop's work area.
+        QTimer::singleShot(0, window, [window] { ScreenKit::FitFormToWorkArea(window); });
+        return window;
     });
     navigation.RegisterScreen(Screen::Picks, [&application, &navigation]() -> QWidget * {
         WagerBoard::PicksContext context = PicksContextOf(application, navigation);

@@ -5,6 +5,12 @@
 #include "testing/gallery/Gallery.h"
 
 #include "app/reference/frmCopy.h"
+#include "app/reference/frmImport.h"
+#include "app/reference/frmSchedule.h"
+#include "app/reference/frmScheduleMaint.h"
+#include "app/reference/frmSeasonMaint.h"
+#include "business/reference/CSeason.h"
+#include "business/webscores/CWebSchedule.h"
 #include "app/reference/frmSportMaint.h"
 #include "app/reference/frmSportsTeams.h"
 #include "app/reference/frmTeamMaint.h"
@@ -12,13 +18,16 @@
 #include "testing/SmallBook.h"
 
 #include <QDialog>
+#include <QLocale>
 
 namespace Corbalt::Gallery {
 
 namespace {
 
 using Testing::SmallBookKeys::kNBA;
+using Testing::SmallBookKeys::kNCAAF;
 using Testing::SmallBookKeys::kNFL;
+using Testing::SmallBookKeys::kNHL;
 
 void openCopy(QWidget &window)
 {
@@ -59,6 +68,84 @@ std::unique_ptr<Reference::frmTeamMaint> teamEditor(Demo &demo, qint32 teamID)
     return window;
 }
 
+
+// A season of the sport in the demo book, made with a few items the first time.
+qint32 demoSeason(Demo &demo, int sportID, bool weeks, bool futures)
+{
+    Platform::Recordset rst;
+    rst.Open(QStringLiteral("SELECT SeasonID FROM Season WHERE SportID = ? ORDER BY SeasonID"), demo.connection(),
+             QVariantList{sportID});
+    if (!rst.IsEOF())
+        return rst.Value(QStringLiteral("SeasonID")).toInt();
+    auto season = demo.book().Season().Sport(sportID).Year(2026);
+    if (weeks)
+        season.ByWeeks();
+    if (futures)
+        season.Futures();
+    const int seasonID = season.Add();
+    const QDate day = demo.book().Day();
+    if (futures) {
+        const char *teams[] = {"Boston Bruins", "Colorado Avalanche", "Dallas Stars", "Florida Panthers"};
+        const char *odds[] = {"7/2", "5/1", "8/1", "12/1"};
+        for (int i = 0; i < 4; ++i) {
+            const int team = demo.book().Team().Sport(sportID).Name(QLatin1String(teams[i])).Add();
+            demo.book().Game().Season(seasonID).On(day.addDays(60)).Proposition(team, QLatin1String(odds[i])).Add();
+        }
+    } else {
+        const char *pairs[][2] = {{"Alabama", "Auburn"}, {"Georgia", "Florida"}, {"Ohio State", "Michigan"},
+                                  {"Oregon", "Washington"}};
+        for (int i = 0; i < 4; ++i)
+            demo.book().Game().Season(seasonID).On(day.addDays(i / 2 * 7)).Week(1 + i / 2)
+                .Teams(QLatin1String(pairs[i][0]), QLatin1String(pairs[i][1])).Add();
+    }
+    return seasonID;
+}
+
+std::unique_ptr<Reference::frmSchedule> scheduleScreen(Demo &demo, qint32 seasonID)
+{
+    auto window = std::make_unique<Reference::frmSchedule>(demo.connection());
+    window->Form_Load();
+    window->grdSeasons()->SetBookmark(1);
+    window->ShowSeason(seasonID);
+    window->LoadSchedulesGrid(seasonID);
+    return window;
+}
+
+std::unique_ptr<Reference::frmScheduleMaint> scheduleEditor(Demo &demo, qint32 seasonID, int sportID, bool futures)
+{
+    auto window = std::make_unique<Reference::frmScheduleMaint>(demo.connection());
+    window->lSeasonID = seasonID;
+    window->lSportID = sportID;
+    window->bFutures = futures;
+    window->SetupForm(futures ? QStringLiteral("NHL Hockey") : QStringLiteral("NFL Football"));
+    Platform::Recordset rst;
+    rst.Open(QStringLiteral("SELECT ScheduleID FROM Schedule WHERE SeasonID = ? ORDER BY ScheduleID"),
+             demo.connection(), QVariantList{seasonID});
+    if (rst.IsEOF())
+        window->AddSchedule();
+    else
+        window->GetSchedule(rst.Value(QStringLiteral("ScheduleID")).toInt());
+    return window;
+}
+
+std::unique_ptr<Reference::frmImport> importDialog(Demo &demo, qint32 seasonID)
+{
+    auto window = std::make_unique<Reference::frmImport>(demo.connection());
+    window->SeasonID = seasonID;
+    window->SetDownload([day = demo.book().Day()](CWebSchedule &web) {
+        QStringList dates;
+        for (int i = 0; i < 3; ++i)
+            dates << QLocale::c().toString(day.addDays(i * 7), QStringLiteral("MMMM dd, yyyy")) + QStringLiteral("|C");
+        web.SetGameDates(dates);
+        Q_EMIT web.DownloadComplete(WebScheduleResultType::GamesDatesFoundNoErrors);
+    });
+    CSeason season;
+    season.SetActiveConnection(demo.connection());
+    window->SelectSeason(season.SeasonDesc(seasonID));
+    window->SetupForm();
+    return window;
+}
+
 } // namespace
 
 void AddReferenceEntries(Table &table)
@@ -95,6 +182,38 @@ void AddReferenceEntries(Table &table)
             return window;
         },
         openCopy);
+    table.Add(QStringLiteral("frmSchedule"), [](Demo &demo) { return scheduleScreen(demo, demo.season); });
+    table.Add(QStringLiteral("frmSchedule-Weeks"),
+              [](Demo &demo) { return scheduleScreen(demo, demoSeason(demo, kNCAAF, true, false)); });
+    table.Add(QStringLiteral("frmSchedule-Futures"),
+              [](Demo &demo) { return scheduleScreen(demo, demoSeason(demo, kNHL, false, true)); });
+    table.Add(QStringLiteral("frmSeasonMaint"), [](Demo &demo) {
+        auto window = std::make_unique<Reference::frmSeasonMaint>(demo.connection());
+        window->AddSeason();
+        return window;
+    });
+    table.Add(QStringLiteral("frmSeasonMaint-Edit"), [](Demo &demo) {
+        auto window = std::make_unique<Reference::frmSeasonMaint>(demo.connection());
+        window->GetSeason(demo.season);
+        return window;
+    });
+    table.Add(QStringLiteral("frmScheduleMaint"), [](Demo &demo) { return scheduleEditor(demo, demo.season, kNFL, false); });
+    table.Add(QStringLiteral("frmScheduleMaint-Weeks"), [](Demo &demo) {
+        auto window = std::make_unique<Reference::frmScheduleMaint>(demo.connection());
+        window->lSeasonID = demoSeason(demo, kNCAAF, true, false);
+        window->lSportID = kNCAAF;
+        window->bWeeks = true;
+        window->SetupForm(QStringLiteral("NCAA Football"));
+        window->AddSchedule();
+        return window;
+    });
+    table.Add(QStringLiteral("frmScheduleMaint-Proposition"),
+              [](Demo &demo) { return scheduleEditor(demo, demoSeason(demo, kNHL, false, true), kNHL, true); });
+    table.Add(
+        QStringLiteral("frmImport-Weeks"),
+        [](Demo &demo) { return importDialog(demo, demoSeason(demo, kNCAAF, true, false)); }, openCopy);
+    table.Add(
+        QStringLiteral("frmImport"), [](Demo &demo) { return importDialog(demo, demo.season); }, openCopy);
 }
 
 } // namespace Corbalt::Gallery
