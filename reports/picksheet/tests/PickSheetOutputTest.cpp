@@ -146,6 +146,37 @@ TEST_P(PickSheetOutputTest, WorkbookReadBack)
     EXPECT_NEAR(sheet.ColumnWidths().value(11), 13, 1);
 }
 
+TEST_P(PickSheetOutputTest, WorkbookOfTheOddsOnlyBookWithAnInactiveFirstGame)
+{
+    using namespace Corbalt::Testing::SmallBookKeys;
+    Corbalt::Testing::SmallBook &b = book();
+    const int nba = b.Season().Sport(kNBA).Year(2026).Add();
+    b.Line().Game(b.Game().Season(nba).On(QDate(2026, 12, 18)).Add()).Inactive().Add();
+    b.Line().Game(b.Game().Season(nba).Teams(QStringLiteral("Utah"), QStringLiteral("Phoenix")).On(QDate(2026, 12, 18)).Add())
+        .MoneyLines(QStringLiteral("+150"), QStringLiteral("-170")).Add();
+
+    auto report = control(QStringLiteral("EXCEL"), QStringLiteral("0"));
+    report->SetCorbaltCode(QStringLiteral("KT"));
+    run(*report);
+    const Corbalt::Testing::WorkbookReader sheet(report->FileName());
+    ASSERT_TRUE(sheet.Error().isEmpty()) << sheet.Error().toStdString();
+    EXPECT_EQ(sheet.Cell(QStringLiteral("A2")).value, QStringLiteral("Corner Book"));
+    EXPECT_TRUE(sheet.Merges().contains(QStringLiteral("A1:E1")));
+    // After the soccer season (rows 7 to 10), the basketball season's inactive first game leaves
+    // its row empty; the next game's band takes it.
+    EXPECT_EQ(sheet.Cell(QStringLiteral("C10")).value, QStringLiteral("+230"));
+    EXPECT_EQ(sheet.Cell(QStringLiteral("A12")).value, QStringLiteral("2026 NBA Basketball"));
+    EXPECT_TRUE(sheet.Cell(QStringLiteral("A13")).value.isEmpty());
+    EXPECT_FALSE(sheet.Cell(QStringLiteral("A13")).fillColour.isEmpty());
+    EXPECT_TRUE(sheet.Cell(QStringLiteral("B14")).value.endsWith(QStringLiteral("Utah")));
+    EXPECT_EQ(sheet.Cell(QStringLiteral("C14")).value, QStringLiteral("+150"));
+    EXPECT_EQ(sheet.Cell(QStringLiteral("C15")).value, QStringLiteral("-170"));
+    // The proposition's odds on its one row, and the note two rows below the last game.
+    EXPECT_EQ(sheet.Cell(QStringLiteral("B31")).value, QStringLiteral("Kansas State"));
+    EXPECT_EQ(sheet.Cell(QStringLiteral("C31")).value, QStringLiteral("5/2"));
+    EXPECT_EQ(sheet.Cell(QStringLiteral("A34")).value, QStringLiteral("For Handicapping Purposes Only"));
+}
+
 TEST_P(PickSheetOutputTest, FailuresAreTheRunsErrors)
 {
     // A season key that is not a number stops the run before any query.
