@@ -2,6 +2,7 @@
 
 #include "reports/acctdetail/AcctDetailReport.h"
 #include "reports/acctsummary/AcctSummaryReport.h"
+#include "reports/picksheet/PickSheetReport.h"
 
 namespace Corbalt::Reports {
 
@@ -10,6 +11,7 @@ void RegisterAllReports()
     // Each report folder adds its registration here as it joins the build.
     RegisterAcctDetailReport();
     AcctSummary::RegisterAcctSummaryReport();
+    PickSheet::RegisterPickSheetReport();
 }
 
 } // namespace Corbalt::Reports

@@ -30,18 +30,26 @@ QString FormatGameDateTime(const QString &sDate, const QString &sTime)
 {
     QString date = sDate;
     QString time = sTime;
-    if (Conv::Right(Conv::Trim(sTime), 2).toUpper() == QLatin1String("ET")) {
-        // Only the upper-case marker comes out: a lower-case one stays with the clock time.
-        QString bare = sTime;
-        bare.remove(QStringLiteral("ET"));
-        const QString moment = CCommon().ConvertTimeZone(sDate, bare, kEastern, QString());
-        // A text that is no date (a time the service could not read) leaves both as stored.
-        if (!Conv::Trim(moment).isEmpty() && Conv::IsDate(moment)) {
-            date = Conv::Format(moment, QStringLiteral("mm/dd/yyyy"));
-            time = Conv::Format(moment, QStringLiteral("h:mm AMPM"));
-        }
+    const QDateTime moment = EasternGameMoment(sDate, sTime);
+    if (moment.isValid()) {
+        date = Conv::Format(moment, QStringLiteral("mm/dd/yyyy"));
+        time = Conv::Format(moment, QStringLiteral("h:mm AMPM"));
     }
     return Conv::Trim(date) + QLatin1Char(' ') + Conv::Trim(time);
+}
+
+QDateTime EasternGameMoment(const QString &sDate, const QString &sTime)
+{
+    if (Conv::Right(Conv::Trim(sTime), 2).toUpper() != QLatin1String("ET"))
+        return {};
+    // Only the upper-case marker comes out: a lower-case one stays with the clock time.
+    QString bare = sTime;
+    bare.remove(QStringLiteral("ET"));
+    const QString moment = CCommon().ConvertTimeZone(sDate, bare, kEastern, QString());
+    // A text that is no date (a time the service could not read) leaves the stored forms.
+    if (Conv::Trim(moment).isEmpty() || !Conv::IsDate(moment))
+        return {};
+    return Conv::CDate(moment);
 }
 
 QString FormatPeriodText(qint16 iPeriod, const QString &sPeriodName)

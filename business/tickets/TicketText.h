@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QHash>
 #include <QList>
 #include <QString>
@@ -18,6 +19,9 @@ namespace Corbalt::Tickets {
 // database so that an old season follows the rules of its own year; a time without the marker
 // keeps the stored forms ("3/5/2005 7:05 PM"). Always the date, one blank and the time.
 QString FormatGameDateTime(const QString &sDate, const QString &sTime);
+// The moment of a game time stored with the marker "ET", in the computer's zone; invalid when the
+// time has no marker or the zone service could not read it.
+QDateTime EasternGameMoment(const QString &sDate, const QString &sTime);
 
 // " (1st Half)" for period 1 of the period type Half (any case); empty for the full game and for
 // any other period type.

@@ -1,0 +1,132 @@
+#include "business/tickets/LineTexts.h"
+#include "common/CCommon.h"
+#include "testing/TestClock.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace Corbalt;
+using namespace Corbalt::Tickets;
+
+namespace {
+
+// The wager screen's forms (the defaults) with the vig shown or not.
+LineTextOptions screen(bool showVig)
+{
+    LineTextOptions options;
+    options.showVig = showVig;
+    return options;
+}
+
+TEST(LineTexts, GameTimeConvertsEasternTimesAndKeepsOthersAsStored)
+{
+    Testing::ScopedTimeZone zone("America/Chicago");
+    QTemporaryDir dir;
+    CCommon::SetTimeZoneINIFolder(dir.path());
+    CCommon().ClearTimeZones();
+    struct Row
+    {
+        const char *name, *date, *time, *dateText, *timeText;
+    } rows[] = {
+        {"eastern", "12/14/2026", "7:30 PM ET", "12/14/2026", "6:30 PM"},
+        {"past midnight", "12/14/2026", "12:30 AM ET", "12/13/2026", "11:30 PM"},
+        {"no marker", "3/5/2026", " 7:05 PM ", "03/05/2026", "7:05 PM"},
+        {"to be announced", "3/5/2026", "TBA", "03/05/2026", "TBA"},
+        {"no time", "3/5/2026", "  ", "03/05/2026", "Time: TBD"},
+        {"marker alone", "3/5/2026", "ET", "03/05/2026", "ET"},
+        {"lower-case marker", "3/5/2026", "7:05 PM et", "03/05/2026", "7:05 PM et"},
+        {"no date", "", "7:05 PM", "", "7:05 PM"},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        QString dateText = QStringLiteral("x"), timeText = QStringLiteral("x");
+        FormatGameTime(QString::fromLatin1(row.date), QString::fromLatin1(row.time), dateText, timeText);
+        EXPECT_EQ(dateText, QString::fromLatin1(row.dateText));
+        EXPECT_EQ(timeText, QString::fromLatin1(row.timeText));
+    }
+    CCommon().ClearTimeZones();
+    CCommon::SetTimeZoneINIFolder(QString());
+}
+
+TEST(LineTexts, ScreenFormsOfLinesTotalsAndVigs)
+{
+    struct Row
+    {
+        const char *kind, *input, *side, *expected;
+    } rows[] = {
+        {"money", "", "", "OFF"},
+        {"money", "off", "", "off"},
+        {"money", "even", "", "EVEN"},
+        {"money", "0", "", "EVEN"},
+        {"money", "+0", "", "EVEN"},
+        {"money", "+120", "", "+$120"},
+        {"money", "120", "", "$120"},
+        {"money", " -105 ", "", "-$105"},
+        {"spread", "-3.5", "Away", "+3.5"},
+        {"spread", "-3.5", "Home", "-3.5"},
+        {"spread", "7", "Away", "-7"},
+        {"spread", "+7", "Away", "-7"},
+        {"spread", "7", "Home", "7"},
+        {"spread", "OFF", "Away", "OFF"},
+        {"spread", "PICK", "Away", "PICK"},
+        {"spread", "PICK", "Home", "PICK"},
+        {"spread", "", "Home", "OFF"},
+        {"spread", "-3.5", "away", ""},
+        {"total", "", "", "OFF"},
+        {"total", " 47.5 ", "", "47.5"},
+        {"vig", "-110", "", "(-110)"},
+        {"vig", "even money", "", "(Even)"},
+        {"vig", "  ", "", "()"},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(std::string(row.kind) + " " + row.input + " " + row.side);
+        const QString input = QString::fromLatin1(row.input), side = QString::fromLatin1(row.side);
+        QString got;
+        if (std::string(row.kind) == "money")
+            got = FormatMoneyLineText(input);
+        else if (std::string(row.kind) == "spread")
+            got = FormatSpreadText(input, side);
+        else if (std::string(row.kind) == "total")
+            got = FormatTotalText(input);
+        else
+            got = FormatVigText(input, screen(true));
+        EXPECT_EQ(got, QString::fromLatin1(row.expected));
+    }
+    // Without the manager's vig setting no vig shows, whatever is stored.
+    EXPECT_EQ(FormatVigText(QStringLiteral("-110"), screen(false)), QString());
+    EXPECT_EQ(FormatVigText(QStringLiteral("EVEN MONEY")), QString());
+}
+
+TEST(LineTexts, LinesWithTheirVigsBehind)
+{
+    LineTextOptions sheet;
+    sheet.showVig = true;
+    sheet.blankWhenMissing = true;
+    sheet.plusOnHomeSpread = true;
+    const auto spread = [&](const char *line, const char *side, const char *vig) {
+        return FormatSpreadWithVig(QString::fromLatin1(line), QString::fromLatin1(side), QString::fromLatin1(vig), sheet);
+    };
+    EXPECT_EQ(spread("-3.5", "Home", "-110"), QStringLiteral("-3.5(-110)"));
+    EXPECT_EQ(spread("-3.5", "Away", "-110"), QStringLiteral("+3.5(-110)"));
+    EXPECT_EQ(spread("7", "Home", ""), QStringLiteral("+7"));
+    EXPECT_EQ(spread("PK", "Away", "-110"), QStringLiteral("PK(-110)"));
+    EXPECT_EQ(spread("", "Away", "-110"), QStringLiteral("(-110)"));
+    EXPECT_EQ(spread("off", "Away", "-110"), QStringLiteral("off"));
+    EXPECT_EQ(spread("7", "Neither", "-110"), QString());
+    // The screen's forms: an empty line is off and carries no vig.
+    EXPECT_EQ(FormatSpreadWithVig(QString(), QStringLiteral("Home"), QStringLiteral("-110"), screen(true)),
+              QStringLiteral("OFF"));
+
+    const auto total = [&](const char *points, const char *side) {
+        return FormatTotalWithVig(QString::fromLatin1(points), QString::fromLatin1(side), QStringLiteral("-110"), sheet);
+    };
+    EXPECT_EQ(total("45.5", "Over"), QStringLiteral("o45.5(-110)"));
+    EXPECT_EQ(total("45.5", "Under"), QStringLiteral("u45.5(-110)"));
+    EXPECT_EQ(total("0", "Over"), QStringLiteral("o0(-110)"));
+    EXPECT_EQ(total("OFF", "Over"), QStringLiteral("OFF"));
+    EXPECT_EQ(total("", "Over"), QString());
+    EXPECT_EQ(total("45.5", "over"), QString());
+}
+
+} // namespace

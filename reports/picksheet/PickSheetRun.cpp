@@ -1,0 +1,185 @@
+#include "reports/picksheet/PickSheetRun.h"
+
+#include "common/Conversion.h"
+#include "common/Variant.h"
+#include "reports/ReportControl.h"
+#include "reports/ReportDataHelpers.h"
+
+namespace Corbalt::Reports::PickSheet {
+
+namespace {
+
+Tickets::LineTextOptions sheetOptions(const PickSheetRun &run)
+{
+    Tickets::LineTextOptions options;
+    options.showVig = run.ShowVig;
+    options.blankWhenMissing = true;
+    options.plusOnHomeSpread = true;
+    options.dollarSign = run.CorbaltCode != QLatin1String("KT");
+    return options;
+}
+
+QString column(const char *family, int period)
+{
+    return QString::fromLatin1(family) + QLatin1Char('_') + QString::fromLatin1(kPeriodSuffix[size_t(period)]);
+}
+
+} // namespace
+
+PeriodLayout LayoutOf(const QVariant &parameter)
+{
+    const QString s = Conv::Trim(Variant::Text(parameter));
+    const bool full = s.contains(QLatin1Char('0')), first = s.contains(QLatin1Char('1')),
+               second = s.contains(QLatin1Char('2'));
+    if (s.isEmpty() || (full && first && second))
+        return PeriodLayout::LayoutAll;
+    if (s == QLatin1String("0"))
+        return PeriodLayout::LayoutFull;
+    if (s == QLatin1String("1"))
+        return PeriodLayout::Layout1st;
+    if (s == QLatin1String("2"))
+        return PeriodLayout::Layout2nd;
+    if (full && first)
+        return PeriodLayout::LayoutFull1st;
+    if (full && second)
+        return PeriodLayout::LayoutFull2nd;
+    if (first && second)
+        return PeriodLayout::Layout1st2nd;
+    return PeriodLayout::LayoutNone;
+}
+
+bool ActiveGamesOnlyOf(const QVariant &parameter)
+{
+    const QString s = Conv::Trim(Variant::Text(parameter));
+    return s.isEmpty() || s.toUpper() == QLatin1String("YES");
+}
+
+bool ShowVigOf(const QVariant &parameter)
+{
+    const QString s = Variant::Text(parameter);
+    return Conv::Trim(s) == QLatin1String("1") || s == QLatin1String("2");
+}
+
+QList<Period> ShownPeriods(PeriodLayout layout)
+{
+    switch (layout) {
+    case PeriodLayout::LayoutAll:
+        return {kFullGame, kFirstHalf, kSecondHalf};
+    case PeriodLayout::LayoutFull:
+        return {kFullGame};
+    case PeriodLayout::Layout1st:
+        return {kFirstHalf};
+    case PeriodLayout::Layout2nd:
+        return {kSecondHalf};
+    case PeriodLayout::LayoutFull1st:
+        return {kFullGame, kFirstHalf};
+    case PeriodLayout::LayoutFull2nd:
+        return {kFullGame, kSecondHalf};
+    case PeriodLayout::Layout1st2nd:
+        return {kFirstHalf, kSecondHalf};
+    case PeriodLayout::LayoutNone:
+        break;
+    }
+    return {};
+}
+
+bool ShowsFullGame(PeriodLayout layout)
+{
+    const QList<Period> shown = ShownPeriods(layout);
+    return !shown.isEmpty() && shown.front() == kFullGame;
+}
+
+PickSheetRun PreparePickSheet(const ReportControl &control)
+{
+    PickSheetRun run;
+    run.Layout = LayoutOf(control.Parameter(2));
+    run.ActiveGamesOnly = ActiveGamesOnlyOf(control.Parameter(3));
+    run.ShowVig = ShowVigOf(control.Parameter(4));
+    run.CorbaltCode = control.CorbaltCode();
+    return run;
+}
+
+QString ColumnText(const Platform::Recordset &rows, const QString &name)
+{
+    return Variant::Text(rows.Value(name));
+}
+
+bool IsGameInactive(const PickSheetRun &run, const Platform::Recordset &rows)
+{
+    if (!run.ActiveGamesOnly)
+        return false;
+    const QList<Period> shown = ShownPeriods(run.Layout);
+    if (shown.isEmpty())
+        return false;
+    // Only the first period shown governs: the halves of an active game show even when off.
+    return Conv::Val(ColumnText(rows, column("Inactive", shown.front()))) == 1;
+}
+
+void LoadPickSheetGame(PickSheetRun &run, Platform::Recordset &rows)
+{
+    run.Game = PickSheetGame();
+    run.AllowTies = false;
+    const double game = Conv::Val(ColumnText(rows, QStringLiteral("ScheduleID")));
+    for (;;) {
+        PickSheetGame loaded;
+        loaded.GameDateTime = FromEasternTime(ColumnText(rows, QStringLiteral("GameDate")),
+                                              ColumnText(rows, QStringLiteral("GameTime")));
+        loaded.RotAway = Conv::Trim(ColumnText(rows, QStringLiteral("RotAway")));
+        loaded.RotHome = Conv::Trim(ColumnText(rows, QStringLiteral("RotHome")));
+        loaded.AwayTeam = ColumnText(rows, QStringLiteral("AwayTeam"));
+        loaded.HomeTeam = ColumnText(rows, QStringLiteral("HomeTeam"));
+        const bool allowTies = Conv::Val(ColumnText(rows, QStringLiteral("AllowTies"))) == 1;
+        for (int p = kFullGame; p <= kSecondHalf; ++p) {
+            PeriodLines &lines = loaded.periods[size_t(p)];
+            lines.MoneyLineAway = ColumnText(rows, column("MoneyLineAway", p));
+            lines.MoneyLineHome = ColumnText(rows, column("MoneyLineHome", p));
+            lines.MoneyLineTie = ColumnText(rows, column("MoneyLineTie", p));
+            const QString line = ColumnText(rows, column("Line", p));
+            // A futures season keeps its odds in the full game's line, shown as stored.
+            lines.LineAway = run.IsFuture && p == kFullGame
+                                 ? line
+                                 : SpreadText(run, line, 1, ColumnText(rows, column("VigLineAway", p)));
+            lines.LineHome = SpreadText(run, line, 0, ColumnText(rows, column("VigLineHome", p)));
+            lines.OverUnder = ColumnText(rows, column("OverUnder", p));
+            lines.VigOver = ColumnText(rows, column("VigOver", p));
+            lines.VigUnder = ColumnText(rows, column("VigUnder", p));
+        }
+        // Each further row of the game overwrites the whole game: the last row wins.
+        run.Game = loaded;
+        run.AllowTies = allowTies;
+        rows.MoveNext();
+        if (rows.IsEOF() || Conv::Val(ColumnText(rows, QStringLiteral("ScheduleID"))) != game)
+            break;
+    }
+    if (!rows.IsEOF())
+        rows.MovePrevious();
+}
+
+QString VigText(const PickSheetRun &run, const QString &sVig)
+{
+    return Tickets::FormatVigText(sVig, sheetOptions(run));
+}
+
+QString SpreadText(const PickSheetRun &run, const QString &sLine, qint32 lType, const QString &sVig)
+{
+    // 0 shows the home team's spread as stored, 1 the away team's; no other side is known.
+    const QString side = lType == 0 ? QStringLiteral("Home") : lType == 1 ? QStringLiteral("Away") : QString();
+    return Tickets::FormatSpreadWithVig(sLine, side, sVig, sheetOptions(run));
+}
+
+QString PickSheetMoneyLineText(const PickSheetRun &run, const QString &sMoneyLine)
+{
+    return Tickets::FormatMoneyLineText(sMoneyLine, sheetOptions(run));
+}
+
+QString TotalText(const PickSheetRun &run, const QString &sTotal, const QString &sSide, const QString &sVig)
+{
+    return Tickets::FormatTotalWithVig(sTotal, sSide, sVig, sheetOptions(run));
+}
+
+QString TeamText(const QString &rotation, const QString &team)
+{
+    return rotation.isEmpty() ? team : rotation + QLatin1Char(' ') + team;
+}
+
+} // namespace Corbalt::Reports::PickSheet
