@@ -4,6 +4,7 @@
 #include "reports/acctsummary/AcctSummaryReport.h"
 #include "reports/activitysumm/ActivitySummReport.h"
 #include "reports/balancesumm/BalanceSummReport.h"
+#include "reports/wagerticket/WagerTicketReport.h"
 
 namespace Corbalt::Reports {
 
@@ -14,6 +15,7 @@ void RegisterAllReports()
     AcctSummary::RegisterAcctSummaryReport();
     ActivitySumm::RegisterActivitySummReport();
     BalanceSumm::RegisterBalanceSummReport();
+    WagerTicket::RegisterWagerTicketReport();
 }
 
 } // namespace Corbalt::Reports

@@ -7,6 +7,7 @@
 #include "platform/recordset/SqlDialect.h"
 #include "reports/ReportDataHelpers.h"
 #include "reports/ReportRegistry.h"
+#include "reports/acctdetail/AcctDetailLayout.h"
 #include "reports/filters/BalanceDue.h"
 #include "reports/filters/ReportFilters.h"
 
@@ -59,20 +60,6 @@ void addRow(CCounts &counts, const Currency &wagerAmt, const Platform::Recordset
         ++counts.NoActionCount;
 }
 
-// The stake a row adds: a lost wager that was split into several (a parlay of a player with a
-// parlay vig, a round robin, an if-wager, a reverse) adds what was first staked.
-Currency stakeOf(const Platform::Recordset &rows, const QString &result)
-{
-    if (result != QLatin1String("Player Lost"))
-        return AmountOf(rows.Value(QStringLiteral("Wager Amt")));
-    const QString betType = Variant::TrimmedText(rows.Value(QStringLiteral("Bet Type"))).toUpper();
-    const bool parlayVig = betType.contains(QLatin1String("PARLAY"))
-        && !Variant::TrimmedText(rows.Value(QStringLiteral("Parlay Vig"))).isEmpty();
-    const bool original = parlayVig || betType.contains(QLatin1String("ROUND ROBIN"))
-        || betType.startsWith(QLatin1String("IF")) || betType.contains(QLatin1String("REVERSE"));
-    return AmountOf(rows.Value(original ? QStringLiteral("OrigWagerAmt") : QStringLiteral("Wager Amt")));
-}
-
 } // namespace
 
 QString DateTypeOf(const ReportControl &control)
@@ -86,7 +73,6 @@ ReportQuery BuildActivitySQL(const ReportControl &control)
     const QString dateType = DateTypeOf(control);
     const FilterClause filter = ActivityFilterClause(control, dateType);
     const Platform::SqlDialect &dialect = control.ActiveConnection().Dialect();
-    // The player's parlay vig comes with the row, so the lost parlays ask no query of their own.
     QString sql = QStringLiteral("SELECT * FROM (SELECT DISTINCT ")
         + QStringLiteral("       W.ParlayCard AS \"Parlay Card\", ") + QStringLiteral("       W.TeaserCard AS \"Teaser Card\", ")
         + QStringLiteral("       P.Alias AS \"Player\", ") + QStringLiteral("       W.WagerID AS \"Wager ID\", ")
@@ -99,8 +85,7 @@ ReportQuery BuildActivitySQL(const ReportControl &control)
         + QStringLiteral("       Sch.GameDate AS \"Game Date\", ") + QStringLiteral("       COALESCE(W.AmtPaid,0) AS \"Amt Paid\", ")
         + BalanceDueSql(dialect) + QStringLiteral(" AS \"Balance Due\", ")
         + QStringLiteral("       CASE WR.Result WHEN 'Player Won' THEN W.PayOut WHEN 'Player Lost' THEN W.WagerAmt * -1 ELSE 0 END AS \"Player P/L\", ")
-        + QStringLiteral("       CASE WR.Result WHEN 'Player Won' THEN W.PayOut * -1 WHEN 'Player Lost' THEN W.WagerAmt ELSE 0 END AS \"Manager P/L\", ")
-        + QStringLiteral("       P.ParlayVig AS \"Parlay Vig\" ")
+        + QStringLiteral("       CASE WR.Result WHEN 'Player Won' THEN W.PayOut * -1 WHEN 'Player Lost' THEN W.WagerAmt ELSE 0 END AS \"Manager P/L\" ")
         + QStringLiteral("FROM Wager W ") + QStringLiteral("     INNER JOIN Picks      PK  ON W.WagerID       = PK.WagerID ")
         + QStringLiteral("     LEFT JOIN Season      Sea ON PK.SeasonID     = Sea.SeasonID ")
         + QStringLiteral("     LEFT JOIN Schedule    Sch ON Sch.SeasonID    = PK.SeasonID AND ")
@@ -149,6 +134,8 @@ ActivityTotals AccumulateActivity(const ReportControl &control, Platform::Record
     ActivityTotals totals;
     CCounts overall;
     QSet<qint64> wagersSeen;
+    // The players with a parlay vig are read once, not once per lost parlay.
+    AcctDetail::ParlayVigs vigs(control.ActiveConnection());
     std::optional<int> currentMonth;
     while (!rows.IsEOF()) {
         const QVariant date = rows.Value(sDateType);
@@ -164,7 +151,7 @@ ActivityTotals AccumulateActivity(const ReportControl &control, Platform::Record
             totals.daily.last().Key = day;
         }
         const QString result = Variant::TrimmedText(rows.Value(QStringLiteral("Wager Result")));
-        const Currency stake = stakeOf(rows, result);
+        const Currency stake = AmountOf(AcctDetail::WagerAmount(rows, vigs));
         const Currency balance = BalanceDueValue(Variant::Text(rows.Value(QStringLiteral("Balance Due"))));
         addRow(totals.daily.last(), stake, rows, balance, result);
         addRow(totals.monthly.last(), stake, rows, balance, result);
