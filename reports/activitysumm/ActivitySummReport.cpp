@@ -10,12 +10,15 @@
 #include "reports/acctdetail/AcctDetailLayout.h"
 #include "reports/filters/BalanceDue.h"
 #include "reports/filters/ReportFilters.h"
+#include "reports/filters/WagerColumns.h"
 
 #include <QSet>
 
 namespace Corbalt::Reports::ActivitySumm {
 
 namespace {
+
+using WagerColumns::kPickJoins;
 
 const QString kWagerDate = QStringLiteral("Wager Date");
 
@@ -86,14 +89,7 @@ ReportQuery BuildActivitySQL(const ReportControl &control)
         + BalanceDueSql(dialect) + QStringLiteral(" AS \"Balance Due\", ")
         + QStringLiteral("       CASE WR.Result WHEN 'Player Won' THEN W.PayOut WHEN 'Player Lost' THEN W.WagerAmt * -1 ELSE 0 END AS \"Player P/L\", ")
         + QStringLiteral("       CASE WR.Result WHEN 'Player Won' THEN W.PayOut * -1 WHEN 'Player Lost' THEN W.WagerAmt ELSE 0 END AS \"Manager P/L\" ")
-        + QStringLiteral("FROM Wager W ") + QStringLiteral("     INNER JOIN Picks      PK  ON W.WagerID       = PK.WagerID ")
-        + QStringLiteral("     LEFT JOIN Season      Sea ON PK.SeasonID     = Sea.SeasonID ")
-        + QStringLiteral("     LEFT JOIN Schedule    Sch ON Sch.SeasonID    = PK.SeasonID AND ")
-        + QStringLiteral("                                  Sch.ScheduleID  = PK.ScheduleID ")
-        + QStringLiteral("     LEFT JOIN Sport       Spt ON Spt.SportID     = Sea.SportID ")
-        + QStringLiteral("     LEFT JOIN Player      P   ON W.PlayerID      = P.PlayerID ")
-        + QStringLiteral("     LEFT JOIN CustomBet   CB  ON W.CustomBetID   = CB.CustomBetID ")
-        + QStringLiteral("     LEFT JOIN WagerResult WR  ON W.WagerResultID = WR.WagerResultID ")
+        + kPickJoins
         + filter.text;
     // Rows of one date stay in the order they were taken; an undated row sorts first on both
     // back-ends.

@@ -48,7 +48,8 @@ public:
 private:
     QString field(const char *name) const { return FieldText(m_rows, QLatin1String(name)); }
     QString groupValue() const;
-    QString yearText() const;
+    // The heading of the group that opens; for a player his overpayment goes into dOverpayment.
+    QString openGroup(Currency &dOverpayment);
     // The wager's sums: a ticket counts in its group each time; the grand sums take a wager once.
     void accumulate(const QVariant &amount);
     // The teaser's points on spreads and on totals (the spread's when it has none for totals).
@@ -92,19 +93,6 @@ QString TicketWriter::groupValue() const
     return FieldText(m_rows, m_grouping);
 }
 
-QString TicketWriter::yearText() const
-{
-    const auto card = [this](const char *name) {
-        const QString value = field(name);
-        return Conv::Val(value) == 1 || value == QLatin1String("Yes");
-    };
-    if (card("Parlay Card"))
-        return QStringLiteral("Parlay Card");
-    if (card("Teaser Card"))
-        return QStringLiteral("Teaser Card");
-    return field("Year") + QLatin1Char(' ') + field("Sport");
-}
-
 void TicketWriter::accumulate(const QVariant &amount)
 {
     const QString wager = field("Wager ID");
@@ -133,6 +121,17 @@ void TicketWriter::teaserPoints(double &dLinePoints, double &dOUPoints) const
     dOUPoints = Conv::Val(field("OUPoints"));
     if (dOUPoints == 0)
         dOUPoints = dLinePoints;
+}
+
+QString TicketWriter::openGroup(Currency &dOverpayment)
+{
+    QString heading = m_grouping + QStringLiteral(": ") + sGroupValue;
+    if (m_grouping == QLatin1String("Player")) {
+        dOverpayment = AmountOf(m_rows.Value(QStringLiteral("OverPayment")));
+        heading += QStringLiteral(" (Current Balance: ")
+            + GetCurrentBalanceText(m_out.control.ActiveConnection(), field("Player")) + QLatin1Char(')');
+    }
+    return heading;
 }
 
 Currency TicketWriter::groupBalance(Currency dOverpayment, QString &marker)
@@ -179,13 +178,7 @@ void TicketWriter::WriteExcel()
         const QString value = groupValue();
         if (value != sGroupValue) {
             writeGroupTotalRow(dOverpayment);
-            QString heading = m_grouping + QStringLiteral(": ") + sGroupValue;
-            if (m_grouping == QLatin1String("Player")) {
-                dOverpayment = AmountOf(m_rows.Value(QStringLiteral("OverPayment")));
-                heading += QStringLiteral(" (Current Balance: ")
-                    + GetCurrentBalanceText(m_out.control.ActiveConnection(), field("Player")) + QLatin1Char(')');
-            }
-            WriteExcelCell(heading, sheet, lRow, lRow, 1, iLastCol, kStyleBold, Sheet::kAlignLeft, kBand, kFontSize,
+            WriteExcelCell(openGroup(dOverpayment), sheet, lRow, lRow, 1, iLastCol, kStyleBold, Sheet::kAlignLeft, kBand, kFontSize,
                            QString(), kWhite);
             lRow += 2;
         }
@@ -196,7 +189,7 @@ void TicketWriter::WriteExcel()
                 continue;
             QString text;
             if (name == QLatin1String("Year"))
-                text = yearText();
+                text = SeasonText(m_rows);
             else if (name == QLatin1String("Wager Amt"))
                 text = Variant::TrimmedText(amount);
             else
@@ -356,12 +349,7 @@ void TicketWriter::WriteText()
         const QString value = groupValue();
         if (value != sGroupValue) {
             writeGroupTotalLines(dOverpayment);
-            QString heading = m_grouping + QStringLiteral(": ") + sGroupValue;
-            if (m_grouping == QLatin1String("Player")) {
-                dOverpayment = AmountOf(m_rows.Value(QStringLiteral("OverPayment")));
-                heading += QStringLiteral(" (Current Balance: ")
-                    + GetCurrentBalanceText(m_out.control.ActiveConnection(), field("Player")) + QLatin1Char(')');
-            }
+            const QString heading = openGroup(dOverpayment);
             const QString frame(heading.size(), QLatin1Char('='));
             file.WriteLine();
             file.WriteLine(frame);
@@ -372,31 +360,7 @@ void TicketWriter::WriteText()
         WriteTextColumnHeadings(file, m_rows, iFirstField);
 
         const QVariant amount = WagerAmount(m_rows, m_vigs);
-        QString line;
-        for (int i = iFirstField; i < m_rows.FieldCount(); ++i) {
-            const QString name = m_rows.Field(i).Name();
-            const int width = TextWidth(name);
-            if (width == 0 || name == QLatin1String("Sport"))
-                continue;
-            const QVariant fieldValue = m_rows.Field(i).Value();
-            QString text;
-            if (name == QLatin1String("Year"))
-                text = yearText();
-            else if (name == QLatin1String("Bet Type"))
-                text = ShortBetType(Variant::TrimmedText(fieldValue));
-            else if (name == QLatin1String("Wager Amt"))
-                text = MoneyText(amount);
-            else if (name == QLatin1String("Payout Amt") || name == QLatin1String("Total Payout")
-                     || name == QLatin1String("Amt Paid") || name == QLatin1String("Player P/L"))
-                text = MoneyText(fieldValue);
-            else if (name == QLatin1String("Wager Date"))
-                text = Variant::TrimmedText(fieldValue).isEmpty() ? QString()
-                                                                  : Conv::Format(fieldValue, QStringLiteral("mm/dd/yyyy"));
-            else
-                text = Variant::TrimmedText(fieldValue);
-            line += ReportTextFile::Column(text, width);
-        }
-        file.WriteLine(line);
+        file.WriteLine(TextValueLine(m_rows, iFirstField, amount));
 
         const QString betType = field("Bet Type");
         QString sWagerID = field("Wager ID");
