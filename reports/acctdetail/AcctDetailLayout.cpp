@@ -194,6 +194,19 @@ bool ParlayVigs::Has(const QString &sAlias, qint32 lWagerID, const QString &sBet
     return m_aliases->contains(sAlias.toLower());
 }
 
+int TextLabelWidth(const Platform::Recordset &rows, qint16 iFirstField)
+{
+    int width = 0;
+    for (int i = iFirstField; i < rows.FieldCount(); ++i) {
+        const QString name = rows.Field(i).Name();
+        if (name == QLatin1String("Wager Amt"))
+            break;
+        if (name != QLatin1String("Sport"))
+            width += TextWidth(name);
+    }
+    return width;
+}
+
 QString SeasonText(const Platform::Recordset &rows)
 {
     const auto card = [&rows](const char *field) {

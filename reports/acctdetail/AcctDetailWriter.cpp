@@ -290,15 +290,7 @@ void DetailWriter::writeGrandTotalRow()
 
 int DetailWriter::labelWidth() const
 {
-    int width = 0;
-    for (int i = iFirstField; i < m_rows.FieldCount(); ++i) {
-        const QString name = m_rows.Field(i).Name();
-        if (name == QLatin1String("Wager Amt"))
-            break;
-        if (name != QLatin1String("Sport"))
-            width += TextWidth(name);
-    }
-    return width;
+    return TextLabelWidth(m_rows, iFirstField);
 }
 
 QString DetailWriter::totalsLine(const QString &label, bool grand, const QString &balance) const

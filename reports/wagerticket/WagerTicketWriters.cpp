@@ -54,6 +54,8 @@ private:
     void accumulate(const QVariant &amount);
     // The teaser's points on spreads and on totals (the spread's when it has none for totals).
     void teaserPoints(double &dLinePoints, double &dOUPoints) const;
+    // A ticket's teaser points and its sums.
+    void startTicket(const QVariant &amount, double &dLinePoints, double &dOUPoints);
     // The closing group's balance, with the player's overpayment when it belongs there.
     Currency groupBalance(Currency dOverpayment, QString &marker);
     QString note();
@@ -110,6 +112,12 @@ void TicketWriter::accumulate(const QVariant &amount)
     add(dPlayerPL, AmountOf(m_rows.Value(QStringLiteral("Player P/L"))));
     add(dAmtPaid, AmountOf(m_rows.Value(QStringLiteral("Amt Paid"))));
     add(dBalanceDue, BalanceDueValue(field("Balance Due")));
+}
+
+void TicketWriter::startTicket(const QVariant &amount, double &dLinePoints, double &dOUPoints)
+{
+    teaserPoints(dLinePoints, dOUPoints);
+    accumulate(amount);
 }
 
 void TicketWriter::teaserPoints(double &dLinePoints, double &dOUPoints) const
@@ -204,8 +212,7 @@ void TicketWriter::WriteExcel()
         QString sWagerID = field("Wager ID");
         const QString current = sWagerID;
         double dLinePoints = 0, dOUPoints = 0;
-        teaserPoints(dLinePoints, dOUPoints);
-        accumulate(amount);
+        startTicket(amount, dLinePoints, dOUPoints);
         ++lRow;
         WritePickLines(QStringLiteral("Excel"), sWagerID, current, betType, m_rows, dLinePoints, dOUPoints, lRow, nullptr,
                        &sheet);
@@ -295,15 +302,7 @@ void TicketWriter::writeGrandTotalRow()
 
 int TicketWriter::labelWidth() const
 {
-    int width = 0;
-    for (int i = iFirstField; i < m_rows.FieldCount(); ++i) {
-        const QString name = m_rows.Field(i).Name();
-        if (name == QLatin1String("Wager Amt"))
-            break;
-        if (name != QLatin1String("Sport"))
-            width += TextWidth(name);
-    }
-    return width;
+    return TextLabelWidth(m_rows, iFirstField);
 }
 
 QString TicketWriter::totalsLine(const QString &label, bool grand, const QString &balance) const
@@ -366,8 +365,7 @@ void TicketWriter::WriteText()
         QString sWagerID = field("Wager ID");
         const QString current = sWagerID;
         double dLinePoints = 0, dOUPoints = 0;
-        teaserPoints(dLinePoints, dOUPoints);
-        accumulate(amount);
+        startTicket(amount, dLinePoints, dOUPoints);
         file.WriteLine();
         qint32 unused = 0;
         WritePickLines(QStringLiteral("Text"), sWagerID, current, betType, m_rows, dLinePoints, dOUPoints, unused, &file,
