@@ -3,6 +3,9 @@
 #include "reports/acctdetail/AcctDetailReport.h"
 #include "reports/acctsummary/AcctSummaryReport.h"
 #include "reports/picksheet/PickSheetReport.h"
+#include "reports/activitysumm/ActivitySummReport.h"
+#include "reports/balancesumm/BalanceSummReport.h"
+#include "reports/wagerticket/WagerTicketReport.h"
 
 namespace Corbalt::Reports {
 
@@ -12,6 +15,9 @@ void RegisterAllReports()
     RegisterAcctDetailReport();
     AcctSummary::RegisterAcctSummaryReport();
     PickSheet::RegisterPickSheetReport();
+    ActivitySumm::RegisterActivitySummReport();
+    BalanceSumm::RegisterBalanceSummReport();
+    WagerTicket::RegisterWagerTicketReport();
 }
 
 } // namespace Corbalt::Reports

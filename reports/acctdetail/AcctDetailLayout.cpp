@@ -4,6 +4,7 @@
 #include "common/Conversion.h"
 #include "common/Variant.h"
 #include "reports/ReportDataHelpers.h"
+#include "reports/acctdetail/AcctDetailReport.h"
 #include "reports/SpreadsheetHelpers.h"
 
 namespace Corbalt::Reports::AcctDetail {
@@ -191,6 +192,61 @@ bool ParlayVigs::Has(const QString &sAlias, qint32 lWagerID, const QString &sBet
         }
     }
     return m_aliases->contains(sAlias.toLower());
+}
+
+int TextLabelWidth(const Platform::Recordset &rows, qint16 iFirstField)
+{
+    int width = 0;
+    for (int i = iFirstField; i < rows.FieldCount(); ++i) {
+        const QString name = rows.Field(i).Name();
+        if (name == QLatin1String("Wager Amt"))
+            break;
+        if (name != QLatin1String("Sport"))
+            width += TextWidth(name);
+    }
+    return width;
+}
+
+QString SeasonText(const Platform::Recordset &rows)
+{
+    const auto card = [&rows](const char *field) {
+        const QString value = FieldText(rows, QLatin1String(field));
+        return Conv::Val(value) == 1 || value == QLatin1String("Yes");
+    };
+    if (card("Parlay Card"))
+        return QStringLiteral("Parlay Card");
+    if (card("Teaser Card"))
+        return QStringLiteral("Teaser Card");
+    return FieldText(rows, QStringLiteral("Year")) + QLatin1Char(' ') + FieldText(rows, QStringLiteral("Sport"));
+}
+
+QString TextValueLine(const Platform::Recordset &rows, qint16 iFirstField, const QVariant &amount)
+{
+    QString line;
+    for (int i = iFirstField; i < rows.FieldCount(); ++i) {
+        const QString field = rows.Field(i).Name();
+        const int width = TextWidth(field);
+        if (width == 0 || field == QLatin1String("Sport"))
+            continue;
+        const QVariant value = rows.Field(i).Value();
+        QString text;
+        if (field == QLatin1String("Year"))
+            text = SeasonText(rows);
+        else if (field == QLatin1String("Bet Type"))
+            text = ShortBetType(Variant::TrimmedText(value));
+        else if (field == QLatin1String("Wager Amt"))
+            text = MoneyText(amount);
+        else if (field == QLatin1String("Payout Amt") || field == QLatin1String("Total Payout")
+                 || field == QLatin1String("Amt Paid") || field == QLatin1String("Player P/L")
+                 || field == QLatin1String("Manager P/L"))
+            text = MoneyText(value);
+        else if (field == QLatin1String("Wager Date"))
+            text = Variant::TrimmedText(value).isEmpty() ? QString() : Conv::Format(value, QStringLiteral("mm/dd/yyyy"));
+        else
+            text = Variant::TrimmedText(value);
+        line += ReportTextFile::Column(text, width);
+    }
+    return line;
 }
 
 QVariant WagerAmount(const Platform::Recordset &rows, ParlayVigs &vigs)

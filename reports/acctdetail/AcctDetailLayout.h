@@ -70,6 +70,14 @@ void FormatDetailColumns(ReportSheet &sheet, const Platform::Recordset &rows, qi
 void WriteTextColumnHeadings(ReportTextFile &file, const Platform::Recordset &rows, qint16 iFirstField);
 // The text file's width of a field; 0 for one it never writes.
 int TextWidth(const QString &fieldName);
+// The width of the text columns before "Wager Amt": a totals line's label, so its sums stand
+// under their columns.
+int TextLabelWidth(const Platform::Recordset &rows, qint16 iFirstField);
+// "Parlay Card" or "Teaser Card" for a card (1 or "Yes"), else the row's year and sport.
+QString SeasonText(const Platform::Recordset &rows);
+// The text line of the current row's fields from iFirstField on, each in its width: the season,
+// a shortened bet type, amounts as money (amount is the one the wager shows), the wager date.
+QString TextValueLine(const Platform::Recordset &rows, qint16 iFirstField, const QVariant &amount);
 
 // Whether a wager's player has a parlay vig of his own. The players who have one are read once
 // per run; a wager without a player alias is asked about by its id.

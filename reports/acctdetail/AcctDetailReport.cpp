@@ -77,14 +77,7 @@ ReportQuery BuildAcctDetailSQL(const ReportControl &control)
     sql += BalanceDueSql(dialect) + QStringLiteral(" AS \"Balance Due\", ");
     sql += QStringLiteral("       CASE WR.Result WHEN 'Player Won' THEN W.PayOut WHEN 'Player Lost' THEN W.WagerAmt * -1 ELSE 0 END AS \"Player P/L\", ")
         + QStringLiteral("       CASE WR.Result WHEN 'Player Won' THEN W.PayOut * -1 WHEN 'Player Lost' THEN W.WagerAmt ELSE 0 END AS \"Manager P/L\" ");
-    sql += QStringLiteral("FROM Wager W ") + QStringLiteral("     INNER JOIN Picks      PK  ON W.WagerID       = PK.WagerID ")
-        + QStringLiteral("     LEFT JOIN Season      Sea ON PK.SeasonID     = Sea.SeasonID ")
-        + QStringLiteral("     LEFT JOIN Schedule    Sch ON Sch.SeasonID    = PK.SeasonID AND ")
-        + QStringLiteral("                                  Sch.ScheduleID  = PK.ScheduleID ")
-        + QStringLiteral("     LEFT JOIN Sport       Spt ON Spt.SportID     = Sea.SportID ")
-        + QStringLiteral("     LEFT JOIN Player      P   ON W.PlayerID      = P.PlayerID ")
-        + QStringLiteral("     LEFT JOIN CustomBet   CB  ON W.CustomBetID   = CB.CustomBetID ")
-        + QStringLiteral("     LEFT JOIN WagerResult WR  ON W.WagerResultID = WR.WagerResultID ");
+    sql += kPickJoins;
     sql += filter.text;
     sql += QStringLiteral(") D ORDER BY ") + chosen->orderBy;
 

@@ -180,15 +180,7 @@ void DetailWriter::closeGroup()
 
 QString DetailWriter::yearText() const
 {
-    const auto card = [this](const char *field) {
-        const QString value = FieldText(m_rows, QLatin1String(field));
-        return Conv::Val(value) == 1 || value == QLatin1String("Yes");
-    };
-    if (card("Parlay Card"))
-        return QStringLiteral("Parlay Card");
-    if (card("Teaser Card"))
-        return QStringLiteral("Teaser Card");
-    return FieldText(m_rows, QStringLiteral("Year")) + QLatin1Char(' ') + FieldText(m_rows, QStringLiteral("Sport"));
+    return SeasonText(m_rows);
 }
 
 // ---- Workbook
@@ -298,15 +290,7 @@ void DetailWriter::writeGrandTotalRow()
 
 int DetailWriter::labelWidth() const
 {
-    int width = 0;
-    for (int i = iFirstField; i < m_rows.FieldCount(); ++i) {
-        const QString name = m_rows.Field(i).Name();
-        if (name == QLatin1String("Wager Amt"))
-            break;
-        if (name != QLatin1String("Sport"))
-            width += TextWidth(name);
-    }
-    return width;
+    return TextLabelWidth(m_rows, iFirstField);
 }
 
 QString DetailWriter::totalsLine(const QString &label, bool grand, const QString &balance) const
@@ -345,32 +329,7 @@ void DetailWriter::WriteText()
             }
         }
         const QVariant amount = WagerAmount(m_rows, m_vigs);
-        QString line;
-        for (int i = iFirstField; i < m_rows.FieldCount(); ++i) {
-            const QString field = m_rows.Field(i).Name();
-            const int width = TextWidth(field);
-            if (width == 0 || field == QLatin1String("Sport"))
-                continue;
-            const QVariant value = m_rows.Field(i).Value();
-            QString text;
-            if (field == QLatin1String("Year"))
-                text = yearText();
-            else if (field == QLatin1String("Bet Type"))
-                text = ShortBetType(Variant::TrimmedText(value));
-            else if (field == QLatin1String("Wager Amt"))
-                text = MoneyText(amount);
-            else if (field == QLatin1String("Payout Amt") || field == QLatin1String("Total Payout")
-                     || field == QLatin1String("Amt Paid") || field == QLatin1String("Player P/L")
-                     || field == QLatin1String("Manager P/L"))
-                text = MoneyText(value);
-            else if (field == QLatin1String("Wager Date"))
-                text = Variant::TrimmedText(value).isEmpty() ? QString()
-                                                             : Conv::Format(value, QStringLiteral("mm/dd/yyyy"));
-            else
-                text = Variant::TrimmedText(value);
-            line += ReportTextFile::Column(text, width);
-        }
-        file.WriteLine(line);
+        file.WriteLine(TextValueLine(m_rows, iFirstField, amount));
         accumulate(amount);
     }
     if (!m_raw)

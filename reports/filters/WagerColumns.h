@@ -17,6 +17,18 @@ inline const QString kBetType = QStringLiteral("       CB.Description AS \"Bet T
 inline const QString kWagerResult = QStringLiteral("       WR.Result      AS \"Wager Result\", ");
 inline const QString kWagerDate = QStringLiteral("       W.AddDate      AS \"Wager Date\", ");
 
+// Every pick of a wager with its season, game and sport, and the wager's player, bet type and
+// result; a wager without picks has no row.
+inline const QString kPickJoins = QStringLiteral("FROM Wager W ")
+    + QStringLiteral("     INNER JOIN Picks      PK  ON W.WagerID       = PK.WagerID ")
+    + QStringLiteral("     LEFT JOIN Season      Sea ON PK.SeasonID     = Sea.SeasonID ")
+    + QStringLiteral("     LEFT JOIN Schedule    Sch ON Sch.SeasonID    = PK.SeasonID AND ")
+    + QStringLiteral("                                  Sch.ScheduleID  = PK.ScheduleID ")
+    + QStringLiteral("     LEFT JOIN Sport       Spt ON Spt.SportID     = Sea.SportID ")
+    + QStringLiteral("     LEFT JOIN Player      P   ON W.PlayerID      = P.PlayerID ")
+    + QStringLiteral("     LEFT JOIN CustomBet   CB  ON W.CustomBetID   = CB.CustomBetID ")
+    + QStringLiteral("     LEFT JOIN WagerResult WR  ON W.WagerResultID = WR.WagerResultID ");
+
 struct Grouping
 {
     QString name;

@@ -1,0 +1,66 @@
+#pragma once
+
+// The activity summary report: its statement, the totals by day, month and report period, its
+// writers and its registration.
+//
+// Parameters: 0 the sections ("Grand Total", "Month", "Day", any of them, case-sensitive), 1 the
+// date type ("Wager Date", "Game Date"; empty for "Wager Date"), then the filters of
+// ActivityFilterClause (ReportFilters.h).
+
+#include "reports/ReportControl.h"
+#include "reports/ReportVariant.h"
+#include "reports/activitysumm/ActivityCounts.h"
+
+#include <QDate>
+#include <QList>
+
+#include <optional>
+
+namespace Corbalt::Reports::ActivitySumm {
+
+inline const QString kIdentifier = QStringLiteral("QZXBActivitySummRpt.XBActivitySummRpt");
+
+// Registers the control with ReportRegistry::Instance().
+void RegisterActivitySummReport();
+
+// The column that dates a row: "Wager Date" when Parameter(1) is empty, else its text.
+QString DateTypeOf(const ReportControl &control);
+
+// One row per wager and distinct year, sport and game date of its picks, dated by the date
+// type's column and in its order. A filter parameter it cannot read throws.
+ReportQuery BuildActivitySQL(const ReportControl &control);
+
+// "Inception-To-Date", "As of d", "From d To Date" or "mm/dd/yyyy - mm/dd/yyyy"; an open side is
+// 1/1/1900 or 12/31/2100.
+QString ReportPeriodCaption(const QDate &start, const QDate &end);
+
+struct ActivityTotals
+{
+    QList<CCounts> daily;   // in the rows' order, keyed "mm/dd/yyyy"
+    QList<CCounts> monthly; // one per calendar month met, keyed by the month's name
+    std::optional<CCounts> overall;
+    QString reportPeriod;
+};
+
+// Adds every row into its day, its month and the report period. A day and a month count each
+// row (a wager on two game dates counts on both); the report period counts each wager once.
+// A column the rows lack or a date range it cannot read throws.
+ActivityTotals AccumulateActivity(const ReportControl &control, Platform::Recordset &rows, const QString &sDateType);
+
+// The writer the run calls: the totals, then the workbook for "EXCEL" or the text file. A
+// failure is shown in a message box and then ends the run.
+void WriteActivitySummary(ReportOutput &output);
+
+struct ActivityLayout
+{
+    QString title;      // ReportName and " Report"
+    QString sections;   // Parameter(0)
+    QString dateType;
+    bool overpaymentsExist = false;
+};
+void WriteActivityWorkbook(ReportSheet &sheet, const ActivityLayout &layout, const ActivityTotals &totals);
+void WriteActivityText(ReportTextFile &file, const ActivityLayout &layout, const ActivityTotals &totals);
+
+inline const QString kActivityNote = QStringLiteral("Note: Totals don't include player debits/credits.");
+
+} // namespace Corbalt::Reports::ActivitySumm

@@ -1,0 +1,292 @@
+#include "SummaryTestSupport.h"
+
+#include "common/Conversion.h"
+#include "platform/recordset/Command.h"
+#include "reports/activitysumm/ActivitySummReport.h"
+#include "testing/PromptRecorder.h"
+
+namespace Corbalt::Reports::Testing {
+namespace {
+
+using namespace ActivitySumm;
+
+TEST(ActivityCounts, WinLossPercentage)
+{
+    const struct { qint64 won, lost, pending; const char *shown; } cases[] = {
+        {2, 1, 4, "66.67%"}, {1, 2, 0, "33.33%"}, {1, 0, 0, "100.00%"}, {0, 3, 0, "0.00%"},
+        {0, 0, 5, "N/A"},    {1, 7, 0, "12.50%"}, {0, 0, 0, "N/A"},
+    };
+    for (const auto &c : cases) {
+        CCounts counts;
+        counts.WonCount = c.won;
+        counts.LostCount = c.lost;
+        counts.PendingCount = c.pending;
+        EXPECT_EQ(counts.WLPct(), QLatin1String(c.shown)) << c.won << "/" << c.lost;
+    }
+}
+
+// Averages round to two places with a half going to the even digit.
+TEST(ActivityCounts, AveragesRoundHalfToEven)
+{
+    EXPECT_EQ(HundredthsText(AverageHundredths(2, 3)), QStringLiteral("0.67"));
+    EXPECT_EQ(HundredthsText(AverageHundredths(1, 8)), QStringLiteral("0.12"));
+    EXPECT_EQ(HundredthsText(AverageHundredths(3, 8)), QStringLiteral("0.38"));
+    EXPECT_EQ(HundredthsText(AverageHundredths(5, 2)), QStringLiteral("2.5"));
+    EXPECT_EQ(HundredthsText(AverageHundredths(10, 2)), QStringLiteral("5"));
+    EXPECT_EQ(AverageCents(*Currency::FromText(QStringLiteral("0.05")), 2), 2);
+    EXPECT_EQ(AverageCents(*Currency::FromText(QStringLiteral("0.15")), 2), 8);
+    EXPECT_EQ(AverageCents(*Currency::FromText(QStringLiteral("-0.05")), 2), -2);
+}
+
+TEST(ActivityPeriod, Captions)
+{
+    const QDate open(1900, 1, 1), openEnd(2100, 12, 31), start(2009, 1, 1), end(2009, 12, 31);
+    const auto shortDate = [](const QDate &d) { return Conv::Format(QVariant(d), QStringLiteral("Short Date")); };
+    EXPECT_EQ(ReportPeriodCaption(open, openEnd), QStringLiteral("Inception-To-Date"));
+    EXPECT_EQ(ReportPeriodCaption(open, end), QStringLiteral("As of ") + shortDate(end));
+    EXPECT_EQ(ReportPeriodCaption(start, openEnd), QStringLiteral("From ") + shortDate(start) + QStringLiteral(" To Date"));
+    EXPECT_EQ(ReportPeriodCaption(start, end), QStringLiteral("01/01/2009 - 12/31/2009"));
+}
+
+class ActivitySummTest : public SummaryReportTest
+{
+protected:
+    void SetUp() override
+    {
+        SummaryReportTest::SetUp();
+        RegisterActivitySummReport();
+        m_season = book().Season().Sport(SmallBookKeys::kNFL).Year(2025).Add();
+        m_player = book().Player().Alias(QStringLiteral("Ann")).Add();
+    }
+
+    ReportControl &activity(const QString &format, const QString &sections = QStringLiteral("Grand Total, Month, Day"),
+                            const QString &dateType = QString())
+    {
+        ReportControl &report = control(kIdentifier, QStringLiteral("Activity Summary"), format);
+        report.SetParameter(0, sections);
+        report.SetParameter(1, dateType);
+        return report;
+    }
+    int game(const QDate &date)
+    {
+        const int id = book().Game().Season(m_season).On(date).Add();
+        book().Line().Game(id).Add();
+        return id;
+    }
+    static QDateTime at(int year, int month, int day) { return QDateTime(QDate(year, month, day), QTime(13, 0)); }
+    // A won straight wager of 110 paying 100, taken on the day.
+    int wonOn(const QDateTime &taken)
+    {
+        return book().Wager().Player(m_player).Amount(QStringLiteral("110")).Pick(game(taken.date()))
+            .Spread(Side::Home).Won(QStringLiteral("100")).TakenAt(taken).Add();
+    }
+    ActivityTotals totals(ReportControl &report)
+    {
+        Platform::Recordset result = rows(BuildActivitySQL(report));
+        return AccumulateActivity(report, result, DateTypeOf(report));
+    }
+    static QStringList keys(const QList<CCounts> &entries)
+    {
+        QStringList list;
+        for (const CCounts &c : entries)
+            list << c.Key;
+        return list;
+    }
+
+    int m_season = 0, m_player = 0;
+};
+
+TEST_P(ActivitySummTest, DaysAndMonthsAcrossAMonthEnd)
+{
+    for (int day : {30, 31})
+        wonOn(at(2026, 1, day));
+    wonOn(at(2026, 2, 1));
+    wonOn(at(2026, 2, 1).addSecs(3600));
+    ReportControl &report = activity(QStringLiteral("TEXT"));
+    const ActivityTotals t = totals(report);
+    EXPECT_EQ(keys(t.daily), QStringList({"01/30/2026", "01/31/2026", "02/01/2026"}));
+    EXPECT_EQ(keys(t.monthly), QStringList({"January", "February"}));
+    EXPECT_EQ(t.monthly.at(0).WagerCount, 2);
+    EXPECT_EQ(t.monthly.at(1).WagerCount, 2);
+    EXPECT_EQ(t.daily.at(2).WagerCount, 2);
+    ASSERT_TRUE(t.overall);
+    EXPECT_EQ(t.overall->WagerCount, 4);
+    EXPECT_EQ(t.overall->Key, QStringLiteral("Inception-To-Date"));
+}
+
+// A January of the next year after a February is a month of its own, not a failure.
+TEST_P(ActivitySummTest, AMonthNameMetAgainInTheNextYear)
+{
+    wonOn(at(2025, 1, 15));
+    wonOn(at(2025, 2, 15));
+    wonOn(at(2026, 1, 15));
+    const ActivityTotals t = totals(activity(QStringLiteral("TEXT")));
+    EXPECT_EQ(keys(t.monthly), QStringList({"January", "February", "January"}));
+    ASSERT_TRUE(t.overall);
+    EXPECT_EQ(t.overall->WagerCount, 3);
+}
+
+// By game date a parlay with picks on two dates counts on both days, and once in the period.
+TEST_P(ActivitySummTest, AParlayOnTwoGameDates)
+{
+    const int parlay = book().CustomBet().Parlay(2).Add();
+    book().Wager().Player(m_player).Bet(parlay).Amount(QStringLiteral("10")).Pick(game(QDate(2026, 3, 2)))
+        .Spread(Side::Home).Pick(game(QDate(2026, 3, 5))).Spread(Side::Away).Won(QStringLiteral("26"))
+        .TakenAt(at(2026, 3, 1)).Add();
+    const ActivityTotals t = totals(activity(QStringLiteral("TEXT"), QStringLiteral("Day"), QStringLiteral("Game Date")));
+    EXPECT_EQ(keys(t.daily), QStringList({"03/02/2026", "03/05/2026"}));
+    EXPECT_EQ(t.daily.at(1).WagerAmt, Currency::FromUnits(10));
+    EXPECT_EQ(keys(t.monthly), QStringList({"March"}));
+    EXPECT_EQ(t.monthly.at(0).WagerCount, 2);
+    ASSERT_TRUE(t.overall);
+    EXPECT_EQ(t.overall->WagerCount, 1);
+    EXPECT_EQ(t.overall->WagerAmt, Currency::FromUnits(10));
+    EXPECT_EQ(t.overall->WonCount, 1);
+}
+
+// A lost wager that was split adds what was first staked; a won one its wager amount.
+TEST_P(ActivitySummTest, StakeOfSplitWagers)
+{
+    const int vigPlayer = book().Player().Alias(QStringLiteral("Vig")).ParlayVig(QStringLiteral("10")).Add();
+    const int parlay = book().CustomBet().Parlay(2).Add();
+    const int robin = book().CustomBet().RoundRobin(3, 2).Add();
+    const int g1 = game(QDate(2026, 4, 1)), g2 = game(QDate(2026, 4, 1));
+    const auto lost = [&](int player, int bet, int day) {
+        book().Wager().Player(player).Bet(bet).Amount(QStringLiteral("30")).OriginalAmount(QStringLiteral("100"))
+            .Pick(g1).Spread(Side::Home).Pick(g2).Spread(Side::Home).Lost().TakenAt(at(2026, 4, day)).Add();
+    };
+    lost(vigPlayer, parlay, 1);  // 100
+    lost(m_player, parlay, 2);   // 30
+    lost(m_player, robin, 3);    // 100
+    book().Wager().Player(m_player).Bet(robin).Amount(QStringLiteral("30")).OriginalAmount(QStringLiteral("100"))
+        .Pick(g1).Spread(Side::Home).Won(QStringLiteral("20")).TakenAt(at(2026, 4, 4)).Add(); // 30
+    const ActivityTotals t = totals(activity(QStringLiteral("TEXT")));
+    ASSERT_EQ(t.daily.size(), 4);
+    const char *stakes[] = {"100", "30", "100", "30"};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(t.daily.at(i).WagerAmt, *Currency::FromText(QLatin1String(stakes[i]))) << t.daily.at(i).Key.toStdString();
+}
+
+// Balances sum exactly: 0.10 and 0.20 owed to the manager and 0.30 to the player is paid in full.
+TEST_P(ActivitySummTest, CentsThatNetToZeroArePaidInFull)
+{
+    const int g = game(QDate(2026, 5, 1));
+    for (const char *stake : {"0.10", "0.20"})
+        book().Wager().Player(m_player).Amount(QLatin1String(stake)).Pick(g).Spread(Side::Home).Lost()
+            .TakenAt(at(2026, 5, 1)).Add();
+    book().Wager().Player(m_player).Amount(QStringLiteral("0.33")).Pick(g).Spread(Side::Away).Won(QStringLiteral("0.30"))
+        .TakenAt(at(2026, 5, 1)).Add();
+    const ActivityTotals t = totals(activity(QStringLiteral("TEXT")));
+    ASSERT_TRUE(t.overall);
+    EXPECT_TRUE(t.overall->BalanceDue.IsZero());
+    EXPECT_EQ(BalanceText(t.overall->BalanceDue), QStringLiteral("Paid In Full"));
+}
+
+TEST_P(ActivitySummTest, TextFile)
+{
+    wonOn(at(2026, 1, 30));
+    const int g = game(QDate(2026, 2, 1));
+    book().Wager().Player(m_player).Amount(QStringLiteral("50")).Pick(g).Spread(Side::Home).Lost()
+        .Paid(QStringLiteral("20")).TakenAt(at(2026, 2, 1)).Add();
+    const QString golden = QStringLiteral(
+        "Activity Summary Report\r\n"
+        "Report Period: Inception-To-Date\r\n"
+        "\r\n"
+        "================\r\n"
+        "Overall Activity\r\n"
+        "================\r\n"
+        "                                                      Player    Player       Player       Wagers   No       Total    \r\n"
+        "            Wager Amt     Payout Amt    Total Payout  W/L Pct   Wagers Won   Wagers Lost  Pending  Action   Wagers   Amt Paid      Balance Due            Player P/L    Manager P/L   \r\n"
+        "            -----------   -----------   ------------  -------   -----------  -----------  -------  -------  -------  -----------   --------------------   -----------   -----------   \r\n"
+        "Grand Total $160.00       $100.00       $210.00       50.00%    1            1            0        0        2        $20.00        $70.00 To Player       $50.00        -$50.00       \r\n"
+        "\r\n"
+        "\r\n"
+        "================\r\n"
+        "Monthly Activity\r\n"
+        "================\r\n"
+        "                                                      Player    Player       Player       Wagers   No       Total    \r\n"
+        "Month       Wager Amt     Payout Amt    Total Payout  W/L Pct   Wagers Won   Wagers Lost  Pending  Action   Wagers   Amt Paid      Balance Due            Player P/L    Manager P/L   \r\n"
+        "            -----------   -----------   ------------  -------   -----------  -----------  -------  -------  -------  -----------   --------------------   -----------   -----------   \r\n"
+        "January     $110.00       $100.00       $210.00       100.00%   1            0            0        0        1        $0.00         $100.00 To Player      $100.00       -$100.00      \r\n"
+        "February    $50.00        $0.00         $0.00         0.00%     0            1            0        0        1        $20.00        $30.00 To Manager      -$50.00       $50.00        \r\n"
+        "\r\n"
+        "Grand Total $160.00       $100.00       $210.00       50.00%    1            1            0        0        2        $20.00        $70.00 To Player       $50.00        -$50.00       \r\n"
+        "Monthly Avg $80.00        $50.00        $105.00       50.00%    0.5          0.5          0        0        1        N/A           N/A                    $25.00        -$25.00       \r\n"
+        "\r\n"
+        "\r\n"
+        "==============\r\n"
+        "Daily Activity\r\n"
+        "==============\r\n"
+        "                                                      Player    Player       Player       Wagers   No       Total    \r\n"
+        "Wager Date  Wager Amt     Payout Amt    Total Payout  W/L Pct   Wagers Won   Wagers Lost  Pending  Action   Wagers   Amt Paid      Balance Due            Player P/L    Manager P/L   \r\n"
+        "            -----------   -----------   ------------  -------   -----------  -----------  -------  -------  -------  -----------   --------------------   -----------   -----------   \r\n"
+        "01/30/2026  $110.00       $100.00       $210.00       100.00%   1            0            0        0        1        $0.00         $100.00 To Player      $100.00       -$100.00      \r\n"
+        "02/01/2026  $50.00        $0.00         $0.00         0.00%     0            1            0        0        1        $20.00        $30.00 To Manager      -$50.00       $50.00        \r\n"
+        "\r\n"
+        "Grand Total $160.00       $100.00       $210.00       50.00%    1            1            0        0        2        $20.00        $70.00 To Player       $50.00        -$50.00       \r\n"
+        "Daily Avg   $80.00        $50.00        $105.00       50.00%    0.5          0.5          0        0        1        N/A           N/A                    $25.00        -$25.00       \r\n"
+        "\r\n"
+        "\r\n"
+        "");
+    EXPECT_EQ(linesOf(runText(activity(QStringLiteral("TEXT")))), linesOf(golden));
+}
+
+// The note follows when a player has an overpayment; sections not named are left out.
+TEST_P(ActivitySummTest, NoteAndChosenSections)
+{
+    wonOn(at(2026, 1, 30));
+    book().Player().Alias(QStringLiteral("Credit")).OverPayment(QStringLiteral("5")).Add();
+    const QStringList lines = runText(activity(QStringLiteral("TEXT"), QStringLiteral("grand total"))).split(QStringLiteral("\r\n"));
+    EXPECT_EQ(lines, QStringList({"Activity Summary Report", "Report Period: Inception-To-Date", "",
+                                  "Note: Totals don't include player debits/credits.", ""}));
+}
+
+TEST_P(ActivitySummTest, Workbook)
+{
+    wonOn(at(2026, 1, 30));
+    const int g = game(QDate(2026, 2, 1));
+    book().Wager().Player(m_player).Amount(QStringLiteral("50")).Pick(g).Spread(Side::Home).Lost()
+        .TakenAt(at(2026, 2, 1)).Add();
+    const WorkbookReader sheet = runWorkbook(activity(QStringLiteral("EXCEL")));
+    ASSERT_TRUE(sheet.Error().isEmpty()) << sheet.Error().toStdString();
+    EXPECT_EQ(sheet.SheetName(), QStringLiteral("Activity Summary"));
+    EXPECT_EQ(sheet.Cell("A1").value, QStringLiteral("Activity Summary Report"));
+    EXPECT_EQ(sheet.Cell("A2").value, QStringLiteral("Report Period: Inception-To-Date"));
+    EXPECT_EQ(sheet.Cell("A5").value, QStringLiteral("Overall Activity"));
+    EXPECT_EQ(sheet.Cell("A8").value, QStringLiteral("Grand Total"));
+    EXPECT_EQ(sheet.Cell("J8").value, QStringLiteral("2"));
+    // 100 owed to the player less 50 owed to the manager: green; the player's P/L 50 green, the manager's red.
+    EXPECT_EQ(sheet.Cell("L8").value, QStringLiteral("$50.00 To Player"));
+    EXPECT_EQ(sheet.Cell("L8").fontColour, QStringLiteral("FF008000"));
+    EXPECT_EQ(sheet.Cell("M8").fontColour, QStringLiteral("FF008000"));
+    EXPECT_EQ(sheet.Cell("N8").fontColour, QStringLiteral("FFFF0000"));
+    EXPECT_TRUE(sheet.Cell("K6").borderTop);
+    // Monthly: headings on 12 and 13, an empty row, January and February, Grand Total, Average.
+    EXPECT_EQ(sheet.Cell("A11").value, QStringLiteral("Monthly Activity"));
+    EXPECT_EQ(sheet.Cell("A15").value, QStringLiteral("January"));
+    EXPECT_EQ(sheet.Cell("A16").value, QStringLiteral("February"));
+    EXPECT_EQ(sheet.Cell("A18").value, QStringLiteral("Monthly Average"));
+    EXPECT_EQ(sheet.Cell("J18").value, QStringLiteral("1"));
+    EXPECT_EQ(sheet.Cell("K18").value, QStringLiteral("N/A"));
+    EXPECT_EQ(sheet.Cell("A21").value, QStringLiteral("Daily Activity"));
+    EXPECT_EQ(sheet.Cell("A23").value, QStringLiteral("Wager Date"));
+}
+
+// A failure while adding up is told in a message box, and the run then fails without a file.
+TEST_P(ActivitySummTest, AFailureIsToldAndEndsTheRun)
+{
+    wonOn(at(2026, 1, 30));
+    PromptRecorder prompts;
+    ReportControl &report = activity(QStringLiteral("TEXT"), QStringLiteral("Day"), QStringLiteral("Settled Date"));
+    report.RunReport(2);
+    ASSERT_EQ(prompts.prompts().size(), 1);
+    EXPECT_EQ(prompts.prompts().at(0).style, int(MsgBox::Critical));
+    EXPECT_TRUE(prompts.prompts().at(0).title.startsWith(QStringLiteral("Error: ")));
+    EXPECT_EQ(report.ErrorListCount(), 1);
+    EXPECT_FALSE(QFile::exists(report.FileName()));
+}
+
+CORBALT_INSTANTIATE_BACKENDS(ActivitySummTest);
+
+} // namespace
+} // namespace Corbalt::Reports::Testing

@@ -1,0 +1,137 @@
+#include "../../activitysumm/tests/SummaryTestSupport.h"
+
+#include "platform/recordset/Command.h"
+#include "reports/wagerticket/WagerTicketQuery.h"
+#include "reports/wagerticket/WagerTicketReport.h"
+
+namespace Corbalt::Reports::Testing {
+namespace {
+
+using namespace WagerTicket;
+
+TEST(WagerTicketText, TeaserNotes)
+{
+    EXPECT_EQ(TeaserNote(7, 7), QStringLiteral("* Note: The Line & Over/Under have been adjusted by 7 points."));
+    EXPECT_EQ(TeaserNote(6, 4),
+              QStringLiteral("* Note: The Line & Over/Under have been adjusted by 6 & 4 points respectively."));
+    EXPECT_EQ(TeaserNote(6.5, 6.5), QStringLiteral("* Note: The Line & Over/Under have been adjusted by 6.5 points."));
+}
+
+class WagerTicketWriterTest : public SummaryReportTest
+{
+protected:
+    void SetUp() override
+    {
+        SummaryReportTest::SetUp();
+        RegisterWagerTicketReport();
+        m_season = book().Season().Sport(SmallBookKeys::kNFL).Year(2026).Add();
+    }
+    ReportControl &tickets(const QString &format, const QString &grouping = QStringLiteral("Player"))
+    {
+        ReportControl &report = control(kWagerTicketIdentifier, QStringLiteral("Wager Tickets"), format);
+        report.SetParameter(0, grouping);
+        return report;
+    }
+    int game(int season, const char *away, const char *home, const QDate &day)
+    {
+        const int id = book().Game().Season(season).Teams(QLatin1String(away), QLatin1String(home)).On(day)
+                           .At(QStringLiteral("01:00 PM")).Add();
+        book().Line().Game(id).Add();
+        return id;
+    }
+    static QDateTime taken(int day) { return QDateTime(QDate(2026, 12, day), QTime(10, 0)); }
+    int m_season = 0;
+};
+
+// A player's balance as the player screens keep it: owed to him, owed by him, nothing graded, and
+// an alias with an apostrophe, which is bound rather than spliced into the statement.
+TEST_P(WagerTicketWriterTest, CurrentBalance)
+{
+    const int g = game(m_season, "Dallas", "Miami", QDate(2026, 12, 13));
+    const int owed = book().Player().Alias(QStringLiteral("O'Neil")).Add();
+    const int owes = book().Player().Alias(QStringLiteral("Ann")).Add();
+    const int pending = book().Player().Alias(QStringLiteral("Bob")).Add();
+    book().Wager().Player(owed).Amount(QStringLiteral("11")).Pick(g).Spread(Side::Home).Won(QStringLiteral("10")).Add();
+    book().Wager().Player(owes).Amount(QStringLiteral("10")).Pick(g).Spread(Side::Home).Lost().Add();
+    book().Wager().Player(pending).Amount(QStringLiteral("10")).Pick(g).Spread(Side::Home).Add();
+    const std::pair<const char *, const char *> cases[] = {
+        {"O'Neil", "$10.00 To Player"}, {"Ann", "$10.00 To Manager"}, {"Bob", "N/A"}, {"Nobody", "N/A"},
+    };
+    for (const auto &[alias, text] : cases)
+        EXPECT_EQ(GetCurrentBalanceText(db(), QLatin1String(alias)), QLatin1String(text)) << alias;
+}
+
+// One player: a won straight wager, a wager whose pick record holds no pick, and a lost teaser
+// with its note; the group and grand totals under their columns.
+TEST_P(WagerTicketWriterTest, TextFile)
+{
+    const int g = game(m_season, "Dallas", "Miami", QDate(2026, 12, 13));
+    Platform::Command(db()).Execute(QStringLiteral("UPDATE Schedule SET AwayScore = 20, HomeScore = 23 WHERE ScheduleID = ?"),
+                                    QVariantList{g});
+    const int ann = book().Player().Alias(QStringLiteral("Ann")).Add();
+    const int teaser = book().CustomBet().Teaser(2, 7).Add();
+    book().Wager().Player(ann).Amount(QStringLiteral("110")).Pick(g).Spread(Side::Home, QStringLiteral("-3")).Won(QStringLiteral("100"))
+        .TakenAt(taken(1)).Add();
+    book().Wager().Player(ann).Amount(QStringLiteral("5")).Pick(g).TakenAt(taken(2)).Add();
+    book().Wager().Player(ann).Bet(teaser).Amount(QStringLiteral("20")).Pick(g).Spread(Side::Away, QStringLiteral("-3.5"))
+        .Pick(g).Total(TotalSide::Over, QStringLiteral("45.5")).Lost().Paid(QStringLiteral("20")).TakenAt(taken(3)).Add();
+    const QString text = runText(tickets(QStringLiteral("TEXT")));
+    const QString path = QStringLiteral(CORBALT_WAGERTICKET_GOLDEN "/PlayerTickets.txt");
+    if (qEnvironmentVariableIsSet("CORBALT_WRITE_GOLDEN")) {
+        QFile out(path);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(text.toUtf8());
+    }
+    QFile golden(path);
+    ASSERT_TRUE(golden.open(QIODevice::ReadOnly));
+    EXPECT_EQ(linesOf(text), linesOf(QString::fromUtf8(golden.readAll())));
+}
+
+// Under "Season" a wager with picks in two seasons is a ticket in each season group and counts in
+// each, but once in the grand total; tickets take their result's colour.
+TEST_P(WagerTicketWriterTest, WorkbookGrandTotalCountsEachWagerOnce)
+{
+    const int nba = book().Season().Sport(SmallBookKeys::kNBA).Year(2026).Add();
+    const int football = game(m_season, "Dallas", "Miami", QDate(2026, 12, 13));
+    const int basketball = game(nba, "Boston", "Denver", QDate(2026, 12, 14));
+    const int ann = book().Player().Alias(QStringLiteral("Ann")).Add();
+    const int parlay = book().CustomBet().Parlay(2).Add();
+    book().Wager().Player(ann).Bet(parlay).Amount(QStringLiteral("10")).Pick(football).Spread(Side::Home)
+        .Pick(basketball).Spread(Side::Away).Lost().TakenAt(taken(1)).Add();
+    book().Wager().Player(ann).Amount(QStringLiteral("11")).Pick(football).Spread(Side::Away).Won(QStringLiteral("10"))
+        .TakenAt(taken(2)).Add();
+    // A wager's rows in one run are one ticket, so another basketball wager parts the parlay's two.
+    book().Wager().Player(ann).Amount(QStringLiteral("7")).Pick(basketball).Spread(Side::Home).TakenAt(taken(3)).Add();
+    const WorkbookReader sheet = runWorkbook(tickets(QStringLiteral("EXCEL"), QStringLiteral("Season")));
+    ASSERT_TRUE(sheet.Error().isEmpty()) << sheet.Error().toStdString();
+    EXPECT_EQ(sheet.SheetName(), QStringLiteral("Wager Tickets"));
+
+    QMap<QString, QString> column1;
+    for (const QString &address : sheet.Addresses())
+        if (address.startsWith(QLatin1Char('A')) && address.size() > 1 && address.at(1).isDigit())
+            column1.insert(sheet.Cell(address).value, address);
+    ASSERT_TRUE(column1.contains(QStringLiteral("Grand Total For 3 Wagers"))) << QStringList(column1.keys()).join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(column1.contains(QStringLiteral("Totals For: 2026 NFL Football (2 wagers)")))
+        << QStringList(column1.keys()).join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(column1.contains(QStringLiteral("Totals For: 2026 NBA Basketball (2 wagers)")));
+    const QString grand = column1.value(QStringLiteral("Grand Total For 3 Wagers"));
+    const QString row = grand.mid(1);
+    // Wager Amt in the Season grouping is column F: the parlay's 10 once, then 11 and 7.
+    EXPECT_EQ(sheet.Cell(QStringLiteral("F") + row).value, QStringLiteral("28"));
+    EXPECT_EQ(sheet.Cell(grand).fillColour.isEmpty(), false);
+
+    // The first ticket's header row (row 9) is the lost parlay: red; the pending one blue, the won one green.
+    EXPECT_EQ(sheet.Cell(QStringLiteral("A9")).fontColour, QStringLiteral("FFFF0000"));
+    QStringList colours;
+    for (const QString &address : sheet.Addresses())
+        if (address.startsWith(QLatin1Char('A')) && (sheet.Cell(address).value == QLatin1String("2")
+                                                      || sheet.Cell(address).value == QLatin1String("3")))
+            colours << sheet.Cell(address).value + QLatin1Char('=') + sheet.Cell(address).fontColour;
+    colours.sort();
+    EXPECT_EQ(colours, QStringList({"2=FF008000", "3=FF0000FF"}));
+}
+
+CORBALT_INSTANTIATE_BACKENDS(WagerTicketWriterTest);
+
+} // namespace
+} // namespace Corbalt::Reports::Testing
