@@ -5,6 +5,7 @@
 
 #include <QEvent>
 #include <QLineEdit>
+#include <QToolButton>
 
 namespace Corbalt::Reporting {
 
@@ -14,6 +15,13 @@ bool RangeDatePicker::eventFilter(QObject *watched, QEvent *event)
     if (watched == textBox() && event->type() == QEvent::FocusOut)
         emit Validate();
     return handled;
+}
+
+int DateBoxWidth(const Controls::DatePicker &box)
+{
+    // A date as the box shows it, the text box's frame and margins, and the calendar button.
+    const int text = box.textBox()->fontMetrics().horizontalAdvance(QStringLiteral("00/00/00000"));
+    return text + 12 + box.button()->sizeHint().width();
 }
 
 RptDateRange::RptDateRange(QWidget *parent)
@@ -33,11 +41,14 @@ RptDateRange::RptDateRange(QWidget *parent)
     m_end->setObjectName(QStringLiteral("dpEndValue"));
 
     const auto px = [this](int x) { return Widgets::TwipsToPixelsX(x, this); };
-    const int height = Widgets::TwipsToPixelsY(315, this);
-    m_start->setGeometry(0, 0, px(1395), height);
-    m_dash->setGeometry(px(1380), 0, px(315), height);
-    m_end->setGeometry(px(1680), 0, px(1395), height);
-    setFixedSize(px(kWidthTwips), Widgets::TwipsToPixelsY(kHeightTwips, this));
+    const int height = std::max(Widgets::TwipsToPixelsY(315, this), m_start->sizeHint().height());
+    // The design's boxes, widened where the program's font needs more for a whole date.
+    const int box = std::max(px(1395), DateBoxWidth(*m_start));
+    const int grow = box - px(1395);
+    m_start->setGeometry(0, 0, box, height);
+    m_dash->setGeometry(px(1380) + grow, 0, px(315), height);
+    m_end->setGeometry(px(1680) + grow, 0, box, height);
+    setFixedSize(px(kWidthTwips) + 2 * grow, std::max(Widgets::TwipsToPixelsY(kHeightTwips, this), height));
     setTabOrder(m_start, m_end);
 
     for (RangeDatePicker *box : {m_start, m_end}) {

@@ -7,6 +7,9 @@
 
 namespace Corbalt::Reporting {
 
+// The width a date picker needs for a whole date at the program's font.
+int DateBoxWidth(const Controls::DatePicker &box);
+
 // A date picker that tells its host when the user has left it, after the picker has turned the
 // typed text into a date or put its last good date back.
 class RangeDatePicker final : public Controls::DatePicker
@@ -24,7 +27,8 @@ protected:
 };
 
 // The input of a "DateRange" parameter: the start and the end date side by side, each a text
-// that may be empty. No rule keeps the start before the end. Always 3090 by 330 twips.
+// that may be empty. No rule keeps the start before the end. 3090 by 330 twips, or what the
+// program's font needs for two whole dates.
 class RptDateRange final : public QWidget
 {
     Q_OBJECT

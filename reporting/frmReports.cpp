@@ -333,9 +333,12 @@ void frmReports::placePanel()
     m_picOutter_w->setGeometry(toPixels(m_picOutter, this));
     m_picInner_w->setGeometry(toPixels(m_picInner, this));
     m_scrollHost->setGeometry(toPixels(m_scroll, this));
-    m_lblScroll->setGeometry(toPixels(QRect(4560, 4560, 2595, 195), this));
-    m_lblScroll->setMinimumHeight(m_lblScroll->sizeHint().height());
-    m_lblScroll->resize(m_lblScroll->width(), std::max(m_lblScroll->height(), m_lblScroll->sizeHint().height()));
+    // The design's place, right-aligned, grown to the text at the program's font.
+    const QRect scrollNote = toPixels(QRect(4560, 4560, 2595, 195), this);
+    const QSize needed = m_lblScroll->sizeHint();
+    const int width = std::max(scrollNote.width(), needed.width());
+    m_lblScroll->setGeometry(scrollNote.right() + 1 - width, scrollNote.top(), width,
+                             std::max(scrollNote.height(), needed.height()));
 }
 
 void frmReports::ClearParameterPanel()

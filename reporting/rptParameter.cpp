@@ -124,6 +124,7 @@ void rptParameter::place()
     oneLine(m_cboValue, 2535);
     oneLine(m_luValue, 2535);
     oneLine(m_dpValue, 1395);
+    m_dpValue->resize(std::max(m_dpValue->width(), DateBoxWidth(*m_dpValue)), m_dpValue->height());
     m_dpDateRange->move(left, top);
     m_mltValue->move(left, top);
     sizeLabel();

@@ -115,7 +115,11 @@ TEST(DateRange, LeavingABoxTakesItsText)
     QTest::keyClicks(start, QStringLiteral("6/3/2026"));
     after->setFocus();
     EXPECT_EQ(range->StartDate(), QStringLiteral("06/03/2026"));
-    EXPECT_EQ(range->size(), QSize(Widgets::TwipsToPixelsX(3090, range), Widgets::TwipsToPixelsY(330, range)));
+    // The design's size at the least, and room for a whole date in each box.
+    EXPECT_GE(range->width(), Widgets::TwipsToPixelsX(3090, range));
+    EXPECT_GE(range->height(), Widgets::TwipsToPixelsY(330, range));
+    EXPECT_GE(range->dpStartValue()->width(), DateBoxWidth(*range->dpStartValue()));
+    EXPECT_LE(range->dpEndValue()->geometry().right(), range->width());
 }
 
 TEST(MultiValue, ValueJoinsTheChosenTextsOrKeys)
