@@ -46,12 +46,16 @@ void AddReportingEntries(Table &table)
     table.Add(QStringLiteral("frmReports-AccountDetail"),
               [](Demo &demo) { return ReportWindow(demo, QStringLiteral("Account Detail")); });
     table.Add(QStringLiteral("frmReports-Loading"), [](Demo &demo) {
+        // As a build shows it: the panel cleared, its rows not yet shown.
         auto window = ReportWindow(demo, QStringLiteral("Account Summary"));
-        window->ShowLoadingParameters();
+        window->ClearParameterPanel();
         return window;
     });
     table.Add(QStringLiteral("frmReports-NoParameters"), [](Demo &demo) {
+        // As a report without parameters leaves it.
         auto window = ReportWindow(demo, QStringLiteral("Balance Summary"));
+        window->ClearParameterPanel();
+        window->PositionRequiredNote(false);
         window->ShowNoParameters();
         return window;
     });
