@@ -11,6 +11,7 @@
 #include "common/Variant.h"
 #include "productinfo/MakerConnection.h"
 #include "reporting/frmReports.h"
+#include "reports/AllReports.h"
 
 #include <QDesktopServices>
 #include <QDir>
@@ -152,6 +153,13 @@ ReportingProgram::Start ReportingProgram::Main(const QString &commandLine)
         context.programFolder = m_programFolder;
         context.onUnload = [this] { Release(); };
         context.openDocument = m_openDocument;
+        context.productCode = m_sProductCode;
+        context.corbaltCode = m_sCorbaltCode;
+        context.corbaltName = m_sCorbaltName;
+        if (m_corbalt)
+            context.product = m_corbalt->ActiveConnection();
+        // The report controls the catalogue names are made by the program's own registry.
+        Reports::RegisterAllReports();
         m_window = std::make_unique<frmReports>(std::move(context));
         m_window->Form_Load();
         m_window->show();

@@ -8,6 +8,16 @@
 #include "common/PromptService.h"
 #include "common/widgets/Twips.h"
 #include "productinfo/CQZV.h"
+#include "reporting/rptParameter.h"
+#include "reports/host/OutputFile.h"
+#include "reports/host/ReportHost.h"
+#include "reports/presenter/DesktopReportPresenter.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDebug>
+
+#include <optional>
 
 #include <QCloseEvent>
 #include <QDir>
@@ -28,23 +38,6 @@ const QSize kClientTwips(10875, 6825);
 const QSize kParametersFrameTwips(7240, 4890);
 // Error number of a chosen report that the catalogue could not load.
 constexpr std::uint32_t kReportNotLoaded = 91;
-
-// The report list as the catalogue fills it.
-class ReportListBox final : public ListBox
-{
-public:
-    explicit ReportListBox(QListWidget &list)
-        : m_list(list)
-    {
-    }
-    void Clear() override { m_list.clear(); }
-    void AddItem(const QString &text) override { m_list.addItem(text); }
-    int ListCount() const override { return m_list.count(); }
-    void SetItemData(int index, qint32 data) override { m_list.item(index)->setData(Qt::UserRole, data); }
-
-private:
-    QListWidget &m_list; // not owned
-};
 
 QRect toPixels(const QRect &twips, const QWidget *widget)
 {
@@ -86,6 +79,8 @@ frmReports::frmReports(Context context, QWidget *parent)
     setAttribute(Qt::WA_DeleteOnClose, false);
     if (!m_context.openDocument)
         m_context.openDocument = [](const QString &) {};
+    m_sources = {m_context.productCode, m_context.product,
+                 m_context.qzv ? m_context.qzv->ActiveConnection() : Platform::Connection()};
     buildWindow();
     ScreenKit::SizeFromLayout(*this, kClientTwips);
 }
@@ -139,8 +134,7 @@ void frmReports::buildWindow()
     }
     m_cmdRunReport = new QPushButton(QStringLiteral("&Run Report"), fraOutput);
     m_cmdRunReport->setObjectName(QStringLiteral("cmdRunReport"));
-    // Running a report comes with the parameter rows.
-    m_cmdRunReport->setEnabled(false);
+    connect(m_cmdRunReport, &QPushButton::clicked, this, &frmReports::cmdRunReport_Click);
     outputBox->addWidget(m_cmdRunReport, 0, Qt::AlignLeft);
     m_lblProcessing = new QLabel(QStringLiteral("Generating Report. Please Wait..."), fraOutput);
     m_lblProcessing->setObjectName(QStringLiteral("lblProcessing"));
@@ -167,6 +161,8 @@ void frmReports::buildWindow()
     m_picInner_w = new QWidget(m_picOutter_w);
     m_picInner_w->setObjectName(QStringLiteral("picInner"));
     m_picInner_w->setFocusPolicy(Qt::StrongFocus);
+    // Row 1 is part of the design; the others are made as reports need them.
+    makeRow();
     m_scrollHost = new QWidget(m_fraParameters);
     m_scrollHost->setObjectName(QStringLiteral("vsrScrollHost"));
     m_vsrScroll = new Controls::WinScroll(m_scrollHost, Controls::esbcVertical);
@@ -252,7 +248,7 @@ void frmReports::Form_Load()
     m_reports = std::make_unique<CReports>(CReports::ReportingProgramOptions());
     m_reports->SetoQZV(m_context.qzv);
     InitializeReportForm();
-    ReportListBox box(*m_lstReports);
+    ListWidgetBox box(*m_lstReports);
     m_reports->GetReports(QString(), true, &box);
     m_lstReports->setCurrentRow(-1);
     // The workbook is written by the program itself: the format is always there.
@@ -284,12 +280,16 @@ QString frmReports::DateText(const QDate &date)
 
 void frmReports::lstReports_Click()
 {
+    // The panel stays as the running report read it.
+    if (m_bRunning)
+        return;
     try {
         QListWidgetItem *chosen = m_lstReports->currentItem();
         if (!chosen)
             return;
         const QString name = chosen->text();
-        if (name == QStringLiteral("Pick Sheet") || name == QStringLiteral("Balance Summary")) {
+        m_htmlAllowed = name == QStringLiteral("Pick Sheet") || name == QStringLiteral("Balance Summary");
+        if (m_htmlAllowed) {
             m_optFormat[Html]->setEnabled(true);
         } else {
             if (m_optFormat[Html]->isChecked())
@@ -333,9 +333,12 @@ void frmReports::placePanel()
     m_picOutter_w->setGeometry(toPixels(m_picOutter, this));
     m_picInner_w->setGeometry(toPixels(m_picInner, this));
     m_scrollHost->setGeometry(toPixels(m_scroll, this));
-    m_lblScroll->setGeometry(toPixels(QRect(4560, 4560, 2595, 195), this));
-    m_lblScroll->setMinimumHeight(m_lblScroll->sizeHint().height());
-    m_lblScroll->resize(m_lblScroll->width(), std::max(m_lblScroll->height(), m_lblScroll->sizeHint().height()));
+    // The design's place, right-aligned, grown to the text at the program's font.
+    const QRect scrollNote = toPixels(QRect(4560, 4560, 2595, 195), this);
+    const QSize needed = m_lblScroll->sizeHint();
+    const int width = std::max(scrollNote.width(), needed.width());
+    m_lblScroll->setGeometry(scrollNote.right() + 1 - width, scrollNote.top(), width,
+                             std::max(scrollNote.height(), needed.height()));
 }
 
 void frmReports::ClearParameterPanel()
@@ -410,22 +413,262 @@ void frmReports::PositionRequiredNote(bool show)
     }
 }
 
+rptParameter *frmReports::makeRow()
+{
+    auto *row = new rptParameter(m_sources, m_picInner_w);
+    row->setObjectName(QStringLiteral("rptParameter_%1").arg(m_rows.size() + 1));
+    row->SetWidthTwips(m_picOutter.width() > 0 ? m_picOutter.width() : 6800);
+    row->hide();
+    m_rows.push_back(row);
+    m_rowTops.push_back(0);
+    return row;
+}
+
+void frmReports::placeRows()
+{
+    for (size_t i = 0; i < m_rows.size(); ++i)
+        m_rows[i]->move(0, Widgets::TwipsToPixelsY(m_rowTops[i], this));
+}
+
+QString frmReports::defaultValue(const QString &reportName, const QString &parameterName) const
+{
+    const QDate today = Clock::Now().date();
+    const auto text = [](const QDate &date) { return date.toString(QStringLiteral("M/d/yyyy")); };
+    if (reportName == QLatin1String("Exposure Report")) {
+        if (parameterName == QLatin1String("Game Date Range"))
+            return text(today) + QLatin1Char(',') + text(today);
+    } else if (reportName == QLatin1String("Pick Sheet")) {
+        if (parameterName == QLatin1String("Game Date Range"))
+            return text(today) + QLatin1Char(',') + text(today.addDays(6));
+        if (parameterName == QLatin1String("Display Vig") && m_context.corbaltCode == QLatin1String("KT"))
+            return QStringLiteral("No");
+    }
+    return {};
+}
+
 void frmReports::BuildParameterPanel()
 {
-    // The rows of the parameters come with the parameter row control; until then the panel says
-    // whether the report asks for any.
-    const CReport *report = m_reports ? m_reports->Item(m_sReportID) : nullptr;
     ScreenKit::BusyCursor busy;
-    if (!report || report->Parameters().Count() == 0) {
+    rptParameter *first = m_rows.front();
+    m_iVisibleRows = 9;
+    m_iRowHeight = static_cast<qint16>(first->StandardHeight());
+    SetParameterScrollRange();
+    const CReport *report = m_reports ? m_reports->Item(m_sReportID) : nullptr;
+    const qint32 count = report ? report->Parameters().Count() : 0;
+    if (count == 0) {
+        for (rptParameter *row : m_rows)
+            row->hide();
         ShowNoParameters();
         PositionRequiredNote(false);
         return;
     }
-    HideParameterMessages();
+    if (!m_bParametersLoaded)
+        ShowLoadingParameters();
+    const CParameters &parameters = report->Parameters();
+    const QListWidgetItem *chosen = m_lstReports->currentItem();
+    const QString reportName = chosen ? chosen->text() : report->Name();
+    qint32 multiValueRows = 0;
+    qint32 standardRows = 0;
     bool required = false;
-    for (const CParameter &parameter : report->Parameters())
-        required = required || parameter.Required();
+    for (qint32 i = 1; i <= count; ++i) {
+        const CParameter *parameter = parameters.Item(static_cast<qsizetype>(i));
+        if (static_cast<size_t>(i) > m_rows.size())
+            makeRow();
+        rptParameter *row = Row(i);
+        if (i > 1) {
+            const CParameter *above = parameters.Item(static_cast<qsizetype>(i - 1));
+            const bool multi = above && above->Control() == QLatin1String("MultiValue");
+            m_rowTops[static_cast<size_t>(i - 1)] =
+                RowTop(i - 1) + (multi ? first->MultiValueHeight() : first->StandardHeight());
+            row->raise();
+        }
+        // A row whose list cannot be read keeps what it has; the build goes on with the next step.
+        try {
+            row->SetReportID(m_sReportID.toInt());
+            row->SetParameterID(parameter->ParameterID());
+            row->SetParameterName(parameter->Name());
+            row->SetRequired(parameter->Required());
+            row->SetSourceSQL(parameter->SourceSQL());
+            row->SetControl(parameter->Control());
+            row->SetPrompt(parameter->Prompt());
+            row->SetDescription(parameter->Description());
+            row->SetDataType(parameter->DataType());
+        } catch (const CorbaltError &e) {
+            qWarning().noquote() << "Parameter" << parameter->Name() << "could not be set up:" << e.Description();
+        }
+        row->SetValue(defaultValue(reportName, row->ParameterName()));
+        if (m_sources.IsXQB())
+            row->SetActiveConnection(m_sources.product);
+        if (parameter->Control() == QLatin1String("MultiValue"))
+            ++multiValueRows;
+        else
+            ++standardRows;
+        required = required || row->Required();
+        row->show();
+    }
+    // Rows left from a report with more parameters are not this report's.
+    for (size_t i = static_cast<size_t>(count); i < m_rows.size(); ++i)
+        m_rows[i]->hide();
+    placeRows();
+
+    m_picInner.setHeight(multiValueRows * first->MultiValueHeight() + standardRows * first->StandardHeight());
+    if (m_picInner.height() > m_picOutter.height()) {
+        m_scroll.moveTop(300); // lblValueHeader's top
+        m_scroll.setHeight(m_picOutter.height() + 300);
+        m_vsrScroll->SetMax(m_picInner.height() - m_picOutter.height());
+        m_scrollHost->show();
+        m_lblScroll->show();
+    } else {
+        m_scrollHost->hide();
+        m_lblScroll->hide();
+        m_picOutter.setHeight(m_picInner.height());
+    }
+    placePanel();
     PositionRequiredNote(required);
+    m_picInner_w->show();
+    m_lblLoadingParameters->hide();
+    busy.release();
+    update();
+    m_bParametersLoaded = true;
+    // The clerk types into the first parameter.
+    if (QWidget *input = Row(1)->Input(); input && input->isEnabled())
+        input->setFocus();
+    else
+        m_picInner_w->setFocus();
+}
+
+// ---- Running a report -----------------------------------------------------------------------------
+
+bool frmReports::IsPassedParameter(const QString &dataType, const QString &control)
+{
+    const QString type = dataType.toUpper();
+    if (type == QLatin1String("LONG"))
+        return control == QLatin1String("LookUp") || control == QLatin1String("ComboBox")
+            || control == QLatin1String("MultiValue");
+    if (type == QLatin1String("STRING"))
+        return control == QLatin1String("MultiValue") || control == QLatin1String("ComboBox");
+    if (type == QLatin1String("DATE"))
+        return control == QLatin1String("DateRange");
+    return false;
+}
+
+bool frmReports::ValidateReportParameters()
+{
+    const CReport *report = m_reports ? m_reports->Item(m_sReportID) : nullptr;
+    const int count = report ? std::min<int>(report->Parameters().Count(), RowCount()) : 0;
+    for (int i = 1; i <= count; ++i) {
+        const rptParameter *row = Row(i);
+        if (!row->Required())
+            continue;
+        const QString value = row->Value();
+        const bool missing = row->Control() == QLatin1String("DateRange") ? value == QLatin1String(",")
+                                                                          : value.trimmed().isEmpty();
+        if (missing) {
+            Prompts().Show(row->ParameterName() + QStringLiteral(" parameter is required."), MsgBox::Exclamation,
+                           QStringLiteral("Parameter Required"));
+            return true;
+        }
+    }
+    return false;
+}
+
+Reports::HostedReport *frmReports::HostedControl(const QString &name) const
+{
+    return findChild<Reports::HostedReport *>(name, Qt::FindDirectChildrenOnly);
+}
+
+void frmReports::setInputsEnabled(bool enabled)
+{
+    for (QWidget *widget : std::initializer_list<QWidget *>{m_lstReports, m_cmdRunReport, m_picInner_w, m_cmdExit})
+        widget->setEnabled(enabled);
+    for (QRadioButton *option : m_optFormat)
+        option->setEnabled(enabled && (option != m_optFormat[Html] || m_htmlAllowed));
+}
+
+void frmReports::cmdRunReport_Click()
+{
+    // A click that arrives while a report runs (its events are let through) starts nothing.
+    if (m_bRunning)
+        return;
+    if (!m_lstReports->currentItem()) {
+        Prompts().Show(QStringLiteral("Please select a report."), MsgBox::Exclamation, QStringLiteral("No Report Selected"));
+        return;
+    }
+    ScreenKit::FlagGuard running(m_bRunning);
+    std::optional<ScreenKit::BusyCursor> busy;
+    try {
+        const CReport *report = m_reports ? m_reports->Item(m_sReportID) : nullptr;
+        if (!report)
+            throw CorbaltError(kReportNotLoaded, QStringLiteral("Reports"),
+                               QStringLiteral("The report \"%1\" is no longer in the report catalogue.")
+                                   .arg(m_lstReports->currentItem()->text()));
+        if (report->Parameters().Count() == 0)
+            return;
+        if (ValidateReportParameters())
+            return;
+
+        QString kind = QStringLiteral("html");
+        QString format = QStringLiteral("HTML");
+        QString extension = QStringLiteral(".html");
+        if (m_optFormat[Excel]->isChecked()) {
+            kind = QStringLiteral("xls");
+            format = QStringLiteral("EXCEL");
+            extension = QStringLiteral(".xlsx");
+        } else if (m_optFormat[TextFile]->isChecked()) {
+            kind = QStringLiteral("txt");
+            format = QStringLiteral("TEXT");
+            extension = QStringLiteral(".txt");
+        }
+        Reports::OutputFileOptions options;
+        options.dialog = m_context.dialog;
+        const QString file = Reports::ChooseOutputFile(this, report->Name() + extension, kind, options);
+        if (file.isEmpty())
+            return;
+
+        busy.emplace();
+        m_lblProcessing->show();
+        setInputsEnabled(false);
+        QCoreApplication::processEvents();
+        const QString errors = runReport(*report, file, format);
+        if (!errors.isEmpty()) {
+            busy.reset();
+            m_lblProcessing->hide();
+            Prompts().Show(errors, MsgBox::Exclamation, QStringLiteral("Error Processing Report"));
+        }
+    } catch (const CorbaltError &e) {
+        busy.reset();
+        m_lblProcessing->hide();
+        Prompts().Show(e.Description(), MsgBox::Critical,
+                       QStringLiteral("Error Processing Report - ") + QString::number(static_cast<qint32>(e.Number())));
+    }
+    m_lblProcessing->hide();
+    setInputsEnabled(true);
+}
+
+QString frmReports::runReport(const CReport &report, const QString &file, const QString &format)
+{
+    // Made by the compiled-in registry only: an identifier it does not know is this run's error.
+    Reports::ReportControl &control = Reports::AddReportControl(*this, report.ObjectName()).Control();
+    if (m_context.presenter)
+        control.SetPresenter(m_context.presenter);
+    const int count = report.Parameters().Count();
+    for (int i = 1; i <= count && i <= RowCount(); ++i) {
+        const rptParameter *row = Row(i);
+        if (IsPassedParameter(row->DataType(), row->Control()))
+            control.SetParameter(static_cast<short>(i - 1), row->Value());
+    }
+    control.SetOutputFormat(format);
+    control.SetReportName(report.Name());
+    control.SetFileName(file);
+    control.SetCorbaltName(m_context.corbaltName);
+    control.SetCorbaltCode(m_context.corbaltCode);
+    if (!m_context.product.IsOpen())
+        throw CorbaltError(Platform::kDatabaseFailure, QStringLiteral("Reports"),
+                           QStringLiteral("The product database is not open."));
+    control.SetActiveConnection(m_context.product);
+    control.RunReport(2);
+    // Empty when the run left no message, or only blank ones.
+    return control.ErrorListCount() > 0 ? Reports::ErrorListMessage(control) : QString();
 }
 
 void frmReports::vsrScroll_Change()
@@ -475,6 +718,11 @@ bool frmReports::eventFilter(QObject *watched, QEvent *event)
 
 void frmReports::closeEvent(QCloseEvent *event)
 {
+    // Not under a running report: the window waits for its end.
+    if (m_bRunning) {
+        event->ignore();
+        return;
+    }
     watchWheel(false);
     if (!m_unloaded) {
         m_unloaded = true;

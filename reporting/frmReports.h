@@ -2,6 +2,7 @@
 
 #include "business/reference/CReports.h"
 #include "controls/winscroll/WinScroll.h"
+#include "reporting/OptionLists.h"
 
 #include <QDate>
 #include <QGroupBox>
@@ -15,14 +16,22 @@
 #include <QWidget>
 
 #include <array>
+#include <vector>
 #include <functional>
 #include <memory>
 
 namespace Corbalt {
 class CQZV;
+namespace Reports {
+class HostedReport;
+class ReportPresenter;
+class SaveFileDialog;
+} // namespace Reports
 }
 
 namespace Corbalt::Reporting {
+
+class rptParameter;
 
 // The reporting program's one window: the product's reports, the chosen report's description,
 // the output formats, the parameter panel and the Help and Exit buttons. The parameter panel
@@ -44,6 +53,15 @@ public:
         std::function<void()> onUnload;  // lets the program-wide objects go
         // Opens a local file with the desktop; tests record it.
         std::function<void(const QString &file)> openDocument;
+        // The product code and the book's code and name (sProductCode, sCorbaltCode,
+        // sCorbaltName) and the product database's connection, open for the product "XQB".
+        QString productCode;
+        QString corbaltCode;
+        QString corbaltName;
+        Platform::Connection product;
+        // The save dialog and the presenter of the reports' output; null: the program's.
+        Reports::SaveFileDialog *dialog = nullptr;    // not owned
+        Reports::ReportPresenter *presenter = nullptr; // not owned
     };
 
     explicit frmReports(Context context, QWidget *parent = nullptr);
@@ -65,6 +83,19 @@ public:
     void PositionRequiredNote(bool show);
     // Fills the panel for sReportID.
     void BuildParameterPanel();
+    // Runs the chosen report with the panel's values into the file the user chooses.
+    void cmdRunReport_Click();
+    // True, after its message, when a required parameter of the chosen report has no value.
+    bool ValidateReportParameters();
+    // Whether the row's pair of data type (any case) and control kind reaches the report.
+    static bool IsPassedParameter(const QString &dataType, const QString &control);
+    // The rows made so far (row 1 first); the panel shows the first Count() of the report's.
+    int RowCount() const { return static_cast<int>(m_rows.size()); }
+    rptParameter *Row(int index) const { return m_rows.at(static_cast<size_t>(index - 1)); }
+    int RowTop(int index) const { return m_rowTops.at(static_cast<size_t>(index - 1)); }
+    // The report control the last run of that report left on the window; null when none.
+    Reports::HostedReport *HostedControl(const QString &name) const;
+    bool IsRunning() const { return m_bRunning; }
 
     // "March 5, 2007": English month names whatever the desktop's language.
     static QString DateText(const QDate &date);
@@ -92,6 +123,8 @@ public:
     QLabel *lblRequired(int index) const { return m_lblRequired[static_cast<size_t>(index)]; }
     QWidget *picOutter() const { return m_picOutter_w; }
     QWidget *picInner() const { return m_picInner_w; }
+    QPushButton *cmdRunReport() const { return m_cmdRunReport; }
+    QLabel *lblProcessing() const { return m_lblProcessing; }
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -104,6 +137,12 @@ private:
     void vsrScroll_Change();
     void vsrScroll_Scroll();
     void watchWheel(bool watch);
+    rptParameter *makeRow();
+    void placeRows();
+    QString defaultValue(const QString &reportName, const QString &parameterName) const;
+    // The error list of the run, or an empty text.
+    QString runReport(const CReport &report, const QString &file, const QString &format);
+    void setInputsEnabled(bool enabled);
 
     Context m_context;
     std::unique_ptr<CReports> m_reports;
@@ -113,6 +152,11 @@ private:
     bool m_bParametersLoaded = false;
     bool m_watchingWheel = false;
     bool m_unloaded = false;
+    bool m_bRunning = false;
+    bool m_htmlAllowed = false;
+    ParameterSources m_sources;
+    std::vector<rptParameter *> m_rows; // owned by picInner
+    std::vector<int> m_rowTops;         // twips, inside picInner
 
     // Twips, relative to fraParameters.
     QRect m_picOutter;

@@ -5,6 +5,7 @@
 #include "app/screenkit/QtPromptService.h"
 #include "app/screenkit/ReportingProgram.h"
 #include "reporting/ReportingMain.h"
+#include "reports/presenter/DesktopReportPresenter.h"
 
 #include <QApplication>
 #include <QStringList>
@@ -18,6 +19,9 @@ int main(int argc, char *argv[])
     QApplication::setApplicationVersion(QStringLiteral(CORBALT_VERSION));
     Corbalt::ScreenKit::QtPromptService prompts;
     Corbalt::SetPromptService(&prompts);
+    // A report's output is shown in the viewer or by the desktop's program for it.
+    Corbalt::Reports::DesktopReportPresenter presenter;
+    Corbalt::Reports::ReportPresenter::SetDefault(&presenter);
     // The command line is read whole, as the original program received it.
     const QString commandLine = QApplication::arguments().mid(1).join(QLatin1Char(' '));
 
@@ -25,6 +29,7 @@ int main(int argc, char *argv[])
     {
         const std::optional<QString> code = Corbalt::Reporting::ProductCodeOf(commandLine);
         if (code && Corbalt::ScreenKit::ActivateReportingProgram(Corbalt::ScreenKit::ReportingServerName(*code))) {
+            Corbalt::Reports::ReportPresenter::SetDefault(nullptr);
             Corbalt::SetPromptService(nullptr);
             return 0;
         }
@@ -34,6 +39,7 @@ int main(int argc, char *argv[])
             status = QApplication::exec();
         }
     }
+    Corbalt::Reports::ReportPresenter::SetDefault(nullptr);
     Corbalt::SetPromptService(nullptr);
     return status;
 }

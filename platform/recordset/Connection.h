@@ -100,6 +100,7 @@ public:
 
 private:
     friend class TransactionGuard;
+    friend class ReadOnlyTransaction;
     friend void detail::NoteStatementFailure(const Connection &connection);
     friend std::unique_ptr<QSqlQuery> detail::TakeCachedStatement(const Connection &, const QString &);
     friend void detail::ReturnCachedStatement(const Connection &, const QString &, std::unique_ptr<QSqlQuery>);

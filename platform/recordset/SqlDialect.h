@@ -46,6 +46,19 @@ public:
     // Appended to a SELECT that reads rows for an update; empty where no lock is needed.
     virtual QString ForUpdateClause() const { return {}; }
 
+    // --- Read-only work
+    // What opens a transaction in which the database refuses every write, and what ends it: a
+    // statement that came from outside the program (a catalogue's list query) runs inside it.
+    // SQLite's switch belongs to the connection, so the end turns it off again.
+    virtual QStringList BeginReadOnlyStatements() const
+    {
+        return {QStringLiteral("PRAGMA query_only = ON"), QStringLiteral("BEGIN")};
+    }
+    virtual QStringList EndReadOnlyStatements() const
+    {
+        return {QStringLiteral("ROLLBACK"), QStringLiteral("PRAGMA query_only = OFF")};
+    }
+
     // --- Money
     // A money expression as text with two decimals, rounded to the cent half away from zero
     // without going through a double: "1234.50", "-0.25", "0.00"; Null for Null.
@@ -122,6 +135,8 @@ public:
 
     QString BeginStatement() const override { return QStringLiteral("BEGIN"); }
     bool LocksRowsForUpdate() const override { return true; }
+    QStringList BeginReadOnlyStatements() const override { return {QStringLiteral("BEGIN READ ONLY")}; }
+    QStringList EndReadOnlyStatements() const override { return {QStringLiteral("ROLLBACK")}; }
     QString ForUpdateClause() const override { return QStringLiteral(" FOR UPDATE"); }
 
     QString MoneyText(const QString &amount) const override;

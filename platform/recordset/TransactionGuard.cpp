@@ -102,4 +102,47 @@ void TransactionGuard::end()
         m_connection.setFailedLevel(0);
 }
 
+ReadOnlyTransaction::ReadOnlyTransaction(Connection connection)
+    : m_connection(std::move(connection))
+{
+    if (!m_connection.IsOpen())
+        throw CorbaltError(kDatabaseFailure, kTransactionSource, QStringLiteral("The connection is not open."));
+    if (m_connection.TransactionDepth() != 0)
+        throw CorbaltError(kDatabaseFailure, kTransactionSource,
+                           QStringLiteral("A read-only transaction cannot begin inside another transaction."));
+    const QStringList begin = m_connection.Dialect().BeginReadOnlyStatements();
+    for (qsizetype i = 0; i < begin.size(); ++i) {
+        try {
+            run(m_connection, begin.at(i));
+        } catch (...) {
+            // Undo the steps taken so far (SQLite's switch) before the caller hears of it.
+            const QStringList end = m_connection.Dialect().EndReadOnlyStatements();
+            for (qsizetype j = end.size() - i; j < end.size(); ++j) {
+                QSqlQuery undo(m_connection.database());
+                undo.exec(end.at(j));
+            }
+            throw;
+        }
+    }
+    m_connection.setTransactionDepth(1);
+}
+
+ReadOnlyTransaction::~ReadOnlyTransaction()
+{
+    if (m_connection.IsOpen()) {
+        for (const QString &statement : m_connection.Dialect().EndReadOnlyStatements()) {
+            try {
+                run(m_connection, statement);
+            } catch (const CorbaltError &e) {
+                qWarning().noquote() << "Ending a read-only transaction failed:" << e.Description();
+            }
+        }
+        detail::ReleaseParkedQueries(m_connection.database().connectionName());
+    }
+    m_connection.transactionEnded(1, false);
+    m_connection.setTransactionDepth(0);
+    m_connection.setFailedLevel(0);
+}
+
 } // namespace Corbalt::Platform
+

@@ -28,4 +28,19 @@ private:
     bool m_active = false;
 };
 
+// A transaction in which the database refuses every write, for as long as the guard lives; it
+// always ends in a rollback. It cannot begin inside another transaction (its reads would then
+// see, and its refusal cover, work it does not own): that throws and changes nothing.
+class ReadOnlyTransaction
+{
+public:
+    explicit ReadOnlyTransaction(Connection connection);
+    ~ReadOnlyTransaction();
+    ReadOnlyTransaction(const ReadOnlyTransaction &) = delete;
+    ReadOnlyTransaction &operator=(const ReadOnlyTransaction &) = delete;
+
+private:
+    Connection m_connection;
+};
+
 } // namespace Corbalt::Platform

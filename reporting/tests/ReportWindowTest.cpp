@@ -139,9 +139,9 @@ TEST_P(ReportWindowTest, ChoosingAReportShowsItsDescriptionAndClearsThePanel)
     EXPECT_EQ(form.lblReportDesc()->text(),
               QStringLiteral("What the book would pay on each side of every game and period with straight wagers, with the "
                              "current lines."));
-    // Nothing has set the rows' count and height yet: the cleared panel has no height.
-    EXPECT_EQ(form.picOutterTwips().height(), 0);
-    EXPECT_FALSE(form.bParametersLoaded());
+    // Its three rows: the panel shrinks to them.
+    EXPECT_EQ(form.picOutterTwips().height(), 3 * 435);
+    EXPECT_TRUE(form.bParametersLoaded());
     EXPECT_FALSE(form.lblLoadingParameters()->isVisibleTo(&form));
     // Its Game Date Range is not required: no note.
     EXPECT_FALSE(form.lblRequired(0)->isVisibleTo(&form));
@@ -149,7 +149,8 @@ TEST_P(ReportWindowTest, ChoosingAReportShowsItsDescriptionAndClearsThePanel)
     Choose(form, QStringLiteral("Pick Sheet"));
     for (int i = 0; i < 3; ++i)
         EXPECT_TRUE(form.lblRequired(i)->isVisibleTo(&form));
-    EXPECT_EQ(form.requiredNoteTop(), 600 + 0 + 60);
+    // Under its five rows.
+    EXPECT_EQ(form.requiredNoteTop(), 600 + 5 * 435 + 60);
 }
 
 TEST_P(ReportWindowTest, TheMessagesStandInTheMiddleOfTheFrame)
@@ -199,8 +200,8 @@ TEST_P(ReportWindowTest, TheScrollBarAndTheWheelMoveThePanelByRows)
                           Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
         QApplication::sendEvent(picInner, &event);
     };
-    Choose(form, QStringLiteral("Account Detail"));
-    // No scroll bar shown: the wheel does nothing.
+    Choose(form, QStringLiteral("Exposure Report"));
+    // Its three rows fit, no scroll bar: the wheel does nothing.
     wheel(-120);
     EXPECT_EQ(form.picInnerTwips().top(), 0);
 
