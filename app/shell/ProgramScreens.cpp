@@ -11,6 +11,8 @@
 #include "app/reference/frmSportsTeams.h"
 #include "app/wagerboard/frmPicks.h"
 
+#include <QCoreApplication>
+
 #include <memory>
 
 namespace Corbalt::Shell {
@@ -51,6 +53,16 @@ void RegisterProgramScreens(QtNavigation &navigation, Application &application)
         window->Form_Load();
         return window;
     });
+    navigation.RegisterScreen(Screen::LinesOdds, [&application]() -> QWidget * {
+        auto window = std::make_unique<Lines::frmLinesOdds>(LinesContextOf(application));
+        try {
+            window->Form_Load();
+        } catch (const CorbaltError &e) {
+            ScreenKit::ShowError(e);
+            return nullptr;
+        }
+        return window.release();
+    });
     navigation.RegisterScreen(Screen::Picks, [&application, &navigation]() -> QWidget * {
         WagerBoard::PicksContext context = PicksContextOf(application, navigation);
         auto window = std::make_unique<WagerBoard::frmPicks>(std::move(context));
@@ -76,6 +88,17 @@ WagerBoard::PicksContext PicksContextOf(Application &application, ScreenKit::Nav
     context.userMustMatchPlayer = [&application] { return application.CheckUserMustMatchPlayer(); };
     context.userName = [&application] { return application.oCommon().GetUser().toString(); };
     context.showHelp = [](int contextID) { ShowHelp(contextID); };
+    context.loading = &application.bLoading;
+    return context;
+}
+
+Lines::LinesContext LinesContextOf(Application &application)
+{
+    Lines::LinesContext context;
+    context.connection = application.oCorbalt().ActiveConnection();
+    context.permissions = application.UserPermissions();
+    context.showHelp = [](int contextID) { ShowHelp(contextID); };
+    context.applicationTitle = QCoreApplication::applicationName();
     context.loading = &application.bLoading;
     return context;
 }
