@@ -36,6 +36,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QToolBar>
 #include <QToolButton>
@@ -129,7 +130,9 @@ frmLinesOdds::frmLinesOdds(LinesContext context, QWidget *parent)
     // The menu shows "&&" as one ampersand.
     m_webEntries.insert(QStringLiteral("DownloadLinesOnly"), m_webMenu->addAction(QStringLiteral("Download Lines Only")));
     m_webEntries.insert(QStringLiteral("DownloadLinesVig"), m_webMenu->addAction(QStringLiteral("Download Lines && Vig")));
-    m_tools.value(QStringLiteral("FindTeam"))->setEnabled(false);
+    // Nothing is chosen yet: nothing to find, download or import.
+    for (const char *key : {"FindTeam", "Web", "Import"})
+        m_tools.value(QLatin1String(key))->setEnabled(false);
     layout->addWidget(m_tlbSearch);
 
     m_Line1[0] = separator(arrayName("Line1", 0), this);
@@ -138,9 +141,17 @@ frmLinesOdds::frmLinesOdds(LinesContext context, QWidget *parent)
     layout->addWidget(header);
     m_linSeperator = separator(QStringLiteral("linSeperator"), this);
     layout->addWidget(m_linSeperator);
-    m_pageHost = new QWidget(this);
+    // The pages scroll sideways on a screen narrower than the lines frame with its vig columns.
+    m_pageScroll = new QScrollArea(this);
+    m_pageScroll->setObjectName(QStringLiteral("pageScroll"));
+    m_pageScroll->setFrameShape(QFrame::NoFrame);
+    m_pageScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_pageScroll->setWidgetResizable(true);
+    m_pageScroll->setFocusPolicy(Qt::NoFocus);
+    m_pageHost = new QWidget(m_pageScroll);
     m_pageHost->setObjectName(QStringLiteral("pageHost"));
-    layout->addWidget(m_pageHost, 1);
+    m_pageScroll->setWidget(m_pageHost);
+    layout->addWidget(m_pageScroll, 1);
     m_Line1[1] = separator(arrayName("Line1", 1), this);
     layout->addWidget(m_Line1[1]);
     m_stbStatus = new ScreenKit::KeyedStatusBar(this);
@@ -163,7 +174,7 @@ frmLinesOdds::frmLinesOdds(LinesContext context, QWidget *parent)
     m_vsrScroll->SetVisible(false);
     connect(m_vsrScroll, &Controls::WinScroll::Change, this, &frmLinesOdds::vsrScroll_Change);
     connect(m_vsrScroll, &Controls::WinScroll::Scroll, this, &frmLinesOdds::vsrScroll_Scroll);
-    m_pageHost->setMinimumSize(Widgets::TwipsToPixelsX(7400, this), Widgets::TwipsToPixelsY(3000, this));
+    m_pageScroll->setMinimumSize(Widgets::TwipsToPixelsX(7400, this), Widgets::TwipsToPixelsY(3000, this));
 
     m_oLinesOdds = std::make_unique<CLinesOdds>();
     m_oSeason = std::make_unique<CSeason>();
@@ -282,14 +293,17 @@ QGroupBox *frmLinesOdds::buildPage(int i)
     auto *frame = new QGroupBox(i == 0 ? QStringLiteral("Lines") : QStringLiteral("Odds"), m_pageHost);
     frame->setObjectName(i == 0 ? QStringLiteral("fraLines") : QStringLiteral("fraOdds"));
     m_fra[i] = frame;
+    QFont headerFont = frame->font();
+    headerFont.setPointSizeF(headerFont.pointSizeF() * 0.8);
     for (const HeaderDesign &design : kHeaders) {
         if (design.page != i)
             continue;
         auto *box = new QLabel(QString::fromLatin1(design.text), frame);
         box->setObjectName(QLatin1String(design.name));
         box->setAlignment(Qt::AlignCenter);
-        box->setFrameShape(QFrame::Panel);
-        box->setFrameShadow(QFrame::Sunken);
+        // Narrow columns: a smaller type, the box's colour instead of a border.
+        box->setFont(headerFont);
+        box->setBackgroundRole(QPalette::Midlight);
         box->setAutoFillBackground(true);
         placeTwips(box, design.left, kHeaderTop, design.width, kHeaderHeight);
         m_headers.insert(QLatin1String(design.name), box);
@@ -452,7 +466,7 @@ int frmLinesOdds::frameTopTwips() const
 {
     if (layout())
         layout()->activate();
-    return int(Widgets::PixelsToTwipsY(m_pageHost->y(), this));
+    return int(Widgets::PixelsToTwipsY(m_pageScroll->y(), this));
 }
 
 int frmLinesOdds::statusHeightTwips() const
@@ -556,6 +570,8 @@ void frmLinesOdds::SetColumnLayout(int iMode)
         resize(std::max(Widgets::TwipsToPixelsX(m_formWidth, this), least), height());
     }
     m_tools.value(QStringLiteral("Vig"))->setVisible(bApplyVig);
+    m_pageHost->setMinimumWidth(
+        Widgets::TwipsToPixelsX(std::max(kFrameLeft + m_frameWidth[page], m_scrollLeft + m_scrollWidth) + 60, this));
     for (int i = 0; i < 2; ++i)
         applyGeometry(i);
     update();

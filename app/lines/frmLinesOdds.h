@@ -23,6 +23,7 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QPushButton;
+class QScrollArea;
 class QToolBar;
 class QToolButton;
 
@@ -218,6 +219,7 @@ private:
     QCalendarWidget *m_mvGameDate;
     QFrame *m_linSeperator;
     QFrame *m_Line1[2];
+    QScrollArea *m_pageScroll;
     QWidget *m_pageHost;
     QGroupBox *m_fra[2];
     QHash<QString, QLabel *> m_headers;

@@ -22,6 +22,10 @@ EntryRow::EntryRow(int index, int rowHeightTwips, QWidget *parent)
 {
     setAutoFillBackground(true);
     SetBackColor(m_backColor);
+    // The row's columns are as narrow as the screen's headers: a smaller type fits them.
+    QFont small = font();
+    small.setPointSizeF(small.pointSizeF() * 0.85);
+    setFont(small);
 }
 
 void EntryRow::place(QWidget *widget, int left, int top, int width, int height)

@@ -18,12 +18,12 @@ XBLines::XBLines(int index, QWidget *parent)
     : EntryRow(index, kRowHeight, parent)
 {
     setObjectName(QStringLiteral("xbLines_%1").arg(index));
-    addLabel(QStringLiteral("GameDate"), 60, kTop, 1020);
-    addLabel(QStringLiteral("GameTime"), 60, kBottom, 1020);
+    addLabel(QStringLiteral("GameDate"), 30, kTop, 1080);
+    addLabel(QStringLiteral("GameTime"), 30, kBottom, 1080);
     addCell(QStringLiteral("RotAway"), 1140, kTop, 780);
     addCell(QStringLiteral("RotHome"), 1140, kBottom, 780);
-    addLabel(QStringLiteral("AwayTeam"), 2040, kTop, 1900);
-    addLabel(QStringLiteral("HomeTeam"), 2040, kBottom, 1900);
+    addLabel(QStringLiteral("AwayTeam"), 2010, kTop, 1950);
+    addLabel(QStringLiteral("HomeTeam"), 2010, kBottom, 1950);
     addLabel(QStringLiteral("InfoAway"), 2040, kTop, 0)->hide();
     addLabel(QStringLiteral("InfoHome"), 2040, kBottom, 0)->hide();
     m_ignoreWebBox = addCheck(QStringLiteral("IgnoreWeb"), 3960, 585);

@@ -13,9 +13,9 @@ XBOdds::XBOdds(int index, QWidget *parent)
     setObjectName(QStringLiteral("xbOdds_%1").arg(index));
     SetBetStyle(QStringLiteral("Point Spread & Money Line"));
     constexpr int top = (kRowHeight - 375) / 2;
-    addLabel(QStringLiteral("GameDate"), 60, top, 1020);
+    addLabel(QStringLiteral("GameDate"), 30, top, 1080);
     addCell(QStringLiteral("RotAway"), 1140, top, 780);
-    addLabel(QStringLiteral("Entity"), 1980, top, 1900);
+    addLabel(QStringLiteral("Entity"), 1980, top, 1920);
     m_inactiveBox = addCheck(QStringLiteral("Inactive"), 3900, 600);
     addHistory(4455, 573);
     addCell(QStringLiteral("Line"), 5055, top, 720);

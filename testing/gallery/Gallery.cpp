@@ -252,6 +252,7 @@ int main(int argc, char *argv[])
     Gallery::AddPlayersEntries(table);
     Gallery::AddReportingEntries(table);
     Gallery::AddReferenceEntries(table);
+    Gallery::AddLinesEntries(table);
 
     QTemporaryDir tree;
     GalleryPrompts prompts;

@@ -95,6 +95,7 @@ TEST_P(LinesScreenTest, OpensWaitingForASeason)
     EXPECT_EQ(window->StatusBar().Text(QStringLiteral("Date")), QStringLiteral("  December 14, 2026  "));
     EXPECT_FALSE(window->findChild<QPushButton *>(QStringLiteral("cmdGameDate"))->isEnabled());
     EXPECT_FALSE(window->ToolButton(QStringLiteral("FindTeam"))->isEnabled());
+    EXPECT_FALSE(window->ToolButton(QStringLiteral("Web"))->isEnabled());
     // Enter without a season saves nothing and asks nothing.
     window->SaveLines();
     EXPECT_TRUE(prompts.empty());
