@@ -99,6 +99,13 @@ const HeaderDesign kHeaders[] = {
     {1, "lblOddsCurrHeader", 5115, 840, " \nOdds"},
 };
 
+// The commands whose work comes later say so rather than doing nothing.
+void notYet(const QString &command)
+{
+    Prompts().Show(QStringLiteral("The %1 command is not available in this version.").arg(command), MsgBox::Information,
+                   QStringLiteral("Lines And Odds Maintenance"));
+}
+
 } // namespace
 
 frmLinesOdds::frmLinesOdds(LinesContext context, QWidget *parent)
@@ -130,6 +137,8 @@ frmLinesOdds::frmLinesOdds(LinesContext context, QWidget *parent)
     // The menu shows "&&" as one ampersand.
     m_webEntries.insert(QStringLiteral("DownloadLinesOnly"), m_webMenu->addAction(QStringLiteral("Download Lines Only")));
     m_webEntries.insert(QStringLiteral("DownloadLinesVig"), m_webMenu->addAction(QStringLiteral("Download Lines && Vig")));
+    for (QAction *entry : std::as_const(m_webEntries))
+        connect(entry, &QAction::triggered, this, [] { notYet(QStringLiteral("Web")); });
     // Nothing is chosen yet: nothing to find, download or import.
     for (const char *key : {"FindTeam", "Web", "Import"})
         m_tools.value(QLatin1String(key))->setEnabled(false);
@@ -224,6 +233,8 @@ QToolButton *frmLinesOdds::addTool(const QString &key, const QString &caption, c
         connect(button, &QToolButton::clicked, this, [this] { close(); });
     else if (key == QLatin1String("Save"))
         connect(button, &QToolButton::clicked, this, [this] { SaveLines(); });
+    else
+        connect(button, &QToolButton::clicked, this, [caption] { notYet(caption); });
     return button;
 }
 
