@@ -443,6 +443,12 @@ Platform::XBLines *frmLinesOdds::linesRow(int index)
     while (m_linesRows.size() < index) {
         auto *row = new Platform::XBLines(int(m_linesRows.size()) + 1, m_picInner[0]);
         row->setProperty("Tag", QStringLiteral("Schedule"));
+        connect(row, &Platform::XBLines::CellValidate, this,
+                [this, row](int, const QString &field, bool &) { writeEntry(*row, field, row->Text(field)); });
+        connect(row, &Platform::XBLines::IgnoreWebClick, this,
+                [this, row](int, const QString &field) { writeEntry(*row, field, QString::number(row->IgnoreWeb())); });
+        connect(row, &Platform::XBLines::InactiveClick, this,
+                [this, row](int, const QString &field) { writeEntry(*row, field, QString::number(row->Inactive())); });
         row->hide();
         m_linesRows.append(row);
     }
@@ -454,10 +460,24 @@ Platform::XBOdds *frmLinesOdds::oddsRow(int index)
     while (m_oddsRows.size() < index) {
         auto *row = new Platform::XBOdds(int(m_oddsRows.size()) + 1, m_picInner[1]);
         row->setProperty("Tag", QStringLiteral("Schedule"));
+        connect(row, &Platform::XBOdds::CellValidate, this,
+                [this, row](int, const QString &field, bool &) { writeEntry(*row, field, row->Text(field)); });
+        connect(row, &Platform::XBOdds::InactiveClick, this,
+                [this, row](int, const QString &field) { writeEntry(*row, field, QString::number(row->Inactive())); });
         row->hide();
         m_oddsRows.append(row);
     }
     return m_oddsRows.at(index - 1);
+}
+
+void frmLinesOdds::writeEntry(const Platform::EntryRow &row, const QString &field, const QString &text)
+{
+    // Filling the rows sets their boxes from code; only the clerk's entries reach the records.
+    if (Loading() || row.LinesOddsID() == Platform::EntryRow::kNoRecord)
+        return;
+    CLineOdd *line = m_oLinesOdds->Item(QString::number(row.LinesOddsID()));
+    if (CField *column = line ? line->Fields().Item(field) : nullptr)
+        column->SetValue(text);
 }
 
 QString frmLinesOdds::PageTags(int i) const
@@ -932,16 +952,21 @@ void frmLinesOdds::LoadLinesPage()
     ResetScrollArea();
     ScreenKit::FlagGuard loading(Loading()); // the rows' boxes set from code raise nothing here
     int k = 0;
-    for (int position = iFirstRow; position <= iLastRow; ++position) {
+    qint32 temporary = -99; // the collection's keys of games without a stored line, in their order
+    for (int position = 1; position <= iLastRow; ++position) {
         CLineOdd *line = m_oLinesOdds->Item(position);
         if (!line)
             break;
+        const auto stored = qint32(line->Number(QStringLiteral("LinesOddsID")));
+        const qint32 key = stored != 0 ? stored : temporary--;
+        if (position < iFirstRow)
+            continue;
         ++k;
         Platform::XBLines *row = linesRow(k);
         row->SetBetStyle(sBetStyle);
         row->SetApplyVig(bApplyVig);
         row->SetAllowTies(bAllowTies);
-        row->SetLinesOddsID(qint32(line->Number(QStringLiteral("LinesOddsID"))));
+        row->SetLinesOddsID(key);
         row->SetScheduleID(qint32(line->Number(QStringLiteral("ScheduleID"))));
         row->SetAwayTeamID(qint32(line->Number(QStringLiteral("AwayTeamID"))));
         row->SetHomeTeamID(qint32(line->Number(QStringLiteral("HomeTeamID"))));
@@ -1000,15 +1025,20 @@ void frmLinesOdds::LoadOddsPage()
     ResetScrollArea();
     ScreenKit::FlagGuard loading(Loading());
     int k = 0;
-    for (int position = iFirstRow; position <= iLastRow; ++position) {
+    qint32 temporary = -99;
+    for (int position = 1; position <= iLastRow; ++position) {
         CLineOdd *line = m_oLinesOdds->Item(position);
         if (!line)
             break;
+        const auto stored = qint32(line->Number(QStringLiteral("LinesOddsID")));
+        const qint32 key = stored != 0 ? stored : temporary--;
+        if (position < iFirstRow)
+            continue;
         ++k;
         Platform::XBOdds *row = oddsRow(k);
         row->SetApplyVig(bApplyVig);
         row->SetBetStyle(sBetStyle);
-        row->SetLinesOddsID(qint32(line->Number(QStringLiteral("LinesOddsID"))));
+        row->SetLinesOddsID(key);
         row->SetScheduleID(qint32(line->Number(QStringLiteral("ScheduleID"))));
         row->SetEntityID(qint32(line->Number(QStringLiteral("EntityID"))));
         for (const char *field : {"Entity", "RotAway", "Line"})

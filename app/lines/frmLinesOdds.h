@@ -32,6 +32,7 @@ class HyperlinkLabel;
 class WinScroll;
 } // namespace Corbalt::Controls
 namespace Corbalt::Platform {
+class EntryRow;
 class XBLines;
 class XBOdds;
 } // namespace Corbalt::Platform
@@ -197,6 +198,8 @@ private:
     Platform::XBLines *linesRow(int index);
     Platform::XBOdds *oddsRow(int index);
     void placeRows(int i);
+    // An entry typed or ticked in a row, into its line record.
+    void writeEntry(const Platform::EntryRow &row, const QString &field, const QString &text);
     bool queryUnload(bool fromCloseBox);
     void unload();
 

@@ -20,6 +20,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QToolButton>
 
@@ -407,6 +408,29 @@ TEST_P(LinesScreenTest, StatusPromptKeepsTheCountWhileAJobRuns)
     EXPECT_EQ(window->StatusBar().Text(QStringLiteral("GameCount")), QStringLiteral("  Games Scheduled: 2  "));
     window->ShowStatusPrompt(QStringLiteral("   "));
     EXPECT_EQ(window->StatusBar().Text(QStringLiteral("Prompt")), QStringLiteral("Update lines."));
+}
+
+TEST_P(LinesScreenTest, TypedEntriesReachTheirRecordsAndSave)
+{
+    const int season = book().Season().Add();
+    const int withLine = book().Game().Season(season).On(kToday).At(QStringLiteral("01:00 PM")).Add();
+    book().Line().Game(withLine).Add();
+    book().Game().Season(season).On(kToday).At(QStringLiteral("04:00 PM")).Add(); // no line yet
+    auto window = openScreen();
+    choose(*window, season);
+    ASSERT_EQ(window->iRowsOnPage, 2);
+    Platform::XBLines *first = window->LinesRow(1);
+    EXPECT_GT(first->LinesOddsID(), 0);
+    EXPECT_EQ(window->LinesRow(2)->LinesOddsID(), -99); // the collection's key of a game without a line
+
+    first->Cell(QStringLiteral("MoneyLineAway"))->setText(QStringLiteral("+200"));
+    first->ValidateEntry();
+    EXPECT_EQ(window->oLinesOdds().Item(QString::number(first->LinesOddsID()))->Text(QStringLiteral("MoneyLineAway")),
+              QStringLiteral("+200"));
+    EXPECT_TRUE(window->SaveLines());
+    const QVariant stored = Platform::Command(db()).ExecuteScalar(
+        QStringLiteral("SELECT MoneyLineAway FROM LinesOdds WHERE ScheduleID = ? AND COALESCE(Period, 0) = 0"), QVariantList{withLine});
+    EXPECT_EQ(stored.toString().trimmed(), QStringLiteral("+200"));
 }
 
 TEST_P(LinesScreenTest, ClosingWithAFailedSaveStaysOpen)
