@@ -14,6 +14,7 @@
 #include "app/wagerboard/frmPicks.h"
 
 #include <QTimer>
+#include <QCoreApplication>
 
 #include <memory>
 
@@ -80,6 +81,16 @@ void RegisterProgramScreens(QtNavigation &navigation, Application &application)
         QTimer::singleShot(0, window, [window] { ScreenKit::FitFormToWorkArea(window); });
         return window;
     });
+    navigation.RegisterScreen(Screen::LinesOdds, [&application]() -> QWidget * {
+        auto window = std::make_unique<Lines::frmLinesOdds>(LinesContextOf(application));
+        try {
+            window->Form_Load();
+        } catch (const CorbaltError &e) {
+            ScreenKit::ShowError(e);
+            return nullptr;
+        }
+        return window.release();
+    });
     navigation.RegisterScreen(Screen::Picks, [&application, &navigation]() -> QWidget * {
         WagerBoard::PicksContext context = PicksContextOf(application, navigation);
         auto window = std::make_unique<WagerBoard::frmPicks>(std::move(context));
@@ -105,6 +116,17 @@ WagerBoard::PicksContext PicksContextOf(Application &application, ScreenKit::Nav
     context.userMustMatchPlayer = [&application] { return application.CheckUserMustMatchPlayer(); };
     context.userName = [&application] { return application.oCommon().GetUser().toString(); };
     context.showHelp = [](int contextID) { ShowHelp(contextID); };
+    context.loading = &application.bLoading;
+    return context;
+}
+
+Lines::LinesContext LinesContextOf(Application &application)
+{
+    Lines::LinesContext context;
+    context.connection = application.oCorbalt().ActiveConnection();
+    context.permissions = application.UserPermissions();
+    context.showHelp = [](int contextID) { ShowHelp(contextID); };
+    context.applicationTitle = QCoreApplication::applicationName();
     context.loading = &application.bLoading;
     return context;
 }

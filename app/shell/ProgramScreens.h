@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/lines/frmLinesOdds.h"
 #include "app/wagerboard/frmPicks.h"
 
 namespace Corbalt::ScreenKit {
@@ -18,5 +19,8 @@ void RegisterProgramScreens(QtNavigation &navigation, Application &application);
 // What the wager entry screen takes from the program: its connection, the user's rights and
 // player, the INI file, help and the loading flag.
 WagerBoard::PicksContext PicksContextOf(Application &application, ScreenKit::Navigation &navigation);
+// What the lines screen takes from the program: its connection, the user's rights, help, the
+// program's title and the loading flag.
+Lines::LinesContext LinesContextOf(Application &application);
 
 } // namespace Corbalt::Shell

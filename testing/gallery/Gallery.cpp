@@ -253,6 +253,7 @@ int main(int argc, char *argv[])
     Gallery::AddReportingEntries(table);
     Gallery::AddReferenceEntries(table);
     Gallery::AddCustomBetsEntries(table);
+    Gallery::AddLinesEntries(table);
 
     QTemporaryDir tree;
     GalleryPrompts prompts;

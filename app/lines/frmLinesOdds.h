@@ -1,0 +1,258 @@
+#pragma once
+
+#include "app/screenkit/Navigation.h"
+#include "app/screenkit/PermissionCheck.h"
+#include "business/accounts/CManager.h"
+#include "business/games/CLinesOdds.h"
+#include "business/games/CSchedules.h"
+#include "business/reference/CSeason.h"
+#include "platform/recordset/Connection.h"
+
+#include <QHash>
+#include <QList>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+class QCalendarWidget;
+class QComboBox;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QScrollArea;
+class QToolBar;
+class QToolButton;
+
+namespace Corbalt::Controls {
+class HyperlinkLabel;
+class WinScroll;
+} // namespace Corbalt::Controls
+namespace Corbalt::Platform {
+class EntryRow;
+class XBLines;
+class XBOdds;
+} // namespace Corbalt::Platform
+namespace Corbalt::ScreenKit {
+class KeyedStatusBar;
+}
+
+namespace Corbalt::Lines {
+
+// What the lines screen gets from the program that opens it.
+struct LinesContext
+{
+    Platform::Connection connection;
+    ScreenKit::PermissionCheck permissions;
+    std::function<void(int contextID)> showHelp;
+    QString applicationTitle = QStringLiteral("Corbalt");
+    bool *loading = nullptr; // the program's bLoading; not owned (a flag of the screen's own when null)
+};
+
+// "Lines And Odds Maintenance": the lines of one season's games on a date or in a week, for one
+// period, on the lines page, or a futures season's odds on the odds page. The three lists choose
+// what loads; the rows come in pages of 25 that scroll by bar and wheel under their column
+// headers. Every command that writes checks "Modify Lines/Odds" itself.
+class frmLinesOdds final : public QWidget
+{
+    Q_OBJECT
+
+public:
+    static constexpr int kDesignWidth = 13400; // twips
+    static constexpr int kDesignHeight = 9600;
+    static inline const QString kModifyLines = QStringLiteral("Modify Lines/Odds");
+
+    explicit frmLinesOdds(LinesContext context, QWidget *parent = nullptr);
+    ~frmLinesOdds() override;
+
+    // Public to the wager entry screen, which opens this one over itself.
+    bool bFromPicksForm = false;
+    bool bGetGameDate = true;
+    bool bPeriodWagering = false;
+
+    // Form state, named as every part of the screen names it.
+    bool bExiting = false;
+    bool bRowsLoaded = false;
+    bool bCheckChanges = false;
+    bool bKeepChoice = false;
+    bool bWeeks = false;
+    bool bApplyVig = false;
+    bool bAllowTies = false;
+    bool bInactivateGames = false;
+    bool bSortByRot = false;
+    int iVisibleRows = 5;
+    int iRowHeight = 810;
+    int iOddsRowHeight = 570;
+    int iRowsOnPage = 0;
+    QString sBetStyle;
+    QString sDateOrWeek;
+    qint32 lSeasonID = 0;
+    qint16 iPeriod = 0;
+    int iPageKind = -99;
+    QString sBookCode;
+    QString sBookName;
+    int iFirstRow = 1;
+    int iLastRow = 25;
+    int iRowsPerPage = 25;
+
+    void Form_Load();
+    void Form_Click();
+    void Form_Activate();
+    void LoadLinesSettings();
+    void LayoutPages();
+    void SetColumnLayout(int iMode);
+    void ValidatePendingEntries();
+
+    void cboData_Click(int Index);
+    void cboPeriod_Click();
+    void LoadPeriodComboBox();
+    void CheckForChanges();
+    void RestoreSelection();
+    void ResetEntryPage();
+
+    void ShowStatusPrompt(const QString &sPrompt);
+
+    int SetPageLinks(int nTotal);
+    void ShowPageLinks(bool bHide);
+    void hlPrev_Click(int Index);
+    void hlNext_Click(int Index);
+
+    void ShowLinesFrame();
+    void ShowOddsFrame();
+    void ResetScrollArea();
+    void ShowLoadingSchedule();
+    void ShowNoSchedule();
+    void HideLoadingSchedule();
+    void HideNoSchedule();
+    void vsrScroll_Change();
+    void vsrScroll_Scroll();
+    // One wheel turn over the rows: a negative direction shows later rows.
+    void MWheel1_MouseWheel(int direction);
+
+    void SetWebImportButtons();
+
+    void cmdGameDate_Click();
+    void mvGameDate_DateClick(const QDate &DateClicked);
+    void mvGameDate_Validate();
+
+    // The page loads: the rows of the row page from iFirstRow, bound to their line records.
+    void LoadLinesPage();
+    void FillLinesPage();
+    void LoadOddsPage();
+    void FillOddsPage();
+    // Saving, and the save offered before another choice loads or the screen closes.
+    bool SaveLines();
+    void oLinesOdds_RecordChanged();
+
+    // The program's bLoading (or the screen's own): while set, the list handlers do nothing.
+    bool &Loading() { return m_context.loading ? *m_context.loading : m_ownLoading; }
+
+    // What the screen shows, for its tests and the gallery.
+    CLinesOdds &oLinesOdds() { return *m_oLinesOdds; }
+    CSchedules &oSchedules() { return *m_oSchedules; }
+    ScreenKit::KeyedStatusBar &StatusBar() { return *m_stbStatus; }
+    Controls::WinScroll &ScrollBar() { return *m_vsrScroll; }
+    QToolButton *ToolButton(const QString &key) const { return m_tools.value(key); }
+    QAction *MenuEntry(const QString &key) const { return m_webEntries.value(key); }
+    Platform::XBLines *LinesRow(int index) const;
+    Platform::XBOdds *OddsRow(int index) const;
+    int LinesRowCount() const { return int(m_linesRows.size()); }
+    int OddsRowCount() const { return int(m_oddsRows.size()); }
+    // Twips as the layout procedures leave them (element 0 lines, 1 odds).
+    int PicOutterHeight(int i) const { return m_outerHeight[i]; }
+    int PicOutterWidth(int i) const { return m_outerWidth[i]; }
+    int PicInnerHeight(int i) const { return m_innerHeight[i]; }
+    int PicInnerTop(int i) const { return m_innerTop[i]; }
+    int FrameHeight(int i) const { return m_frameHeight[i]; }
+    int FrameWidth(int i) const { return m_frameWidth[i]; }
+    int MoneyHeaderWidth() const { return m_moneyHeaderWidth; }
+    int ScrollLeft() const { return m_scrollLeft; }
+    QString PageTags(int i) const; // "hlPrev lblPrev hlNext lblNext lblPage" as five 0/1
+    QCalendarWidget &Calendar() { return *m_mvGameDate; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void buildHeader(QWidget *header);
+    QGroupBox *buildPage(int i);
+    QToolButton *addTool(const QString &key, const QString &caption, const QString &icon, const QString &tip);
+    void placeTwips(QWidget *widget, int left, int top, int width, int height) const;
+    void applyGeometry(int i);
+    void placeNotice(QLabel *notice);
+    void showHeaders();
+    int formHeightTwips() const;
+    int frameTopTwips() const;
+    int statusHeightTwips() const;
+    void resizeWindow(int i);
+    bool mayModify() const;
+    void focusRows();
+    void choiceFailed(const CorbaltError &e);
+    Platform::XBLines *linesRow(int index);
+    Platform::XBOdds *oddsRow(int index);
+    void placeRows(int i);
+    // An entry typed or ticked in a row, into its line record.
+    void writeEntry(const Platform::EntryRow &row, const QString &field, const QString &text);
+    bool queryUnload(bool fromCloseBox);
+    void unload();
+
+    LinesContext m_context;
+    std::unique_ptr<CLinesOdds> m_oLinesOdds;
+    std::unique_ptr<CSeason> m_oSeason;
+    std::unique_ptr<CSchedules> m_oSchedules;
+    std::unique_ptr<CManager> m_oManager;
+
+    QToolBar *m_tlbSearch;
+    QHash<QString, QToolButton *> m_tools;
+    QHash<QString, QAction *> m_webEntries;
+    QMenu *m_webMenu;
+    ScreenKit::KeyedStatusBar *m_stbStatus;
+    QComboBox *m_cboData[2];
+    QLabel *m_lblGameDate;
+    QLabel *m_lblPeriod;
+    QComboBox *m_cboPeriod;
+    QPushButton *m_cmdGameDate;
+    QCalendarWidget *m_mvGameDate;
+    QFrame *m_linSeperator;
+    QFrame *m_Line1[2];
+    QScrollArea *m_pageScroll;
+    QWidget *m_pageHost;
+    QGroupBox *m_fra[2];
+    QHash<QString, QLabel *> m_headers;
+    QFrame *m_picOutter[2];
+    QWidget *m_picInner[2];
+    QLabel *m_lblLoadingSchedule[2];
+    QLabel *m_lblNoSchedule[2];
+    Controls::HyperlinkLabel *m_hlPrev[2];
+    Controls::HyperlinkLabel *m_hlNext[2];
+    QLabel *m_lblPrev[2];
+    QLabel *m_lblNext[2];
+    QLabel *m_lblPage[2];
+    bool m_pageTags[2][5] = {};
+    QWidget *m_scrollHost;
+    Controls::WinScroll *m_vsrScroll;
+    QList<Platform::XBLines *> m_linesRows; // element 0 is row 1
+    QList<Platform::XBOdds *> m_oddsRows;
+
+    int m_outerHeight[2] = {0, 0};
+    int m_outerWidth[2] = {12685, 5835};
+    int m_innerHeight[2] = {0, 0};
+    int m_innerTop[2] = {0, 0};
+    int m_frameHeight[2] = {0, 0};
+    int m_frameWidth[2] = {13155, 6285};
+    int m_moneyHeaderWidth = 1080;
+    int m_scrollLeft = 12850;
+    int m_scrollWidth = 270;
+    int m_formWidth = kDesignWidth;
+    bool m_ownLoading = false;
+    bool m_unloaded = false;
+};
+
+} // namespace Corbalt::Lines

@@ -1,0 +1,110 @@
+// The windows of app/lines and the lines screen's entry rows: the screen as it opens, with the
+// demo book's day on the lines page, with a long day on the first of two pages, with a season
+// without games, with futures on the odds page and with the calendar open; and each entry row in
+// a window of its own.
+
+#include "testing/gallery/Gallery.h"
+
+#include "app/lines/frmLinesOdds.h"
+#include "app/shell/Application.h"
+#include "app/shell/ProgramScreens.h"
+#include "platform/pickcontrols/XBLines.h"
+#include "platform/pickcontrols/XBOdds.h"
+#include "testing/SmallBook.h"
+
+#include <QComboBox>
+
+namespace Corbalt::Gallery {
+
+namespace {
+
+std::unique_ptr<Lines::frmLinesOdds> lines(Demo &demo)
+{
+    auto window = std::make_unique<Lines::frmLinesOdds>(Shell::LinesContextOf(demo.application()));
+    window->Form_Load();
+    return window;
+}
+
+void choose(Lines::frmLinesOdds &window, int season)
+{
+    auto *seasons = window.findChild<QComboBox *>(QStringLiteral("cboData_0"));
+    seasons->setCurrentIndex(seasons->findData(season));
+}
+
+std::unique_ptr<Lines::frmLinesOdds> chosen(Demo &demo, int season)
+{
+    auto window = lines(demo);
+    choose(*window, season);
+    return window;
+}
+
+} // namespace
+
+void AddLinesEntries(Table &table)
+{
+    // As it opens: no season chosen, "Select a season." and the lines page's headers.
+    table.Add(QStringLiteral("frmLinesOdds"), [](Demo &demo) { return lines(demo); });
+    // The demo book's season on its day: the lines page with the book's games.
+    table.Add(QStringLiteral("frmLinesOdds-LinesPage"), [](Demo &demo) { return chosen(demo, demo.season); });
+    // A day of 40 games: the first of two pages, the scroll bar and "Page 1 of 2".
+    table.Add(QStringLiteral("frmLinesOdds-Paging"), [](Demo &demo) {
+        Testing::SmallBook &book = demo.book();
+        const int season = book.Season().Year(2041).Add();
+        for (int g = 1; g <= 40; ++g) {
+            const int game = book.Game()
+                                 .Season(season)
+                                 .Teams(QStringLiteral("Away Team %1").arg(g), QStringLiteral("Home Team %1").arg(g))
+                                 .On(book.Day())
+                                 .Add();
+            book.Line().Game(game).Spread(QStringLiteral("-3.5")).Total(QStringLiteral("44.5")).Add();
+        }
+        return chosen(demo, season);
+    });
+    // A season without games: "No Schedule Available" and the calendar button disabled.
+    table.Add(QStringLiteral("frmLinesOdds-NoSchedule"), [](Demo &demo) {
+        return chosen(demo, demo.book().Season().Year(2042).Add());
+    });
+    // Futures on the odds page.
+    table.Add(QStringLiteral("frmLinesOdds-OddsPage"), [](Demo &demo) {
+        Testing::SmallBook &book = demo.book();
+        const int season = book.Season().Futures().Year(2043).Add();
+        const char *teams[][2] = {{"Kansas City", "5/2"}, {"Buffalo", "4/1"}, {"Philadelphia", "6/1"}, {"Detroit", "8/1"}};
+        for (const auto &team : teams)
+            book.Game().Season(season).On(book.Day().addDays(50))
+                .Proposition(book.Team().Name(QLatin1String(team[0])).Add(), QLatin1String(team[1])).Add();
+        return chosen(demo, season);
+    });
+    // The calendar dropped under the date list.
+    table.Add(QStringLiteral("frmLinesOdds-Calendar"), [](Demo &demo) {
+        auto window = chosen(demo, demo.season);
+        window->show();
+        window->cmdGameDate_Click();
+        return window;
+    });
+    table.Add(QStringLiteral("XBLines"), [](Demo &) {
+        auto *row = new Platform::XBLines(1);
+        row->SetBetStyle(QStringLiteral("Point Spread & Money Line"));
+        row->SetApplyVig(true);
+        const char *texts[][2] = {{"GameDate", "12/14/2026"}, {"GameTime", "01:00 PM"}, {"RotAway", "101"},
+                                  {"RotHome", "102"}, {"AwayTeam", "Dallas Cowboys"}, {"HomeTeam", "New York Giants"},
+                                  {"MoneyLineAway", "+150"}, {"MoneyLineHome", "-170"}, {"OverUnder", "44.5"},
+                                  {"Line", "-3.5"}, {"VigLineAway", "-110"}, {"VigLineHome", "-110"},
+                                  {"VigOver", "-110"}, {"VigUnder", "-110"}};
+        for (const auto &text : texts)
+            row->SetText(QLatin1String(text[0]), QLatin1String(text[1]));
+        row->SetIgnoreWeb(1);
+        row->setMinimumSize(row->sizeHint());
+        return ControlWindow(QStringLiteral("XBLines"), row, QSize(row->sizeHint().width() + 24, row->sizeHint().height() + 24));
+    });
+    table.Add(QStringLiteral("XBOdds"), [](Demo &) {
+        auto *row = new Platform::XBOdds(1);
+        row->SetText(QStringLiteral("GameDate"), QStringLiteral("02/07/2027"));
+        row->SetText(QStringLiteral("RotAway"), QStringLiteral("1001"));
+        row->SetText(QStringLiteral("Entity"), QStringLiteral("Kansas City Chiefs"));
+        row->SetText(QStringLiteral("Line"), QStringLiteral("5/2"));
+        row->setMinimumSize(row->sizeHint());
+        return ControlWindow(QStringLiteral("XBOdds"), row, QSize(row->sizeHint().width() + 24, row->sizeHint().height() + 24));
+    });
+}
+
+} // namespace Corbalt::Gallery
