@@ -156,6 +156,9 @@ void frmPicks::GetWager(qint32 lWagerID, qint32 iGamePeriod)
             break;
         }
         SetPayoutLabels();
+        // The saved payout in the place the preview shares with it (the board's load showed both).
+        m_txtComputePayout->hide();
+        m_txtPayout->show();
         if (pending) {
             // After the payout layout, which shows the total for every kind: a pending wager has none.
             m_lblEqual->hide();

@@ -533,6 +533,7 @@ TEST_P(PickEntryScreenTest, AGradedParlayCardWagerAndAWeek)
     EXPECT_EQ(child<QComboBox>(*window, "cboData_0")->currentText(), QStringLiteral("Parlay Card"));
     EXPECT_EQ(window->State().lSeasonID, kParlayCard);
     EXPECT_EQ(child<QLineEdit>(*window, "txtPayout")->text(), QStringLiteral("1,134.50"));
+    EXPECT_TRUE(child<QLineEdit>(*window, "txtPayout")->isVisibleTo(window.get()));
     EXPECT_EQ(child<QLineEdit>(*window, "txtTotalPaid")->text(), QStringLiteral("$1,234.50"));
     EXPECT_TRUE(child<QLineEdit>(*window, "txtTotalPaid")->isVisibleTo(window.get()));
 
