@@ -285,6 +285,11 @@ private:
     Platform::XBOddsPick *newOddsRow(int index);
     void placeInner(int i);
     Platform::XBLinesPick *pickRow(int Index, bool skipWhileLoading);
+    // The frame of the lines rows' handlers: the row's pick handed to `write`, a fault shown.
+    void writeRowPick(int Index, bool skipWhileLoading,
+                      const std::function<void(Platform::XBLinesPick &, CPick &)> &write);
+    // A check box filter: asks before `askWhen` takes away games, sets the box back on No.
+    void checkBoxFilter(QCheckBox *box, qint16 askWhen, bool reportFailure);
     void showFailure(const CorbaltError &e);
     bool multipleStraight() const;
     bool resetPicksAgreed();

@@ -61,52 +61,41 @@ void frmPicks::showFailure(const CorbaltError &e)
     Prompts().Show(e.Description(), MsgBox::OKOnly | MsgBox::Exclamation, e.Source());
 }
 
-void frmPicks::xbLinesPick_CellClick(int Index, LineCell cell)
+void frmPicks::writeRowPick(int Index, bool skipWhileLoading, const std::function<void(Platform::XBLinesPick &, CPick &)> &write)
 {
-    Platform::XBLinesPick *row = pickRow(Index, true);
+    Platform::XBLinesPick *row = pickRow(Index, skipWhileLoading);
     if (!row)
         return;
     try {
-        WriteSelection(*row, cell, multipleStraight(), entryWriter(currentPick(row->PickID())));
-        m_controller.Commands().SetComputePayout();
+        write(*row, currentPick(row->PickID()));
     } catch (const CorbaltError &e) {
         showFailure(e);
     }
 }
 
+void frmPicks::xbLinesPick_CellClick(int Index, LineCell cell)
+{
+    writeRowPick(Index, true, [this, cell](Platform::XBLinesPick &row, CPick &pick) {
+        WriteSelection(row, cell, multipleStraight(), entryWriter(pick));
+        m_controller.Commands().SetComputePayout();
+    });
+}
+
 void frmPicks::xbLinesPick_WagerAmtValidate(int Index, PickPart part)
 {
-    Platform::XBLinesPick *row = pickRow(Index, true);
-    if (!row)
-        return;
-    try {
-        WriteAmount(*row, part, entryWriter(currentPick(row->PickID())));
-    } catch (const CorbaltError &e) {
-        showFailure(e);
-    }
+    writeRowPick(Index, true, [part](Platform::XBLinesPick &row, CPick &pick) { WriteAmount(row, part, entryWriter(pick)); });
 }
 
 void frmPicks::xbLinesPick_OrderChange(int Index, PickPart part)
 {
     // Written while loading too: the board's refill puts the orders back as they were.
-    Platform::XBLinesPick *row = pickRow(Index, false);
-    if (!row)
-        return;
-    try {
-        WriteOrder(*row, part, entryWriter(currentPick(row->PickID())));
-    } catch (const CorbaltError &e) {
-        showFailure(e);
-    }
+    writeRowPick(Index, false, [part](Platform::XBLinesPick &row, CPick &pick) { WriteOrder(row, part, entryWriter(pick)); });
 }
 
 void frmPicks::xbLinesPick_ClearBuyPoints(int Index, PickPart part)
 {
-    Platform::XBLinesPick *row = pickRow(Index, true);
-    if (!row)
-        return;
     const bool total = part == PickPart::Total;
-    try {
-        CPick &pick = currentPick(row->PickID());
+    writeRowPick(Index, true, [this, total](Platform::XBLinesPick &, CPick &pick) {
         if (!entryText(pick, total ? "OUBuyPoints" : "LineBuyPoints").isEmpty()) {
             writeEntryField(pick, total ? QStringLiteral("OUBuyPoints") : QStringLiteral("LineBuyPoints"), QString());
             writeEntryField(pick, total ? QStringLiteral("OUBuyPointsPrice") : QStringLiteral("LineBuyPointsPrice"),
@@ -114,9 +103,7 @@ void frmPicks::xbLinesPick_ClearBuyPoints(int Index, PickPart part)
             LoadWagerOnLinesBoard();
         }
         m_controller.Commands().SetComputePayout();
-    } catch (const CorbaltError &e) {
-        showFailure(e);
-    }
+    });
 }
 
 void frmPicks::xbLinesPick_BuyPointsClick(int Index, PickPart part)

@@ -115,36 +115,32 @@ void frmPicks::reloadFilteredBoard()
     }
 }
 
-void frmPicks::chkShow1HGames_Click()
+void frmPicks::checkBoxFilter(QCheckBox *box, qint16 askWhen, bool reportFailure)
 {
     if (m_state.lSeasonID == 0 || !currentWager())
         return;
     try {
-        if (checkValue(m_chkShow1HGames) == 0 && !resetPicksAgreed()) {
-            const QSignalBlocker quiet(m_chkShow1HGames);
-            m_chkShow1HGames->setCheckState(Qt::Checked);
-            return;
-        }
-        reloadFilteredBoard();
-    } catch (const CorbaltError &) {
-        // Left silent: the board keeps what it showed.
-    }
-}
-
-void frmPicks::chkTodaysGames_Click()
-{
-    if (m_state.lSeasonID == 0 || !currentWager())
-        return;
-    try {
-        if (checkValue(m_chkTodaysGames) == 1 && !resetPicksAgreed()) {
-            const QSignalBlocker quiet(m_chkTodaysGames);
-            m_chkTodaysGames->setCheckState(Qt::Unchecked);
+        if (checkValue(box) == askWhen && !resetPicksAgreed()) {
+            const QSignalBlocker quiet(box);
+            box->setCheckState(askWhen == 0 ? Qt::Checked : Qt::Unchecked);
             return;
         }
         reloadFilteredBoard();
     } catch (const CorbaltError &e) {
-        showFailure(e);
+        if (reportFailure)
+            showFailure(e);
     }
+}
+
+void frmPicks::chkShow1HGames_Click()
+{
+    // Unticking may hide games with picks; a failure leaves the board as it was, silently.
+    checkBoxFilter(m_chkShow1HGames, 0, false);
+}
+
+void frmPicks::chkTodaysGames_Click()
+{
+    checkBoxFilter(m_chkTodaysGames, 1, true);
 }
 
 void frmPicks::optDisplay_Click(int Index)

@@ -498,6 +498,7 @@ TEST_P(PickEntryScreenTest, ASavedWagerOpensWithItsOwnPlayerAndLocksTheChoice)
     for (const char *locked : {"cboData_0", "cboData_1", "cmdGameDate", "cboPeriod"})
         EXPECT_FALSE(child<QWidget>(*window, locked)->isEnabled()) << locked;
     EXPECT_FALSE(child<QCheckBox>(*window, "chkShow1HGames")->isVisibleTo(window.get()));
+    EXPECT_FALSE(child<QCheckBox>(*window, "chkShow1HGames")->isChecked()); // no first-half pick
     // The board holds the wager with its pick, and saving it would keep its player.
     CWager *loaded = window->oWager().Item(QVariant(1));
     ASSERT_NE(loaded, nullptr);
@@ -546,6 +547,21 @@ TEST_P(PickEntryScreenTest, AGradedParlayCardWagerAndAWeek)
     byWeeks->GetWager(weekly, 0);
     EXPECT_TRUE(child<QComboBox>(*byWeeks, "cboData_1")->currentText().contains(QLatin1String("3")));
     EXPECT_EQ(byWeeks->State().lSeasonID, weeks);
+}
+
+TEST_P(PickEntryScreenTest, AFullGameWagerWithAFirstHalfPickTicksTheHiddenBox)
+{
+    const int season = seasonWithAGame();
+    const int half = book().Game().Season(season).On(kGameDay).Teams(QStringLiteral("(1H) Away"), QStringLiteral("(1H) Home")).Add();
+    book().Line().Game(half).Add();
+    const int wager = book().Wager().Pick(game).Spread(Side::Away).Pick(half).Total(TotalSide::Under).Add();
+    stampLineHistory();
+    auto window = openScreen();
+    window->GetWager(wager, 0);
+    auto *box = child<QCheckBox>(*window, "chkShow1HGames");
+    EXPECT_TRUE(box->isChecked());
+    EXPECT_FALSE(box->isVisibleTo(window.get()));
+    EXPECT_EQ(window->State().iPeriod, 0);
 }
 
 CORBALT_INSTANTIATE_BACKENDS(PickEntryScreenTest);
