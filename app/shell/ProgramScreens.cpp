@@ -117,6 +117,7 @@ WagerBoard::PicksContext PicksContextOf(Application &application, ScreenKit::Nav
     context.userName = [&application] { return application.oCommon().GetUser().toString(); };
     context.showHelp = [](int contextID) { ShowHelp(contextID); };
     context.loading = &application.bLoading;
+    context.showAccessDenied = [&application](const QString &extraText) { application.ShowAccessDenied(extraText); };
     return context;
 }
 

@@ -353,9 +353,19 @@ void frmPicks::buildHeader(QWidget *header)
     grid->setColumnStretch(12, 1);
 
     // The calendar opens over the screen under the date list; hidden except while choosing.
+    // One month in a popup: a click elsewhere closes it, as leaving the calendar hides it.
     m_mvGameDate = new QCalendarWidget(this);
     m_mvGameDate->setObjectName(QStringLiteral("mvGameDate"));
+    m_mvGameDate->setWindowFlags(Qt::Popup);
+    m_mvGameDate->setGridVisible(true);
+    m_mvGameDate->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
     m_mvGameDate->hide();
+    connect(m_cmdGameDate, &QPushButton::clicked, this, [this] { cmdGameDate_Click(); });
+    connect(m_mvGameDate, &QCalendarWidget::clicked, this, &frmPicks::mvGameDate_DateClick);
+    connect(m_mvGameDate, &QCalendarWidget::activated, this, &frmPicks::mvGameDate_DateClick);
+    // The clerk's clicks only: a box or option set back in code reloads nothing.
+    connect(m_optDisplay[0], &QRadioButton::clicked, this, [this] { optDisplay_Click(0); });
+    connect(m_optDisplay[1], &QRadioButton::clicked, this, [this] { optDisplay_Click(1); });
 
     // A choice made in code runs the handlers as the clerk's does; bLoading keeps them out.
     connect(m_cboData[0], &QComboBox::currentIndexChanged, this, [this] { cboData_Click(0); });
@@ -481,6 +491,8 @@ QGroupBox *frmPicks::buildBoard(int i)
         m_chkTodaysGames->setObjectName(QStringLiteral("chkTodaysGames"));
         m_chkShow1HGames = new QCheckBox(QStringLiteral("Show 1H Games"), frame);
         m_chkShow1HGames->setObjectName(QStringLiteral("chkShow1HGames"));
+        connect(m_chkTodaysGames, &QCheckBox::clicked, this, [this] { chkTodaysGames_Click(); });
+        connect(m_chkShow1HGames, &QCheckBox::clicked, this, [this] { chkShow1HGames_Click(); });
     }
     return frame;
 }
@@ -550,6 +562,34 @@ Platform::XBLinesPick *frmPicks::newLinesRow(int index)
     connect(row, &Platform::XBLinesPick::LinesUpdated, this,
             [this](int i, bool &bAllPlayers) { xbLinesPick_LinesUpdated(i, bAllPlayers); });
     connect(row, &Platform::XBLinesPick::HelpRequest, this, [this](int) { ShowHelp(kCalculatorHelp); });
+    using Platform::PickPart;
+    using Row = Platform::XBLinesPick;
+    const auto cell = [this, row](void (Row::*signal)(int), LineCell which) {
+        connect(row, signal, this, [this, which](int i) { xbLinesPick_CellClick(i, which); });
+    };
+    cell(&Row::AwayMoneyClick, LineCell::AwayMoney);
+    cell(&Row::HomeMoneyClick, LineCell::HomeMoney);
+    cell(&Row::TieMoneyClick, LineCell::TieMoney);
+    cell(&Row::AwayClick, LineCell::Away);
+    cell(&Row::HomeClick, LineCell::Home);
+    cell(&Row::OverClick, LineCell::Over);
+    cell(&Row::UnderClick, LineCell::Under);
+    const auto part = [this, row](void (Row::*signal)(int), void (frmPicks::*handler)(int, PickPart), PickPart which) {
+        connect(row, signal, this, [this, handler, which](int i) { (this->*handler)(i, which); });
+    };
+    part(&Row::MoneyOrderChange, &frmPicks::xbLinesPick_OrderChange, PickPart::MoneyLine);
+    part(&Row::LineOrderChange, &frmPicks::xbLinesPick_OrderChange, PickPart::Spread);
+    part(&Row::OUOrderChange, &frmPicks::xbLinesPick_OrderChange, PickPart::Total);
+    part(&Row::LineBuyPointsClick, &frmPicks::xbLinesPick_BuyPointsClick, PickPart::Spread);
+    part(&Row::OUBuyPointsClick, &frmPicks::xbLinesPick_BuyPointsClick, PickPart::Total);
+    part(&Row::ClearLineBuyPoints, &frmPicks::xbLinesPick_ClearBuyPoints, PickPart::Spread);
+    part(&Row::ClearOUBuyPoints, &frmPicks::xbLinesPick_ClearBuyPoints, PickPart::Total);
+    connect(row, &Row::MoneyWagerAmtValidate, this,
+            [this](int i, short &) { xbLinesPick_WagerAmtValidate(i, PickPart::MoneyLine); });
+    connect(row, &Row::LineWagerAmtValidate, this,
+            [this](int i, short &) { xbLinesPick_WagerAmtValidate(i, PickPart::Spread); });
+    connect(row, &Row::OUWagerAmtValidate, this,
+            [this](int i, short &) { xbLinesPick_WagerAmtValidate(i, PickPart::Total); });
     m_linesRows.append(row);
     return row;
 }
@@ -557,6 +597,7 @@ Platform::XBLinesPick *frmPicks::newLinesRow(int index)
 Platform::XBOddsPick *frmPicks::newOddsRow(int index)
 {
     auto *row = new Platform::XBOddsPick(index, m_picInner[1]);
+    connect(row, &Platform::XBOddsPick::OddsClick, this, &frmPicks::xbOddsPick_OddsClick);
     m_oddsRows.append(row);
     return row;
 }

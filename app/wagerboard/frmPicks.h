@@ -3,6 +3,7 @@
 #include "app/screenkit/Navigation.h"
 #include "app/screenkit/PermissionCheck.h"
 #include "app/wagerboard/IPicksView.h"
+#include "app/wagerboard/LinePickEntry.h"
 #include "app/wagerboard/PicksController.h"
 #include "app/wagerboard/PicksState.h"
 #include "business/accounts/CManager.h"
@@ -26,6 +27,7 @@ class QAction;
 class QCalendarWidget;
 class QCheckBox;
 class QComboBox;
+class QDialog;
 class QFrame;
 class QGroupBox;
 class QHBoxLayout;
@@ -77,6 +79,10 @@ struct PicksContext
     std::function<QString()> userName;
     std::function<void(int contextID)> showHelp;
     bool *loading = nullptr; // the program's bLoading; not owned (a flag of the screen's own when null)
+    // The access-denied message (extra text after the standard one).
+    std::function<void(const QString &extraText)> showAccessDenied;
+    // Shows a dialog modally and gives its result (exec when null; tests answer it).
+    std::function<int(QDialog &dialog)> runDialog;
 };
 
 // "Picks & Wagers", the wager entry screen: the header (player, game choice, date, period, wager
@@ -162,6 +168,28 @@ public:
     void ShowWagerPicks(CPicks &oPicks, bool bCopy);
     // A row's changed lines into its pick, for this wager's player or for all players.
     void xbLinesPick_LinesUpdated(int Index, bool bAllPlayers);
+
+    // The lines rows' pick entry: a click on one of the seven cells, a part's amount or order
+    // number, dropping or buying the points of the spread or the total.
+    void xbLinesPick_CellClick(int Index, LineCell cell);
+    void xbLinesPick_WagerAmtValidate(int Index, Platform::PickPart part);
+    void xbLinesPick_OrderChange(int Index, Platform::PickPart part);
+    void xbLinesPick_ClearBuyPoints(int Index, Platform::PickPart part);
+    void xbLinesPick_BuyPointsClick(int Index, Platform::PickPart part);
+    // An odds row chosen or let go: the wager's one selection.
+    void xbOddsPick_OddsClick(int Index);
+
+    // The calendar under the date list, and a date clicked on it.
+    void cmdGameDate_Click();
+    void mvGameDate_DateClick(const QDate &date);
+    QCalendarWidget *Calendar() const { return m_mvGameDate; }
+    // The board filters: each reloads the current choice's games with the wager.
+    void chkShow1HGames_Click();
+    void chkTodaysGames_Click();
+    void optDisplay_Click(int Index);
+
+    // Opens a saved wager on the screen (the wager search and payouts screens call it).
+    void GetWager(qint32 lWagerID, qint32 iGamePeriod);
 
     // The program's bLoading (or the screen's own): while set, the choice handlers do nothing.
     bool &Loading() { return m_context.loading ? *m_context.loading : m_ownLoading; }
@@ -256,6 +284,18 @@ private:
     Platform::XBLinesPick *newLinesRow(int index);
     Platform::XBOddsPick *newOddsRow(int index);
     void placeInner(int i);
+    Platform::XBLinesPick *pickRow(int Index, bool skipWhileLoading);
+    // The frame of the lines rows' handlers: the row's pick handed to `write`, a fault shown.
+    void writeRowPick(int Index, bool skipWhileLoading,
+                      const std::function<void(Platform::XBLinesPick &, CPick &)> &write);
+    // A check box filter: asks before `askWhen` takes away games, sets the box back on No.
+    void checkBoxFilter(QCheckBox *box, qint16 askWhen, bool reportFailure);
+    void showFailure(const CorbaltError &e);
+    bool multipleStraight() const;
+    bool resetPicksAgreed();
+    void reloadFilteredBoard();
+    void wagerNotFound(qint32 lWagerID);
+    qint32 CountFirstHalfPicks(qint32 lWagerID);
 
     PicksContext m_context;
     PicksState m_state;

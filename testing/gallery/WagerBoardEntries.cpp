@@ -1,7 +1,8 @@
 // The windows of app/wagerboard and platform/pickcontrols: the wager entry screen as it opens,
 // with the lines board's no-schedule message, on the odds board without odds, with a day's games
 // on the first of two lines pages, with the futures on the odds board, with a saved wager on its
-// board and with a lost round robin's "Owes:" layout; and each pick control in a window of its own.
+// board and with a lost round robin's "Owes:" layout, with a saved wager opened by its number and
+// with the game date calendar open; and each pick control in a window of its own.
 
 #include "testing/gallery/Gallery.h"
 
@@ -11,7 +12,10 @@
 #include "platform/pickcontrols/XBLinesPick.h"
 #include "platform/pickcontrols/XBOddsPick.h"
 #include "platform/pickcontrols/XBWagrex.h"
+#include "platform/recordset/Command.h"
 #include "testing/SmallBook.h"
+
+#include <QCalendarWidget>
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -108,6 +112,30 @@ std::unique_ptr<WagerBoard::frmPicks> savedWager(Demo &demo, int year, int bet, 
     return window;
 }
 
+// A graded straight wager of AnnL opened as the wager search opens it, on a board read as of
+// the moment it was taken (the lines' history holds them from the morning on).
+std::unique_ptr<WagerBoard::frmPicks> openedWager(Demo &demo)
+{
+    Testing::SmallBook &book = demo.book();
+    const int season = book.Season().Year(2035).Add();
+    const int game = book.Game().Season(season).Teams(QStringLiteral("Chicago Bears"), QStringLiteral("Green Bay Packers")).On(book.Day()).Add();
+    book.Line().Game(game).Spread(QStringLiteral("-6.5")).Total(QStringLiteral("41.5")).Add();
+    const QDateTime morning(book.Day(), QTime(8, 0));
+    Platform::Command(demo.connection())
+        .Execute(QStringLiteral("INSERT INTO LinesOddsH (LinesOddsID, SeasonID, ScheduleID, Period, MoneyLineAway, "
+                                "MoneyLineHome, MoneyLineTie, Line, OverUnder, VigLineAway, VigLineHome, VigOver, "
+                                "VigUnder, Inactive, ModifiedDate, HistoryDate) SELECT LinesOddsID, SeasonID, "
+                                "ScheduleID, Period, MoneyLineAway, MoneyLineHome, MoneyLineTie, Line, OverUnder, "
+                                "VigLineAway, VigLineHome, VigOver, VigUnder, Inactive, ?, ? FROM LinesOdds "
+                                "WHERE ScheduleID = ?"),
+                 QVariantList{morning, morning, game});
+    const int wager = book.Wager().Player(demo.ann).Amount(QStringLiteral("1250")).Pick(game).Spread(Testing::Side::Away)
+                          .Won(QStringLiteral("1136.36")).Add();
+    auto window = picks(demo);
+    window->GetWager(wager, 0);
+    return window;
+}
+
 } // namespace
 
 void AddWagerBoardEntries(Table &table)
@@ -192,6 +220,18 @@ void AddWagerBoardEntries(Table &table)
         window->findChild<QLabel *>(QStringLiteral("lblResult"))->setText(QStringLiteral("Player Lost"));
         window->SetPayoutLabels();
         return window;
+    });
+
+    // A saved wager opened by its number: the choice locked, the total paid shown.
+    table.Add(QStringLiteral("frmPicks-OpenedWager"), [](Demo &demo) { return openedWager(demo); });
+    // The calendar under the date list, on the chosen date of the demo season.
+    table.Add(QStringLiteral("frmPicks-Calendar"), [](Demo &demo) {
+        auto window = picks(demo);
+        choose(*window, demo.season);
+        window->show();
+        window->cmdGameDate_Click();
+        QCalendarWidget *calendar = window->Calendar();
+        return Window(std::unique_ptr<QObject>(window.release()), calendar);
     });
 
     // A row with the away spread and the over chosen, the home side found by the team search.
