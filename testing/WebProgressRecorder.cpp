@@ -40,8 +40,10 @@ void WebProgressRecorder::SetTransferProgress(int value, int maximum)
 {
     Q_UNUSED(maximum)
     m_transferValues.push_back(value);
-    if (m_closeAfter > 0 && --m_closeAfter == 0 && m_onClose) {
+    const bool due = (m_closeAfter > 0 && --m_closeAfter == 0) || (m_closeWhen && m_closeWhen());
+    if (due && m_onClose) {
         m_closeAfter = -1;
+        m_closeWhen = nullptr;
         m_calls.push_back(QStringLiteral("UserClose"));
         m_onClose();
     }

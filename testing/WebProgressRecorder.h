@@ -17,6 +17,9 @@ public:
 
     // The next transfer window shown is closed by the user after this many progress steps.
     void CloseTransferAfter(int steps) { m_closeAfter = steps; }
+    // The next transfer window shown is closed at the first progress step at which ready holds:
+    // on a loaded machine a fixed count of steps may pass before the request reaches its server.
+    void CloseTransferWhen(std::function<bool()> ready) { m_closeWhen = std::move(ready); }
 
     const QStringList &Calls() const { return m_calls; }
     // The calls whose name (the text before the first '|') is name.
@@ -40,6 +43,7 @@ private:
     QList<int> m_statusValues;
     std::function<void()> m_onClose;
     int m_closeAfter = -1;
+    std::function<bool()> m_closeWhen;
     bool m_transferShown = false;
     bool m_statusShown = false;
 };

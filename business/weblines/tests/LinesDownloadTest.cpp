@@ -300,7 +300,7 @@ TEST_P(LinesDownloadTest, ACancelledFetchEndsTheWalkAndALastTimeOutIsReported)
     site(QStringLiteral("QZV SYSTEMS XML"), server.Url(QStringLiteral("/linesdownload_mlb.xml")), 2);
     readBoard();
     lines.SetSilent(false);
-    view.CloseTransferAfter(2);
+    view.CloseTransferWhen([this] { return !requested().isEmpty(); });
     EXPECT_FALSE(lines.GetLines(board, 0, false, false));
     EXPECT_EQ(lines.Errors(), QStringList{QStringLiteral("User cancelled download")});
     EXPECT_EQ(requested(), QStringList{QStringLiteral("/slow/page.html")});
