@@ -373,4 +373,34 @@ TEST_P(ParameterPanelTest, TheAccountSummaryRunsFromTheWindow)
         ->SetActiveConnection(Platform::Connection());
 }
 
+// The pick sheet of a small book, run from the window for one season and a range of dates: the
+// games inside the range are written, the one after it is not.
+TEST_P(ParameterPanelTest, ThePickSheetRunsFromTheWindow)
+{
+    Reports::RegisterAllReports();
+    SmallBook &b = book();
+    const int season = b.Season().Sport(SmallBookKeys::kNFL).Year(2026).Add();
+    const QDate day = b.Day();
+    b.Line().Game(b.Game().Season(season).Teams(QStringLiteral("Denver"), QStringLiteral("Oakland")).On(day).Add()).Add();
+    b.Line().Game(b.Game().Season(season).Teams(QStringLiteral("Miami"), QStringLiteral("Buffalo")).On(day.addDays(9)).Add()).Add();
+
+    QTemporaryDir out;
+    dialog.answer = out.filePath(QStringLiteral("picks.txt"));
+    frmReports &form = Window();
+    Choose(form, QStringLiteral("Pick Sheet"));
+    form.Row(1)->SetValue(QString::number(season));
+    form.Row(2)->SetValue(day.toString(QStringLiteral("M/d/yyyy")) + u',' + day.addDays(2).toString(QStringLiteral("M/d/yyyy")));
+    form.optFormat(frmReports::TextFile)->setChecked(true);
+    form.cmdRunReport_Click();
+
+    EXPECT_TRUE(prompts.empty()) << (prompts.empty() ? std::string() : prompts.last().text.toStdString());
+    QFile file(dialog.answer);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(file.readAll());
+    EXPECT_TRUE(text.contains(QStringLiteral("Denver")) && text.contains(QStringLiteral("Oakland")));
+    EXPECT_FALSE(text.contains(QStringLiteral("Miami")));
+    ASSERT_FALSE(presenter.calls.isEmpty());
+    EXPECT_TRUE(presenter.calls.last().startsWith(QStringLiteral("viewer ") + dialog.answer));
+}
+
 CORBALT_INSTANTIATE_BACKENDS(ParameterPanelTest);
