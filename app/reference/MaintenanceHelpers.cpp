@@ -1,9 +1,12 @@
 #include "app/reference/MaintenanceHelpers.h"
 
+#include "app/screenkit/ScopedGuards.h"
 #include "app/screenkit/ScreenHelpers.h"
 #include "common/Conversion.h"
 #include "common/PromptService.h"
 #include "common/Variant.h"
+#include "platform/grid/DataGrid.h"
+#include "platform/grid/GridFilter.h"
 #include "platform/recordset/Recordset.h"
 
 namespace Corbalt::Reference {
@@ -67,6 +70,23 @@ int FindForward(const Platform::Recordset &rst, const QString &column, qint32 ke
             return position;
     }
     return 0;
+}
+
+void SortGridByColumn(Platform::DataGrid *grid, Platform::Recordset &rst, int column, bool &loading,
+                      const std::function<void()> &format)
+{
+    try {
+        if (!rst.IsOpen() || column < 0 || column >= rst.FieldCount())
+            return;
+        const QString sort = Platform::ToggledSort(rst.Sort(), grid->ColumnCaption(column));
+        ScreenKit::FlagGuard guard(loading);
+        rst.SetSort(sort);
+        grid->Refresh();
+        grid->view()->scrollToTop();
+        format();
+    } catch (const CorbaltError &) {
+        // The rows keep their order.
+    }
 }
 
 } // namespace Corbalt::Reference

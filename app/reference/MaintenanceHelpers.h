@@ -6,7 +6,10 @@
 #include <QString>
 #include <QVariant>
 
+#include <functional>
+
 namespace Corbalt::Platform {
+class DataGrid;
 class Recordset;
 }
 
@@ -38,5 +41,11 @@ void ApplyFilter(Platform::Recordset &rst, const RowsFilter &filter);
 // The 1-based position of the first row at or after the recordset's current row whose column
 // holds the key; 0 when none does (the caller then leaves its grid where it is).
 int FindForward(const Platform::Recordset &rst, const QString &column, qint32 key);
+
+// A heading click: the rows sorted by the column's caption, the other way round on a second
+// click, the grid back at its top and its layout done again by format. The loading flag is held
+// meanwhile so that the moves fire nothing. A sort that fails leaves the rows in their order.
+void SortGridByColumn(Platform::DataGrid *grid, Platform::Recordset &rst, int column, bool &loading,
+                      const std::function<void()> &format);
 
 } // namespace Corbalt::Reference

@@ -1043,32 +1043,14 @@ void frmSchedule::ImportSchedule()
 
 // ---- sorting ----
 
-void frmSchedule::sortBy(Platform::DataGrid *grid, Platform::Recordset &rst, int column, bool seasons)
-{
-    try {
-        if (!rst.IsOpen() || column < 0 || column >= rst.FieldCount())
-            return;
-        const QString sort = Platform::ToggledSort(rst.Sort(), grid->ColumnCaption(column));
-        ScreenKit::FlagGuard loading(*m_loading);
-        rst.SetSort(sort);
-        grid->Refresh();
-        grid->view()->scrollToTop();
-        if (seasons)
-            FormatSeasonsGrid();
-        else
-            FormatScheduleGrid();
-    } catch (const CorbaltError &) {
-    }
-}
-
 void frmSchedule::SeasonsHeadClick(int column)
 {
-    sortBy(m_grdSeasons, m_season->rstData(), column, true);
+    SortGridByColumn(m_grdSeasons, m_season->rstData(), column, *m_loading, [this] { FormatSeasonsGrid(); });
 }
 
 void frmSchedule::ScheduleHeadClick(int column)
 {
-    sortBy(m_grdSchedule, m_schedules->rstData(), column, false);
+    SortGridByColumn(m_grdSchedule, m_schedules->rstData(), column, *m_loading, [this] { FormatScheduleGrid(); });
 }
 
 // ---- keys ----

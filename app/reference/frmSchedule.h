@@ -153,7 +153,6 @@ private:
     // The grid back on the remembered position after a delete, or the one before it.
     void RestorePosition(int position);
     void recordsDeleted();
-    void sortBy(Platform::DataGrid *grid, Platform::Recordset &rst, int column, bool seasons);
     QDate CurrentGameDate() const;
 
     Platform::Connection m_connection;

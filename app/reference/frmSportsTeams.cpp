@@ -628,33 +628,14 @@ void frmSportsTeams::DeleteTeam()
     }
 }
 
-void frmSportsTeams::sortBy(Platform::DataGrid *grid, Platform::Recordset &rst, int column, bool sports)
-{
-    try {
-        if (!rst.IsOpen() || column < 0 || column >= rst.FieldCount())
-            return;
-        const QString sort = Platform::ToggledSort(rst.Sort(), grid->ColumnCaption(column));
-        ScreenKit::FlagGuard loading(*m_loading);
-        rst.SetSort(sort);
-        grid->Refresh();
-        grid->view()->scrollToTop();
-        if (sports)
-            FormatSportsGrid();
-        else
-            FormatTeamsGrid();
-    } catch (const CorbaltError &) {
-        // The rows keep their order.
-    }
-}
-
 void frmSportsTeams::SportsHeadClick(int column)
 {
-    sortBy(m_grdSports, m_sports->rstData(), column, true);
+    SortGridByColumn(m_grdSports, m_sports->rstData(), column, *m_loading, [this] { FormatSportsGrid(); });
 }
 
 void frmSportsTeams::TeamsHeadClick(int column)
 {
-    sortBy(m_grdTeams, m_teams->rstData(), column, false);
+    SortGridByColumn(m_grdTeams, m_teams->rstData(), column, *m_loading, [this] { FormatTeamsGrid(); });
 }
 
 bool frmSportsTeams::eventFilter(QObject *watched, QEvent *event)

@@ -110,7 +110,6 @@ private:
     void RunEditor(QWidget &window, bool master);
     // An editor set up as this screen's editors are, loaded by `load` (its failure shown), then run.
     void OpenEditor(MaintenanceEditor &editor, bool master, const std::function<void()> &load);
-    void sortBy(Platform::DataGrid *grid, Platform::Recordset &rst, int column, bool sports);
     void recordsDeleted();
 
     Platform::Connection m_connection;
