@@ -59,7 +59,7 @@ const QString kListDate = QStringLiteral("mmmm dd, yyyy");
 
 QString arrayName(const char *name, int index)
 {
-    return QStringLiteral("%1_%2").arg(QLatin1String(name)).arg(index);
+    return ScreenKit::ControlArrayName(name, index);
 }
 
 QFrame *separator(const QString &name, QWidget *parent)
@@ -339,16 +339,7 @@ QGroupBox *frmLinesOdds::buildPage(int i)
     frame->installEventFilter(this);
 
     const auto notice = [frame, i](const char *name, const QString &text) {
-        auto *label = new QLabel(text, frame);
-        label->setObjectName(arrayName(name, i));
-        label->setAlignment(Qt::AlignCenter);
-        label->setFrameShape(QFrame::Box);
-        label->setAutoFillBackground(true);
-        QFont font = label->font();
-        font.setBold(true);
-        label->setFont(font);
-        label->hide();
-        return label;
+        return ScreenKit::NoticeLabel(frame, arrayName(name, i), text);
     };
     m_lblLoadingSchedule[i] = notice("lblLoadingSchedule", QStringLiteral("Loading Schedule..."));
     m_lblNoSchedule[i] = notice("lblNoSchedule", QStringLiteral("No Schedule Available"));

@@ -5,6 +5,7 @@
 #include "controls/hyperlink/LinkOpener.h"
 
 #include <QGuiApplication>
+#include <QLabel>
 #include <QKeyEvent>
 #include <QScreen>
 #include <QWidget>
@@ -138,6 +139,25 @@ std::optional<WindowKey> KeyPressIn(const QWidget *window, QObject *watched, QEv
         return std::nullopt;
     const auto *key = static_cast<QKeyEvent *>(event);
     return WindowKey{key->key(), key->modifiers() & ~Qt::KeyboardModifiers(Qt::KeypadModifier), widget};
+}
+
+QString ControlArrayName(const char *name, int index)
+{
+    return QStringLiteral("%1_%2").arg(QLatin1String(name)).arg(index);
+}
+
+QLabel *NoticeLabel(QWidget *parent, const QString &objectName, const QString &text)
+{
+    auto *label = new QLabel(text, parent);
+    label->setObjectName(objectName);
+    label->setAlignment(Qt::AlignCenter);
+    label->setFrameShape(QFrame::Box);
+    label->setAutoFillBackground(true);
+    QFont font = label->font();
+    font.setBold(true);
+    label->setFont(font);
+    label->hide();
+    return label;
 }
 
 } // namespace Corbalt::ScreenKit

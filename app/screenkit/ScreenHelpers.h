@@ -13,6 +13,7 @@
 #include <optional>
 
 class QEvent;
+class QLabel;
 class QObject;
 class QWidget;
 
@@ -75,6 +76,13 @@ void FitFormToWorkArea(QWidget *form);
 
 // The standard text of an unexpected error and its title: "<source> (Error: <number>)".
 QString ErrorTitle(const CorbaltError &e);
+
+// The object name of a control of a control array: "lblNoSchedule_1".
+QString ControlArrayName(const char *name, int index);
+
+// A board's notice over its rows ("No Schedule Available"): bold, centred, boxed, hidden until
+// the screen shows it.
+QLabel *NoticeLabel(QWidget *parent, const QString &objectName, const QString &text);
 void ShowError(const CorbaltError &e, const QString &leadIn = QStringLiteral("The following error has occurred:"));
 
 } // namespace Corbalt::ScreenKit

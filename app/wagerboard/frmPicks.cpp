@@ -58,7 +58,7 @@ constexpr int kCalculatorHelp = 1830; // the help topic of the bet calculator
 
 QString arrayName(const char *name, int index)
 {
-    return QStringLiteral("%1_%2").arg(QLatin1String(name)).arg(index);
+    return ScreenKit::ControlArrayName(name, index);
 }
 
 QLabel *headerBox(const QString &name, const QString &text, QWidget *parent)
@@ -449,16 +449,7 @@ QGroupBox *frmPicks::buildBoard(int i)
     frame->installEventFilter(this);
 
     const auto message = [frame, i](const char *name, const QString &text) {
-        auto *label = new QLabel(text, frame);
-        label->setObjectName(arrayName(name, i));
-        label->setAlignment(Qt::AlignCenter);
-        label->setFrameShape(QFrame::Box);
-        label->setAutoFillBackground(true);
-        QFont font = label->font();
-        font.setBold(true);
-        label->setFont(font);
-        label->hide();
-        return label;
+        return ScreenKit::NoticeLabel(frame, arrayName(name, i), text);
     };
     m_lblLoadingLines[i] = message("lblLoadingLines", i == 0 ? QStringLiteral("Loading Lines...") : QStringLiteral("Loading Odds..."));
     m_lblNoLines[i] = message("lblNoLines", i == 0 ? QStringLiteral("Lines Have Not Been Set") : QStringLiteral("Odds Have Not Been Set"));
