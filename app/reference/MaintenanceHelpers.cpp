@@ -9,6 +9,13 @@
 #include "platform/grid/GridFilter.h"
 #include "platform/recordset/Recordset.h"
 
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QTableView>
+#include <QToolBar>
+#include <QVBoxLayout>
+
 namespace Corbalt::Reference {
 
 void ShowCriticalError(const CorbaltError &e)
@@ -87,6 +94,41 @@ void SortGridByColumn(Platform::DataGrid *grid, Platform::Recordset &rst, int co
     } catch (const CorbaltError &) {
         // The rows keep their order.
     }
+}
+
+GridSide BuildGridSide(QWidget *parent, const QString &caption, const QString &name, const QString &noRecords)
+{
+    auto *outer = new QGroupBox(caption, parent);
+    outer->setObjectName(QStringLiteral("fra") + name);
+    auto *layout = new QVBoxLayout(outer);
+    auto *toolbar = new QToolBar(outer);
+    toolbar->setObjectName(QStringLiteral("tlb") + name);
+    toolbar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    layout->addWidget(toolbar);
+    auto *grid = new Platform::DataGrid(outer);
+    grid->setObjectName(QStringLiteral("grd") + name);
+    grid->SetFilterBarVisible(false);
+    grid->view()->horizontalHeader()->setSectionsClickable(true);
+    grid->view()->horizontalHeader()->setSectionsMovable(false);
+    QSizePolicy keep = grid->sizePolicy();
+    // The frame that stands in for an empty grid covers the grid's place.
+    keep.setRetainSizeWhenHidden(true);
+    grid->setSizePolicy(keep);
+    layout->addWidget(grid, 1);
+    auto *frame = new QWidget(outer);
+    frame->setObjectName(QStringLiteral("fraNo") + name);
+    auto *label = new QLabel(noRecords, frame);
+    label->setObjectName(QStringLiteral("lblNo") + name);
+    label->setAlignment(Qt::AlignCenter);
+    label->setWordWrap(true);
+    QFont bold = label->font();
+    bold.setBold(true);
+    label->setFont(bold);
+    QPalette grey = label->palette();
+    grey.setColor(QPalette::WindowText, grey.color(QPalette::Disabled, QPalette::WindowText));
+    label->setPalette(grey);
+    frame->setVisible(false);
+    return {outer, toolbar, grid, frame, label};
 }
 
 } // namespace Corbalt::Reference

@@ -8,6 +8,11 @@
 
 #include <functional>
 
+class QGroupBox;
+class QLabel;
+class QToolBar;
+class QWidget;
+
 namespace Corbalt::Platform {
 class DataGrid;
 class Recordset;
@@ -41,6 +46,18 @@ void ApplyFilter(Platform::Recordset &rst, const RowsFilter &filter);
 // The 1-based position of the first row at or after the recordset's current row whose column
 // holds the key; 0 when none does (the caller then leaves its grid where it is).
 int FindForward(const Platform::Recordset &rst, const QString &column, qint32 key);
+
+// One half of a two-list screen: a framed box with its toolbar over its grid, and the bold grey
+// text that stands in the grid's place when it has no rows (hidden until then).
+struct GridSide
+{
+    QGroupBox *box = nullptr;
+    QToolBar *toolbar = nullptr;
+    Platform::DataGrid *grid = nullptr;
+    QWidget *noRecordsFrame = nullptr;
+    QLabel *noRecordsLabel = nullptr;
+};
+GridSide BuildGridSide(QWidget *parent, const QString &caption, const QString &name, const QString &noRecords);
 
 // A heading click: the rows sorted by the column's caption, the other way round on a second
 // click, the grid back at its top and its layout done again by format. The loading flag is held

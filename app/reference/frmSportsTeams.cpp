@@ -237,38 +237,13 @@ QGroupBox *frmSportsTeams::buildSide(const QString &caption, const QString &name
                                      QWidget *&frame, QLabel *&label, const QString &noRecords)
 {
     (void)buttons;
-    auto *outer = new QGroupBox(caption, this);
-    outer->setObjectName(QStringLiteral("fra") + name);
-    auto *layout = new QVBoxLayout(outer);
-    toolbar = new QToolBar(outer);
-    toolbar->setObjectName(QStringLiteral("tlb") + name);
-    toolbar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    layout->addWidget(toolbar);
-    grid = new Platform::DataGrid(outer);
-    grid->setObjectName(QStringLiteral("grd") + name);
-    grid->SetFilterBarVisible(false);
-    grid->view()->horizontalHeader()->setSectionsClickable(true);
-    grid->view()->horizontalHeader()->setSectionsMovable(false);
-    // The frame that stands in for an empty grid covers the grid's place.
-    QSizePolicy keep = grid->sizePolicy();
-    keep.setRetainSizeWhenHidden(true);
-    grid->setSizePolicy(keep);
-    layout->addWidget(grid, 1);
-    frame = new QWidget(outer);
-    frame->setObjectName(QStringLiteral("fraNo") + name);
-    label = new QLabel(noRecords, frame);
-    label->setObjectName(QStringLiteral("lblNo") + name);
-    label->setAlignment(Qt::AlignCenter);
-    label->setWordWrap(true);
-    QFont bold = label->font();
-    bold.setBold(true);
-    label->setFont(bold);
+    const GridSide side = BuildGridSide(this, caption, name, noRecords);
+    toolbar = side.toolbar;
+    grid = side.grid;
+    frame = side.noRecordsFrame;
+    label = side.noRecordsLabel;
     label->setForegroundRole(QPalette::PlaceholderText);
-    QPalette grey = label->palette();
-    grey.setColor(QPalette::WindowText, grey.color(QPalette::Disabled, QPalette::WindowText));
-    label->setPalette(grey);
-    frame->setVisible(false);
-    return outer;
+    return side.box;
 }
 
 qint32 frmSportsTeams::CurrentSportID() const
