@@ -10,6 +10,7 @@
 #include "common/Conversion.h"
 #include "common/CorbaltError.h"
 #include "common/Variant.h"
+#include "platform/recordset/BulkRows.h"
 #include "platform/recordset/Command.h"
 #include "platform/recordset/RowReader.h"
 #include "platform/recordset/SchemaCatalogue.h"
@@ -263,6 +264,7 @@ struct RunWager
     bool teaserCard = false;
     QString parlayVig;
     QString reverseVig;
+    bool noAddDate = false;
     QList<RunPick> picks;
 };
 
@@ -298,8 +300,8 @@ struct GradedWrite
     QList<PickWrite> picks;
 };
 
-// The stamps every written row takes, bound once: ModifiedBy, ModifiedDate, ExportStatus, AddDate
-// when it has none.
+// The stamps a wager written alone takes: ModifiedBy, ModifiedDate, ExportStatus, AddDate when it
+// has none.
 const QString kWagerStamps = QStringLiteral(
     "ModifiedBy = ?, ModifiedDate = ?, ExportStatus = ?, ExportDate = NULL, AddDate = COALESCE(AddDate, ?) ");
 
@@ -323,20 +325,25 @@ const QString kChangedMeanwhile = QStringLiteral(
 
 // The same updates for many rows: each row of values joined to its row, which it finds only while
 // the row holds what was read. V.column1 is the key, then the new values, then the values read.
+// AddDate is set apart, for the few rows without one: naming it here would rewrite its two
+// indexes for every row.
 const QString kWriteWagers = QStringLiteral(
     "UPDATE Wager SET WagerResultID = V.column2, WagerAmt = V.column3, OrigWagerAmt = V.column4, "
-    "PayOut = V.column5, TotalPayout = V.column6, AmtPaid = V.column7, ") + kWagerStamps + QStringLiteral("FROM (");
+    "PayOut = V.column5, TotalPayout = V.column6, AmtPaid = V.column7, "
+    "ModifiedBy = ?, ModifiedDate = ?, ExportStatus = ?, ExportDate = NULL FROM ");
 const QString kWriteWagersWhere = QStringLiteral(
-    ") AS V WHERE Wager.WagerID = V.column1 AND Wager.PlayerID IS NOT DISTINCT FROM V.column8 "
+    " WHERE Wager.WagerID = V.column1 AND Wager.PlayerID IS NOT DISTINCT FROM V.column8 "
     "AND Wager.CustomBetID IS NOT DISTINCT FROM V.column9 AND Wager.WagerResultID IS NOT DISTINCT FROM V.column10 "
     "AND Wager.WagerAmt IS NOT DISTINCT FROM V.column11 AND Wager.OrigWagerAmt IS NOT DISTINCT FROM V.column12 "
     "AND Wager.PayOut IS NOT DISTINCT FROM V.column13 AND Wager.TotalPayout IS NOT DISTINCT FROM V.column14 "
     "AND Wager.AmtPaid IS NOT DISTINCT FROM V.column15 AND Wager.ParlayCard IS NOT DISTINCT FROM V.column16 "
     "AND Wager.TeaserCard IS NOT DISTINCT FROM V.column17");
+const QString kWriteAddDates = QStringLiteral("UPDATE Wager SET AddDate = ? FROM ");
+const QString kWriteAddDatesWhere = QStringLiteral(" WHERE Wager.WagerID = V.column1 AND Wager.AddDate IS NULL");
 const QString kWritePicks = QStringLiteral(
-    "UPDATE Picks SET MoneyLineResultID = V.column2, LineResultID = V.column3, OUResultID = V.column4 FROM (");
+    "UPDATE Picks SET MoneyLineResultID = V.column2, LineResultID = V.column3, OUResultID = V.column4 FROM ");
 const QString kWritePicksWhere = QStringLiteral(
-    ") AS V WHERE Picks.PickID = V.column1 AND Picks.MoneyLineTeamID IS NOT DISTINCT FROM V.column5 "
+    " WHERE Picks.PickID = V.column1 AND Picks.MoneyLineTeamID IS NOT DISTINCT FROM V.column5 "
     "AND Picks.LineTeamID IS NOT DISTINCT FROM V.column6 AND Picks.OverUnderID IS NOT DISTINCT FROM V.column7 "
     "AND Picks.MoneyLineResultID IS NOT DISTINCT FROM V.column8 AND Picks.LineResultID IS NOT DISTINCT FROM V.column9 "
     "AND Picks.OUResultID IS NOT DISTINCT FROM V.column10");
@@ -349,64 +356,49 @@ QStringList WagerValueTypes()
             QStringLiteral("SMALLINT"), QStringLiteral("SMALLINT")};
 }
 
-// Runs head VALUES tail for `count` rows in statements of as many rows as the back-end binds at
-// best, `fixed` bound before the rows; the rows the statements changed.
-template <typename AppendRow>
-qint64 WriteRows(const Platform::Command &command, const Platform::SqlDialect &dialect, const QString &head,
-                 const QString &tail, const QVariantList &fixed, const QStringList &types, qsizetype count,
-                 const AppendRow &appendRow)
+// head, the rows' FROM item, tail: the rows the statement changed. `fixed` is bound before the rows.
+qint64 WriteRows(const Platform::Command &command, const QString &head, const Platform::BulkRows &rows,
+                 const QString &tail, QVariantList fixed = {})
 {
-    const qsizetype perStatement =
-        std::max<qsizetype>(1, (dialect.PreferredBoundParameters() - fixed.size()) / types.size());
-    qint64 changed = 0;
-    for (qsizetype from = 0; from < count; from += perStatement) {
-        const qsizetype rows = std::min(perStatement, count - from);
-        QVariantList params = fixed;
-        params.reserve(fixed.size() + rows * types.size());
-        for (qsizetype i = from; i < from + rows; ++i)
-            appendRow(i, params);
-        changed += command.Execute(head + dialect.ValuesRows(types, static_cast<int>(rows)) + tail, params,
-                                   kUpdateResultsSource);
-    }
-    return changed;
+    fixed += rows.Parameters();
+    return command.Execute(head + rows.Source() + tail, fixed, kUpdateResultsSource);
 }
 
-// The batch's wagers and picks, one statement per table where the back-end binds that many values
-// at once (PostgreSQL), in chunks where it binds fewer better (SQLite). False when a row was not
-// found as read: the caller undoes the batch's writes.
+// The batch's wagers and picks, one statement per table, the rows bound as a few values (see
+// BulkRows). False when a row was not found as read: the caller undoes the batch's writes.
 bool WriteBatch(const Platform::Command &command, const Platform::SqlDialect &dialect,
-                const std::vector<GradedWrite> &writes, const QVariantList &stamps)
+                const std::vector<GradedWrite> &writes, const QVariantList &stamps, const QVariant &addDate)
 {
     static const QStringList wagerTypes = WagerValueTypes();
     static const QStringList pickTypes(10, QStringLiteral("INTEGER"));
-    const auto wagerRow = [&writes](qsizetype i, QVariantList &params) {
-        const GradedWrite &write = writes[static_cast<size_t>(i)];
-        params << write.run->wagerId;
+    Platform::BulkRows wagers(dialect, wagerTypes);
+    Platform::BulkRows picks(dialect, pickTypes);
+    Platform::BulkRows undated(dialect, {QStringLiteral("INTEGER")});
+    qint64 pickCount = 0;
+    for (const GradedWrite &write : writes) {
+        wagers.Add(write.run->wagerId);
         for (const QVariant &value : write.values)
-            params << value;
+            wagers.Add(value);
         for (const QVariant &value : write.run->stored)
-            params << value;
-    };
-    const qsizetype wagers = static_cast<qsizetype>(writes.size());
-    if (WriteRows(command, dialect, kWriteWagers, kWriteWagersWhere, stamps, wagerTypes, wagers, wagerRow) != wagers)
+            wagers.Add(value);
+        if (write.run->noAddDate)
+            undated.Add(write.run->wagerId);
+        for (const PickWrite &pick : write.picks) {
+            picks.Add(pick.read->game.pickId);
+            for (const QVariant &value : pick.results)
+                picks.Add(value);
+            for (const QVariant &value : pick.read->storedTeams)
+                picks.Add(value);
+            for (const QVariant &value : pick.read->storedResults)
+                picks.Add(value);
+            ++pickCount;
+        }
+    }
+    if (WriteRows(command, kWriteWagers, wagers, kWriteWagersWhere, stamps) != wagers.Rows())
         return false;
-
-    std::vector<const PickWrite *> picks;
-    for (const GradedWrite &write : writes)
-        for (const PickWrite &pick : write.picks)
-            picks.push_back(&pick);
-    const auto pickRow = [&picks](qsizetype i, QVariantList &params) {
-        const PickWrite &pick = *picks[static_cast<size_t>(i)];
-        params << pick.read->game.pickId;
-        for (const QVariant &value : pick.results)
-            params << value;
-        for (const QVariant &value : pick.read->storedTeams)
-            params << value;
-        for (const QVariant &value : pick.read->storedResults)
-            params << value;
-    };
-    const qsizetype count = static_cast<qsizetype>(picks.size());
-    return WriteRows(command, dialect, kWritePicks, kWritePicksWhere, {}, pickTypes, count, pickRow) == count;
+    if (!undated.IsEmpty())
+        WriteRows(command, kWriteAddDates, undated, kWriteAddDatesWhere, {addDate});
+    return pickCount == 0 || WriteRows(command, kWritePicks, picks, kWritePicksWhere) == pickCount;
 }
 
 // One wager's writes, as the batch's were: thrown kChangedMeanwhile when a row is not as read.
@@ -651,7 +643,7 @@ bool CWagers::UpdateResults(qint32 lSeasonID, const QString &sDateorWeek, qint16
         // its own run, as its picks would be graded against the wrong scores.
         const QString wagerSql = QStringLiteral(
             "SELECT W.WagerID, W.PlayerID, W.CustomBetID, W.WagerResultID, W.WagerAmt, W.OrigWagerAmt, W.PayOut, "
-            "W.TotalPayout, W.AmtPaid, W.ParlayCard, W.TeaserCard, PL.ParlayVig, PL.ReverseVig FROM Wager W "
+            "W.TotalPayout, W.AmtPaid, W.ParlayCard, W.TeaserCard, W.AddDate, PL.ParlayVig, PL.ReverseVig FROM Wager W "
             "LEFT JOIN Player PL ON PL.PlayerID = W.PlayerID "
             "WHERE COALESCE(W.Period, 0) = ? AND W.WagerID IN ") + BatchKeyMarks()
             + QStringLiteral(" ORDER BY W.WagerID");
@@ -689,6 +681,7 @@ bool CWagers::UpdateResults(qint32 lSeasonID, const QString &sDateorWeek, qint16
                 const int cWager = rows.IndexOf(QStringLiteral("WagerID"));
                 const int cParlayVig = rows.IndexOf(QStringLiteral("ParlayVig"));
                 const int cReverseVig = rows.IndexOf(QStringLiteral("ReverseVig"));
+                const int cAddDate = rows.IndexOf(QStringLiteral("AddDate"));
                 int cStored[kStoredColumns];
                 for (int i = 0; i < kStoredColumns; ++i)
                     cStored[i] = rows.IndexOf(QString::fromLatin1(kStoredWagerColumns[i]));
@@ -703,6 +696,7 @@ bool CWagers::UpdateResults(qint32 lSeasonID, const QString &sDateorWeek, qint16
                     w.teaserCard = IsOn(w.stored[stored::TeaserCard]);
                     w.parlayVig = Variant::TrimmedText(rows.Value(cParlayVig));
                     w.reverseVig = Variant::TrimmedText(rows.Value(cReverseVig));
+                    w.noAddDate = Variant::IsNull(rows.Value(cAddDate));
                     position.insert(w.wagerId, static_cast<qsizetype>(batch.size()));
                     batch.push_back(std::move(w));
                 }
@@ -832,7 +826,7 @@ bool CWagers::UpdateResults(qint32 lSeasonID, const QString &sDateorWeek, qint16
             if (!written) {
                 try {
                     Platform::TransactionGuard all(m_connection);
-                    written = WriteBatch(command, m_connection.Dialect(), writes, stamps);
+                    written = WriteBatch(command, m_connection.Dialect(), writes, stamps.mid(0, 3), now);
                     if (written)
                         all.Commit();
                 } catch (const std::exception &) {

@@ -1,5 +1,6 @@
 #include "RecordsetTestSupport.h"
 
+#include "platform/recordset/BulkRows.h"
 #include "platform/recordset/SqlDialect.h"
 #include "platform/recordset/TransactionGuard.h"
 
@@ -377,6 +378,65 @@ TEST_P(SqlDialectTest, ValuesRowsJoinedInAnUpdateWriteEachMatchingRow)
             EXPECT_TRUE(Variant::IsNull(stored));
     }
     EXPECT_TRUE(dialect().ValuesRows({QStringLiteral("INTEGER")}, 0).isEmpty());
+}
+
+// Many rows bound as a few values: each row finds its player only while the guard holds, and texts
+// that would break an array or JSON literal (quotes, backslashes, braces, the word NULL, a blank
+// text) arrive as they were given.
+TEST_P(SqlDialectTest, BulkRowsJoinedInAnUpdateWriteEachMatchingRowAsGiven)
+{
+    struct Row
+    {
+        QString aliasRead;
+        QVariant limit;
+        QVariant alias;
+    };
+    const Row rows[] = {
+        {QStringLiteral("Ann"), money("1250.75"), QStringLiteral("say \"hi\" \\ {a,b}")},
+        {QStringLiteral("Bob"), QVariant(), QStringLiteral("NULL")},
+        {QStringLiteral("Cy"), money("-0.0001"), QString::fromUtf8("Zo\u00eb's\ttab")},
+        {QStringLiteral("Di"), money("99"), QString()},
+        {QStringLiteral("Ed"), money("7"), QStringLiteral("'); DROP TABLE Player; --")},
+    };
+    QList<int> players;
+    BulkRows bulk(dialect(), {QStringLiteral("INTEGER"), QStringLiteral("NUMERIC(19,4)"), QStringLiteral("VARCHAR(50)"),
+                              QStringLiteral("VARCHAR(50)")});
+    for (const Row &row : rows) {
+        players << AddPlayer(db(), row.aliasRead);
+        bulk.Add(players.last());
+        bulk.Add(row.limit);
+        bulk.Add(row.alias);
+        bulk.Add(row.aliasRead == QLatin1String("Ed") ? QStringLiteral("Someone else") : row.aliasRead);
+    }
+    EXPECT_EQ(bulk.Rows(), 5);
+    const QString sql = QStringLiteral("UPDATE Player SET CreditLimit = V.column2, Alias = V.column3 FROM ")
+        + bulk.Source() + QStringLiteral(" WHERE Player.PlayerID = V.column1 AND Player.Alias IS NOT DISTINCT FROM V.column4");
+    EXPECT_LE(bulk.Parameters().size(), 4);
+    EXPECT_EQ(Command(db()).Execute(sql, bulk.Parameters()), 4);
+    for (qsizetype i = 0; i < players.size(); ++i) {
+        const Row &row = rows[i];
+        SCOPED_TRACE(row.aliasRead.toStdString());
+        const QVariant alias = scalar(QStringLiteral("SELECT Alias FROM Player WHERE PlayerID = ?"), {players[i]});
+        const QVariant limit = scalar(QStringLiteral("SELECT CreditLimit FROM Player WHERE PlayerID = ?"), {players[i]});
+        if (row.aliasRead == QLatin1String("Ed")) {
+            EXPECT_EQ(alias, row.aliasRead); // changed since it was read: left alone
+            continue;
+        }
+        if (row.alias.toString().isNull())
+            EXPECT_TRUE(Variant::IsNull(alias));
+        else
+            EXPECT_EQ(alias, row.alias);
+        if (row.limit.isValid())
+            EXPECT_EQ(limit, row.limit);
+        else
+            EXPECT_TRUE(Variant::IsNull(limit));
+    }
+
+    BulkRows none(dialect(), {QStringLiteral("INTEGER")});
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM ") + none.Source(), none.Parameters()).toInt(), 0);
+    BulkRows half(dialect(), {QStringLiteral("INTEGER"), QStringLiteral("INTEGER")});
+    half.Add(1);
+    EXPECT_THROW(half.Parameters(), CorbaltError);
 }
 
 // A statement binds as many values as the back-end allows, and no chunk need be smaller.

@@ -1,0 +1,176 @@
+#include "platform/recordset/BulkRows.h"
+
+#include "common/CorbaltError.h"
+#include "platform/recordset/Recordset.h"
+#include "platform/recordset/SqlStatements.h"
+
+#include <QMetaType>
+
+namespace Corbalt::Platform {
+
+namespace {
+
+const QString kBulkRowsSource = QStringLiteral("BulkRows");
+
+// A value in the form the back-end stores it (money as ten-thousandths on SQLite, dates as ISO
+// text, flags as 1/0), so that a row compares with what it was read from as a bound value would.
+QVariant StoredForm(const QVariant &value, Backend backend)
+{
+    return detail::ToSqlValue(value, backend);
+}
+
+// Null as the drivers bind it: a null text or byte array is Null too, not an empty one.
+bool IsBoundNull(const QVariant &value)
+{
+    if (value.isNull())
+        return true;
+    if (value.typeId() == QMetaType::QString)
+        return value.toString().isNull();
+    if (value.typeId() == QMetaType::QByteArray)
+        return value.toByteArray().isNull();
+    return false;
+}
+
+bool IsWholeNumber(const QVariant &value)
+{
+    switch (value.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool IsFraction(const QVariant &value)
+{
+    return value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float;
+}
+
+void AppendJsonText(QString &out, const QString &text)
+{
+    out += QLatin1Char('"');
+    for (const QChar c : text) {
+        switch (c.unicode()) {
+        case '"':
+            out += QLatin1String("\\\"");
+            break;
+        case '\\':
+            out += QLatin1String("\\\\");
+            break;
+        default:
+            if (c.unicode() < 0x20)
+                out += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
+            else
+                out += c;
+        }
+    }
+    out += QLatin1Char('"');
+}
+
+// An element of a PostgreSQL array literal: quoted, so that commas, braces, blanks and the word
+// NULL stay text; only Null is bare.
+void AppendArrayElement(QString &out, const QVariant &value)
+{
+    if (IsBoundNull(value)) {
+        out += QLatin1String("NULL");
+        return;
+    }
+    if (IsWholeNumber(value)) {
+        out += QString::number(value.toLongLong());
+        return;
+    }
+    out += QLatin1Char('"');
+    const QString text = IsFraction(value) ? QString::number(value.toDouble(), 'g', 17) : value.toString();
+    for (const QChar c : text) {
+        if (c == QLatin1Char('"') || c == QLatin1Char('\\'))
+            out += QLatin1Char('\\');
+        out += c;
+    }
+    out += QLatin1Char('"');
+}
+
+void AppendJsonValue(QString &out, const QVariant &value)
+{
+    if (IsBoundNull(value))
+        out += QLatin1String("null");
+    else if (IsWholeNumber(value))
+        out += QString::number(value.toLongLong());
+    else if (IsFraction(value))
+        out += QString::number(value.toDouble(), 'g', 17);
+    else
+        AppendJsonText(out, value.toString());
+}
+
+} // namespace
+
+BulkRows::BulkRows(const SqlDialect &dialect, QStringList columnTypes)
+    : m_backend(dialect.backend()), m_types(std::move(columnTypes))
+{
+    if (m_types.isEmpty())
+        throw CorbaltError(kInvalidArgument, kBulkRowsSource, QStringLiteral("Rows need at least one column."));
+    if (m_backend == Backend::PostgreSQL)
+        m_columns = QStringList(m_types.size());
+    else
+        m_json = QStringLiteral("[");
+}
+
+void BulkRows::Add(const QVariant &value)
+{
+    const qsizetype column = m_values % m_types.size();
+    const QVariant stored = StoredForm(value, m_backend);
+    if (m_backend == Backend::PostgreSQL) {
+        QString &elements = m_columns[column];
+        if (!elements.isEmpty())
+            elements += QLatin1Char(',');
+        AppendArrayElement(elements, stored);
+    } else {
+        if (column == 0)
+            m_json += m_values == 0 ? QStringLiteral("[") : QStringLiteral(",[");
+        else
+            m_json += QLatin1Char(',');
+        AppendJsonValue(m_json, stored);
+        if (column == m_types.size() - 1)
+            m_json += QLatin1Char(']');
+    }
+    ++m_values;
+}
+
+QString BulkRows::Source(const QString &alias) const
+{
+    QStringList columns;
+    if (m_backend == Backend::PostgreSQL) {
+        QStringList arrays, names;
+        for (qsizetype i = 0; i < m_types.size(); ++i) {
+            arrays << QStringLiteral("CAST(? AS %1[])").arg(m_types[i]);
+            names << QStringLiteral("column%1").arg(i + 1);
+        }
+        return QStringLiteral("unnest(%1) AS %2(%3)")
+            .arg(arrays.join(QStringLiteral(", ")), alias, names.join(QStringLiteral(", ")));
+    }
+    for (qsizetype i = 0; i < m_types.size(); ++i)
+        columns << QStringLiteral("json_extract(value, '$[%1]') AS column%2").arg(i).arg(i + 1);
+    return QStringLiteral("(SELECT %1 FROM json_each(?)) AS %2").arg(columns.join(QStringLiteral(", ")), alias);
+}
+
+QVariantList BulkRows::Parameters() const
+{
+    if (m_values % m_types.size() != 0)
+        throw CorbaltError(kInvalidArgument, kBulkRowsSource,
+                           QStringLiteral("The last row has %1 of its %2 values.")
+                               .arg(m_values % m_types.size())
+                               .arg(m_types.size()));
+    if (m_backend == Backend::PostgreSQL) {
+        QVariantList arrays;
+        for (const QString &elements : m_columns)
+            arrays << QVariant(QLatin1Char('{') + elements + QLatin1Char('}'));
+        return arrays;
+    }
+    return {QVariant(m_json + QLatin1Char(']'))};
+}
+
+} // namespace Corbalt::Platform
