@@ -265,6 +265,7 @@ struct RunWager
     QString parlayVig;
     QString reverseVig;
     bool noAddDate = false;
+    QString exportStatus;
     QList<RunPick> picks;
 };
 
@@ -325,12 +326,16 @@ const QString kChangedMeanwhile = QStringLiteral(
 
 // The same updates for many rows: each row of values joined to its row, which it finds only while
 // the row holds what was read. V.column1 is the key, then the new values, then the values read.
-// AddDate is set apart, for the few rows without one: naming it here would rewrite its two
-// indexes for every row.
-const QString kWriteWagers = QStringLiteral(
-    "UPDATE Wager SET WagerResultID = V.column2, WagerAmt = V.column3, OrigWagerAmt = V.column4, "
-    "PayOut = V.column5, TotalPayout = V.column6, AmtPaid = V.column7, "
-    "ModifiedBy = ?, ModifiedDate = ?, ExportStatus = ?, ExportDate = NULL FROM ");
+// AddDate is set apart, for the few rows without one, and ExportStatus only where it changes:
+// naming a column here rewrites its indexes for every row, whatever the value.
+QString WriteWagersHead(bool exportStatus)
+{
+    return QStringLiteral(
+               "UPDATE Wager SET WagerResultID = V.column2, WagerAmt = V.column3, OrigWagerAmt = V.column4, "
+               "PayOut = V.column5, TotalPayout = V.column6, AmtPaid = V.column7, ModifiedBy = ?, ModifiedDate = ?, ")
+        + (exportStatus ? QStringLiteral("ExportStatus = ?, ") : QString())
+        + QStringLiteral("ExportDate = NULL FROM ");
+}
 const QString kWriteWagersWhere = QStringLiteral(
     " WHERE Wager.WagerID = V.column1 AND Wager.PlayerID IS NOT DISTINCT FROM V.column8 "
     "AND Wager.CustomBetID IS NOT DISTINCT FROM V.column9 AND Wager.WagerResultID IS NOT DISTINCT FROM V.column10 "
@@ -356,11 +361,13 @@ QStringList WagerValueTypes()
             QStringLiteral("SMALLINT"), QStringLiteral("SMALLINT")};
 }
 
-// head, the rows' FROM item, tail: the rows the statement changed. `fixed` is bound before the rows.
+// head, the rows' FROM item, tail: the rows the statement changed. `fixed` is bound before the
+// rows, `after` after them.
 qint64 WriteRows(const Platform::Command &command, const QString &head, const Platform::BulkRows &rows,
-                 const QString &tail, QVariantList fixed = {})
+                 const QString &tail, QVariantList fixed = {}, const QVariantList &after = {})
 {
     fixed += rows.Parameters();
+    fixed += after;
     return command.Execute(head + rows.Source() + tail, fixed, kUpdateResultsSource);
 }
 
@@ -371,11 +378,14 @@ bool WriteBatch(const Platform::Command &command, const Platform::SqlDialect &di
 {
     static const QStringList wagerTypes = WagerValueTypes();
     static const QStringList pickTypes(10, QStringLiteral("INTEGER"));
-    Platform::BulkRows wagers(dialect, wagerTypes);
+    // The wagers whose ExportStatus changes, and those that have it already.
+    Platform::BulkRows restamped(dialect, wagerTypes), stamped(dialect, wagerTypes);
     Platform::BulkRows picks(dialect, pickTypes);
     Platform::BulkRows undated(dialect, {QStringLiteral("INTEGER")});
     qint64 pickCount = 0;
+    const QString exportStatus = stamps.value(2).toString();
     for (const GradedWrite &write : writes) {
+        Platform::BulkRows &wagers = write.run->exportStatus == exportStatus ? stamped : restamped;
         wagers.Add(write.run->wagerId);
         for (const QVariant &value : write.values)
             wagers.Add(value);
@@ -394,7 +404,13 @@ bool WriteBatch(const Platform::Command &command, const Platform::SqlDialect &di
             ++pickCount;
         }
     }
-    if (WriteRows(command, kWriteWagers, wagers, kWriteWagersWhere, stamps) != wagers.Rows())
+    static const QString restampHead = WriteWagersHead(true), keepHead = WriteWagersHead(false);
+    if (!restamped.IsEmpty() && WriteRows(command, restampHead, restamped, kWriteWagersWhere, stamps) != restamped.Rows())
+        return false;
+    // A row whose ExportStatus changed since it was read is not as read either.
+    static const QString keepWhere = kWriteWagersWhere + QStringLiteral(" AND Wager.ExportStatus = ?");
+    if (!stamped.IsEmpty()
+        && WriteRows(command, keepHead, stamped, keepWhere, stamps.mid(0, 2), {exportStatus}) != stamped.Rows())
         return false;
     if (!undated.IsEmpty())
         WriteRows(command, kWriteAddDates, undated, kWriteAddDatesWhere, {addDate});
@@ -643,7 +659,7 @@ bool CWagers::UpdateResults(qint32 lSeasonID, const QString &sDateorWeek, qint16
         // its own run, as its picks would be graded against the wrong scores.
         const QString wagerSql = QStringLiteral(
             "SELECT W.WagerID, W.PlayerID, W.CustomBetID, W.WagerResultID, W.WagerAmt, W.OrigWagerAmt, W.PayOut, "
-            "W.TotalPayout, W.AmtPaid, W.ParlayCard, W.TeaserCard, W.AddDate, PL.ParlayVig, PL.ReverseVig FROM Wager W "
+            "W.TotalPayout, W.AmtPaid, W.ParlayCard, W.TeaserCard, W.AddDate, W.ExportStatus, PL.ParlayVig, PL.ReverseVig FROM Wager W "
             "LEFT JOIN Player PL ON PL.PlayerID = W.PlayerID "
             "WHERE COALESCE(W.Period, 0) = ? AND W.WagerID IN ") + BatchKeyMarks()
             + QStringLiteral(" ORDER BY W.WagerID");
@@ -682,6 +698,7 @@ bool CWagers::UpdateResults(qint32 lSeasonID, const QString &sDateorWeek, qint16
                 const int cParlayVig = rows.IndexOf(QStringLiteral("ParlayVig"));
                 const int cReverseVig = rows.IndexOf(QStringLiteral("ReverseVig"));
                 const int cAddDate = rows.IndexOf(QStringLiteral("AddDate"));
+                const int cExportStatus = rows.IndexOf(QStringLiteral("ExportStatus"));
                 int cStored[kStoredColumns];
                 for (int i = 0; i < kStoredColumns; ++i)
                     cStored[i] = rows.IndexOf(QString::fromLatin1(kStoredWagerColumns[i]));
@@ -697,6 +714,7 @@ bool CWagers::UpdateResults(qint32 lSeasonID, const QString &sDateorWeek, qint16
                     w.parlayVig = Variant::TrimmedText(rows.Value(cParlayVig));
                     w.reverseVig = Variant::TrimmedText(rows.Value(cReverseVig));
                     w.noAddDate = Variant::IsNull(rows.Value(cAddDate));
+                    w.exportStatus = Variant::Text(rows.Value(cExportStatus));
                     position.insert(w.wagerId, static_cast<qsizetype>(batch.size()));
                     batch.push_back(std::move(w));
                 }

@@ -684,6 +684,37 @@ TEST_P(CWagersGradingTest, AStakeChangedWhileTheRunGradesIsNotOverwritten)
     other.Close();
 }
 
+// A wager already marked for export is marked by an export run while the grading run has read it:
+// the graded wager still ends marked, or its new result would never be exported.
+TEST_P(CWagersGradingTest, AnExportMarkSetWhileTheRunGradesIsMarkedAgain)
+{
+    score(games[0], 20, 23);
+    const int w = wager(straight, kPending, QStringLiteral("110"));
+    spreadPick(w, games[0]);
+    run(QStringLiteral("UPDATE Wager SET ExportStatus = 'R' WHERE WagerID = ?"), {w});
+    Platform::Connection other = backend() == Platform::Backend::SQLite
+        ? Platform::Connection::OpenSQLite(database().sqliteFile(), &catalogue())
+        : Platform::Connection::OpenPostgreSQL(database().serverLogin(), &catalogue());
+    bool exported = false;
+    QObject::connect(&wagers, &CWagers::WagerResultProgress, [&](const QString &m) {
+        if (m != QStringLiteral("Determining result for Wager ID:%1").arg(w))
+            return;
+        try {
+            Platform::Command(other).Execute(QStringLiteral("UPDATE Wager SET ExportStatus = 'X' WHERE WagerID = ?"),
+                                             QVariantList{w});
+            exported = true;
+        } catch (const CorbaltError &) {
+            // SQLite: the run holds the write lock from its read to its commit.
+        }
+    });
+    runFirstDay();
+    EXPECT_EQ(exported, backend() == Platform::Backend::PostgreSQL);
+    EXPECT_EQ(money("PayOut", w), Money("100"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT ExportStatus FROM Wager WHERE WagerID = ?"), {w}).toString(),
+              QStringLiteral("R"));
+    other.Close();
+}
+
 // The odds are those of the moment of the save, also for a collection kept open all day.
 TEST_P(CWagersGradingTest, OddsChangedBetweenTwoSavesOfOneCollectionAreUsed)
 {
