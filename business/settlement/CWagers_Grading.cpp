@@ -38,25 +38,13 @@ using FieldValues::MoneyOf;
 // Wagers written per commit: a large book is not one commit per wager, nor one huge transaction.
 constexpr int kBatchSize = 2000;
 
-// A batch's keys as placeholders. A short batch repeats its last key, so that every batch runs the
-// one prepared statement.
-QString BatchKeyMarks()
+// A batch's keys as one bound value (see BulkRows): the statement is the same for every batch.
+Platform::BulkRows BatchKeys(const Platform::SqlDialect &dialect, const std::vector<qint32> &keys, size_t from)
 {
-    QStringList marks;
-    for (int i = 0; i < kBatchSize; ++i)
-        marks << QStringLiteral("?");
-    return QStringLiteral("(") + marks.join(QStringLiteral(", ")) + QStringLiteral(")");
-}
-
-QVariantList BatchKeys(const std::vector<qint32> &keys, size_t from)
-{
-    QVariantList batch;
-    batch.reserve(kBatchSize);
+    Platform::BulkRows batch(dialect, {QStringLiteral("INTEGER")});
     const size_t to = std::min(keys.size(), from + kBatchSize);
     for (size_t i = from; i < to; ++i)
-        batch << keys[i];
-    while (batch.size() < kBatchSize)
-        batch << keys[to - 1];
+        batch.Add(keys[i]);
     return batch;
 }
 
@@ -169,10 +157,10 @@ constexpr const char *kColumnNames[kColumnCount] = {
 
 struct Columns
 {
-    // Only the game columns when the read has no pick columns.
-    Columns(const RowReader &r, bool picks)
+    // The columns first..end-1 of the list: a pick read's or a game read's.
+    Columns(const RowReader &r, Col first, int end)
     {
-        for (int i = picks ? 0 : int(col::GameID); i < kColumnCount; ++i) {
+        for (int i = first; i < end; ++i) {
             index[i] = r.IndexOf(QString::fromLatin1(kColumnNames[i]));
             if (index[i] < 0)
                 throw CorbaltError(kGradingFailed, kUpdateResultsSource,
@@ -527,7 +515,7 @@ void CWagers::GradeWager(CWager &oWager, qint16 iPeriod)
                           + QStringLiteral("WHERE Sch.ScheduleID IN (") + marks.join(QStringLiteral(", "))
                           + QStringLiteral(")"),
                       m_connection, params);
-            const Columns columns(rows, false);
+            const Columns columns(rows, col::GameID, kColumnCount);
             while (rows.Next()) {
                 const PickGame game = GameOf(rows, columns, iPeriod);
                 read.insert(Number(rows.Value(columns[col::GameID])), game);
@@ -657,15 +645,22 @@ bool CWagers::UpdateResults(qint32 lSeasonID, const QString &sDateorWeek, qint16
         }
         // A batch's wagers are read by their keys; one whose period was changed since is left for
         // its own run, as its picks would be graded against the wrong scores.
+        const Platform::SqlDialect &dialect = m_connection.Dialect();
+        const QString keySource = BatchKeys(dialect, keys, 0).Source();
         const QString wagerSql = QStringLiteral(
             "SELECT W.WagerID, W.PlayerID, W.CustomBetID, W.WagerResultID, W.WagerAmt, W.OrigWagerAmt, W.PayOut, "
             "W.TotalPayout, W.AmtPaid, W.ParlayCard, W.TeaserCard, W.AddDate, W.ExportStatus, PL.ParlayVig, PL.ReverseVig FROM Wager W "
             "LEFT JOIN Player PL ON PL.PlayerID = W.PlayerID "
-            "WHERE COALESCE(W.Period, 0) = ? AND W.WagerID IN ") + BatchKeyMarks()
-            + QStringLiteral(" ORDER BY W.WagerID");
-        const QString pickSql = QStringLiteral("SELECT ") + kPickColumns + kGameColumns
-            + QStringLiteral("FROM Picks P LEFT JOIN Schedule Sch ON Sch.ScheduleID = P.ScheduleID ") + kGameJoins
-            + QStringLiteral("WHERE P.WagerID IN ") + BatchKeyMarks() + QStringLiteral(" ORDER BY P.WagerID, P.PickID");
+            "WHERE COALESCE(W.Period, 0) = ? AND W.WagerID IN (SELECT V.column1 FROM ") + keySource
+            + QStringLiteral(") ORDER BY W.WagerID");
+        // The picks, and apart from them the batch's games (a few for thousands of picks), each
+        // game with its scores and its date's marked winner read once.
+        const QString pickSql = QStringLiteral("SELECT ") + kPickColumns
+            + QStringLiteral("P.ScheduleID FROM Picks P WHERE P.WagerID IN (SELECT V.column1 FROM ") + keySource
+            + QStringLiteral(") ORDER BY P.WagerID, P.PickID");
+        const QString gameSql = QStringLiteral("SELECT ") + kGameColumns + QStringLiteral("FROM Schedule Sch ")
+            + kGameJoins + QStringLiteral("WHERE Sch.ScheduleID IN (SELECT GP.ScheduleID FROM Picks GP WHERE GP.WagerID IN ")
+            + QStringLiteral("(SELECT V.column1 FROM ") + keySource + QStringLiteral("))");
         const Platform::Command command(m_connection);
 
         // A season's bet style is read once and kept; a read that fails is the wager's failure
@@ -685,7 +680,7 @@ bool CWagers::UpdateResults(qint32 lSeasonID, const QString &sDateorWeek, qint16
             // write below finds its row still as read, so a clerk's edit is never overwritten.
             Platform::TransactionGuard commit(m_connection);
             const QDateTime now = modCorbalt::GetServerDate(m_connection);
-            const QVariantList batchKeys = BatchKeys(keys, from);
+            const QVariantList batchKeys = BatchKeys(dialect, keys, from).Parameters();
             // One batch: its wagers, then every pick of them with games and scores, each in one read.
             std::vector<RunWager> batch;
             QHash<qint32, qsizetype> position;
@@ -720,11 +715,20 @@ bool CWagers::UpdateResults(qint32 lSeasonID, const QString &sDateorWeek, qint16
                 }
             }
             if (!batch.empty()) {
+                QHash<qint32, PickGame> games;
+                {
+                    RowReader rows;
+                    QVariantList params{int(iPeriod)};
+                    params += batchKeys;
+                    rows.Open(gameSql, m_connection, params);
+                    const Columns c(rows, col::GameID, kColumnCount);
+                    while (rows.Next())
+                        games.insert(Number(rows.Value(c[col::GameID])), GameOf(rows, c, iPeriod));
+                }
                 RowReader rows;
-                QVariantList params{int(iPeriod)};
-                params += batchKeys;
-                rows.Open(pickSql, m_connection, params);
-                const Columns c(rows, true);
+                rows.Open(pickSql, m_connection, batchKeys);
+                const Columns c(rows, col::PickID, col::GameID);
+                const int cSchedule = rows.IndexOf(QStringLiteral("ScheduleID"));
                 while (rows.Next()) {
                     const auto at = position.constFind(Number(rows.Value(c[col::WagerID])));
                     if (at == position.constEnd())
@@ -737,7 +741,10 @@ bool CWagers::UpdateResults(qint32 lSeasonID, const QString &sDateorWeek, qint16
                                                 col::LineBuyPointsPrice, col::LineResultID, col::LineOrder);
                     pick.priced.total = PartOf(rows, c, ids, col::OverUnderID, col::OUAmt, col::OUVigAmt, col::OUBuyPoints,
                                                col::OUBuyPointsPrice, col::OUResultID, col::OUOrder);
-                    pick.game = GameOf(rows, c, iPeriod);
+                    // A pick whose game is gone is graded as not found.
+                    const QVariant schedule = rows.Value(cSchedule);
+                    if (!Variant::TrimmedText(schedule).isEmpty())
+                        pick.game = games.value(Number(schedule));
                     pick.game.pickId = Number(rows.Value(c[col::PickID]));
                     pick.game.moneyLineTeamId = Number(rows.Value(c[col::MoneyLineTeamID]));
                     pick.game.lineTeamId = Number(rows.Value(c[col::LineTeamID]));
