@@ -61,7 +61,7 @@ struct FieldCopy
 
 struct PickCopy
 {
-    QString key; // "ID" and the PickID
+    QString key; // the PickID
     QList<FieldCopy> fields;
 };
 
@@ -79,6 +79,9 @@ PicksCommands::PicksCommands(WagerBoard::frmPicks &form, PicksEnvironment enviro
     QObject::connect(&wagers, &CWagers::ConfirmWager, &form, [this](short &Cancel) { oWager_ConfirmWager(Cancel); });
     QObject::connect(&wagers, &CWagers::RecordSaveComplete, &form, [this] { oWager_RecordSaveComplete(); });
     QObject::connect(&wagers, &CWagers::RecordDeleteComplete, &form, [this] { oWager_RecordDeleteComplete(); });
+    // The screen opens on a new wager.
+    for (const char *key : {"New", "Copy", "Delete"})
+        setTool(key, false);
     // The search button waits for the wager search screen.
     ScreenKit::Navigation *navigation = form.m_context.navigation;
     setTool("Find", navigation && navigation->CanShowScreen(ScreenKit::Navigation::Screen::WagerSearch));
@@ -432,7 +435,7 @@ void PicksCommands::CopyWager(bool bCopyAll)
         for (auto &pick : wager->Picks()) {
             PickCopy copy;
             const QString pickID = bCopyAll ? QString::number(counter--) : pick->Text(QStringLiteral("PickID")).trimmed();
-            copy.key = QStringLiteral("ID") + pickID;
+            copy.key = pickID; // the pick list keys its picks by their PickID
             CFields &fields = pick->Fields();
             for (int i = 1; i <= fields.Count(); ++i) {
                 const CField *field = fields.Item(QVariant(i));

@@ -57,7 +57,7 @@ void PicksCommands::SaveWagerCommand()
     } busyEnd{m_busy};
     try {
         SaveSituation in;
-        in.savedWager = !f.m_panWagerID->isHidden();
+        in.savedWager = f.WagerNumber() > 0;
         in.iPeriod = st.iPeriod;
         in.multiUser = m_env.multiUser && m_env.multiUser();
         in.fullAccess = m_env.fullAccess && m_env.fullAccess();
