@@ -79,9 +79,10 @@ PicksCommands::PicksCommands(WagerBoard::frmPicks &form, PicksEnvironment enviro
     QObject::connect(&wagers, &CWagers::ConfirmWager, &form, [this](short &Cancel) { oWager_ConfirmWager(Cancel); });
     QObject::connect(&wagers, &CWagers::RecordSaveComplete, &form, [this] { oWager_RecordSaveComplete(); });
     QObject::connect(&wagers, &CWagers::RecordDeleteComplete, &form, [this] { oWager_RecordDeleteComplete(); });
-    // The screen opens on a new wager.
+    // The screen opens on a new wager: no number, and nothing to copy or delete.
     for (const char *key : {"New", "Copy", "Delete"})
         setTool(key, false);
+    form.m_panWagerID->hide();
     // The search button waits for the wager search screen.
     ScreenKit::Navigation *navigation = form.m_context.navigation;
     setTool("Find", navigation && navigation->CanShowScreen(ScreenKit::Navigation::Screen::WagerSearch));
