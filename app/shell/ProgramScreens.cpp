@@ -12,6 +12,9 @@
 #include "app/reference/frmSchedule.h"
 #include "app/reference/frmSportsTeams.h"
 #include "app/wagerboard/frmPicks.h"
+#include "app/wagercommands/picks/PicksCommands.h"
+#include "app/shell/ProcessRunning.h"
+#include "common/CCommon.h"
 
 #include <QTimer>
 #include <QCoreApplication>
@@ -118,6 +121,20 @@ WagerBoard::PicksContext PicksContextOf(Application &application, ScreenKit::Nav
     context.showHelp = [](int contextID) { ShowHelp(contextID); };
     context.loading = &application.bLoading;
     context.showAccessDenied = [&application](const QString &extraText) { application.ShowAccessDenied(extraText); };
+    context.makeCommands = [&application](WagerBoard::frmPicks &screen) -> std::unique_ptr<WagerBoard::IPicksCommands> {
+        WagerCommands::PicksEnvironment environment;
+        environment.multiUser = [&application] { return application.MultiUser(); };
+        environment.fullAccess = [&application] { return application.bFullAccess; };
+        environment.programFolder = [&application] { return application.ProgramFolder(); };
+        environment.fileExists = [](const QString &path) { return CCommon().FileExists(path); };
+        environment.processRunning = [](const QString &name) { return Shell::IsProcessRunning(name); };
+        environment.showAbout = [&application](QWidget &parent) {
+            frmAbout about(AboutInfoOf(application), &parent);
+            about.exec();
+        };
+        environment.productName = QCoreApplication::applicationName();
+        return std::make_unique<WagerCommands::PicksCommands>(screen, std::move(environment));
+    };
     return context;
 }
 

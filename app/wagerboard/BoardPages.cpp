@@ -1,5 +1,7 @@
 #include "app/wagerboard/BoardPages.h"
 
+#include "business/games/LineSides.h"
+
 #include <algorithm>
 #include <limits>
 
@@ -92,7 +94,8 @@ void FillLinesRow(Platform::ILinesPickRow &row, const LineColumn &column, const 
     row.SetMoneyLineAway(text("MoneyLineAway"));
     row.SetMoneyLineHome(text("MoneyLineHome"));
     row.SetMoneyLineTie(text("MoneyLineTie"));
-    row.SetAwayLine(text("Line"));
+    // The stored line is the home team's spread; the away side shows and prices its own.
+    row.SetAwayLine(LineSides::SideSpread(text("Line"), true));
     row.SetHomeLine(text("Line"));
     row.SetVigLineAway(text("VigLineAway"));
     row.SetVigLineHome(text("VigLineHome"));

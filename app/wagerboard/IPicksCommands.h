@@ -19,13 +19,15 @@ public:
     virtual void SaveWagerCommand() = 0;
     // bCopy: a copy of the current wager; sGameChoice: the choice to select (empty: today's games).
     virtual void NewWager(bool bCopy, const QString &sGameChoice) = 0;
-    virtual void CopyWager() = 0;
-    virtual void WagerHeaderToFields() = 0; // the Undo command
+    // bCopyAll: the header and every pick of the wager; false: the board's picks combined into one
+    // new wager after multiple straight wagers were saved.
+    virtual void CopyWager(bool bCopyAll) = 0;
+    virtual void UndoWagerChanges() = 0;
     virtual void DeleteWager() = 0;
     virtual void PrintMenu() = 0;
     virtual void OpenLinesOdds() = 0;
     // Both 0: asks for a team and shows it on the board.
-    virtual void LocateTeam(qint32 lTeamID, qint32 lScheduleID) = 0;
+    virtual void LocateTeam(qint32 lScheduleID, qint32 lTeamID) = 0;
     virtual void OrderPicks(bool &bOrdered) = 0;
     // A non-blank prompt goes into the status bar; empty restores the standard prompt.
     virtual void ShowWagerStatus(const QString &sPrompt) = 0;
@@ -41,6 +43,14 @@ public:
     // save the changed wager. No clears bChoiceRestored and bCheckEntries; Yes saves, and a save
     // that fails puts the wager's own choice back (frmPicks::ShowGameDateCaption).
     virtual void oWager_RecordChanged() = 0;
+
+    // The toolbar: a button by its key ("New", "Copy", ...), an entry of the Copy button's menu
+    // ("CopyMain", "CopyAll"), and the menu about to open.
+    virtual void tlbSearch_ButtonClick(const QString &key) = 0;
+    virtual void tlbSearch_ButtonMenuClick(const QString &key) = 0;
+    virtual void tlbSearch_ButtonDropDown() = 0;
+    // The result button of a saved wager.
+    virtual void cmdResult_Click() = 0;
 };
 
 } // namespace Corbalt::WagerBoard

@@ -34,4 +34,14 @@ void PicksCommandsStandIn::oWager_RecordChanged()
     m_state.bCheckEntries = false;
 }
 
+void PicksCommandsStandIn::tlbSearch_ButtonClick(const QString &key)
+{
+    if (key == QLatin1String("Help")) {
+        m_view.ShowHelp(140);
+    } else if (key == QLatin1String("Exit")) {
+        m_state.bCloseRequested = true;
+        m_view.CloseScreen();
+    }
+}
+
 } // namespace Corbalt::WagerBoard

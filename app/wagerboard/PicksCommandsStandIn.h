@@ -9,7 +9,7 @@ struct PicksState;
 
 // The command half until it is built: the least the board half relies on. The status prompt
 // shows, the payout preview is empty, the save question of a changed wager is answered No, and
-// every command does nothing.
+// every command but Help and Exit does nothing.
 class PicksCommandsStandIn final : public IPicksCommands
 {
 public:
@@ -18,8 +18,8 @@ public:
     void ValidateHeaderControls() override {}
     void SaveWagerCommand() override {}
     void NewWager(bool, const QString &) override {}
-    void CopyWager() override {}
-    void WagerHeaderToFields() override {}
+    void CopyWager(bool) override {}
+    void UndoWagerChanges() override {}
     void DeleteWager() override {}
     void PrintMenu() override {}
     void OpenLinesOdds() override {}
@@ -33,6 +33,11 @@ public:
     void PositionResultButton() override {}
     void ResumePicks() override {}
     void oWager_RecordChanged() override;
+    // Help and Exit work; the other buttons do nothing.
+    void tlbSearch_ButtonClick(const QString &key) override;
+    void tlbSearch_ButtonMenuClick(const QString &) override {}
+    void tlbSearch_ButtonDropDown() override {}
+    void cmdResult_Click() override {}
 
 private:
     IPicksView &m_view; // not owned: the screen

@@ -75,7 +75,7 @@ bool PicksController::Form_KeyDown(int keyCode, Qt::KeyboardModifiers shift)
     case Qt::Key_Z:
         if (!enabled("Undo"))
             return false;
-        commands.WagerHeaderToFields();
+        commands.UndoWagerChanges();
         return true;
     case Qt::Key_P:
         if (!enabled("Print"))

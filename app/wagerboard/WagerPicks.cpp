@@ -1,5 +1,6 @@
 #include "app/wagerboard/WagerPicks.h"
 
+#include "business/games/LineSides.h"
 #include "common/Conversion.h"
 
 #include <QVariant>
@@ -70,14 +71,14 @@ void ShowPickOnRow(Platform::ILinesPickRow &row, const FieldText &pick, const Pi
             row.SetMoneyLineHome(moneyLine);
         if (row.TieMoneySelected() == 1)
             row.SetMoneyLineTie(moneyLine);
+        // The pick's line is its own side's spread; the other side shows the same line turned.
         if (row.AwaySelected() == 1) {
-            const QString away = AwayLineOf(line);
-            row.SetAwayLine(away);
-            row.SetHomeLine(away);
+            row.SetAwayLine(line);
+            row.SetHomeLine(LineSides::SideSpread(line, true));
             row.SetVigLineAway(lineVig);
         }
         if (row.HomeSelected() == 1) {
-            row.SetAwayLine(line);
+            row.SetAwayLine(LineSides::SideSpread(line, true));
             row.SetHomeLine(line);
             row.SetVigLineHome(lineVig);
         }

@@ -35,6 +35,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -101,17 +102,35 @@ frmPicks::frmPicks(PicksContext context, QWidget *parent)
     m_tlbSearch->setObjectName(QStringLiteral("tlbSearch"));
     m_tlbSearch->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     m_tlbSearch->setIconSize(QSize(24, 24));
-    addTool(QStringLiteral("New"), QStringLiteral("New"), QStringLiteral("new"), QStringLiteral("Start a new wager (Ctrl+N)"));
-    addTool(QStringLiteral("Copy"), QStringLiteral("Copy"), QStringLiteral("wagers"), QStringLiteral("Copy this wager (Ctrl+C)"));
-    addTool(QStringLiteral("Save"), QStringLiteral("Save"), QStringLiteral("save"), QStringLiteral("Save the wager (Ctrl+S)"));
-    addTool(QStringLiteral("Delete"), QStringLiteral("Delete"), QStringLiteral("delete"), QStringLiteral("Delete the wager (Ctrl+D)"));
-    addTool(QStringLiteral("Order"), QStringLiteral("Order"), QStringLiteral("schedule"), QStringLiteral("Order the picks (Ctrl+O)"));
-    addTool(QStringLiteral("Review"), QStringLiteral("Review"), QStringLiteral("information"), QStringLiteral("Review the wager"));
-    addTool(QStringLiteral("FindTeam"), QStringLiteral("Find Team"), QStringLiteral("sports"), QStringLiteral("Find a team on the board (Ctrl+F)"));
-    addTool(QStringLiteral("Undo"), QStringLiteral("Undo"), QStringLiteral("undo"), QStringLiteral("Undo the changes (Ctrl+Z)"));
-    addTool(QStringLiteral("Print"), QStringLiteral("Print"), QStringLiteral("print"), QStringLiteral("Print (Ctrl+P)"));
+    addTool(QStringLiteral("New"), QStringLiteral("New"), QStringLiteral("new"), QStringLiteral("New wager (Ctrl+N)"));
+    QToolButton *copy = addTool(QStringLiteral("Copy"), QStringLiteral("Copy"), QStringLiteral("wagers"),
+                                QStringLiteral("Copy this player's wager (Ctrl+C)"));
+    addTool(QStringLiteral("Delete"), QStringLiteral("Delete"), QStringLiteral("delete"), QStringLiteral("Delete wager (Ctrl+D)"));
+    addTool(QStringLiteral("Find"), QStringLiteral("Search"), QStringLiteral("reports"), QStringLiteral("Search for existing wagers"));
+    addTool(QStringLiteral("FindTeam"), QStringLiteral("Find"), QStringLiteral("sports"), QStringLiteral("Find a team (Ctrl+F)"));
+    addTool(QStringLiteral("Save"), QStringLiteral("Save"), QStringLiteral("save"), QStringLiteral("Save wager (Ctrl+S)"));
+    addTool(QStringLiteral("Undo"), QStringLiteral("Undo"), QStringLiteral("undo"), QStringLiteral("Undo changes (Ctrl+Z)"));
+    addTool(QStringLiteral("Order"), QStringLiteral("Order"), QStringLiteral("schedule"), QStringLiteral("Order If Bet (Ctrl+O)"));
+    addTool(QStringLiteral("Review"), QStringLiteral("Review"), QStringLiteral("information"), QStringLiteral("Review Wager (Ctrl+R)"))
+        ->setAccessibleDescription(QStringLiteral("Review Wager"));
+    addTool(QStringLiteral("Print"), QStringLiteral("Print"), QStringLiteral("print"), QStringLiteral("Print wager (Ctrl+P)"));
+    addTool(QStringLiteral("LinesOdds"), QStringLiteral("Lines"), QStringLiteral("lines"), QStringLiteral("View lines/odds screen (Ctrl+L)"));
+    addTool(QStringLiteral("About"), QStringLiteral("About"), QStringLiteral("about"), QStringLiteral("About Corbalt"));
     addTool(QStringLiteral("Help"), QStringLiteral("Help"), QStringLiteral("help"), QStringLiteral("Help (Ctrl+H)"));
-    addTool(QStringLiteral("Exit"), QStringLiteral("Exit"), QStringLiteral("exit"), QStringLiteral("Close the screen (Esc)"));
+    addTool(QStringLiteral("Exit"), QStringLiteral("Exit"), QStringLiteral("exit"), QStringLiteral("Exit (Ctrl+Q)"));
+    // The Copy button's menu: the header alone, or the header with the picks.
+    auto *copyMenu = new QMenu(copy);
+    copyMenu->setObjectName(QStringLiteral("mnuCopy"));
+    for (const auto &[key, text] : {std::pair{"CopyMain", "Copy Main Wager Info Only"}, std::pair{"CopyAll", "Copy Wager Info && Picks"}}) {
+        QAction *entry = copyMenu->addAction(QLatin1String(text));
+        entry->setObjectName(QLatin1String(key));
+        connect(entry, &QAction::triggered, this, [this, key = QString::fromLatin1(key)] {
+            m_controller.Commands().tlbSearch_ButtonMenuClick(key);
+        });
+    }
+    connect(copyMenu, &QMenu::aboutToShow, this, [this] { m_controller.Commands().tlbSearch_ButtonDropDown(); });
+    copy->setMenu(copyMenu);
+    copy->setPopupMode(QToolButton::MenuButtonPopup);
     layout->addWidget(m_tlbSearch);
 
     m_Line1[0] = separator(arrayName("Line1", 0), this);
@@ -155,9 +174,18 @@ frmPicks::frmPicks(PicksContext context, QWidget *parent)
     m_txtWager->SetPayoutFunction({}); // the command half prices the wager (SetComputePayout)
     watchKeys();
     ScreenKit::SizeFromLayout(*this, QSize(kDesignWidth, kDesignHeight));
+    if (m_context.makeCommands) {
+        m_commands = m_context.makeCommands(*this);
+        SetCommands(m_commands.get());
+    }
 }
 
-frmPicks::~frmPicks() = default;
+frmPicks::~frmPicks()
+{
+    // The command half goes first; nothing may reach it while the widgets go.
+    SetCommands(nullptr);
+    m_commands.reset();
+}
 
 void frmPicks::SetCommands(IPicksCommands *commands)
 {
@@ -177,10 +205,7 @@ QToolButton *frmPicks::addTool(const QString &key, const QString &caption, const
     action->setObjectName(QStringLiteral("tlbAction") + key);
     m_tools.insert(key, button);
     m_toolActions.insert(key, action);
-    if (key == QLatin1String("Help"))
-        connect(button, &QToolButton::clicked, this, [this] { ShowHelp(140); });
-    else if (key == QLatin1String("Exit"))
-        connect(button, &QToolButton::clicked, this, [this] { CloseScreen(); });
+    connect(button, &QToolButton::clicked, this, [this, key] { m_controller.Commands().tlbSearch_ButtonClick(key); });
     return button;
 }
 
@@ -375,6 +400,7 @@ void frmPicks::buildHeader(QWidget *header)
     connect(m_txtWager, &Platform::XBWagrex::Validate, this, [this](short &) { txtWager_Validate(); });
     connect(m_txtWager, &Platform::XBWagrex::BeforeCalculate, this, &frmPicks::txtWager_BeforeCalculate);
     connect(m_txtWager, &Platform::XBWagrex::AmountCalculated, this, &frmPicks::txtWager_AmountCalculated);
+    connect(m_cmdResult, &QPushButton::clicked, this, [this] { m_controller.Commands().cmdResult_Click(); });
     connect(m_txtWager, &Platform::XBWagrex::HelpRequest, this, [this] { ShowHelp(kCalculatorHelp); });
     // The player's balance on the payouts screen, once the program has it.
     connect(m_hlPlayer, &Controls::HyperlinkLabel::Click, this, [this](const QString &, bool &) {

@@ -52,6 +52,10 @@ namespace Corbalt::ScreenKit {
 class KeyedStatusBar;
 }
 
+namespace Corbalt::WagerCommands {
+class PicksCommands;
+}
+
 namespace Corbalt {
 class CPick;
 class CPicks;
@@ -61,6 +65,7 @@ class CWager;
 namespace Corbalt::WagerBoard {
 
 class PicksCommandsStandIn;
+class frmPicks;
 
 // Selects the entry of a list whose text is exactly `text`; false, changing nothing, when the
 // list holds none.
@@ -83,6 +88,8 @@ struct PicksContext
     std::function<void(const QString &extraText)> showAccessDenied;
     // Shows a dialog modally and gives its result (exec when null; tests answer it).
     std::function<int(QDialog &dialog)> runDialog;
+    // Makes the command half, which the screen then owns (the stand-in when null).
+    std::function<std::unique_ptr<IPicksCommands>(frmPicks &screen)> makeCommands;
 };
 
 // "Picks & Wagers", the wager entry screen: the header (player, game choice, date, period, wager
@@ -93,6 +100,8 @@ struct PicksContext
 class frmPicks final : public QWidget, public IPicksView
 {
     Q_OBJECT
+    // The command half's procedures work on the screen's controls as its own do.
+    friend class WagerCommands::PicksCommands;
 
 public:
     static constexpr int kDesignWidth = 11400; // twips
@@ -309,6 +318,7 @@ private:
     std::unique_ptr<CSchedules> m_oSchedules;
     std::unique_ptr<CManager> m_oManager;
     std::unique_ptr<CCorbalt> m_lookups;
+    std::unique_ptr<IPicksCommands> m_commands; // made by the context; gone before the objects above
     Platform::Recordset m_rstOverUnder;
     QString m_standardVig; // the manager's vig, for a row's part without one
 

@@ -102,6 +102,7 @@ std::unique_ptr<WagerBoard::frmPicks> savedWager(Demo &demo, int year, int bet, 
     auto *number = window->findChild<QLabel *>(QStringLiteral("panWagerID"));
     number->setProperty("Tag", QString::number(wagerID));
     number->setText(QString::number(wagerID));
+    number->show(); // the panel of a saved wager
     window->findChild<Controls::Lookup *>(QStringLiteral("luPlayer"))->SetValue(demo.ann);
     window->findChild<Platform::XBWagrex *>(QStringLiteral("txtWager"))->SetValue(amount);
     choose(*window, season);

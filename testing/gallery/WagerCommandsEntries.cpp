@@ -2,7 +2,8 @@
 // and confirmation of a wager (confirm mode, review of multiple straight wagers, a future's
 // one-line rows), buying points (a spread, a total that would fall below 0), the team search
 // (the board's teams with a typed start, and with sport and game date) and the print choices
-// (one, and the three of a graded wager).
+// (one, and the three of a graded wager); and the wager entry screen's Copy menu as its toolbar
+// drops it down (both entries, and the board of multiple straight wagers with the first alone).
 
 #include "testing/gallery/Gallery.h"
 
@@ -10,12 +11,17 @@
 #include "app/wagercommands/frmConfirmWager.h"
 #include "app/wagercommands/frmPrintOptions.h"
 #include "app/wagercommands/frmTeamSearch.h"
+#include "app/shell/ProgramScreens.h"
+#include "app/wagerboard/frmPicks.h"
 #include "business/games/CLineOdd.h"
 #include "business/games/CLinesOdds.h"
 #include "common/Conversion.h"
 #include "testing/SmallBook.h"
 
+#include <QComboBox>
 #include <QLineEdit>
+#include <QMenu>
+#include <QToolButton>
 
 namespace Corbalt::Gallery {
 
@@ -111,10 +117,37 @@ std::unique_ptr<frmPrintOptions> printOptions(bool graded)
     return window;
 }
 
+// The wager entry screen with its Copy button's menu, for the game choice given.
+Window copyMenu(Demo &demo, const QString &choice)
+{
+    auto screen = std::make_unique<WagerBoard::frmPicks>(Shell::PicksContextOf(demo.application(), demo.navigation()));
+    screen->Form_Load();
+    screen->Form_Activate();
+    auto *games = screen->findChild<QComboBox *>(QStringLiteral("cboData_0"));
+    games->setCurrentIndex(games->findText(choice));
+    // As once a wager is saved: the Copy button, and with it its menu, enabled.
+    screen->findChild<QToolButton *>(QStringLiteral("tlbCopy"))->setEnabled(true);
+    screen->show();
+    auto *menu = screen->findChild<QMenu *>(QStringLiteral("mnuCopy"));
+    return Window(std::unique_ptr<QObject>(screen.release()), menu);
+}
+
+// Drops the menu down under its button, as a click on the button's arrow does.
+void dropDown(QWidget &window)
+{
+    auto &menu = static_cast<QMenu &>(window);
+    auto *button = qobject_cast<QToolButton *>(menu.parentWidget());
+    menu.popup(button ? button->mapToGlobal(QPoint(0, button->height())) : QPoint());
+}
+
 } // namespace
 
 void AddWagerCommandsEntries(Table &table)
 {
+    table.Add(QStringLiteral("frmPicks-CopyMenu"), [](Demo &demo) { return copyMenu(demo, QStringLiteral("Todays Games")); },
+              dropDown);
+    table.Add(QStringLiteral("frmPicks-CopyMenuMultipleStraight"),
+              [](Demo &demo) { return copyMenu(demo, QStringLiteral("Multiple Straight Wagers")); }, dropDown);
     table.Add(QStringLiteral("frmConfirmWager"),
               [](Demo &) { return confirmWager(0, QStringLiteral("Parlay"), false); }, openModal);
     table.Add(QStringLiteral("frmConfirmWager-Review"),

@@ -3,6 +3,7 @@
 
 #include "app/wagerboard/BoardPages.h"
 #include "app/wagerboard/frmPicks.h"
+#include "business/games/LineSides.h"
 #include "app/wagerboard/tests/RecordingCommands.h"
 #include "controls/winscroll/WinScroll.h"
 #include "platform/pickcontrols/XBLinesPick.h"
@@ -85,7 +86,7 @@ TEST_P(BoardPagesScreenTest, ThirtySixGamesMakeTwoPages)
     EXPECT_EQ(window->State().iNextRow, 36);
     EXPECT_EQ(window->LinesRowCount(), 35);
     EXPECT_EQ(window->LinesPick(1)->RotAway(), QStringLiteral("101"));
-    EXPECT_EQ(window->LinesPick(1)->AwayLine(), window->LinesPick(1)->HomeLine());
+    EXPECT_EQ(window->LinesPick(1)->AwayLine(), LineSides::SideSpread(window->LinesPick(1)->HomeLine(), true));
     EXPECT_TRUE(window->LinesPick(1)->AllowOnTheFlyLineChange());
     EXPECT_EQ(window->LinesPick(1)->BackColor(), kOddRowColour);
     EXPECT_EQ(window->LinesPick(2)->BackColor(), kEvenRowColour);

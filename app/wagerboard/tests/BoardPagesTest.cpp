@@ -94,8 +94,9 @@ TEST(BoardPagesTest, LinesRowTakesItsLineAndTheScreensValues)
     EXPECT_EQ(row.SeasonID(), 5);
     EXPECT_EQ(row.AwayTeam(), QStringLiteral("Dallas"));
     EXPECT_EQ(row.HomeTeamID(), 12);
-    EXPECT_EQ(row.AwayLine(), QStringLiteral("-3.5"));
-    EXPECT_EQ(row.HomeLine(), QStringLiteral("-3.5")); // both sides read the one line
+    // The stored line is the home spread; the away side takes its own, turned.
+    EXPECT_EQ(row.AwayLine(), QStringLiteral("+3.5"));
+    EXPECT_EQ(row.HomeLine(), QStringLiteral("-3.5"));
     EXPECT_EQ(row.OverAmt(), QStringLiteral("44.5"));
     EXPECT_EQ(row.UnderAmt(), QStringLiteral("44.5"));
     EXPECT_EQ(row.VigUnder(), QStringLiteral("-115"));

@@ -149,10 +149,15 @@ TEST_P(PickEntryScreenTest, ClicksOnARowWriteItsPick)
     EXPECT_EQ(field(pick, "MoneyLineTie"), QStringLiteral("<null>"));
     EXPECT_EQ(calls, (QStringList{QStringLiteral("SetComputePayout"), QStringLiteral("SetComputePayout")}));
 
+    // The home -3.5 game: the away side shows, writes and prices +3.5, the home side -3.5.
+    EXPECT_EQ(row->AwayLine(), QStringLiteral("+3.5"));
+    EXPECT_EQ(row->HomeLine(), QStringLiteral("-3.5"));
     row->ClickAway();
+    EXPECT_EQ(field(pick, "LineTeamID"), QString::number(row->AwayTeamID()));
+    EXPECT_EQ(field(pick, "Line"), QStringLiteral("+3.5"));
     row->ClickHome();
     EXPECT_EQ(field(pick, "LineTeamID"), QString::number(row->HomeTeamID()));
-    EXPECT_EQ(field(pick, "Line"), row->HomeLine());
+    EXPECT_EQ(field(pick, "Line"), QStringLiteral("-3.5"));
     row->ClickHome();
     EXPECT_EQ(field(pick, "LineTeamID"), QStringLiteral("<null>"));
     EXPECT_EQ(field(pick, "Line"), QString());

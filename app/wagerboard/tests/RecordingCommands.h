@@ -19,12 +19,12 @@ public:
     {
         m_calls << QStringLiteral("NewWager %1 '%2'").arg(bCopy ? QStringLiteral("copy") : QStringLiteral("new"), choice);
     }
-    void CopyWager() override { m_calls << QStringLiteral("CopyWager"); }
-    void WagerHeaderToFields() override { m_calls << QStringLiteral("Undo"); }
+    void CopyWager(bool bCopyAll) override { m_calls << (bCopyAll ? QStringLiteral("CopyWager all") : QStringLiteral("CopyWager combine")); }
+    void UndoWagerChanges() override { m_calls << QStringLiteral("Undo"); }
     void DeleteWager() override { m_calls << QStringLiteral("Delete"); }
     void PrintMenu() override { m_calls << QStringLiteral("Print"); }
     void OpenLinesOdds() override { m_calls << QStringLiteral("LinesOdds"); }
-    void LocateTeam(qint32 team, qint32 game) override { m_calls << QStringLiteral("LocateTeam %1 %2").arg(team).arg(game); }
+    void LocateTeam(qint32 game, qint32 team) override { m_calls << QStringLiteral("LocateTeam %1 %2").arg(game).arg(team); }
     void OrderPicks(bool &) override { m_calls << QStringLiteral("Order"); }
     void ShowWagerStatus(const QString &) override {}
     void LoadCustomBetChoices() override {}
@@ -44,6 +44,11 @@ public:
         if (onRecordChanged)
             onRecordChanged();
     }
+
+    void tlbSearch_ButtonClick(const QString &key) override { m_calls << QStringLiteral("Button ") + key; }
+    void tlbSearch_ButtonMenuClick(const QString &key) override { m_calls << QStringLiteral("Menu ") + key; }
+    void tlbSearch_ButtonDropDown() override { m_calls << QStringLiteral("DropDown"); }
+    void cmdResult_Click() override { m_calls << QStringLiteral("Result"); }
 
     // The save question's answer, as the test gives it.
     std::function<void()> onRecordChanged;

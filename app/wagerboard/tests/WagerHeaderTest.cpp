@@ -174,8 +174,9 @@ TEST(WagerPicksTest, APickOnItsRow)
                                {"LineVigAmt", "-110"}, {"OUAmt", "47"}, {"OUVigAmt", "-105"}}),
                   in);
     EXPECT_EQ(own.AwaySelected(), 1);
-    EXPECT_EQ(own.AwayLine(), QStringLiteral("3.5"));
-    EXPECT_EQ(own.HomeLine(), QStringLiteral("3.5"));
+    // The pick's line is the away team's own; the home side shows it turned.
+    EXPECT_EQ(own.AwayLine(), QStringLiteral("-3.5"));
+    EXPECT_EQ(own.HomeLine(), QStringLiteral("+3.5"));
     EXPECT_EQ(own.VigLineAway(), QStringLiteral("-110"));
     EXPECT_EQ(own.UnderSelected(), 1);
     EXPECT_EQ(own.OverAmt(), QStringLiteral("47"));

@@ -2,6 +2,7 @@
 #include "common/CCommon.h"
 #include "testing/TestClock.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -45,6 +46,52 @@ TEST(LineTexts, GameTimeConvertsEasternTimesAndKeepsOthersAsStored)
         EXPECT_EQ(dateText, QString::fromLatin1(row.dateText));
         EXPECT_EQ(timeText, QString::fromLatin1(row.timeText));
     }
+    CCommon().ClearTimeZones();
+    CCommon::SetTimeZoneINIFolder(QString());
+}
+
+// A Pacific computer: the three hours, the day before for early games, both clock-change days,
+// a time that does not exist in Eastern time, and the fixed difference of the time-zone file.
+TEST(LineTexts, GameTimeOnAPacificComputer)
+{
+    Testing::ScopedTimeZone zone("America/Los_Angeles");
+    QTemporaryDir dir;
+    CCommon::SetTimeZoneINIFolder(dir.path());
+    CCommon().ClearTimeZones();
+    struct Row
+    {
+        const char *name, *date, *time, *dateText, *timeText;
+    } rows[] = {
+        {"evening", "12/14/2026", "7:30 PM ET", "12/14/2026", "4:30 PM"},
+        {"early game", "12/14/2026", "12:30 AM ET", "12/13/2026", "9:30 PM"},
+        {"spring forward day", "3/8/2026", "7:30 PM ET", "03/08/2026", "4:30 PM"},
+        {"before the spring change", "3/8/2026", "12:30 AM ET", "03/07/2026", "9:30 PM"},
+        {"fall back day", "11/1/2026", "7:30 PM ET", "11/01/2026", "4:30 PM"},
+        {"before the fall change", "11/1/2026", "12:30 AM ET", "10/31/2026", "9:30 PM"},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        QString dateText, timeText;
+        FormatGameTime(QString::fromLatin1(row.date), QString::fromLatin1(row.time), dateText, timeText);
+        EXPECT_EQ(dateText, QString::fromLatin1(row.dateText));
+        EXPECT_EQ(timeText, QString::fromLatin1(row.timeText));
+    }
+    // A clock time that Eastern time skips still converts: the evening before, never the stored text.
+    QString gapDate, gapTime;
+    FormatGameTime(QStringLiteral("3/8/2026"), QStringLiteral("2:30 AM ET"), gapDate, gapTime);
+    EXPECT_EQ(gapDate, QStringLiteral("03/07/2026"));
+    EXPECT_TRUE(gapTime.endsWith(QLatin1String(" PM"))) << qPrintable(gapTime);
+
+    // The file's fixed difference stands in for the zones, on every day of the year.
+    QFile ini(dir.filePath(QStringLiteral("TimeZone.ini")));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write("[TimeZone]\r\nEasternTimeDifference=-2\r\n");
+    ini.close();
+    CCommon().ClearTimeZones();
+    QString dateText, timeText;
+    FormatGameTime(QStringLiteral("7/4/2026"), QStringLiteral("12:30 AM ET"), dateText, timeText);
+    EXPECT_EQ(dateText, QStringLiteral("07/03/2026"));
+    EXPECT_EQ(timeText, QStringLiteral("10:30 PM"));
     CCommon().ClearTimeZones();
     CCommon::SetTimeZoneINIFolder(QString());
 }

@@ -1,0 +1,45 @@
+#include "app/wagercommands/picks/SaveChecks.h"
+
+#include <QDir>
+
+namespace Corbalt::WagerCommands {
+
+SaveFlags SaveCheckFlags(const SaveSituation &in)
+{
+    SaveFlags flags;
+    if (in.multiUser) {
+        // A changed saved wager keeps the lines it was taken at.
+        if (!in.savedWager) {
+            flags.verifyLines = true;
+            flags.ignoreInactive = in.allGames;
+        }
+    } else if (in.downloadProgramRuns) {
+        flags.verifyLines = true;
+    }
+    flags.preventInProgressGames = in.iPeriod <= 1 && !in.allGames && in.autoInactivate;
+    return flags;
+}
+
+SaveRight SaveRightOf(const SaveSituation &in, const std::function<bool(const QString &)> &hasPermission,
+                      const std::function<bool()> &startedGames)
+{
+    if (!in.savedWager)
+        return hasPermission(QStringLiteral("Add Wagers")) ? SaveRight::Allowed : SaveRight::Denied;
+    if (!hasPermission(QStringLiteral("Modify Wagers*Modify Wagers Before Game Start")))
+        return SaveRight::Denied;
+    // The narrower right is held to the game start even beside the wider one.
+    if (hasPermission(QStringLiteral("Modify Wagers Before Game Start")) && in.iPeriod <= 1 && in.multiUser
+        && !in.fullAccess && startedGames())
+        return SaveRight::GameStarted;
+    return SaveRight::Allowed;
+}
+
+bool DownloadProgramRuns(const QString &programFolder, const std::function<bool(const QString &path)> &fileExists,
+                         const std::function<bool(const QString &exeName)> &processRunning)
+{
+    if (programFolder.trimmed().isEmpty() || !fileExists || !processRunning)
+        return false;
+    return fileExists(QDir(programFolder).filePath(kDownloadProgram)) && processRunning(kDownloadProgram);
+}
+
+} // namespace Corbalt::WagerCommands

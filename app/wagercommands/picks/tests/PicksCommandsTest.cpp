@@ -1,0 +1,447 @@
+// The wager entry screen running its commands, on a small book of both back-ends: saving a new
+// wager with its confirmation, a cancelled confirmation, an if-wager whose picks are not in
+// order, a failure after the write, copying a wager with its picks, finding a team on the board,
+// the return from the lines screen and the toolbar's Copy menu.
+
+#include "app/wagercommands/frmConfirmWager.h"
+#include "app/wagercommands/frmTeamSearch.h"
+#include "app/wagercommands/picks/PicksCommands.h"
+#include "app/wagerboard/frmPicks.h"
+#include "business/wagerbook/CPick.h"
+#include "business/wagerbook/CWager.h"
+#include "controls/lookup/Lookup.h"
+#include "platform/grid/ArrayRows.h"
+#include "platform/grid/DataGrid.h"
+#include "platform/pickcontrols/XBLinesPick.h"
+#include "platform/pickcontrols/XBWagrex.h"
+#include "platform/recordset/Command.h"
+#include "testing/DbFixture.h"
+#include "testing/PromptRecorder.h"
+#include "testing/SmallBook.h"
+#include "testing/TestClock.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+using namespace Corbalt;
+using namespace Corbalt::Testing;
+using namespace Corbalt::WagerBoard;
+using namespace Corbalt::WagerCommands;
+
+namespace {
+
+const QDate kGameDay(2026, 12, 14);
+
+class PicksCommandsTest : public BackendTest
+{
+protected:
+    std::unique_ptr<frmPicks> openScreen()
+    {
+        PicksContext context;
+        context.connection = db();
+        context.permissions = [this](const QString &functions) {
+            for (const QString &name : functions.split(QLatin1Char('*'), Qt::SkipEmptyParts))
+                if (rights.contains(name))
+                    return true;
+            return false;
+        };
+        context.loading = &loading;
+        context.showAccessDenied = [this](const QString &extra) { denied << extra; };
+        context.runDialog = [this](QDialog &dialog) { return answer(dialog); };
+        context.makeCommands = [this](frmPicks &screen) -> std::unique_ptr<IPicksCommands> {
+            PicksEnvironment environment;
+            environment.multiUser = [] { return false; };
+            environment.fullAccess = [] { return false; };
+            environment.productName = QStringLiteral("Corbalt");
+            auto made = std::make_unique<PicksCommands>(screen, std::move(environment));
+            commands = made.get();
+            return made;
+        };
+        auto window = std::make_unique<frmPicks>(std::move(context));
+        window->Form_Load();
+        window->State().bConfirmWager = true;
+        return window;
+    }
+
+    // The dialogs as the clerk answers them.
+    int answer(QDialog &dialog)
+    {
+        if (auto *review = qobject_cast<frmConfirmWager *>(&dialog)) {
+            ++reviews;
+            reviewTitle = review->windowTitle();
+            reviewRows.clear();
+            for (int row = 0; row < review->TeamArray->RowCount(); ++row)
+                reviewRows << review->TeamArray->Value(row, 2);
+            if (chooseReviewRow >= 0) {
+                review->grdTeam()->SetRow(chooseReviewRow);
+                review->grdTeam_DblClick();
+            } else if (confirm) {
+                review->cmdOK_Click();
+            } else {
+                review->cmdCancel_Click();
+            }
+            return review->result();
+        }
+        if (auto *search = qobject_cast<frmTeamSearch *>(&dialog)) {
+            search->cmdCancel_Click();
+            return search->result();
+        }
+        return QDialog::Rejected;
+    }
+
+    // A season of `games` games on the game day; the last game's key in `game`.
+    int season(int games = 1)
+    {
+        book().CustomBet().Straight().Add();
+        const int id = book().Season().Add();
+        for (int i = 0; i < games; ++i) {
+            game = book().Game().Season(id).On(kGameDay).At(QStringLiteral("7:30 PM")).Add();
+            book().Line().Game(game).Spread(QStringLiteral("-6.5")).Total(QStringLiteral("44.5")).Add();
+        }
+        return id;
+    }
+
+    // Player, season, the away side of the first row and $100: a wager ready to save.
+    void enterWager(frmPicks &window, int seasonID)
+    {
+        auto *games = window.findChild<QComboBox *>(QStringLiteral("cboData_0"));
+        games->setCurrentIndex(games->findData(seasonID));
+        auto *lookup = window.findChild<Controls::Lookup *>(QStringLiteral("luPlayer"));
+        lookup->SetValue(player);
+        window.RunValidate(QStringLiteral("luPlayer"));
+        window.findChild<Platform::XBWagrex *>(QStringLiteral("txtWager"))->SetValue(QStringLiteral("100"));
+        window.RunValidate(QStringLiteral("txtWager"));
+        window.LinesPick(1)->ClickAway();
+    }
+
+    int count(const QString &sql, const QVariantList &params = {})
+    {
+        return Platform::Command(db()).ExecuteScalar(sql, params).toInt();
+    }
+
+    QStringList promptTitles() const
+    {
+        QStringList titles;
+        for (const auto &prompt : prompts.prompts())
+            titles << prompt.title;
+        return titles;
+    }
+
+    FixedClock clock{QDateTime(kGameDay, QTime(12, 0))};
+    PromptRecorder prompts;
+    bool loading = false;
+    QStringList rights{QStringLiteral("Add Wagers"), QStringLiteral("Modify Wagers")};
+    QStringList denied;
+    PicksCommands *commands = nullptr;
+    bool confirm = true;
+    int chooseReviewRow = -1;
+    int reviews = 0;
+    QString reviewTitle;
+    QStringList reviewRows;
+    int game = 0;
+    int player = 0;
+};
+
+TEST_P(PicksCommandsTest, ANewWagerIsConfirmedSavedAndShown)
+{
+    player = book().Player().Alias(QStringLiteral("ANN")).Add();
+    const int seasonID = season();
+    auto window = openScreen();
+    window->findChild<QCheckBox *>(QStringLiteral("chkAutoCopy"))->setChecked(false);
+    enterWager(*window, seasonID);
+    // The board's away side is the away team's spread.
+    EXPECT_EQ(window->LinesPick(1)->AwayLine(), QStringLiteral("+6.5"));
+
+    commands->tlbSearch_ButtonClick(QStringLiteral("Save"));
+
+    EXPECT_EQ(reviews, 1);
+    EXPECT_EQ(reviewTitle, QStringLiteral("Confirm Wager"));
+    ASSERT_EQ(reviewRows.size(), 1);
+    EXPECT_TRUE(reviewRows[0].endsWith(QLatin1String(" +6.5 (-110)"))) << qPrintable(reviewRows[0]);
+    ASSERT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Wager")), 1) << qPrintable(promptTitles().join(QLatin1Char('|')));
+    const int wagerID = count(QStringLiteral("SELECT MAX(WagerID) FROM Wager"));
+    // The pick written is the away team's +6.5.
+    EXPECT_EQ(Platform::Command(db()).ExecuteScalar(QStringLiteral("SELECT Line FROM Picks WHERE WagerID = ?"), QVariantList{wagerID})
+                  .toString()
+                  .trimmed(),
+              QStringLiteral("+6.5"));
+    EXPECT_EQ(window->WagerNumber(), wagerID) << qPrintable(promptTitles().join(QLatin1Char('|')) + (prompts.prompts().isEmpty() ? QString() : prompts.prompts()[0].text));
+    EXPECT_EQ(window->findChild<QLabel *>(QStringLiteral("panWagerID"))->text(), QStringLiteral("Wager ID\r\n%1").arg(wagerID));
+    for (const char *key : {"New", "Copy", "Delete"})
+        EXPECT_TRUE(window->ToolbarButtonEnabled(QLatin1String(key))) << key;
+    EXPECT_FALSE(window->findChild<QComboBox *>(QStringLiteral("cboData_0"))->isEnabled());
+    EXPECT_FALSE(window->findChild<QWidget *>(QStringLiteral("cmdResult"))->isHidden());
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    EXPECT_TRUE(denied.isEmpty());
+}
+
+TEST_P(PicksCommandsTest, WithAutoCopyTheNextWagerIsForTheSamePlayer)
+{
+    player = book().Player().Add();
+    const int seasonID = season();
+    auto window = openScreen();
+    window->findChild<QCheckBox *>(QStringLiteral("chkAutoCopy"))->setChecked(true);
+    window->State().bCopyPicks = true;
+    enterWager(*window, seasonID);
+    prompts.Answer(MsgBox::No);
+    commands->SaveWagerCommand();
+    ASSERT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Wager")), 1);
+    ASSERT_EQ(prompts.prompts().size(), 1);
+    EXPECT_EQ(prompts.prompts()[0].title, QStringLiteral("Copy Picks"));
+    // A blank wager for the same player on the same board.
+    EXPECT_EQ(window->WagerNumber(), 0);
+    EXPECT_EQ(window->findChild<Controls::Lookup *>(QStringLiteral("luPlayer"))->Value(), player);
+    EXPECT_EQ(window->findChild<QComboBox *>(QStringLiteral("cboData_0"))->currentData().toInt(), seasonID);
+    EXPECT_EQ(window->LinesPick(1)->AwaySelected(), 0);
+    EXPECT_TRUE(window->ToolbarButtonEnabled(QStringLiteral("Save")));
+    EXPECT_FALSE(window->ToolbarButtonEnabled(QStringLiteral("Delete")));
+}
+
+TEST_P(PicksCommandsTest, ACancelledConfirmationWritesNothing)
+{
+    player = book().Player().Add();
+    const int seasonID = season();
+    auto window = openScreen();
+    enterWager(*window, seasonID);
+    confirm = false;
+    commands->SaveWagerCommand();
+    EXPECT_EQ(reviews, 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Wager")), 0);
+    EXPECT_EQ(window->WagerNumber(), 0);
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    EXPECT_TRUE(prompts.prompts().isEmpty());
+}
+
+TEST_P(PicksCommandsTest, WithoutTheRightToAddNothingIsSaved)
+{
+    player = book().Player().Add();
+    rights = {QStringLiteral("Modify Wagers")};
+    const int seasonID = season();
+    auto window = openScreen();
+    enterWager(*window, seasonID);
+    commands->SaveWagerCommand();
+    EXPECT_EQ(denied, QStringList{QString()});
+    EXPECT_EQ(reviews, 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Wager")), 0);
+}
+
+TEST_P(PicksCommandsTest, AnIfWagerWithoutOrderedPicksAsksForTheOrder)
+{
+    player = book().Player().Add();
+    book().CustomBet().IfWin(2).Description(QStringLiteral("If Win 2 Teams")).Add();
+    const int seasonID = season();
+    auto window = openScreen();
+    enterWager(*window, seasonID);
+    auto *betType = window->findChild<QComboBox *>(QStringLiteral("cboCustomBet"));
+    ASSERT_TRUE(SelectByText(*betType, QStringLiteral("If Win 2 Teams")));
+    window->cboCustomBet_Validate();
+    commands->SaveWagerCommand();
+    ASSERT_EQ(prompts.prompts().size(), 1);
+    EXPECT_EQ(prompts.prompts()[0].title, QStringLiteral("Order Picks"));
+    EXPECT_EQ(prompts.prompts()[0].text, QStringLiteral("Picks must be ordered for the wager to be saved."));
+    EXPECT_EQ(reviews, 0); // no review for an if-wager
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Wager")), 0);
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}
+
+TEST_P(PicksCommandsTest, AFailureAfterTheWriteSaysTheWagerWasSaved)
+{
+    player = book().Player().Add();
+    const int seasonID = season();
+    auto window = openScreen();
+    enterWager(*window, seasonID);
+    commands->BeforeShowingSavedWager = [] {
+        throw CorbaltError(5, QStringLiteral("Show Wager"), QStringLiteral("The board could not be read."));
+    };
+    commands->SaveWagerCommand();
+    ASSERT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Wager")), 1);
+    const int wagerID = count(QStringLiteral("SELECT MAX(WagerID) FROM Wager"));
+    ASSERT_EQ(prompts.prompts().size(), 1);
+    EXPECT_TRUE(prompts.prompts()[0].text.startsWith(QStringLiteral("Wager %1 was saved").arg(wagerID)))
+        << qPrintable(prompts.prompts()[0].text);
+    EXPECT_TRUE(prompts.prompts()[0].text.endsWith(QLatin1String("The board could not be read.")));
+    EXPECT_NE(prompts.prompts()[0].style & MsgBox::IconMask, MsgBox::Critical);
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}
+
+TEST_P(PicksCommandsTest, CopyingAllGivesAnUnsavedWagerWithNewPicks)
+{
+    player = book().Player().Add();
+    book().CustomBet().Parlay(2).Add();
+    const int seasonID = season(2);
+    auto window = openScreen();
+    window->findChild<QCheckBox *>(QStringLiteral("chkAutoCopy"))->setChecked(false);
+    enterWager(*window, seasonID);
+    window->LinesPick(2)->ClickHome();
+    ASSERT_TRUE(SelectByText(*window->findChild<QComboBox *>(QStringLiteral("cboCustomBet")), QStringLiteral("2 team parlay")));
+    window->cboCustomBet_Validate();
+    commands->SaveWagerCommand();
+    ASSERT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Picks")), 2);
+
+    commands->tlbSearch_ButtonMenuClick(QStringLiteral("CopyAll"));
+    EXPECT_EQ(window->WagerNumber(), 0);
+    CWager *copy = window->oWager().Item(QVariant(1));
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->Picks().Selected(), 2);
+    QStringList keys;
+    for (auto &pick : copy->Picks())
+        keys << pick->Text(QStringLiteral("PickID")).trimmed();
+    EXPECT_EQ(keys, (QStringList{QStringLiteral("-99"), QStringLiteral("-100")}));
+    EXPECT_EQ(window->findChild<Controls::Lookup *>(QStringLiteral("luPlayer"))->Value(), player);
+    EXPECT_EQ(window->findChild<QComboBox *>(QStringLiteral("cboCustomBet"))->currentText(), QStringLiteral("2 team parlay"));
+
+    // The amount is the clerk's to give again.
+    window->findChild<Platform::XBWagrex *>(QStringLiteral("txtWager"))->SetValue(QStringLiteral("50"));
+    window->RunValidate(QStringLiteral("txtWager"));
+    commands->SaveWagerCommand();
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Wager")), 2);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(DISTINCT PickID) FROM Picks")), 4);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Picks WHERE WagerID = ?"), QVariantList{window->WagerNumber()}), 2);
+}
+
+TEST_P(PicksCommandsTest, FindingATeamTurnsToItsPageAndColoursItsGame)
+{
+    player = book().Player().Add();
+    const int seasonID = season(36);
+    auto window = openScreen();
+    auto *games = window->findChild<QComboBox *>(QStringLiteral("cboData_0"));
+    games->setCurrentIndex(games->findData(seasonID));
+    ASSERT_EQ(window->oLinesOdds().Count(), 36);
+    const auto lineOf = [&window](int k, const char *name) {
+        return window->oLinesOdds().Item(QVariant(k))->Text(QLatin1String(name)).toInt();
+    };
+    auto *page = window->findChild<QLabel *>(QStringLiteral("lblPage_0"));
+
+    // Game 36 opens page 2 in its first row; game 35 is the last row of page 1.
+    commands->LocateTeam(lineOf(36, "ScheduleID"), lineOf(36, "HomeTeamID"));
+    EXPECT_EQ(page->text(), QStringLiteral("Page 2 of 2"));
+    EXPECT_EQ(window->LinesPick(1)->ScheduleID(), lineOf(36, "ScheduleID"));
+    EXPECT_EQ(window->LinesPick(1)->HomeBackColor(), PicksCommands::kHighlight);
+    EXPECT_EQ(window->LinesPick(1)->AwayBackColor(), PicksCommands::kHighlight);
+    commands->LocateTeam(lineOf(35, "ScheduleID"), lineOf(35, "AwayTeamID"));
+    EXPECT_EQ(page->text(), QStringLiteral("Page 1 of 2"));
+    EXPECT_EQ(window->LinesPick(35)->ScheduleID(), lineOf(35, "ScheduleID"));
+    EXPECT_EQ(window->LinesPick(35)->AwayBackColor(), PicksCommands::kHighlight);
+    EXPECT_TRUE(prompts.prompts().isEmpty());
+
+    // A team not on the board, and a cancelled search: a message, then nothing at all.
+    commands->LocateTeam(99999, 1);
+    ASSERT_EQ(prompts.prompts().size(), 1);
+    EXPECT_EQ(prompts.prompts()[0].title, QStringLiteral("Team Not Found"));
+    commands->tlbSearch_ButtonClick(QStringLiteral("FindTeam"));
+    EXPECT_EQ(prompts.prompts().size(), 1);
+    EXPECT_EQ(page->text(), QStringLiteral("Page 1 of 2"));
+}
+
+TEST_P(PicksCommandsTest, AReviewRowChosenFindsItsGame)
+{
+    player = book().Player().Add();
+    const int seasonID = season(36);
+    auto window = openScreen();
+    enterWager(*window, seasonID);
+    auto *page = window->findChild<QLabel *>(QStringLiteral("lblPage_0"));
+    window->hlNext_Click(0);
+    ASSERT_EQ(page->text(), QStringLiteral("Page 2 of 2"));
+    chooseReviewRow = 0; // the pick of game 1, on page 1
+    commands->tlbSearch_ButtonClick(QStringLiteral("Review"));
+    EXPECT_EQ(reviewTitle, QStringLiteral("Review Wager"));
+    EXPECT_EQ(reviewRows.size(), 1);
+    EXPECT_EQ(page->text(), QStringLiteral("Page 1 of 2"));
+    EXPECT_EQ(window->LinesPick(1)->HomeBackColor(), PicksCommands::kHighlight);
+    EXPECT_EQ(window->LinesPick(1)->AwayBackColor(), PicksCommands::kHighlight);
+}
+
+TEST_P(PicksCommandsTest, ReturningFromTheLinesScreenOffersToReloadOnce)
+{
+    player = book().Player().Add();
+    const int seasonID = season();
+    auto window = openScreen();
+    enterWager(*window, seasonID);
+    PicksState &st = window->State();
+
+    st.bReloadPicks = true;
+    prompts.Answer(MsgBox::No);
+    commands->ResumePicks();
+    ASSERT_EQ(prompts.prompts().size(), 1);
+    EXPECT_EQ(prompts.prompts()[0].title, QStringLiteral("Update Lines"));
+    EXPECT_FALSE(st.bReloadPicks);
+    EXPECT_EQ(window->LinesPick(1)->AwaySelected(), 1); // the picks stay
+
+    commands->ResumePicks(); // no new lines saved: no question
+    EXPECT_EQ(prompts.prompts().size(), 1);
+
+    st.bReloadPicks = true;
+    prompts.Answer(MsgBox::Yes);
+    commands->ResumePicks();
+    EXPECT_EQ(prompts.prompts().size(), 2);
+    EXPECT_FALSE(st.bReloadPicks);
+    EXPECT_EQ(window->LinesPick(1)->AwaySelected(), 0); // a fresh wager on the reloaded board
+}
+
+TEST_P(PicksCommandsTest, TheCopyMenuAndTheNewCommand)
+{
+    player = book().Player().Add();
+    const int seasonID = season();
+    auto window = openScreen();
+    auto *all = window->findChild<QAction *>(QStringLiteral("CopyAll"));
+    ASSERT_NE(all, nullptr);
+    auto *games = window->findChild<QComboBox *>(QStringLiteral("cboData_0"));
+    SelectByText(*games, QStringLiteral("Multiple Straight Wagers"));
+    commands->tlbSearch_ButtonDropDown();
+    EXPECT_FALSE(all->isVisible());
+    enterWager(*window, seasonID);
+    commands->tlbSearch_ButtonDropDown();
+    EXPECT_TRUE(all->isVisible());
+
+    // New: the header empties and the board starts from today's games.
+    commands->tlbSearch_ButtonClick(QStringLiteral("New"));
+    EXPECT_LE(window->findChild<Controls::Lookup *>(QStringLiteral("luPlayer"))->Value(), 0);
+    EXPECT_EQ(window->findChild<Controls::Lookup *>(QStringLiteral("luPlayer"))->Text(), QString());
+    EXPECT_EQ(games->currentText(), QStringLiteral("Todays Games"));
+    EXPECT_TRUE(window->ToolbarButtonEnabled(QStringLiteral("Save")));
+    EXPECT_FALSE(window->ToolbarButtonEnabled(QStringLiteral("New")));
+    // The search waits for the wager search screen.
+    EXPECT_FALSE(window->ToolbarButtonEnabled(QStringLiteral("Find")));
+}
+
+TEST_P(PicksCommandsTest, TestModeQueuesEachNextWagerOnATimer)
+{
+    player = book().Player().Alias(QStringLiteral("TESTER")).Add();
+    const int seasonID = season();
+    auto window = openScreen();
+    window->findChild<QCheckBox *>(QStringLiteral("chkAutoCopy"))->setChecked(true);
+    window->State().bConfirmWager = false;
+    enterWager(*window, seasonID);
+    window->State().sTestPlayer = QStringLiteral("TESTER");
+
+    // The save's own next wager queues the test wager; nothing more is saved inside the save.
+    commands->SaveWagerCommand();
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Wager")), 1);
+    ASSERT_TRUE(commands->TestWagerQueued());
+    commands->RunTestWager();
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Wager WHERE PlayerID = ?"), QVariantList{player}), 2);
+    const double amount = Platform::Command(db())
+                              .ExecuteScalar(QStringLiteral("SELECT MAX(WagerAmt) FROM Wager WHERE WagerID > 1"))
+                              .toString()
+                              .toDouble();
+    EXPECT_GE(amount, 100);
+    EXPECT_LE(amount, 500);
+    EXPECT_TRUE(commands->TestWagerQueued()); // and the next one waits again
+
+    // Switched off: the queued wager is dropped.
+    window->State().sTestPlayer.clear();
+    commands->RunTestWager();
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Wager")), 2);
+}
+
+CORBALT_INSTANTIATE_BACKENDS(PicksCommandsTest);
+
+} // namespace
