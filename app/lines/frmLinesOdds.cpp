@@ -7,9 +7,7 @@
 #include "app/screenkit/ScopedGuards.h"
 #include "app/screenkit/ScreenHelpers.h"
 #include "app/screenkit/WindowSize.h"
-#include "app/wagerboard/BoardPages.h"
-#include "app/wagerboard/DateList.h"
-#include "app/wagerboard/frmPicks.h"
+#include "app/screenkit/BoardPaging.h"
 #include "business/datacore/CAppConfig.h"
 #include "business/datacore/CCorbalt.h"
 #include "business/datacore/CField.h"
@@ -668,7 +666,7 @@ void frmLinesOdds::cboData_Click(int Index)
                 CCorbalt data;
                 data.SetActiveConnection(m_context.connection);
                 Platform::Recordset dates = data.GetData(GetDataType::GameDates, nullptr, QVariant(lSeasonID));
-                WagerBoard::FillDateList(*m_cboData[1], dates);
+                ScreenKit::FillDateList(*m_cboData[1], dates);
             }
             sDateOrWeek = m_oSchedules->GetUpcomingGameDate(lSeasonID);
             sBetStyle = m_oSeason->SeasonBetStyle(lSeasonID);
@@ -682,7 +680,7 @@ void frmLinesOdds::cboData_Click(int Index)
                 if (!sDateOrWeek.isEmpty()) {
                     m_cmdGameDate->setEnabled(true);
                     // The nested load of the date or week, run as the list's own choice.
-                    const int entry = WagerBoard::FindDateOrWeek(*m_cboData[1], sDateOrWeek);
+                    const int entry = ScreenKit::FindDateOrWeek(*m_cboData[1], sDateOrWeek);
                     if (entry >= 0) {
                         ScreenKit::FlagGuard loading(Loading());
                         m_cboData[1]->setCurrentIndex(entry);
@@ -720,7 +718,7 @@ void frmLinesOdds::cboData_Click(int Index)
                 ShowOddsFrame();
             else
                 ShowLinesFrame();
-            sDateOrWeek = WagerBoard::DateOrWeekOf(*m_cboData[1], dateIndex);
+            sDateOrWeek = ScreenKit::DateOrWeekOf(*m_cboData[1], dateIndex);
             m_oSchedules->GetScheduleForDate(lSeasonID, sDateOrWeek, false, iPeriod, bSortByRot, iPeriod == 0);
             if (iPageKind == 1) {
                 LoadOddsPage();
@@ -827,7 +825,7 @@ void frmLinesOdds::RestoreSelection()
         m_cboPeriod->setCurrentIndex(period);
     if (sDateOrWeek.isEmpty())
         return;
-    const int entry = WagerBoard::FindDateOrWeek(*m_cboData[1], sDateOrWeek);
+    const int entry = ScreenKit::FindDateOrWeek(*m_cboData[1], sDateOrWeek);
     if (entry >= 0)
         m_cboData[1]->setCurrentIndex(entry);
 }
@@ -864,7 +862,7 @@ void frmLinesOdds::ShowStatusPrompt(const QString &sPrompt)
 int frmLinesOdds::SetPageLinks(int nTotal)
 {
     const int page = iPageKind == 1 ? 1 : 0;
-    const WagerBoard::PageLinks links = WagerBoard::PageLinksOf(iFirstRow, iRowsPerPage, nTotal);
+    const ScreenKit::PageLinks links = ScreenKit::PageLinksOf(iFirstRow, iRowsPerPage, nTotal);
     bool *tags = m_pageTags[page];
     tags[0] = links.prev;
     tags[1] = links.prevOff;
@@ -972,7 +970,7 @@ void frmLinesOdds::LoadLinesPage()
         row->SetText(QStringLiteral("GameDate"), day.isValid() ? day.toString(QStringLiteral("MM/dd/yyyy")) : QString());
         row->SetIgnoreWeb(qint16(line->Number(QStringLiteral("IgnoreWeb"))));
         row->SetInactive(qint16(line->Number(QStringLiteral("Inactive"))));
-        row->SetBackColor(WagerBoard::RowColour(k));
+        row->SetBackColor(ScreenKit::RowColour(k));
         row->show();
     }
     iRowsOnPage = k;
@@ -1038,7 +1036,7 @@ void frmLinesOdds::LoadOddsPage()
         const QDate day = date && Conv::IsDate(date->Value()) ? Conv::CDate(date->Value()).date() : QDate();
         row->SetText(QStringLiteral("GameDate"), day.isValid() ? day.toString(QStringLiteral("MM/dd/yyyy")) : QString());
         row->SetInactive(qint16(line->Number(QStringLiteral("Inactive"))));
-        row->SetBackColor(WagerBoard::RowColour(position));
+        row->SetBackColor(ScreenKit::RowColour(position));
         row->show();
     }
     iRowsOnPage = k;
@@ -1193,7 +1191,7 @@ void frmLinesOdds::SetWebImportButtons()
                     games.MoveFirst();
                 }
             } else {
-                gameDate = QDate::fromString(WagerBoard::DateOrWeekOf(*m_cboData[1], m_cboData[1]->currentIndex()),
+                gameDate = QDate::fromString(ScreenKit::DateOrWeekOf(*m_cboData[1], m_cboData[1]->currentIndex()),
                                              QStringLiteral("MM/dd/yyyy"));
             }
             if (m_oSchedules->DownloadFromWeb(lSeasonID, gameDate, false))
@@ -1221,7 +1219,7 @@ void frmLinesOdds::cmdGameDate_Click()
     m_mvGameDate->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
     QDate value = Clock::Now().date();
     if (!bWeeks && !m_cboData[1]->currentText().trimmed().isEmpty()) {
-        const QDate chosen = QDate::fromString(WagerBoard::DateOrWeekOf(*m_cboData[1], m_cboData[1]->currentIndex()),
+        const QDate chosen = QDate::fromString(ScreenKit::DateOrWeekOf(*m_cboData[1], m_cboData[1]->currentIndex()),
                                                QStringLiteral("MM/dd/yyyy"));
         if (chosen.isValid())
             value = chosen;
@@ -1242,9 +1240,9 @@ void frmLinesOdds::mvGameDate_DateClick(const QDate &DateClicked)
     try {
         if (bWeeks) {
             const QString week = m_oSchedules->GetWeekOfGameDate(lSeasonID, DateClicked);
-            entry = week.isEmpty() ? -1 : WagerBoard::FindDateOrWeek(*m_cboData[1], week);
+            entry = week.isEmpty() ? -1 : ScreenKit::FindDateOrWeek(*m_cboData[1], week);
         } else {
-            entry = WagerBoard::SelectByText(*m_cboData[1], Conv::Format(DateClicked, kListDate)) ? m_cboData[1]->currentIndex() : -1;
+            entry = ScreenKit::SelectByText(*m_cboData[1], Conv::Format(DateClicked, kListDate)) ? m_cboData[1]->currentIndex() : -1;
         }
     } catch (const CorbaltError &) {
         entry = -1;
