@@ -7,6 +7,8 @@
 #include "platform/grid/DataGrid.h"
 
 #include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
@@ -80,6 +82,13 @@ void frmHistory::GetHistory(qint32 lHistoryID, int WhatHistory)
     lines.SetActiveConnection(m_connection);
     WagerCommands::LineHistoryDataGrid grid(*m_grdSearch);
     lines.GetHistory(SeasonID, lHistoryID, &grid, AllowTies);
+    m_grdSearch->SetFilterBarVisible(false);
+    // The program's font is larger than the widths were made for: captions and stamps keep to
+    // their two lines and one line.
+    for (int c = 0; c < m_grdSearch->ColumnCount(); ++c) {
+        if (m_grdSearch->ColumnVisible(c))
+            m_grdSearch->FitColumnToContents(c);
+    }
     // The newest version names the game or the proposition.
     const auto firstRow = [this, &grid](const char *caption) {
         const int column = grid.ColumnOf(QLatin1String(caption));
@@ -104,11 +113,17 @@ void frmHistory::GetHistory(qint32 lHistoryID, int WhatHistory)
         return;
     }
     m_lblTitle->setText(title);
-    // Never narrower than the title's own font needs.
-    const int titleWidth = std::max(int(metrics.horizontalAdvance(title) * widen), m_lblTitle->sizeHint().width());
+    // Never narrower than the title's own (bold, larger) font needs.
+    const int own = m_lblTitle->fontMetrics().horizontalAdvance(title) + 2 * m_lblTitle->frameWidth()
+        + Widgets::TwipsToPixelsX(240, this);
+    const int titleWidth = std::max(int(metrics.horizontalAdvance(title) * widen), own);
     m_lblTitle->resize(titleWidth, m_lblTitle->height());
     setMinimumWidth(Widgets::TwipsToPixelsX(m_minWidth, this));
-    resize(Widgets::TwipsToPixelsX(m_minWidth, this), height());
+    // As wide as the columns ask, within the screen; never below the smallest width.
+    int wide = m_grdSearch->FittingWidth() + Widgets::TwipsToPixelsX(130, this);
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        wide = std::min(wide, screen->availableGeometry().width() - 40);
+    resize(std::max(Widgets::TwipsToPixelsX(m_minWidth, this), wide), height());
     Form_Resize();
 }
 
