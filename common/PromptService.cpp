@@ -20,6 +20,12 @@ int MsgBox::DefaultAnswer(int style)
     return answers[row][index];
 }
 
+QString PromptService::InputBox(const QString &prompt, const QString &title, const QString &defaultText)
+{
+    std::fprintf(stderr, "%s: %s\n", qPrintable(title), qPrintable(prompt));
+    return defaultText;
+}
+
 namespace {
 
 class HeadlessPrompts final : public PromptService

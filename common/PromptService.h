@@ -36,6 +36,9 @@ public:
     virtual ~PromptService() = default;
     // Shows text under title with the buttons and icon of style; returns the answer.
     virtual int Show(const QString &text, int style, const QString &title) = 0;
+    // Asks for one line of text under title (the input box): the text as typed, or an empty text
+    // when the user cancels. Without a screen layer the default text comes back at once.
+    virtual QString InputBox(const QString &prompt, const QString &title, const QString &defaultText = QString());
 };
 
 class ProgressReporter

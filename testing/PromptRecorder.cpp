@@ -15,6 +15,16 @@ int PromptRecorder::Show(const QString &text, int style, const QString &title)
     return answer;
 }
 
+QString PromptRecorder::InputBox(const QString &prompt, const QString &title, const QString &defaultText)
+{
+    m_prompts.append({prompt, kInputBox, title});
+    if (m_texts.empty())
+        return defaultText;
+    QString answer = m_texts.front();
+    m_texts.pop_front();
+    return answer;
+}
+
 ProgressRecorder::ProgressRecorder() { SetProgressReporter(this); }
 ProgressRecorder::~ProgressRecorder() { SetProgressReporter(nullptr); }
 

@@ -28,6 +28,11 @@ public:
 
     void Answer(int answer) { m_script.push_back(answer); }
     int Show(const QString &text, int style, const QString &title) override;
+    // Input boxes: recorded with prompts() (style -1) and answered from their own script;
+    // unscripted ones take their default text. An empty answer is a Cancel.
+    void AnswerText(const QString &answer) { m_texts.push_back(answer); }
+    QString InputBox(const QString &prompt, const QString &title, const QString &defaultText = QString()) override;
+    static constexpr int kInputBox = -1;
 
     const QList<Prompt> &prompts() const { return m_prompts; }
     bool empty() const { return m_prompts.isEmpty(); }
@@ -36,6 +41,7 @@ public:
 
 private:
     std::deque<int> m_script;
+    std::deque<QString> m_texts;
     QList<Prompt> m_prompts;
 };
 

@@ -4,6 +4,8 @@
 
 #include <QDate>
 
+#include <algorithm>
+
 namespace Corbalt::Lines {
 
 PageHeights PageHeightsOf(int formHeight, int frameTop, int statusHeight, int rowHeight)
@@ -94,6 +96,12 @@ int FirstRowWithin(int firstRow, int rowsPerPage, int count)
     if (count <= 0)
         return 1;
     return (count - 1) / rowsPerPage * rowsPerPage + 1;
+}
+
+QString MacronUnderline(int titleLength)
+{
+    const int n = Conv::CInt(std::min(0.9 * titleLength, 48.0));
+    return QString(std::max(n, 0), QChar(0x00AF));
 }
 
 } // namespace Corbalt::Lines

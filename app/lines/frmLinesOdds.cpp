@@ -1,28 +1,32 @@
 #include "app/lines/frmLinesOdds.h"
 
 #include "app/lines/LinesLayout.h"
+#include "app/lines/frmHistory.h"
 #include "app/screenkit/Icons.h"
 #include "app/screenkit/KeyedStatusBar.h"
 #include "app/screenkit/RecordScreen.h"
 #include "app/screenkit/ScopedGuards.h"
 #include "app/screenkit/ScreenHelpers.h"
 #include "app/screenkit/WindowSize.h"
-#include "app/wagerboard/BoardPages.h"
-#include "app/wagerboard/DateList.h"
-#include "app/wagerboard/frmPicks.h"
+#include "app/screenkit/frmMessage.h"
+#include "app/wagercommands/frmTeamSearch.h"
+#include "app/screenkit/BoardPaging.h"
 #include "business/datacore/CAppConfig.h"
 #include "business/datacore/CCorbalt.h"
 #include "business/datacore/CField.h"
 #include "business/games/CLineOdd.h"
+#include "business/games/CSchedule.h"
 #include "common/Clock.h"
 #include "common/Conversion.h"
 #include "common/CorbaltError.h"
 #include "common/PromptService.h"
+#include "common/RuntimeErrors.h"
 #include "common/Variant.h"
 #include "common/widgets/Twips.h"
 #include "controls/hyperlink/HyperlinkLabel.h"
 #include "controls/winscroll/WinScroll.h"
 #include "platform/pickcontrols/XBLines.h"
+#include "platform/grid/DataGrid.h"
 #include "platform/pickcontrols/XBOdds.h"
 
 #include <QAction>
@@ -99,6 +103,17 @@ const HeaderDesign kHeaders[] = {
     {1, "lblOddsCurrHeader", 5115, 840, " \nOdds"},
 };
 
+// A game date as the rows show it, "mm/dd/yyyy"; a text that is no date stays as it is.
+QString GameDateText(const CField *field)
+{
+    if (!field)
+        return QString();
+    const QVariant value = field->Value();
+    if (Conv::IsDate(value))
+        return Conv::CDate(value).date().toString(QStringLiteral("MM/dd/yyyy"));
+    return Variant::TrimmedText(value);
+}
+
 // The commands whose work comes later say so rather than doing nothing.
 void notYet(const QString &command)
 {
@@ -123,24 +138,55 @@ frmLinesOdds::frmLinesOdds(LinesContext context, QWidget *parent)
     m_tlbSearch->setObjectName(QStringLiteral("tlbSearch"));
     m_tlbSearch->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     m_tlbSearch->setIconSize(QSize(24, 24));
-    addTool(QStringLiteral("Save"), QStringLiteral("Save"), QStringLiteral("save"), QStringLiteral("Save the lines (Ctrl+S)"));
-    addTool(QStringLiteral("Undo"), QStringLiteral("Undo"), QStringLiteral("undo"), QStringLiteral("Undo the changes (Ctrl+Z)"));
-    addTool(QStringLiteral("FindTeam"), QStringLiteral("Find Team"), QStringLiteral("sports"), QStringLiteral("Find a team (Ctrl+F)"));
-    addTool(QStringLiteral("Web"), QStringLiteral("Web"), QStringLiteral("lines"), QStringLiteral("Download lines from the web"));
-    addTool(QStringLiteral("Import"), QStringLiteral("Import"), QStringLiteral("schedule"), QStringLiteral("Import the schedule from the web"));
-    addTool(QStringLiteral("Vig"), QStringLiteral("Vig"), QStringLiteral("payouts"), QStringLiteral("Change the vig of the listed games"));
-    addTool(QStringLiteral("Print"), QStringLiteral("Print"), QStringLiteral("print"), QStringLiteral("Print the lines (Ctrl+P)"));
+    addTool(QStringLiteral("Save"), QStringLiteral("Save"), QStringLiteral("save"), QStringLiteral("Save lines/odds (Ctrl+S)"));
+    addTool(QStringLiteral("Undo"), QStringLiteral("Undo"), QStringLiteral("undo"), QStringLiteral("Undo changes (Ctrl+Z)"));
+    addTool(QStringLiteral("Print"), QStringLiteral("Print"), QStringLiteral("print"), QStringLiteral("Print lines/odds (Ctrl+P)"));
+    addTool(QStringLiteral("FindTeam"), QStringLiteral("Find"), QStringLiteral("sports"), QStringLiteral("Search for a team (Ctrl+F)"));
+    addTool(QStringLiteral("Off"), QStringLiteral("Off"), QStringLiteral("delete"), QStringLiteral("Set all OFF (Ctrl+O)"));
+    addTool(QStringLiteral("Schedule"), QStringLiteral("Sched"), QStringLiteral("schedule"), QStringLiteral("View schedule (Ctrl+V)"));
+    addTool(QStringLiteral("Vig"), QStringLiteral("Vig"), QStringLiteral("payouts"), QStringLiteral("Adjust the Vig (Ctrl+G)"));
+    addTool(QStringLiteral("Export"), QStringLiteral("Export"), QStringLiteral("reports"), QStringLiteral("Export lines/odds to file (Ctrl+E)"));
+    addTool(QStringLiteral("Import"), QStringLiteral("Import"), QStringLiteral("new"), QStringLiteral("Import schedule (Ctrl+I)"));
+    addTool(QStringLiteral("Web"), QStringLiteral("Web"), QStringLiteral("lines"), QStringLiteral("Download lines/odds from web (Ctrl+W)"));
+    addTool(QStringLiteral("About"), QStringLiteral("About"), QStringLiteral("about"), QStringLiteral("About Corbalt"));
     addTool(QStringLiteral("Help"), QStringLiteral("Help"), QStringLiteral("help"), QStringLiteral("Help (Ctrl+H)"));
-    addTool(QStringLiteral("Exit"), QStringLiteral("Exit"), QStringLiteral("exit"), QStringLiteral("Close the screen (Esc)"));
+    addTool(QStringLiteral("Exit"), QStringLiteral("Exit"), QStringLiteral("exit"), QStringLiteral("Exit (Ctrl+Q)"));
     m_webMenu = new QMenu(this);
     m_webMenu->setObjectName(QStringLiteral("mnuWeb"));
     // The menu shows "&&" as one ampersand.
     m_webEntries.insert(QStringLiteral("DownloadLinesOnly"), m_webMenu->addAction(QStringLiteral("Download Lines Only")));
     m_webEntries.insert(QStringLiteral("DownloadLinesVig"), m_webMenu->addAction(QStringLiteral("Download Lines && Vig")));
-    for (QAction *entry : std::as_const(m_webEntries))
-        connect(entry, &QAction::triggered, this, [] { notYet(QStringLiteral("Web")); });
-    // Nothing is chosen yet: nothing to find, download or import.
-    for (const char *key : {"FindTeam", "Web", "Import"})
+    for (auto it = m_webEntries.cbegin(); it != m_webEntries.cend(); ++it) {
+        const QString key = it.key();
+        connect(it.value(), &QAction::triggered, this, [this, key] { tlbSearch_ButtonMenuClick(key); });
+    }
+    // The two popups; their entries run commands that come later, so they are offered greyed.
+    const auto popup = [this](const char *name, const QString &title) {
+        auto *menu = new QMenu(title, this);
+        menu->setObjectName(QLatin1String(name));
+        return menu;
+    };
+    const auto entry = [this](QMenu *menu, const char *name, const QString &caption) {
+        QAction *action = menu->addAction(caption);
+        action->setObjectName(QLatin1String(name));
+        action->setEnabled(false);
+        m_popupEntries.insert(QLatin1String(name), action);
+        return action;
+    };
+    m_mnuOffOptions = popup("mnuOffOptions", QStringLiteral("Off Options"));
+    entry(m_mnuOffOptions, "mnuMoneyLineOff", QStringLiteral("Set all Money Lines OFF"));
+    entry(m_mnuOffOptions, "mnuLineOff", QStringLiteral("Set all Lines OFF"));
+    entry(m_mnuOffOptions, "mnuOverUnderOff", QStringLiteral("Set all Over/Unders OFF"));
+    m_popupEntries.insert(QStringLiteral("mnuHyphen"), m_mnuOffOptions->addSeparator());
+    entry(m_mnuOffOptions, "mnuInProgressOff", QStringLiteral("Set all In-Progress Games OFF"));
+    entry(m_mnuOffOptions, "mnuInactivateInProgress", QStringLiteral("Inactivate In-Progress Games"));
+    m_mnuExportOptions = popup("mnuExportOptions", QStringLiteral("Export Options"));
+    entry(m_mnuExportOptions, "mnuTextExport", QStringLiteral("Text"));
+    entry(m_mnuExportOptions, "mnuHTMLExport", QStringLiteral("HTML"));
+    entry(m_mnuExportOptions, "mnuPushToFullGame", QStringLiteral("Push To Full Game"));
+    // Nothing is chosen yet: nothing to find, download or import. Printing and the schedule
+    // come with their commands.
+    for (const char *key : {"FindTeam", "Web", "Import", "Print", "Schedule"})
         m_tools.value(QLatin1String(key))->setEnabled(false);
     layout->addWidget(m_tlbSearch);
 
@@ -189,23 +235,12 @@ frmLinesOdds::frmLinesOdds(LinesContext context, QWidget *parent)
     m_oSeason = std::make_unique<CSeason>();
     m_oSchedules = std::make_unique<CSchedules>();
     m_oManager = std::make_unique<CManager>();
+    connect(m_oLinesOdds.get(), &CLinesOdds::BeforeRecordSave, this, &frmLinesOdds::oLinesOdds_BeforeRecordSave);
+    connect(m_oLinesOdds.get(), &CLinesOdds::RecordInvalid, this, &frmLinesOdds::oLinesOdds_RecordInvalid);
+    connect(m_oLinesOdds.get(), &CLinesOdds::RecordSaveComplete, this, &frmLinesOdds::oLinesOdds_RecordSaveComplete);
     connect(m_oLinesOdds.get(), &CLinesOdds::RecordChanged, this, &frmLinesOdds::oLinesOdds_RecordChanged);
-    connect(m_oLinesOdds.get(), &CLinesOdds::RecordInvalid, this, [this] {
-        QString list;
-        for (auto &item : *m_oLinesOdds) {
-            if (item->Errors().isEmpty())
-                continue;
-            const QString title = sBetStyle == kFuture
-                ? item->Text(QStringLiteral("Entity"))
-                : item->Text(QStringLiteral("Away Team")) + QStringLiteral(" @ ") + item->Text(QStringLiteral("Home Team"));
-            list += title + ScreenKit::kCrLf + ScreenKit::CollectionToBulletList(item->Errors()) + ScreenKit::kCrLf;
-        }
-        ShowStatusPrompt(QString());
-        Prompts().Show(QStringLiteral("The following issues need to be corrected:") + ScreenKit::kCrLf + ScreenKit::kCrLf + list,
-                       MsgBox::Exclamation, QStringLiteral("Problem Saving Lines/Odds Information"));
-    });
 
-    installEventFilter(this);
+    qApp->installEventFilter(this); // the Ctrl keys, before the focused control takes them
     ScreenKit::SizeFromLayout(*this, QSize(kDesignWidth, kDesignHeight));
 }
 
@@ -222,19 +257,7 @@ QToolButton *frmLinesOdds::addTool(const QString &key, const QString &caption, c
     button->setFocusPolicy(Qt::NoFocus);
     m_tlbSearch->addWidget(button);
     m_tools.insert(key, button);
-    // Any toolbar button closes the calendar first.
-    connect(button, &QToolButton::clicked, this, [this] { m_mvGameDate->hide(); });
-    if (key == QLatin1String("Help"))
-        connect(button, &QToolButton::clicked, this, [this] {
-            if (m_context.showHelp)
-                m_context.showHelp(kLinesHelp);
-        });
-    else if (key == QLatin1String("Exit"))
-        connect(button, &QToolButton::clicked, this, [this] { close(); });
-    else if (key == QLatin1String("Save"))
-        connect(button, &QToolButton::clicked, this, [this] { SaveLines(); });
-    else
-        connect(button, &QToolButton::clicked, this, [caption] { notYet(caption); });
+    connect(button, &QToolButton::clicked, this, [this, key] { tlbSearch_ButtonClick(key); });
     return button;
 }
 
@@ -435,11 +458,14 @@ Platform::XBLines *frmLinesOdds::linesRow(int index)
         auto *row = new Platform::XBLines(int(m_linesRows.size()) + 1, m_picInner[0]);
         row->setProperty("Tag", QStringLiteral("Schedule"));
         connect(row, &Platform::XBLines::CellValidate, this,
-                [this, row](int, const QString &field, bool &) { writeEntry(*row, field, row->Text(field)); });
-        connect(row, &Platform::XBLines::IgnoreWebClick, this,
-                [this, row](int, const QString &field) { writeEntry(*row, field, QString::number(row->IgnoreWeb())); });
-        connect(row, &Platform::XBLines::InactiveClick, this,
-                [this, row](int, const QString &field) { writeEntry(*row, field, QString::number(row->Inactive())); });
+                [this, row](int, const QString &field, bool &) { writeEntry(*row, field, row->Text(field), false); });
+        connect(row, &Platform::XBLines::IgnoreWebClick, this, [this, row](int, const QString &field) {
+            writeEntry(*row, field, QString::number(row->IgnoreWeb()), true);
+        });
+        connect(row, &Platform::XBLines::InactiveClick, this, [this, row](int, const QString &field) {
+            writeEntry(*row, field, QString::number(row->Inactive()), true);
+        });
+        connect(row, &Platform::XBLines::HistoryClick, this, &frmLinesOdds::xbLines_HistoryClick);
         row->hide();
         m_linesRows.append(row);
     }
@@ -452,23 +478,15 @@ Platform::XBOdds *frmLinesOdds::oddsRow(int index)
         auto *row = new Platform::XBOdds(int(m_oddsRows.size()) + 1, m_picInner[1]);
         row->setProperty("Tag", QStringLiteral("Schedule"));
         connect(row, &Platform::XBOdds::CellValidate, this,
-                [this, row](int, const QString &field, bool &) { writeEntry(*row, field, row->Text(field)); });
-        connect(row, &Platform::XBOdds::InactiveClick, this,
-                [this, row](int, const QString &field) { writeEntry(*row, field, QString::number(row->Inactive())); });
+                [this, row](int, const QString &field, bool &) { writeEntry(*row, field, row->Text(field), false); });
+        connect(row, &Platform::XBOdds::InactiveClick, this, [this, row](int, const QString &field) {
+            writeEntry(*row, field, QString::number(row->Inactive()), true);
+        });
+        connect(row, &Platform::XBOdds::HistoryClick, this, &frmLinesOdds::xbOdds_HistoryClick);
         row->hide();
         m_oddsRows.append(row);
     }
     return m_oddsRows.at(index - 1);
-}
-
-void frmLinesOdds::writeEntry(const Platform::EntryRow &row, const QString &field, const QString &text)
-{
-    // Filling the rows sets their boxes from code; only the clerk's entries reach the records.
-    if (Loading() || row.LinesOddsID() == Platform::EntryRow::kNoRecord)
-        return;
-    CLineOdd *line = m_oLinesOdds->Item(QString::number(row.LinesOddsID()));
-    if (CField *column = line ? line->Fields().Item(field) : nullptr)
-        column->SetValue(text);
 }
 
 QString frmLinesOdds::PageTags(int i) const
@@ -668,7 +686,7 @@ void frmLinesOdds::cboData_Click(int Index)
                 CCorbalt data;
                 data.SetActiveConnection(m_context.connection);
                 Platform::Recordset dates = data.GetData(GetDataType::GameDates, nullptr, QVariant(lSeasonID));
-                WagerBoard::FillDateList(*m_cboData[1], dates);
+                ScreenKit::FillDateList(*m_cboData[1], dates);
             }
             sDateOrWeek = m_oSchedules->GetUpcomingGameDate(lSeasonID);
             sBetStyle = m_oSeason->SeasonBetStyle(lSeasonID);
@@ -682,7 +700,7 @@ void frmLinesOdds::cboData_Click(int Index)
                 if (!sDateOrWeek.isEmpty()) {
                     m_cmdGameDate->setEnabled(true);
                     // The nested load of the date or week, run as the list's own choice.
-                    const int entry = WagerBoard::FindDateOrWeek(*m_cboData[1], sDateOrWeek);
+                    const int entry = ScreenKit::FindDateOrWeek(*m_cboData[1], sDateOrWeek);
                     if (entry >= 0) {
                         ScreenKit::FlagGuard loading(Loading());
                         m_cboData[1]->setCurrentIndex(entry);
@@ -720,7 +738,7 @@ void frmLinesOdds::cboData_Click(int Index)
                 ShowOddsFrame();
             else
                 ShowLinesFrame();
-            sDateOrWeek = WagerBoard::DateOrWeekOf(*m_cboData[1], dateIndex);
+            sDateOrWeek = ScreenKit::DateOrWeekOf(*m_cboData[1], dateIndex);
             m_oSchedules->GetScheduleForDate(lSeasonID, sDateOrWeek, false, iPeriod, bSortByRot, iPeriod == 0);
             if (iPageKind == 1) {
                 LoadOddsPage();
@@ -827,7 +845,7 @@ void frmLinesOdds::RestoreSelection()
         m_cboPeriod->setCurrentIndex(period);
     if (sDateOrWeek.isEmpty())
         return;
-    const int entry = WagerBoard::FindDateOrWeek(*m_cboData[1], sDateOrWeek);
+    const int entry = ScreenKit::FindDateOrWeek(*m_cboData[1], sDateOrWeek);
     if (entry >= 0)
         m_cboData[1]->setCurrentIndex(entry);
 }
@@ -864,7 +882,7 @@ void frmLinesOdds::ShowStatusPrompt(const QString &sPrompt)
 int frmLinesOdds::SetPageLinks(int nTotal)
 {
     const int page = iPageKind == 1 ? 1 : 0;
-    const WagerBoard::PageLinks links = WagerBoard::PageLinksOf(iFirstRow, iRowsPerPage, nTotal);
+    const ScreenKit::PageLinks links = ScreenKit::PageLinksOf(iFirstRow, iRowsPerPage, nTotal);
     bool *tags = m_pageTags[page];
     tags[0] = links.prev;
     tags[1] = links.prevOff;
@@ -925,143 +943,247 @@ void frmLinesOdds::resizeWindow(int Index)
 
 // ---- The page loads ----------------------------------------------------------------------------
 
+void frmLinesOdds::endBusy()
+{
+    m_busy.reset();
+}
+
 void frmLinesOdds::LoadLinesPage()
 {
-    iRowHeight = kLinesRowHeight;
-    if (!bRowsLoaded)
-        m_oLinesOdds->GetLinesOdds(lSeasonID, sDateOrWeek, false, QDateTime(), iPeriod, bSortByRot, false, 0, 0,
-                                   iPeriod == 0);
-    Platform::Recordset &games = m_oSchedules->rstData();
-    const int total = games.IsOpen() ? int(games.RecordCount()) : 0;
     iRowsOnPage = 0;
+    if (!m_busy)
+        m_busy = std::make_unique<ScreenKit::BusyCursor>(); // FillLinesPage gives it back
+    iRowHeight = kLinesRowHeight;
+    iPageKind = 0;
+    ResetScrollArea();
+    const int total = m_oSchedules->Count();
     if (total == 0) {
+        for (Platform::XBLines *row : std::as_const(m_linesRows))
+            row->hide();
+        for (Platform::XBOdds *row : std::as_const(m_oddsRows))
+            row->hide();
         ShowNoSchedule();
         return;
     }
+    if (!bRowsLoaded)
+        ShowLoadingSchedule();
     iFirstRow = FirstRowWithin(iFirstRow, iRowsPerPage, total);
     iLastRow = SetPageLinks(total);
-    ResetScrollArea();
-    ScreenKit::FlagGuard loading(Loading()); // the rows' boxes set from code raise nothing here
-    int k = 0;
-    qint32 temporary = -99; // the collection's keys of games without a stored line, in their order
-    for (int position = 1; position <= iLastRow; ++position) {
-        CLineOdd *line = m_oLinesOdds->Item(position);
-        if (!line)
+    int r = 0;
+    for (int g = iFirstRow; g <= iLastRow; ++g) {
+        const CSchedule *game = m_oSchedules->Item(g);
+        if (!game)
             break;
-        const auto stored = qint32(line->Number(QStringLiteral("LinesOddsID")));
-        const qint32 key = stored != 0 ? stored : temporary--;
-        if (position < iFirstRow)
-            continue;
-        ++k;
-        Platform::XBLines *row = linesRow(k);
-        row->SetBetStyle(sBetStyle);
+        r = g - iFirstRow + 1;
+        Platform::XBLines *row = linesRow(r);
         row->SetApplyVig(bApplyVig);
+        row->SetBetStyle(sBetStyle);
         row->SetAllowTies(bAllowTies);
-        row->SetLinesOddsID(key);
-        row->SetScheduleID(qint32(line->Number(QStringLiteral("ScheduleID"))));
-        row->SetAwayTeamID(qint32(line->Number(QStringLiteral("AwayTeamID"))));
-        row->SetHomeTeamID(qint32(line->Number(QStringLiteral("HomeTeamID"))));
-        row->SetText(QStringLiteral("AwayTeam"), line->Text(QStringLiteral("Away Team")));
-        row->SetText(QStringLiteral("HomeTeam"), line->Text(QStringLiteral("Home Team")));
-        for (const char *field : {"GameDate", "GameTime", "RotAway", "RotHome", "MoneyLineAway", "MoneyLineHome",
-                                  "MoneyLineTie", "OverUnder", "Line", "VigLineAway", "VigLineHome", "VigOver",
-                                  "VigUnder"})
-            row->SetText(QLatin1String(field), line->Text(QLatin1String(field)));
-        const CField *date = line->Fields().Item(QStringLiteral("GameDate"));
-        const QDate day = date && Conv::IsDate(date->Value()) ? Conv::CDate(date->Value()).date() : QDate();
-        row->SetText(QStringLiteral("GameDate"), day.isValid() ? day.toString(QStringLiteral("MM/dd/yyyy")) : QString());
-        row->SetIgnoreWeb(qint16(line->Number(QStringLiteral("IgnoreWeb"))));
-        row->SetInactive(qint16(line->Number(QStringLiteral("Inactive"))));
-        row->SetBackColor(WagerBoard::RowColour(k));
+        // The record is bound by FillLinesPage; until then the row writes nowhere.
+        row->SetLinesOddsID(Platform::EntryRow::kNoRecord);
+        row->SetScheduleID(qint32(game->Number(QStringLiteral("ScheduleID"))));
+        row->SetText(QStringLiteral("GameDate"), GameDateText(game->Fields().Item(QStringLiteral("GameDate"))));
+        row->SetText(QStringLiteral("GameTime"), game->Text(QStringLiteral("GameTime")));
+        row->SetText(QStringLiteral("AwayTeam"), game->Text(QStringLiteral("Away Team")));
+        row->SetAwayTeamID(qint32(game->Number(QStringLiteral("AwayTeamID"))));
+        row->SetText(QStringLiteral("HomeTeam"), game->Text(QStringLiteral("Home Team")));
+        row->SetHomeTeamID(qint32(game->Number(QStringLiteral("HomeTeamID"))));
+        // By the game's place in the whole list: the first row of page 2 (game 26) is grey.
+        row->SetBackColor(ScreenKit::RowColour(g));
+        row->SetAwayBackColor(row->BackColor());
+        row->SetHomeBackColor(row->BackColor());
         row->show();
     }
-    iRowsOnPage = k;
-    // Rows of a longer page before stay hidden, out of the Tab order.
-    for (int r = k + 1; r <= m_linesRows.size(); ++r) {
-        m_linesRows.at(r - 1)->hide();
-        m_linesRows.at(r - 1)->SetLinesOddsID(Platform::EntryRow::kNoRecord);
+    iRowsOnPage = r;
+    // Rows of a longer page before stay hidden, out of the Tab order, and bound to no record.
+    for (int k = r + 1; k <= m_linesRows.size(); ++k) {
+        m_linesRows.at(k - 1)->hide();
+        m_linesRows.at(k - 1)->SetLinesOddsID(Platform::EntryRow::kNoRecord);
     }
-    m_innerHeight[0] = std::max(k * kLinesRowHeight, m_outerHeight[0]);
-    applyGeometry(0);
-    const int hidden = k * kLinesRowHeight - m_outerHeight[0];
-    m_vsrScroll->SetMax(std::max(hidden, 0));
-    m_vsrScroll->SetVisible(hidden > 0);
-    bRowsLoaded = true;
 }
 
 void frmLinesOdds::FillLinesPage()
 {
-    if (iRowsOnPage == 0)
+    if (m_cboData[1]->currentIndex() < 0)
         return;
-    HideLoadingSchedule();
-    HideNoSchedule();
-    m_picInner[0]->show();
-    ShowPageLinks(false);
+    try {
+        if (!bRowsLoaded)
+            m_oLinesOdds->GetLinesOdds(lSeasonID, sDateOrWeek, false, QDateTime(), iPeriod, bSortByRot, false, 0, 0,
+                                       iPeriod == 0);
+        const bool defaultVig = sBetStyle.contains(QLatin1String("Point Spread")) && bApplyVig;
+        {
+            ScreenKit::FlagGuard loading(Loading()); // the boxes set below write nothing back
+            for (auto &item : *m_oLinesOdds) {
+                CLineOdd &line = *item;
+                // The row of the game, among the rows of this page only.
+                const auto scheduleID = qint32(line.Number(QStringLiteral("ScheduleID")));
+                Platform::XBLines *row = nullptr;
+                for (int k = 1; k <= iRowsOnPage && !row; ++k) {
+                    if (m_linesRows.at(k - 1)->ScheduleID() == scheduleID)
+                        row = m_linesRows.at(k - 1);
+                }
+                if (!row)
+                    continue;
+                row->SetText(QStringLiteral("GameDate"), GameDateText(line.Fields().Item(QStringLiteral("GameDate"))));
+                row->SetText(QStringLiteral("GameTime"), line.Text(QStringLiteral("GameTime")));
+                row->SetLinesOddsID(qint32(line.Number(QStringLiteral("LinesOddsID"))));
+                row->SetScheduleID(scheduleID);
+                row->SetIgnoreWeb(qint16(line.Number(QStringLiteral("IgnoreWeb"))));
+                row->SetInactive(qint16(line.Number(QStringLiteral("Inactive"))));
+                for (const char *field : {"RotAway", "RotHome", "InfoAway", "InfoHome", "MoneyLineAway",
+                                          "MoneyLineHome", "MoneyLineTie", "OverUnder", "Line"})
+                    row->SetText(QLatin1String(field), line.Text(QLatin1String(field)));
+                if (!defaultVig)
+                    continue;
+                for (const char *name : {"VigLineAway", "VigLineHome", "VigOver", "VigUnder"}) {
+                    const QString field = QLatin1String(name);
+                    if (!line.Text(field).trimmed().isEmpty()) {
+                        row->SetText(field, line.Text(field));
+                        continue;
+                    }
+                    // An empty vig takes the book's, and the record carries it from now on.
+                    row->SetText(field, managerVig());
+                    line.Fields().Item(field)->SetValue(row->Text(field));
+                }
+            }
+        }
+        if (m_oSchedules->Count() > 0)
+            sizeRows(0);
+        ShowPageLinks(false);
+        m_picInner[0]->show();
+        HideLoadingSchedule();
+        endBusy();
+        update();
+        bRowsLoaded = true;
+        focusRows();
+    } catch (const CorbaltError &e) {
+        endBusy();
+        choiceFailed(e);
+    }
 }
 
 void frmLinesOdds::LoadOddsPage()
 {
-    iRowHeight = kOddsRowHeight;
-    if (!bRowsLoaded)
-        m_oLinesOdds->GetLinesOdds(lSeasonID, sDateOrWeek, false, QDateTime(), 0, bSortByRot, false, 0, 0, true);
-    Platform::Recordset &games = m_oSchedules->rstData();
-    const int total = games.IsOpen() ? int(games.RecordCount()) : 0;
     iRowsOnPage = 0;
+    if (!m_busy)
+        m_busy = std::make_unique<ScreenKit::BusyCursor>(); // FillOddsPage gives it back
+    iRowHeight = kOddsRowHeight;
+    iPageKind = 1;
+    ResetScrollArea();
+    const int total = m_oSchedules->Count();
     if (total == 0) {
+        for (Platform::XBLines *row : std::as_const(m_linesRows))
+            row->hide();
+        for (Platform::XBOdds *row : std::as_const(m_oddsRows))
+            row->hide();
         ShowNoSchedule();
         return;
     }
+    if (!bRowsLoaded)
+        ShowLoadingSchedule();
     iFirstRow = FirstRowWithin(iFirstRow, iRowsPerPage, total);
     iLastRow = SetPageLinks(total);
-    ResetScrollArea();
-    ScreenKit::FlagGuard loading(Loading());
-    int k = 0;
-    qint32 temporary = -99;
-    for (int position = 1; position <= iLastRow; ++position) {
-        CLineOdd *line = m_oLinesOdds->Item(position);
-        if (!line)
+    int r = 0;
+    for (int p = iFirstRow; p <= iLastRow; ++p) {
+        const CSchedule *proposition = m_oSchedules->Item(p);
+        if (!proposition)
             break;
-        const auto stored = qint32(line->Number(QStringLiteral("LinesOddsID")));
-        const qint32 key = stored != 0 ? stored : temporary--;
-        if (position < iFirstRow)
-            continue;
-        ++k;
-        Platform::XBOdds *row = oddsRow(k);
+        r = p - iFirstRow + 1;
+        Platform::XBOdds *row = oddsRow(r);
         row->SetApplyVig(bApplyVig);
         row->SetBetStyle(sBetStyle);
-        row->SetLinesOddsID(key);
-        row->SetScheduleID(qint32(line->Number(QStringLiteral("ScheduleID"))));
-        row->SetEntityID(qint32(line->Number(QStringLiteral("EntityID"))));
-        for (const char *field : {"Entity", "RotAway", "Line"})
-            row->SetText(QLatin1String(field), line->Text(QLatin1String(field)));
-        const CField *date = line->Fields().Item(QStringLiteral("GameDate"));
-        const QDate day = date && Conv::IsDate(date->Value()) ? Conv::CDate(date->Value()).date() : QDate();
-        row->SetText(QStringLiteral("GameDate"), day.isValid() ? day.toString(QStringLiteral("MM/dd/yyyy")) : QString());
-        row->SetInactive(qint16(line->Number(QStringLiteral("Inactive"))));
-        row->SetBackColor(WagerBoard::RowColour(position));
+        row->SetLinesOddsID(Platform::EntryRow::kNoRecord);
+        row->SetScheduleID(qint32(proposition->Number(QStringLiteral("ScheduleID"))));
+        row->SetText(QStringLiteral("GameDate"), GameDateText(proposition->Fields().Item(QStringLiteral("GameDate"))));
+        row->SetText(QStringLiteral("Entity"), proposition->Text(QStringLiteral("Entity")));
+        row->SetEntityID(qint32(proposition->Number(QStringLiteral("EntityID"))));
+        row->SetBackColor(ScreenKit::RowColour(p));
+        row->SetEntityBackColor(row->BackColor());
         row->show();
     }
-    iRowsOnPage = k;
-    for (int r = k + 1; r <= m_oddsRows.size(); ++r) {
-        m_oddsRows.at(r - 1)->hide();
-        m_oddsRows.at(r - 1)->SetLinesOddsID(Platform::EntryRow::kNoRecord);
+    iRowsOnPage = r;
+    for (int k = r + 1; k <= m_oddsRows.size(); ++k) {
+        m_oddsRows.at(k - 1)->hide();
+        m_oddsRows.at(k - 1)->SetLinesOddsID(Platform::EntryRow::kNoRecord);
     }
-    m_innerHeight[1] = std::max(k * kOddsRowHeight + 10, m_outerHeight[1]);
-    applyGeometry(1);
-    const int hidden = k * kOddsRowHeight + 10 - m_outerHeight[1];
-    m_vsrScroll->SetMax(std::max(hidden, 0));
-    m_vsrScroll->SetVisible(hidden > 0);
-    bRowsLoaded = true;
 }
 
 void frmLinesOdds::FillOddsPage()
 {
-    if (iRowsOnPage == 0)
+    if (m_cboData[1]->currentIndex() < 0)
         return;
-    HideLoadingSchedule();
-    HideNoSchedule();
-    m_picInner[1]->show();
-    ShowPageLinks(false);
+    try {
+        if (!bRowsLoaded)
+            m_oLinesOdds->GetLinesOdds(lSeasonID, sDateOrWeek, false, QDateTime(), 0, bSortByRot, false, 0, 0, false);
+        {
+            ScreenKit::FlagGuard loading(Loading());
+            for (auto &item : *m_oLinesOdds) {
+                const CLineOdd &line = *item;
+                const auto scheduleID = qint32(line.Number(QStringLiteral("ScheduleID")));
+                Platform::XBOdds *row = nullptr;
+                for (int k = 1; k <= iRowsOnPage && !row; ++k) {
+                    if (m_oddsRows.at(k - 1)->ScheduleID() == scheduleID)
+                        row = m_oddsRows.at(k - 1);
+                }
+                if (!row)
+                    continue;
+                row->SetLinesOddsID(qint32(line.Number(QStringLiteral("LinesOddsID"))));
+                row->SetScheduleID(scheduleID);
+                row->SetText(QStringLiteral("RotAway"), line.Text(QStringLiteral("RotAway")));
+                row->SetText(QStringLiteral("Line"), line.Text(QStringLiteral("Line")));
+                row->SetInactive(qint16(line.Number(QStringLiteral("Inactive"))));
+            }
+        }
+        if (m_oSchedules->Count() > 0)
+            sizeRows(1);
+        ShowPageLinks(false);
+        m_picInner[1]->show();
+        HideLoadingSchedule();
+        endBusy();
+        update();
+        bRowsLoaded = true;
+        focusRows();
+    } catch (const CorbaltError &e) {
+        endBusy();
+        choiceFailed(e);
+    }
+}
+
+QString frmLinesOdds::managerVig()
+{
+    Platform::Recordset &manager = m_oManager->rstData();
+    const QVariant vig = manager.IsOpen() && !manager.IsEOF() ? manager.Field(QStringLiteral("VigAmt")).Value() : QVariant();
+    if (!vig.isValid() || vig.isNull())
+        RuntimeError::Raise(RuntimeError::InvalidUseOfNull, QStringLiteral("frmLinesOdds"));
+    return Variant::TrimmedText(vig);
+}
+
+void frmLinesOdds::sizeRows(int page)
+{
+    const int rowHeight = page == 1 ? kOddsRowHeight : kLinesRowHeight;
+    m_innerHeight[page] = iRowsOnPage * rowHeight;
+    if (m_innerHeight[page] > m_outerHeight[page]) {
+        if (bFromPicksForm) {
+            // On screen before the bar is placed.
+            QCoreApplication::processEvents();
+            show();
+            repaint();
+        }
+        m_vsrScroll->SetMax(m_innerHeight[page] - m_outerHeight[page]);
+        m_vsrScroll->SetVisible(true);
+    } else {
+        m_vsrScroll->SetVisible(false);
+        m_outerHeight[page] = m_innerHeight[page]; // the panel shrinks to the rows
+    }
+    applyGeometry(page);
+}
+
+void frmLinesOdds::refillPage()
+{
+    if (sBetStyle == kFuture)
+        FillOddsPage();
+    else
+        FillLinesPage();
 }
 
 // ---- Frames, notices, scrolling ----------------------------------------------------------------
@@ -1193,7 +1315,7 @@ void frmLinesOdds::SetWebImportButtons()
                     games.MoveFirst();
                 }
             } else {
-                gameDate = QDate::fromString(WagerBoard::DateOrWeekOf(*m_cboData[1], m_cboData[1]->currentIndex()),
+                gameDate = QDate::fromString(ScreenKit::DateOrWeekOf(*m_cboData[1], m_cboData[1]->currentIndex()),
                                              QStringLiteral("MM/dd/yyyy"));
             }
             if (m_oSchedules->DownloadFromWeb(lSeasonID, gameDate, false))
@@ -1221,7 +1343,7 @@ void frmLinesOdds::cmdGameDate_Click()
     m_mvGameDate->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
     QDate value = Clock::Now().date();
     if (!bWeeks && !m_cboData[1]->currentText().trimmed().isEmpty()) {
-        const QDate chosen = QDate::fromString(WagerBoard::DateOrWeekOf(*m_cboData[1], m_cboData[1]->currentIndex()),
+        const QDate chosen = QDate::fromString(ScreenKit::DateOrWeekOf(*m_cboData[1], m_cboData[1]->currentIndex()),
                                                QStringLiteral("MM/dd/yyyy"));
         if (chosen.isValid())
             value = chosen;
@@ -1242,9 +1364,9 @@ void frmLinesOdds::mvGameDate_DateClick(const QDate &DateClicked)
     try {
         if (bWeeks) {
             const QString week = m_oSchedules->GetWeekOfGameDate(lSeasonID, DateClicked);
-            entry = week.isEmpty() ? -1 : WagerBoard::FindDateOrWeek(*m_cboData[1], week);
+            entry = week.isEmpty() ? -1 : ScreenKit::FindDateOrWeek(*m_cboData[1], week);
         } else {
-            entry = WagerBoard::SelectByText(*m_cboData[1], Conv::Format(DateClicked, kListDate)) ? m_cboData[1]->currentIndex() : -1;
+            entry = ScreenKit::SelectByText(*m_cboData[1], Conv::Format(DateClicked, kListDate)) ? m_cboData[1]->currentIndex() : -1;
         }
     } catch (const CorbaltError &) {
         entry = -1;
@@ -1267,6 +1389,27 @@ void frmLinesOdds::mvGameDate_Validate()
     update();
 }
 
+// ---- Editing -----------------------------------------------------------------------------------
+
+void frmLinesOdds::writeEntry(const Platform::EntryRow &row, const QString &field, const QString &text, bool checkBox)
+{
+    // Filling the rows sets their boxes from code; only the clerk's ticks reach the records.
+    if (checkBox && Loading())
+        return;
+    if (row.LinesOddsID() == Platform::EntryRow::kNoRecord)
+        return;
+    CLineOdd *line = m_oLinesOdds->Item(QString::number(row.LinesOddsID()));
+    CField *column = line ? line->Fields().Item(field) : nullptr;
+    if (!column) {
+        // The entry stays in the row, written to no record.
+        Prompts().Show(line ? QStringLiteral("The line has no field %1.").arg(field)
+                            : QStringLiteral("The line %1 is not loaded.").arg(row.LinesOddsID()),
+                       MsgBox::Exclamation, QStringLiteral("frmLinesOdds"));
+        return;
+    }
+    column->SetValue(text);
+}
+
 // ---- Saving ------------------------------------------------------------------------------------
 
 bool frmLinesOdds::mayModify() const
@@ -1274,41 +1417,103 @@ bool frmLinesOdds::mayModify() const
     return !m_context.permissions || m_context.permissions(kModifyLines);
 }
 
-bool frmLinesOdds::SaveLines()
+bool frmLinesOdds::sportWordIn(const QStringList &words) const
+{
+    const QString season = m_cboData[0]->currentText().toUpper();
+    for (const QString &word : words) {
+        if (season.contains(word))
+            return true;
+    }
+    return false;
+}
+
+void frmLinesOdds::SaveLines()
 {
     if (!mayModify()) {
         Prompts().Show(QStringLiteral("You do not have the necessary permissions to perform this function. "),
                        MsgBox::Critical, QStringLiteral("Access Denied"));
-        return false;
+        return;
     }
-    const QString season = m_cboData[0]->currentText().toUpper();
-    bool sportWord = false;
-    for (const char *word : {"NBA", "WNBA", "NHL", "NFL", "MLB", "NCAA"})
-        sportWord = sportWord || season.contains(QLatin1String(word));
-    const bool saveGameTime = sportWord && m_tools.value(QStringLiteral("Web"))->isEnabled();
+    // Game times are written back only where a web download could have brought them.
+    const bool saveGameTime = sportWordIn({QStringLiteral("NBA"), QStringLiteral("WNBA"), QStringLiteral("NHL"),
+                                           QStringLiteral("NFL"), QStringLiteral("MLB"), QStringLiteral("NCAA")})
+        && m_tools.value(QStringLiteral("Web"))->isEnabled();
     try {
-        ShowStatusPrompt(QStringLiteral("Saving lines. Please wait..."));
-        const bool saved = m_oLinesOdds->Save(saveGameTime);
-        ShowStatusPrompt(QString());
-        if (saved)
-            bCheckChanges = false;
-        return saved;
+        m_oLinesOdds->Save(saveGameTime); // the record events show how it went
     } catch (const CorbaltError &e) {
+        endBusy();
         ShowStatusPrompt(QString());
         choiceFailed(e);
-        return false;
     }
+}
+
+void frmLinesOdds::oLinesOdds_BeforeRecordSave(short &)
+{
+    if (!m_busy)
+        m_busy = std::make_unique<ScreenKit::BusyCursor>();
+    ShowStatusPrompt(QStringLiteral("Saving lines. Please wait..."));
+}
+
+void frmLinesOdds::oLinesOdds_RecordInvalid()
+{
+    QString list;
+    for (auto &item : *m_oLinesOdds) {
+        if (item->Errors().isEmpty())
+            continue;
+        const QString title = sBetStyle == kFuture
+            ? item->Text(QStringLiteral("Entity")).trimmed()
+            : item->Text(QStringLiteral("Away Team")).trimmed() + QStringLiteral(" @ ")
+                + item->Text(QStringLiteral("Home Team")).trimmed();
+        list += title + ScreenKit::kCrLf + MacronUnderline(int(title.size())) + ScreenKit::kCrLf
+            + ScreenKit::CollectionToBulletList(item->Errors()) + ScreenKit::kCrLf;
+    }
+    ShowStatusPrompt(QString());
+    endBusy();
+    showProblems(QStringLiteral("Problem Saving Lines/Odds Information"),
+                 QStringLiteral("The following issues need to be corrected:") + ScreenKit::kCrLf + ScreenKit::kCrLf + list);
+}
+
+void frmLinesOdds::oLinesOdds_RecordSaveComplete()
+{
+    bCheckChanges = false;
+    const bool future = sBetStyle == kFuture;
+    try {
+        if (bSortByRot) {
+            // The save may have changed the rotation numbers the games are listed by.
+            m_oSchedules->GetScheduleForDate(lSeasonID, sDateOrWeek, false, iPeriod, bSortByRot, iPeriod == 0);
+            if (future)
+                LoadOddsPage();
+            else
+                LoadLinesPage();
+        }
+    } catch (const CorbaltError &e) {
+        endBusy();
+        choiceFailed(e);
+        return;
+    }
+    bRowsLoaded = false;
+    refillPage(); // the rows show the records as read back
+    const PicksScreenLink &picks = m_context.picks;
+    if (bFromPicksForm && !m_cboData[0]->currentText().isEmpty() && picks.seasonText && picks.dateOrWeekText
+        && picks.reloadPicks && picks.seasonText() == m_cboData[0]->currentText()
+        && picks.dateOrWeekText() == m_cboData[1]->currentText()) {
+        if (picks.periodListEmpty && picks.periodListEmpty())
+            picks.reloadPicks();
+        else if (m_cboPeriod->isVisibleTo(this) && picks.periodChosen && picks.periodChosen() == iPeriod)
+            picks.reloadPicks();
+    }
+    ShowStatusPrompt(QString());
+    endBusy();
 }
 
 void frmLinesOdds::oLinesOdds_RecordChanged()
 {
+    // Only a user who may save is asked; for any other the edits are dropped.
     if (!bCheckChanges || !mayModify())
         return;
-    const QString season = m_cboData[0]->currentText().toUpper();
-    bool sportWord = false;
-    for (const char *word : {"NBA", "WNBA", "NFL", "NCAA"})
-        sportWord = sportWord || season.contains(QLatin1String(word));
-    const bool saveGameTime = sportWord && m_tools.value(QStringLiteral("Web"))->isEnabled();
+    const bool saveGameTime = sportWordIn({QStringLiteral("NBA"), QStringLiteral("WNBA"), QStringLiteral("NFL"),
+                                           QStringLiteral("NCAA")})
+        && m_tools.value(QStringLiteral("Web"))->isEnabled();
     const int answer = Prompts().Show(QStringLiteral("Information has changed.") + ScreenKit::kCrLf + ScreenKit::kCrLf +
                                           QStringLiteral("Do you want to save your changes?"),
                                       MsgBox::YesNo | MsgBox::Question, QStringLiteral("Information Changed"));
@@ -1322,16 +1527,373 @@ void frmLinesOdds::oLinesOdds_RecordChanged()
     try {
         saved = m_oLinesOdds->Save(saveGameTime);
     } catch (const CorbaltError &e) {
+        endBusy();
         choiceFailed(e);
     }
     if (!saved)
         RestoreSelection();
 }
 
+void frmLinesOdds::UndoLines()
+{
+    ScreenKit::BusyCursor busy;
+    try {
+        // The change test below asks nothing.
+        ScreenKit::FlagGuard quiet(bCheckChanges, false);
+        if (m_oLinesOdds->DataChanged()) {
+            bRowsLoaded = false;
+            refillPage();
+        }
+    } catch (const CorbaltError &e) {
+        busy.release();
+        choiceFailed(e);
+    }
+}
+
+void frmLinesOdds::showProblems(const QString &caption, const QString &text)
+{
+    if (m_context.showMessage) {
+        m_context.showMessage(caption, text);
+        return;
+    }
+    ScreenKit::frmMessage &window = ScreenKit::frmMessage::Shared();
+    window.SetText(text);
+    window.SetCaption(caption);
+    window.SetMessageStyle(MsgBox::Exclamation);
+    window.ShowMessage();
+}
+
+int frmLinesOdds::runDialog(QDialog &dialog)
+{
+    return m_context.runDialog ? m_context.runDialog(dialog) : dialog.exec();
+}
+
+// ---- Commands ----------------------------------------------------------------------------------
+
+void frmLinesOdds::tlbSearch_ButtonClick(const QString &key)
+{
+    m_mvGameDate->hide();
+    update();
+    if (key == QLatin1String("Save")) {
+        // What is being typed is saved with the rest, as Enter and Ctrl+S do.
+        ValidatePendingEntries();
+        SaveLines();
+    } else if (key == QLatin1String("Undo")) {
+        UndoLines();
+    } else if (key == QLatin1String("FindTeam")) {
+        LocateTeam();
+    } else if (key == QLatin1String("Off")) {
+        ShowOffMenu();
+    } else if (key == QLatin1String("Vig")) {
+        ChangeVig();
+    } else if (key == QLatin1String("Export")) {
+        ShowExportMenu();
+    } else if (key == QLatin1String("Print") || key == QLatin1String("Schedule") || key == QLatin1String("Import")
+               || key == QLatin1String("Web")) {
+        notYet(m_tools.value(key)->text());
+    } else if (key == QLatin1String("About")) {
+        if (m_context.showAbout)
+            m_context.showAbout(this);
+    } else if (key == QLatin1String("Help")) {
+        if (m_context.showHelp)
+            m_context.showHelp(kLinesHelp);
+    } else if (key == QLatin1String("Exit")) {
+        close();
+    }
+}
+
+void frmLinesOdds::tlbSearch_ButtonMenuClick(const QString &key)
+{
+    m_mvGameDate->hide();
+    update();
+    if (key == QLatin1String("DownloadLinesOnly") || key == QLatin1String("DownloadLinesVig"))
+        notYet(QStringLiteral("Web"));
+}
+
+bool frmLinesOdds::Form_KeyDown(int KeyCode, Qt::KeyboardModifiers Shift)
+{
+    m_mvGameDate->hide();
+    if (Shift != Qt::ControlModifier)
+        return false;
+    const auto enabled = [this](const char *key) { return m_tools.value(QLatin1String(key))->isEnabled(); };
+    switch (KeyCode) {
+    case Qt::Key_S:
+        if (m_cboData[0]->currentIndex() != -1) {
+            ValidatePendingEntries();
+            SaveLines();
+        }
+        return true;
+    case Qt::Key_F:
+        LocateTeam();
+        return true;
+    case Qt::Key_V:
+        notYet(QStringLiteral("Sched"));
+        return true;
+    case Qt::Key_O:
+        if (enabled("Off"))
+            tlbSearch_ButtonClick(QStringLiteral("Off"));
+        return true;
+    case Qt::Key_E:
+        if (enabled("Export"))
+            tlbSearch_ButtonClick(QStringLiteral("Export"));
+        return true;
+    case Qt::Key_G:
+        if (enabled("Vig"))
+            tlbSearch_ButtonClick(QStringLiteral("Vig"));
+        return true;
+    case Qt::Key_I:
+        if (enabled("Import"))
+            notYet(QStringLiteral("Import"));
+        return true;
+    case Qt::Key_W:
+        if (enabled("Web"))
+            notYet(QStringLiteral("Web"));
+        return true;
+    case Qt::Key_Z:
+        if (enabled("Undo"))
+            UndoLines();
+        return true;
+    case Qt::Key_P:
+        if (enabled("Print"))
+            notYet(QStringLiteral("Print"));
+        return true;
+    case Qt::Key_H:
+        if (m_context.showHelp)
+            m_context.showHelp(kLinesHelp);
+        return true;
+    case Qt::Key_Q:
+        bExiting = true;
+        close();
+        return true;
+    default:
+        return false;
+    }
+}
+
+void frmLinesOdds::showPopup(const QString &key, QMenu &menu)
+{
+    QToolButton *button = m_tools.value(key);
+    // At the button's left edge, just under the toolbar; the button looks pressed while it is open.
+    m_popupPlace = m_tlbSearch->mapToGlobal(QPoint(button->x(), m_tlbSearch->height()));
+    button->setDown(true);
+    m_popupPressed = true;
+    if (m_context.popupMenu)
+        m_context.popupMenu(menu, m_popupPlace);
+    else
+        menu.exec(m_popupPlace);
+    button->setDown(false);
+}
+
+void frmLinesOdds::ShowOffMenu()
+{
+    if (sBetStyle == kFuture || m_oLinesOdds->Count() == 0)
+        return;
+    const bool moneyLine = sBetStyle.contains(QLatin1String("Money Line"));
+    const bool spread = sBetStyle.contains(QLatin1String("Point Spread"));
+    m_popupEntries.value(QStringLiteral("mnuMoneyLineOff"))->setVisible(moneyLine);
+    m_popupEntries.value(QStringLiteral("mnuLineOff"))->setVisible(spread);
+    m_popupEntries.value(QStringLiteral("mnuOverUnderOff"))->setVisible(spread);
+    showPopup(QStringLiteral("Off"), *m_mnuOffOptions);
+}
+
+void frmLinesOdds::ShowExportMenu()
+{
+    // The push to the full game is for the "KT" and "RW" books on the first half; it stays greyed
+    // with the other export entries until the exports are built.
+    m_popupEntries.value(QStringLiteral("mnuPushToFullGame"))->setEnabled(false);
+    showPopup(QStringLiteral("Export"), *m_mnuExportOptions);
+}
+
+// ---- History -----------------------------------------------------------------------------------
+
+void frmLinesOdds::xbLines_HistoryClick(int Index)
+{
+    const Platform::XBLines *row = LinesRow(Index);
+    if (!row)
+        return;
+    frmHistory history(m_context.connection, this);
+    history.SeasonID = lSeasonID;
+    history.AllowTies = bAllowTies;
+    history.setWindowTitle(QStringLiteral("Lines History"));
+    try {
+        history.GetHistory(row->LinesOddsID(), frmHistory::kGame);
+    } catch (const CorbaltError &e) {
+        choiceFailed(e);
+        return;
+    }
+    if (history.grdSearch().RowCount() > 0) {
+        runDialog(history);
+        repaint();
+        QCoreApplication::processEvents();
+    } else {
+        Prompts().Show(QStringLiteral("There's no history for this game."), MsgBox::Exclamation, QStringLiteral("No History"));
+    }
+}
+
+void frmLinesOdds::xbOdds_HistoryClick(int Index)
+{
+    const Platform::XBOdds *row = OddsRow(Index);
+    if (!row)
+        return;
+    frmHistory history(m_context.connection, this);
+    history.SeasonID = lSeasonID;
+    history.setWindowTitle(QStringLiteral("Odds History"));
+    try {
+        history.GetHistory(row->LinesOddsID(), frmHistory::kProposition);
+    } catch (const CorbaltError &e) {
+        choiceFailed(e);
+        return;
+    }
+    if (history.grdSearch().RowCount() > 0)
+        runDialog(history);
+    else
+        Prompts().Show(QStringLiteral("There's no history for this proposition."), MsgBox::Exclamation,
+                       QStringLiteral("No History"));
+}
+
+// ---- Vig ---------------------------------------------------------------------------------------
+
+void frmLinesOdds::ChangeVig()
+{
+    if (!m_tools.value(QStringLiteral("Vig"))->isEnabled())
+        return;
+    if (sBetStyle == kFuture || sBetStyle == QLatin1String("Money Line"))
+        return;
+    if (m_oLinesOdds->Count() == 0 || !bApplyVig)
+        return;
+    const QString prompt = QStringList{QStringLiteral("Enter a new vigorish amount."),
+                                       QStringLiteral("Examples: -110, -120, +125, EVEN, etc."),
+                                       QString(),
+                                       QStringLiteral("Note:"),
+                                       QStringLiteral("* The vig will be changed for all the games listed here, and "
+                                                      "will apply to new wagers only."),
+                                       QString(),
+                                       QStringLiteral("* The vig used for existing wagers will not change.")}
+                               .join(ScreenKit::kCrLf);
+    const QString vig = Prompts().InputBox(prompt, QStringLiteral("Change Vigorish")).toUpper();
+    if (vig.trimmed().isEmpty())
+        return;
+    QString message;
+    // Blanks around the amount make it invalid: only the emptiness test trimmed it.
+    if (!CManager::ValidateVig(vig, message) || !message.isEmpty()) {
+        Prompts().Show(message, MsgBox::Exclamation, QStringLiteral("Invalid Vig"));
+        return;
+    }
+    // Every loaded game, on every page, not only the rows shown.
+    for (int i = 1; i <= m_oLinesOdds->Count(); ++i) {
+        CLineOdd *line = m_oLinesOdds->Item(i);
+        if (!line)
+            return;
+        for (const char *name : {"VigLineAway", "VigLineHome", "VigOver", "VigUnder"}) {
+            CField *field = line->Fields().Item(QLatin1String(name));
+            if (!field)
+                return; // ends silently; what was changed stays changed
+            field->SetValue(vig);
+        }
+    }
+    FillLinesPage();
+}
+
+// ---- Finding a team ----------------------------------------------------------------------------
+
+void frmLinesOdds::LocateTeam()
+{
+    if (!m_tools.value(QStringLiteral("FindTeam"))->isEnabled())
+        return;
+    try {
+        const bool odds = iPageKind != 0;
+        WagerCommands::frmTeamSearch search(this);
+        search.ShowSport = false;
+        const int count = m_oLinesOdds->Count();
+        search.InitArray(qint16(odds ? count : 2 * count));
+        for (auto &item : *m_oLinesOdds) {
+            const CLineOdd &line = *item;
+            const auto scheduleID = qint32(line.Number(QStringLiteral("ScheduleID")));
+            if (odds) {
+                search.AddRow(qint32(line.Number(QStringLiteral("EntityID"))), line.Text(QStringLiteral("Entity")),
+                              scheduleID, QString(), QString());
+            } else {
+                search.AddRow(qint32(line.Number(QStringLiteral("AwayTeamID"))), line.Text(QStringLiteral("Away Team")),
+                              scheduleID, QString(), QString());
+                search.AddRow(qint32(line.Number(QStringLiteral("HomeTeamID"))), line.Text(QStringLiteral("Home Team")),
+                              scheduleID, QString(), QString());
+            }
+        }
+        search.FormatGrid();
+        runDialog(search);
+        if (search.Team.isEmpty())
+            return;
+        // The record the user picked, by its game and team.
+        const CLineOdd *target = nullptr;
+        for (auto &item : *m_oLinesOdds) {
+            const CLineOdd &line = *item;
+            if (qint32(line.Number(QStringLiteral("ScheduleID"))) != search.ScheduleID)
+                continue;
+            const bool team = odds ? qint32(line.Number(QStringLiteral("EntityID"))) == search.TeamID
+                                   : qint32(line.Number(QStringLiteral("AwayTeamID"))) == search.TeamID
+                    || qint32(line.Number(QStringLiteral("HomeTeamID"))) == search.TeamID;
+            if (team) {
+                target = &line;
+                break;
+            }
+        }
+        // Its place in the listed games, found by the game itself rather than by the record's
+        // place, so a list read in another order still leads to this game.
+        int position = 0;
+        for (int g = 1; target && g <= m_oSchedules->Count() && position == 0; ++g) {
+            if (qint32(m_oSchedules->Item(g)->Number(QStringLiteral("ScheduleID"))) == search.ScheduleID)
+                position = g;
+        }
+        if (position == 0) {
+            Prompts().Show(QStringLiteral("Could not find team: ") + search.Team, MsgBox::Exclamation,
+                           QStringLiteral("Team Not Found"));
+            return;
+        }
+        const int page = iPageKind == 1 ? 1 : 0;
+        int current = 1;
+        if (m_lblPage[page]->isVisibleTo(this)) {
+            QString caption = m_lblPage[page]->text();
+            caption.remove(QStringLiteral("Page "));
+            current = qMax(1, int(Conv::Val(caption.left(caption.toUpper().indexOf(QLatin1String("OF"))))));
+        }
+        const int n = iRowsPerPage;
+        const int r = position % n == 0 ? n : position % n;
+        const int p = position / n + (position % n != 0 ? 1 : 0);
+        if (p < current) {
+            for (int k = 0; k < current - p; ++k)
+                hlPrev_Click(iPageKind);
+        } else {
+            for (int k = 0; k < p - current; ++k)
+                hlNext_Click(iPageKind);
+        }
+        if (m_vsrScroll->Visible())
+            m_vsrScroll->SetValue(std::min((r - 1) * iRowHeight, m_vsrScroll->Max()));
+        constexpr qint32 kFound = 0xC0E0FF; // light orange, BGR
+        if (odds) {
+            if (Platform::XBOdds *row = OddsRow(r))
+                row->SetEntityBackColor(kFound);
+        } else if (Platform::XBLines *row = LinesRow(r)) {
+            if (search.TeamID == qint32(target->Number(QStringLiteral("AwayTeamID"))))
+                row->SetAwayBackColor(kFound);
+            else
+                row->SetHomeBackColor(kFound);
+        }
+        repaint();
+    } catch (const CorbaltError &) {
+        // Ends without a message.
+    }
+}
+
 // ---- Keys, clicks and closing ------------------------------------------------------------------
 
 bool frmLinesOdds::eventFilter(QObject *watched, QEvent *event)
 {
+    // The screen sees its keys before the control that has the focus.
+    if (const std::optional<ScreenKit::WindowKey> key = ScreenKit::KeyPressIn(this, watched, event)) {
+        const bool inCalendar = key->widget == m_mvGameDate || m_mvGameDate->isAncestorOf(key->widget);
+        if (!inCalendar && Form_KeyDown(key->key, key->modifiers))
+            return true;
+    }
     if (event->type() == QEvent::Wheel && (watched == m_picInner[0] || watched == m_picInner[1])) {
         if (watched == m_picInner[iPageKind == 1 ? 1 : 0])
             MWheel1_MouseWheel(static_cast<QWheelEvent *>(event)->angleDelta().y());

@@ -17,6 +17,7 @@
 
 class QCalendarWidget;
 class QComboBox;
+class QDialog;
 class QFrame;
 class QGroupBox;
 class QLabel;
@@ -37,10 +38,21 @@ class XBLines;
 class XBOdds;
 } // namespace Corbalt::Platform
 namespace Corbalt::ScreenKit {
+class BusyCursor;
 class KeyedStatusBar;
-}
+} // namespace Corbalt::ScreenKit
 
 namespace Corbalt::Lines {
+
+// The wager entry screen that opened the lines screen, as far as a save tells it of new lines.
+struct PicksScreenLink
+{
+    std::function<QString()> seasonText;     // the text of its season list
+    std::function<QString()> dateOrWeekText; // the text of its date or week list
+    std::function<bool()> periodListEmpty;
+    std::function<int()> periodChosen;       // the item data of its chosen period
+    std::function<void()> reloadPicks;       // sets its bReloadPicks
+};
 
 // What the lines screen gets from the program that opens it.
 struct LinesContext
@@ -48,8 +60,16 @@ struct LinesContext
     Platform::Connection connection;
     ScreenKit::PermissionCheck permissions;
     std::function<void(int contextID)> showHelp;
+    std::function<void(QWidget *over)> showAbout;
     QString applicationTitle = QStringLiteral("Corbalt");
     bool *loading = nullptr; // the program's bLoading; not owned (a flag of the screen's own when null)
+    // Shows a dialog modally and gives its result (exec when null; tests answer it).
+    std::function<int(QDialog &dialog)> runDialog;
+    // The list of problems in the shared message window (frmMessage when null).
+    std::function<void(const QString &caption, const QString &text)> showMessage;
+    // Opens a popup menu at a place on the desktop (QMenu::exec when null; tests look at it).
+    std::function<void(QMenu &menu, const QPoint &at)> popupMenu;
+    PicksScreenLink picks; // set when the wager entry screen opens this one
 };
 
 // "Lines And Odds Maintenance": the lines of one season's games on a date or in a week, for one
@@ -143,9 +163,24 @@ public:
     void FillLinesPage();
     void LoadOddsPage();
     void FillOddsPage();
-    // Saving, and the save offered before another choice loads or the screen closes.
-    bool SaveLines();
+    // Saving and undoing, and the save offered before another choice loads or the screen closes.
+    void SaveLines();
+    void UndoLines();
+    void oLinesOdds_BeforeRecordSave(short &Cancel);
+    void oLinesOdds_RecordInvalid();
+    void oLinesOdds_RecordSaveComplete();
     void oLinesOdds_RecordChanged();
+    // The commands.
+    void tlbSearch_ButtonClick(const QString &key);
+    void tlbSearch_ButtonMenuClick(const QString &key);
+    // The Ctrl shortcuts: true when the key was one of them.
+    bool Form_KeyDown(int KeyCode, Qt::KeyboardModifiers Shift);
+    void ShowOffMenu();
+    void ShowExportMenu();
+    void xbLines_HistoryClick(int Index);
+    void xbOdds_HistoryClick(int Index);
+    void ChangeVig();
+    void LocateTeam();
 
     // The program's bLoading (or the screen's own): while set, the list handlers do nothing.
     bool &Loading() { return m_context.loading ? *m_context.loading : m_ownLoading; }
@@ -157,6 +192,12 @@ public:
     Controls::WinScroll &ScrollBar() { return *m_vsrScroll; }
     QToolButton *ToolButton(const QString &key) const { return m_tools.value(key); }
     QAction *MenuEntry(const QString &key) const { return m_webEntries.value(key); }
+    QMenu *OffMenu() const { return m_mnuOffOptions; }
+    QMenu *ExportMenu() const { return m_mnuExportOptions; }
+    QAction *PopupEntry(const QString &name) const { return m_popupEntries.value(name); }
+    // Where the last popup opened (global pixels), and whether its button was drawn pressed.
+    QPoint PopupPlace() const { return m_popupPlace; }
+    bool PopupButtonPressed() const { return m_popupPressed; }
     Platform::XBLines *LinesRow(int index) const;
     Platform::XBOdds *OddsRow(int index) const;
     int LinesRowCount() const { return int(m_linesRows.size()); }
@@ -199,7 +240,15 @@ private:
     Platform::XBOdds *oddsRow(int index);
     void placeRows(int i);
     // An entry typed or ticked in a row, into its line record.
-    void writeEntry(const Platform::EntryRow &row, const QString &field, const QString &text);
+    void writeEntry(const Platform::EntryRow &row, const QString &field, const QString &text, bool checkBox);
+    void showProblems(const QString &caption, const QString &text);
+    int runDialog(QDialog &dialog);
+    bool sportWordIn(const QStringList &words) const;
+    void showPopup(const QString &key, QMenu &menu);
+    void refillPage();
+    QString managerVig(); // the book's vig; a Null one raises 94
+    void sizeRows(int page);
+    void endBusy();
     bool queryUnload(bool fromCloseBox);
     void unload();
 
@@ -213,6 +262,12 @@ private:
     QHash<QString, QToolButton *> m_tools;
     QHash<QString, QAction *> m_webEntries;
     QMenu *m_webMenu;
+    QMenu *m_mnuOffOptions;
+    QMenu *m_mnuExportOptions;
+    QHash<QString, QAction *> m_popupEntries;
+    QPoint m_popupPlace;
+    bool m_popupPressed = false;
+    std::unique_ptr<ScreenKit::BusyCursor> m_busy; // from a page load or a save until it ends
     ScreenKit::KeyedStatusBar *m_stbStatus;
     QComboBox *m_cboData[2];
     QLabel *m_lblGameDate;

@@ -3,6 +3,7 @@
 #include "app/screenkit/Icons.h"
 
 #include <QApplication>
+#include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -83,6 +84,17 @@ int QtPromptService::Show(const QString &text, int style, const QString &title)
             return b.answer;
     }
     return MsgBox::DefaultAnswer(style);
+}
+
+QString QtPromptService::InputBox(const QString &prompt, const QString &title, const QString &defaultText)
+{
+    QInputDialog box(QApplication::activeWindow());
+    box.setWindowTitle(title);
+    box.setLabelText(prompt);
+    box.setTextValue(defaultText);
+    box.setInputMode(QInputDialog::TextInput);
+    // Cancel, Esc and the close box give the empty text, as the input box did.
+    return box.exec() == QDialog::Accepted ? box.textValue() : QString();
 }
 
 } // namespace Corbalt::ScreenKit

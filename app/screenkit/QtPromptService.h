@@ -9,6 +9,7 @@ class QtPromptService final : public PromptService
 {
 public:
     int Show(const QString &text, int style, const QString &title) override;
+    QString InputBox(const QString &prompt, const QString &title, const QString &defaultText = QString()) override;
 };
 
 } // namespace Corbalt::ScreenKit

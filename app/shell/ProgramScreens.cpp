@@ -144,6 +144,10 @@ Lines::LinesContext LinesContextOf(Application &application)
     context.connection = application.oCorbalt().ActiveConnection();
     context.permissions = application.UserPermissions();
     context.showHelp = [](int contextID) { ShowHelp(contextID); };
+    context.showAbout = [&application](QWidget *over) {
+        frmAbout about(AboutInfoOf(application), over);
+        about.exec();
+    };
     context.applicationTitle = QCoreApplication::applicationName();
     context.loading = &application.bLoading;
     return context;

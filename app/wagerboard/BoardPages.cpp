@@ -9,11 +9,6 @@ namespace Corbalt::WagerBoard {
 
 namespace {
 
-qint64 pagesFor(qint64 n, qint64 perPage)
-{
-    return (n + perPage - 1) / perPage;
-}
-
 // A column as a 32-bit number; false when it is none (blank, text or out of range).
 bool columnLong(const LineColumn &column, const char *name, qint32 &value)
 {
@@ -26,38 +21,6 @@ bool columnLong(const LineColumn &column, const char *name, qint32 &value)
 }
 
 } // namespace
-
-PageLinks PageLinksOf(qint32 firstGame, qint32 gamesPerPage, qint32 count)
-{
-    PageLinks links;
-    const qint64 f = firstGame;
-    const qint64 p = gamesPerPage > 0 ? gamesPerPage : std::max<qint64>(count, 1);
-    const qint64 n = count;
-    if (f == 1) {
-        if (n > p) {
-            links.last = qint32(p);
-            links.prevOff = links.next = links.page = true;
-        } else {
-            links.last = qint32(n);
-        }
-    } else if (n - f + 1 > p) {
-        links.last = qint32(f + p - 1);
-        links.prev = links.next = links.page = true;
-    } else {
-        // The last page; a first position beyond the count (fewer games after a period change)
-        // gives an empty page numbered past the count.
-        links.last = qint32(n);
-        links.prev = links.nextOff = links.page = true;
-    }
-    if (links.page)
-        links.caption = QStringLiteral("Page %1 of %2").arg(pagesFor(f, p)).arg(pagesFor(n, p));
-    return links;
-}
-
-qint32 RowColour(qint32 position)
-{
-    return position % 2 != 0 ? kOddRowColour : kEvenRowColour;
-}
 
 void FillLinesRow(Platform::ILinesPickRow &row, const LineColumn &column, const LinesRowInputs &in)
 {

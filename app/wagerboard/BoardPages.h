@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/screenkit/BoardPaging.h"
 #include "platform/pickcontrols/PickRows.h"
 
 #include <QString>
@@ -10,25 +11,12 @@
 // show under it, the colours of the rows and what a row takes from its line.
 namespace Corbalt::WagerBoard {
 
-// The paging line of one board, from the page's first position, the games a page holds and the
-// number of loaded lines. 32-bit throughout; a page count of 0 or less shows one single page.
-struct PageLinks
-{
-    qint32 last = 0;      // the page's last position
-    bool prev = false;    // the "<-- Prev" link
-    bool prevOff = false; // its grey label
-    bool next = false;
-    bool nextOff = false;
-    bool page = false;    // the caption, rewritten only when shown
-    QString caption;      // "Page p of q"
-};
-PageLinks PageLinksOf(qint32 firstGame, qint32 gamesPerPage, qint32 count);
-
-// Row colours (BGR): a lines row by its place on the page, an odds row by its place in the
-// whole list, so an odds page that starts at an even position starts grey.
-inline constexpr qint32 kOddRowColour = 0xFFFFFF;
-inline constexpr qint32 kEvenRowColour = 0xE0E0E0;
-qint32 RowColour(qint32 position);
+// The paging line and the row colours, shared with the lines screen through the screen kit.
+using ScreenKit::kEvenRowColour;
+using ScreenKit::kOddRowColour;
+using ScreenKit::PageLinks;
+using ScreenKit::PageLinksOf;
+using ScreenKit::RowColour;
 
 // Twips from one lines row to the next: the multiple straight wagers carry amount boxes.
 inline constexpr qint32 kLinesRowPitch = 850;

@@ -1021,15 +1021,6 @@ void frmPicks::ResetBoardScroll()
 
 // ---- The shown board ----------------------------------------------------------------------------
 
-bool SelectByText(QComboBox &combo, const QString &text)
-{
-    const int index = combo.findText(text, Qt::MatchExactly);
-    if (index < 0)
-        return false;
-    combo.setCurrentIndex(index);
-    return true;
-}
-
 void frmPicks::ShowLinesBoard()
 {
     m_fra[1]->hide();

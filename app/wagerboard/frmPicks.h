@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/screenkit/BoardPaging.h"
 #include "app/screenkit/Navigation.h"
 #include "app/screenkit/PermissionCheck.h"
 #include "app/wagerboard/IPicksView.h"
@@ -67,9 +68,7 @@ namespace Corbalt::WagerBoard {
 class PicksCommandsStandIn;
 class frmPicks;
 
-// Selects the entry of a list whose text is exactly `text`; false, changing nothing, when the
-// list holds none.
-bool SelectByText(QComboBox &combo, const QString &text);
+using ScreenKit::SelectByText;
 
 // What the wager entry screen gets from the program that opens it.
 struct PicksContext

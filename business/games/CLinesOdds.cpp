@@ -253,8 +253,10 @@ bool CLinesOdds::GetLinesOdds(qint32 lSeasonID, const QString &sDateorWeek, bool
         QString sql;
         QVariantList params;
         if (future) {
+            // Typed as the stored odds' text, so that a save writes the odds back.
             sql = QStringLiteral("SELECT LO.LinesOddsID, Sch.SeasonID, Sch.ScheduleID, "
-                                 "CASE WHEN LO.LinesOddsID IS NULL THEN Sch.Odds ELSE LO.Line END AS Line, "
+                                 "CAST(CASE WHEN LO.LinesOddsID IS NULL THEN Sch.Odds ELSE LO.Line END AS VARCHAR(15)) "
+                                 "AS Line, "
                                  "Sch.GameDate, Sch.AwayTeamID AS EntityID, A.Team AS Entity, LO.ModifiedDate, "
                                  "LO.RotAway, LO.Inactive");
         } else {
@@ -437,7 +439,11 @@ void CLinesOdds::WriteLine(CLineOdd &item, bool future, const QDateTime &stamp)
         const CField *field = item.Fields().Item(name);
         if (!field)
             continue;
-        switch (field->DataType()) {
+        // A text the board read through an expression (the vigs, a proposition's odds) has no
+        // type of its own; the stored column's kind says it is text.
+        const int type = field->DataType() == VarType::Empty && column.Type() == VarType::String ? VarType::String
+                                                                                                : field->DataType();
+        switch (type) {
         case VarType::Integer:
         case VarType::Double: {
             const auto value = FieldWriteValue(*field, isFlagColumn(name) ? QVariant(0) : Variant::Null());

@@ -109,6 +109,17 @@ void EntryRow::SetBackColor(qint32 bgr)
     setPalette(colours);
 }
 
+void EntryRow::setLabelColour(const QString &dataField, qint32 bgr)
+{
+    QLabel *label = m_labels.value(dataField);
+    if (!label)
+        return;
+    QPalette colours = label->palette();
+    colours.setColor(QPalette::Window, QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF));
+    label->setPalette(colours);
+    label->setAutoFillBackground(true);
+}
+
 void EntryRow::setCheck(QCheckBox *box, qint16 &value, qint16 to)
 {
     // The box's toggled signal writes the value and raises the click.

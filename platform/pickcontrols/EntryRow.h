@@ -62,6 +62,8 @@ protected:
     QCheckBox *addCheck(const QString &name, int left, int width);
     void addHistory(int left, int width);
     void setCheck(QCheckBox *box, qint16 &value, qint16 to);
+    // A shown label's own background (BGR), as a side of the row is highlighted.
+    void setLabelColour(const QString &dataField, qint32 bgr);
     // Which cells show for the row's settings.
     virtual void arrange() = 0;
     void place(QWidget *widget, int left, int top, int width, int height);

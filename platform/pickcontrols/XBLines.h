@@ -29,9 +29,17 @@ public:
     qint16 IgnoreWeb() const { return m_ignoreWeb; }
     void SetIgnoreWeb(qint16 value) { setCheck(m_ignoreWebBox, m_ignoreWeb, value); }
     qint32 AwayBackColor() const { return m_awayBackColor; }
-    void SetAwayBackColor(qint32 bgr) { m_awayBackColor = bgr; }
+    void SetAwayBackColor(qint32 bgr)
+    {
+        m_awayBackColor = bgr;
+        setLabelColour(QStringLiteral("AwayTeam"), bgr);
+    }
     qint32 HomeBackColor() const { return m_homeBackColor; }
-    void SetHomeBackColor(qint32 bgr) { m_homeBackColor = bgr; }
+    void SetHomeBackColor(qint32 bgr)
+    {
+        m_homeBackColor = bgr;
+        setLabelColour(QStringLiteral("HomeTeam"), bgr);
+    }
 
     QSize sizeHint() const override;
 

@@ -20,7 +20,11 @@ public:
     qint32 EntityID() const { return m_entityID; }
     void SetEntityID(qint32 id) { m_entityID = id; }
     qint32 EntityBackColor() const { return m_entityBackColor; }
-    void SetEntityBackColor(qint32 bgr) { m_entityBackColor = bgr; }
+    void SetEntityBackColor(qint32 bgr)
+    {
+        m_entityBackColor = bgr;
+        setLabelColour(QStringLiteral("Entity"), bgr);
+    }
 
     QSize sizeHint() const override;
 

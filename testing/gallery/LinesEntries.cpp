@@ -1,18 +1,23 @@
 // The windows of app/lines and the lines screen's entry rows: the screen as it opens, with the
 // demo book's day on the lines page, with a long day on the first of two pages, with a season
 // without games, with futures on the odds page and with the calendar open; and each entry row in
-// a window of its own.
+// a window of its own; the history of a game's line and of a proposition's odds; a team found.
 
 #include "testing/gallery/Gallery.h"
 
+#include "app/lines/frmHistory.h"
 #include "app/lines/frmLinesOdds.h"
 #include "app/shell/Application.h"
 #include "app/shell/ProgramScreens.h"
+#include "app/wagercommands/frmTeamSearch.h"
+#include "business/games/CSchedule.h"
 #include "platform/pickcontrols/XBLines.h"
 #include "platform/pickcontrols/XBOdds.h"
+#include "platform/recordset/Command.h"
 #include "testing/SmallBook.h"
 
 #include <QComboBox>
+#include <QDialog>
 
 namespace Corbalt::Gallery {
 
@@ -36,6 +41,15 @@ std::unique_ptr<Lines::frmLinesOdds> chosen(Demo &demo, int season)
     auto window = lines(demo);
     choose(*window, season);
     return window;
+}
+
+// Two later versions of a stored line: the history then holds three.
+void twoMoreVersions(Demo &demo, int lineID, const char *column, const QStringList &values)
+{
+    Platform::Command command(demo.connection());
+    for (int v = 0; v < values.size(); ++v)
+        command.Execute(QStringLiteral("UPDATE LinesOdds SET %1 = ?, ModifiedDate = ? WHERE LinesOddsID = ?").arg(QLatin1String(column)),
+                        QVariantList{values[v], QDateTime(demo.book().Day().addDays(-2 + v), QTime(9 + 3 * v, 15)), lineID});
 }
 
 } // namespace
@@ -79,6 +93,79 @@ void AddLinesEntries(Table &table)
         auto window = chosen(demo, demo.season);
         window->show();
         window->cmdGameDate_Click();
+        return window;
+    });
+    // A game's line in three versions, the newest first.
+    table.Add(QStringLiteral("frmHistory"), [](Demo &demo) {
+        const int lineID = Platform::Command(demo.connection())
+                               .ExecuteScalar(QStringLiteral("SELECT LinesOddsID FROM LinesOdds WHERE ScheduleID = ? "
+                                                             "AND COALESCE(Period, 0) = 0"),
+                                              QVariantList{demo.games.value(0)})
+                               .toInt();
+        twoMoreVersions(demo, lineID, "Line", {QStringLiteral("-4"), QStringLiteral("-4.5")});
+        auto window = std::make_unique<Lines::frmHistory>(demo.connection());
+        window->SeasonID = demo.season;
+        window->setWindowTitle(QStringLiteral("Lines History"));
+        window->GetHistory(lineID, Lines::frmHistory::kGame);
+        return window;
+    });
+    // A proposition's odds in three versions.
+    table.Add(QStringLiteral("frmHistory-Proposition"), [](Demo &demo) {
+        Testing::SmallBook &book = demo.book();
+        const int season = book.Season().Futures().Year(2044).Add();
+        const int game = book.Game().Season(season).On(book.Day().addDays(50))
+                             .Proposition(book.Team().Name(QStringLiteral("Tampa Bay Lightning")).Add(), QStringLiteral("5/2")).Add();
+        const int lineID = Platform::Command(demo.connection())
+                               .ExecuteScalar(QStringLiteral("INSERT INTO LinesOdds (SeasonID, ScheduleID, Line, RotAway, "
+                                                             "Inactive, IgnoreWeb, ModifiedDate) VALUES (?, ?, '5/2', '1001', 0, 0, ?) "
+                                                             "RETURNING LinesOddsID"),
+                                              QVariantList{season, game, QDateTime(book.Day().addDays(-3), QTime(8, 0))})
+                               .toInt();
+        twoMoreVersions(demo, lineID, "Line", {QStringLiteral("3/1"), QStringLiteral("7/2")});
+        auto window = std::make_unique<Lines::frmHistory>(demo.connection());
+        window->SeasonID = season;
+        window->setWindowTitle(QStringLiteral("Odds History"));
+        window->GetHistory(lineID, Lines::frmHistory::kProposition);
+        return window;
+    });
+    // A team found on the second page: the page turned and its side coloured.
+    table.Add(QStringLiteral("frmLinesOdds-TeamFound"), [](Demo &demo) {
+        Testing::SmallBook &book = demo.book();
+        const int season = book.Season().Year(2045).Add();
+        QList<int> games;
+        for (int g = 1; g <= 30; ++g) {
+            games << book.Game()
+                         .Season(season)
+                         .Teams(QStringLiteral("Away Team %1").arg(g), QStringLiteral("Home Team %1").arg(g))
+                         .On(book.Day())
+                         .Add();
+            book.Line().Game(games.last()).Add();
+        }
+        Lines::LinesContext context = Shell::LinesContextOf(demo.application());
+        // The search answers as the clerk who picked the home side of game 28.
+        struct Pick
+        {
+            QString team;
+            qint32 teamID = -99, scheduleID = -99;
+        };
+        auto pick = std::make_shared<Pick>();
+        context.runDialog = [pick](QDialog &dialog) {
+            if (auto *search = qobject_cast<WagerCommands::frmTeamSearch *>(&dialog)) {
+                search->Team = pick->team;
+                search->TeamID = pick->teamID;
+                search->ScheduleID = pick->scheduleID;
+            }
+            return int(QDialog::Accepted);
+        };
+        auto window = std::make_unique<Lines::frmLinesOdds>(std::move(context));
+        window->Form_Load();
+        choose(*window, season);
+        if (const CSchedule *game = window->oSchedules().Item(28)) {
+            pick->team = game->Text(QStringLiteral("Home Team"));
+            pick->teamID = qint32(game->Number(QStringLiteral("HomeTeamID")));
+            pick->scheduleID = qint32(game->Number(QStringLiteral("ScheduleID")));
+        }
+        window->LocateTeam();
         return window;
     });
     table.Add(QStringLiteral("XBLines"), [](Demo &) {

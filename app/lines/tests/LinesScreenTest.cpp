@@ -18,6 +18,8 @@
 
 #include <QCalendarWidget>
 #include <QComboBox>
+#include <QDialog>
+#include <QMenu>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -43,6 +45,10 @@ protected:
         context.connection = db();
         context.permissions = [](const QString &) { return true; };
         context.loading = &loading;
+        context.showMessage = [this](const QString &caption, const QString &text) { messages.append({caption, text}); };
+        context.runDialog = [this](QDialog &dialog) { return dialogs ? dialogs(dialog) : int(QDialog::Rejected); };
+        context.popupMenu = [this](QMenu &menu, const QPoint &at) { popups.append({&menu, at}); };
+        context.picks = picks;
         auto window = std::make_unique<frmLinesOdds>(std::move(context));
         window->resize(window->width(), Widgets::TwipsToPixelsY(10000, window.get()));
         window->Form_Load();
@@ -81,6 +87,19 @@ protected:
     FixedClock clock{QDateTime(kToday, QTime(12, 0))};
     PromptRecorder prompts;
     bool loading = false;
+    struct Message
+    {
+        QString caption, text;
+    };
+    QList<Message> messages; // what frmMessage was given
+    std::function<int(QDialog &)> dialogs; // answers the modal dialogs
+    struct Popup
+    {
+        QMenu *menu;
+        QPoint at;
+    };
+    QList<Popup> popups;
+    PicksScreenLink picks;
 };
 
 TEST_P(LinesScreenTest, OpensWaitingForASeason)
@@ -294,7 +313,6 @@ TEST_P(LinesScreenTest, ChangedLinesAskBeforeAnotherChoice)
     prompts.clear();
     window->oLinesOdds().Item(1)->Fields().Item(QStringLiteral("MoneyLineAway"))->SetValue(QStringLiteral("abc"));
     prompts.Answer(MsgBox::Yes);
-    prompts.Answer(MsgBox::OK);
     dates->setCurrentIndex(0);
     EXPECT_EQ(dateChosen(*window), QStringLiteral("December 15, 2026"));
     EXPECT_EQ(window->sDateOrWeek, QStringLiteral("12/15/2026"));
@@ -302,8 +320,8 @@ TEST_P(LinesScreenTest, ChangedLinesAskBeforeAnotherChoice)
     EXPECT_EQ(window->oLinesOdds().Item(1)->Text(QStringLiteral("MoneyLineAway")).toLower(), QStringLiteral("abc"));
     EXPECT_TRUE(window->bCheckChanges);
     EXPECT_FALSE(window->bKeepChoice);
-    ASSERT_GE(prompts.prompts().size(), 2);
-    EXPECT_EQ(prompts.prompts().at(1).title, QStringLiteral("Problem Saving Lines/Odds Information"));
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages.last().caption, QStringLiteral("Problem Saving Lines/Odds Information"));
     prompts.clear();
     prompts.Answer(MsgBox::No);
     dates->setCurrentIndex(0);
@@ -427,7 +445,8 @@ TEST_P(LinesScreenTest, TypedEntriesReachTheirRecordsAndSave)
     first->ValidateEntry();
     EXPECT_EQ(window->oLinesOdds().Item(QString::number(first->LinesOddsID()))->Text(QStringLiteral("MoneyLineAway")),
               QStringLiteral("+200"));
-    EXPECT_TRUE(window->SaveLines());
+    window->SaveLines();
+    EXPECT_TRUE(messages.isEmpty());
     const QVariant stored = Platform::Command(db()).ExecuteScalar(
         QStringLiteral("SELECT MoneyLineAway FROM LinesOdds WHERE ScheduleID = ? AND COALESCE(Period, 0) = 0"), QVariantList{withLine});
     EXPECT_EQ(stored.toString().trimmed(), QStringLiteral("+200"));
@@ -441,7 +460,6 @@ TEST_P(LinesScreenTest, ClosingWithAFailedSaveStaysOpen)
     choose(*window, season);
     window->oLinesOdds().Item(1)->Fields().Item(QStringLiteral("MoneyLineAway"))->SetValue(QStringLiteral("abc"));
     prompts.Answer(MsgBox::Yes);
-    prompts.Answer(MsgBox::OK);
     EXPECT_FALSE(window->close());
     EXPECT_TRUE(window->isVisible());
     EXPECT_TRUE(window->bCheckChanges);

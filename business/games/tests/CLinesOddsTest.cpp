@@ -187,6 +187,37 @@ TEST_P(LinesOddsTest, NewLinesAreValidatedSavedAndReadBackUnderTheirKeys)
     EXPECT_EQ(text(QStringLiteral("SELECT GameTime FROM Schedule WHERE ScheduleID = ?"), {first}), QStringLiteral("8:05 PM ET"));
 }
 
+TEST_P(LinesOddsTest, VigsAndAPropositionsOddsAreWrittenAsTyped)
+{
+    // Both are read through an expression (the book's vig for a new line, the schedule's odds for
+    // a new proposition); the save still writes them to their text columns.
+    run(QStringLiteral("UPDATE Manager SET ApplyVig = 1"));
+    const int stored = line(game(arrows, bulls, day), QStringLiteral("-3"), ten);
+    ASSERT_TRUE(read(QStringLiteral("12/14/2026")));
+    CLineOdd *edited = board.Item(QString::number(stored));
+    ASSERT_NE(edited, nullptr);
+    const char *vigs[][2] = {{"VigLineAway", "EVEN"}, {"VigLineHome", "-110"}, {"VigOver", "-120"}, {"VigUnder", "+100"}};
+    for (const auto &vig : vigs)
+        edited->Fields().Item(QLatin1String(vig[0]))->SetValue(QLatin1String(vig[1]));
+    ASSERT_TRUE(board.Save(false)) << edited->Errors().join(u';').toStdString();
+    EXPECT_EQ(text(QStringLiteral("SELECT VigLineAway || ' ' || VigOver || ' ' || VigUnder FROM LinesOdds "
+                                  "WHERE LinesOddsID = ?"),
+                   {stored}),
+              QStringLiteral("EVEN -120 +100"));
+
+    seasonID = key(QStringLiteral("INSERT INTO Season (Year, SportID, BetStyleID) "
+                                  "SELECT 2027, SportID, 4 FROM Team WHERE TeamID = ? RETURNING SeasonID"),
+                   {arrows});
+    const int proposition = key(QStringLiteral("INSERT INTO Schedule (SeasonID, AwayTeamID, GameDate, Odds) "
+                                               "VALUES (?, ?, ?, '5/1') RETURNING ScheduleID"),
+                                {seasonID, arrows, day});
+    ASSERT_TRUE(read(QStringLiteral("12/14/2026")));
+    ASSERT_EQ(board.Count(), 1);
+    board.Item(1)->Fields().Item(QStringLiteral("Line"))->SetValue(QStringLiteral("6/1"));
+    ASSERT_TRUE(board.Save(false)) << board.Item(1)->Errors().join(u';').toStdString();
+    EXPECT_EQ(text(QStringLiteral("SELECT Line FROM LinesOdds WHERE ScheduleID = ?"), {proposition}), QStringLiteral("6/1"));
+}
+
 TEST_P(LinesOddsTest, APastBoardShowsTheVersionCurrentThenAndCannotBeSaved)
 {
     const int early = game(arrows, bulls, day);

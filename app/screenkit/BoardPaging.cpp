@@ -1,4 +1,4 @@
-#include "app/wagerboard/DateList.h"
+#include "app/screenkit/BoardPaging.h"
 
 #include "common/Conversion.h"
 #include "common/Variant.h"
@@ -7,10 +7,51 @@
 #include <QDate>
 #include <QSignalBlocker>
 
-namespace Corbalt::WagerBoard {
+#include <algorithm>
+
+namespace Corbalt::ScreenKit {
 
 namespace {
+
 const QString kDateOrWeekFormat = QStringLiteral("MM/dd/yyyy");
+
+qint64 pagesFor(qint64 n, qint64 perPage)
+{
+    return (n + perPage - 1) / perPage;
+}
+
+} // namespace
+
+PageLinks PageLinksOf(qint32 firstGame, qint32 gamesPerPage, qint32 count)
+{
+    PageLinks links;
+    const qint64 f = firstGame;
+    const qint64 p = gamesPerPage > 0 ? gamesPerPage : std::max<qint64>(count, 1);
+    const qint64 n = count;
+    if (f == 1) {
+        if (n > p) {
+            links.last = qint32(p);
+            links.prevOff = links.next = links.page = true;
+        } else {
+            links.last = qint32(n);
+        }
+    } else if (n - f + 1 > p) {
+        links.last = qint32(f + p - 1);
+        links.prev = links.next = links.page = true;
+    } else {
+        // The last page; a first position beyond the count (fewer games after a period change)
+        // gives an empty page numbered past the count.
+        links.last = qint32(n);
+        links.prev = links.nextOff = links.page = true;
+    }
+    if (links.page)
+        links.caption = QStringLiteral("Page %1 of %2").arg(pagesFor(f, p)).arg(pagesFor(n, p));
+    return links;
+}
+
+qint32 RowColour(qint32 position)
+{
+    return position % 2 != 0 ? kOddRowColour : kEvenRowColour;
 }
 
 void FillDateList(QComboBox &list, Platform::Recordset &dates)
@@ -57,4 +98,13 @@ int FindDateOrWeek(const QComboBox &list, const QString &sDateOrWeek)
     return list.findData(sDateOrWeek.trimmed(), Qt::UserRole, Qt::MatchFixedString);
 }
 
-} // namespace Corbalt::WagerBoard
+bool SelectByText(QComboBox &combo, const QString &text)
+{
+    const int index = combo.findText(text, Qt::MatchExactly);
+    if (index < 0)
+        return false;
+    combo.setCurrentIndex(index);
+    return true;
+}
+
+} // namespace Corbalt::ScreenKit

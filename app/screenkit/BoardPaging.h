@@ -1,0 +1,51 @@
+#pragma once
+
+#include "platform/recordset/Recordset.h"
+
+#include <QString>
+
+class QComboBox;
+
+// What the boards of the wager entry and lines screens share: the paging line under a page of
+// rows, the rows' alternating colours, and the date or week list with its entries.
+namespace Corbalt::ScreenKit {
+
+// The paging line of one board, from the page's first position, the rows a page holds and the
+// number of rows. 32-bit throughout; a page size of 0 or less shows one single page.
+struct PageLinks
+{
+    qint32 last = 0;      // the page's last position
+    bool prev = false;    // the "<-- Prev" link
+    bool prevOff = false; // its grey label
+    bool next = false;
+    bool nextOff = false;
+    bool page = false;    // the caption, rewritten only when shown
+    QString caption;      // "Page p of q"
+};
+PageLinks PageLinksOf(qint32 firstGame, qint32 gamesPerPage, qint32 count);
+
+// Row colours (BGR) by a row's position, from white.
+inline constexpr qint32 kOddRowColour = 0xFFFFFF;
+inline constexpr qint32 kEvenRowColour = 0xE0E0E0;
+qint32 RowColour(qint32 position);
+
+// The date list: each game date shows as "mmmm dd, yyyy" with English month names whatever the
+// computer's locale, and keeps its date as the entry's item data; a week shows and keeps its
+// name. What the business objects get back is read from the item data, never parsed from the
+// shown text.
+
+// Fills the list from the game dates (or weeks) of a season, earliest first, with nothing chosen.
+void FillDateList(QComboBox &list, Platform::Recordset &dates);
+// A list of weeks: its first entry begins with "WEEK" in any case.
+bool IsWeekList(const QString &firstEntry);
+// What the business objects take for an entry: its date as "mm/dd/yyyy" or the week's name;
+// empty for no entry.
+QString DateOrWeekOf(const QComboBox &list, int index);
+// The entry of a date given as "mm/dd/yyyy", or of a week's name; -1 when the list holds none.
+int FindDateOrWeek(const QComboBox &list, const QString &sDateOrWeek);
+
+// Selects the entry of a list whose text is exactly `text`; false, changing nothing, when the
+// list holds none.
+bool SelectByText(QComboBox &combo, const QString &text);
+
+} // namespace Corbalt::ScreenKit
