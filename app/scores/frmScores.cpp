@@ -442,8 +442,14 @@ Platform::XBLinesScore *frmScores::linesRow(int index)
         connect(row, &Platform::XBLinesScore::HomeScoreValidate, this,
                 [this](int index, const QString &field, bool &) { xbLinesScore_ScoreValidate(index, field); });
         row->hide();
-        if (!m_linesRows.isEmpty())
-            setTabOrder(m_linesRows.last()->Cell(QStringLiteral("HomeScore")), row->Cell(QStringLiteral("AwayScore")));
+        // Tab goes down the page row by row, each row's entries in their order.
+        if (!m_linesRows.isEmpty()) {
+            QWidget *previous = m_linesRows.last()->TabStops().last();
+            for (QWidget *stop : row->TabStops()) {
+                setTabOrder(previous, stop);
+                previous = stop;
+            }
+        }
         m_linesRows.append(row);
     }
     return m_linesRows.at(index - 1);
@@ -1561,9 +1567,16 @@ void frmScores::keyPressEvent(QKeyEvent *event)
 
 void frmScores::resizeEvent(QResizeEvent *event)
 {
-    // The separator lines follow the form's width through the layout; the boards keep their
-    // height until the next choice fits them again.
     QWidget::resizeEvent(event);
+    if (isMinimized())
+        return;
+    // The window's size is settled only once it shows: the boards follow its height, as the
+    // lines screen's pages do, so that the page links stay in sight.
+    ArrangeBoard();
+    if (bBoardLoaded && m_rowsOnPage > 0 && iBoard != kNoBoard) {
+        m_outerHeight[boardIndex()] = iVisibleRows * iRowHeight;
+        applyScroll(boardIndex(), m_rowsOnPage);
+    }
 }
 
 void frmScores::mousePressEvent(QMouseEvent *event)

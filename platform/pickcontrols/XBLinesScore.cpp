@@ -64,10 +64,15 @@ XBLinesScore::XBLinesScore(int index, QWidget *parent)
     m_notRegGameBox = mark(QStringLiteral("NotRegGame"), kNotRegLeft, kMarkWidth, m_notRegGame, &XBLinesScore::NotRegGameClick);
     m_ignoreWebBox = mark(QStringLiteral("IgnoreWeb"), kIgnoreLeft, kMarkWidth, m_ignoreWeb, &XBLinesScore::IgnoreWebClick);
     m_notRegGameBox->hide(); // offered only where the screen allows it
-    setTabOrder(Cell(QStringLiteral("AwayScore")), Cell(QStringLiteral("HomeScore")));
-    setTabOrder(Cell(QStringLiteral("HomeScore")), m_postponedBox);
-    setTabOrder(m_postponedBox, m_notRegGameBox);
-    setTabOrder(m_notRegGameBox, m_ignoreWebBox);
+    const QList<QWidget *> stops = TabStops();
+    for (int i = 1; i < stops.size(); ++i)
+        setTabOrder(stops.at(i - 1), stops.at(i));
+}
+
+QList<QWidget *> XBLinesScore::TabStops() const
+{
+    return {Cell(QStringLiteral("AwayScore")), Cell(QStringLiteral("HomeScore")), m_postponedBox, m_notRegGameBox,
+            m_ignoreWebBox};
 }
 
 QCheckBox *XBLinesScore::mark(const QString &name, int left, int width, qint16 &value,

@@ -2,6 +2,8 @@
 
 #include "platform/pickcontrols/EntryRow.h"
 
+#include <QList>
+
 class QCheckBox;
 
 namespace Corbalt::Platform {
@@ -42,6 +44,9 @@ public:
     void SetAwayBackColor(qint32 bgr);
     qint32 HomeBackColor() const { return m_homeBackColor; }
     void SetHomeBackColor(qint32 bgr);
+
+    // The row's entries in their Tab order: the two scores, then the marks.
+    QList<QWidget *> TabStops() const;
 
     // Hands over a score still being typed through its score event.
     void CommitEntry() { ValidateEntry(); }
