@@ -189,7 +189,9 @@ frmScores::frmScores(ScoresContext context, QWidget *parent)
     m_oSeason = std::make_unique<CSeason>();
     m_oSchedules = std::make_unique<CSchedules>();
 
-    installEventFilter(this);
+    // Keys, the wheel over the rows, clicks on the frames and the calendar's focus all come
+    // through the one filter.
+    qApp->installEventFilter(this);
     ScreenKit::SizeFromLayout(*this, QSize(kDesignWidth, kDesignHeight));
 }
 
@@ -291,7 +293,6 @@ void frmScores::buildHeader(QWidget *header)
     m_mvGameDate->setObjectName(QStringLiteral("mvGameDate"));
     m_mvGameDate->setAutoFillBackground(true);
     m_mvGameDate->hide();
-    m_mvGameDate->installEventFilter(this);
     connect(m_mvGameDate, &QCalendarWidget::clicked, this, &frmScores::mvGameDate_DateClick);
     connect(m_mvGameDate, &QCalendarWidget::activated, this, &frmScores::mvGameDate_DateClick);
     connect(m_cmdGameDate, &QPushButton::clicked, this, &frmScores::cmdGameDate_Click);
@@ -336,9 +337,6 @@ void frmScores::buildBoard(int i)
         linesRow(1);
     else
         oddsRow(1);
-    // The wheel turns the shown board's rows; a click on the frame closes the calendar.
-    m_picInner[i]->installEventFilter(this);
-    frame->installEventFilter(this);
 
     const auto notice = [frame, i](const char *name, const QString &text) {
         return ScreenKit::NoticeLabel(frame, arrayName(name, i), text);
@@ -1472,7 +1470,7 @@ void frmScores::mvGameDate_DateClick(const QDate &DateClicked)
         entry = -1;
     }
     if (entry < 0) {
-        const QString day = QLocale().toString(DateClicked, QLocale::ShortFormat);
+        const QString day = DateClicked.toString(QStringLiteral("M/d/yyyy")); // the program's short date
         if (sBetStyle == kFuture)
             Prompts().Show(QStringLiteral("No events scheduled on ") + day, MsgBox::Information, QStringLiteral("No Events Found"));
         else
@@ -1493,6 +1491,18 @@ void frmScores::mvGameDate_Validate()
 
 bool frmScores::eventFilter(QObject *watched, QEvent *event)
 {
+    // The form previews every key of its own widgets, as its commands work from any field.
+    if (const std::optional<ScreenKit::WindowKey> key = ScreenKit::KeyPressIn(this, watched, event)) {
+        if (key->widget == m_mvGameDate || m_mvGameDate->isAncestorOf(key->widget)) {
+            // The calendar keeps its keys to move between days; Esc closes it.
+            if (key->key != Qt::Key_Escape)
+                return false;
+            mvGameDate_Validate();
+            return true;
+        }
+        m_mvGameDate->hide();
+        return FormKey(key->key, key->modifiers);
+    }
     if (event->type() == QEvent::Wheel && (watched == m_picInner[0] || watched == m_picInner[1])) {
         if (watched == m_picInner[boardIndex()])
             MWheel1_MouseWheel(static_cast<QWheelEvent *>(event)->angleDelta().y());
@@ -1502,67 +1512,62 @@ bool frmScores::eventFilter(QObject *watched, QEvent *event)
         m_mvGameDate->hide();
     if (watched == m_mvGameDate && event->type() == QEvent::FocusOut && !m_mvGameDate->isAncestorOf(QApplication::focusWidget()))
         mvGameDate_Validate();
+    if (watched == this && event->type() == QEvent::WindowActivate)
+        Form_Activate();
     return QWidget::eventFilter(watched, event);
 }
 
-void frmScores::keyPressEvent(QKeyEvent *event)
+bool frmScores::FormKey(int key, Qt::KeyboardModifiers modifiers)
 {
-    m_mvGameDate->hide();
-    const int key = event->key();
-    const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
-    if (key == Qt::Key_Escape) {
+    if (modifiers == Qt::NoModifier && key == Qt::Key_Escape) {
         bExitRequested = true;
         close();
-        return;
+        return true;
     }
-    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && mods == Qt::NoModifier) {
-        if (m_cboData[0]->currentIndex() != -1) {
-            CommitAllEntries();
-            notYet(QStringLiteral("Save"));
-        }
-        return;
+    const auto save = [this] {
+        if (m_cboData[0]->currentIndex() == -1)
+            return; // nothing chosen, nothing to save
+        CommitAllEntries();
+        notYet(QStringLiteral("Save"));
+    };
+    if (modifiers == Qt::NoModifier && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
+        save();
+        return true;
     }
-    if (mods == Qt::ControlModifier) {
-        const auto whenEnabled = [this](const char *tool) {
-            QToolButton *button = m_tools.value(QLatin1String(tool));
-            if (button && button->isEnabled())
-                runTool(QLatin1String(tool));
-        };
-        switch (key) {
-        case Qt::Key_S:
-            if (m_cboData[0]->currentIndex() != -1) {
-                CommitAllEntries();
-                notYet(QStringLiteral("Save"));
-            }
-            return;
-        case Qt::Key_F:
-            notYet(QStringLiteral("Find"));
-            return;
-        case Qt::Key_Y:
-            whenEnabled("Find");
-            return;
-        case Qt::Key_W:
-            whenEnabled("Web");
-            return;
-        case Qt::Key_Z:
-            whenEnabled("Undo");
-            return;
-        case Qt::Key_P:
-            whenEnabled("Print");
-            return;
-        case Qt::Key_H:
-            if (m_context.showHelp)
-                m_context.showHelp(kHelpContext);
-            return;
-        case Qt::Key_Q:
-            bExitRequested = true;
-            close();
-            return;
-        default:
-            break;
-        }
+    if (modifiers != Qt::ControlModifier)
+        return false;
+    // A shortcut runs its button's command only while the button is enabled.
+    const auto whenEnabled = [this](const char *tool) {
+        QToolButton *button = m_tools.value(QLatin1String(tool));
+        if (button && button->isEnabled())
+            runTool(QLatin1String(tool));
+        return true;
+    };
+    switch (key) {
+    case Qt::Key_S:
+        save();
+        return true;
+    case Qt::Key_F:
+        return whenEnabled("FindTeam");
+    case Qt::Key_Y:
+        return whenEnabled("Find");
+    case Qt::Key_W:
+        return whenEnabled("Web");
+    case Qt::Key_Z:
+        return whenEnabled("Undo");
+    case Qt::Key_P:
+        return whenEnabled("Print");
+    case Qt::Key_H:
+        if (m_context.showHelp)
+            m_context.showHelp(kHelpContext);
+        return true;
+    case Qt::Key_Q:
+        bExitRequested = true;
+        close();
+        return true;
+    default:
+        return false;
     }
-    QWidget::keyPressEvent(event);
 }
 
 void frmScores::resizeEvent(QResizeEvent *event)

@@ -137,6 +137,9 @@ public:
     // Commits the score being typed on every shown game row.
     void CommitAllEntries();
 
+    // The form's keys (Esc, Enter and the Ctrl shortcuts); true when the key was the form's.
+    bool FormKey(int key, Qt::KeyboardModifiers modifiers);
+
     void cmdGameDate_Click();
     void mvGameDate_DateClick(const QDate &DateClicked);
     void mvGameDate_Validate();
@@ -168,7 +171,6 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void closeEvent(QCloseEvent *event) override;

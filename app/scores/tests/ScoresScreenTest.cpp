@@ -5,6 +5,7 @@
 
 #include "app/scores/frmScores.h"
 #include "app/screenkit/KeyedStatusBar.h"
+#include "app/screenkit/Navigation.h"
 #include "business/datacore/CAppConfig.h"
 #include "business/datacore/CField.h"
 #include "common/Variant.h"
@@ -23,6 +24,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QToolButton>
 #include <QWheelEvent>
 
@@ -511,6 +513,136 @@ TEST_P(ScoresScreenTest, WheelAndScrollStayWithinThePage)
     const int top = window->PicInnerTop(0);
     turn(-120);
     EXPECT_EQ(window->PicInnerTop(0), top);
+}
+
+
+namespace {
+
+// Opens no window: it records what the scores screen asks of it.
+class RecordingNavigation final : public ScreenKit::Navigation
+{
+public:
+    void ShowLogin() override {}
+    void ShowMainMenu() override {}
+    void ShowTimeZoneSetup() override {}
+    void StartUpFailed(const CorbaltError &) override {}
+    void ShowPackingNotice(const QString &) override {}
+    void SetBusy(bool) override {}
+    bool CanShowScreen(Screen screen) const override { return screen == Screen::Payouts; }
+    bool ShowScreen(Screen screen, ScreenSetUp setUp, std::function<void()> onClosed) override
+    {
+        shown.append(screen);
+        if (setUp)
+            setUp(payouts);
+        closed = std::move(onClosed);
+        return true;
+    }
+
+    QList<Screen> shown;
+    QWidget payouts;
+    std::function<void()> closed;
+};
+
+} // namespace
+
+TEST_P(ScoresScreenTest, KeysRunTheirCommandsOnlyWhileAllowed)
+{
+    const int season = book().Season().Add();
+    games(season, 1);
+    QList<int> help;
+    ScoresContext context;
+    context.connection = db();
+    context.loading = &loading;
+    context.showHelp = [&help](int id) { help << id; };
+    frmScores window(std::move(context));
+    window.Form_Load();
+    window.show();
+    QWidget *seasons = box(window, "cboData_0");
+
+    // Without a season Enter saves nothing; the disabled buttons' shortcuts do nothing.
+    QTest::keyClick(seasons, Qt::Key_Return);
+    for (Qt::Key key : {Qt::Key_Y, Qt::Key_W, Qt::Key_F})
+        QTest::keyClick(seasons, key, Qt::ControlModifier);
+    EXPECT_TRUE(prompts.empty());
+    QTest::keyClick(seasons, Qt::Key_H, Qt::ControlModifier);
+    EXPECT_EQ(help, QList<int>{60});
+
+    // From a score cell Enter first hands over the score being typed.
+    choose(window, season);
+    QLineEdit *away = window.LinesRow(1)->Cell(QStringLiteral("AwayScore"));
+    away->setFocus();
+    QTest::keyClicks(away, QStringLiteral("13"));
+    QTest::keyClick(away, Qt::Key_Return);
+    EXPECT_EQ(Variant::Text(fieldOf(window.oSchedules().Item(1)->Fields(), "AwayScore")), QStringLiteral("13"));
+    ASSERT_FALSE(prompts.empty());
+    EXPECT_EQ(prompts.last().text, QStringLiteral("The Save command is not available in this version."));
+
+    QTest::keyClick(away, Qt::Key_Escape);
+    EXPECT_TRUE(window.bExitRequested);
+    EXPECT_FALSE(window.isVisible());
+}
+
+TEST_P(ScoresScreenTest, PayoutsNeedTheRightAndHideTheScreenUntilTheyClose)
+{
+    RecordingNavigation navigation;
+    bool allowed = false;
+    QStringList denied;
+    ScoresContext context;
+    context.connection = db();
+    context.loading = &loading;
+    context.navigation = &navigation;
+    context.permissions = [&allowed](const QString &functions) {
+        EXPECT_EQ(functions, QStringLiteral("Update Payments*View Only Payments"));
+        return allowed;
+    };
+    context.showAccessDenied = [&denied](const QString &extra) { denied << extra; };
+    frmScores window(std::move(context));
+    window.Form_Load();
+    window.show();
+    ASSERT_TRUE(window.ToolButton(QStringLiteral("Find"))->isEnabled());
+
+    window.ShowPayouts();
+    EXPECT_EQ(denied, QStringList{QString()});
+    EXPECT_TRUE(navigation.shown.isEmpty());
+
+    allowed = true;
+    window.ToolButton(QStringLiteral("Find"))->click();
+    ASSERT_EQ(navigation.shown.size(), 1);
+    EXPECT_TRUE(navigation.payouts.property("bCalledFromScores").toBool());
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_TRUE(window.bTrackChanges);
+    navigation.closed();
+    EXPECT_TRUE(window.isVisible());
+}
+
+TEST_P(ScoresScreenTest, CalendarOpensTheDateOrSaysThereAreNoGames)
+{
+    const int season = book().Season().Add();
+    book().Game().Season(season).On(kToday.addDays(-20)).Add();
+    book().Game().Season(season).On(kToday.addDays(-6)).Add();
+    const int weeks = book().Season().ByWeeks().Add();
+    book().Game().Season(weeks).Week(3).On(kToday.addDays(10)).Add();
+    book().Game().Season(weeks).Week(4).On(kToday.addDays(17)).Add();
+    auto window = openScreen();
+
+    // Every game lies in the past: the latest date opens.
+    choose(*window, season);
+    EXPECT_EQ(window->sDateOrWeek, QStringLiteral("12/08/2026"));
+    window->mvGameDate_DateClick(kToday.addDays(-20));
+    EXPECT_EQ(window->sDateOrWeek, QStringLiteral("11/24/2026"));
+    EXPECT_TRUE(prompts.empty());
+    window->mvGameDate_DateClick(kToday);
+    ASSERT_FALSE(prompts.empty());
+    EXPECT_EQ(prompts.last().text, QStringLiteral("No games scheduled on 12/14/2026"));
+    EXPECT_EQ(prompts.last().title, QStringLiteral("No Games Found"));
+    EXPECT_EQ(window->sDateOrWeek, QStringLiteral("11/24/2026"));
+
+    // A week season: the week that holds a game on the day.
+    choose(*window, weeks);
+    EXPECT_EQ(window->findChild<QLabel *>(QStringLiteral("lblGameDate"))->text(), QStringLiteral("Week:"));
+    EXPECT_EQ(window->sDateOrWeek, QStringLiteral("Week 3"));
+    window->mvGameDate_DateClick(kToday.addDays(17));
+    EXPECT_EQ(window->sDateOrWeek, QStringLiteral("Week 4"));
 }
 
 CORBALT_INSTANTIATE_BACKENDS(ScoresScreenTest);
