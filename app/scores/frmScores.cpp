@@ -59,7 +59,6 @@ constexpr int kLinkHeight = 300;
 constexpr int kNoticeHeight = 375;
 constexpr qint32 kEmptyRow = Platform::EntryRow::kNoRecord;
 const QString kFuture = QStringLiteral("Future");
-const QString kListDate = QStringLiteral("mmmm dd, yyyy");
 const QString kTitle = QStringLiteral("Final Scores");
 
 QString arrayName(const char *name, int index)
@@ -1464,7 +1463,7 @@ void frmScores::mvGameDate_DateClick(const QDate &DateClicked)
             const QString week = m_oSchedules->GetWeekOfGameDate(lSeasonID, DateClicked);
             entry = week.isEmpty() ? -1 : WagerBoard::FindDateOrWeek(*m_cboData[1], week);
         } else {
-            entry = m_cboData[1]->findText(Conv::Format(DateClicked, kListDate), Qt::MatchExactly);
+            entry = WagerBoard::FindDateOrWeek(*m_cboData[1], DateClicked.toString(QStringLiteral("MM/dd/yyyy")));
         }
     } catch (const CorbaltError &) {
         entry = -1;

@@ -84,8 +84,6 @@ public:
     int iLastRow = 35;
     int iRowsPerPage = 35;
     QString sBookCode;
-    // Public to the payouts screen, which sets it as it hides itself and shows this one again.
-    bool bCalledFromPayouts = false;
 
     void Form_Load();
     void Form_Activate();

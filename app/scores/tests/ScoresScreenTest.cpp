@@ -645,4 +645,30 @@ TEST_P(ScoresScreenTest, CalendarOpensTheDateOrSaysThereAreNoGames)
     EXPECT_EQ(window->sDateOrWeek, QStringLiteral("Week 4"));
 }
 
+TEST_P(ScoresScreenTest, FailedSaveBeforeAnotherSeasonPutsTheBoxesBackAndLoadsNothing)
+{
+    const int first = book().Season().Halves().Add();
+    const QList<int> ids = games(first, 1);
+    const int second = book().Season().Add();
+    games(second, 2, QStringLiteral("Other "));
+    auto window = openScreen();
+    // The save offered for the changes fails: the screen restores its choice.
+    QObject::connect(&window->oSchedules(), &CSchedules::RecordChanged, window.get(), [&window] { window->RestoreSelection(); });
+    choose(*window, first);
+    choosePeriod(*window, 1);
+    window->LinesRow(1)->Cell(QStringLiteral("AwayScore"))->setText(QStringLiteral("9"));
+    window->CommitAllEntries();
+
+    choose(*window, second);
+    EXPECT_EQ(box(*window, "cboData_0")->currentData().toInt(), first);
+    EXPECT_EQ(box(*window, "cboPeriod")->currentData().toInt(), 1);
+    EXPECT_EQ(box(*window, "cboData_1")->currentText(), QStringLiteral("December 14, 2026"));
+    EXPECT_EQ(window->lSeasonID, first);
+    EXPECT_EQ(window->LinesRow(1)->ScheduleID(), ids.at(0));
+    EXPECT_EQ(Variant::Text(fieldOf(periodFields(*window, ids.at(0), 1), "AwayScore")), QStringLiteral("9"));
+    EXPECT_FALSE(window->bSelectionRestored);
+    EXPECT_TRUE(window->bTrackChanges);
+    EXPECT_FALSE(loading);
+}
+
 CORBALT_INSTANTIATE_BACKENDS(ScoresScreenTest);
