@@ -11,11 +11,13 @@
 #include "app/players/frmPlayers.h"
 #include "app/reference/frmSchedule.h"
 #include "app/reference/frmSportsTeams.h"
+#include "app/scores/frmScores.h"
 #include "app/wagerboard/frmPicks.h"
 #include "app/wagercommands/picks/PicksCommands.h"
 #include "app/shell/ProcessRunning.h"
 #include "common/CCommon.h"
 
+#include <QApplication>
 #include <QTimer>
 #include <QCoreApplication>
 
@@ -94,6 +96,16 @@ void RegisterProgramScreens(QtNavigation &navigation, Application &application)
         }
         return window.release();
     });
+    navigation.RegisterScreen(Screen::Scores, [&application, &navigation]() -> QWidget * {
+        auto window = std::make_unique<Scores::frmScores>(ScoresContextOf(application, navigation));
+        try {
+            window->Form_Load();
+        } catch (const CorbaltError &e) {
+            ScreenKit::ShowError(e);
+            return nullptr;
+        }
+        return window.release();
+    });
     navigation.RegisterScreen(Screen::Picks, [&application, &navigation]() -> QWidget * {
         WagerBoard::PicksContext context = PicksContextOf(application, navigation);
         auto window = std::make_unique<WagerBoard::frmPicks>(std::move(context));
@@ -149,6 +161,22 @@ Lines::LinesContext LinesContextOf(Application &application)
         about.exec();
     };
     context.applicationTitle = QCoreApplication::applicationName();
+    context.loading = &application.bLoading;
+    return context;
+}
+
+Scores::ScoresContext ScoresContextOf(Application &application, ScreenKit::Navigation &navigation)
+{
+    Scores::ScoresContext context;
+    context.connection = application.oCorbalt().ActiveConnection();
+    context.permissions = application.UserPermissions();
+    context.navigation = &navigation;
+    context.showHelp = [](int contextID) { ShowHelp(contextID); };
+    context.showAccessDenied = [&application](const QString &extraText) { application.ShowAccessDenied(extraText); };
+    context.showAbout = [&application] {
+        frmAbout about(AboutInfoOf(application), QApplication::activeWindow());
+        about.exec();
+    };
     context.loading = &application.bLoading;
     return context;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/lines/frmLinesOdds.h"
+#include "app/scores/frmScores.h"
 #include "app/wagerboard/frmPicks.h"
 
 namespace Corbalt::ScreenKit {
@@ -22,5 +23,8 @@ WagerBoard::PicksContext PicksContextOf(Application &application, ScreenKit::Nav
 // What the lines screen takes from the program: its connection, the user's rights, help, the
 // program's title and the loading flag.
 Lines::LinesContext LinesContextOf(Application &application);
+// What the scores screen takes from the program: its connection, the user's rights, the
+// navigation to the payouts screen, help, the about box and the loading flag.
+Scores::ScoresContext ScoresContextOf(Application &application, ScreenKit::Navigation &navigation);
 
 } // namespace Corbalt::Shell

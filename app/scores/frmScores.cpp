@@ -1,0 +1,1608 @@
+#include "app/scores/frmScores.h"
+
+#include "app/lines/LinesLayout.h"
+#include "app/scores/ScoresLayout.h"
+#include "app/screenkit/Icons.h"
+#include "app/screenkit/KeyedStatusBar.h"
+#include "app/screenkit/RecordScreen.h"
+#include "app/screenkit/ScopedGuards.h"
+#include "app/screenkit/ScreenHelpers.h"
+#include "app/screenkit/WindowSize.h"
+#include "app/wagerboard/BoardPages.h"
+#include "app/wagerboard/DateList.h"
+#include "app/wagerboard/frmPicks.h"
+#include "business/datacore/CAppConfig.h"
+#include "business/datacore/CCorbalt.h"
+#include "business/datacore/CField.h"
+#include "business/datacore/modCorbalt.h"
+#include "common/Clock.h"
+#include "common/Conversion.h"
+#include "common/CorbaltError.h"
+#include "common/PromptService.h"
+#include "common/Variant.h"
+#include "common/widgets/Twips.h"
+#include "controls/hyperlink/HyperlinkLabel.h"
+#include "controls/winscroll/WinScroll.h"
+#include "platform/pickcontrols/XBLinesScore.h"
+#include "platform/pickcontrols/XBOddsScore.h"
+
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTextCharFormat>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+
+#include <algorithm>
+
+namespace Corbalt::Scores {
+
+namespace {
+
+constexpr int kFrameLeft = 60;
+constexpr int kOuterLeft = 120; // the windows' left inside their frames
+constexpr int kOuterTop = 780;
+constexpr int kHeaderTop = 300;
+constexpr int kHeaderHeight = 480;
+constexpr int kLinkHeight = 300;
+constexpr int kNoticeHeight = 375;
+constexpr qint32 kEmptyRow = Platform::EntryRow::kNoRecord;
+const QString kFuture = QStringLiteral("Future");
+const QString kTitle = QStringLiteral("Final Scores");
+
+QString arrayName(const char *name, int index)
+{
+    return ScreenKit::ControlArrayName(name, index);
+}
+
+QFrame *separator(const QString &name, QWidget *parent)
+{
+    auto *line = new QFrame(parent);
+    line->setObjectName(name);
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Sunken);
+    return line;
+}
+
+// The column headers over the rows: left, width and text, as the boards are designed.
+struct HeaderDesign
+{
+    int board;
+    const char *name;
+    int left;
+    int width;
+    const char *text;
+};
+const HeaderDesign kHeaders[] = {
+    {0, "lblGameDateTimeHeader", 120, 1110, "Game\nDate/Time"},
+    {0, "lblTeamsHeader", 1260, 2850, "\nTeams"},
+    {0, "lblScoreHeader", 4140, 810, "Final\nScore"},
+    {0, "lblPostponedHeader", 4980, 840, "Post-\nponed"},
+    {0, "lblNotRegGameHeader", 5850, 840, "Not Reg.\nGame"},
+    {0, "lblIgnoreHeader", 6720, 840, "\nIgnore"},
+    {1, "lblOddsGameDateHeader", 120, 1110, "\nEvent Date"},
+    {1, "lblOddsEntityHeader", 1260, 2400, "\nProposition"},
+    {1, "lblOddsWinnerHeader", 3690, 840, "\nWinner"},
+};
+
+QString dateText(const CField *field)
+{
+    if (!field)
+        return {};
+    const QVariant value = field->Value();
+    if (Conv::IsDate(value))
+        return Conv::CDate(value).date().toString(QStringLiteral("MM/dd/yyyy"));
+    return ScoreText(value);
+}
+
+} // namespace
+
+frmScores::frmScores(ScoresContext context, QWidget *parent)
+    : QWidget(parent, Qt::Window),
+      m_context(std::move(context))
+{
+    setObjectName(QStringLiteral("frmScores"));
+    setWindowTitle(kTitle);
+    setWindowIcon(ScreenKit::Icon(QStringLiteral("scores")));
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    m_tlbSearch = new QToolBar(this);
+    m_tlbSearch->setObjectName(QStringLiteral("tlbSearch"));
+    m_tlbSearch->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    m_tlbSearch->setIconSize(QSize(24, 24));
+    addTool(QStringLiteral("Save"), QStringLiteral("Save"), QStringLiteral("save"), QStringLiteral("Save scores (Ctrl+S)"));
+    addTool(QStringLiteral("Undo"), QStringLiteral("Undo"), QStringLiteral("undo"), QStringLiteral("Undo changes (Ctrl+Z)"));
+    addTool(QStringLiteral("FindTeam"), QStringLiteral("Find"), QStringLiteral("sports"), QStringLiteral("Find a team (Ctrl+F)"));
+    addTool(QStringLiteral("Find"), QStringLiteral("Payouts"), QStringLiteral("payouts"), QStringLiteral("Go to the payouts page (Ctrl+Y)"));
+    addTool(QStringLiteral("Print"), QStringLiteral("Print"), QStringLiteral("print"), QStringLiteral("Print scores (Ctrl+P)"));
+    addTool(QStringLiteral("Web"), QStringLiteral("Web"), QStringLiteral("scores"), QStringLiteral("Get scores from the web (Ctrl+W)"));
+    addTool(QStringLiteral("About"), QStringLiteral("About"), QStringLiteral("about"), QStringLiteral("About Corbalt"));
+    addTool(QStringLiteral("Help"), QStringLiteral("Help"), QStringLiteral("help"), QStringLiteral("Help (Ctrl+H)"));
+    addTool(QStringLiteral("Exit"), QStringLiteral("Exit"), QStringLiteral("exit"), QStringLiteral("Exit (Ctrl+Q)"));
+    // Nothing chosen yet: nothing to find or download. The payouts screen opens once the
+    // program has it.
+    m_tools.value(QStringLiteral("FindTeam"))->setEnabled(false);
+    m_tools.value(QStringLiteral("Web"))->setEnabled(false);
+    m_tools.value(QStringLiteral("Find"))->setEnabled(
+        m_context.navigation && m_context.navigation->CanShowScreen(ScreenKit::Navigation::Screen::Payouts));
+    layout->addWidget(m_tlbSearch);
+
+    m_Line1[0] = separator(arrayName("Line1", 0), this);
+    layout->addWidget(m_Line1[0]);
+    auto *header = new QWidget(this);
+    layout->addWidget(header);
+    m_linSeperator = separator(QStringLiteral("linSeperator"), this);
+    layout->addWidget(m_linSeperator);
+    m_boardScroll = new QScrollArea(this);
+    m_boardScroll->setObjectName(QStringLiteral("boardScroll"));
+    m_boardScroll->setFrameShape(QFrame::NoFrame);
+    m_boardScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_boardScroll->setWidgetResizable(true);
+    m_boardScroll->setFocusPolicy(Qt::NoFocus);
+    m_boardHost = new QWidget(m_boardScroll);
+    m_boardHost->setObjectName(QStringLiteral("boardHost"));
+    m_boardScroll->setWidget(m_boardHost);
+    layout->addWidget(m_boardScroll, 1);
+    m_Line1[1] = separator(arrayName("Line1", 1), this);
+    layout->addWidget(m_Line1[1]);
+    m_stbStatus = new ScreenKit::KeyedStatusBar(this);
+    m_stbStatus->setObjectName(QStringLiteral("stbStatus"));
+    m_stbStatus->AddPanel(QStringLiteral("Prompt"), QString(), {.spring = true});
+    m_stbStatus->AddPanel(QStringLiteral("GameCount"), QString(), {.widthTwips = 2200, .visible = false});
+    m_stbStatus->AddPanel(QStringLiteral("Date"), Lines::DateText(Clock::Now().date()), {.widthTwips = 2400, .centred = true});
+    layout->addWidget(m_stbStatus);
+
+    buildHeader(header);
+    buildBoard(0);
+    buildBoard(1);
+    m_fra[1]->hide();
+    m_chkOddsPostponed = new QCheckBox(QStringLiteral("Event Postponed"), m_boardHost);
+    m_chkOddsPostponed->setObjectName(QStringLiteral("chkOddsPostponed"));
+    m_chkOddsPostponed->hide();
+    // Its change of state, by the clerk or by the board, postpones or restores every proposition.
+    connect(m_chkOddsPostponed, &QCheckBox::toggled, this, [this] { chkOddsPostponed_Click(); });
+    m_scrollHost = new QWidget(m_boardHost);
+    m_scrollHost->setObjectName(QStringLiteral("vsrScrollHost"));
+    m_vsrScroll = new Controls::WinScroll(m_scrollHost, Controls::esbcVertical);
+    m_vsrScroll->setObjectName(QStringLiteral("vsrScroll"));
+    m_vsrScroll->setFocusPolicy(Qt::NoFocus); // the keys and the wheel stay with the rows
+    m_vsrScroll->scrollBar()->setFocusPolicy(Qt::NoFocus);
+    m_vsrScroll->SetVisible(false);
+    connect(m_vsrScroll, &Controls::WinScroll::Change, this, &frmScores::vsrScroll_Change);
+    connect(m_vsrScroll, &Controls::WinScroll::Scroll, this, &frmScores::vsrScroll_Scroll);
+    m_boardScroll->setMinimumSize(Widgets::TwipsToPixelsX(kFrameLeft + 7930 + 400, this), Widgets::TwipsToPixelsY(4000, this));
+
+    m_oSeason = std::make_unique<CSeason>();
+    m_oSchedules = std::make_unique<CSchedules>();
+
+    // Keys, the wheel over the rows, clicks on the frames and the calendar's focus all come
+    // through the one filter.
+    qApp->installEventFilter(this);
+    ScreenKit::SizeFromLayout(*this, QSize(kDesignWidth, kDesignHeight));
+}
+
+frmScores::~frmScores() = default;
+
+QToolButton *frmScores::addTool(const QString &key, const QString &caption, const QString &icon, const QString &tip)
+{
+    auto *button = new QToolButton(m_tlbSearch);
+    button->setObjectName(QStringLiteral("tlb") + key);
+    button->setText(caption);
+    button->setToolTip(tip);
+    button->setIcon(ScreenKit::Icon(icon));
+    button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    button->setFocusPolicy(Qt::NoFocus);
+    m_tlbSearch->addWidget(button);
+    m_tools.insert(key, button);
+    connect(button, &QToolButton::clicked, this, [this, key] {
+        m_mvGameDate->hide();
+        runTool(key);
+    });
+    return button;
+}
+
+void frmScores::runTool(const QString &key)
+{
+    if (key == QLatin1String("Help")) {
+        if (m_context.showHelp)
+            m_context.showHelp(kHelpContext);
+    } else if (key == QLatin1String("Exit")) {
+        close();
+    } else if (key == QLatin1String("Find")) {
+        ShowPayouts();
+    } else if (key == QLatin1String("About")) {
+        if (m_context.showAbout)
+            m_context.showAbout();
+    } else {
+        notYet(m_tools.value(key)->text());
+    }
+}
+
+// Saving, undo, the team search, printing and the download come with the screen's later commands.
+void frmScores::notYet(const QString &command)
+{
+    Prompts().Show(QStringLiteral("The %1 command is not available in this version.").arg(command), MsgBox::Information, kTitle);
+}
+
+void frmScores::buildHeader(QWidget *header)
+{
+    auto *grid = new QGridLayout(header);
+    grid->setContentsMargins(8, 6, 8, 6);
+    grid->setHorizontalSpacing(6);
+    grid->setVerticalSpacing(4);
+    const auto label = [header](const char *name, const QString &text) {
+        auto *l = new QLabel(text, header);
+        l->setObjectName(QLatin1String(name));
+        return l;
+    };
+    auto *Label1 = label("Label1", QStringLiteral("Season:"));
+    m_cboData[0] = new QComboBox(header);
+    m_cboData[0]->setObjectName(arrayName("cboData", 0));
+    m_cboData[0]->setMinimumContentsLength(22);
+    Label1->setBuddy(m_cboData[0]);
+    m_lblGameDate = label("lblGameDate", QStringLiteral("Game Date:"));
+    m_cboData[1] = new QComboBox(header);
+    m_cboData[1]->setObjectName(arrayName("cboData", 1));
+    m_cboData[1]->setMinimumContentsLength(18);
+    m_lblGameDate->setBuddy(m_cboData[1]);
+    m_cmdGameDate = new QPushButton(QStringLiteral("..."), header);
+    m_cmdGameDate->setObjectName(QStringLiteral("cmdGameDate"));
+    m_cmdGameDate->setToolTip(QStringLiteral("Choose the game date on a calendar"));
+    m_cmdGameDate->setFixedWidth(Widgets::TwipsToPixelsX(450, this));
+    m_cmdGameDate->setEnabled(false);
+    m_lblPeriod = label("lblPeriod", QStringLiteral("Period:"));
+    m_cboPeriod = new QComboBox(header);
+    m_cboPeriod->setObjectName(QStringLiteral("cboPeriod"));
+    m_cboPeriod->setMinimumContentsLength(10);
+    m_lblPeriod->setBuddy(m_cboPeriod);
+    // The stored caption doubles the ampersand so that it shows as one.
+    m_lblMessage = label("lblMessage", QStringLiteral("Scores must be provided for the full game & each half "));
+    m_lblMessage->setTextFormat(Qt::PlainText);
+    m_cmdPushToFull = new QPushButton(QStringLiteral("Push To Full Game"), header);
+    m_cmdPushToFull->setObjectName(QStringLiteral("cmdPushToFull"));
+    connect(m_cmdPushToFull, &QPushButton::clicked, this, [this] { notYet(QStringLiteral("Push To Full Game")); });
+    for (QWidget *w : {static_cast<QWidget *>(m_lblPeriod), static_cast<QWidget *>(m_cboPeriod),
+                       static_cast<QWidget *>(m_lblMessage), static_cast<QWidget *>(m_cmdPushToFull)})
+        w->hide();
+    grid->addWidget(Label1, 0, 0);
+    grid->addWidget(m_cboData[0], 0, 1, 1, 4);
+    grid->addWidget(m_lblGameDate, 1, 0);
+    grid->addWidget(m_cboData[1], 1, 1);
+    grid->addWidget(m_cmdGameDate, 1, 2);
+    grid->addWidget(m_lblPeriod, 1, 3);
+    grid->addWidget(m_cboPeriod, 1, 4);
+    grid->addWidget(m_cmdPushToFull, 1, 5);
+    grid->addWidget(m_lblMessage, 2, 1, 1, 5);
+    grid->setColumnStretch(6, 1);
+
+    m_mvGameDate = new QCalendarWidget(this);
+    m_mvGameDate->setObjectName(QStringLiteral("mvGameDate"));
+    m_mvGameDate->setAutoFillBackground(true);
+    m_mvGameDate->hide();
+    connect(m_mvGameDate, &QCalendarWidget::clicked, this, &frmScores::mvGameDate_DateClick);
+    connect(m_mvGameDate, &QCalendarWidget::activated, this, &frmScores::mvGameDate_DateClick);
+    connect(m_cmdGameDate, &QPushButton::clicked, this, &frmScores::cmdGameDate_Click);
+
+    // A choice made in code runs the handlers as the clerk's does; bLoadingControls keeps them out.
+    connect(m_cboData[0], &QComboBox::currentIndexChanged, this, [this] { cboData_Click(0); });
+    connect(m_cboData[1], &QComboBox::currentIndexChanged, this, [this] { cboData_Click(1); });
+    connect(m_cboPeriod, &QComboBox::currentIndexChanged, this, [this] { cboPeriod_Click(); });
+
+    setTabOrder(m_cboData[0], m_cboData[1]);
+    setTabOrder(m_cboData[1], m_cmdGameDate);
+    setTabOrder(m_cmdGameDate, m_cboPeriod);
+    setTabOrder(m_cboPeriod, m_cmdPushToFull);
+}
+
+void frmScores::buildBoard(int i)
+{
+    auto *frame = new QGroupBox(i == 0 ? QStringLiteral("Scores") : QStringLiteral("Proposition Result"), m_boardHost);
+    frame->setObjectName(i == 0 ? QStringLiteral("fraLines") : QStringLiteral("fraOdds"));
+    m_fra[i] = frame;
+    QFont headerFont = frame->font();
+    headerFont.setPointSizeF(headerFont.pointSizeF() * 0.8);
+    for (const HeaderDesign &design : kHeaders) {
+        if (design.board != i)
+            continue;
+        auto *box = new QLabel(QString::fromLatin1(design.text), frame);
+        box->setObjectName(QLatin1String(design.name));
+        box->setAlignment(Qt::AlignCenter);
+        box->setFont(headerFont);
+        box->setBackgroundRole(QPalette::Midlight);
+        box->setAutoFillBackground(true);
+        placeTwips(box, design.left, kHeaderTop, design.width, kHeaderHeight);
+    }
+
+    m_picOutter[i] = new QFrame(frame);
+    m_picOutter[i]->setObjectName(arrayName("picOutter", i));
+    m_picOutter[i]->setFrameShape(QFrame::NoFrame);
+    m_picInner[i] = new QWidget(m_picOutter[i]);
+    m_picInner[i]->setObjectName(arrayName("picInner", i));
+    m_picInner[i]->setFocusPolicy(Qt::StrongFocus);
+    if (i == 0)
+        linesRow(1);
+    else
+        oddsRow(1);
+
+    const auto notice = [frame, i](const char *name, const QString &text) {
+        return ScreenKit::NoticeLabel(frame, arrayName(name, i), text);
+    };
+    m_lblLoadingSchedule[i] = notice("lblLoadingSchedule", QStringLiteral("Loading Schedule..."));
+    m_lblNoSchedule[i] = notice("lblNoSchedule", QStringLiteral("No Schedule Available"));
+
+    m_hlPrev[i] = new Controls::HyperlinkLabel(frame);
+    m_hlPrev[i]->setObjectName(arrayName("hlPrev", i));
+    m_hlPrev[i]->SetCaption(QStringLiteral("<-- Prev"));
+    m_hlNext[i] = new Controls::HyperlinkLabel(frame);
+    m_hlNext[i]->setObjectName(arrayName("hlNext", i));
+    m_hlNext[i]->SetCaption(QStringLiteral("Next -->"));
+    // The links carry no address: a click only pages.
+    connect(m_hlPrev[i], &Controls::HyperlinkLabel::Click, this, [this, i](const QString &, bool &open) {
+        open = false;
+        hlPrev_Click(i);
+    });
+    connect(m_hlNext[i], &Controls::HyperlinkLabel::Click, this, [this, i](const QString &, bool &open) {
+        open = false;
+        hlNext_Click(i);
+    });
+    m_lblPrev[i] = new QLabel(QStringLiteral("<-- Prev"), frame);
+    m_lblPrev[i]->setObjectName(arrayName("lblPrev", i));
+    m_lblNext[i] = new QLabel(QStringLiteral("Next -->"), frame);
+    m_lblNext[i]->setObjectName(arrayName("lblNext", i));
+    for (QLabel *grey : {m_lblPrev[i], m_lblNext[i]})
+        grey->setForegroundRole(QPalette::PlaceholderText);
+    m_lblPage[i] = new QLabel(QStringLiteral("Page 1 of 3"), frame);
+    m_lblPage[i]->setObjectName(arrayName("lblPage", i));
+    m_lblPage[i]->setAlignment(Qt::AlignCenter);
+    for (QWidget *w : {static_cast<QWidget *>(m_hlPrev[i]), static_cast<QWidget *>(m_hlNext[i]),
+                       static_cast<QWidget *>(m_lblPrev[i]), static_cast<QWidget *>(m_lblNext[i]),
+                       static_cast<QWidget *>(m_lblPage[i])})
+        w->hide();
+}
+
+void frmScores::placeTwips(QWidget *widget, int left, int top, int width, int height) const
+{
+    const int x = Widgets::TwipsToPixelsX(left, this);
+    const int y = Widgets::TwipsToPixelsY(top, this);
+    widget->setGeometry(x, y, Widgets::TwipsToPixelsX(double(left) + width, this) - x,
+                        Widgets::TwipsToPixelsY(double(top) + height, this) - y);
+}
+
+void frmScores::applyGeometry(int i)
+{
+    placeTwips(m_fra[i], kFrameLeft, 0, m_frameWidth[i], std::max(m_frameHeight[i], 0));
+    placeTwips(m_picOutter[i], kOuterLeft, kOuterTop, m_outerWidth[i], std::max(m_outerHeight[i], 0));
+    placeRows(i);
+    const int linksTop = kOuterTop + std::max(m_outerHeight[i], 0) + 30;
+    placeTwips(m_hlPrev[i], kOuterLeft, linksTop, 1000, kLinkHeight);
+    placeTwips(m_lblPrev[i], kOuterLeft, linksTop, 1000, kLinkHeight);
+    placeTwips(m_lblPage[i], kOuterLeft + m_outerWidth[i] / 2 - 900, linksTop, 1800, kLinkHeight);
+    placeTwips(m_hlNext[i], kOuterLeft + m_outerWidth[i] - 1000, linksTop, 1000, kLinkHeight);
+    placeTwips(m_lblNext[i], kOuterLeft + m_outerWidth[i] - 1000, linksTop, 1000, kLinkHeight);
+    if (i == 1) {
+        // Beside the propositions frame: 80 under its top, 100 right of its right edge.
+        const int width = int(Widgets::PixelsToTwipsX(m_chkOddsPostponed->sizeHint().width(), this)) + 60;
+        placeTwips(m_chkOddsPostponed, kFrameLeft + m_frameWidth[1] + 100, 80, width, 300);
+    }
+    for (QLabel *notice : {m_lblLoadingSchedule[i], m_lblNoSchedule[i]})
+        if (notice->isVisibleTo(this))
+            placeNotice(notice);
+    m_boardHost->setMinimumHeight(Widgets::TwipsToPixelsY(std::max(m_frameHeight[0], m_frameHeight[1]), this));
+}
+
+void frmScores::placeRows(int i)
+{
+    placeTwips(m_picInner[i], -10, -10 + m_innerTop[i], m_outerWidth[i], std::max(m_innerHeight[i], 0));
+    const int rowHeight = i == 0 ? kGamesRowHeight : kPropositionsRowHeight;
+    if (i == 0) {
+        for (Platform::XBLinesScore *row : std::as_const(m_linesRows))
+            placeTwips(row, 10, 10 + (row->Index() - 1) * rowHeight, Platform::XBLinesScore::kRowWidth, rowHeight);
+    } else {
+        for (Platform::XBOddsScore *row : std::as_const(m_oddsRows))
+            placeTwips(row, 10, 10 + (row->Index() - 1) * rowHeight, Platform::XBOddsScore::kRowWidth, rowHeight);
+    }
+}
+
+Platform::XBLinesScore *frmScores::LinesRow(int index) const
+{
+    return index >= 1 && index <= m_linesRows.size() ? m_linesRows.at(index - 1) : nullptr;
+}
+
+Platform::XBOddsScore *frmScores::OddsRow(int index) const
+{
+    return index >= 1 && index <= m_oddsRows.size() ? m_oddsRows.at(index - 1) : nullptr;
+}
+
+Platform::XBLinesScore *frmScores::linesRow(int index)
+{
+    while (m_linesRows.size() < index) {
+        auto *row = new Platform::XBLinesScore(int(m_linesRows.size()) + 1, m_picInner[0]);
+        row->setProperty("Tag", QStringLiteral("Score"));
+        connect(row, &Platform::XBLinesScore::PostponedClick, this, &frmScores::xbLinesScore_PostponedClick);
+        connect(row, &Platform::XBLinesScore::IgnoreWebClick, this, &frmScores::xbLinesScore_IgnoreWebClick);
+        connect(row, &Platform::XBLinesScore::NotRegGameClick, this, &frmScores::xbLinesScore_NotRegGameClick);
+        connect(row, &Platform::XBLinesScore::AwayScoreValidate, this,
+                [this](int index, const QString &field, bool &) { xbLinesScore_ScoreValidate(index, field); });
+        connect(row, &Platform::XBLinesScore::HomeScoreValidate, this,
+                [this](int index, const QString &field, bool &) { xbLinesScore_ScoreValidate(index, field); });
+        row->hide();
+        // Tab goes down the page row by row, each row's entries in their order.
+        if (!m_linesRows.isEmpty()) {
+            QWidget *previous = m_linesRows.last()->TabStops().last();
+            for (QWidget *stop : row->TabStops()) {
+                setTabOrder(previous, stop);
+                previous = stop;
+            }
+        }
+        m_linesRows.append(row);
+    }
+    return m_linesRows.at(index - 1);
+}
+
+Platform::XBOddsScore *frmScores::oddsRow(int index)
+{
+    while (m_oddsRows.size() < index) {
+        auto *row = new Platform::XBOddsScore(int(m_oddsRows.size()) + 1, m_picInner[1]);
+        row->setProperty("Tag", QStringLiteral("Score"));
+        connect(row, &Platform::XBOddsScore::PropWinnerClick, this, &frmScores::xbOddsScore_PropWinnerClick);
+        row->hide();
+        m_oddsRows.append(row);
+    }
+    return m_oddsRows.at(index - 1);
+}
+
+QString frmScores::PageTags(int i) const
+{
+    QString tags;
+    for (bool tag : m_pageTags[i])
+        tags += tag ? QLatin1Char('1') : QLatin1Char('0');
+    return tags;
+}
+
+QString frmScores::PageCaption(int i) const
+{
+    return m_lblPage[i]->text();
+}
+
+int frmScores::formHeightTwips() const
+{
+    return int(Widgets::PixelsToTwipsY(height(), this));
+}
+
+int frmScores::frameTopTwips() const
+{
+    if (layout())
+        layout()->activate();
+    return int(Widgets::PixelsToTwipsY(m_boardScroll->y(), this));
+}
+
+int frmScores::statusHeightTwips() const
+{
+    return int(Widgets::PixelsToTwipsY(m_stbStatus->sizeHint().height(), this));
+}
+
+void frmScores::showFailure(const CorbaltError &e)
+{
+    Prompts().Show(QStringLiteral("The following error has occurred:") + ScreenKit::kCrLf + ScreenKit::kCrLf + e.Description(),
+                   MsgBox::Critical, ScreenKit::ErrorTitle(e));
+}
+
+void frmScores::focusRows()
+{
+    if (iBoard == -99)
+        return;
+    QWidget *rows = m_picInner[boardIndex()];
+    if (rows->isVisibleTo(this) && rows->isEnabled())
+        rows->setFocus();
+}
+
+// ---- Opening and layout ------------------------------------------------------------------------
+
+void frmScores::Form_Load()
+{
+    m_oSeason->SetActiveConnection(m_context.connection);
+    m_oSchedules->SetActiveConnection(m_context.connection);
+    LoadScoresSettings();
+    {
+        ScreenKit::FlagGuard loading(Loading());
+        ScreenKit::ComboListBox seasons(*m_cboData[0]);
+        m_oSeason->GetSeasons(0, &seasons, false, true, false, false, false);
+        m_cboData[0]->setCurrentIndex(-1);
+    }
+    UpdateStatusBar(QString());
+    ArrangeBoard();
+    ShowBoard(2);
+    ScreenKit::FitFormToWorkArea(this);
+    ArrangeBoard();
+    m_cboData[0]->setFocus();
+}
+
+void frmScores::LoadScoresSettings()
+{
+    m_scrollWidth = 235;
+    lSeasonID = 0;
+    sDateOrWeek.clear();
+    iPeriod = 0;
+    sBetStyle.clear();
+    bWeeks = false;
+    iBoard = kNoBoard;
+    bBoardLoaded = bTrackChanges = bSelectionRestored = bExitRequested = false;
+    iRowHeight = kGamesRowHeight;
+    iOddsRowHeight = kPropositionsRowHeight;
+    iFirstRow = 1;
+    iLastRow = kRowsPerPage;
+    iRowsPerPage = kRowsPerPage;
+    CAppConfig config;
+    config.SetActiveConnection(m_context.connection);
+    sBookCode = config.GetValue(QStringLiteral("CorbaltCode"), QString()).toUpper();
+}
+
+void frmScores::ArrangeBoard()
+{
+    const int formHeight = formHeightTwips();
+    const int frameTop = frameTopTwips();
+    const int status = statusHeightTwips();
+    for (int i : {1, 0}) {
+        const Lines::PageHeights heights =
+            Lines::PageHeightsOf(formHeight, frameTop, status, i == 1 ? iOddsRowHeight : kGamesRowHeight);
+        if (heights.window < 0)
+            continue; // too short a form keeps the board as it was
+        m_outerHeight[i] = heights.window;
+        m_frameHeight[i] = heights.frame;
+        m_innerHeight[i] = heights.window;
+        if (i == 0)
+            iVisibleRows = heights.visibleRows;
+        applyGeometry(i);
+    }
+}
+
+void frmScores::fitOuter(int i)
+{
+    const Lines::PageHeights heights =
+        Lines::PageHeightsOf(formHeightTwips(), frameTopTwips(), statusHeightTwips(), i == 1 ? iOddsRowHeight : kGamesRowHeight);
+    if (heights.window < 0)
+        return;
+    m_outerHeight[i] = heights.window;
+    applyGeometry(i);
+}
+
+void frmScores::ShowBoard(int iWhich)
+{
+    if (iWhich == 1) {
+        m_outerWidth[1] = 4495;
+        m_frameWidth[1] = 4930;
+        m_scrollLeft = 4650;
+    } else {
+        m_outerWidth[0] = 7490;
+        m_frameWidth[0] = 7930;
+        m_scrollLeft = 7655;
+    }
+    applyGeometry(iWhich == 1 ? 1 : 0);
+    update();
+}
+
+void frmScores::Form_Activate()
+{
+    focusRows();
+}
+
+void frmScores::Form_Click()
+{
+    m_mvGameDate->hide();
+}
+
+// ---- The choices -------------------------------------------------------------------------------
+
+void frmScores::CheckForChanges()
+{
+    // RecordChanged, raised when something changed, is where the save is offered.
+    if (bTrackChanges)
+        m_oSchedules->DataChanged();
+}
+
+void frmScores::RestoreSelection()
+{
+    bSelectionRestored = true;
+    ScreenKit::FlagGuard loading(Loading());
+    const int season = m_cboData[0]->findData(lSeasonID);
+    if (season >= 0)
+        m_cboData[0]->setCurrentIndex(season);
+    const int period = m_cboPeriod->findData(iPeriod);
+    if (period >= 0)
+        m_cboPeriod->setCurrentIndex(period);
+    if (sDateOrWeek.isEmpty())
+        return;
+    const int entry = WagerBoard::FindDateOrWeek(*m_cboData[1], sDateOrWeek);
+    if (entry >= 0)
+        m_cboData[1]->setCurrentIndex(entry);
+}
+
+void frmScores::cboData_Click(int Index)
+{
+    if (Loading())
+        return;
+    m_tools.value(QStringLiteral("FindTeam"))->setEnabled(true);
+    CheckForChanges();
+    if (bSelectionRestored) {
+        bSelectionRestored = false;
+        bTrackChanges = true;
+        return;
+    }
+    bTrackChanges = false;
+    const int seasonIndex = m_cboData[0]->currentIndex();
+    if (seasonIndex < 0)
+        return; // no season chosen: nothing to read
+    ScreenKit::BusyCursor busy;
+    try {
+        lSeasonID = m_cboData[0]->itemData(seasonIndex).toInt();
+        iFirstRow = 1;
+        ClearBoard();
+        if (Index == 0) {
+            {
+                ScreenKit::FlagGuard loading(Loading());
+                CCorbalt data;
+                data.SetActiveConnection(m_context.connection);
+                Platform::Recordset dates = data.GetData(GetDataType::GameDates, nullptr, QVariant(lSeasonID));
+                WagerBoard::FillDateList(*m_cboData[1], dates);
+            }
+            sDateOrWeek = m_oSchedules->GetUpcomingGameDate(lSeasonID);
+            sBetStyle = m_oSeason->SeasonBetStyle(lSeasonID);
+            iBoard = sBetStyle == kFuture ? kBoardPropositions : kBoardGames;
+            if (m_cboData[1]->count() > 0)
+                bWeeks = WagerBoard::IsWeekList(m_cboData[1]->itemText(0));
+            m_lblGameDate->setText(bWeeks ? QStringLiteral("Week:")
+                                   : iBoard == kBoardPropositions ? QStringLiteral("Event Date:")
+                                                                  : QStringLiteral("Game Date:"));
+            int entry = -1;
+            if (!sDateOrWeek.isEmpty()) {
+                m_cmdGameDate->setEnabled(true);
+                // A date the list does not hold selects nothing (error 383 passed over).
+                entry = WagerBoard::FindDateOrWeek(*m_cboData[1], sDateOrWeek);
+            } else {
+                if (iBoard == kBoardPropositions)
+                    ShowOddsBoard();
+                else
+                    ShowLinesBoard();
+                if (m_cboData[1]->count() == 0) {
+                    m_cmdGameDate->setEnabled(false);
+                    ShowNoSchedule();
+                } else {
+                    m_cmdGameDate->setEnabled(true);
+                    entry = m_cboData[1]->count() - 1;
+                }
+            }
+            if (entry >= 0) {
+                // The entry's own choice loads the board, as the clerk's would.
+                {
+                    ScreenKit::FlagGuard loading(Loading());
+                    m_cboData[1]->setCurrentIndex(entry);
+                }
+                cboData_Click(1);
+            }
+        } else {
+            const int dateIndex = m_cboData[1]->currentIndex();
+            if (dateIndex < 0)
+                return;
+            {
+                ScreenKit::FlagGuard loading(Loading());
+                LoadPeriodComboBox();
+            }
+            if (iBoard == kBoardPropositions)
+                ShowOddsBoard();
+            else
+                ShowLinesBoard();
+            sDateOrWeek = WagerBoard::DateOrWeekOf(*m_cboData[1], dateIndex);
+            m_oSchedules->GetScheduleForDate(lSeasonID, sDateOrWeek, false, iPeriod, false, iPeriod == 0);
+            if (sBetStyle == kFuture)
+                LoadOddsScores();
+            else
+                LoadLinesScores();
+            SetWebButton();
+            bTrackChanges = true;
+        }
+        UpdateStatusBar(QString());
+        focusRows();
+    } catch (const CorbaltError &e) {
+        busy.release();
+        showFailure(e);
+    }
+}
+
+void frmScores::cboPeriod_Click()
+{
+    if (Loading())
+        return;
+    CheckForChanges();
+    if (bSelectionRestored) {
+        bSelectionRestored = false;
+        bTrackChanges = true;
+        return;
+    }
+    const int index = m_cboPeriod->currentIndex();
+    if (index < 0 || lSeasonID == 0)
+        return;
+    bTrackChanges = false;
+    ScreenKit::BusyCursor busy;
+    try {
+        iPeriod = qint16(m_cboPeriod->itemData(index).toInt());
+        m_cmdPushToFull->hide();
+        if ((sBookCode == QLatin1String("KT") || sBookCode == QLatin1String("RW")) && iPeriod == 1)
+            m_cmdPushToFull->show();
+        ClearBoard();
+        m_oSchedules->GetScheduleForDate(lSeasonID, sDateOrWeek, false, iPeriod, false, iPeriod == 0);
+        bBoardLoaded = false;
+        LoadLinesScores();
+        RefreshLinesScores();
+        SetWebButton();
+        bTrackChanges = true;
+        UpdateStatusBar(QString());
+        focusRows();
+    } catch (const CorbaltError &e) {
+        busy.release();
+        showFailure(e);
+    }
+}
+
+void frmScores::LoadPeriodComboBox()
+{
+    ScreenKit::ComboListBox periods(*m_cboPeriod);
+    const bool halves = m_oSeason->PeriodWagering(lSeasonID, &periods);
+    if (halves) {
+        m_cboPeriod->setCurrentIndex(0); // raises cboPeriod_Click unless the caller set bLoadingControls
+    } else {
+        m_cboPeriod->clear();
+    }
+    for (QWidget *w : {static_cast<QWidget *>(m_lblPeriod), static_cast<QWidget *>(m_cboPeriod),
+                       static_cast<QWidget *>(m_lblMessage)})
+        w->setVisible(halves);
+    iPeriod = 0;
+    m_cmdPushToFull->hide();
+}
+
+void frmScores::SetWebButton()
+{
+    QToolButton *web = m_tools.value(QStringLiteral("Web"));
+    web->setEnabled(false);
+    if (sBetStyle == kFuture)
+        return;
+    try {
+        QDate reference;
+        if (bWeeks) {
+            reference = QDate(1900, 1, 1);
+            for (auto &game : *m_oSchedules) {
+                const QDate day = GameDateOf(dateText(game->Fields().Item(QStringLiteral("GameDate"))));
+                if (day.isValid() && day > reference)
+                    reference = day;
+            }
+        } else {
+            reference = QDate::fromString(WagerBoard::DateOrWeekOf(*m_cboData[1], m_cboData[1]->currentIndex()),
+                                          QStringLiteral("MM/dd/yyyy"));
+        }
+        if (reference.isValid() && m_oSchedules->DownloadFromWeb(lSeasonID, reference, true))
+            web->setEnabled(true);
+    } catch (const CorbaltError &) {
+        // The button stays disabled.
+    }
+}
+
+void frmScores::ClearBoard()
+{
+    try {
+        const int i = boardIndex();
+        m_picInner[i]->hide();
+        fitOuter(i);
+        m_vsrScroll->SetVisible(false);
+        ShowLoadingSchedule();
+        ShowPageLinks(1);
+        if (bBoardLoaded) {
+            m_oSchedules->GetScheduleForDate(-1, Clock::Now().date().toString(QStringLiteral("MM/dd/yyyy")), false, 0,
+                                             false, false);
+            for (Platform::XBLinesScore *row : std::as_const(m_linesRows))
+                row->SetScheduleID(kEmptyRow);
+            for (Platform::XBOddsScore *row : std::as_const(m_oddsRows))
+                row->SetScheduleID(kEmptyRow);
+            bBoardLoaded = false;
+            m_oSchedules->Clear();
+            update();
+        }
+    } catch (const CorbaltError &) {
+        // Clearing goes on as far as it can; the next load reads the schedule again.
+        bBoardLoaded = false;
+        m_oSchedules->Clear();
+    }
+}
+
+// ---- Payouts -----------------------------------------------------------------------------------
+
+void frmScores::ShowPayouts()
+{
+    const bool allowed = !m_context.permissions || m_context.permissions(QStringLiteral("Update Payments*View Only Payments"));
+    if (!allowed) {
+        if (m_context.showAccessDenied)
+            m_context.showAccessDenied(QString());
+        return;
+    }
+    bTrackChanges = true;
+    CheckForChanges();
+    if (bSelectionRestored) {
+        bSelectionRestored = false;
+        bTrackChanges = true;
+        return;
+    }
+    bTrackChanges = true;
+    ScreenKit::Navigation *navigation = m_context.navigation;
+    if (!navigation || !navigation->CanShowScreen(ScreenKit::Navigation::Screen::Payouts))
+        return;
+    const bool shown = navigation->ShowScreen(
+        ScreenKit::Navigation::Screen::Payouts,
+        [](QWidget &payouts) { payouts.setProperty("bCalledFromScores", true); },
+        [this] {
+            show();
+            raise();
+        });
+    if (shown)
+        hide();
+    update();
+    QCoreApplication::processEvents();
+}
+
+// ---- Status bar --------------------------------------------------------------------------------
+
+void frmScores::UpdateStatusBar(const QString &sPrompt)
+{
+    if (!sPrompt.trimmed().isEmpty()) {
+        m_stbStatus->SetText(QStringLiteral("Prompt"), sPrompt);
+    } else {
+        m_stbStatus->SetText(QStringLiteral("Prompt"), DefaultPrompt(iBoard));
+        if (iBoard == kBoardGames || iBoard == kBoardPropositions) {
+            qint64 count = 0;
+            try {
+                Platform::Recordset &games = m_oSchedules->rstData();
+                count = games.IsOpen() ? games.RecordCount() : 0;
+            } catch (const CorbaltError &) {
+                count = 0; // nothing loaded reads as none
+            }
+            m_stbStatus->SetPanelVisible(QStringLiteral("GameCount"), true);
+            m_stbStatus->SetText(QStringLiteral("GameCount"), CountText(iBoard, count));
+        } else {
+            m_stbStatus->SetText(QStringLiteral("GameCount"), QString());
+            m_stbStatus->SetPanelVisible(QStringLiteral("GameCount"), false);
+        }
+    }
+    m_stbStatus->SetText(QStringLiteral("Date"), Lines::DateText(Clock::Now().date()));
+    m_stbStatus->SetCentred(QStringLiteral("Date"), true);
+}
+
+// ---- The board ---------------------------------------------------------------------------------
+
+CFields &frmScores::scoreRecordOf(CSchedule &game)
+{
+    if (iPeriod == 0)
+        return game.Fields();
+    CPeriodScores &scores = game.PeriodScores();
+    CPeriodScore *score = scores.Item(QString::number(scores.Period()));
+    if (!score)
+        throw CorbaltError(modCorbalt::kReadFailed, QStringLiteral("Period Scores"),
+                           QStringLiteral("The game has no score record for period %1.").arg(iPeriod));
+    return score->Fields();
+}
+
+void frmScores::fillLinesRow(Platform::XBLinesScore &row, CSchedule &game, int position)
+{
+    const auto value = [](CFields &fields, const char *name) {
+        const CField *field = fields.Item(QLatin1String(name));
+        return field ? field->Value() : QVariant();
+    };
+    row.SetScheduleID(qint32(game.Number(QStringLiteral("ScheduleID"))));
+    row.SetText(QStringLiteral("GameDate"), dateText(game.Fields().Item(QStringLiteral("GameDate"))));
+    row.SetText(QStringLiteral("GameTime"), game.Text(QStringLiteral("GameTime")));
+    row.SetText(QStringLiteral("AwayTeam"), game.Text(QStringLiteral("Away Team")));
+    row.SetAwayTeamID(qint32(game.Number(QStringLiteral("AwayTeamID"))));
+    row.SetText(QStringLiteral("HomeTeam"), game.Text(QStringLiteral("Home Team")));
+    row.SetHomeTeamID(qint32(game.Number(QStringLiteral("HomeTeamID"))));
+    try {
+        CFields &scores = scoreRecordOf(game);
+        row.SetAwayScore(ScoreText(value(scores, "AwayScore")));
+        row.SetHomeScore(ScoreText(value(scores, "HomeScore")));
+        row.SetPostponed(ScoreFlag(value(scores, "Postponed")));
+        row.SetIgnoreWeb(ScoreFlag(value(scores, "IgnoreWeb")));
+    } catch (const CorbaltError &) {
+        // A game without its period's record keeps what the row showed, as the load skips what it cannot read.
+    }
+    if (iPeriod == 0)
+        row.SetNotRegGame(ScoreFlag(value(game.Fields(), "NotRegGame")));
+    row.SetAllowNotRegGame(AllowsNotRegGame(m_cboData[0]->currentText(), iPeriod));
+    row.SetBackColor(WagerBoard::RowColour(position));
+}
+
+void frmScores::fillOddsRow(Platform::XBOddsScore &row, CSchedule &game, int position)
+{
+    const CField *winner = game.Fields().Item(QStringLiteral("PropWinner"));
+    const CField *postponed = game.Fields().Item(QStringLiteral("Postponed"));
+    row.SetScheduleID(qint32(game.Number(QStringLiteral("ScheduleID"))));
+    row.SetText(QStringLiteral("GameDate"), dateText(game.Fields().Item(QStringLiteral("GameDate"))));
+    row.SetText(QStringLiteral("Entity"), game.Text(QStringLiteral("Entity")));
+    row.SetEntityID(qint32(game.Number(QStringLiteral("EntityID"))));
+    row.SetPropWinner(ScoreFlag(winner ? winner->Value() : QVariant()));
+    row.SetPostponed(ScoreFlag(postponed ? postponed->Value() : QVariant()));
+    row.SetBackColor(WagerBoard::RowColour(position));
+}
+
+void frmScores::applyScroll(int i, int rows)
+{
+    const BoardScroll scroll = BoardScrollOf(rows, i == 1 ? kPropositionsRowHeight : kGamesRowHeight, m_outerHeight[i]);
+    m_innerHeight[i] = scroll.innerHeight;
+    m_outerHeight[i] = scroll.outerHeight;
+    applyGeometry(i);
+    if (scroll.barVisible) {
+        m_vsrScroll->SetMax(scroll.barMax);
+        placeTwips(m_scrollHost, m_scrollLeft, scroll.barTop, m_scrollWidth, scroll.barHeight);
+        m_vsrScroll->setGeometry(m_scrollHost->rect());
+        m_scrollHost->raise();
+    }
+    m_vsrScroll->SetVisible(scroll.barVisible);
+}
+
+void frmScores::LoadLinesScores()
+{
+    ScreenKit::BusyCursor busy;
+    iRowHeight = kGamesRowHeight;
+    iBoard = kBoardGames;
+    ResetBoardScroll();
+    const int count = m_oSchedules->Count();
+    if (count == 0) {
+        for (Platform::XBLinesScore *row : std::as_const(m_linesRows))
+            row->hide();
+        for (Platform::XBOddsScore *row : std::as_const(m_oddsRows))
+            row->hide();
+        m_rowsOnPage = 0;
+        ShowNoSchedule();
+        return;
+    }
+    if (!bBoardLoaded)
+        ShowLoadingSchedule();
+    // A period with fewer games than the page's first row shows its last page.
+    iFirstRow = Lines::FirstRowWithin(iFirstRow, iRowsPerPage, count);
+    iLastRow = SetPageNavigation(count);
+    int k = 0;
+    for (int position = iFirstRow; position <= iLastRow; ++position) {
+        CSchedule *game = m_oSchedules->Item(position);
+        if (!game)
+            break;
+        Platform::XBLinesScore *row = linesRow(++k);
+        fillLinesRow(*row, *game, position);
+        row->show();
+    }
+    m_rowsOnPage = k;
+    // Rows of a longer page before stay hidden, out of the Tab order, and hold no game.
+    for (int r = k + 1; r <= m_linesRows.size(); ++r) {
+        m_linesRows.at(r - 1)->hide();
+        m_linesRows.at(r - 1)->SetScheduleID(kEmptyRow);
+    }
+    applyScroll(0, k);
+    ShowPageLinks(0);
+    m_picInner[0]->show();
+    m_lblLoadingSchedule[0]->hide();
+    update();
+    bBoardLoaded = true;
+    focusRows();
+}
+
+void frmScores::LoadOddsScores()
+{
+    ScreenKit::BusyCursor busy;
+    iRowHeight = kPropositionsRowHeight;
+    iBoard = kBoardPropositions;
+    ResetBoardScroll();
+    const int count = m_oSchedules->Count();
+    if (count == 0) {
+        for (Platform::XBLinesScore *row : std::as_const(m_linesRows))
+            row->hide();
+        for (Platform::XBOddsScore *row : std::as_const(m_oddsRows))
+            row->hide();
+        m_rowsOnPage = 0;
+        ShowNoSchedule();
+        return;
+    }
+    if (!bBoardLoaded)
+        ShowLoadingSchedule();
+    iFirstRow = Lines::FirstRowWithin(iFirstRow, iRowsPerPage, count);
+    iLastRow = SetPageNavigation(count);
+    int k = 0;
+    bool postponed = false;
+    for (int position = iFirstRow; position <= iLastRow; ++position) {
+        CSchedule *game = m_oSchedules->Item(position);
+        if (!game)
+            break;
+        Platform::XBOddsScore *row = oddsRow(++k);
+        fillOddsRow(*row, *game, position);
+        postponed = postponed || row->Postponed() == 1;
+        row->show();
+    }
+    m_rowsOnPage = k;
+    for (int r = k + 1; r <= m_oddsRows.size(); ++r) {
+        m_oddsRows.at(r - 1)->hide();
+        m_oddsRows.at(r - 1)->SetScheduleID(kEmptyRow);
+    }
+    setEventPostponed(postponed);
+    applyScroll(1, k);
+    ShowPageLinks(0);
+    m_picInner[1]->show();
+    m_lblLoadingSchedule[1]->hide();
+    update();
+    bBoardLoaded = true;
+    focusRows();
+}
+
+void frmScores::setEventPostponed(bool postponed)
+{
+    // A change of the box's state runs its click handling, which rewrites every proposition.
+    m_chkOddsPostponed->setChecked(postponed);
+}
+
+void frmScores::RefreshLinesScores()
+{
+    try {
+        if (!bBoardLoaded)
+            m_oSchedules->GetScheduleForDate(lSeasonID, sDateOrWeek, false, iPeriod, false, iPeriod == 0);
+        {
+            ScreenKit::FlagGuard loading(Loading());
+            // A shown row is found by its game; rows the page does not use hold none.
+            QHash<qint32, Platform::XBLinesScore *> shown;
+            for (int r = 1; r <= m_rowsOnPage && r <= m_linesRows.size(); ++r)
+                shown.insert(m_linesRows.at(r - 1)->ScheduleID(), m_linesRows.at(r - 1));
+            for (auto &game : *m_oSchedules) {
+                Platform::XBLinesScore *row = shown.value(qint32(game->Number(QStringLiteral("ScheduleID"))));
+                if (!row)
+                    continue;
+                CFields &scores = scoreRecordOf(*game);
+                const auto value = [&scores](const char *name) {
+                    const CField *field = scores.Item(QLatin1String(name));
+                    return field ? field->Value() : QVariant();
+                };
+                row->SetAwayScore(ScoreText(value("AwayScore")));
+                row->SetHomeScore(ScoreText(value("HomeScore")));
+                row->SetPostponed(ScoreFlag(value("Postponed")));
+                row->SetIgnoreWeb(ScoreFlag(value("IgnoreWeb")));
+                if (iPeriod == 0) {
+                    const CField *mark = game->Fields().Item(QStringLiteral("NotRegGame"));
+                    row->SetNotRegGame(ScoreFlag(mark ? mark->Value() : QVariant()));
+                }
+            }
+        }
+        update();
+        bBoardLoaded = true;
+        focusRows();
+    } catch (const CorbaltError &e) {
+        showFailure(e);
+    }
+}
+
+void frmScores::RefreshOddsScores()
+{
+    try {
+        if (!bBoardLoaded)
+            m_oSchedules->GetScheduleForDate(lSeasonID, sDateOrWeek, false, 0, false, false);
+        bool postponed = false;
+        {
+            ScreenKit::FlagGuard loading(Loading());
+            QHash<qint32, Platform::XBOddsScore *> shown;
+            for (int r = 1; r <= m_rowsOnPage && r <= m_oddsRows.size(); ++r)
+                shown.insert(m_oddsRows.at(r - 1)->ScheduleID(), m_oddsRows.at(r - 1));
+            for (auto &game : *m_oSchedules) {
+                Platform::XBOddsScore *row = shown.value(qint32(game->Number(QStringLiteral("ScheduleID"))));
+                if (!row)
+                    continue;
+                const CField *winner = game->Fields().Item(QStringLiteral("PropWinner"));
+                const CField *mark = game->Fields().Item(QStringLiteral("Postponed"));
+                row->SetPropWinner(ScoreFlag(winner ? winner->Value() : QVariant()));
+                row->SetPostponed(ScoreFlag(mark ? mark->Value() : QVariant()));
+                postponed = postponed || row->Postponed() == 1;
+            }
+        }
+        setEventPostponed(postponed);
+        update();
+        bBoardLoaded = true;
+        focusRows();
+    } catch (const CorbaltError &e) {
+        showFailure(e);
+    }
+}
+
+// ---- Paging ------------------------------------------------------------------------------------
+
+int frmScores::SetPageNavigation(int count)
+{
+    const int i = boardIndex();
+    const WagerBoard::PageLinks links = WagerBoard::PageLinksOf(iFirstRow, iRowsPerPage, count);
+    bool *tags = m_pageTags[i];
+    tags[0] = links.prev;
+    tags[1] = links.prevOff;
+    tags[2] = links.next;
+    tags[3] = links.nextOff;
+    tags[4] = links.page;
+    if (links.page)
+        m_lblPage[i]->setText(links.caption);
+    return links.last;
+}
+
+void frmScores::ShowPageLinks(int flag)
+{
+    for (int i = 0; i < 2; ++i) {
+        if (flag == 0 && i != boardIndex())
+            continue;
+        QWidget *controls[] = {m_hlPrev[i], m_lblPrev[i], m_hlNext[i], m_lblNext[i], m_lblPage[i]};
+        for (int c = 0; c < 5; ++c) {
+            if (flag != 0)
+                m_pageTags[i][c] = false;
+            controls[c]->setVisible(flag == 0 && m_pageTags[i][c]);
+        }
+    }
+}
+
+void frmScores::hlPrev_Click(int Index)
+{
+    iFirstRow -= iRowsPerPage;
+    if (Index == 0)
+        LoadLinesScores();
+    else if (Index == 1)
+        LoadOddsScores();
+}
+
+void frmScores::hlNext_Click(int Index)
+{
+    iFirstRow += iRowsPerPage;
+    if (Index == 0)
+        LoadLinesScores();
+    else if (Index == 1)
+        LoadOddsScores();
+}
+
+void frmScores::ResetBoardScroll()
+{
+    const int i = boardIndex();
+    m_vsrScroll->SetMin(0);
+    m_vsrScroll->SetValue(1);
+    m_vsrScroll->SetLargeChange(iRowHeight);
+    m_vsrScroll->SetSmallChange(iRowHeight);
+    m_innerHeight[i] = iVisibleRows * iRowHeight;
+    m_outerHeight[i] = m_innerHeight[i];
+    m_innerTop[i] = 0;
+    applyGeometry(i);
+}
+
+void frmScores::ShowLinesBoard()
+{
+    m_fra[1]->hide();
+    m_fra[0]->show();
+    m_chkOddsPostponed->hide();
+    ShowBoard(2);
+    update();
+}
+
+void frmScores::ShowOddsBoard()
+{
+    m_fra[0]->hide();
+    m_fra[1]->show();
+    m_chkOddsPostponed->show();
+    ShowBoard(1);
+    update();
+}
+
+void frmScores::placeNotice(QLabel *notice)
+{
+    const int i = notice == m_lblNoSchedule[1] || notice == m_lblLoadingSchedule[1] ? 1 : 0;
+    const int toolbar = int(Widgets::PixelsToTwipsY(m_tlbSearch->height(), this));
+    // Centred on the games frame's height on both boards.
+    const int top = m_frameHeight[0] / 2 - kNoticeHeight / 2 - toolbar / 2 + 500;
+    placeTwips(notice, kOuterLeft + 30, std::max(top, kOuterTop), m_outerWidth[i] - 100, kNoticeHeight);
+    notice->raise();
+}
+
+void frmScores::ShowLoadingSchedule()
+{
+    HideNoSchedule();
+    const int i = boardIndex();
+    m_lblLoadingSchedule[i]->show();
+    placeNotice(m_lblLoadingSchedule[i]);
+    update();
+}
+
+void frmScores::ShowNoSchedule()
+{
+    HideLoadingSchedule();
+    const int i = boardIndex();
+    m_lblNoSchedule[i]->show();
+    placeNotice(m_lblNoSchedule[i]);
+    update();
+}
+
+void frmScores::HideLoadingSchedule()
+{
+    m_lblLoadingSchedule[boardIndex()]->hide();
+    update();
+}
+
+void frmScores::HideNoSchedule()
+{
+    m_lblNoSchedule[boardIndex()]->hide();
+}
+
+void frmScores::vsrScroll_Change()
+{
+    vsrScroll_Scroll();
+    focusRows();
+}
+
+void frmScores::vsrScroll_Scroll()
+{
+    const int i = boardIndex();
+    m_innerTop[i] = -m_vsrScroll->Value();
+    placeRows(i);
+    update();
+}
+
+void frmScores::MWheel1_MouseWheel(int rotation)
+{
+    if (!m_vsrScroll->Visible())
+        return;
+    m_vsrScroll->SetValue(WheelValue(m_vsrScroll->Value(), m_vsrScroll->SmallChange(), rotation, m_vsrScroll->Min(),
+                                     m_vsrScroll->Max()));
+}
+
+// ---- Row events --------------------------------------------------------------------------------
+
+CSchedule *frmScores::gameOf(qint32 scheduleID)
+{
+    if (scheduleID == kEmptyRow)
+        return nullptr;
+    return m_oSchedules->Item(QString::number(scheduleID));
+}
+
+void frmScores::xbLinesScore_PostponedClick(int Index, const QString &field)
+{
+    if (Loading())
+        return;
+    Platform::XBLinesScore *row = LinesRow(Index);
+    if (!row || row->ScheduleID() == kEmptyRow)
+        return;
+    try {
+        CSchedule *game = gameOf(row->ScheduleID());
+        if (!game)
+            throw CorbaltError(modCorbalt::kReadFailed, QStringLiteral("Scores"),
+                               QStringLiteral("Game %1 is not loaded.").arg(row->ScheduleID()));
+        CFields &record = scoreRecordOf(*game);
+        const qint16 postponed = row->Postponed();
+        if (CField *target = record.Item(field))
+            target->SetValue(postponed);
+        if (postponed == 1) {
+            // A postponed game has no score; for the full game it is no shortened game either.
+            for (const char *name : {"AwayScore", "HomeScore"})
+                if (CField *score = record.Item(QLatin1String(name)))
+                    score->SetValue(Variant::Null());
+            if (iPeriod == 0)
+                if (CField *mark = game->Fields().Item(QStringLiteral("NotRegGame")))
+                    mark->SetValue(Variant::Null());
+        }
+    } catch (const CorbaltError &e) {
+        showFailure(e);
+    }
+}
+
+void frmScores::xbLinesScore_IgnoreWebClick(int Index, const QString &field)
+{
+    if (Loading())
+        return;
+    Platform::XBLinesScore *row = LinesRow(Index);
+    if (!row || row->ScheduleID() == kEmptyRow)
+        return;
+    try {
+        CSchedule *game = gameOf(row->ScheduleID());
+        if (!game)
+            throw CorbaltError(modCorbalt::kReadFailed, QStringLiteral("Scores"),
+                               QStringLiteral("Game %1 is not loaded.").arg(row->ScheduleID()));
+        if (CField *target = scoreRecordOf(*game).Item(field))
+            target->SetValue(row->IgnoreWeb());
+    } catch (const CorbaltError &e) {
+        Prompts().Show(e.Description(), MsgBox::Exclamation, e.Source());
+    }
+}
+
+void frmScores::xbLinesScore_NotRegGameClick(int Index, const QString &field)
+{
+    if (Loading())
+        return;
+    Platform::XBLinesScore *row = LinesRow(Index);
+    if (!row || row->ScheduleID() == kEmptyRow)
+        return;
+    try {
+        CSchedule *game = gameOf(row->ScheduleID());
+        if (!game)
+            throw CorbaltError(modCorbalt::kReadFailed, QStringLiteral("Scores"),
+                               QStringLiteral("Game %1 is not loaded.").arg(row->ScheduleID()));
+        const qint16 mark = row->NotRegGame();
+        if (CField *target = game->Fields().Item(field))
+            target->SetValue(mark);
+        // A game cut short was played: it is not postponed. A period's own mark stays.
+        if (mark == 1)
+            if (CField *postponed = game->Fields().Item(QStringLiteral("Postponed")))
+                postponed->SetValue(Variant::Null());
+    } catch (const CorbaltError &e) {
+        showFailure(e);
+    }
+}
+
+void frmScores::xbLinesScore_ScoreValidate(int Index, const QString &field)
+{
+    // Scores are written while the board is filled too: only the marks are guarded.
+    Platform::XBLinesScore *row = LinesRow(Index);
+    if (!row || row->ScheduleID() == kEmptyRow)
+        return;
+    try {
+        CSchedule *game = gameOf(row->ScheduleID());
+        if (!game)
+            throw CorbaltError(modCorbalt::kReadFailed, QStringLiteral("Scores"),
+                               QStringLiteral("Game %1 is not loaded.").arg(row->ScheduleID()));
+        if (CField *target = scoreRecordOf(*game).Item(field))
+            target->SetValue(row->Text(field));
+    } catch (const CorbaltError &e) {
+        showFailure(e);
+    }
+}
+
+void frmScores::xbOddsScore_PropWinnerClick(int Index, const QString &field)
+{
+    if (Loading())
+        return;
+    Platform::XBOddsScore *row = OddsRow(Index);
+    if (!row || row->ScheduleID() == kEmptyRow)
+        return;
+    try {
+        CSchedule *proposition = gameOf(row->ScheduleID());
+        if (!proposition)
+            throw CorbaltError(modCorbalt::kReadFailed, QStringLiteral("Scores"),
+                               QStringLiteral("Proposition %1 is not loaded.").arg(row->ScheduleID()));
+        const qint16 winner = row->PropWinner();
+        if (winner == 1) {
+            if (CField *target = proposition->Fields().Item(field))
+                target->SetValue(winner);
+            // One winner for the whole date or week, on every page.
+            for (auto &other : *m_oSchedules) {
+                if (qint32(other->Number(QStringLiteral("ScheduleID"))) == row->ScheduleID())
+                    continue;
+                if (CField *target = other->Fields().Item(field))
+                    target->SetValue(qint16(0));
+            }
+        } else if (CField *target = proposition->Fields().Item(field)) {
+            target->SetValue(qint16(0));
+        }
+        RefreshOddsScores();
+    } catch (const CorbaltError &e) {
+        showFailure(e);
+    }
+}
+
+void frmScores::xbLinesScore_Validate(int Index)
+{
+    if (Platform::XBLinesScore *row = LinesRow(Index))
+        row->CommitEntry();
+}
+
+void frmScores::CommitAllEntries()
+{
+    if (iBoard != kBoardGames)
+        return;
+    for (int r = 1; r <= m_rowsOnPage && r <= m_linesRows.size(); ++r)
+        xbLinesScore_Validate(r);
+}
+
+void frmScores::chkOddsPostponed_Click()
+{
+    ScreenKit::FlagGuard loading(Loading());
+    const bool postponed = m_chkOddsPostponed->isChecked();
+    for (auto &proposition : *m_oSchedules) {
+        if (postponed)
+            if (CField *winner = proposition->Fields().Item(QStringLiteral("PropWinner")))
+                winner->SetValue(qint16(0));
+        if (CField *mark = proposition->Fields().Item(QStringLiteral("Postponed")))
+            mark->SetValue(qint16(postponed ? 1 : 0));
+    }
+    for (Platform::XBOddsScore *row : std::as_const(m_oddsRows)) {
+        row->SetPostponed(postponed ? 1 : 0);
+        if (postponed)
+            row->SetPropWinner(0);
+    }
+}
+
+// ---- Calendar ----------------------------------------------------------------------------------
+
+void frmScores::cmdGameDate_Click()
+{
+    m_mvGameDate->setGridVisible(true);
+    m_mvGameDate->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+    QDate value = Clock::Now().date();
+    if (!bWeeks && !m_cboData[1]->currentText().trimmed().isEmpty()) {
+        const QDate chosen = QDate::fromString(WagerBoard::DateOrWeekOf(*m_cboData[1], m_cboData[1]->currentIndex()),
+                                               QStringLiteral("MM/dd/yyyy"));
+        if (chosen.isValid())
+            value = chosen;
+    }
+    m_mvGameDate->setSelectedDate(value);
+    // The title in the highlight colour with white text.
+    QTextCharFormat title;
+    title.setBackground(palette().color(QPalette::Highlight));
+    title.setForeground(Qt::white);
+    m_mvGameDate->setHeaderTextFormat(title);
+    const QPoint under = m_cboData[1]->mapTo(this, QPoint(0, m_cboData[1]->height()));
+    m_mvGameDate->adjustSize();
+    m_mvGameDate->move(under.x() + Widgets::TwipsToPixelsX(100, this), under.y());
+    m_mvGameDate->show();
+    m_mvGameDate->raise();
+    m_mvGameDate->setFocus();
+}
+
+void frmScores::mvGameDate_DateClick(const QDate &DateClicked)
+{
+    m_mvGameDate->hide();
+    int entry = -1;
+    try {
+        if (bWeeks) {
+            const QString week = m_oSchedules->GetWeekOfGameDate(lSeasonID, DateClicked);
+            entry = week.isEmpty() ? -1 : WagerBoard::FindDateOrWeek(*m_cboData[1], week);
+        } else {
+            entry = WagerBoard::FindDateOrWeek(*m_cboData[1], DateClicked.toString(QStringLiteral("MM/dd/yyyy")));
+        }
+    } catch (const CorbaltError &) {
+        entry = -1;
+    }
+    if (entry < 0) {
+        const QString day = DateClicked.toString(QStringLiteral("M/d/yyyy")); // the program's short date
+        if (sBetStyle == kFuture)
+            Prompts().Show(QStringLiteral("No events scheduled on ") + day, MsgBox::Information, QStringLiteral("No Events Found"));
+        else
+            Prompts().Show(QStringLiteral("No games scheduled on ") + day, MsgBox::Information, QStringLiteral("No Games Found"));
+        return;
+    }
+    // Selecting the entry raises the list's own choice, which loads it.
+    m_cboData[1]->setCurrentIndex(entry);
+}
+
+void frmScores::mvGameDate_Validate()
+{
+    m_mvGameDate->hide();
+    update();
+}
+
+// ---- Keys, clicks and closing ------------------------------------------------------------------
+
+bool frmScores::eventFilter(QObject *watched, QEvent *event)
+{
+    // The form previews every key of its own widgets, as its commands work from any field.
+    if (const std::optional<ScreenKit::WindowKey> key = ScreenKit::KeyPressIn(this, watched, event)) {
+        if (key->widget == m_mvGameDate || m_mvGameDate->isAncestorOf(key->widget)) {
+            // The calendar keeps its keys to move between days; Esc closes it.
+            if (key->key != Qt::Key_Escape)
+                return false;
+            mvGameDate_Validate();
+            return true;
+        }
+        m_mvGameDate->hide();
+        return FormKey(key->key, key->modifiers);
+    }
+    if (event->type() == QEvent::Wheel && (watched == m_picInner[0] || watched == m_picInner[1])) {
+        if (watched == m_picInner[boardIndex()])
+            MWheel1_MouseWheel(static_cast<QWheelEvent *>(event)->angleDelta().y());
+        return true;
+    }
+    if (event->type() == QEvent::MouseButtonPress && (watched == m_fra[0] || watched == m_fra[1]))
+        m_mvGameDate->hide();
+    if (watched == m_mvGameDate && event->type() == QEvent::FocusOut && !m_mvGameDate->isAncestorOf(QApplication::focusWidget()))
+        mvGameDate_Validate();
+    if (watched == this && event->type() == QEvent::WindowActivate)
+        Form_Activate();
+    return QWidget::eventFilter(watched, event);
+}
+
+bool frmScores::FormKey(int key, Qt::KeyboardModifiers modifiers)
+{
+    if (modifiers == Qt::NoModifier && key == Qt::Key_Escape) {
+        bExitRequested = true;
+        close();
+        return true;
+    }
+    const auto save = [this] {
+        if (m_cboData[0]->currentIndex() == -1)
+            return; // nothing chosen, nothing to save
+        CommitAllEntries();
+        notYet(QStringLiteral("Save"));
+    };
+    if (modifiers == Qt::NoModifier && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
+        save();
+        return true;
+    }
+    if (modifiers != Qt::ControlModifier)
+        return false;
+    // A shortcut runs its button's command only while the button is enabled.
+    const auto whenEnabled = [this](const char *tool) {
+        QToolButton *button = m_tools.value(QLatin1String(tool));
+        if (button && button->isEnabled())
+            runTool(QLatin1String(tool));
+        return true;
+    };
+    switch (key) {
+    case Qt::Key_S:
+        save();
+        return true;
+    case Qt::Key_F:
+        return whenEnabled("FindTeam");
+    case Qt::Key_Y:
+        return whenEnabled("Find");
+    case Qt::Key_W:
+        return whenEnabled("Web");
+    case Qt::Key_Z:
+        return whenEnabled("Undo");
+    case Qt::Key_P:
+        return whenEnabled("Print");
+    case Qt::Key_H:
+        if (m_context.showHelp)
+            m_context.showHelp(kHelpContext);
+        return true;
+    case Qt::Key_Q:
+        bExitRequested = true;
+        close();
+        return true;
+    default:
+        return false;
+    }
+}
+
+void frmScores::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    if (isMinimized())
+        return;
+    // The window's size is settled only once it shows: the boards follow its height, as the
+    // lines screen's pages do, so that the page links stay in sight.
+    ArrangeBoard();
+    if (bBoardLoaded && m_rowsOnPage > 0 && iBoard != kNoBoard) {
+        m_outerHeight[boardIndex()] = iVisibleRows * iRowHeight;
+        applyScroll(boardIndex(), m_rowsOnPage);
+    }
+}
+
+void frmScores::mousePressEvent(QMouseEvent *event)
+{
+    Form_Click();
+    QWidget::mousePressEvent(event);
+}
+
+void frmScores::closeEvent(QCloseEvent *event)
+{
+    if (!m_closed) {
+        m_closed = true;
+        ScreenKit::BusyCursor busy;
+        CommitAllEntries();
+        // Rows made at run time go; row 1 of each board stays.
+        while (m_linesRows.size() > 1)
+            delete m_linesRows.takeLast();
+        while (m_oddsRows.size() > 1)
+            delete m_oddsRows.takeLast();
+        m_rowsOnPage = std::min(m_rowsOnPage, 1);
+    }
+    event->accept();
+}
+
+} // namespace Corbalt::Scores

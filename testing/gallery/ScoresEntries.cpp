@@ -1,0 +1,139 @@
+// The windows of app/scores and the score rows of platform/pickcontrols: the scores screen as it
+// opens, with the demo book's day on the games board, with its first half chosen, with a long day
+// on the first of two pages, with a season without games, with an MLB day offering the
+// not-a-regulation-game mark, with futures on the propositions board, with a postponed event and
+// with the calendar open; and each score row in a window of its own.
+
+#include "testing/gallery/Gallery.h"
+
+#include "app/scores/frmScores.h"
+#include "app/shell/ProgramScreens.h"
+#include "platform/pickcontrols/XBLinesScore.h"
+#include "platform/pickcontrols/XBOddsScore.h"
+#include "platform/recordset/Command.h"
+#include "testing/SmallBook.h"
+
+#include <QComboBox>
+#include <QStringList>
+
+namespace Corbalt::Gallery {
+
+namespace {
+
+std::unique_ptr<Scores::frmScores> scoresScreen(Demo &demo)
+{
+    auto window = std::make_unique<Scores::frmScores>(Shell::ScoresContextOf(demo.application(), demo.navigation()));
+    window->Form_Load();
+    return window;
+}
+
+std::unique_ptr<Scores::frmScores> scoresChosen(Demo &demo, int season)
+{
+    auto window = scoresScreen(demo);
+    auto *seasons = window->findChild<QComboBox *>(QStringLiteral("cboData_0"));
+    seasons->setCurrentIndex(seasons->findData(season));
+    return window;
+}
+
+int futuresSeason(Demo &demo, int year, const QDate &day, const QStringList &entities)
+{
+    Testing::SmallBook &book = demo.book();
+    const int season = book.Season().Futures().Year(year).Add();
+    for (const QString &entity : entities)
+        book.Game().Season(season).On(day).Proposition(book.Team().Name(entity).Add(), QStringLiteral("4/1")).Add();
+    return season;
+}
+
+} // namespace
+
+void AddScoresEntries(Table &table)
+{
+    // As it opens: no season chosen, "Select a season." and the games board's headers.
+    table.Add(QStringLiteral("frmScores"), [](Demo &demo) { return scoresScreen(demo); });
+    // The demo book's season on its day: played games with their scores, the period list.
+    table.Add(QStringLiteral("frmScores-GamesBoard"), [](Demo &demo) { return scoresChosen(demo, demo.season); });
+    // The same day's first half: the period scores, no first-half games of their own.
+    table.Add(QStringLiteral("frmScores-FirstHalf"), [](Demo &demo) {
+        auto window = scoresChosen(demo, demo.season);
+        auto *periods = window->findChild<QComboBox *>(QStringLiteral("cboPeriod"));
+        periods->setCurrentIndex(periods->findData(1));
+        return window;
+    });
+    // A day of 40 games: the first of two pages, the scroll bar and "Page 1 of 2".
+    table.Add(QStringLiteral("frmScores-Paging"), [](Demo &demo) {
+        Testing::SmallBook &book = demo.book();
+        const int season = book.Season().Year(2044).Add();
+        for (int g = 1; g <= 40; ++g)
+            book.Game()
+                .Season(season)
+                .Teams(QStringLiteral("Away Team %1").arg(g), QStringLiteral("Home Team %1").arg(g))
+                .On(book.Day())
+                .Score(g % 5 * 7, g % 4 * 3)
+                .Add();
+        return scoresChosen(demo, season);
+    });
+    // A season without games: "No Schedule Available" and the calendar button disabled.
+    table.Add(QStringLiteral("frmScores-NoSchedule"), [](Demo &demo) {
+        return scoresChosen(demo, demo.book().Season().Year(2045).Add());
+    });
+    // An MLB day: the not-a-regulation-game mark is offered; one game postponed, one cut short.
+    table.Add(QStringLiteral("frmScores-NotRegulation"), [](Demo &demo) {
+        Testing::SmallBook &book = demo.book();
+        const int season = book.Season().Sport(Testing::SmallBookKeys::kMLB).Year(2046).Add();
+        book.Game().Season(season).Teams(QStringLiteral("New York Yankees"), QStringLiteral("Boston Red Sox")).On(book.Day()).At(QStringLiteral("01:05 PM")).Score(3, 2).NotRegular().Add();
+        book.Game().Season(season).Teams(QStringLiteral("Chicago Cubs"), QStringLiteral("St. Louis Cardinals")).On(book.Day()).At(QStringLiteral("02:20 PM")).Postponed().Add();
+        book.Game().Season(season).Teams(QStringLiteral("Los Angeles Dodgers"), QStringLiteral("San Francisco Giants")).On(book.Day()).At(QStringLiteral("10:10 PM")).Add();
+        return scoresChosen(demo, season);
+    });
+    // Futures on the propositions board, one marked the winner.
+    table.Add(QStringLiteral("frmScores-PropositionsBoard"), [](Demo &demo) {
+        const int season = futuresSeason(demo, 2047, demo.book().Day().addDays(60),
+                                         {QStringLiteral("Boston Celtics"), QStringLiteral("Denver Nuggets"),
+                                          QStringLiteral("Milwaukee Bucks"), QStringLiteral("Phoenix Suns"),
+                                          QStringLiteral("Golden State Warriors")});
+        Platform::Command(demo.connection())
+            .Execute(QStringLiteral("UPDATE Schedule SET PropWinner = 1 WHERE ScheduleID = "
+                                    "(SELECT MIN(ScheduleID) FROM Schedule WHERE SeasonID = ?)"),
+                     QVariantList{season});
+        return scoresChosen(demo, season);
+    });
+    // A postponed event: "Event Postponed" checked.
+    table.Add(QStringLiteral("frmScores-EventPostponed"), [](Demo &demo) {
+        const int season = futuresSeason(demo, 2048, demo.book().Day().addDays(70),
+                                         {QStringLiteral("Scottie Scheffler"), QStringLiteral("Rory McIlroy"),
+                                          QStringLiteral("Jon Rahm")});
+        Platform::Command(demo.connection())
+            .Execute(QStringLiteral("UPDATE Schedule SET Postponed = 1 WHERE SeasonID = ?"), QVariantList{season});
+        return scoresChosen(demo, season);
+    });
+    // The calendar dropped under the date list.
+    table.Add(QStringLiteral("frmScores-Calendar"), [](Demo &demo) {
+        auto window = scoresChosen(demo, demo.season);
+        window->show();
+        window->cmdGameDate_Click();
+        return window;
+    });
+    table.Add(QStringLiteral("XBLinesScore"), [](Demo &) {
+        auto *row = new Platform::XBLinesScore(1);
+        const char *texts[][2] = {{"GameDate", "12/14/2026"}, {"GameTime", "01:00 PM"}, {"AwayTeam", "Dallas Cowboys"},
+                                  {"HomeTeam", "New York Giants"}, {"AwayScore", "24"}, {"HomeScore", "17"}};
+        for (const auto &text : texts)
+            row->SetText(QLatin1String(text[0]), QLatin1String(text[1]));
+        row->SetAllowNotRegGame(true);
+        row->SetIgnoreWeb(1);
+        row->setMinimumSize(row->sizeHint());
+        return ControlWindow(QStringLiteral("XBLinesScore"), row,
+                             QSize(row->sizeHint().width() + 24, row->sizeHint().height() + 24));
+    });
+    table.Add(QStringLiteral("XBOddsScore"), [](Demo &) {
+        auto *row = new Platform::XBOddsScore(1);
+        row->SetText(QStringLiteral("GameDate"), QStringLiteral("02/07/2027"));
+        row->SetText(QStringLiteral("Entity"), QStringLiteral("Kansas City Chiefs"));
+        row->SetPropWinner(1);
+        row->setMinimumSize(row->sizeHint());
+        return ControlWindow(QStringLiteral("XBOddsScore"), row,
+                             QSize(row->sizeHint().width() + 24, row->sizeHint().height() + 24));
+    });
+}
+
+} // namespace Corbalt::Gallery
