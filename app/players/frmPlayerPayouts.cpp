@@ -34,6 +34,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QTextEdit>
+#include <QTableView>
 #include <QTimeEdit>
 #include <QVBoxLayout>
 
@@ -147,7 +148,10 @@ frmPlayerPayouts::frmPlayerPayouts(PayoutsContext context, QWidget *parent)
     setTabOrder(m_lstPlayers, m_txtPlayerNotes);
     setTabOrder(m_txtPlayerNotes, m_cmdSaveNotes);
     setTabOrder(m_cmdSaveNotes, m_grdSearch->view());
-    setTabOrder(m_grdSearch->view(), m_optWagers[0]);
+    setTabOrder(m_grdSearch->view(), m_cmdNew);
+    setTabOrder(m_cmdNew, m_cmdEdit);
+    setTabOrder(m_cmdEdit, m_cmdDelete);
+    setTabOrder(m_cmdDelete, m_optWagers[0]);
     setTabOrder(m_optWagers[0], m_optWagers[1]);
     setTabOrder(m_optWagers[1], m_txtAmtPaid);
     setTabOrder(m_txtAmtPaid, m_chkPaidInFull);
@@ -195,6 +199,8 @@ void frmPlayerPayouts::buildPlayers(QWidget *parent)
     m_lblNoPlayers->setFrame(false);
     m_lblNoPlayers->hide();
     layout->addWidget(m_lblNoPlayers);
+    // Without players the notice stays under the options.
+    layout->addStretch(0);
     m_lblPlayerNotes = namedLabel(QStringLiteral("Player Notes:"), m_fraPlayers, "lblPlayerNotes");
     layout->addWidget(m_lblPlayerNotes);
     m_txtPlayerNotes = new QPlainTextEdit(m_fraPlayers);
@@ -336,6 +342,7 @@ QWidget *frmPlayerPayouts::buildProfit(QWidget *parent)
     });
     m_lblMessage = namedLabel(QStringLiteral("* Profit/Loss amts don't include pending wagers."), m_fraProfit,
                               "lblMessage");
+    m_lblMessage->setWordWrap(true);
     layout->addWidget(m_lblMessage);
     layout->addStretch(1);
     m_fraProfit->setMinimumWidth(Widgets::TwipsToPixelsX(3600, this));
@@ -354,8 +361,13 @@ QWidget *frmPlayerPayouts::buildPayables(QWidget *parent)
     m_txtAmtPaid->setObjectName(QStringLiteral("txtAmtPaid"));
     m_lblBalance = namedLabel(QStringLiteral("Balance:"), m_fraPayables, "lblBalance");
     m_txtBalance = readOnlyBox(m_fraPayables, "txtBalance");
-    for (QLineEdit *box : {m_txtAmtOwed, m_txtAmtPaid, m_txtBalance})
+    for (QLineEdit *box : {m_txtAmtOwed, m_txtAmtPaid, m_txtBalance}) {
         box->setAlignment(Qt::AlignRight);
+        box->setMinimumWidth(Widgets::TwipsToPixelsX(1500, this));
+    }
+    // Room for the longest captions the panel takes, so that the window is sized for them.
+    for (QLabel *label : {m_lblAmtOwed, m_lblAmtPaid, m_lblBalance})
+        label->setMinimumWidth(label->fontMetrics().horizontalAdvance(QStringLiteral("Amount Owed To Manager:")) + 4);
     m_chkPaidInFull = new QCheckBox(QStringLiteral("Paid In Full"), m_fraPayables);
     m_chkPaidInFull->setObjectName(QStringLiteral("chkPaidInFull"));
     m_cboPaymentTo = new QComboBox(m_fraPayables);
@@ -374,24 +386,24 @@ QWidget *frmPlayerPayouts::buildPayables(QWidget *parent)
     m_dtpPaymentDate = new Controls::DatePicker(m_fraPayables);
     m_dtpPaymentDate->setObjectName(QStringLiteral("dtpPaymentDate"));
     m_dtpPaymentDate->SetAllowNull(true);
+    m_dtpPaymentDate->setMinimumWidth(Widgets::TwipsToPixelsX(2300, this));
     m_dtpPaymentTime = new QTimeEdit(m_fraPayables);
     m_dtpPaymentTime->setObjectName(QStringLiteral("dtpPaymentTime"));
     m_dtpPaymentTime->setDisplayFormat(QStringLiteral("h:mm AP"));
-    auto *when = new QHBoxLayout;
-    when->addWidget(m_dtpPaymentDate);
-    when->addWidget(m_dtpPaymentTime);
+    m_dtpPaymentTime->setMinimumWidth(m_dtpPaymentTime->sizeHint().width() + Widgets::TwipsToPixelsX(150, this));
     layout->addWidget(dateLabel, 0, 3);
-    layout->addLayout(when, 0, 4);
+    layout->addWidget(m_dtpPaymentDate, 0, 4);
+    layout->addWidget(m_dtpPaymentTime, 0, 5);
     auto *commentLabel = namedLabel(QStringLiteral("Comment:"), m_fraPayables, "lblComment");
     m_txtComment = new QLineEdit(m_fraPayables);
     m_txtComment->setObjectName(QStringLiteral("txtComment"));
     m_txtComment->installEventFilter(this);
     layout->addWidget(commentLabel, 1, 3);
-    layout->addWidget(m_txtComment, 1, 4);
+    layout->addWidget(m_txtComment, 1, 4, 1, 2);
     m_lblOverpayment = new Controls::HyperlinkLabel(m_fraPayables);
     m_lblOverpayment->setObjectName(QStringLiteral("lblOverpayment"));
     m_lblOverpayment->SetCaption(QStringLiteral("Adjust debit/credit"));
-    layout->addWidget(m_lblOverpayment, 2, 3, 1, 2);
+    layout->addWidget(m_lblOverpayment, 2, 3, 1, 3);
     connect(m_lblOverpayment, &Controls::HyperlinkLabel::Click, this, [this](const QString &, bool &open) {
         open = false;
         lblOverPayment2_Click();
@@ -401,7 +413,7 @@ QWidget *frmPlayerPayouts::buildPayables(QWidget *parent)
     divider->setObjectName(QStringLiteral("linDivider"));
     divider->setFrameShape(QFrame::HLine);
     divider->setFrameShadow(QFrame::Sunken);
-    layout->addWidget(divider, 3, 0, 1, 5);
+    layout->addWidget(divider, 3, 0, 1, 6);
     auto *buttons = new QHBoxLayout;
     m_cmdAdjustDebitCredit = namedButton(QStringLiteral("Adjust Debits/Credits"), m_fraPayables,
                                          QStringLiteral("cmdAdjustDebitCredit"));
@@ -413,7 +425,7 @@ QWidget *frmPlayerPayouts::buildPayables(QWidget *parent)
     for (QPushButton *button : {m_cmdAdjustDebitCredit, m_cmdPaymentHistory, m_cmdSave, m_cmdExit, m_cmdHelp})
         buttons->addWidget(button);
     buttons->insertStretch(2, 1);
-    layout->addLayout(buttons, 4, 0, 1, 5);
+    layout->addLayout(buttons, 4, 0, 1, 6);
     layout->setColumnStretch(4, 1);
     m_cmdSave->setDefault(true);
     connect(m_cmdAdjustDebitCredit, &QPushButton::clicked, this, &frmPlayerPayouts::cmdAdjustDebitCredit_Click);
@@ -743,9 +755,40 @@ void frmPlayerPayouts::SetColumnWidths()
         layout.columns << column;
     }
     m_grdSearch->SetLayout(layout);
+    // The widths were made for a smaller font: a column whose heading or cells need more room
+    // widens to them, so that nothing is cut. The layout keeps the widths the grid goes back to.
+    QTableView *view = m_grdSearch->view();
+    const QFontMetrics heading(view->horizontalHeader()->font());
+    bool widened = false;
+    for (int position = 0; position < count; ++position) {
+        Platform::GridColumn &column = layout.columns[position];
+        if (column.hidden || position == 20)
+            continue;
+        const int needed = std::max({static_cast<const QAbstractItemView *>(view)->sizeHintForColumn(position), view->horizontalHeader()->sectionSizeHint(position),
+                                     heading.horizontalAdvance(column.caption) + 16});
+        const int twips = static_cast<int>(Widgets::PixelsToTwipsX(needed, this)) + 1;
+        if (twips > column.widthTwips) {
+            column.widthTwips = twips;
+            widened = true;
+        }
+    }
+    if (widened)
+        m_grdSearch->SetLayout(layout);
     const int result = fields.indexOf(QStringLiteral("Wager Result"));
     if (result >= 0)
         m_grdSearch->view()->setItemDelegateForColumn(result, new WagerResultDelegate(m_grdSearch->view()));
+    SizeBalanceDueColumn();
+}
+
+void frmPlayerPayouts::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    SizeBalanceDueColumn();
+}
+
+void frmPlayerPayouts::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
     SizeBalanceDueColumn();
 }
 
@@ -986,6 +1029,8 @@ void frmPlayerPayouts::txtAvailableCredit_Click()
 void frmPlayerPayouts::LoadReportList()
 {
     const QStringList names{QStringLiteral("Wager Ticket"), QStringLiteral("Balance Summary")};
+    // Our catalogue names the ticket report in the plural.
+    const QStringList catalogueNames = names + QStringList{QStringLiteral("Wager Tickets")};
     try {
         m_cboReport->clear();
         m_colReportObjects = KeyedCollection<QString>();
@@ -995,7 +1040,7 @@ void frmPlayerPayouts::LoadReportList()
             reports.SetoQZV(m_context.qzv);
             reports.GetReports(QString(), false);
             for (const CReport &report : reports) {
-                if (!names.contains(report.Name(), Qt::CaseInsensitive))
+                if (!catalogueNames.contains(report.Name(), Qt::CaseInsensitive))
                     continue;
                 m_cboReport->addItem(report.Name());
                 m_colReportObjects.Add(report.ObjectName(), QString::number(report.ReportID()));

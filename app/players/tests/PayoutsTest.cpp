@@ -8,6 +8,7 @@
 #include "controls/hyperlink/HyperlinkLabel.h"
 #include "platform/grid/DataGrid.h"
 #include "platform/recordset/Command.h"
+#include "productinfo/tests/MakerTestDatabase.h"
 #include "testing/DbFixture.h"
 #include "testing/PromptRecorder.h"
 #include "testing/SmallBook.h"
@@ -16,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QComboBox>
+#include <QDir>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -75,6 +78,7 @@ protected:
     {
         Players::PayoutsContext context;
         context.connection = db();
+        context.qzv = qzvForScreen;
         context.permissions = [this](const QString &functions) {
             if (allRights)
                 return true;
@@ -159,6 +163,7 @@ protected:
     QStringList denied, opened;
     int deletes = 0;
     std::function<void()> closeWagerScreen;
+    std::shared_ptr<CQZV> qzvForScreen;
 };
 
 TEST_P(PayoutsTest, PanelsShowTheDirectionAndAmountOfEachKindOfBalance)
@@ -640,6 +645,35 @@ TEST_P(PayoutsTest, EnterInTheNotesDoesNotSaveAPayment)
     // Elsewhere Enter is the Save button's.
     QTest::keyClick(child(*window, "txtAmtPaid"), Qt::Key_Return);
     EXPECT_EQ(clicks, 1);
+}
+
+TEST_P(PayoutsTest, ReportListComesFromTheCatalogueInItsOrder)
+{
+    {
+        auto window = open();
+        const auto *reports = child<QComboBox>(*window, "cboReport");
+        ASSERT_EQ(reports->count(), 2);
+        EXPECT_EQ(reports->itemText(0), "Wager Ticket");
+        EXPECT_EQ(reports->itemText(1), "Balance Summary");
+        EXPECT_EQ(window->ReportObjects().Count(), 0);
+    }
+    MakerTestDatabase maker(GetParam());
+    auto qzv = std::make_shared<CQZV>(QDir::tempPath());
+    maker.Open(*qzv);
+    qzv->Product()->SetCode(QStringLiteral("XQB"));
+    // The catalogue's sort order decides the list's.
+    maker.Exec("UPDATE Report SET SortOrder = 1 WHERE Name = 'Balance Summary'");
+    qzvForScreen = qzv;
+    auto window = open();
+    const auto *reports = child<QComboBox>(*window, "cboReport");
+    ASSERT_EQ(reports->count(), 2);
+    EXPECT_EQ(reports->itemText(0), "Balance Summary");
+    EXPECT_EQ(reports->itemText(1), "Wager Tickets");
+    ASSERT_EQ(window->ReportObjects().Count(), 2);
+    EXPECT_EQ(*window->ReportObjects().Find("6"), "QZXBBalanceSummRpt.XBBalanceSummRpt");
+    EXPECT_EQ(child<QComboBox>(*window, "cboReportOutput")->count(), 2);
+    window.reset();
+    qzv->CloseConnection();
 }
 
 CORBALT_INSTANTIATE_BACKENDS(PayoutsTest);
