@@ -586,11 +586,26 @@ TEST_P(PayoutsTest, ExitGoesBackToTheScreenThatOpenedIt)
     EXPECT_FALSE(fromMain->isVisible());
     EXPECT_FALSE(fromMain->bCalledFromMain);
 
+    // Esc is Exit too.
+    auto byEsc = open();
+    QTest::keyClick(byEsc->lstPlayers(), Qt::Key_Escape);
+    EXPECT_FALSE(byEsc->isVisible());
+    EXPECT_FALSE(byEsc->bCalledFromMain);
+
     // The close box is Exit: from the scores screen it shows that screen again.
     window->close();
     EXPECT_EQ(scoresShown, 2);
     EXPECT_FALSE(window->bCalledFromScores);
     EXPECT_FALSE(window->bCalledFromMain);
+
+    // Closed by the scores screen as it closes: no way back to it is taken.
+    auto closedByScores = open();
+    closedByScores->bCalledFromScores = true;
+    closedByScores->SetOnReturnToScores([&scoresShown] { ++scoresShown; });
+    closedByScores->CloseForScores();
+    EXPECT_EQ(scoresShown, 2);
+    EXPECT_FALSE(closedByScores->isVisible());
+    EXPECT_FALSE(closedByScores->bCalledFromScores);
 }
 
 TEST_P(PayoutsTest, NotesAreSavedOnlyWithTheRightToUpdatePayments)
