@@ -8,7 +8,9 @@
 #include "app/shell/frmAbout.h"
 #include "app/shell/frmManager.h"
 #include "app/custombets/frmCustomBets.h"
+#include "app/players/frmPlayerPayouts.h"
 #include "app/players/frmPlayers.h"
+#include "app/screenkit/PlayerInformation.h"
 #include "app/reference/frmSchedule.h"
 #include "app/reference/frmSportsTeams.h"
 #include "app/scores/frmScores.h"
@@ -48,6 +50,31 @@ void RegisterProgramScreens(QtNavigation &navigation, Application &application)
         window->SetNavigation(&navigation);
         window->LoadGrid();
         return window;
+    });
+    navigation.RegisterScreen(Screen::Payouts, [&application, &navigation]() -> QWidget * {
+        Players::PayoutsContext context;
+        context.connection = application.oCorbalt().ActiveConnection();
+        // The application owns the maker's connection for the whole run.
+        context.qzv = std::shared_ptr<CQZV>(&application.oQZV(), [](CQZV *) {});
+        context.permissions = application.UserPermissions();
+        context.navigation = &navigation;
+        context.multiUser = application.MultiUser();
+        context.fullAccess = application.bFullAccess;
+        context.showAccessDenied = [&application](const QString &extra) { application.ShowAccessDenied(extra); };
+        context.userMatchesPlayer = [&application](qint32 player, qint32 orig) {
+            return application.CheckUserMatchesPlayer(player, orig);
+        };
+        context.userName = [&application] { return application.oCommon().GetUser().toString(); };
+        context.showHelp = [](int contextID) { ShowHelp(contextID); };
+        context.onRecordsDeleted = [&application] { application.bRecordsDeleted = true; };
+        context.showPlayerInformation = [connection = context.connection](qint32 playerID, const QString &alias) {
+            ScreenKit::ShowPlayerInformation(connection, playerID, alias);
+        };
+        context.wagerEntry = Players::WagerEntryThrough(navigation);
+        auto window = std::make_unique<Players::frmPlayerPayouts>(std::move(context));
+        window->bCalledFromMain = true;
+        window->Form_Load();
+        return window.release();
     });
     navigation.RegisterScreen(Screen::SportsTeams, [&application]() -> QWidget * {
         auto *window = new Reference::frmSportsTeams(application.oCorbalt().ActiveConnection());

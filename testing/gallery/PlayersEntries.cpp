@@ -1,17 +1,20 @@
 // The windows of app/players: the player list as it opens (an inactive player in red), with a
 // filter typed, its print preview and with no players; the player maintenance window adding a player, with an
 // initial balance, for a player with wagers (his balance due), with player vigs, and before the
-// manager screen was ever saved.
+// manager screen was ever saved; the payouts screen in profit mode and in debit/credit mode, each
+// with the demo's player chosen, and with no players.
 
 #include "testing/gallery/Gallery.h"
 
 #include "app/players/frmPlayerMaint.h"
+#include "app/players/frmPlayerPayouts.h"
 #include "app/players/frmPlayers.h"
 #include "platform/grid/DataGrid.h"
 #include "platform/recordset/Command.h"
 #include "platform/recordset/TransactionGuard.h"
 
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPrintPreviewDialog>
 #include <QRadioButton>
 
@@ -42,6 +45,25 @@ std::unique_ptr<Players::frmPlayerMaint> playerMaint(Demo &demo)
 {
     auto window = std::make_unique<Players::frmPlayerMaint>(demo.connection());
     window->SetNavigation(&demo.navigation());
+    return window;
+}
+
+std::unique_ptr<Players::frmPlayerPayouts> payouts(Demo &demo, bool choosePlayer)
+{
+    Players::PayoutsContext context;
+    context.connection = demo.connection();
+    context.navigation = &demo.navigation();
+    auto window = std::make_unique<Players::frmPlayerPayouts>(std::move(context));
+    window->bCalledFromMain = true;
+    window->Form_Load();
+    QListWidget *list = window->lstPlayers();
+    for (int row = 0; choosePlayer && row < list->count(); ++row) {
+        if (list->item(row)->data(Qt::UserRole).toInt() == demo.ann) {
+            list->setCurrentRow(row);
+            window->optWagers(1)->setChecked(true);
+            window->lstPlayers_Click();
+        }
+    }
     return window;
 }
 
@@ -101,6 +123,16 @@ void AddPlayersEntries(Table &table)
             window->AddPlayer();
             return window;
         });
+    });
+
+    table.Add(QStringLiteral("frmPlayerPayouts"), [](Demo &demo) { return payouts(demo, true); });
+    table.Add(QStringLiteral("frmPlayerPayouts-DebitCredit"), [](Demo &demo) {
+        return madeOnChangedBook(demo, QStringLiteral("UPDATE Manager SET AllowOverPayments = 1"),
+                                 [&demo] { return payouts(demo, true); });
+    });
+    table.Add(QStringLiteral("frmPlayerPayouts-NoPlayers"), [](Demo &demo) {
+        return madeOnChangedBook(demo, QStringLiteral("DELETE FROM Player"),
+                                 [&demo] { return payouts(demo, false); });
     });
 }
 

@@ -1,0 +1,411 @@
+// The payouts screen's commands: the wager screens, deleting a wager, the debit/credit
+// adjustment, the payment history, help, the status bar and hint, the payment date defaults and
+// leaving the screen.
+
+#include "app/players/frmPlayerPayouts.h"
+#include "app/screenkit/KeyedStatusBar.h"
+#include "app/screenkit/ScopedGuards.h"
+#include "app/screenkit/ScreenHelpers.h"
+#include "common/Clock.h"
+#include "common/Conversion.h"
+#include "common/PromptService.h"
+#include "common/Variant.h"
+#include "common/widgets/CAnchor.h"
+#include "controls/datepicker/DatePicker.h"
+#include "controls/hyperlink/HyperlinkLabel.h"
+#include "platform/grid/DataGrid.h"
+
+#include <QCloseEvent>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTableView>
+#include <QTimeEdit>
+
+namespace Corbalt::Players {
+
+using ScreenKit::kCrLf;
+
+namespace {
+
+const QString kLoadingWager = QStringLiteral("Loading wager information. Please wait...");
+const QString kDeleteRights = QStringLiteral("Delete Wagers*Delete Wagers Before Game Start");
+
+} // namespace
+
+void frmPlayerPayouts::updateCommands()
+{
+    const bool player = SelectedPlayerID() != 0;
+    m_cmdNew->setEnabled(static_cast<bool>(m_context.wagerEntry.newWager));
+    m_cmdEdit->setEnabled(static_cast<bool>(m_context.wagerEntry.editWager));
+    const bool adjust = static_cast<bool>(m_context.adjustDebitCredit);
+    m_cmdAdjustDebitCredit->setEnabled(adjust);
+    m_lblOverpayment->setEnabled(adjust);
+    m_lblOverPayment2->setEnabled(adjust);
+    m_cmdPaymentHistory->setEnabled(m_context.navigation &&
+                                    m_context.navigation->CanShowScreen(ScreenKit::Navigation::Screen::PaymentHistory));
+    // The notes are the player's record: a user who may only look at payments only reads them.
+    const bool update = allowed(QStringLiteral("Update Payments"));
+    m_txtPlayerNotes->setReadOnly(!update);
+    m_cmdSaveNotes->setEnabled(update && player);
+}
+
+// ---- the wager screens ----
+
+void frmPlayerPayouts::cmdNew_Click()
+{
+    m_grdSearch->view()->setFocus();
+    if (!allowed(QStringLiteral("Add Wagers"))) {
+        accessDenied();
+        return;
+    }
+    if (!m_context.wagerEntry.newWager)
+        return;
+    ScreenKit::BusyCursor busy;
+    try {
+        SetStatusPrompt(kLoadingWager);
+        m_oAnchor.reset();
+        m_lCurrentWagerID = 0;
+        hide();
+        busy.release();
+        const bool shown = m_context.wagerEntry.newWager(SelectedAlias(), [screen = QPointer<frmPlayerPayouts>(this)] {
+            if (!screen)
+                return;
+            screen->show();
+            screen->ResumePayouts();
+        });
+        if (!shown) {
+            show();
+            SetStatusPrompt(QString());
+            AnchorControls();
+        }
+    } catch (const CorbaltError &e) {
+        busy.release();
+        show();
+        AnchorControls();
+        showError(e);
+    }
+}
+
+void frmPlayerPayouts::cmdEdit_Click()
+{
+    m_grdSearch->view()->setFocus();
+    if (!allowed(QStringLiteral("Modify Wagers*Modify Wagers Before Game Start"))) {
+        accessDenied();
+        return;
+    }
+    if (!HasWagerRows()) {
+        Prompts().Show(QStringLiteral("There are no wagers to edit."), MsgBox::Exclamation,
+                       QStringLiteral("No Wagers Exist"));
+        return;
+    }
+    if (!m_context.wagerEntry.editWager)
+        return;
+    ScreenKit::BusyCursor busy;
+    try {
+        SetStatusPrompt(kLoadingWager);
+        m_oAnchor.reset();
+        m_lCurrentWagerID = currentWagerID();
+        const auto period = static_cast<qint16>(Conv::CInt(Conv::Val(currentText(QStringLiteral("Period")))));
+        const bool loaded = m_context.wagerEntry.editWager(m_lCurrentWagerID, period,
+                                                           [screen = QPointer<frmPlayerPayouts>(this)] {
+                                                               if (!screen)
+                                                                   return;
+                                                               screen->show();
+                                                               screen->ResumePayouts();
+                                                           });
+        busy.release();
+        if (!loaded) {
+            SetStatusPrompt(QString());
+            AnchorControls();
+            Prompts().Show(QStringLiteral("Please select a wager to edit."), MsgBox::Exclamation,
+                           QStringLiteral("Select Wager"));
+        }
+    } catch (const CorbaltError &e) {
+        busy.release();
+        AnchorControls();
+        showError(e);
+    }
+}
+
+void frmPlayerPayouts::cmdDelete_Click()
+{
+    QWidget *const grid = m_grdSearch->view();
+    if (!HasWagerRows()) {
+        Prompts().Show(QStringLiteral("There are no wagers to delete."), MsgBox::Exclamation,
+                       QStringLiteral("No Wagers Exist"));
+        grid->setFocus();
+        return;
+    }
+    if (!allowed(kDeleteRights)) {
+        accessDenied();
+        return;
+    }
+    const qint32 wagerID = currentWagerID();
+    const qint32 period = static_cast<qint32>(Conv::Val(currentText(QStringLiteral("Period"))));
+    const qint32 playerID = static_cast<qint32>(Conv::Val(currentText(QStringLiteral("PlayerID"))));
+    // A period above 1 skips the started-games test, as the house rule has it.
+    if (allowed(QStringLiteral("Delete Wagers Before Game Start")) && period <= 1 && m_context.multiUser &&
+        !m_context.fullAccess) {
+        bool begun = true; // a failed look-up refuses the delete
+        try {
+            begun = m_oWager->WagerContainsInProgressGames(nullptr, wagerID);
+        } catch (const CorbaltError &e) {
+            ScreenKit::ShowError(e, QStringLiteral("Whether the wager's games have begun could not be checked:"));
+            return;
+        }
+        if (begun) {
+            accessDenied(kCrLf + QStringLiteral("You are not allowed to delete wagers that contain games that have begun."));
+            return;
+        }
+    }
+    const bool matches = m_context.userMatchesPlayer ? m_context.userMatchesPlayer(playerID, -99) : true;
+    if (!matches) {
+        const QString user = m_context.userName ? m_context.userName() : QString();
+        accessDenied(kCrLf + QStringLiteral("You are not allowed to delete wagers where the player alias does not match "
+                                            "your login ID (") + user + QStringLiteral(")"));
+        return;
+    }
+    if (wagerID <= 0) {
+        Prompts().Show(QStringLiteral("Please select a wager to delete."), MsgBox::Exclamation,
+                       QStringLiteral("Select Wager"));
+    } else if (Prompts().Show(QStringLiteral("Are you sure you want to delete Wager ID %1?").arg(wagerID),
+                              MsgBox::YesNo | MsgBox::Exclamation, QStringLiteral("Warning")) == MsgBox::Yes) {
+        try {
+            m_oWager->Delete(wagerID);
+        } catch (const CorbaltError &e) {
+            // The wager is still there; the clerk hears why.
+            showError(e);
+            grid->setFocus();
+            return;
+        }
+        if (m_context.onRecordsDeleted)
+            m_context.onRecordsDeleted();
+        m_bSavingPayment = false;
+        lstPlayers_Click();
+    }
+    grid->setFocus();
+}
+
+void frmPlayerPayouts::ResumePayouts()
+{
+    const bool player = SelectedPlayerID() != 0;
+    if (player) {
+        m_bSavingPayment = false;
+        lstPlayers_Click();
+        if (m_lCurrentWagerID > 0)
+            moveToWager(m_lCurrentWagerID);
+        m_grdSearch->view()->setFocus();
+    }
+    AnchorControls();
+}
+
+// ---- debit/credit and payment history ----
+
+void frmPlayerPayouts::lblOverPayment2_Click()
+{
+    if (!allowed(QStringLiteral("Update Payments"))) {
+        accessDenied();
+        return;
+    }
+    const qint32 playerID = SelectedPlayerID();
+    if (playerID == 0) {
+        Prompts().Show(QStringLiteral("A player must be selected."), MsgBox::Exclamation,
+                       QStringLiteral("No Player Selected"));
+        return;
+    }
+    if (!m_context.adjustDebitCredit)
+        return;
+    try {
+        m_oAnchor.reset();
+        const QString amount = Variant::Text(QVariant(m_dOverPayment.Abs().ToDouble()));
+        m_context.adjustDebitCredit(playerID, amount,
+                                    m_dOverPayment > Currency() ? QStringLiteral("Manager") : QStringLiteral("Player"));
+        ResumePayouts();
+        lstPlayers_Click();
+    } catch (const CorbaltError &e) {
+        AnchorControls();
+        Prompts().Show(QStringLiteral("An error has occurred: ") + kCrLf + kCrLf + e.Description(), MsgBox::Critical,
+                       QStringLiteral("Error: %1").arg(e.Number()));
+    }
+}
+
+void frmPlayerPayouts::cmdPaymentHistory_Click()
+{
+    using Screen = ScreenKit::Navigation::Screen;
+    if (!m_context.navigation || !m_context.navigation->CanShowScreen(Screen::PaymentHistory))
+        return;
+    const qint32 playerID = SelectedPlayerID();
+    try {
+        m_oAnchor.reset();
+        const bool shown = m_context.navigation->ShowScreen(
+            Screen::PaymentHistory,
+            [playerID](QWidget &screen) {
+                screen.setProperty("playerID", playerID);
+                screen.setProperty("bCalledFromPayouts", true);
+            },
+            [screen = QPointer<frmPlayerPayouts>(this)] {
+                if (!screen)
+                    return;
+                screen->AnchorControls();
+                screen->m_dtpPaymentDate->setFocus();
+            });
+        if (!shown)
+            AnchorControls();
+    } catch (const CorbaltError &) {
+        // The history could not be opened; the screen stays as it was.
+        AnchorControls();
+    }
+}
+
+void frmPlayerPayouts::cmdHelp_Click()
+{
+    if (m_context.showHelp)
+        m_context.showHelp(kHelpContext);
+}
+
+// ---- status bar, hint and payment date ----
+
+void frmPlayerPayouts::SetStatusPrompt(const QString &sPrompt)
+{
+    if (!sPrompt.trimmed().isEmpty()) {
+        m_stbStatus->SetText(QStringLiteral("Prompt"), sPrompt);
+    } else {
+        const int count = HasWagerRows() ? m_oWager->rstData().RecordCount() : 0;
+        if (count == 0) {
+            m_stbStatus->SetText(QStringLiteral("Prompt"), QStringLiteral("Modify payments made to the player or manager."));
+            m_stbStatus->SetPanelVisible(QStringLiteral("WagerCount"), false);
+        } else {
+            m_stbStatus->SetPanelVisible(QStringLiteral("WagerCount"), true);
+            m_stbStatus->SetText(QStringLiteral("WagerCount"), QStringLiteral("  Wagers: %1  ").arg(count));
+        }
+    }
+    m_stbStatus->SetText(QStringLiteral("Date"), QStringLiteral("  ") +
+                                                     QLocale::c().toString(Clock::Now().date(), QStringLiteral("MMMM d, yyyy")) +
+                                                     QStringLiteral("  "));
+    m_stbStatus->SetCentred(QStringLiteral("Date"), true);
+}
+
+void frmPlayerPayouts::ShowInitialBalanceHint()
+{
+    const QString shown = m_txtPlayerBalance->text();
+    if (!((shown == QLatin1String("Paid In Full") || shown == QLatin1String("N/A")) && m_bAllowOverPayments))
+        return;
+    m_lblHelp->setText(QStringList{QStringLiteral("To set up an intial balance: "), QString(),
+                                   QStringLiteral("* Click the 'Adjust Debits/Credits' button"),
+                                   QStringLiteral("* Enter the amount"),
+                                   QStringLiteral("* Indicate if the amount is owed to the player or manager"),
+                                   QStringLiteral("* Click the 'Save' button")}
+                           .join(kCrLf));
+    m_lblHelp->show();
+    m_shpHelp->show();
+}
+
+void frmPlayerPayouts::SetPaymentDateDefaults()
+{
+    const bool save = m_cmdSave->isEnabled();
+    if (save) {
+        const QDateTime now = Clock::Now();
+        m_dtpPaymentDate->SetValue(now.date());
+        m_dtpPaymentTime->setTime(now.time());
+    } else {
+        m_dtpPaymentDate->SetValue(QVariant());
+        m_dtpPaymentTime->setTime(QTime(0, 0));
+        m_txtComment->clear();
+    }
+    m_txtComment->setEnabled(save);
+}
+
+void frmPlayerPayouts::setSaveDefault(bool isDefault)
+{
+    m_cmdSave->setDefault(isDefault);
+}
+
+// ---- leaving ----
+
+void frmPlayerPayouts::cmdExit_Click()
+{
+    if (bCalledFromScores)
+        ReturnToScores();
+    else if (bCalledFromMain)
+        ReturnToMain();
+}
+
+void frmPlayerPayouts::ReturnToScores()
+{
+    bCalledFromScores = false;
+    hide();
+    if (m_onReturnToScores)
+        m_onReturnToScores();
+}
+
+void frmPlayerPayouts::ReturnToMain()
+{
+    hide();
+    m_unloaded = true;
+    Form_Unload();
+    // Closing runs the menu's resume and unloads this screen.
+    close();
+}
+
+void frmPlayerPayouts::CloseForScores()
+{
+    // Unloaded by its caller: not the Exit of the close box.
+    m_unloaded = true;
+    Form_Unload();
+    close();
+}
+
+void frmPlayerPayouts::Form_Unload()
+{
+    bCalledFromScores = false;
+    bCalledFromMain = false;
+    m_oAnchor.reset();
+}
+
+bool frmPlayerPayouts::eventFilter(QObject *watched, QEvent *event)
+{
+    if ((watched == m_txtPlayerNotes || watched == m_txtComment) &&
+        (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
+        // Enter in the notes or the comment never saves a payment.
+        setSaveDefault(event->type() == QEvent::FocusOut);
+        return QWidget::eventFilter(watched, event);
+    }
+    const std::optional<ScreenKit::WindowKey> key = ScreenKit::KeyPressIn(this, watched, event);
+    if (!key || key->modifiers != Qt::NoModifier)
+        return QWidget::eventFilter(watched, event);
+    if (m_bReloading)
+        return true;
+    if (key->key == Qt::Key_Escape) {
+        if (bCalledFromScores)
+            ReturnToScores();
+        else if (bCalledFromMain)
+            ReturnToMain();
+        return true;
+    }
+    if ((key->key == Qt::Key_Return || key->key == Qt::Key_Enter) && m_cmdSave->isDefault() &&
+        key->widget != m_txtPlayerNotes && key->widget != m_txtComment && !qobject_cast<QPushButton *>(key->widget)) {
+        if (m_cmdSave->isEnabled())
+            m_cmdSave->click();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void frmPlayerPayouts::closeEvent(QCloseEvent *event)
+{
+    if (!m_unloaded) {
+        m_unloaded = true;
+        // The close box is Exit, and the close goes on.
+        cmdExit_Click();
+        Form_Unload();
+    }
+    event->accept();
+}
+
+} // namespace Corbalt::Players
