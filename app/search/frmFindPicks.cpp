@@ -36,7 +36,8 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPushButton>
+#include <QScreen>
+#include <QToolButton>
 #include <QTextEdit>
 #include <QVBoxLayout>
 
@@ -192,7 +193,7 @@ void frmFindPicks::buildCriteria(QWidget *frame)
         m_dtpWagerDate[i]->setMinimumWidth(Widgets::TwipsToPixelsX(1515, frame));
     }
 
-    m_cmdButton[btnResult] = new QPushButton(frame);
+    m_cmdButton[btnResult] = new QToolButton(frame);
     m_cmdButton[btnResult]->setObjectName(ScreenKit::ControlArrayName("cmdButton", btnResult));
     m_cmdButton[btnResult]->setIcon(ScreenKit::Icon(QStringLiteral("information")));
     m_cmdButton[btnResult]->setToolTip(QStringLiteral("View wager results"));
@@ -247,10 +248,15 @@ void frmFindPicks::buildCriteria(QWidget *frame)
     auto *buttons = new QHBoxLayout;
     buttons->setSpacing(2);
     for (const Command &c : commands) {
-        auto *button = new QPushButton(ScreenKit::Icon(QLatin1String(c.icon)), QLatin1String(c.caption), frame);
+        // Picture above caption, as the original's buttons: eight fit in one row beside the ticket.
+        auto *button = new QToolButton(frame);
+        button->setIcon(ScreenKit::Icon(QLatin1String(c.icon)));
+        button->setText(QLatin1String(c.caption));
+        button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+        button->setMinimumWidth(Widgets::TwipsToPixelsX(675, frame));
         button->setObjectName(ScreenKit::ControlArrayName("cmdButton", c.index));
         button->setToolTip(QLatin1String(c.tip));
-        button->setAutoDefault(false);
+        button->setFocusPolicy(Qt::StrongFocus);
         m_cmdButton[c.index] = button;
         buttons->addWidget(button);
     }
@@ -260,7 +266,7 @@ void frmFindPicks::buildCriteria(QWidget *frame)
     grid->addLayout(buttons, row, 0, 1, 2);
     grid->setColumnStretch(1, 1);
     for (int i = 0; i < ButtonCount; ++i)
-        connect(m_cmdButton[i], &QPushButton::clicked, this, [this, i] { runButton(i); });
+        connect(m_cmdButton[i], &QToolButton::clicked, this, [this, i] { runButton(i); });
 }
 
 void frmFindPicks::buildResults(QWidget *frame)
@@ -270,6 +276,7 @@ void frmFindPicks::buildResults(QWidget *frame)
     m_grdSearch->setObjectName(QStringLiteral("grdSearch"));
     m_grdSearch->SetFilterBarVisible(true);
     m_grdSearch->SetKeyColumn(QStringLiteral("Wager ID"));
+    m_grdSearch->view()->setWordWrap(false);
     m_grdSearch->view()->horizontalHeader()->setSectionsClickable(true);
     layout->addWidget(m_grdSearch, 1);
     m_totals = new QWidget(frame);
@@ -390,16 +397,21 @@ void frmFindPicks::Form_Load()
         combo->insertItem(0, QString(), 0);
     m_cboWagerResult->addItem(QStringLiteral("Won, Lost, or No Action"), kWonLostOrNoAction);
 
-    m_lMinWidth = qRound(Widgets::PixelsToTwipsX(width(), this));
-    m_lMinHeight = qRound(Widgets::PixelsToTwipsY(height(), this));
     m_sDateOrWeek.clear();
     m_lCustomBetID = 0;
     m_lSeasonID = 0;
     m_lWagerResultID = 0;
     m_iPeriod = kAnyPeriod;
-    AnchorControls(false);
     m_loaded = true;
     mnuClear();
+    // Wide enough for the grid's columns where the desktop allows it; this size is the least.
+    const QRect work = screen() ? screen()->availableGeometry() : QRect();
+    const int wanted = width() + m_grdSearch->FittingWidth() - m_grdSearch->view()->width();
+    if (wanted > width() && work.isValid())
+        resize(std::min(wanted, work.width()), height());
+    m_lMinWidth = qRound(Widgets::PixelsToTwipsX(width(), this));
+    m_lMinHeight = qRound(Widgets::PixelsToTwipsY(height(), this));
+    AnchorControls(false);
 }
 
 void frmFindPicks::ShowFromPicks()
@@ -569,13 +581,14 @@ void frmFindPicks::mnuSearch()
         m_grdSearch->SetRecordset(m_oWager->rstData());
         SetColumnWidths();
         EnableCommands();
+        // The first wager is the current one, with its ticket beside the criteria.
+        if (m_grdSearch->RowCount() > 0)
+            m_grdSearch->SetCurrentRow(0);
         GetTotals();
         ShowStatusPrompt(QString());
         busy.release();
         if (!hasRows())
             noWagersFound();
-        else
-            grdSearch_RowColChange();
     } catch (const CorbaltError &e) {
         ScreenKit::ShowError(e);
     }
@@ -748,7 +761,7 @@ bool frmFindPicks::eventFilter(QObject *watched, QEvent *event)
             grdSearch_DblClick();
             return true;
         }
-        if (m_fraCriteria->isAncestorOf(key->widget) && !qobject_cast<QPushButton *>(key->widget)) {
+        if (m_fraCriteria->isAncestorOf(key->widget) && !qobject_cast<QToolButton *>(key->widget)) {
             mnuSearch();
             return true;
         }

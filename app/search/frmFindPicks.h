@@ -18,7 +18,7 @@ class QGroupBox;
 class QLabel;
 class QMenu;
 class QMenuBar;
-class QPushButton;
+class QToolButton;
 class QTextEdit;
 
 namespace Corbalt {
@@ -168,7 +168,7 @@ public:
     QComboBox *cboPeriod() const { return m_cboPeriod; }
     QComboBox *cboWagerResult() const { return m_cboWagerResult; }
     Controls::DatePicker *dtpWagerDate(int index) const { return m_dtpWagerDate[index]; }
-    QPushButton *cmdButton(int index) const { return m_cmdButton[index]; }
+    QToolButton *cmdButton(int index) const { return m_cmdButton[index]; }
     QAction *MenuItem(const QString &name) const { return m_menuItems.value(name); }
     Platform::DataGrid *grdSearch() const { return m_grdSearch; }
     QLabel *Panel(const QString &name) const; // panWagerAmt, panPayout, panTotalPayout, panBalance
@@ -236,7 +236,7 @@ private:
     QComboBox *m_cboPeriod = nullptr;
     QComboBox *m_cboWagerResult = nullptr;
     Controls::DatePicker *m_dtpWagerDate[2] = {};
-    QPushButton *m_cmdButton[ButtonCount] = {};
+    QToolButton *m_cmdButton[ButtonCount] = {};
     Platform::DataGrid *m_grdSearch = nullptr;
     QWidget *m_totals = nullptr; // the strip under the grid that holds the panels
     QLabel *m_panWagerAmt = nullptr;

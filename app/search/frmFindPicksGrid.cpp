@@ -21,7 +21,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
-#include <QPushButton>
 #include <QTextEdit>
 
 namespace Corbalt::Search {
@@ -94,6 +93,9 @@ void frmFindPicks::SetColumnWidths()
     }
     layout.cellColours = searchCellColour;
     m_grdSearch->SetLayout(layout);
+    // The widths are the least: a caption or text the program's font makes wider is not cut.
+    for (int position = 0; position < fields.size(); ++position)
+        m_grdSearch->FitColumnToContents(position);
     // The grid's own background again (Clear gave the empty grid the buttons' colour).
     m_grdSearch->view()->setPalette(QApplication::palette(m_grdSearch->view()));
     m_grdSearch->ShowCurrentRow();
@@ -236,7 +238,6 @@ void frmFindPicks::ReturnToPicks()
 {
     bFromPicks = false;
     hide();
-    QApplication::restoreOverrideCursor();
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     if (m_entry)
         m_entry->ShowEntryScreen();

@@ -254,6 +254,7 @@ int main(int argc, char *argv[])
     Gallery::AddReferenceEntries(table);
     Gallery::AddCustomBetsEntries(table);
     Gallery::AddLinesEntries(table);
+    Gallery::AddSearchEntries(table);
 
     QTemporaryDir tree;
     GalleryPrompts prompts;
