@@ -14,6 +14,7 @@
 #include "app/reference/frmSchedule.h"
 #include "app/reference/frmSportsTeams.h"
 #include "app/scores/frmScores.h"
+#include "app/search/frmFindPicks.h"
 #include "app/wagerboard/frmPicks.h"
 #include "app/wagercommands/picks/PicksCommands.h"
 #include "app/shell/ProcessRunning.h"
@@ -125,6 +126,25 @@ void RegisterProgramScreens(QtNavigation &navigation, Application &application)
     });
     navigation.RegisterScreen(Screen::Scores, [&application, &navigation]() -> QWidget * {
         auto window = std::make_unique<Scores::frmScores>(ScoresContextOf(application, navigation));
+        try {
+            window->Form_Load();
+        } catch (const CorbaltError &e) {
+            ScreenKit::ShowError(e);
+            return nullptr;
+        }
+        return window.release();
+    });
+    // The wager search: the wager entry screen's Find hands it the entry screen and keeps it.
+    navigation.RegisterScreen(Screen::WagerSearch, [&application]() -> QWidget * {
+        Search::SearchContext context;
+        context.connection = application.oCorbalt().ActiveConnection();
+        context.showHelp = [](int contextID) { ShowHelp(contextID); };
+        auto window = std::make_unique<Search::frmFindPicks>(std::move(context));
+        QWidget *const shown = window.get();
+        window->SetOnAbout([&application, shown] {
+            frmAbout about(AboutInfoOf(application), shown);
+            about.exec();
+        });
         try {
             window->Form_Load();
         } catch (const CorbaltError &e) {

@@ -147,6 +147,29 @@ void DataGrid::Refresh()
         m_view->setCurrentIndex(m_model->index(position - 1, 0));
 }
 
+int DataGrid::FindFirst(const QString &field, const QVariant &value)
+{
+    const int column = m_arrayMode ? -1 : m_model->ColumnIndex(field);
+    if (column < 0)
+        return -1;
+    const QString wanted = Variant::Text(value).trimmed();
+    const Recordset &rst = m_model->recordset();
+    for (int row = 0; row < RowCount() && row < rst.RecordCount(); ++row) {
+        if (Variant::Text(rst.ValueAt(row + 1, column)).trimmed() == wanted) {
+            SetCurrentRow(row);
+            ShowCurrentRow();
+            return row;
+        }
+    }
+    return -1;
+}
+
+void DataGrid::ShowCurrentRow()
+{
+    if (m_view->currentIndex().isValid())
+        m_view->scrollTo(m_view->currentIndex());
+}
+
 int DataGrid::RowCount() const { return shown()->rowCount(); }
 int DataGrid::ColumnCount() const { return shown()->columnCount(); }
 

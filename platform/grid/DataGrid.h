@@ -55,6 +55,12 @@ public:
     // the row of the current key while that row is still there; otherwise it goes to the
     // recordset's current row.
     void Refresh();
+    // The find after a requery: goes to the first row whose field reads as the value's text
+    // (as "[Wager ID] = '12'" finds it) and brings it into sight; -1, the current row kept, when
+    // none does or the field is not there.
+    int FindFirst(const QString &field, const QVariant &value);
+    // Brings the current row into sight.
+    void ShowCurrentRow();
 
     int RowCount() const;
     int ColumnCount() const;

@@ -4,6 +4,7 @@
 
 #include "common/Variant.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QLineEdit>
 
@@ -117,6 +118,24 @@ void GridDelegate::commitAndClose()
         return;
     emit commitData(editor);
     emit closeEditor(editor);
+}
+
+void GridDelegate::initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const
+{
+    QStyledItemDelegate::initStyleOption(option, index);
+    const auto *model = qobject_cast<const RecordsetModel *>(index.model());
+    if (!model || !model->Layout().cellColours)
+        return;
+    const auto *view = qobject_cast<const QAbstractItemView *>(option->widget);
+    const bool highlighted = (option->state & QStyle::State_Selected) ||
+                             (view && view->currentIndex().isValid() && view->currentIndex().row() == index.row());
+    if (!highlighted)
+        return;
+    const QColor colour = model->CellColour(index, true);
+    if (colour.isValid()) {
+        option->palette.setBrush(QPalette::HighlightedText, colour);
+        option->palette.setBrush(QPalette::Text, colour);
+    }
 }
 
 void RowColourDelegate::initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const

@@ -17,6 +17,11 @@ public:
     void setEditorData(QWidget *editor, const QModelIndex &index) const override;
     void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override;
 
+protected:
+    // A cell the layout's cell rule colours takes its highlighted colour on the current or a
+    // selected row.
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override;
+
 private slots:
     void commitAndClose();
 };

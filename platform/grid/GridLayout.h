@@ -93,6 +93,9 @@ struct GridLayout
     int frozenColumns = 0;
     int headLines = 1; // captions wrap onto this many lines
     std::function<GridRowColours(const GridRow &row)> rowColours;
+    // The text colour of one cell by its field, drawn normally or highlighted (the current or a
+    // selected row); an invalid colour leaves the row's colour or the view's own.
+    std::function<QColor(const GridRow &row, const QString &field, bool highlighted)> cellColours;
 };
 
 } // namespace Corbalt::Platform

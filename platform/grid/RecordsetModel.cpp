@@ -160,6 +160,17 @@ const GridRowColours &RecordsetModel::rowColours(int row) const
     return m_colours;
 }
 
+QColor RecordsetModel::CellColour(const QModelIndex &index, bool highlighted) const
+{
+    if (!m_layout.cellColours || !index.isValid() || !readable(index.row(), index.column()))
+        return {};
+    try {
+        return m_layout.cellColours(GridRow(m_rst, m_byName, index.row() + 1), m_columns.at(index.column()), highlighted);
+    } catch (const CorbaltError &) {
+        return {}; // a rule that cannot read its row leaves the view's colours
+    }
+}
+
 QVariant RecordsetModel::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid() || !readable(index.row(), index.column()))
@@ -187,6 +198,11 @@ QVariant RecordsetModel::data(const QModelIndex &index, int role) const
         return {};
     case Qt::ForegroundRole:
     case Qt::BackgroundRole: {
+        if (role == Qt::ForegroundRole) {
+            const QColor cell = CellColour(index, false);
+            if (cell.isValid())
+                return QBrush(cell);
+        }
         if (!m_layout.rowColours)
             return {};
         const GridRowColours &colours = rowColours(index.row());

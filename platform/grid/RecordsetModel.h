@@ -42,6 +42,8 @@ public:
     // The first row (0-based) whose column holds value, -1 when none does; the row at hint is
     // tried first.
     int FindRow(int column, const QVariant &value, int hint = -1) const;
+    // The cell's text colour by the layout's cell rule; invalid when there is none.
+    QColor CellColour(const QModelIndex &index, bool highlighted) const;
 
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;

@@ -255,6 +255,7 @@ int main(int argc, char *argv[])
     Gallery::AddCustomBetsEntries(table);
     Gallery::AddLinesEntries(table);
     Gallery::AddScoresEntries(table);
+    Gallery::AddSearchEntries(table);
 
     QTemporaryDir tree;
     GalleryPrompts prompts;

@@ -113,6 +113,7 @@ void AddReferenceEntries(Table &table);  // app/reference
 void AddCustomBetsEntries(Table &table); // app/custombets
 void AddLinesEntries(Table &table);      // app/lines and the entry rows of platform/pickcontrols
 void AddScoresEntries(Table &table);     // app/scores and the score rows of platform/pickcontrols
+void AddSearchEntries(Table &table);     // app/search
 
 // A control in a window of its own, titled and named after it, of the given size.
 std::unique_ptr<QWidget> ControlWindow(const QString &title, QWidget *control, const QSize &size);

@@ -18,6 +18,7 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QSpinBox>
+#include <QStyledItemDelegate>
 #include <QTest>
 
 #include <optional>
@@ -466,6 +467,60 @@ TEST_P(DataGridTest, RowsOrColumnsAreSelectedWholeAsTheScreenChooses)
     EXPECT_EQ(grid.SelectedColumns(), QList<int>{kCredit});
     EXPECT_EQ(grid.SelectedRows(), QList<int>());
     EXPECT_EQ(rst.Value(QStringLiteral("Alias")), QVariant(QStringLiteral("Baker")));
+}
+
+// The find after a requery goes back to the row by its key's text, whatever the sort; a key that
+// is gone keeps the current row.
+TEST_P(DataGridTest, FindFirstAfterARequeryGoesBackToTheRowByItsKey)
+{
+    grid.SetBookmark(2); // Baker
+    const QVariant baker = rst.Value(QStringLiteral("PlayerID"));
+    rst.SetSort(QStringLiteral("Alias DESC"));
+    rst.Requery();
+    grid.Refresh();
+    EXPECT_EQ(grid.FindFirst(QStringLiteral("playerid"), QString::number(baker.toInt())), 1);
+    EXPECT_EQ(rst.Value(QStringLiteral("Alias")), QVariant(QStringLiteral("Baker")));
+    EXPECT_EQ(grid.FindFirst(QStringLiteral("PlayerID"), -5), -1);
+    EXPECT_EQ(grid.FindFirst(QStringLiteral("NoSuchColumn"), 1), -1);
+    EXPECT_EQ(grid.CurrentRow(), 1) << "a failed find keeps the row";
+}
+
+// A cell rule colours its cells by field, normally through the model and highlighted through the
+// delegate on the current row; an invalid colour leaves the row's own.
+TEST_P(DataGridTest, CellColoursFollowTheRuleNormalAndHighlighted)
+{
+    GridLayout layout;
+    layout.rowColours = [](const GridRow &) { return GridRowColours{Qt::black, QColor()}; };
+    layout.cellColours = [](const GridRow &row, const QString &field, bool highlighted) -> QColor {
+        if (field != QLatin1String("Alias") || row.Value(QStringLiteral("Active")).toInt() != 0)
+            return {};
+        return highlighted ? QColor(0, 255, 255) : QColor(0, 0, 255);
+    };
+    grid.SetLayout(layout);
+    QAbstractItemModel *model = grid.model();
+    EXPECT_EQ(model->index(1, kAlias).data(Qt::ForegroundRole).value<QBrush>().color(), QColor(0, 0, 255));
+    EXPECT_EQ(model->index(1, kCredit).data(Qt::ForegroundRole).value<QBrush>().color(), QColor(Qt::black));
+    EXPECT_EQ(model->index(0, kAlias).data(Qt::ForegroundRole).value<QBrush>().color(), QColor(Qt::black));
+
+    const auto highlightedText = [this](int row) {
+        QStyleOptionViewItem option;
+        option.widget = grid.view();
+        option.state |= QStyle::State_Selected;
+        const QModelIndex index = grid.model()->index(row, kAlias);
+        auto *delegate = static_cast<QStyledItemDelegate *>(grid.view()->itemDelegate());
+        // initStyleOption is protected: a subclass of the grid's delegate reads it.
+        struct Reader : QStyledItemDelegate
+        {
+            static void read(const QStyledItemDelegate *d, QStyleOptionViewItem *o, const QModelIndex &i)
+            {
+                (d->*(&Reader::initStyleOption))(o, i);
+            }
+        };
+        Reader::read(delegate, &option, index);
+        return option.palette.color(QPalette::HighlightedText);
+    };
+    EXPECT_EQ(highlightedText(1), QColor(0, 255, 255));
+    EXPECT_NE(highlightedText(0), QColor(0, 255, 255)) << "the view's own highlighted colour";
 }
 
 CORBALT_INSTANTIATE_BACKENDS(DataGridTest);
