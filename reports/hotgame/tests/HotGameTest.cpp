@@ -3,6 +3,7 @@
 
 #include "common/CorbaltError.h"
 #include "reports/AllReports.h"
+#include "reports/ReportKinds.h"
 #include "reports/ReportRegistry.h"
 
 #include <gtest/gtest.h>
@@ -52,6 +53,16 @@ TEST(HotGameParameters, ListsOfWholeNumbersBoundAsSuch)
         control->SetParameter(short(r.index), QString::fromLatin1(r.value));
         ProcedureCall call(QString::fromLatin1(kProcedureName));
         EXPECT_THROW(SetHotGameParameters(*control, call), CorbaltError) << r.value;
+    }
+}
+
+// The reporting program creates every report of its catalogue through the registry.
+TEST(HotGameRegistration, EveryReportKindIsRegistered)
+{
+    RegisterAllReports();
+    for (const ReportKindInfo &kind : StandardReportKinds()) {
+        EXPECT_TRUE(ReportRegistry::Instance().Contains(kind.classIdentifier)) << kind.classIdentifier.toStdString();
+        EXPECT_EQ(ReportRegistry::Instance().Create(kind.classIdentifier)->ParameterCount(), kind.parameterCount);
     }
 }
 
