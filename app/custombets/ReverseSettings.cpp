@@ -105,12 +105,8 @@ ReverseSettings::ReverseSettings(frmCustomBets &screen, CCustomBets &reverseBets
     m_txtRevData->setMinimumWidth(Widgets::TwipsToPixelsX(3984, page));
     m_txtRevData->installEventFilter(this);
     new KeyFilter(m_txtRevData, KeyFilter::AmountCharacters);
-    m_cmdSave = new QPushButton(QStringLiteral("&Save"), page);
-    m_cmdSave->setObjectName(QStringLiteral("cmdSave"));
-    m_cmdSave->setToolTip(QStringLiteral("Save Action Reverse (Ctrl+S)"));
     form->addWidget(label(QStringLiteral("Valid Wager Amts:")), 0, 0);
     form->addWidget(m_txtRevData, 0, 1);
-    form->addWidget(m_cmdSave, 0, 2, Qt::AlignRight | Qt::AlignTop);
 
     const int heights[] = {1185, 735};
     const char *captions[] = {"Sports:", "Bet Styles:"};
@@ -132,6 +128,11 @@ ReverseSettings::ReverseSettings(frmCustomBets &screen, CCustomBets &reverseBets
     }
     form->addWidget(label(QStringLiteral("Odds:")), 3, 0);
     form->addWidget(m_tabReverseTeams, 3, 1);
+    // Made last, so Tab reaches it after the table.
+    m_cmdSave = new QPushButton(QStringLiteral("&Save"), page);
+    m_cmdSave->setObjectName(QStringLiteral("cmdSave"));
+    m_cmdSave->setToolTip(QStringLiteral("Save Action Reverse (Ctrl+S)"));
+    form->addWidget(m_cmdSave, 0, 2, Qt::AlignRight | Qt::AlignTop);
     form->setColumnStretch(1, 1);
 
     m_lblMessage = HintLabel(QStringLiteral("lblMessage"), page);
