@@ -5,6 +5,8 @@
 #include "reports/picksheet/PickSheetReport.h"
 #include "reports/activitysumm/ActivitySummReport.h"
 #include "reports/balancesumm/BalanceSummReport.h"
+#include "reports/exposure/ExposureReport.h"
+#include "reports/hotgame/HotGameReport.h"
 #include "reports/wagerticket/WagerTicketReport.h"
 
 namespace Corbalt::Reports {
@@ -18,6 +20,8 @@ void RegisterAllReports()
     ActivitySumm::RegisterActivitySummReport();
     BalanceSumm::RegisterBalanceSummReport();
     WagerTicket::RegisterWagerTicketReport();
+    Exposure::RegisterExposureReport();
+    HotGame::RegisterHotGameReport();
 }
 
 } // namespace Corbalt::Reports

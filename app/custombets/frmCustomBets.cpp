@@ -1,5 +1,8 @@
 #include "app/custombets/frmCustomBets.h"
 
+#include "app/custombets/IfWagerSettings.h"
+#include "app/custombets/ReverseSettings.h"
+#include "app/custombets/TieOptions.h"
 #include "app/custombets/frmCustomBetMaint.h"
 #include "app/screenkit/Icons.h"
 #include "app/screenkit/KeyedStatusBar.h"
@@ -174,6 +177,10 @@ frmCustomBets::frmCustomBets(const Platform::Connection &connection, QWidget *pa
     m_stbStatus->AddPanel(QStringLiteral("Date"), QString(), date);
     layout->addWidget(m_stbStatus);
 
+    m_tieOptions = new TieOptions(m_pages.value(ParlayTab), m_pages.value(TeaserTab), *m_oManager, this);
+    m_reverseTab = new ReverseSettings(*this, *m_oARCustomBet, *m_oReverse);
+    m_ifWagerTab = new IfWagerSettings(*this, *m_oIfWagerCustomBet);
+
     m_editor = [](frmCustomBets &screen, GetDataType kind, qint32 id) { screen.OpenEditor(kind, id); };
     qApp->installEventFilter(this);
     ScreenKit::SizeFromLayout(*this, QSize(7200, 7200));
@@ -190,6 +197,16 @@ QToolButton *frmCustomBets::addToolButton(const QString &key, const QString &too
     m_tools.insert(key, button);
     connect(button, &QToolButton::clicked, this, [this, key] { ToolbarClick(key); });
     return button;
+}
+
+void frmCustomBets::SetPermissionCheck(ScreenKit::PermissionCheck permissions)
+{
+    m_tieOptions->SetPermissionCheck(std::move(permissions));
+}
+
+void frmCustomBets::SetProductName(const QString &name)
+{
+    m_ifWagerTab->SetProductName(name);
 }
 
 QWidget *frmCustomBets::TabPage(Tab tab) const
@@ -249,12 +266,16 @@ void frmCustomBets::Form_Load()
     m_tabCustomBet->setCurrentIndex(ParlayTab);
     m_previousTab = ParlayTab;
     SetToolbarForTab();
-    // The manager row of the tie and vig options is read now; its result is for their tab.
+    // The manager row of the tie and vig options.
     try {
         m_oManager->GetManager();
     } catch (const CorbaltError &e) {
         showCritical(e);
     }
+    m_tieOptions->LoadManagerOptions();
+    m_reverseTab->SetReverseTabTexts();
+    m_ifWagerTab->SetIfWagerTabTexts();
+    m_tabCustomBet->setCurrentIndex(ParlayTab);
     ShowStatusPrompt(QString());
 }
 

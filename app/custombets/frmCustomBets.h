@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/screenkit/GridPrint.h"
+#include "app/screenkit/PermissionCheck.h"
 #include "business/accounts/CCustomBets.h"
 #include "business/accounts/CManager.h"
 #include "business/accounts/CReverse.h"
@@ -28,6 +29,10 @@ class KeyedStatusBar;
 }
 
 namespace Corbalt::CustomBets {
+
+class IfWagerSettings;
+class ReverseSettings;
+class TieOptions;
 
 // The book's custom wager types on five tabs: the custom parlays, teasers and round robins in
 // read-only lists (changed only through the custom bet dialog), and the reverse and if-wager
@@ -60,7 +65,14 @@ public:
     // Ctrl+S on the Reverse or If Wager tab, after the fields were written.
     void SetTabSave(Tab tab, std::function<void()> save) { m_tabSaves.insert(tab, std::move(save)); }
 
-    // Reads the business objects' rows and fills the three lists; ends on the Parlay tab.
+    // The user's rights: changing the tie and vig rules needs the manager settings right. Without
+    // a check they show the stored rules only.
+    void SetPermissionCheck(ScreenKit::PermissionCheck permissions);
+    // The product's name, which the If Wager tab's explanation begins with.
+    void SetProductName(const QString &name);
+
+    // Reads the business objects' rows and fills the three lists, the tie and vig rules and the
+    // Reverse and If Wager tabs; ends on the Parlay tab.
     void Form_Load();
 
     // Read one list again and make its tab current.
@@ -90,6 +102,9 @@ public:
     QToolButton *ToolButton(const QString &key) const { return m_tools.value(key); }
     QString PanelText(const QString &key) const;
     CCustomBets &oCustomBets() { return *m_oCustomBets; }
+    TieOptions &tieOptions() const { return *m_tieOptions; }
+    ReverseSettings &reverseSettings() const { return *m_reverseTab; }
+    IfWagerSettings &ifWagerSettings() const { return *m_ifWagerTab; }
     // The custom bet of the current row of the kind's list; 0 when there is none.
     qint32 CurrentCustomBetID(GetDataType kind) const;
     // The kind of the current tab's list; 0 on the Reverse and If Wager tabs.
@@ -124,6 +139,10 @@ private:
     std::unique_ptr<CManager> m_oManager;
     std::unique_ptr<CReverse> m_oReverse;
     std::unique_ptr<CCustomBets> m_oIfWagerCustomBet;
+    // The tabs' own parts, children of this screen.
+    TieOptions *m_tieOptions = nullptr;
+    ReverseSettings *m_reverseTab = nullptr;
+    IfWagerSettings *m_ifWagerTab = nullptr;
 
     std::function<void()> m_onAbout;
     std::function<void(int)> m_onHelp;

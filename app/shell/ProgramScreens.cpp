@@ -97,6 +97,8 @@ void RegisterProgramScreens(QtNavigation &navigation, Application &application)
             about.exec();
         });
         window->SetOnHelp([](int contextID) { ShowHelp(contextID); });
+        window->SetPermissionCheck(application.UserPermissions());
+        window->SetProductName(application.oQZV().Product()->Name());
         window->Form_Load();
         return window.release();
     });

@@ -1,14 +1,18 @@
 // The windows of app/custombets: the custom bet setup screen on each of its five tabs, with no
-// custom bets, and its print preview; the custom bet dialog for a new parlay, teaser and round
-// robin and for a stored teaser.
+// custom bets, and its print preview; its tie rules without a manager record and without the
+// right to change them, its wager amounts hints on the Reverse and If Wager tabs; the custom bet
+// dialog for a new parlay, teaser and round robin and for a stored teaser.
 
 #include "testing/gallery/Gallery.h"
 
+#include "app/custombets/IfWagerSettings.h"
+#include "app/custombets/ReverseSettings.h"
 #include "app/custombets/frmCustomBetMaint.h"
 #include "app/custombets/frmCustomBets.h"
 #include "platform/recordset/Command.h"
 #include "platform/recordset/TransactionGuard.h"
 
+#include <QLineEdit>
 #include <QPrintPreviewDialog>
 #include <QTabWidget>
 
@@ -19,10 +23,12 @@ namespace {
 using CustomBets::frmCustomBetMaint;
 using CustomBets::frmCustomBets;
 
-std::unique_ptr<frmCustomBets> setupScreen(Demo &demo, int tab)
+std::unique_ptr<frmCustomBets> setupScreen(Demo &demo, int tab, bool mayChangeRules = true)
 {
     auto window = std::make_unique<frmCustomBets>(demo.connection());
     window->SetCustomBetEditor([](frmCustomBets &, GetDataType, qint32) {});
+    window->SetPermissionCheck([mayChangeRules](const QString &) { return mayChangeRules; });
+    window->SetProductName(QStringLiteral("Corbalt"));
     window->Form_Load();
     window->tabCustomBet()->setCurrentIndex(tab);
     return window;
@@ -73,6 +79,31 @@ void AddCustomBetsEntries(Table &table)
             .Execute(QStringLiteral("UPDATE CustomBet SET BetTypeID = (SELECT BetTypeID FROM BetType WHERE BetType = "
                                     "'Future') WHERE BetTypeID = (SELECT BetTypeID FROM BetType WHERE BetType = 'Teaser')"));
         return setupScreen(demo, frmCustomBets::TeaserTab);
+    });
+    // The tie rules before the manager record is completed; undone after the window is made.
+    for (const auto &[state, tab] : {std::pair{"-NoManager", int(frmCustomBets::ParlayTab)},
+                                     std::pair{"-TeasersNoManager", int(frmCustomBets::TeaserTab)}}) {
+        const int index = tab;
+        table.Add(QStringLiteral("frmCustomBets") + QLatin1String(state), [index](Demo &demo) {
+            Platform::TransactionGuard undone(demo.connection());
+            Platform::Command(demo.connection()).Execute(QStringLiteral("DELETE FROM Manager"));
+            return setupScreen(demo, index);
+        });
+    }
+    table.Add(QStringLiteral("frmCustomBets-TeasersViewOnly"),
+              [](Demo &demo) { return setupScreen(demo, frmCustomBets::TeaserTab, false); });
+    // The amounts boxes with their hints.
+    table.Add(QStringLiteral("frmCustomBets-ReverseAmounts"), [](Demo &demo) {
+        auto screen = setupScreen(demo, frmCustomBets::ReverseTab);
+        screen->show();
+        screen->reverseSettings().txtRevData()->setFocus();
+        return screen;
+    });
+    table.Add(QStringLiteral("frmCustomBets-IfWagerAmounts"), [](Demo &demo) {
+        auto screen = setupScreen(demo, frmCustomBets::IfWagerTab);
+        screen->show();
+        screen->ifWagerSettings().txtIfData(1)->setFocus();
+        return screen;
     });
     table.Add(QStringLiteral("frmCustomBets-Preview"), [](Demo &demo) {
         auto screen = setupScreen(demo, frmCustomBets::ParlayTab);

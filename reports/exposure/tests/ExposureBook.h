@@ -1,0 +1,83 @@
+#pragma once
+
+// The book the exposure tests read: pending straight wagers on an NFL season with halves and on
+// a soccer season with ties, between 12/14/2026 and 12/20/2026, and the wagers the report leaves
+// out (graded, parlay, the day after).
+
+#include "common/Currency.h"
+#include "platform/recordset/Command.h"
+#include "testing/SmallBook.h"
+
+#include <QDate>
+
+namespace Corbalt::Reports::Exposure::TestBook {
+
+struct ExposureBook
+{
+    int nfl = 0, soccer = 0;
+    int ann = 0, bob = 0;
+    int dallas = 0, lastDay = 0, nextDay = 0, tie = 0, postponed = 0;
+};
+
+// What a pending wager would pay: the stake plus the win.
+inline void SetTotalPayout(Corbalt::Testing::SmallBook &b, int wager, const QString &amount)
+{
+    Platform::Command(b.connection())
+        .Execute(QStringLiteral("UPDATE Wager SET TotalPayout = ? WHERE WagerID = ?"),
+                 QVariantList{QVariant::fromValue(*Currency::FromText(amount)), wager});
+}
+
+inline int PendingWager(Corbalt::Testing::SmallBook::WagerRow row, Corbalt::Testing::SmallBook &b, const QString &payout)
+{
+    const int wager = row.Add();
+    SetTotalPayout(b, wager, payout);
+    return wager;
+}
+
+inline ExposureBook MakeExposureBook(Corbalt::Testing::SmallBook &b)
+{
+    using namespace Corbalt::Testing;
+    using namespace Corbalt::Testing::SmallBookKeys;
+    ExposureBook ids;
+    ids.nfl = b.Season().Sport(kNFL).Year(2026).Halves().Add();
+    ids.soccer = b.Season().Sport(7).Year(2026).Ties().BetStyle(kMoneyLine).Add();
+    ids.ann = b.Player().Alias(QStringLiteral("Ann")).Add();
+    ids.bob = b.Player().Alias(QStringLiteral("Bob")).Add();
+
+    // Money line, spread and total on the full game, a total on the first half.
+    ids.dallas = b.Game().Season(ids.nfl).Teams(QStringLiteral("Dallas"), QStringLiteral("Miami"))
+                     .On(QDate(2026, 12, 14)).At(QStringLiteral("7:30 PM")).Add();
+    b.Line().Game(ids.dallas).Add();
+    b.Line().Game(ids.dallas).Period(1).Spread(QStringLiteral("-2")).Total(QStringLiteral("21.5")).Add();
+    PendingWager(b.Wager().Player(ids.ann).Pick(ids.dallas).MoneyLine(Side::Away), b, QStringLiteral("250"));
+    PendingWager(b.Wager().Player(ids.bob).Pick(ids.dallas).MoneyLine(Side::Away), b, QStringLiteral("1000.5"));
+    PendingWager(b.Wager().Player(ids.ann).Pick(ids.dallas).Spread(Side::Home), b, QStringLiteral("190.91"));
+    PendingWager(b.Wager().Player(ids.bob).Period(1).Pick(ids.dallas).Total(TotalSide::Under), b, QStringLiteral("95.45"));
+    // Left out: graded, a parlay, a bet on the game after the range.
+    b.Wager().Player(ids.ann).Pick(ids.dallas).MoneyLine(Side::Home).Won(QStringLiteral("58.82")).Add();
+    PendingWager(b.Wager().Player(ids.ann).Bet(b.CustomBet().Parlay(2).Add()).Pick(ids.dallas).MoneyLine(Side::Home)
+                     .Pick(ids.dallas).Total(TotalSide::Over),
+                 b, QStringLiteral("360"));
+
+    // The last day of the range, whatever its time; a postponed game.
+    ids.lastDay = b.Game().Season(ids.nfl).Teams(QStringLiteral("Chicago"), QStringLiteral("Green Bay"))
+                      .On(QDate(2026, 12, 20)).At(QStringLiteral("11:00 PM")).Add();
+    b.Line().Game(ids.lastDay).Spread(QStringLiteral("PK")).Add();
+    PendingWager(b.Wager().Player(ids.bob).Pick(ids.lastDay).Spread(Side::Away), b, QStringLiteral("200"));
+    ids.postponed = b.Game().Season(ids.nfl).Teams(QStringLiteral("Denver"), QStringLiteral("Las Vegas"))
+                        .On(QDate(2026, 12, 15)).At(QStringLiteral("4:05 PM")).Postponed().Add();
+    b.Line().Game(ids.postponed).Add();
+    PendingWager(b.Wager().Player(ids.ann).Pick(ids.postponed).MoneyLine(Side::Home), b, QStringLiteral("158.82"));
+    ids.nextDay = b.Game().Season(ids.nfl).On(QDate(2026, 12, 21)).Add();
+    b.Line().Game(ids.nextDay).Add();
+    PendingWager(b.Wager().Player(ids.ann).Pick(ids.nextDay).MoneyLine(Side::Home), b, QStringLiteral("158.82"));
+
+    // A tie on the money line.
+    ids.tie = b.Game().Season(ids.soccer).Teams(QStringLiteral("Seattle"), QStringLiteral("Portland"))
+                  .On(QDate(2026, 12, 14)).At(QStringLiteral("7:00 PM")).Add();
+    b.Line().Game(ids.tie).MoneyLines(QStringLiteral("+210"), QStringLiteral("+140"), QStringLiteral("+230")).Add();
+    PendingWager(b.Wager().Player(ids.bob).Pick(ids.tie).Tie(), b, QStringLiteral("330"));
+    return ids;
+}
+
+} // namespace Corbalt::Reports::Exposure::TestBook
