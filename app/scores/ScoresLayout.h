@@ -5,7 +5,7 @@
 
 // The scores screen's arithmetic apart from its widgets: the flags and scores a row takes from a
 // record, the not-a-regulation-game rule, the board's scroll bar for a page and the wheel's step.
-// Sizes are twips. The page links are the wager board's (WagerBoard::PageLinksOf) at 35 rows.
+// Sizes are twips. The page links are the wager board's (ScreenKit::PageLinksOf) at 35 rows.
 namespace Corbalt::Scores {
 
 inline constexpr int kGamesRowHeight = 810;

@@ -8,9 +8,7 @@
 #include "app/screenkit/ScopedGuards.h"
 #include "app/screenkit/ScreenHelpers.h"
 #include "app/screenkit/WindowSize.h"
-#include "app/wagerboard/BoardPages.h"
-#include "app/wagerboard/DateList.h"
-#include "app/wagerboard/frmPicks.h"
+#include "app/screenkit/BoardPaging.h"
 #include "business/datacore/CAppConfig.h"
 #include "business/datacore/CCorbalt.h"
 #include "business/datacore/CField.h"
@@ -625,7 +623,7 @@ void frmScores::RestoreSelection()
         m_cboPeriod->setCurrentIndex(period);
     if (sDateOrWeek.isEmpty())
         return;
-    const int entry = WagerBoard::FindDateOrWeek(*m_cboData[1], sDateOrWeek);
+    const int entry = ScreenKit::FindDateOrWeek(*m_cboData[1], sDateOrWeek);
     if (entry >= 0)
         m_cboData[1]->setCurrentIndex(entry);
 }
@@ -656,13 +654,13 @@ void frmScores::cboData_Click(int Index)
                 CCorbalt data;
                 data.SetActiveConnection(m_context.connection);
                 Platform::Recordset dates = data.GetData(GetDataType::GameDates, nullptr, QVariant(lSeasonID));
-                WagerBoard::FillDateList(*m_cboData[1], dates);
+                ScreenKit::FillDateList(*m_cboData[1], dates);
             }
             sDateOrWeek = m_oSchedules->GetUpcomingGameDate(lSeasonID);
             sBetStyle = m_oSeason->SeasonBetStyle(lSeasonID);
             iBoard = sBetStyle == kFuture ? kBoardPropositions : kBoardGames;
             if (m_cboData[1]->count() > 0)
-                bWeeks = WagerBoard::IsWeekList(m_cboData[1]->itemText(0));
+                bWeeks = ScreenKit::IsWeekList(m_cboData[1]->itemText(0));
             m_lblGameDate->setText(bWeeks ? QStringLiteral("Week:")
                                    : iBoard == kBoardPropositions ? QStringLiteral("Event Date:")
                                                                   : QStringLiteral("Game Date:"));
@@ -670,7 +668,7 @@ void frmScores::cboData_Click(int Index)
             if (!sDateOrWeek.isEmpty()) {
                 m_cmdGameDate->setEnabled(true);
                 // A date the list does not hold selects nothing (error 383 passed over).
-                entry = WagerBoard::FindDateOrWeek(*m_cboData[1], sDateOrWeek);
+                entry = ScreenKit::FindDateOrWeek(*m_cboData[1], sDateOrWeek);
             } else {
                 if (iBoard == kBoardPropositions)
                     ShowOddsBoard();
@@ -704,7 +702,7 @@ void frmScores::cboData_Click(int Index)
                 ShowOddsBoard();
             else
                 ShowLinesBoard();
-            sDateOrWeek = WagerBoard::DateOrWeekOf(*m_cboData[1], dateIndex);
+            sDateOrWeek = ScreenKit::DateOrWeekOf(*m_cboData[1], dateIndex);
             m_oSchedules->GetScheduleForDate(lSeasonID, sDateOrWeek, false, iPeriod, false, iPeriod == 0);
             if (sBetStyle == kFuture)
                 LoadOddsScores();
@@ -788,7 +786,7 @@ void frmScores::SetWebButton()
                     reference = day;
             }
         } else {
-            reference = QDate::fromString(WagerBoard::DateOrWeekOf(*m_cboData[1], m_cboData[1]->currentIndex()),
+            reference = QDate::fromString(ScreenKit::DateOrWeekOf(*m_cboData[1], m_cboData[1]->currentIndex()),
                                           QStringLiteral("MM/dd/yyyy"));
         }
         if (reference.isValid() && m_oSchedules->DownloadFromWeb(lSeasonID, reference, true))
@@ -925,7 +923,7 @@ void frmScores::fillLinesRow(Platform::XBLinesScore &row, CSchedule &game, int p
     if (iPeriod == 0)
         row.SetNotRegGame(ScoreFlag(value(game.Fields(), "NotRegGame")));
     row.SetAllowNotRegGame(AllowsNotRegGame(m_cboData[0]->currentText(), iPeriod));
-    row.SetBackColor(WagerBoard::RowColour(position));
+    row.SetBackColor(ScreenKit::RowColour(position));
 }
 
 void frmScores::fillOddsRow(Platform::XBOddsScore &row, CSchedule &game, int position)
@@ -938,7 +936,7 @@ void frmScores::fillOddsRow(Platform::XBOddsScore &row, CSchedule &game, int pos
     row.SetEntityID(qint32(game.Number(QStringLiteral("EntityID"))));
     row.SetPropWinner(ScoreFlag(winner ? winner->Value() : QVariant()));
     row.SetPostponed(ScoreFlag(postponed ? postponed->Value() : QVariant()));
-    row.SetBackColor(WagerBoard::RowColour(position));
+    row.SetBackColor(ScreenKit::RowColour(position));
 }
 
 void frmScores::applyScroll(int i, int rows)
@@ -1127,7 +1125,7 @@ void frmScores::RefreshOddsScores()
 int frmScores::SetPageNavigation(int count)
 {
     const int i = boardIndex();
-    const WagerBoard::PageLinks links = WagerBoard::PageLinksOf(iFirstRow, iRowsPerPage, count);
+    const ScreenKit::PageLinks links = ScreenKit::PageLinksOf(iFirstRow, iRowsPerPage, count);
     bool *tags = m_pageTags[i];
     tags[0] = links.prev;
     tags[1] = links.prevOff;
@@ -1435,7 +1433,7 @@ void frmScores::cmdGameDate_Click()
     m_mvGameDate->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
     QDate value = Clock::Now().date();
     if (!bWeeks && !m_cboData[1]->currentText().trimmed().isEmpty()) {
-        const QDate chosen = QDate::fromString(WagerBoard::DateOrWeekOf(*m_cboData[1], m_cboData[1]->currentIndex()),
+        const QDate chosen = QDate::fromString(ScreenKit::DateOrWeekOf(*m_cboData[1], m_cboData[1]->currentIndex()),
                                                QStringLiteral("MM/dd/yyyy"));
         if (chosen.isValid())
             value = chosen;
@@ -1461,9 +1459,9 @@ void frmScores::mvGameDate_DateClick(const QDate &DateClicked)
     try {
         if (bWeeks) {
             const QString week = m_oSchedules->GetWeekOfGameDate(lSeasonID, DateClicked);
-            entry = week.isEmpty() ? -1 : WagerBoard::FindDateOrWeek(*m_cboData[1], week);
+            entry = week.isEmpty() ? -1 : ScreenKit::FindDateOrWeek(*m_cboData[1], week);
         } else {
-            entry = WagerBoard::FindDateOrWeek(*m_cboData[1], DateClicked.toString(QStringLiteral("MM/dd/yyyy")));
+            entry = ScreenKit::FindDateOrWeek(*m_cboData[1], DateClicked.toString(QStringLiteral("MM/dd/yyyy")));
         }
     } catch (const CorbaltError &) {
         entry = -1;
