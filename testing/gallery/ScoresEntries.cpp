@@ -62,7 +62,7 @@ void AddScoresEntries(Table &table)
     // A day of 40 games: the first of two pages, the scroll bar and "Page 1 of 2".
     table.Add(QStringLiteral("frmScores-Paging"), [](Demo &demo) {
         Testing::SmallBook &book = demo.book();
-        const int season = book.Season().Year(2044).Add();
+        const int season = book.Season().Year(2064).Add();
         for (int g = 1; g <= 40; ++g)
             book.Game()
                 .Season(season)
@@ -74,12 +74,12 @@ void AddScoresEntries(Table &table)
     });
     // A season without games: "No Schedule Available" and the calendar button disabled.
     table.Add(QStringLiteral("frmScores-NoSchedule"), [](Demo &demo) {
-        return scoresChosen(demo, demo.book().Season().Year(2045).Add());
+        return scoresChosen(demo, demo.book().Season().Year(2065).Add());
     });
     // An MLB day: the not-a-regulation-game mark is offered; one game postponed, one cut short.
     table.Add(QStringLiteral("frmScores-NotRegulation"), [](Demo &demo) {
         Testing::SmallBook &book = demo.book();
-        const int season = book.Season().Sport(Testing::SmallBookKeys::kMLB).Year(2046).Add();
+        const int season = book.Season().Sport(Testing::SmallBookKeys::kMLB).Year(2066).Add();
         book.Game().Season(season).Teams(QStringLiteral("New York Yankees"), QStringLiteral("Boston Red Sox")).On(book.Day()).At(QStringLiteral("01:05 PM")).Score(3, 2).NotRegular().Add();
         book.Game().Season(season).Teams(QStringLiteral("Chicago Cubs"), QStringLiteral("St. Louis Cardinals")).On(book.Day()).At(QStringLiteral("02:20 PM")).Postponed().Add();
         book.Game().Season(season).Teams(QStringLiteral("Los Angeles Dodgers"), QStringLiteral("San Francisco Giants")).On(book.Day()).At(QStringLiteral("10:10 PM")).Add();
