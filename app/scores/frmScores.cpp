@@ -341,34 +341,13 @@ void frmScores::buildBoard(int i)
     m_lblLoadingSchedule[i] = notice("lblLoadingSchedule", QStringLiteral("Loading Schedule..."));
     m_lblNoSchedule[i] = notice("lblNoSchedule", QStringLiteral("No Schedule Available"));
 
-    m_hlPrev[i] = new Controls::HyperlinkLabel(frame);
-    m_hlPrev[i]->setObjectName(arrayName("hlPrev", i));
-    m_hlPrev[i]->SetCaption(QStringLiteral("<-- Prev"));
-    m_hlNext[i] = new Controls::HyperlinkLabel(frame);
-    m_hlNext[i]->setObjectName(arrayName("hlNext", i));
-    m_hlNext[i]->SetCaption(QStringLiteral("Next -->"));
-    // The links carry no address: a click only pages.
-    connect(m_hlPrev[i], &Controls::HyperlinkLabel::Click, this, [this, i](const QString &, bool &open) {
-        open = false;
-        hlPrev_Click(i);
-    });
-    connect(m_hlNext[i], &Controls::HyperlinkLabel::Click, this, [this, i](const QString &, bool &open) {
-        open = false;
-        hlNext_Click(i);
-    });
-    m_lblPrev[i] = new QLabel(QStringLiteral("<-- Prev"), frame);
-    m_lblPrev[i]->setObjectName(arrayName("lblPrev", i));
-    m_lblNext[i] = new QLabel(QStringLiteral("Next -->"), frame);
-    m_lblNext[i]->setObjectName(arrayName("lblNext", i));
-    for (QLabel *grey : {m_lblPrev[i], m_lblNext[i]})
-        grey->setForegroundRole(QPalette::PlaceholderText);
-    m_lblPage[i] = new QLabel(QStringLiteral("Page 1 of 3"), frame);
-    m_lblPage[i]->setObjectName(arrayName("lblPage", i));
-    m_lblPage[i]->setAlignment(Qt::AlignCenter);
-    for (QWidget *w : {static_cast<QWidget *>(m_hlPrev[i]), static_cast<QWidget *>(m_hlNext[i]),
-                       static_cast<QWidget *>(m_lblPrev[i]), static_cast<QWidget *>(m_lblNext[i]),
-                       static_cast<QWidget *>(m_lblPage[i])})
-        w->hide();
+    const ScreenKit::PagingLine paging = ScreenKit::MakePagingLine(
+        frame, i, [this, i] { hlPrev_Click(i); }, [this, i] { hlNext_Click(i); });
+    m_hlPrev[i] = paging.hlPrev;
+    m_hlNext[i] = paging.hlNext;
+    m_lblPrev[i] = paging.lblPrev;
+    m_lblNext[i] = paging.lblNext;
+    m_lblPage[i] = paging.lblPage;
 }
 
 void frmScores::placeTwips(QWidget *widget, int left, int top, int width, int height) const

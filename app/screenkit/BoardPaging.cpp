@@ -1,10 +1,13 @@
 #include "app/screenkit/BoardPaging.h"
 
+#include "app/screenkit/ScreenHelpers.h"
 #include "common/Conversion.h"
 #include "common/Variant.h"
+#include "controls/hyperlink/HyperlinkLabel.h"
 
 #include <QComboBox>
 #include <QDate>
+#include <QLabel>
 #include <QSignalBlocker>
 
 #include <algorithm>
@@ -21,6 +24,40 @@ qint64 pagesFor(qint64 n, qint64 perPage)
 }
 
 } // namespace
+
+PagingLine MakePagingLine(QWidget *frame, int index, std::function<void()> prev, std::function<void()> next)
+{
+    PagingLine line;
+    const auto link = [frame, index](const char *name, const QString &caption, std::function<void()> follow) {
+        auto *label = new Controls::HyperlinkLabel(frame);
+        label->setObjectName(ControlArrayName(name, index));
+        label->SetCaption(caption);
+        QObject::connect(label, &Controls::HyperlinkLabel::Click, label,
+                         [follow = std::move(follow)](const QString &, bool &open) {
+                             open = false;
+                             follow();
+                         });
+        return label;
+    };
+    const auto label = [frame, index](const char *name, const QString &text) {
+        auto *shown = new QLabel(text, frame);
+        shown->setObjectName(ControlArrayName(name, index));
+        return shown;
+    };
+    line.hlPrev = link("hlPrev", QStringLiteral("<-- Prev"), std::move(prev));
+    line.hlNext = link("hlNext", QStringLiteral("Next -->"), std::move(next));
+    line.lblPrev = label("lblPrev", QStringLiteral("<-- Prev"));
+    line.lblNext = label("lblNext", QStringLiteral("Next -->"));
+    for (QLabel *grey : {line.lblPrev, line.lblNext})
+        grey->setForegroundRole(QPalette::PlaceholderText);
+    line.lblPage = label("lblPage", QStringLiteral("Page 1 of 1"));
+    line.lblPage->setAlignment(Qt::AlignCenter);
+    for (QWidget *w : {static_cast<QWidget *>(line.hlPrev), static_cast<QWidget *>(line.hlNext),
+                       static_cast<QWidget *>(line.lblPrev), static_cast<QWidget *>(line.lblNext),
+                       static_cast<QWidget *>(line.lblPage)})
+        w->hide();
+    return line;
+}
 
 PageLinks PageLinksOf(qint32 firstGame, qint32 gamesPerPage, qint32 count)
 {

@@ -4,7 +4,15 @@
 
 #include <QString>
 
+#include <functional>
+
 class QComboBox;
+class QLabel;
+class QWidget;
+
+namespace Corbalt::Controls {
+class HyperlinkLabel;
+}
 
 // What the boards of the wager entry and lines screens share: the paging line under a page of
 // rows, the rows' alternating colours, and the date or week list with its entries.
@@ -23,6 +31,20 @@ struct PageLinks
     QString caption;      // "Page p of q"
 };
 PageLinks PageLinksOf(qint32 firstGame, qint32 gamesPerPage, qint32 count);
+
+// The controls of a board's paging line, in the board's frame, hidden until a board has more
+// than one page: the two links, their grey labels shown when a link cannot be followed, and the
+// page caption. Named as control arrays (hlPrev0, lblPage1, ...); the links carry no address, a
+// click only runs prev or next.
+struct PagingLine
+{
+    Controls::HyperlinkLabel *hlPrev = nullptr;
+    Controls::HyperlinkLabel *hlNext = nullptr;
+    QLabel *lblPrev = nullptr;
+    QLabel *lblNext = nullptr;
+    QLabel *lblPage = nullptr;
+};
+PagingLine MakePagingLine(QWidget *frame, int index, std::function<void()> prev, std::function<void()> next);
 
 // Row colours (BGR) by a row's position, from white.
 inline constexpr qint32 kOddRowColour = 0xFFFFFF;

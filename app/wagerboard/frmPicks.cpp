@@ -481,28 +481,13 @@ QGroupBox *frmPicks::buildBoard(int i)
     m_lblNoLines[i] = message("lblNoLines", i == 0 ? QStringLiteral("Lines Have Not Been Set") : QStringLiteral("Odds Have Not Been Set"));
     m_lblNoSchedule[i] = message("lblNoSchedule", QStringLiteral("No Schedule Available"));
 
-    m_hlPrev[i] = new Controls::HyperlinkLabel(frame);
-    m_hlPrev[i]->setObjectName(arrayName("hlPrev", i));
-    m_hlPrev[i]->SetCaption(QStringLiteral("<-- Prev"));
-    m_hlNext[i] = new Controls::HyperlinkLabel(frame);
-    m_hlNext[i]->setObjectName(arrayName("hlNext", i));
-    m_hlNext[i]->SetCaption(QStringLiteral("Next -->"));
-    connect(m_hlPrev[i], &Controls::HyperlinkLabel::Click, this, [this, i](const QString &, bool &) { hlPrev_Click(i); });
-    connect(m_hlNext[i], &Controls::HyperlinkLabel::Click, this, [this, i](const QString &, bool &) { hlNext_Click(i); });
-    m_lblPrev[i] = new QLabel(QStringLiteral("<-- Prev"), frame);
-    m_lblPrev[i]->setObjectName(arrayName("lblPrev", i));
-    m_lblNext[i] = new QLabel(QStringLiteral("Next -->"), frame);
-    m_lblNext[i]->setObjectName(arrayName("lblNext", i));
-    for (QLabel *grey : {m_lblPrev[i], m_lblNext[i]})
-        grey->setForegroundRole(QPalette::PlaceholderText);
-    m_lblPage[i] = new QLabel(QStringLiteral("Page 1 of 1"), frame);
-    m_lblPage[i]->setObjectName(arrayName("lblPage", i));
-    m_lblPage[i]->setAlignment(Qt::AlignCenter);
-    // The paging line shows once a board has more than one page.
-    for (QWidget *w : {static_cast<QWidget *>(m_hlPrev[i]), static_cast<QWidget *>(m_hlNext[i]),
-                       static_cast<QWidget *>(m_lblPrev[i]), static_cast<QWidget *>(m_lblNext[i]),
-                       static_cast<QWidget *>(m_lblPage[i])})
-        w->hide();
+    const ScreenKit::PagingLine paging = ScreenKit::MakePagingLine(
+        frame, i, [this, i] { hlPrev_Click(i); }, [this, i] { hlNext_Click(i); });
+    m_hlPrev[i] = paging.hlPrev;
+    m_hlNext[i] = paging.hlNext;
+    m_lblPrev[i] = paging.lblPrev;
+    m_lblNext[i] = paging.lblNext;
+    m_lblPage[i] = paging.lblPage;
     if (i == 0) {
         m_chkTodaysGames = new QCheckBox(QStringLiteral("Only Show Todays Games"), frame);
         m_chkTodaysGames->setObjectName(QStringLiteral("chkTodaysGames"));
