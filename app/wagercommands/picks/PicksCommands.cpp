@@ -2,6 +2,7 @@
 
 #include "app/screenkit/RecordScreen.h"
 #include "app/screenkit/ScreenHelpers.h"
+#include "app/search/frmFindPicks.h"
 #include "app/wagerboard/BetTypeName.h"
 #include "app/wagerboard/frmPicks.h"
 #include "business/datacore/CField.h"
@@ -67,11 +68,51 @@ struct PickCopy
 
 } // namespace
 
+class PicksCommands::SearchScreen final : public IWagerSearchLink, public Search::IWagerEntry
+{
+public:
+    explicit SearchScreen(PicksCommands &commands) : m_commands(commands) {}
+    ~SearchScreen() override
+    {
+        if (window)
+            window->close();
+    }
+
+    // The open search, gone when its window is.
+    QPointer<Search::frmFindPicks> window;
+
+    void AnchorControls(bool bRelease) override
+    {
+        if (window)
+            window->AnchorControls(bRelease);
+    }
+    void RefreshAfterSave() override
+    {
+        if (window)
+            window->RefreshAfterSave();
+    }
+
+    void GetWager(qint32 lWagerID, qint32 iPeriod) override { m_commands.m_form.GetWager(lWagerID, iPeriod); }
+    CWagers &oWager() override { return m_commands.m_form.oWager(); }
+    void NewWager(bool bCopy, const QString &sGameChoice) override { m_commands.NewWager(bCopy, sGameChoice); }
+    QString panWagerID() const override { return m_commands.wagerPanelText(); }
+    void EnableToolbarButton(const QString &key) override { m_commands.setTool(key.toLatin1().constData(), true); }
+    void ShowEntryScreen() override
+    {
+        m_commands.m_form.show();
+        m_commands.m_form.update();
+    }
+
+private:
+    PicksCommands &m_commands;
+};
+
 PicksCommands::PicksCommands(WagerBoard::frmPicks &form, PicksEnvironment environment)
     : m_form(form)
     , m_env(std::move(environment))
     , m_standIn(form, form.State())
-    , m_search(&m_noSearch)
+    , m_searchScreen(std::make_unique<SearchScreen>(*this))
+    , m_search(m_searchScreen.get())
     , m_result(&m_noResult)
 {
     CWagers &wagers = form.oWager();
@@ -93,6 +134,11 @@ PicksCommands::~PicksCommands() = default;
 void PicksCommands::SetSearchLink(IWagerSearchLink *link)
 {
     m_search = link ? link : &m_noSearch;
+}
+
+QString PicksCommands::wagerPanelText() const
+{
+    return m_form.m_panWagerID->text();
 }
 
 void PicksCommands::SetResultWindow(IWagerResultWindow *window)
@@ -241,10 +287,23 @@ void PicksCommands::OpenWagerSearch()
         st.bCheckEntries = false;
         ScreenKit::Navigation *navigation = m_form.m_context.navigation;
         using Screen = ScreenKit::Navigation::Screen;
-        if (navigation && navigation->CanShowScreen(Screen::WagerSearch)) {
+        if (m_searchScreen->window) {
+            // Kept from the first Find: shown again as it was left.
+            m_searchScreen->window->ShowFromPicks();
+            m_form.hide();
+        } else if (navigation && navigation->CanShowScreen(Screen::WagerSearch)) {
             QPointer<WagerBoard::frmPicks> form(&m_form);
+            SearchScreen *link = m_searchScreen.get();
             const bool shown = navigation->ShowScreen(
-                Screen::WagerSearch, [](QWidget &search) { search.setProperty("bFromPicksForm", true); },
+                Screen::WagerSearch,
+                [link](QWidget &screen) {
+                    screen.setProperty("bFromPicksForm", true);
+                    if (auto *search = qobject_cast<Search::frmFindPicks *>(&screen)) {
+                        link->window = search;
+                        search->SetWagerEntry(link);
+                        search->bFromPicks = true;
+                    }
+                },
                 [form] {
                     if (form) {
                         form->show();

@@ -99,6 +99,10 @@ private:
     WagerBoard::frmPicks &m_form;
     PicksEnvironment m_env;
     WagerBoard::PicksCommandsStandIn m_standIn;
+    // The wager search the Find command opened, and this screen as the search reaches it.
+    class SearchScreen;
+    std::unique_ptr<SearchScreen> m_searchScreen;
+    QString wagerPanelText() const;
     NoWagerSearch m_noSearch;
     NoResultWindow m_noResult;
     IWagerSearchLink *m_search;

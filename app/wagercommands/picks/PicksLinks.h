@@ -8,8 +8,8 @@
 class QWidget;
 
 // What the wager entry screen's commands reach outside the screen: the installation it runs in,
-// the wager search screen and the wager result window. The search and result parts do nothing
-// until those screens exist.
+// the wager search screen and the wager result window. The result window does nothing until it
+// exists; the commands link the search screen themselves (tests hand in their own).
 namespace Corbalt::WagerCommands {
 
 struct PicksEnvironment

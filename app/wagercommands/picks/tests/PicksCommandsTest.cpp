@@ -3,6 +3,8 @@
 // order, a failure after the write, copying a wager with its picks, finding a team on the board,
 // the return from the lines screen and the toolbar's Copy menu.
 
+#include "app/screenkit/Navigation.h"
+#include "app/search/frmFindPicks.h"
 #include "app/wagercommands/frmConfirmWager.h"
 #include "app/wagercommands/frmTeamSearch.h"
 #include "app/wagercommands/picks/PicksCommands.h"
@@ -40,6 +42,40 @@ namespace {
 
 const QDate kGameDay(2026, 12, 14);
 
+// The program's navigation as far as the wager search: it makes the search screen once, as the
+// program's factory does, and runs the entry screen's set-up on it.
+class SearchNavigation final : public ScreenKit::Navigation
+{
+public:
+    explicit SearchNavigation(const Platform::Connection &connection) : m_connection(connection) {}
+    void ShowLogin() override {}
+    void ShowMainMenu() override {}
+    void ShowTimeZoneSetup() override {}
+    void StartUpFailed(const CorbaltError &) override {}
+    void ShowPackingNotice(const QString &) override {}
+    void SetBusy(bool) override {}
+    bool CanShowScreen(Screen screen) const override { return screen == Screen::WagerSearch; }
+    bool ShowScreen(Screen screen, ScreenSetUp setUp, std::function<void()> onClosed) override
+    {
+        if (screen != Screen::WagerSearch)
+            return false;
+        ++shown;
+        search = std::make_unique<Search::frmFindPicks>(Search::SearchContext{m_connection, {}, {}, nullptr});
+        search->Form_Load();
+        if (setUp)
+            setUp(*search);
+        closed = std::move(onClosed);
+        search->show();
+        return true;
+    }
+    int shown = 0;
+    std::unique_ptr<Search::frmFindPicks> search;
+    std::function<void()> closed;
+
+private:
+    Platform::Connection m_connection;
+};
+
 class PicksCommandsTest : public BackendTest
 {
 protected:
@@ -54,6 +90,7 @@ protected:
             return false;
         };
         context.loading = &loading;
+        context.navigation = navigation.get();
         context.showAccessDenied = [this](const QString &extra) { denied << extra; };
         context.runDialog = [this](QDialog &dialog) { return answer(dialog); };
         context.makeCommands = [this](frmPicks &screen) -> std::unique_ptr<IPicksCommands> {
@@ -141,6 +178,7 @@ protected:
     QStringList rights{QStringLiteral("Add Wagers"), QStringLiteral("Modify Wagers")};
     QStringList denied;
     PicksCommands *commands = nullptr;
+    std::unique_ptr<SearchNavigation> navigation;
     bool confirm = true;
     int chooseReviewRow = -1;
     int reviews = 0;
@@ -445,3 +483,37 @@ TEST_P(PicksCommandsTest, TestModeQueuesEachNextWagerOnATimer)
 CORBALT_INSTANTIATE_BACKENDS(PicksCommandsTest);
 
 } // namespace
+
+// Find opens the wager search for this screen and hides the screen; the next Find shows the same
+// search again, and a save refreshes it.
+TEST_P(PicksCommandsTest, FindOpensTheWagerSearchOnceAndKeepsIt)
+{
+    navigation = std::make_unique<SearchNavigation>(db());
+    const int id = season();
+    player = book().Player().Add();
+    auto window = openScreen();
+    window->show();
+    ASSERT_TRUE(window->ToolbarButtonEnabled(QStringLiteral("Find")));
+
+    commands->OpenWagerSearch();
+    ASSERT_EQ(navigation->shown, 1);
+    ASSERT_TRUE(navigation->search);
+    EXPECT_TRUE(navigation->search->bFromPicks);
+    EXPECT_FALSE(window->isVisible());
+
+    navigation->search->hide();
+    navigation->closed();
+    EXPECT_TRUE(window->isVisible());
+    commands->OpenWagerSearch();
+    EXPECT_EQ(navigation->shown, 1) << "the search is kept, not made again";
+    EXPECT_TRUE(navigation->search->isVisible());
+
+    navigation->search->hide();
+    window->show();
+    enterWager(*window, id);
+    commands->SaveWagerCommand();
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Wager")), 1);
+    navigation->search.reset();
+    commands->OpenWagerSearch();
+    EXPECT_EQ(navigation->shown, 2) << "a search closed for good is made again";
+}
