@@ -66,15 +66,6 @@ QString arrayName(const char *name, int index)
     return ScreenKit::ControlArrayName(name, index);
 }
 
-QFrame *separator(const QString &name, QWidget *parent)
-{
-    auto *line = new QFrame(parent);
-    line->setObjectName(name);
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Sunken);
-    return line;
-}
-
 // The column headers: left, width and their lines of text, as the pages are designed.
 struct HeaderDesign
 {
@@ -190,11 +181,11 @@ frmLinesOdds::frmLinesOdds(LinesContext context, QWidget *parent)
         m_tools.value(QLatin1String(key))->setEnabled(false);
     layout->addWidget(m_tlbSearch);
 
-    m_Line1[0] = separator(arrayName("Line1", 0), this);
+    m_Line1[0] = ScreenKit::SeparatorLine(this, arrayName("Line1", 0));
     layout->addWidget(m_Line1[0]);
     auto *header = new QWidget(this);
     layout->addWidget(header);
-    m_linSeperator = separator(QStringLiteral("linSeperator"), this);
+    m_linSeperator = ScreenKit::SeparatorLine(this, QStringLiteral("linSeperator"));
     layout->addWidget(m_linSeperator);
     // The pages scroll sideways on a screen narrower than the lines frame with its vig columns.
     m_pageScroll = new QScrollArea(this);
@@ -207,7 +198,7 @@ frmLinesOdds::frmLinesOdds(LinesContext context, QWidget *parent)
     m_pageHost->setObjectName(QStringLiteral("pageHost"));
     m_pageScroll->setWidget(m_pageHost);
     layout->addWidget(m_pageScroll, 1);
-    m_Line1[1] = separator(arrayName("Line1", 1), this);
+    m_Line1[1] = ScreenKit::SeparatorLine(this, arrayName("Line1", 1));
     layout->addWidget(m_Line1[1]);
     m_stbStatus = new ScreenKit::KeyedStatusBar(this);
     m_stbStatus->setObjectName(QStringLiteral("stbStatus"));

@@ -64,15 +64,6 @@ QString arrayName(const char *name, int index)
     return ScreenKit::ControlArrayName(name, index);
 }
 
-QFrame *separator(const QString &name, QWidget *parent)
-{
-    auto *line = new QFrame(parent);
-    line->setObjectName(name);
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Sunken);
-    return line;
-}
-
 // The column headers over the rows: left, width and text, as the boards are designed.
 struct HeaderDesign
 {
@@ -138,11 +129,11 @@ frmScores::frmScores(ScoresContext context, QWidget *parent)
         m_context.navigation && m_context.navigation->CanShowScreen(ScreenKit::Navigation::Screen::Payouts));
     layout->addWidget(m_tlbSearch);
 
-    m_Line1[0] = separator(arrayName("Line1", 0), this);
+    m_Line1[0] = ScreenKit::SeparatorLine(this, arrayName("Line1", 0));
     layout->addWidget(m_Line1[0]);
     auto *header = new QWidget(this);
     layout->addWidget(header);
-    m_linSeperator = separator(QStringLiteral("linSeperator"), this);
+    m_linSeperator = ScreenKit::SeparatorLine(this, QStringLiteral("linSeperator"));
     layout->addWidget(m_linSeperator);
     m_boardScroll = new QScrollArea(this);
     m_boardScroll->setObjectName(QStringLiteral("boardScroll"));
@@ -154,7 +145,7 @@ frmScores::frmScores(ScoresContext context, QWidget *parent)
     m_boardHost->setObjectName(QStringLiteral("boardHost"));
     m_boardScroll->setWidget(m_boardHost);
     layout->addWidget(m_boardScroll, 1);
-    m_Line1[1] = separator(arrayName("Line1", 1), this);
+    m_Line1[1] = ScreenKit::SeparatorLine(this, arrayName("Line1", 1));
     layout->addWidget(m_Line1[1]);
     m_stbStatus = new ScreenKit::KeyedStatusBar(this);
     m_stbStatus->setObjectName(QStringLiteral("stbStatus"));

@@ -104,11 +104,7 @@ RecordScreen::RecordScreen(const QString &kind, QWidget *parent)
     m_tlbSearch->setObjectName(QStringLiteral("tlbSearch"));
     m_tlbSearch->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     layout->addWidget(m_tlbSearch);
-    auto *line = new QFrame(this);
-    line->setObjectName(QStringLiteral("linSeparator"));
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Sunken);
-    layout->addWidget(line);
+    layout->addWidget(SeparatorLine(this, QStringLiteral("linSeparator")));
     m_body = new QWidget(this);
     m_body->setObjectName(QStringLiteral("body"));
     layout->addWidget(m_body, 1);

@@ -5,6 +5,7 @@
 #include "controls/hyperlink/LinkOpener.h"
 
 #include <QGuiApplication>
+#include <QFrame>
 #include <QLabel>
 #include <QKeyEvent>
 #include <QScreen>
@@ -144,6 +145,15 @@ std::optional<WindowKey> KeyPressIn(const QWidget *window, QObject *watched, QEv
 QString ControlArrayName(const char *name, int index)
 {
     return QStringLiteral("%1_%2").arg(QLatin1String(name)).arg(index);
+}
+
+QFrame *SeparatorLine(QWidget *parent, const QString &objectName)
+{
+    auto *line = new QFrame(parent);
+    line->setObjectName(objectName);
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Sunken);
+    return line;
 }
 
 QLabel *NoticeLabel(QWidget *parent, const QString &objectName, const QString &text)

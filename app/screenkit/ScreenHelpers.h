@@ -13,6 +13,7 @@
 #include <optional>
 
 class QEvent;
+class QFrame;
 class QLabel;
 class QObject;
 class QWidget;
@@ -83,6 +84,8 @@ QString ControlArrayName(const char *name, int index);
 // A board's notice over its rows ("No Schedule Available"): bold, centred, boxed, hidden until
 // the screen shows it.
 QLabel *NoticeLabel(QWidget *parent, const QString &objectName, const QString &text);
+// A sunken horizontal line, as the screens draw between their parts.
+QFrame *SeparatorLine(QWidget *parent, const QString &objectName);
 void ShowError(const CorbaltError &e, const QString &leadIn = QStringLiteral("The following error has occurred:"));
 
 } // namespace Corbalt::ScreenKit

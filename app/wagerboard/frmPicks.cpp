@@ -73,15 +73,6 @@ QLabel *headerBox(const QString &name, const QString &text, QWidget *parent)
     return label;
 }
 
-QFrame *separator(const QString &name, QWidget *parent)
-{
-    auto *line = new QFrame(parent);
-    line->setObjectName(name);
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Sunken);
-    return line;
-}
-
 } // namespace
 
 frmPicks::frmPicks(PicksContext context, QWidget *parent)
@@ -133,16 +124,16 @@ frmPicks::frmPicks(PicksContext context, QWidget *parent)
     copy->setPopupMode(QToolButton::MenuButtonPopup);
     layout->addWidget(m_tlbSearch);
 
-    m_Line1[0] = separator(arrayName("Line1", 0), this);
+    m_Line1[0] = ScreenKit::SeparatorLine(this, arrayName("Line1", 0));
     layout->addWidget(m_Line1[0]);
     auto *header = new QWidget(this);
     layout->addWidget(header);
-    m_linSeperator = separator(QStringLiteral("linSeperator"), this);
+    m_linSeperator = ScreenKit::SeparatorLine(this, QStringLiteral("linSeperator"));
     layout->addWidget(m_linSeperator);
     m_boardHost = new QWidget(this);
     m_boardHost->setObjectName(QStringLiteral("boardHost"));
     layout->addWidget(m_boardHost, 1);
-    m_Line1[1] = separator(arrayName("Line1", 1), this);
+    m_Line1[1] = ScreenKit::SeparatorLine(this, arrayName("Line1", 1));
     layout->addWidget(m_Line1[1]);
     m_stbStatus = new ScreenKit::KeyedStatusBar(this);
     m_stbStatus->setObjectName(QStringLiteral("stbStatus"));
