@@ -3,7 +3,7 @@
 # the server backup); the server itself is for the tests' and benchmarks' throwaway cluster.
 corbalt_packages=(
   g++ cmake ninja-build ccache pkg-config
-  qt6-base-dev libqt6sql6-sqlite libqt6sql6-psql
+  qt6-base-dev libqt6sql6-sqlite libqt6sql6-psql libsqlite3-dev
   libxlsxwriter-dev postgresql-client
   fonts-liberation2
 )

@@ -51,27 +51,6 @@ bool IsFraction(const QVariant &value)
     return value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float;
 }
 
-void AppendJsonText(QString &out, const QString &text)
-{
-    out += QLatin1Char('"');
-    for (const QChar c : text) {
-        switch (c.unicode()) {
-        case '"':
-            out += QLatin1String("\\\"");
-            break;
-        case '\\':
-            out += QLatin1String("\\\\");
-            break;
-        default:
-            if (c.unicode() < 0x20)
-                out += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
-            else
-                out += c;
-        }
-    }
-    out += QLatin1Char('"');
-}
-
 // An element of a PostgreSQL array literal: quoted, so that commas, braces, blanks and the word
 // NULL stay text; only Null is bare.
 void AppendArrayElement(QString &out, const QVariant &value)
@@ -94,18 +73,6 @@ void AppendArrayElement(QString &out, const QVariant &value)
     out += QLatin1Char('"');
 }
 
-void AppendJsonValue(QString &out, const QVariant &value)
-{
-    if (IsBoundNull(value))
-        out += QLatin1String("null");
-    else if (IsWholeNumber(value))
-        out += QString::number(value.toLongLong());
-    else if (IsFraction(value))
-        out += QString::number(value.toDouble(), 'g', 17);
-    else
-        AppendJsonText(out, value.toString());
-}
-
 } // namespace
 
 BulkRows::BulkRows(const SqlDialect &dialect, QStringList columnTypes)
@@ -116,7 +83,7 @@ BulkRows::BulkRows(const SqlDialect &dialect, QStringList columnTypes)
     if (m_backend == Backend::PostgreSQL)
         m_columns = QStringList(m_types.size());
     else
-        m_json = QStringLiteral("[");
+        m_packed.emplace(static_cast<int>(m_types.size()));
 }
 
 void BulkRows::Add(const QVariant &value)
@@ -129,20 +96,13 @@ void BulkRows::Add(const QVariant &value)
             elements += QLatin1Char(',');
         AppendArrayElement(elements, stored);
     } else {
-        if (column == 0)
-            m_json += m_values == 0 ? QStringLiteral("[") : QStringLiteral(",[");
-        else
-            m_json += QLatin1Char(',');
-        AppendJsonValue(m_json, stored);
-        if (column == m_types.size() - 1)
-            m_json += QLatin1Char(']');
+        m_packed->Add(stored);
     }
     ++m_values;
 }
 
 QString BulkRows::Source(const QString &alias) const
 {
-    QStringList columns;
     if (m_backend == Backend::PostgreSQL) {
         QStringList arrays, names;
         for (qsizetype i = 0; i < m_types.size(); ++i) {
@@ -152,9 +112,7 @@ QString BulkRows::Source(const QString &alias) const
         return QStringLiteral("unnest(%1) AS %2(%3)")
             .arg(arrays.join(QStringLiteral(", ")), alias, names.join(QStringLiteral(", ")));
     }
-    for (qsizetype i = 0; i < m_types.size(); ++i)
-        columns << QStringLiteral("json_extract(value, '$[%1]') AS column%2").arg(i).arg(i + 1);
-    return QStringLiteral("(SELECT %1 FROM json_each(?)) AS %2").arg(columns.join(QStringLiteral(", ")), alias);
+    return QStringLiteral("corbalt_rows(?) AS %1").arg(alias);
 }
 
 QVariantList BulkRows::Parameters() const
@@ -170,7 +128,7 @@ QVariantList BulkRows::Parameters() const
             arrays << QVariant(QLatin1Char('{') + elements + QLatin1Char('}'));
         return arrays;
     }
-    return {QVariant(m_json + QLatin1Char(']'))};
+    return {QVariant(m_packed->Bytes())};
 }
 
 } // namespace Corbalt::Platform

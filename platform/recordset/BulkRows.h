@@ -1,7 +1,7 @@
 #pragma once
 
 // Many rows of values for one statement, bound as a handful of parameters: PostgreSQL takes one
-// array per column and unnests them, SQLite one JSON array of rows that json_each walks. A batch of
+// array per column and unnests them, SQLite one packed value that the corbalt_rows function walks. A batch of
 // thousands of rows then costs a few binds instead of one per value, and one statement instead of
 // chunks cut below the back-end's limit of placeholders.
 //
@@ -9,12 +9,15 @@
 // back-ends, as SqlDialect::ValuesRows' rows do. Values go into the parameters' text, never into
 // the statement's: the statement only holds the placeholders.
 
+#include "platform/recordset/PackedRows.h"
 #include "platform/recordset/SqlDialect.h"
 
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 #include <QVariantList>
+
+#include <optional>
 
 namespace Corbalt::Platform {
 
@@ -30,7 +33,7 @@ public:
     qsizetype Rows() const { return m_values / m_types.size(); }
     bool IsEmpty() const { return m_values == 0; }
 
-    // The FROM item over the rows, under alias: "(SELECT ... FROM json_each(?)) AS V" on SQLite,
+    // The FROM item over the rows, under alias: "corbalt_rows(?) AS V" on SQLite,
     // "unnest(CAST(? AS INTEGER[]), ...) AS V(column1, ...)" on PostgreSQL.
     QString Source(const QString &alias = QStringLiteral("V")) const;
     // The values of Source's placeholders, in order. Throws when the last row is not complete.
@@ -40,8 +43,8 @@ private:
     Backend m_backend;
     QStringList m_types;
     qsizetype m_values = 0;
-    // SQLite: the JSON text of the rows so far. PostgreSQL: each column's array elements so far.
-    QString m_json;
+    // SQLite: the rows so far, packed. PostgreSQL: each column's array elements so far.
+    std::optional<detail::PackedRows> m_packed;
     QStringList m_columns;
 };
 

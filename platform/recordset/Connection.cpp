@@ -1,4 +1,5 @@
 #include "platform/recordset/Connection.h"
+#include "platform/recordset/PackedRows.h"
 
 #include "platform/recordset/SqlDialect.h"
 #include "platform/recordset/SqlErrors.h"
@@ -159,6 +160,7 @@ Connection Connection::CreateSQLite(const QString &file, const SchemaCatalogue *
                 // Reading the schema also tells a file that is no database.
                 setup(db, QStringLiteral("SELECT count(*) FROM sqlite_master"), {}, {});
                 setup(db, QStringLiteral("PRAGMA foreign_keys = ON"), {}, {});
+                detail::RegisterPackedRows(db);
                 // A book of a million wagers outgrows SQLite's 2 MB page cache; a grading run or a
                 // search then reads the same pages from the system again and again.
                 setup(db, QStringLiteral("PRAGMA cache_size = -65536"), {}, {});

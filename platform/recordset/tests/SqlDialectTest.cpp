@@ -1,6 +1,7 @@
 #include "RecordsetTestSupport.h"
 
 #include "platform/recordset/BulkRows.h"
+#include "platform/recordset/RowReader.h"
 #include "platform/recordset/SqlDialect.h"
 #include "platform/recordset/TransactionGuard.h"
 
@@ -437,6 +438,44 @@ TEST_P(SqlDialectTest, BulkRowsJoinedInAnUpdateWriteEachMatchingRowAsGiven)
     BulkRows half(dialect(), {QStringLiteral("INTEGER"), QStringLiteral("INTEGER")});
     half.Add(1);
     EXPECT_THROW(half.Parameters(), CorbaltError);
+}
+
+// Each kind of value comes back as it went in: a whole number beyond 32 bits, a fraction, an empty
+// text apart from Null. On SQLite the rows are packed bytes, and bytes that are not such rows (cut
+// short, of an unknown kind, no column count) are refused with a message, never read past their end.
+TEST_P(SqlDialectTest, BulkRowsKeepEachKindOfValueAndRefuseMalformedBytes)
+{
+    BulkRows rows(dialect(), {QStringLiteral("BIGINT"), QStringLiteral("DOUBLE PRECISION"), QStringLiteral("VARCHAR(10)")});
+    rows.Add(qint64(5000000000));
+    rows.Add(-2.5);
+    rows.Add(QStringLiteral(""));
+    RowReader read;
+    read.Open(QStringLiteral("SELECT V.column1, V.column2, V.column3, V.column3 IS NULL FROM ") + rows.Source(), db(),
+              rows.Parameters());
+    ASSERT_TRUE(read.Next());
+    EXPECT_EQ(read.Value(0).toLongLong(), 5000000000LL);
+    EXPECT_DOUBLE_EQ(read.Value(1).toDouble(), -2.5);
+    EXPECT_EQ(read.Value(2).toString(), QString());
+    EXPECT_FALSE(Variant::IsNull(read.Value(2)));
+    EXPECT_EQ(read.Value(3).toInt(), 0);
+    EXPECT_FALSE(read.Next());
+
+    if (backend() != Backend::SQLite)
+        return;
+    EXPECT_THROW(BulkRows(dialect(), QStringList(65, QStringLiteral("INTEGER"))), CorbaltError);
+    const QByteArray twoColumns("\x02\0\0\0", 4);
+    const QByteArray malformed[] = {
+        QByteArray("\x01\0", 2),                                  // no whole column count
+        QByteArray("\0\0\0\0", 4),                              // no columns
+        twoColumns + QByteArray("\x01\x05\0", 3),                // a whole number cut short
+        twoColumns + QByteArray("\0\x09", 2),                     // an unknown kind of value
+        twoColumns + QByteArray("\0\x03\xff\xff\xff\x7f", 6), // a text longer than the bytes
+        twoColumns + QByteArray("\0", 1),                          // a row cut short
+    };
+    for (const QByteArray &bytes : malformed) {
+        SCOPED_TRACE(bytes.toHex().toStdString());
+        EXPECT_THROW(scalar(QStringLiteral("SELECT COUNT(*) FROM corbalt_rows(?) AS V"), {bytes}), CorbaltError);
+    }
 }
 
 // A statement binds as many values as the back-end allows, and no chunk need be smaller.
