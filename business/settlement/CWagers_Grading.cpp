@@ -39,10 +39,11 @@ using FieldValues::MoneyOf;
 constexpr int kBatchSize = 2000;
 
 // A batch's keys as one bound value (see BulkRows): the statement is the same for every batch.
-Platform::BulkRows BatchKeys(const Platform::SqlDialect &dialect, const std::vector<qint32> &keys, size_t from)
+Platform::BulkRows BatchKeys(const Platform::SqlDialect &dialect, const std::vector<qint32> &keys, size_t from,
+                             size_t count = kBatchSize)
 {
     Platform::BulkRows batch(dialect, {QStringLiteral("INTEGER")});
-    const size_t to = std::min(keys.size(), from + kBatchSize);
+    const size_t to = std::min(keys.size(), from + count);
     for (size_t i = from; i < to; ++i)
         batch.Add(keys[i]);
     return batch;
@@ -227,6 +228,7 @@ struct RunPick
 {
     PricedPick priced;
     PickGame game;
+    std::optional<qint32> scheduleId; // none: the pick's game is gone
     QVariant storedTeams[3];   // MoneyLineTeamID, LineTeamID, OverUnderID
     QVariant storedResults[3]; // MoneyLineResultID, LineResultID, OUResultID
 };
@@ -653,14 +655,14 @@ bool CWagers::UpdateResults(qint32 lSeasonID, const QString &sDateorWeek, qint16
             "LEFT JOIN Player PL ON PL.PlayerID = W.PlayerID "
             "WHERE COALESCE(W.Period, 0) = ? AND W.WagerID IN (SELECT V.column1 FROM ") + keySource
             + QStringLiteral(") ORDER BY W.WagerID");
-        // The picks, and apart from them the batch's games (a few for thousands of picks), each
+        // The picks, then apart from them the games they name (a few for thousands of picks), each
         // game with its scores and its date's marked winner read once.
         const QString pickSql = QStringLiteral("SELECT ") + kPickColumns
             + QStringLiteral("P.ScheduleID FROM Picks P WHERE P.WagerID IN (SELECT V.column1 FROM ") + keySource
             + QStringLiteral(") ORDER BY P.WagerID, P.PickID");
         const QString gameSql = QStringLiteral("SELECT ") + kGameColumns + QStringLiteral("FROM Schedule Sch ")
-            + kGameJoins + QStringLiteral("WHERE Sch.ScheduleID IN (SELECT GP.ScheduleID FROM Picks GP WHERE GP.WagerID IN ")
-            + QStringLiteral("(SELECT V.column1 FROM ") + keySource + QStringLiteral("))");
+            + kGameJoins + QStringLiteral("WHERE Sch.ScheduleID IN (SELECT V.column1 FROM ") + keySource
+            + QStringLiteral(")");
         const Platform::Command command(m_connection);
 
         // A season's bet style is read once and kept; a read that fails is the wager's failure
@@ -715,16 +717,7 @@ bool CWagers::UpdateResults(qint32 lSeasonID, const QString &sDateorWeek, qint16
                 }
             }
             if (!batch.empty()) {
-                QHash<qint32, PickGame> games;
-                {
-                    RowReader rows;
-                    QVariantList params{int(iPeriod)};
-                    params += batchKeys;
-                    rows.Open(gameSql, m_connection, params);
-                    const Columns c(rows, col::GameID, kColumnCount);
-                    while (rows.Next())
-                        games.insert(Number(rows.Value(c[col::GameID])), GameOf(rows, c, iPeriod));
-                }
+                std::vector<qint32> gameKeys;
                 RowReader rows;
                 rows.Open(pickSql, m_connection, batchKeys);
                 const Columns c(rows, col::PickID, col::GameID);
@@ -741,10 +734,11 @@ bool CWagers::UpdateResults(qint32 lSeasonID, const QString &sDateorWeek, qint16
                                                 col::LineBuyPointsPrice, col::LineResultID, col::LineOrder);
                     pick.priced.total = PartOf(rows, c, ids, col::OverUnderID, col::OUAmt, col::OUVigAmt, col::OUBuyPoints,
                                                col::OUBuyPointsPrice, col::OUResultID, col::OUOrder);
-                    // A pick whose game is gone is graded as not found.
                     const QVariant schedule = rows.Value(cSchedule);
-                    if (!Variant::TrimmedText(schedule).isEmpty())
-                        pick.game = games.value(Number(schedule));
+                    if (!Variant::TrimmedText(schedule).isEmpty()) {
+                        pick.scheduleId = Number(schedule);
+                        gameKeys.push_back(*pick.scheduleId);
+                    }
                     pick.game.pickId = Number(rows.Value(c[col::PickID]));
                     pick.game.moneyLineTeamId = Number(rows.Value(c[col::MoneyLineTeamID]));
                     pick.game.lineTeamId = Number(rows.Value(c[col::LineTeamID]));
@@ -757,6 +751,30 @@ bool CWagers::UpdateResults(qint32 lSeasonID, const QString &sDateorWeek, qint16
                     pick.storedResults[2] = rows.Value(c[col::OUResultID]);
                     batch[*at].picks.append(std::move(pick));
                 }
+                std::sort(gameKeys.begin(), gameKeys.end());
+                gameKeys.erase(std::unique(gameKeys.begin(), gameKeys.end()), gameKeys.end());
+                QHash<qint32, PickGame> games;
+                if (!gameKeys.empty()) {
+                    RowReader gameRows;
+                    QVariantList params{int(iPeriod)};
+                    params += BatchKeys(dialect, gameKeys, 0, gameKeys.size()).Parameters();
+                    gameRows.Open(gameSql, m_connection, params);
+                    const Columns g(gameRows, col::GameID, kColumnCount);
+                    while (gameRows.Next())
+                        games.insert(Number(gameRows.Value(g[col::GameID])), GameOf(gameRows, g, iPeriod));
+                }
+                // A pick whose game is gone is graded as not found; its own columns stay.
+                for (RunWager &w : batch)
+                    for (RunPick &pick : w.picks) {
+                        if (!pick.scheduleId)
+                            continue;
+                        PickGame game = games.value(*pick.scheduleId);
+                        game.pickId = pick.game.pickId;
+                        game.moneyLineTeamId = pick.game.moneyLineTeamId;
+                        game.lineTeamId = pick.game.lineTeamId;
+                        game.overUnderId = pick.game.overUnderId;
+                        pick.game = std::move(game);
+                    }
             }
 
             // Every wager is graded and priced in memory first; one that fails is set aside with
