@@ -445,10 +445,16 @@ void frmPaymentHistory::cmdSave_Click()
         const Platform::Recordset &rst = m_oPlayer->rstData();
         const QString filter = rst.Filter();
         const QString sort = rst.Sort();
+        QStringList typed;
+        for (int c = 0; c < m_grdSearch->ColumnCount(); ++c)
+            typed << m_grdSearch->FilterText(c);
         if (!m_oPlayer->UpdatePaymentHistory(paymentID, m_txtComment->toPlainText()))
             return;
-        // The criteria as they stand in the boxes now, with the filter and sort kept.
+        // The criteria as they stand in the boxes now, with the filter and sort kept, and the
+        // filter row still showing what is in force.
         LoadGrid(false, filter.isEmpty() ? QVariant() : QVariant(filter), sort.isEmpty() ? QVariant() : QVariant(sort));
+        for (int c = 0; c < std::min(int(typed.size()), m_grdSearch->ColumnCount()); ++c)
+            m_grdSearch->SetFilterText(c, typed.at(c));
         if (m_grdSearch->FindFirst(kPaymentHistoryID, paymentID) >= 0)
             grdSearch_RowColChange();
     } catch (const CorbaltError &e) {

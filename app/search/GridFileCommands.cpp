@@ -8,8 +8,11 @@
 
 #include <QDir>
 #include <QFileDialog>
+#include <QFontMetricsF>
 #include <QPrinter>
 #include <QStandardPaths>
+
+#include <cmath>
 
 namespace Corbalt::Search {
 
@@ -48,6 +51,31 @@ QString platformSaveDialog(QWidget *parent, const ExportDialogRequest &request)
 {
     // QFileDialog asks before replacing an existing file and gives "" on Cancel.
     return QFileDialog::getSaveFileName(parent, request.title, request.defaultPath, request.filter);
+}
+
+// A column's width is the least: the print font's heading (bold) or text never gets less room
+// than it needs, while the page has room for it.
+ScreenKit::GridPrintRows widenedToTheirText(ScreenKit::GridPrintRows rows, const ScreenKit::GridPrintInfo &info,
+                                            const QPrinter &printer)
+{
+    QFont font(info.fontName);
+    font.setPointSizeF(info.fontSize);
+    QFont bold = font;
+    bold.setBold(true);
+    const QFontMetricsF text(font, &printer);
+    const QFontMetricsF heading(bold, &printer);
+    const double twipsPerDot = 1440.0 / std::max(printer.resolution(), 1);
+    constexpr double kSpare = 30; // twips, against rounding between measure and print
+    for (int c = 0; c < rows.widths.size(); ++c) {
+        double need = heading.horizontalAdvance(rows.headings.value(c));
+        for (const QStringList &row : rows.rows) {
+            QString cell = row.value(c);
+            cell.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+            need = std::max(need, text.horizontalAdvance(cell));
+        }
+        rows.widths[c] = std::max(rows.widths[c], int(std::ceil(need * twipsPerDot + kSpare)));
+    }
+    return rows;
 }
 
 } // namespace
@@ -121,8 +149,8 @@ int PrintGridCommand(QWidget *parent, const Platform::DataGrid &grid, const QStr
         return 0;
     try {
         const ScreenKit::GridPrintInfo info = SetupGridPrint(sTitle);
-        const ScreenKit::GridPrintRows rows = ScreenKit::GridRowsToPrint(grid);
         QPrinter printer(QPrinter::HighResolution);
+        const ScreenKit::GridPrintRows rows = widenedToTheirText(ScreenKit::GridRowsToPrint(grid), info, printer);
         // Columns wider together than an upright page would be cut: the page setup offers the
         // page on its side first, and the user may still turn it back.
         int widthTwips = 0;
