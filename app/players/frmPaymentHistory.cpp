@@ -33,6 +33,7 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
 
 namespace Corbalt::Players {
@@ -340,6 +341,17 @@ void frmPaymentHistory::LoadGrid(bool bEmpty, const QVariant &vFilter, const QVa
         Platform::Recordset &rst = m_oPlayer->rstData();
         m_grdSearch->SetRecordset(rst);
         SetColumnWidths();
+        // Opening: wide enough for every column where the desktop allows it; as on the wager
+        // search, that size is the least.
+        if (!isVisible()) {
+            const QRect work = screen() ? screen()->availableGeometry() : QRect();
+            const int wanted = width() + m_grdSearch->FittingWidth() - m_grdSearch->view()->width();
+            if (wanted > width() && work.isValid()) {
+                resize(std::min(wanted, work.width()), height());
+                m_lMinWidth = qRound(Widgets::PixelsToTwipsX(width(), this));
+                AnchorControls();
+            }
+        }
         if (rst.RecordCount() == 0 && !bEmpty) {
             busy.release();
             Prompts().Show(QStringLiteral("No payment history on file."), MsgBox::Exclamation,
