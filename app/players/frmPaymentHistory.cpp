@@ -628,6 +628,9 @@ bool frmPaymentHistory::event(QEvent *event)
 
 bool frmPaymentHistory::eventFilter(QObject *watched, QEvent *event)
 {
+    // While the comment has the focus, Search is not the default button.
+    if (watched == m_txtComment && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut))
+        m_cmdButton[btnSearch]->setDefault(event->type() == QEvent::FocusOut);
     const std::optional<ScreenKit::WindowKey> key = ScreenKit::KeyPressIn(this, watched, event);
     if (!key || key->modifiers != Qt::NoModifier)
         return QWidget::eventFilter(watched, event);

@@ -341,13 +341,18 @@ TEST_P(PaymentHistoryTest, KeysAndHelp)
     QTest::keyClick(w.luPlayer()->textBox(), Qt::Key_Return);
     EXPECT_EQ(shown().size(), 4);
     w.grdSearch()->SetCurrentRow(0);
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
     w.txtComment()->setFocus();
+    EXPECT_FALSE(w.cmdButton(frmPaymentHistory::btnSearch)->isDefault());
     w.txtComment()->setPlainText("a");
     w.txtComment()->moveCursor(QTextCursor::End);
     QTest::keyClick(w.txtComment(), Qt::Key_Return);
     EXPECT_EQ(w.txtComment()->toPlainText(), "a\n");
     w.txtComment()->setPlainText(QString(1200, QLatin1Char('x')));
     EXPECT_EQ(w.txtComment()->toPlainText().size(), frmPaymentHistory::kCommentLength);
+    w.grdSearch()->view()->setFocus();
+    EXPECT_TRUE(w.cmdButton(frmPaymentHistory::btnSearch)->isDefault());
 
     w.MenuItem("mnuHelp")->trigger();
     EXPECT_EQ(help, QList<int>{1840});
