@@ -41,8 +41,8 @@ public:
         CustomBets,
         DatabaseMaintenance,
         WagerSearch,
-        // Set up with the dynamic property "playerID" (qint32): that player's payments, 0 every
-        // player's, -1 none (a player not yet saved).
+        // Set up with the dynamic property "playerID" (qint32): 1 or more opens on that player's
+        // payments; 0 or below (no player chosen, a player not yet saved) on an empty grid.
         PaymentHistory,
     };
     virtual bool CanShowScreen(Screen) const { return false; }

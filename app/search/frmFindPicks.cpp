@@ -90,6 +90,7 @@ frmFindPicks::frmFindPicks(SearchContext context, QWidget *parent)
     , m_oSeason(std::make_unique<CSeason>())
     , m_oSchedules(std::make_unique<CSchedules>())
 {
+    connect(m_oWager.get(), &CWagers::RecordDeleteComplete, this, &frmFindPicks::oWager_RecordDeleteComplete);
     setWindowFlag(Qt::Window);
     setObjectName(QStringLiteral("frmFindPicks"));
     setWindowTitle(QStringLiteral("Search For Existing Wagers"));
@@ -325,12 +326,13 @@ void frmFindPicks::buildMenus(QMenuBar *bar)
     addMenuItem(file, QStringLiteral("mnuEdit"), QStringLiteral("&Edit"), &frmFindPicks::mnuEdit)->setVisible(false);
     addMenuItem(file, QStringLiteral("mnuClear"), QStringLiteral("&Clear"), &frmFindPicks::mnuClear);
     file->addSeparator();
-    addMenuItem(file, QStringLiteral("mnuDelete"), QStringLiteral("&Delete Wager"), nullptr);
-    addMenuItem(file, QStringLiteral("mnuDeleteAllInGrid"), QStringLiteral("Delete Wagers In Grid"), nullptr);
-    addMenuItem(file, QStringLiteral("mnuDeleteAll"), QStringLiteral("Delete &All Wagers"), nullptr);
+    addMenuItem(file, QStringLiteral("mnuDelete"), QStringLiteral("&Delete Wager"), &frmFindPicks::mnuDelete);
+    addMenuItem(file, QStringLiteral("mnuDeleteAllInGrid"), QStringLiteral("Delete Wagers In Grid"),
+                &frmFindPicks::mnuDeleteAllInGrid);
+    addMenuItem(file, QStringLiteral("mnuDeleteAll"), QStringLiteral("Delete &All Wagers"), &frmFindPicks::mnuDeleteAll);
     file->addSeparator();
     addMenuItem(file, QStringLiteral("mnuResult"), QStringLiteral("&Result"), &frmFindPicks::mnuResult);
-    addMenuItem(file, QStringLiteral("mnuPrint"), QStringLiteral("&Print"), nullptr);
+    addMenuItem(file, QStringLiteral("mnuPrint"), QStringLiteral("&Print"), &frmFindPicks::mnuPrint);
     file->addSeparator();
     addMenuItem(file, QStringLiteral("mnuExit"), QStringLiteral("E&xit"), &frmFindPicks::mnuExit);
 
@@ -356,10 +358,12 @@ void frmFindPicks::buildMenus(QMenuBar *bar)
 
     QMenu *exportMenu = bar->addMenu(QStringLiteral("&Export"));
     exportMenu->setObjectName(QStringLiteral("mnuExport"));
-    addMenuItem(exportMenu, QStringLiteral("mnuExcel"), QStringLiteral("&Excel"), nullptr);
-    addMenuItem(exportMenu, QStringLiteral("mnuTab"), QStringLiteral("&Tab Delimitted"), nullptr);
-    addMenuItem(exportMenu, QStringLiteral("mnuComma"), QStringLiteral("&Comma Delimitted"), nullptr);
-    addMenuItem(exportMenu, QStringLiteral("mnuHTML"), QStringLiteral("&HTML"), nullptr);
+    addMenuItem(exportMenu, QStringLiteral("mnuExcel"), QStringLiteral("&Excel"), &frmFindPicks::mnuExcel);
+    addMenuItem(exportMenu, QStringLiteral("mnuTabDelimitted"), QStringLiteral("&Tab Delimitted"),
+                &frmFindPicks::mnuTabDelimitted);
+    addMenuItem(exportMenu, QStringLiteral("mnuCommaDelimitted"), QStringLiteral("&Comma Delimitted"),
+                &frmFindPicks::mnuCommaDelimitted);
+    addMenuItem(exportMenu, QStringLiteral("mnuHTML"), QStringLiteral("&HTML"), &frmFindPicks::mnuHTML);
 
     QMenu *help = bar->addMenu(QStringLiteral("&Help"));
     help->setObjectName(QStringLiteral("mnuHelp"));
@@ -666,9 +670,9 @@ void frmFindPicks::EnableCommands()
         m_cmdButton[index]->setEnabled(rows);
     for (const char *name : {"mnuEdit", "mnuResult"})
         m_menuItems.value(QLatin1String(name))->setEnabled(rows);
-    // Deleting and printing the search's wagers are not offered on this screen yet.
+    // The menu's delete, print and export commands answer an empty grid themselves.
     for (int index : {btnDelete, btnPrint})
-        m_cmdButton[index]->setEnabled(false);
+        m_cmdButton[index]->setEnabled(rows);
 }
 
 void frmFindPicks::clearComboChoice(QComboBox *combo)
@@ -732,6 +736,8 @@ void frmFindPicks::runButton(int index)
     case btnClear: mnuClear(); break;
     case btnNew: mnuNewWager(); break;
     case btnEdit: mnuEdit(); break;
+    case btnDelete: mnuDelete(); break;
+    case btnPrint: mnuPrint(); break;
     case btnHelp: mnuOnlineHelp(); break;
     case btnExit: mnuExit(); break;
     case btnResult: mnuResult(); break;

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "app/screenkit/GridPrint.h"
+#include "app/screenkit/PermissionCheck.h"
+#include "app/search/GridFileCommands.h"
 #include "app/search/IWagerEntry.h"
 #include "business/wagerbook/CWagers.h"
 #include "common/CorbaltError.h"
@@ -47,6 +50,15 @@ struct SearchContext
     std::function<void(int contextID)> showHelp;
     std::function<void()> showAbout;           // modal; returns when the about box closes
     bool *suppressEvents = nullptr;            // the program's bSuppressEvents; not owned (own when null)
+    ScreenKit::PermissionCheck permissions;    // none: every right
+    bool multiUser = false;                    // the installation's mode
+    bool fullAccess = false;                   // bFullAccess
+    // The access-denied message with its extra text; none: the standard message box.
+    std::function<void(const QString &extraText)> showAccessDenied;
+    // Whether this login may handle the player's wagers (CheckUserMatchesPlayer); none: always.
+    std::function<bool(qint32 playerID, qint32 origPlayerID)> userMatchesPlayer;
+    std::function<QString()> userName;         // the login, for the alias refusal
+    std::function<void()> onRecordsDeleted;    // rows were deleted (the database is packed at exit)
 };
 
 // "Search For Existing Wagers": the clerk looks up wagers by player, season, game date or week,
@@ -101,6 +113,9 @@ public:
     // The wager result window of a wager, named by the calling screen (modal).
     using ResultWindow = std::function<void(qint32 lWagerID, const QString &sCallingScreen)>;
     void SetResultWindow(ResultWindow window) { m_resultWindow = std::move(window); }
+    // The exports' save dialog and the print's page setup (by default the platform's).
+    void SetExportFileDialog(ExportFileDialog dialog) { m_exportDialog = std::move(dialog); }
+    void SetPageSetup(ScreenKit::PageSetup pageSetup) { m_pageSetup = std::move(pageSetup); }
 
     // Fills the lists, keeps the size at load as the least, and clears. Raises a failure to read
     // the lists.
@@ -147,6 +162,21 @@ public:
     void mnuAbout();
     void mnuExit();
     void EnableCommands();
+
+    // ---- Deleting wagers ------------------------------------------------------------------------
+    void mnuDelete();
+    void mnuDeleteAllInGrid();
+    void mnuDeleteAll();
+    // After a single deletion: clears the entry screen when it shows that wager, searches again.
+    void oWager_RecordDeleteComplete();
+    bool DeletingWagers() const { return bDeletingWagers; }
+
+    // ---- Exports and printing ---------------------------------------------------------------------
+    void mnuExcel();
+    void mnuTabDelimitted();
+    void mnuCommaDelimitted();
+    void mnuHTML();
+    void mnuPrint();
 
     // ---- The grid ------------------------------------------------------------------------------
     void grdSearch_DblClick();
@@ -200,10 +230,19 @@ private:
     void noWagersFound();
     bool &suppressFlag() const;
     bool hasRows() const;
+    bool hasPermission(const QString &functions) const;
+    void accessDenied(const QString &extraText);
+    void showDeleteError(const CorbaltError &e);
+    bool entryShowsWager(qint32 wagerID) const;
+    void exportGrid(ExportKind kind);
 
     SearchContext m_context;
     IWagerEntry *m_entry = nullptr; // not owned
     ResultWindow m_resultWindow;
+    ExportFileDialog m_exportDialog;
+    ScreenKit::PageSetup m_pageSetup;
+    // While the wagers in the grid are deleted: no refresh per deletion.
+    bool bDeletingWagers = false;
 
     std::unique_ptr<CWagers> m_oWager;
     std::unique_ptr<CPlayer> m_oPlayer;

@@ -8,6 +8,7 @@
 #include "app/shell/frmAbout.h"
 #include "app/shell/frmManager.h"
 #include "app/custombets/frmCustomBets.h"
+#include "app/players/frmPaymentHistory.h"
 #include "app/players/frmPlayerPayouts.h"
 #include "app/players/frmPlayers.h"
 #include "app/screenkit/PlayerInformation.h"
@@ -141,6 +142,15 @@ void RegisterProgramScreens(QtNavigation &navigation, Application &application)
         Search::SearchContext context;
         context.connection = application.oCorbalt().ActiveConnection();
         context.showHelp = [](int contextID) { ShowHelp(contextID); };
+        context.permissions = application.UserPermissions();
+        context.multiUser = application.MultiUser();
+        context.fullAccess = application.bFullAccess;
+        context.showAccessDenied = [&application](const QString &extra) { application.ShowAccessDenied(extra); };
+        context.userMatchesPlayer = [&application](qint32 player, qint32 orig) {
+            return application.CheckUserMatchesPlayer(player, orig);
+        };
+        context.userName = [&application] { return application.oCommon().GetUser().toString(); };
+        context.onRecordsDeleted = [&application] { application.bRecordsDeleted = true; };
         auto window = std::make_unique<Search::frmFindPicks>(std::move(context));
         QWidget *const shown = window.get();
         window->SetOnAbout([&application, shown] {
@@ -153,6 +163,23 @@ void RegisterProgramScreens(QtNavigation &navigation, Application &application)
             ScreenKit::ShowError(e);
             return nullptr;
         }
+        return window.release();
+    });
+    // Opened by the player screens for their player (the property "playerID"), modal.
+    navigation.RegisterScreen(Screen::PaymentHistory, [&application]() -> QWidget * {
+        Players::PaymentHistoryContext context;
+        context.connection = application.oCorbalt().ActiveConnection();
+        context.permissions = application.UserPermissions();
+        context.showAccessDenied = [&application](const QString &extra) { application.ShowAccessDenied(extra); };
+        context.showHelp = [](int contextID) { ShowHelp(contextID); };
+        auto window = std::make_unique<Players::frmPaymentHistory>(std::move(context));
+        QWidget *const shown = window.get();
+        window->SetOnAbout([&application, shown] {
+            frmAbout about(AboutInfoOf(application), shown);
+            about.exec();
+        });
+        window->setWindowModality(Qt::ApplicationModal);
+        window->Form_Load();
         return window.release();
     });
     navigation.RegisterScreen(Screen::Picks, [&application, &navigation]() -> QWidget * {

@@ -164,6 +164,9 @@ public:
     // Every wager and payment, and every player's overpayment back to 0, in one transaction.
     // Raised as "Delete All Wagers".
     bool DeleteAll();
+    // The stored wagers of the list (keys below 1 are passed over), all in one transaction: a
+    // failure deletes none of them. No RecordDeleteComplete. Raised as "Delete Wagers".
+    bool DeleteWagers(const QList<qint32> &wagerIDs);
 
     // Normal and MadePicksOnly load the wagers found into the collection (true when any); the
     // summary formats leave one row per wager and game (or week) in rstData and answer false.

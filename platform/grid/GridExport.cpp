@@ -1,6 +1,8 @@
 #include "platform/grid/GridExport.h"
 
+#include "common/Conversion.h"
 #include "common/CorbaltError.h"
+#include "common/Variant.h"
 #include "platform/grid/DataGrid.h"
 
 #include <QAbstractItemModel>
@@ -39,9 +41,21 @@ QString htmlCell(const QString &tag, const QString &text)
     return QLatin1Char('<') + tag + QLatin1Char('>') + escaped + QStringLiteral("</") + tag + QLatin1Char('>');
 }
 
+// The value in another pattern, as the grid would show it in that pattern.
+QString formatted(const QVariant &value, const QString &pattern)
+{
+    if (Variant::IsNull(value))
+        return QString();
+    try {
+        return Conv::Format(value, pattern);
+    } catch (const CorbaltError &) {
+        return Variant::Text(value);
+    }
+}
+
 } // namespace
 
-QString GridExportText(const DataGrid &grid, GridExportFormat format)
+QString GridExportText(const DataGrid &grid, GridExportFormat format, const GridExportFormats &formats)
 {
     QList<int> columns;
     for (int c = 0; c < grid.ColumnCount(); ++c) {
@@ -51,13 +65,21 @@ QString GridExportText(const DataGrid &grid, GridExportFormat format)
     const QAbstractItemModel *model = grid.view()->model();
     QList<QStringList> lines;
     QStringList headings;
-    for (int c : columns)
+    QHash<int, QString> otherFormat;
+    for (int c : columns) {
         headings << grid.ColumnCaption(c);
+        const auto found = formats.constFind(grid.ColumnCaption(c));
+        if (found != formats.constEnd())
+            otherFormat.insert(c, *found);
+    }
     lines << headings;
     for (int row = 0; row < grid.RowCount(); ++row) {
         QStringList cells;
-        for (int c : columns)
-            cells << model->index(row, c).data(Qt::DisplayRole).toString();
+        for (int c : columns) {
+            const QModelIndex index = model->index(row, c);
+            cells << (otherFormat.contains(c) ? formatted(index.data(Qt::EditRole), otherFormat.value(c))
+                                              : index.data(Qt::DisplayRole).toString());
+        }
         lines << cells;
     }
 
@@ -83,9 +105,9 @@ QString GridExportText(const DataGrid &grid, GridExportFormat format)
     return text;
 }
 
-void ExportGrid(const DataGrid &grid, const QString &path, GridExportFormat format)
+void ExportGrid(const DataGrid &grid, const QString &path, GridExportFormat format, const GridExportFormats &formats)
 {
-    const QByteArray bytes = GridExportText(grid, format).toUtf8();
+    const QByteArray bytes = GridExportText(grid, format, formats).toUtf8();
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
         throw CorbaltError(kExportFileError, QStringLiteral("Export Grid"),

@@ -256,6 +256,7 @@ int main(int argc, char *argv[])
     Gallery::AddLinesEntries(table);
     Gallery::AddScoresEntries(table);
     Gallery::AddSearchEntries(table);
+    Gallery::AddPaymentHistoryEntries(table);
 
     QTemporaryDir tree;
     GalleryPrompts prompts;

@@ -114,6 +114,7 @@ void AddCustomBetsEntries(Table &table); // app/custombets
 void AddLinesEntries(Table &table);      // app/lines and the entry rows of platform/pickcontrols
 void AddScoresEntries(Table &table);     // app/scores and the score rows of platform/pickcontrols
 void AddSearchEntries(Table &table);     // app/search
+void AddPaymentHistoryEntries(Table &table); // app/players/frmPaymentHistory
 
 // A control in a window of its own, titled and named after it, of the given size.
 std::unique_ptr<QWidget> ControlWindow(const QString &title, QWidget *control, const QSize &size);

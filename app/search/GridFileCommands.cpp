@@ -1,0 +1,173 @@
+#include "app/search/GridFileCommands.h"
+
+#include "app/screenkit/ScopedGuards.h"
+#include "app/screenkit/ScreenHelpers.h"
+#include "common/CorbaltError.h"
+#include "common/PromptService.h"
+#include "platform/grid/DataGrid.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QFontMetricsF>
+#include <QPrinter>
+#include <QStandardPaths>
+
+#include <cmath>
+
+namespace Corbalt::Search {
+
+using ScreenKit::kCrLf;
+
+namespace {
+
+struct KindText
+{
+    ExportKind kind;
+    const char *code;
+    const char *title;
+    const char *filter;
+    Platform::GridExportFormat format;
+};
+// "Excel" is the HTML table under the .xls name, which spreadsheet programs open.
+const KindText kKinds[] = {
+    {ExportKind::Excel, "xls", "Export To Excel File", "Excel File (*.xls)", Platform::GridExportFormat::Html},
+    {ExportKind::TabDelimited, "txt", "Export To Tab Delimited File", "Text File (*.txt)",
+     Platform::GridExportFormat::TabDelimited},
+    {ExportKind::CommaDelimited, "csv", "Export To Comma Delimited File", "Comma Delimited File (*.csv)",
+     Platform::GridExportFormat::CommaDelimited},
+    {ExportKind::Html, "html", "Export To HTML File", "HTML File (*.html)", Platform::GridExportFormat::Html},
+};
+
+const KindText &kindText(ExportKind kind)
+{
+    for (const KindText &k : kKinds) {
+        if (k.kind == kind)
+            return k;
+    }
+    return kKinds[0];
+}
+
+QString platformSaveDialog(QWidget *parent, const ExportDialogRequest &request)
+{
+    // QFileDialog asks before replacing an existing file and gives "" on Cancel.
+    return QFileDialog::getSaveFileName(parent, request.title, request.defaultPath, request.filter);
+}
+
+// A column's width is the least: the print font's heading (bold) or text never gets less room
+// than it needs, while the page has room for it.
+ScreenKit::GridPrintRows widenedToTheirText(ScreenKit::GridPrintRows rows, const ScreenKit::GridPrintInfo &info,
+                                            const QPrinter &printer)
+{
+    QFont font(info.fontName);
+    font.setPointSizeF(info.fontSize);
+    QFont bold = font;
+    bold.setBold(true);
+    const QFontMetricsF text(font, &printer);
+    const QFontMetricsF heading(bold, &printer);
+    const double twipsPerDot = 1440.0 / std::max(printer.resolution(), 1);
+    constexpr double kSpare = 30; // twips, against rounding between measure and print
+    for (int c = 0; c < rows.widths.size(); ++c) {
+        double need = heading.horizontalAdvance(rows.headings.value(c));
+        for (const QStringList &row : rows.rows) {
+            QString cell = row.value(c);
+            cell.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+            need = std::max(need, text.horizontalAdvance(cell));
+        }
+        rows.widths[c] = std::max(rows.widths[c], int(std::ceil(need * twipsPerDot + kSpare)));
+    }
+    return rows;
+}
+
+} // namespace
+
+QString ExportKindCode(ExportKind kind)
+{
+    return QLatin1String(kindText(kind).code);
+}
+
+QString GetExportFileName(QWidget *parent, const QString &sDefaultFile, const QString &sKind,
+                          const ExportFileDialog &dialog)
+{
+    for (const KindText &k : kKinds) {
+        if (sKind.compare(QLatin1String(k.code), Qt::CaseInsensitive) != 0)
+            continue;
+        QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        if (folder.isEmpty())
+            folder = QDir::homePath();
+        const ExportDialogRequest request{QLatin1String(k.title), QDir(folder).filePath(sDefaultFile),
+                                          QLatin1String(k.filter)};
+        return dialog ? dialog(parent, request) : platformSaveDialog(parent, request);
+    }
+    return QString();
+}
+
+QString ExportGridCommand(QWidget *parent, const Platform::DataGrid &grid, ExportKind kind, const QString &sBaseName,
+                          const Platform::GridExportFormats &commaFormats, const ExportFileDialog &dialog)
+{
+    if (grid.RowCount() == 0) {
+        Prompts().Show(QStringLiteral("Nothing to export."), MsgBox::Exclamation, QStringLiteral("Nothing To Export"));
+        return QString();
+    }
+    const KindText &k = kindText(kind);
+    const QString sFile = GetExportFileName(parent, sBaseName + QLatin1Char('.') + QLatin1String(k.code),
+                                            QLatin1String(k.code), dialog);
+    if (sFile.trimmed().isEmpty())
+        return QString();
+    try {
+        ScreenKit::BusyCursor busy;
+        // The other money format is this export's own: the grid on screen keeps its formats.
+        Platform::ExportGrid(grid, sFile, k.format,
+                             kind == ExportKind::CommaDelimited ? commaFormats : Platform::GridExportFormats());
+    } catch (const CorbaltError &e) {
+        // Written through a temporary file: any failure is the file that could not be written.
+        Prompts().Show(QStringLiteral("The following error has occurred. The file may be in use.") + kCrLf + kCrLf +
+                           e.Description(),
+                       MsgBox::Critical, QStringLiteral("Error: %1").arg(e.Number()));
+        return QString();
+    }
+    Prompts().Show(QStringLiteral("Your file has been successfully exported to:") + kCrLf + kCrLf + sFile,
+                   MsgBox::Information, QStringLiteral("File Exported"));
+    return sFile;
+}
+
+ScreenKit::GridPrintInfo SetupGridPrint(const QString &sTitle)
+{
+    ScreenKit::GridPrintInfo info;
+    info.previewCaption = sTitle;
+    info.pageHeader = sTitle;
+    info.pageHeaderStyle = Printing::CPrint::fsCenter | Printing::CPrint::fsBold | Printing::CPrint::fsUnderline;
+    info.pageFooter = ScreenKit::PrintedAt() + QString(10, QLatin1Char(' ')) + QStringLiteral("Page \\p of \\P");
+    info.repeatColumnHeaders = true;
+    info.fontName = QStringLiteral("Arial");
+    return info;
+}
+
+int PrintGridCommand(QWidget *parent, const Platform::DataGrid &grid, const QString &sTitle,
+                     const ScreenKit::PageSetup &pageSetup)
+{
+    if (grid.RowCount() == 0)
+        return 0;
+    try {
+        const ScreenKit::GridPrintInfo info = SetupGridPrint(sTitle);
+        QPrinter printer(QPrinter::HighResolution);
+        const ScreenKit::GridPrintRows rows = widenedToTheirText(ScreenKit::GridRowsToPrint(grid), info, printer);
+        // Columns wider together than an upright page would be cut: the page setup offers the
+        // page on its side first, and the user may still turn it back.
+        int widthTwips = 0;
+        for (const int width : rows.widths)
+            widthTwips += width;
+        if (widthTwips / 1440.0 > printer.pageLayout().paintRect(QPageLayout::Inch).width())
+            printer.setPageOrientation(QPageLayout::Landscape);
+        const bool chosen = pageSetup ? pageSetup(printer, parent) : ScreenKit::ShowPageSetupDialog(printer, parent);
+        if (!chosen)
+            return 0;
+        ScreenKit::BusyCursor busy;
+        return ScreenKit::PrintGridRows(rows, info, printer);
+    } catch (const CorbaltError &e) {
+        Prompts().Show(QStringLiteral("The following error has occurred:") + kCrLf + kCrLf + e.Description(),
+                       MsgBox::Critical, QStringLiteral("Error: %1").arg(e.Number()));
+    }
+    return 0;
+}
+
+} // namespace Corbalt::Search
