@@ -3,6 +3,7 @@
 #include "business/wagerbook/CWagers.h"
 
 #include "common/CorbaltError.h"
+#include "platform/recordset/BulkRows.h"
 #include "platform/recordset/Command.h"
 #include "platform/recordset/TransactionGuard.h"
 
@@ -12,14 +13,20 @@ bool CWagers::DeleteWagers(const QList<qint32> &wagerIDs)
 {
     const QString source = QStringLiteral("Delete Wagers");
     try {
-        // All or none: a failure midway leaves the book as it was, so the clerk can simply retry.
-        Platform::TransactionGuard transaction(m_connection);
-        const Platform::Command command(m_connection);
+        // One statement, the keys bound as one value: all or none, so the clerk can simply retry.
+        Platform::BulkRows keys(m_connection.Dialect(), {QStringLiteral("INTEGER")});
         for (const qint32 wagerID : wagerIDs) {
             if (wagerID > 0)
-                command.Execute(QStringLiteral("DELETE FROM Wager WHERE WagerID = ?"), QVariantList{wagerID}, source);
+                keys.Add(wagerID);
         }
-        transaction.Commit();
+        if (!keys.IsEmpty()) {
+            Platform::TransactionGuard transaction(m_connection);
+            Platform::Command(m_connection)
+                .Execute(QStringLiteral("DELETE FROM Wager WHERE WagerID IN (SELECT V.column1 FROM ") + keys.Source()
+                             + QStringLiteral(")"),
+                         keys.Parameters(), source);
+            transaction.Commit();
+        }
     } catch (const CorbaltError &e) {
         throw CorbaltError(e.Number(), source, e.Description());
     }
