@@ -107,6 +107,12 @@ void frmLinesOdds::PrintLinesOdds()
         Prompts().Show(QStringLiteral("An error occurred printing.") + ScreenKit::kCrLf + e.Description(), MsgBox::Critical,
                        errorTitle(e));
         ShowStatusPrompt(QString());
+    } catch (const std::exception &e) {
+        // A printer that cannot start its first page fails before the page printing does.
+        busy.reset();
+        Prompts().Show(QStringLiteral("An error occurred printing.") + ScreenKit::kCrLf + QString::fromLocal8Bit(e.what()),
+                       MsgBox::Critical, QStringLiteral("Error"));
+        ShowStatusPrompt(QString());
     }
 }
 

@@ -13,7 +13,7 @@ namespace Corbalt::Lines {
 
 namespace {
 
-using Values = QList<QPair<QString, QString>>;
+using PieceValues = QList<QPair<QString, QString>>;
 
 const QString kDocType = QStringLiteral("<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\">");
 const QString kHtmlStart = QStringLiteral("<html> ");
@@ -71,14 +71,14 @@ QString fontLine(const QString &text, bool lineBreak)
     return kFont + text + (lineBreak ? QStringLiteral("</font><br> ") : QStringLiteral("</font> "));
 }
 
-QString escaped(const QString &text)
+QString htmlText(const QString &text)
 {
     return text.toHtmlEscaped();
 }
 
 // The piece with each placeholder replaced by its value, in one pass: a value is never read
 // again, so a name holding "~Date" or "Game Date" is published as it is named.
-QString filled(const QString &piece, Values values)
+QString filled(const QString &piece, PieceValues values)
 {
     std::sort(values.begin(), values.end(),
               [](const auto &a, const auto &b) { return a.first.size() > b.first.size(); });
@@ -124,10 +124,10 @@ QString linkRow(const PoweredByLink &link)
     const bool web = site.isValid() && !site.host().isEmpty() && (scheme == u"http" || scheme == u"https");
     QString row = kRowStart + kLinkCellStart;
     if (web) {
-        row += QStringLiteral("<a href=\"") + escaped(site.toString(QUrl::FullyEncoded))
-            + QStringLiteral("\" target=\"_blank\" >") + escaped(link.productName) + QStringLiteral("</a>");
+        row += QStringLiteral("<a href=\"") + htmlText(site.toString(QUrl::FullyEncoded))
+            + QStringLiteral("\" target=\"_blank\" >") + htmlText(link.productName) + QStringLiteral("</a>");
     } else {
-        row += escaped(link.productName);
+        row += htmlText(link.productName);
     }
     return row + QStringLiteral("</font><br></TD> ") + kRowEnd;
 }
@@ -145,9 +145,9 @@ QString headPart(const LinesOutput &output, const HtmlPageOptions &options, cons
     if (!options.link.hidden)
         page += linkRow(options.link);
     page += kTableEnd + kTableStart;
-    page += kRowStart + labelCell(QStringLiteral("Season")) + filled(valueCell(QStringLiteral("~Season")), {{QStringLiteral("~Season"), escaped(output.seasonText)}}) + kRowEnd;
+    page += kRowStart + labelCell(QStringLiteral("Season")) + filled(valueCell(QStringLiteral("~Season")), {{QStringLiteral("~Season"), htmlText(output.seasonText)}}) + kRowEnd;
     page += kRowStart + labelCell(dateLabel)
-        + filled(valueCell(QStringLiteral("~GameDate")), {{QStringLiteral("~GameDate"), escaped(output.dateOrWeekText)}})
+        + filled(valueCell(QStringLiteral("~GameDate")), {{QStringLiteral("~GameDate"), htmlText(output.dateOrWeekText)}})
         + kRowEnd;
     return page + kTableEnd;
 }
@@ -203,17 +203,17 @@ QString rowColour(int counter)
     return counter % 2 == 1 ? QStringLiteral("#EFEFEF") : QStringLiteral("#FFFFFF");
 }
 
-QString footer(const QString &asOf)
+QString pageFooter(const QString &asOf)
 {
     return QStringLiteral("<br> ") + kTableStart + kRowStart
         + QStringLiteral("<TD align=\"RIGHT\" valign=\"MIDDLE\" bgcolor=\"#FFFFFF\" width=\"670\"><font color=\"#000000\" "
                          "face=\"Verdana\" size=\"1\" weight=\"1\">")
-        + escaped(asOf) + QStringLiteral("</font><br></TD> ") + kRowEnd + kTableEnd + QStringLiteral("</body> ")
+        + htmlText(asOf) + QStringLiteral("</font><br></TD> ") + kRowEnd + kTableEnd + QStringLiteral("</body> ")
         + QStringLiteral("</html> ");
 }
 
 // "12 Dallas": the rotation and the first 23 characters of the name; no rotation, no blank.
-QString teamText(const QString &rotation, const QString &name)
+QString pageTeamText(const QString &rotation, const QString &name)
 {
     return (rotation + u' ' + name.left(23)).trimmed();
 }
@@ -231,7 +231,7 @@ QString LinesExportHtml(const LinesOutput &output, const HtmlPageOptions &option
         page += headPart(output, options, output.weeks ? QStringLiteral("Week") : QStringLiteral("Game Date"));
         if (output.period > 0) {
             page += kTableStart + kRowStart + labelCell(QStringLiteral("Period"))
-                + filled(valueCell(QStringLiteral("~Period")), {{QStringLiteral("~Period"), escaped(output.periodText)}})
+                + filled(valueCell(QStringLiteral("~Period")), {{QStringLiteral("~Period"), htmlText(output.periodText)}})
                 + kRowEnd + kTableEnd;
         }
         page += columnHeading(true);
@@ -241,32 +241,32 @@ QString LinesExportHtml(const LinesOutput &output, const HtmlPageOptions &option
             QString date;
             QString time;
             Tickets::FormatGameTime(line.gameDate, line.gameTime, date, time);
-            Values values{
+            PieceValues values{
                 {QStringLiteral("~BgColor"), rowColour(counter)},
-                {QStringLiteral("~Day"), escaped(Conv::Format(date, QStringLiteral("dddd")))},
-                {QStringLiteral("~Date"), escaped(date)},
-                {QStringLiteral("~Time"), escaped(time)},
-                {QStringLiteral("~AwayTeam"), escaped(teamText(line.rotAway, line.awayTeam))},
-                {QStringLiteral("~HomeTeam"), escaped(teamText(line.rotHome, line.homeTeam))},
-                {QStringLiteral("~MoneyLineAway"), escaped(Tickets::FormatMoneyLineText(line.moneyLineAway, texts))},
-                {QStringLiteral("~MoneyLineHome"), escaped(Tickets::FormatMoneyLineText(line.moneyLineHome, texts))},
+                {QStringLiteral("~Day"), htmlText(Conv::Format(date, QStringLiteral("dddd")))},
+                {QStringLiteral("~Date"), htmlText(date)},
+                {QStringLiteral("~Time"), htmlText(time)},
+                {QStringLiteral("~AwayTeam"), htmlText(pageTeamText(line.rotAway, line.awayTeam))},
+                {QStringLiteral("~HomeTeam"), htmlText(pageTeamText(line.rotHome, line.homeTeam))},
+                {QStringLiteral("~MoneyLineAway"), htmlText(Tickets::FormatMoneyLineText(line.moneyLineAway, texts))},
+                {QStringLiteral("~MoneyLineHome"), htmlText(Tickets::FormatMoneyLineText(line.moneyLineHome, texts))},
                 {QStringLiteral("~LineAway"),
-                 escaped(Tickets::FormatSpreadWithVig(line.line, QStringLiteral("Away"), line.vigLineAway, texts))},
+                 htmlText(Tickets::FormatSpreadWithVig(line.line, QStringLiteral("Away"), line.vigLineAway, texts))},
                 {QStringLiteral("~LineHome"),
-                 escaped(Tickets::FormatSpreadWithVig(line.line, QStringLiteral("Home"), line.vigLineHome, texts))},
+                 htmlText(Tickets::FormatSpreadWithVig(line.line, QStringLiteral("Home"), line.vigLineHome, texts))},
                 {QStringLiteral("~Over"),
-                 escaped(Tickets::FormatTotalWithVig(line.overUnder, QStringLiteral("Over"), line.vigOver, texts))},
+                 htmlText(Tickets::FormatTotalWithVig(line.overUnder, QStringLiteral("Over"), line.vigOver, texts))},
                 {QStringLiteral("~Under"),
-                 escaped(Tickets::FormatTotalWithVig(line.overUnder, QStringLiteral("Under"), line.vigUnder, texts))},
+                 htmlText(Tickets::FormatTotalWithVig(line.overUnder, QStringLiteral("Under"), line.vigUnder, texts))},
             };
             if (output.allowTies) {
                 values.append({QStringLiteral("~MoneyLineTie"),
-                               escaped(Tickets::FormatMoneyLineText(line.moneyLineTie, texts) + QStringLiteral(" (Tie)"))});
+                               htmlText(Tickets::FormatMoneyLineText(line.moneyLineTie, texts) + QStringLiteral(" (Tie)"))});
             }
             page += filled(row, values);
             ++counter;
         }
-        page += kTableEnd + footer(QStringLiteral("Lines as of ") + asOf);
+        page += kTableEnd + pageFooter(QStringLiteral("Lines as of ") + asOf);
         break;
     }
     case OutputKind::Propositions: {
@@ -277,13 +277,13 @@ QString LinesExportHtml(const LinesOutput &output, const HtmlPageOptions &option
         for (const LinesOutputRow &line : output.rows) {
             page += filled(row, {
                 {QStringLiteral("~BgColor"), rowColour(counter)},
-                {QStringLiteral("~Date"), escaped(Conv::Format(line.gameDate.trimmed(), QStringLiteral("Short Date")))},
-                {QStringLiteral("~Entity"), escaped(teamText(line.rotAway, line.entity))},
-                {QStringLiteral("~Odds"), escaped(line.line.trimmed())},
+                {QStringLiteral("~Date"), htmlText(Conv::Format(line.gameDate.trimmed(), QStringLiteral("Short Date")))},
+                {QStringLiteral("~Entity"), htmlText(pageTeamText(line.rotAway, line.entity))},
+                {QStringLiteral("~Odds"), htmlText(line.line.trimmed())},
             });
             ++counter;
         }
-        page += kTableEnd + footer(QStringLiteral("Odds as of ") + asOf);
+        page += kTableEnd + pageFooter(QStringLiteral("Odds as of ") + asOf);
         break;
     }
     case OutputKind::Nothing:

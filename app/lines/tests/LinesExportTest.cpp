@@ -18,6 +18,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
+#include <QAction>
 #include <QMenu>
 #include <QTemporaryDir>
 #include <QUrlQuery>
@@ -178,8 +180,13 @@ TEST_P(LinesExportTest, PointSpreadDay)
 TEST_P(LinesExportTest, MoneyLinesWithTiesAndNoPoweredByLink)
 {
     const int season = book().Season().BetStyle(SmallBookKeys::kMoneyLine).Ties().Add();
+    // A name in the code page, and one with a character outside it ("?" in the text, a
+    // character reference in the page).
+    const QList<QPair<QString, QString>> teams{{QStringLiteral("Montr\u00E9al"), QStringLiteral("Z\u00FCrich \u2603")},
+                                               {QStringLiteral("Boston"), QStringLiteral("New York")}};
     for (const char *tie : {"+250", "EVEN"}) {
-        book().Line().Game(book().Game().Season(season).On(kExportDay).At("7:30 PM ET").Add())
+        const auto &[away, home] = teams[tie[0] == '+' ? 0 : 1];
+        book().Line().Game(book().Game().Season(season).On(kExportDay).Teams(away, home).At("7:30 PM ET").Add())
             .Rotation("301", "302").MoneyLines("+150", "-170", QString::fromLatin1(tie)).Add();
     }
     link.hidden = true;
@@ -287,6 +294,32 @@ TEST_P(LinesExportTest, NothingLoadedCancelledAndUnwritable)
     EXPECT_EQ(window->StatusBar().Text(QStringLiteral("Prompt")), QStringLiteral("Update lines."));
 }
 
+// The Export popup's Text and HTML entries run the exports; the "KT" book's are its pick sheet.
+TEST_P(LinesExportTest, ExportEntriesAndTheKTBook)
+{
+    const int season = book().Season().BetStyle(SmallBookKeys::kPointSpread).Add();
+    book().Line().Game(book().Game().Season(season).On(kExportDay).Add()).Add();
+    auto window = openScreen();
+    choose(*window, season);
+    QAction *text = window->PopupEntry(QStringLiteral("mnuTextExport"));
+    QAction *html = window->PopupEntry(QStringLiteral("mnuHTMLExport"));
+    ASSERT_TRUE(text && html);
+    EXPECT_TRUE(text->isEnabled() && html->isEnabled());
+    saveAs.clear(); // cancelled each time
+    text->trigger();
+    html->trigger();
+    ASSERT_EQ(dialogs.size(), 2);
+    EXPECT_EQ(dialogs[0].filter, QStringLiteral("Text (*.txt)"));
+    EXPECT_EQ(dialogs[1].filter, QStringLiteral("HTML (*.html)"));
+    EXPECT_TRUE(prompts.empty());
+
+    window->sBookCode = QStringLiteral("KT");
+    html->trigger();
+    EXPECT_EQ(dialogs.size(), 2);
+    ASSERT_EQ(prompts.prompts().size(), 1);
+    EXPECT_EQ(prompts.last().text, QStringLiteral("The Pick Sheet command is not available in this version."));
+}
+
 CORBALT_INSTANTIATE_BACKENDS(LinesExportTest);
 
 // ---- The pieces, without a book ----
@@ -317,6 +350,23 @@ TEST(LinesExportPieces, UnknownBetStyleWritesOnlyTheLineEnd)
     QString headings = QStringLiteral("x");
     AppendTextHeadings(headings, output.betStyle);
     EXPECT_EQ(headings, QStringLiteral("x"));
+}
+
+// U.S. dates and times and English day names whatever the user's locale.
+TEST(LinesExportPieces, TextsTheSameInAnyLocale)
+{
+    const LinesOutput output = oneGame(QStringLiteral("Point Spread"));
+    const QString text = LinesExportText(output);
+    const QString page = LinesExportHtml(output, {});
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    const QString germanText = LinesExportText(output);
+    const QString germanPage = LinesExportHtml(output, {});
+    QLocale::setDefault(before);
+    EXPECT_EQ(germanText, text);
+    EXPECT_EQ(germanPage, page);
+    EXPECT_TRUE(text.startsWith(QStringLiteral("Lines (As of 12/14/2026 09:00:00 PM)\r\n")));
+    EXPECT_TRUE(text.contains(QStringLiteral("\r\nMonday      ")));
 }
 
 TEST(LinesExportPieces, RefreshOnlyForWholeSeconds)

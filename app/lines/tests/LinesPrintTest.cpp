@@ -5,6 +5,7 @@
 #include "app/lines/frmLinesOdds.h"
 #include "app/screenkit/KeyedStatusBar.h"
 #include "common/CCommon.h"
+#include "common/CorbaltError.h"
 #include "common/widgets/Twips.h"
 #include "printing/print/RecordingSurface.h"
 #include "testing/DbFixture.h"
@@ -212,6 +213,14 @@ TEST(LinesPrint, UnknownBetStylePrintsNothing)
     PrintLinesOn(surface, day(QStringLiteral("Teaser Card"), true), 1);
     EXPECT_TRUE(surface.Items().isEmpty());
     EXPECT_TRUE(surface.Ended());
+}
+
+// A printer that fails mid-page reports it as the command's error.
+TEST(LinesPrint, PrinterFailureIsReported)
+{
+    Printing::RecordingSurface surface;
+    surface.FailOn(QStringLiteral("TabTo"), QStringLiteral("Paper jam"));
+    EXPECT_THROW(PrintLinesOn(surface, day(QStringLiteral("Money Line"), false), 1), CorbaltError);
 }
 
 // Every page repeats the title, sub-headers and headings; a game's four lines are never split
