@@ -151,7 +151,7 @@ frmLinesOdds::frmLinesOdds(LinesContext context, QWidget *parent)
         const QString key = it.key();
         connect(it.value(), &QAction::triggered, this, [this, key] { tlbSearch_ButtonMenuClick(key); });
     }
-    // The two popups; their entries run commands that come later, so they are offered greyed.
+    // The two popups; the entries whose commands come later are offered greyed.
     const auto popup = [this](const char *name, const QString &title) {
         auto *menu = new QMenu(title, this);
         menu->setObjectName(QLatin1String(name));
