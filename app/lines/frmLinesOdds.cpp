@@ -151,7 +151,7 @@ frmLinesOdds::frmLinesOdds(LinesContext context, QWidget *parent)
         const QString key = it.key();
         connect(it.value(), &QAction::triggered, this, [this, key] { tlbSearch_ButtonMenuClick(key); });
     }
-    // The two popups; their entries run commands that come later, so they are offered greyed.
+    // The two popups; the entries whose commands come later are offered greyed.
     const auto popup = [this](const char *name, const QString &title) {
         auto *menu = new QMenu(title, this);
         menu->setObjectName(QLatin1String(name));
@@ -172,12 +172,16 @@ frmLinesOdds::frmLinesOdds(LinesContext context, QWidget *parent)
     entry(m_mnuOffOptions, "mnuInProgressOff", QStringLiteral("Set all In-Progress Games OFF"));
     entry(m_mnuOffOptions, "mnuInactivateInProgress", QStringLiteral("Inactivate In-Progress Games"));
     m_mnuExportOptions = popup("mnuExportOptions", QStringLiteral("Export Options"));
-    entry(m_mnuExportOptions, "mnuTextExport", QStringLiteral("Text"));
-    entry(m_mnuExportOptions, "mnuHTMLExport", QStringLiteral("HTML"));
+    QAction *textExport = entry(m_mnuExportOptions, "mnuTextExport", QStringLiteral("Text"));
+    QAction *htmlExport = entry(m_mnuExportOptions, "mnuHTMLExport", QStringLiteral("HTML"));
     entry(m_mnuExportOptions, "mnuPushToFullGame", QStringLiteral("Push To Full Game"));
-    // Nothing is chosen yet: nothing to find, download or import. Printing and the schedule
-    // come with their commands.
-    for (const char *key : {"FindTeam", "Web", "Import", "Print", "Schedule"})
+    for (QAction *action : {textExport, htmlExport})
+        action->setEnabled(true);
+    connect(textExport, &QAction::triggered, this, [this] { mnuTextExport_Click(); });
+    connect(htmlExport, &QAction::triggered, this, [this] { mnuHTMLExport_Click(); });
+    // Nothing is chosen yet: nothing to find, download or import. The schedule comes with its
+    // command.
+    for (const char *key : {"FindTeam", "Web", "Import", "Schedule"})
         m_tools.value(QLatin1String(key))->setEnabled(false);
     layout->addWidget(m_tlbSearch);
 
@@ -1558,7 +1562,9 @@ void frmLinesOdds::tlbSearch_ButtonClick(const QString &key)
         ChangeVig();
     } else if (key == QLatin1String("Export")) {
         ShowExportMenu();
-    } else if (key == QLatin1String("Print") || key == QLatin1String("Schedule") || key == QLatin1String("Import")
+    } else if (key == QLatin1String("Print")) {
+        PrintLinesOdds();
+    } else if (key == QLatin1String("Schedule") || key == QLatin1String("Import")
                || key == QLatin1String("Web")) {
         notYet(m_tools.value(key)->text());
     } else if (key == QLatin1String("About")) {
@@ -1625,7 +1631,7 @@ bool frmLinesOdds::Form_KeyDown(int KeyCode, Qt::KeyboardModifiers Shift)
         return true;
     case Qt::Key_P:
         if (enabled("Print"))
-            notYet(QStringLiteral("Print"));
+            PrintLinesOdds();
         return true;
     case Qt::Key_H:
         if (m_context.showHelp)
@@ -1669,7 +1675,7 @@ void frmLinesOdds::ShowOffMenu()
 void frmLinesOdds::ShowExportMenu()
 {
     // The push to the full game is for the "KT" and "RW" books on the first half; it stays greyed
-    // with the other export entries until the exports are built.
+    // until that command is built.
     m_popupEntries.value(QStringLiteral("mnuPushToFullGame"))->setEnabled(false);
     showPopup(QStringLiteral("Export"), *m_mnuExportOptions);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/lines/LinesExport.h"
 #include "app/screenkit/Navigation.h"
 #include "app/screenkit/PermissionCheck.h"
 #include "business/accounts/CManager.h"
@@ -23,6 +24,7 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QMenu;
+class QPrinter;
 class QPushButton;
 class QScrollArea;
 class QToolBar;
@@ -70,6 +72,13 @@ struct LinesContext
     // Opens a popup menu at a place on the desktop (QMenu::exec when null; tests look at it).
     std::function<void(QMenu &menu, const QPoint &at)> popupMenu;
     PicksScreenLink picks; // set when the wager entry screen opens this one
+    // The printer dialog: true when a printer was chosen (QPrintDialog when null).
+    std::function<bool(QPrinter &printer)> choosePrinter;
+    // The save dialog of the exports: the file chosen, or "" when cancelled (QFileDialog, which
+    // asks before replacing a file, when null).
+    std::function<QString(const QString &title, const QString &filter, const QString &proposed)> chooseSaveFile;
+    // The HTML page's "Powered By" link (none when null).
+    std::function<PoweredByLink()> poweredBy;
 };
 
 // "Lines And Odds Maintenance": the lines of one season's games on a date or in a week, for one
@@ -181,6 +190,14 @@ public:
     void xbOdds_HistoryClick(int Index);
     void ChangeVig();
     void LocateTeam();
+    // Print and the exports (LinesCommands.cpp).
+    void PrintLinesOdds();
+    void ExportLinesText();
+    void ExportLinesHTML();
+    void mnuTextExport_Click();
+    void mnuHTMLExport_Click();
+    // What the screen shows, as the print and the exports read it.
+    LinesOutput Output();
 
     // The program's bLoading (or the screen's own): while set, the list handlers do nothing.
     bool &Loading() { return m_context.loading ? *m_context.loading : m_ownLoading; }
@@ -250,6 +267,8 @@ private:
     void sizeRows(int page);
     void endBusy();
     bool queryUnload(bool fromCloseBox);
+    void exportLines(bool html);
+    QString chooseSaveFile(const QString &title, const QString &filter, const QString &proposed);
     void unload();
 
     LinesContext m_context;

@@ -20,6 +20,7 @@
 #include "app/wagercommands/picks/PicksCommands.h"
 #include "app/shell/ProcessRunning.h"
 #include "common/CCommon.h"
+#include "productinfo/CQZV.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -238,6 +239,15 @@ Lines::LinesContext LinesContextOf(Application &application)
     };
     context.applicationTitle = QCoreApplication::applicationName();
     context.loading = &application.bLoading;
+    context.poweredBy = [&application] {
+        Lines::PoweredByLink link;
+        link.hidden = application.ReadINIBoolean(QStringLiteral("[LinesOdds]"), QStringLiteral("HideHTMLLink"), false);
+        if (const CProduct *product = application.oQZV().Product()) {
+            link.productName = product->Name();
+            link.webSite = product->Company().WebSite();
+        }
+        return link;
+    };
     return context;
 }
 

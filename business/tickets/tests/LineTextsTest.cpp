@@ -176,4 +176,39 @@ TEST(LineTexts, LinesWithTheirVigsBehind)
     EXPECT_EQ(total("45.5", "over"), QString());
 }
 
+// The lines screen's print and exports: spreads and totals with the vig of their side behind
+// them when the book applies vigs.
+TEST(LineTexts, LinesScreenSpreadsAndTotalsWithVigs)
+{
+    struct Row
+    {
+        const char *kind, *value, *side, *vig;
+        bool applyVig;
+        const char *expected;
+    } rows[] = {
+        {"spread", "-7", "Away", "-110", true, "+7(-110)"},
+        {"spread", "-7", "Home", "-110", true, "-7(-110)"},
+        {"spread", "3.5", "Away", "-105", true, "-3.5(-105)"},
+        {"spread", "3.5", "Home", "-115", true, "3.5(-115)"},
+        {"spread", "PICK", "Away", "-110", true, "PICK(-110)"},
+        {"spread", "-7", "Away", "-110", false, "+7"},
+        {"spread", "", "Home", "-110", true, "OFF"},
+        {"spread", "OFF", "Away", "-110", true, "OFF"},
+        {"spread", "-7", "Away", "", true, "+7()"},
+        {"total", "45.5", "Over", "-110", true, "o45.5(-110)"},
+        {"total", "45.5", "Under", "even money", true, "u45.5(Even)"},
+        {"total", "45.5", "Over", "-110", false, "o45.5"},
+        {"total", "OFF", "Under", "-110", true, "OFF"},
+        {"total", "", "Over", "-110", true, "OFF"},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(std::string(row.kind) + " " + row.value + " " + row.side + " " + row.vig);
+        const QString value = QString::fromLatin1(row.value), side = QString::fromLatin1(row.side),
+                      vig = QString::fromLatin1(row.vig);
+        const QString got = std::string(row.kind) == "spread" ? FormatSpreadWithVig(value, side, vig, screen(row.applyVig))
+                                                              : FormatTotalWithVig(value, side, vig, screen(row.applyVig));
+        EXPECT_EQ(got, QString::fromLatin1(row.expected));
+    }
+}
+
 } // namespace
