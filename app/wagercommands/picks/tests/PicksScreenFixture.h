@@ -78,7 +78,8 @@ private:
 class PicksCommandsTest : public BackendTest
 {
 protected:
-    std::unique_ptr<frmPicks> openScreen()
+    std::unique_ptr<frmPicks> openScreen() { return openScreenWith(navigation.get()); }
+    std::unique_ptr<frmPicks> openScreenWith(ScreenKit::Navigation *screens)
     {
         PicksContext context;
         context.connection = db();
@@ -89,13 +90,16 @@ protected:
             return false;
         };
         context.loading = &loading;
-        context.navigation = navigation.get();
+        context.userName = [] { return QStringLiteral("clerk"); };
+        context.navigation = screens;
         context.showAccessDenied = [this](const QString &extra) { denied << extra; };
         context.runDialog = [this](QDialog &dialog) { return answer(dialog); };
         context.makeCommands = [this](frmPicks &screen) -> std::unique_ptr<IPicksCommands> {
             PicksEnvironment environment;
             environment.multiUser = [this] { return multiUser; };
-            environment.userMatchesPlayer = userMatches;
+            environment.userMatchesPlayer = [this](qint32 current, qint32 original) {
+                return userMatches && userMatches(current, original);
+            };
             environment.fullAccess = [] { return false; };
             environment.productName = QStringLiteral("Corbalt");
             auto made = std::make_unique<PicksCommands>(screen, std::move(environment));
