@@ -96,6 +96,7 @@ void PicksCommands::oWager_RecordInvalid()
     window.SetCaption(QStringLiteral("Problem Saving Picks"));
     window.SetMessageStyle(MsgBox::Exclamation);
     window.SetFormWidth(7200);
+    window.SetWordWrap(true); // a long message must not run out of sight
     ShowWagerStatus(QString());
     m_busy.reset();
     showMessageWindow(window);

@@ -292,6 +292,7 @@ bool PicksCommands::ValidateMultipleStraightWagers()
         ScreenKit::frmMessage &window = ScreenKit::frmMessage::Shared();
         window.SetText(report);
         window.SetMessageFontName(QStringLiteral("Courier New"));
+        window.SetWordWrap(false); // the rule lines and labels keep to their lines
         window.SetCaption(QStringLiteral("Invalid Wager Information"));
         window.SetMessageStyle(MsgBox::Exclamation);
         window.SetFormWidth(9200);
@@ -447,6 +448,7 @@ bool PicksCommands::SaveMultipleStraightWagers()
             window.SetText(QStringLiteral("The following wagers have been created:") + ScreenKit::kCrLf + ScreenKit::kCrLf + created);
             window.SetCaption(QStringLiteral("Wagers Saved"));
             window.SetMessageKind(ScreenKit::frmMessage::kWagerTicket);
+            window.SetWordWrap(false);
             CPlayer player;
             player.SetActiveConnection(f.m_context.connection);
             player.GetPlayers(f.m_luPlayer->Value(), nullptr, false);
@@ -461,6 +463,7 @@ bool PicksCommands::SaveMultipleStraightWagers()
             ScreenKit::frmMessage &window = ScreenKit::frmMessage::Shared();
             window.SetText(QStringLiteral("The following wagers were not saved:") + ScreenKit::kCrLf + ScreenKit::kCrLf + refused.join(ScreenKit::kCrLf));
             window.SetCaption(QStringLiteral("Wagers Not Saved"));
+            window.SetWordWrap(true);
             window.SetMessageStyle(MsgBox::Exclamation);
             window.SetFormWidth(7200);
             showMessageWindow(window);
