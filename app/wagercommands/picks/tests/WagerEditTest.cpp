@@ -206,6 +206,26 @@ TEST_P(WagerEditTest, DeleteGuardsRightsAndTheUsersPlayer)
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Wager")), 1);
 }
 
+TEST_P(WagerEditTest, TheBeforeGameStartRightCannotDeleteAStartedGame)
+{
+    auto window = savedWager();
+    rights = {QStringLiteral("Delete Wagers"), QStringLiteral("Delete Wagers Before Game Start")};
+    multiUser = true;
+    // The game began at nine; it is noon.
+    Platform::Command(db()).Execute(QStringLiteral("UPDATE Schedule SET GameTime = '9:00 AM' WHERE ScheduleID = ?"),
+                                    QVariantList{game});
+    commands->DeleteWager();
+    EXPECT_EQ(denied, QStringList{QStringLiteral("\r\nYou are not allowed to delete wagers that contain games that have begun.")});
+    EXPECT_TRUE(prompts.prompts().isEmpty());
+
+    // A later period's board is not held to the start of the game.
+    window->State().iPeriod = 2;
+    prompts.Answer(MsgBox::Yes);
+    commands->DeleteWager();
+    EXPECT_EQ(denied.size(), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Wager")), 0);
+}
+
 TEST_P(WagerEditTest, TheLinesScreenOpensOnTheBoardsSeasonAndDate)
 {
     player = book().Player().Add();
