@@ -296,11 +296,17 @@ void PicksCommands::carryBoardChoices(Lines::frmLinesOdds &lines)
     auto *gameDate = lines.findChild<QPushButton *>(QStringLiteral("cmdGameDate"));
     if (!seasons || !dates || !periods)
         return;
+    // A choice the lines screen does not hold ends the command: that screen is never shown.
+    const auto choose = [](QComboBox &list, const QString &text) {
+        if (!ScreenKit::SelectByText(list, text))
+            throw CorbaltError(383, QStringLiteral("Lines And Odds"),
+                               QStringLiteral("The lines screen has no entry \"%1\".").arg(text));
+    };
     lines.bGetGameDate = false; // the season chosen there must not pick a date of its own
     if (f.m_cboData[0]->currentIndex() >= 0)
-        ScreenKit::SelectByText(*seasons, board);
+        choose(*seasons, board);
     if (f.m_cboData[1]->currentIndex() >= 0) {
-        ScreenKit::SelectByText(*dates, f.m_cboData[1]->currentText());
+        choose(*dates, f.m_cboData[1]->currentText());
         if (gameDate)
             gameDate->setEnabled(true);
     }

@@ -408,15 +408,12 @@ bool PicksCommands::SaveMultipleStraightWagers()
                 ++saved;
                 // The choice leaves the board with its amount, so a second Save cannot write it again.
                 QHash<QString, QVariant> &kept = m_savedChoices[pick.Text(QStringLiteral("PickID"))];
+                // PlayerSpecificLine belongs to the game's row and stays for its other choices.
                 for (const QString &name : kind->fields + QStringList{kind->amountField}) {
-                    if (name != QLatin1String("PlayerSpecificLine"))
-                        kept.insert(name, pick.Text(name));
-                    else if (!kept.contains(name))
-                        kept.insert(name, pick.Text(name));
-                }
-                for (const QString &name : kind->fields + QStringList{kind->amountField})
+                    kept.insert(name, pick.Text(name));
                     if (name != QLatin1String("PlayerSpecificLine"))
                         setField(pick.Fields(), name, name == kind->idField ? Variant::Null() : QVariant(QString()));
+                }
                 if (st.bShowWagerResult) {
                     QString result;
                     one->ResultInfo(wagerID, &result);
