@@ -261,6 +261,38 @@ TEST_P(WagerEditTest, TheLinesScreenOpensOnTheBoardsSeasonAndDate)
     EXPECT_EQ(denied, QStringList{QString()});
 }
 
+TEST_P(WagerEditTest, TheLinesScreenTakesThePeriodAndTheHalfGamesBoxFollowsIt)
+{
+    player = book().Player().Add();
+    book().CustomBet().Straight().Add();
+    seasonID = book().Season().Halves().Add();
+    game = book().Game().Season(seasonID).On(kGameDay).At(QStringLiteral("7:30 PM")).Add();
+    book().Line().Game(game).Spread(QStringLiteral("-6.5")).Add();
+    auto lines = std::make_unique<LinesNavigation>(db(), loading);
+    navigation.reset();
+    rights << QStringLiteral("Modify Lines/Odds");
+    auto window = openScreenWith(lines.get());
+    window->show();
+    enterWager(*window, seasonID);
+    auto *periods = window->findChild<QComboBox *>(QStringLiteral("cboPeriod"));
+    auto *halves = window->findChild<QCheckBox *>(QStringLiteral("chkShow1HGames"));
+    ASSERT_GE(periods->count(), 2) << "the season takes wagers by period";
+    periods->setCurrentIndex(periods->count() - 1);
+    const QString half = periods->currentText();
+    ASSERT_NE(half, QStringLiteral("Full Game"));
+
+    commands->OpenLinesOdds();
+    ASSERT_TRUE(lines->lines);
+    EXPECT_EQ(lines->lines->findChild<QComboBox *>(QStringLiteral("cboPeriod"))->currentText(), half);
+    EXPECT_TRUE(halves->isHidden());
+    lines->closed();
+
+    periods->setCurrentIndex(0);
+    commands->OpenLinesOdds();
+    EXPECT_EQ(lines->lines->findChild<QComboBox *>(QStringLiteral("cboPeriod"))->currentText(), QStringLiteral("Full Game"));
+    EXPECT_FALSE(halves->isHidden());
+}
+
 TEST_P(WagerEditTest, TheCollectiveBoardsLeaveTheLinesScreenItsOwnChoice)
 {
     player = book().Player().Add();
