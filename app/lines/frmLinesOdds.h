@@ -101,6 +101,8 @@ public:
     bool bFromPicksForm = false;
     bool bGetGameDate = true;
     bool bPeriodWagering = false;
+    // The wager entry screen that opens this one tells it how to reach back.
+    void SetPicksLink(PicksScreenLink link) { m_context.picks = std::move(link); }
 
     // Form state, named as every part of the screen names it.
     bool bExiting = false;

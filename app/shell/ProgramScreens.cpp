@@ -217,6 +217,9 @@ WagerBoard::PicksContext PicksContextOf(Application &application, ScreenKit::Nav
         environment.programFolder = [&application] { return application.ProgramFolder(); };
         environment.fileExists = [](const QString &path) { return CCommon().FileExists(path); };
         environment.processRunning = [](const QString &name) { return Shell::IsProcessRunning(name); };
+        environment.userMatchesPlayer = [&application](qint32 current, qint32 original) {
+            return application.CheckUserMatchesPlayer(current, original);
+        };
         environment.showAbout = [&application](QWidget &parent) {
             frmAbout about(AboutInfoOf(application), &parent);
             about.exec();

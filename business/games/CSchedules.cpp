@@ -575,15 +575,32 @@ bool CSchedules::GetGameDates(qint32 lSeasonID)
 
 bool CSchedules::GameInProgress(qint32 lScheduleID)
 {
+    return GameInProgress(lScheduleID, nullptr);
+}
+
+bool CSchedules::GameInProgress(qint32 lScheduleID, QString *sError)
+{
+    if (sError)
+        sError->clear();
     try {
         const GameStartRule rule = GameStartRule::Read(m_connection);
         Recordset rst;
         rst.Open(QStringLiteral("SELECT Sch.GameDate, Sch.GameTime FROM Schedule Sch WHERE Sch.ScheduleID = ?"),
                  m_connection, QVariantList{lScheduleID});
-        if (rst.IsEOF())
+        if (rst.IsEOF()) {
+            if (sError)
+                *sError = QStringLiteral("The game %1 was not found.").arg(lScheduleID);
             return false;
+        }
         return rule.Started(rst.Value(QStringLiteral("GameDate")), Variant::Text(rst.Value(QStringLiteral("GameTime"))));
+    } catch (const CorbaltError &e) {
+        if (sError)
+            *sError = e.Description().trimmed().isEmpty() ? QStringLiteral("The game's start could not be read.")
+                                                          : e.Description();
+        return false;
     } catch (...) {
+        if (sError)
+            *sError = QStringLiteral("The game's start could not be read.");
         return false;
     }
 }

@@ -60,8 +60,10 @@ public:
     // (source "Get Game Dates").
     bool GetGameDates(qint32 lSeasonID);
     // The game's start (its time, or 23:59 ET when it has none) plus the delay of
-    // "AutoInactivateDelayMin" has passed on the server's clock. Any failure answers false.
+    // "AutoInactivateDelayMin" has passed on the server's clock. Any failure answers false; with
+    // sError the failure's text goes there (emptied first), so a caller can refuse instead.
     bool GameInProgress(qint32 lScheduleID);
+    bool GameInProgress(qint32 lScheduleID, QString *sError);
     // The first game date ("MM/dd/yyyy") from today on, or for a season by weeks its week.
     QString GetUpcomingGameDate(qint32 lSeasonID);
     QString GetWeekOfGameDate(qint32 lSeasonID, const QVariant &sGameDate);

@@ -3,7 +3,10 @@
 // one-line rows), buying points (a spread, a total that would fall below 0), the team search
 // (the board's teams with a typed start, and with sport and game date) and the print choices
 // (one, and the three of a graded wager); and the wager entry screen's Copy menu as its toolbar
-// drops it down (both entries, and the board of multiple straight wagers with the first alone).
+// drops it down (both entries, and the board of multiple straight wagers with the first alone);
+// and the wager entry screen's reports in the shared message window: an invalid wager's problems
+// at every level, the problems of a board of multiple straight wagers, and the straight wagers
+// such a board created.
 
 #include "testing/gallery/Gallery.h"
 
@@ -11,6 +14,8 @@
 #include "app/wagercommands/frmConfirmWager.h"
 #include "app/wagercommands/frmPrintOptions.h"
 #include "app/wagercommands/frmTeamSearch.h"
+#include "app/wagercommands/picks/WagerReports.h"
+#include "app/screenkit/frmMessage.h"
 #include "app/shell/ProgramScreens.h"
 #include "app/wagerboard/frmPicks.h"
 #include "business/games/CLineOdd.h"
@@ -140,6 +145,79 @@ void dropDown(QWidget &window)
     menu.popup(button ? button->mapToGlobal(QPoint(0, button->height())) : QPoint());
 }
 
+void showReport(QWidget &window)
+{
+    static_cast<ScreenKit::frmMessage &>(window).ShowMessage();
+}
+
+std::unique_ptr<QWidget> invalidWager()
+{
+    auto message = std::make_unique<ScreenKit::frmMessage>();
+    message->SetText(kInvalidWagerHeading + QStringLiteral("\r\n\r\n")
+                     + InvalidWagerReport({}, {QStringLiteral("Amount wagered exceeds the player's wager limit of $500.00")},
+                                          {QStringLiteral("A 3 team parlay requires 3 picks.")},
+                                          {{QStringLiteral("Buffalo Bills @ Miami Dolphins"),
+                                            {QStringLiteral("The Spread has changed."), QStringLiteral("The game has started.")}},
+                                           {QStringLiteral("Green Bay Packers @ Chicago Bears"),
+                                            {QStringLiteral("The game is no longer active.")}}},
+                                          false));
+    message->SetCaption(QStringLiteral("Problem Saving Picks"));
+    message->SetWordWrap(true);
+    message->SetMessageStyle(48);
+    message->SetFormWidth(7200);
+    return message;
+}
+
+std::unique_ptr<QWidget> invalidStraightWagers()
+{
+    StraightProblems problems;
+    problems.missingAmounts << QStringLiteral("  * Buffalo Bills @ Miami Dolphins (Money pick)");
+    problems.overLimit << QStringLiteral("  * Los Angeles Chargers @ Denver Broncos (ATS pick) - $750.00")
+                       << QStringLiteral("  * Los Angeles Chargers @ Denver Broncos (O/U pick) - $600.00");
+    problems.wagerLimit = *Currency::FromText(QStringLiteral("500"));
+    problems.creditLimit = *Currency::FromText(QStringLiteral("1000"));
+    problems.balance = *Currency::FromText(QStringLiteral("-400"));
+    problems.total = *Currency::FromText(QStringLiteral("1350"));
+    problems.lines << QStringLiteral("  * Green Bay Packers @ Chicago Bears - Spread has changed.")
+                   << QStringLiteral("  * New York Jets @ New England Patriots - Game in-progress or completed");
+    auto message = std::make_unique<ScreenKit::frmMessage>();
+    message->SetText(StraightWagersReport(problems));
+    message->SetMessageFontName(QStringLiteral("Courier New"));
+    message->SetCaption(QStringLiteral("Invalid Wager Information"));
+    message->SetMessageStyle(48);
+    message->SetFormWidth(9200);
+    message->SetFormHeight(9000);
+    return message;
+}
+
+std::unique_ptr<QWidget> wagersCreated()
+{
+    const QString rule = QString(50, QLatin1Char('=')) + QStringLiteral("\r\n");
+    QString list = rule;
+    const struct
+    {
+        int id;
+        const char *game, *pick, *amount;
+    } wagers[] = {{1041, "Buffalo Bills @ Miami Dolphins", "Buffalo Bills -3 (-110)", "$110.00"},
+                  {1042, "Los Angeles Chargers @ Denver Broncos", "Over 44.5 (-110)", "$55.00"},
+                  {1043, "Green Bay Packers @ Chicago Bears", "Chicago Bears +150", "$100.00"}};
+    for (const auto &w : wagers)
+        list += QStringLiteral("Wager ID: %1   Player: AnnL   Straight Wager\r\nRESULT: Pending\r\n\r\n"
+                               "12/14/2026  %2\r\n   %3\r\n\r\nRisk %4\r\n")
+                    .arg(w.id)
+                    .arg(QLatin1String(w.game), QLatin1String(w.pick), QLatin1String(w.amount))
+            + rule;
+    auto message = std::make_unique<ScreenKit::frmMessage>();
+    message->SetText(QStringLiteral("The following wagers have been created:\r\n\r\n") + list);
+    message->SetCaption(QStringLiteral("Wagers Saved"));
+    message->SetMessageKind(ScreenKit::frmMessage::kWagerTicket);
+    message->SetEmailAddress(QStringLiteral("ann@example.com"));
+    message->SetEmailSubject(QStringLiteral("Wager Ticket"));
+    message->SetFormWidth(7200);
+    message->SetFormHeight(6400);
+    return message;
+}
+
 } // namespace
 
 void AddWagerCommandsEntries(Table &table)
@@ -164,6 +242,10 @@ void AddWagerCommandsEntries(Table &table)
     table.Add(QStringLiteral("frmTeamSearch-ShowSport"), [](Demo &demo) { return teamSearch(demo, true); }, openModal);
     table.Add(QStringLiteral("frmPrintOptions"), [](Demo &) { return printOptions(true); }, openModal);
     table.Add(QStringLiteral("frmPrintOptions-One"), [](Demo &) { return printOptions(false); }, openModal);
+    table.Add(QStringLiteral("frmMessage-InvalidWager"), [](Demo &) { return invalidWager(); }, showReport);
+    table.Add(QStringLiteral("frmMessage-InvalidStraightWagers"), [](Demo &) { return invalidStraightWagers(); },
+              showReport);
+    table.Add(QStringLiteral("frmMessage-WagersCreated"), [](Demo &) { return wagersCreated(); }, showReport);
 }
 
 } // namespace Corbalt::Gallery

@@ -120,6 +120,7 @@ PicksCommands::PicksCommands(WagerBoard::frmPicks &form, PicksEnvironment enviro
     QObject::connect(&wagers, &CWagers::ConfirmWager, &form, [this](short &Cancel) { oWager_ConfirmWager(Cancel); });
     QObject::connect(&wagers, &CWagers::RecordSaveComplete, &form, [this] { oWager_RecordSaveComplete(); });
     QObject::connect(&wagers, &CWagers::RecordDeleteComplete, &form, [this] { oWager_RecordDeleteComplete(); });
+    QObject::connect(&wagers, &CWagers::RecordInvalid, &form, [this] { oWager_RecordInvalid(); });
     // The screen opens on a new wager: no number, and nothing to copy or delete.
     for (const char *key : {"New", "Copy", "Delete"})
         setTool(key, false);
@@ -127,6 +128,7 @@ PicksCommands::PicksCommands(WagerBoard::frmPicks &form, PicksEnvironment enviro
     // The search button waits for the wager search screen.
     ScreenKit::Navigation *navigation = form.m_context.navigation;
     setTool("Find", navigation && navigation->CanShowScreen(ScreenKit::Navigation::Screen::WagerSearch));
+    setTool("LinesOdds", navigation && navigation->CanShowScreen(ScreenKit::Navigation::Screen::LinesOdds));
 }
 
 PicksCommands::~PicksCommands() = default;
@@ -238,9 +240,8 @@ void PicksCommands::copyButton()
 {
     WagerBoard::PicksState &st = m_form.State();
     st.bCheckEntries = true;
-    CWager *wager = m_form.currentWager();
-    const qint32 selected = wager ? wager->Picks().Selected() : 0;
-    if (selected > 1 && multipleStraightSaved()) {
+    // The straight wagers the board saved, not what is left on it.
+    if (SavedChoiceCount() > 1 && multipleStraightSaved()) {
         if (st.bAskToCombine
             && Prompts().Show(QStringLiteral("Do you want to combine these wagers into a parlay, teaser, etc.?"),
                               MsgBox::YesNo | MsgBox::Question, QStringLiteral("Combine Together"))
@@ -339,6 +340,7 @@ void PicksCommands::NewWager(bool bCopyMain, const QString &sGameChoice)
         return;
     }
     st.bCheckEntries = false;
+    m_savedChoices.clear(); // a new board: nothing of it saved yet
     {
         const ScreenKit::FlagGuard quiet(f.Loading());
         step([&] {
@@ -492,6 +494,16 @@ void PicksCommands::CopyWager(bool bCopyAll)
         // ...), so the save writes new picks.
         QList<PickCopy> picks;
         qint32 counter = -99;
+        // Combining the saved straight wagers: their choices, and none of what is left unsaved.
+        const QHash<QString, QHash<QString, QVariant>> saved = bCopyAll ? QHash<QString, QHash<QString, QVariant>>()
+                                                                      : m_savedChoices;
+        static const QStringList choiceFields{
+            QStringLiteral("LineTeamID"),      QStringLiteral("Line"),         QStringLiteral("LineVigAmt"),
+            QStringLiteral("LineBuyPoints"),   QStringLiteral("LineBuyPointsPrice"), QStringLiteral("LineWagerAmt"),
+            QStringLiteral("MoneyLineTeamID"), QStringLiteral("MoneyLine"),    QStringLiteral("MoneyLineTie"),
+            QStringLiteral("MoneyWagerAmt"),   QStringLiteral("OverUnderID"),  QStringLiteral("OUAmt"),
+            QStringLiteral("OUVigAmt"),        QStringLiteral("OUBuyPoints"),  QStringLiteral("OUBuyPointsPrice"),
+            QStringLiteral("OUWagerAmt")};
         for (auto &pick : wager->Picks()) {
             PickCopy copy;
             const QString pickID = bCopyAll ? QString::number(counter--) : pick->Text(QStringLiteral("PickID")).trimmed();
@@ -505,6 +517,10 @@ void PicksCommands::CopyWager(bool bCopyAll)
                               field->DataType(), field->Description(), field->Length()};
                 if (bCopyAll && field->Name().compare(QLatin1String("PickID"), Qt::CaseInsensitive) == 0)
                     one.value = one.originalValue = pickID;
+                if (!saved.isEmpty() && choiceFields.contains(field->Name(), Qt::CaseInsensitive)) {
+                    const QHash<QString, QVariant> kept = saved.value(pickID);
+                    one.value = kept.contains(field->Name()) ? kept.value(field->Name()) : QVariant(QString());
+                }
                 // The new wager's picks belong to it, not to the wager copied.
                 if (field->Name().compare(QLatin1String("WagerID"), Qt::CaseInsensitive) == 0)
                     continue;

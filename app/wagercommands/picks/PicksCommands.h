@@ -2,15 +2,27 @@
 
 #include "app/screenkit/ScopedGuards.h"
 #include "app/wagercommands/picks/PicksLinks.h"
+#include "app/wagercommands/picks/SaveChecks.h"
 #include "app/wagerboard/IPicksCommands.h"
 #include "app/wagerboard/PicksCommandsStandIn.h"
 
+#include <QHash>
 #include <QPointer>
+#include <QVariant>
 
 #include <functional>
 #include <memory>
 #include <optional>
 
+namespace Corbalt {
+class CWagers;
+}
+namespace Corbalt::ScreenKit {
+class frmMessage;
+}
+namespace Corbalt::Lines {
+class frmLinesOdds;
+}
 namespace Corbalt::WagerBoard {
 class frmPicks;
 }
@@ -21,10 +33,11 @@ class frmTeamSearch;
 
 // The command half of the wager entry screen: the toolbar and its Copy menu, new and copied
 // wagers, the Save command with the wager collection's save events, the review, finding a team
-// on the board and the return from the lines screen. These are procedures of the screen: they
-// read and set its controls and state directly. The commands not built yet (ordering an if-bet,
-// the payout preview, the status prompt, undo, delete, printing, the lines screen, the save
-// question of a changed wager) are the stand-in's.
+// on the board, the return from the lines screen, the invalid-wager report and the save question
+// of a changed wager, undo, delete, the lines screen, and the multiple straight wagers with their
+// checks. These are procedures of the screen: they read and set its controls and state directly.
+// The commands not built yet (ordering an if-bet, the payout preview, the status prompt and
+// printing) are the stand-in's.
 class PicksCommands final : public WagerBoard::IPicksCommands
 {
 public:
@@ -40,29 +53,31 @@ public:
     void SetRunDialog(std::function<int(QDialog &)> run) { m_runDialog = std::move(run); }
     // Tests make the display of a saved wager fail here, after the wager was written.
     std::function<void()> BeforeShowingSavedWager;
+    // Shows the shared message window once it is set up (ShowMessage when null; tests read it).
+    std::function<void(ScreenKit::frmMessage &)> ShowMessageWindow;
+    // Tests make the save of the n-th straight wager of a batch (from 1) fail here.
+    std::function<void(int choice)> BeforeSavingChoice;
 
     // IPicksCommands
     void ValidateHeaderControls() override;
     void SaveWagerCommand() override;
     void NewWager(bool bCopyMain, const QString &sGameChoice) override;
     void CopyWager(bool bCopyAll) override;
-    void UndoWagerChanges() override { m_standIn.UndoWagerChanges(); }
-    void DeleteWager() override { m_standIn.DeleteWager(); }
+    void UndoWagerChanges() override;
+    void DeleteWager() override;
     void PrintMenu() override { m_standIn.PrintMenu(); }
-    void OpenLinesOdds() override { m_standIn.OpenLinesOdds(); }
+    void OpenLinesOdds() override;
     void LocateTeam(qint32 lScheduleID, qint32 lTeamID) override;
     void OrderPicks(bool &bOrdered) override { m_standIn.OrderPicks(bOrdered); }
     void ShowWagerStatus(const QString &sPrompt) override { m_standIn.ShowWagerStatus(sPrompt); }
     void LoadCustomBetChoices() override { m_standIn.LoadCustomBetChoices(); }
     void SetComputePayout() override { m_standIn.SetComputePayout(); }
-    void CheckPlayerCredit(Currency &creditLimit, Currency &wagerLimit, Currency &balance) override
-    {
-        m_standIn.CheckPlayerCredit(creditLimit, wagerLimit, balance);
-    }
+    // All three 0 when they cannot be read (the balance labels show no limit then).
+    void CheckPlayerCredit(Currency &creditLimit, Currency &wagerLimit, Currency &balance) override;
     QString GetPlayerParlayVig(const QString &sBetType) override { return m_standIn.GetPlayerParlayVig(sBetType); }
     void PositionResultButton() override;
     void ResumePicks() override;
-    void oWager_RecordChanged() override { m_standIn.oWager_RecordChanged(); }
+    void oWager_RecordChanged() override;
     void tlbSearch_ButtonClick(const QString &key) override;
     void tlbSearch_ButtonMenuClick(const QString &key) override;
     void tlbSearch_ButtonDropDown() override;
@@ -79,6 +94,26 @@ public:
     void oWager_ConfirmWager(short &Cancel);
     void oWager_RecordSaveComplete();
     void oWager_RecordDeleteComplete();
+    void oWager_RecordInvalid();
+
+    // The checks of one picked choice of the multiple straight wagers. Each fails closed: a read
+    // that fails answers true with the failure's text in sMessage, so the choice is not saved.
+    bool CheckLineChanged(bool bIgnoreInactive, qint32 lScheduleID, qint32 lPickedID, const QString &sVigAmt,
+                          const QString &sPickType, const QString &sLine, qint16 iMoneyLineTie, QString &sMessage);
+    bool IsGameStarted(qint32 lScheduleID, QString &sMessage);
+    // The player's limits as CheckPlayerCredit reads them; false with sError when they could not
+    // be read (all three then 0).
+    bool ReadPlayerCredit(Currency &creditLimit, Currency &wagerLimit, Currency &balance, QString &sError);
+    // The board of multiple straight wagers: the checks with their one report, and the save of
+    // one straight wager per picked choice.
+    bool ValidateMultipleStraightWagers();
+    bool SaveMultipleStraightWagers();
+    // A new collection holding one new wager for the screen's player, bet type and period, on
+    // the game lScheduleID only when it is given.
+    void NewWagerCollection(std::unique_ptr<CWagers> &oWagers, std::optional<qint32> lScheduleID = std::nullopt);
+    // The choices the last batches of this board saved, by pick: what the combine offer counts
+    // and the combined wager carries.
+    qint32 SavedChoiceCount() const;
 
     // The test wager NewWager queued, while one is waiting.
     bool TestWagerQueued() const { return m_testWagerQueued; }
@@ -95,6 +130,13 @@ private:
     void saveCompleteFirstPart(qint32 &lWagerID);
     void saveCompleteSecondPart(qint32 lWagerID);
     int runDialog(QDialog &dialog);
+    // The state the save's rights and check flags are decided from.
+    SaveSituation saveSituation(bool lookForDownloadProgram) const;
+    void showMessageWindow(ScreenKit::frmMessage &window);
+    QString productName() const;
+    bool userMatchesPlayer(qint32 current, qint32 original) const;
+    // The board's season, date or week and period onto the lines screen.
+    void carryBoardChoices(Lines::frmLinesOdds &lines);
 
     WagerBoard::frmPicks &m_form;
     PicksEnvironment m_env;
@@ -114,6 +156,8 @@ private:
     QString m_testAmount;
     // The team search of the last search: its team text names a team the review hands in.
     QString m_lastTeam;
+    // The saved choices of the board, by PickID: each field of a saved kind with its value.
+    QHash<QString, QHash<QString, QVariant>> m_savedChoices;
 };
 
 } // namespace Corbalt::WagerCommands

@@ -22,6 +22,9 @@ struct PicksEnvironment
     std::function<bool(const QString &path)> fileExists;
     std::function<bool(const QString &exeName)> processRunning;
     std::function<void(QWidget &parent)> showAbout;
+    // Whether this user may handle the player (and, for a stored wager, its original player; -99
+    // for none). Refused when null for a user tied to a player.
+    std::function<bool(qint32 currentPlayerID, qint32 origPlayerID)> userMatchesPlayer;
     QString productName; // the title of plain messages
 };
 

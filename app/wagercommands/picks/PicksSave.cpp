@@ -56,13 +56,7 @@ void PicksCommands::SaveWagerCommand()
         ~BusyEnd() { busy.reset(); }
     } busyEnd{m_busy};
     try {
-        SaveSituation in;
-        in.savedWager = f.WagerNumber() > 0;
-        in.iPeriod = st.iPeriod;
-        in.multiUser = m_env.multiUser && m_env.multiUser();
-        in.fullAccess = m_env.fullAccess && m_env.fullAccess();
-        in.allGames = f.m_optDisplay[1]->isChecked();
-        in.autoInactivate = st.bAutoInactivate;
+        SaveSituation in = saveSituation(false);
         const SaveRight right = SaveRightOf(
             in, [this](const QString &functions) { return hasPermission(functions); },
             [&f] {
@@ -77,17 +71,11 @@ void PicksCommands::SaveWagerCommand()
             return;
         }
         if (f.m_cboData[0]->currentText() == QLatin1String("Multiple Straight Wagers")) {
-            // Their own save, with checks of their own, comes with the straight wagers' commands.
+            m_busy.reset(); // the batch keeps its own pointer
+            SaveMultipleStraightWagers();
             return;
         }
-        // The download program is looked for only where it counts.
-        if (!in.multiUser) {
-            std::function<bool(const QString &)> fileExists = m_env.fileExists;
-            if (!fileExists)
-                fileExists = [](const QString &path) { return CCommon().FileExists(path); };
-            in.downloadProgramRuns = DownloadProgramRuns(m_env.programFolder ? m_env.programFolder() : QString(),
-                                                         fileExists, m_env.processRunning);
-        }
+        in = saveSituation(true);
         const SaveFlags flags = SaveCheckFlags(in);
         f.oWager().Save(st.lSeasonID, st.sDateOrWeek, false, qint16(st.iPeriod), false, flags.verifyLines,
                         flags.ignoreInactive, flags.preventInProgressGames);
@@ -95,6 +83,28 @@ void PicksCommands::SaveWagerCommand()
         m_busy.reset();
         ScreenKit::ShowError(e);
     }
+}
+
+SaveSituation PicksCommands::saveSituation(bool lookForDownloadProgram) const
+{
+    const WagerBoard::frmPicks &f = m_form;
+    const WagerBoard::PicksState &st = m_form.State();
+    SaveSituation in;
+    in.savedWager = f.WagerNumber() > 0;
+    in.iPeriod = st.iPeriod;
+    in.multiUser = m_env.multiUser && m_env.multiUser();
+    in.fullAccess = m_env.fullAccess && m_env.fullAccess();
+    in.allGames = f.m_optDisplay[1]->isChecked();
+    in.autoInactivate = st.bAutoInactivate;
+    // The download program is looked for only where it counts.
+    if (lookForDownloadProgram && !in.multiUser) {
+        std::function<bool(const QString &)> fileExists = m_env.fileExists;
+        if (!fileExists)
+            fileExists = [](const QString &path) { return CCommon().FileExists(path); };
+        in.downloadProgramRuns = DownloadProgramRuns(m_env.programFolder ? m_env.programFolder() : QString(),
+                                                     fileExists, m_env.processRunning);
+    }
+    return in;
 }
 
 void PicksCommands::oWager_BeforeRecordSave(short &Cancel)
