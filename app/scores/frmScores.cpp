@@ -828,9 +828,12 @@ void frmScores::ShowPayouts()
             payouts.setProperty("bCalledFromScores", true);
             SetPayoutsScreen(&payouts);
         },
-        [this] {
-            show();
-            raise();
+        [self = QPointer<frmScores>(this)] {
+            // A payouts screen closed by this one's own closing brings nothing back.
+            if (!self || self->m_closed)
+                return;
+            self->show();
+            self->raise();
         });
     if (shown)
         hide();

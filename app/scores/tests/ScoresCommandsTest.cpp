@@ -178,6 +178,45 @@ TEST_P(ScoresCommandsTest, SavingFirstHalfScoresGradesOnlyTheFirstHalfWagers)
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
+// A wager whose row refuses the write: the scores stay saved, the others are graded, the clerk
+// is told which wager was not, and a later save grades it.
+TEST_P(ScoresCommandsTest, AWagerThatCannotBeGradedIsNamedAndGradedByALaterSave)
+{
+    const int season = book().Season().Add();
+    const int game = book().Game().Season(season).On(kToday).Add();
+    const int graded = book().Wager().Pick(game).Spread(Side::Away, QStringLiteral("+3.5")).Add();
+    const int refused = book().Wager().ExternalID(QStringLiteral("refuse")).Pick(game).Spread(Side::Away, QStringLiteral("+3.5")).Add();
+    Platform::Command command(db());
+    if (backend() == Platform::Backend::SQLite) {
+        command.Execute(QStringLiteral("CREATE TRIGGER tr_refuse BEFORE UPDATE ON Wager WHEN OLD.ExtWagerID = 'refuse' "
+                                       "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+    } else {
+        command.Execute(QStringLiteral("CREATE FUNCTION refuse() RETURNS trigger LANGUAGE plpgsql AS "
+                                       "$$ BEGIN RAISE EXCEPTION 'refused'; END $$"));
+        command.Execute(QStringLiteral("CREATE TRIGGER tr_refuse BEFORE UPDATE ON Wager FOR EACH ROW "
+                                       "WHEN (OLD.ExtWagerID = 'refuse') EXECUTE FUNCTION refuse()"));
+    }
+    auto window = openScreen();
+    choose(*window, season);
+    typeScores(*window, 1, QStringLiteral("20"), QStringLiteral("17"));
+    EXPECT_TRUE(window->SaveScores());
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages.last().caption, QStringLiteral("Problem Grading Wagers"));
+    EXPECT_TRUE(messages.last().text.contains(QStringLiteral("   * Wager ID %1: ").arg(refused))) << messages.last().text.toStdString();
+    EXPECT_EQ(resultOf(graded), kWonResult);
+    EXPECT_EQ(resultOf(refused), kPendingResult);
+    EXPECT_EQ(stored(QStringLiteral("SELECT AwayScore FROM Schedule WHERE ScheduleID = ?"), {game}).toInt(), 20);
+    EXPECT_FALSE(window->bTrackChanges);
+    EXPECT_EQ(window->LinesRow(1)->AwayScore(), QStringLiteral("20"));
+
+    command.Execute(backend() == Platform::Backend::SQLite ? QStringLiteral("DROP TRIGGER tr_refuse")
+                                                            : QStringLiteral("DROP TRIGGER tr_refuse ON Wager"));
+    messages.clear();
+    EXPECT_TRUE(window->SaveScores());
+    EXPECT_TRUE(messages.isEmpty());
+    EXPECT_EQ(resultOf(refused), kWonResult);
+}
+
 TEST_P(ScoresCommandsTest, FuturesSaveNeedsExactlyOneWinner)
 {
     const int season = book().Season().Futures().Add();
@@ -262,6 +301,28 @@ TEST_P(ScoresCommandsTest, ChangesAreOfferedBeforeAnotherDate)
     chooseDate(*window, kToday);
     EXPECT_EQ(window->sDateOrWeek, QStringLiteral("12/14/2026"));
     EXPECT_EQ(stored(QStringLiteral("SELECT HomeScore FROM Schedule WHERE ScheduleID <> ? AND SeasonID = ?"), {today, season}).toInt(), 21);
+}
+
+TEST_P(ScoresCommandsTest, ClosingWithAScoreThatCannotBeSavedKeepsTheScreenOpen)
+{
+    const int season = book().Season().Add();
+    book().Game().Season(season).On(kToday).Add();
+    auto window = openScreen();
+    window->show();
+    choose(*window, season);
+    typeScores(*window, 1, QStringLiteral("3"), QString());
+
+    prompts.Answer(MsgBox::Yes);
+    window->ToolButton(QStringLiteral("Exit"))->click();
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(messages.size(), 1);
+    EXPECT_TRUE(window->bTrackChanges);
+    EXPECT_EQ(window->LinesRow(1)->AwayScore(), QStringLiteral("3"));
+
+    prompts.Answer(MsgBox::No);
+    window->ToolButton(QStringLiteral("Exit"))->click();
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(prompts.prompts().size(), 2);
 }
 
 TEST_P(ScoresCommandsTest, WithoutTheRightNothingIsSavedOrOffered)
