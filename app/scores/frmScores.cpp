@@ -1474,6 +1474,9 @@ bool frmScores::eventFilter(QObject *watched, QEvent *event)
 {
     // The form previews every key of its own widgets, as its commands work from any field.
     if (const std::optional<ScreenKit::WindowKey> key = ScreenKit::KeyPressIn(this, watched, event)) {
+        // A disabled screen (a download under way) runs no command from a key.
+        if (!isEnabled())
+            return true;
         if (key->widget == m_mvGameDate || m_mvGameDate->isAncestorOf(key->widget)) {
             // The calendar keeps its keys to move between days; Esc closes it.
             if (key->key != Qt::Key_Escape)

@@ -21,6 +21,7 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QToolButton>
 
 using namespace Corbalt;
@@ -398,6 +399,9 @@ TEST_P(ScoresCommandsTest, DownloadShowsItsScoresUnsavedOrItsProblems)
         context.makeWebScores = [&]() -> std::unique_ptr<CWebScores> {
             return std::make_unique<ScriptedWebScores>([&](ScriptedWebScores &web, CSchedules &games) {
                 enabledDuring = screen->isEnabled();
+                // The keys of the screen's commands do nothing meanwhile.
+                QTest::keyClick(screen, Qt::Key_W, Qt::ControlModifier);
+                QTest::keyClick(screen, Qt::Key_S, Qt::ControlModifier);
                 script(web, games);
             });
         };
@@ -407,7 +411,9 @@ TEST_P(ScoresCommandsTest, DownloadShowsItsScoresUnsavedOrItsProblems)
 
     // A problem before anything was downloaded.
     script = [](ScriptedWebScores &web, CSchedules &) { web.Fail({QStringLiteral("You are not connected to the internet")}); };
+    ScriptedWebScores::calls = 0;
     window->DownloadScores();
+    EXPECT_EQ(ScriptedWebScores::calls, 1);
     EXPECT_FALSE(enabledDuring);
     EXPECT_TRUE(window->isEnabled());
     ASSERT_EQ(messages.size(), 1);
