@@ -49,9 +49,9 @@ QString CountText(int board, qint64 count);
 // the title's length, halves to even, at most 48.
 QString TitleUnderline(const QString &title);
 
-// The first line of a game of the printed games layout: the day name, the team cut to 25
-// characters, and at column 48 "Postponed" or the score with " (NRG)" for a game not played to
-// regulation. Flags read as the numbers their texts begin with.
+// The score column of a game on the printed games layout: on the away line "Postponed", or the
+// away score with " (NRG)" for a game not played to regulation; on the home line the home score,
+// none for a postponed game. Flags read as the numbers their texts begin with.
 struct PrintedGame
 {
     QString awayScore;
