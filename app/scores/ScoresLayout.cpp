@@ -62,4 +62,27 @@ QString CountText(int board, qint64 count)
     return QStringLiteral("  ") + label + QString::number(count) + QStringLiteral("  ");
 }
 
+QString TitleUnderline(const QString &title)
+{
+    // 0.9 of the length, halves to even (CLng's rule), never longer than the window's line.
+    const qint32 count = std::min<qint32>(Conv::CLng(0.9 * double(title.size())), 48);
+    return QString(std::max(count, 0), QChar(0x00AF));
+}
+
+PrintedGame PrintedScores(const QVariant &awayScore, const QVariant &homeScore, const QVariant &postponed,
+                          const QVariant &notRegGame)
+{
+    const auto flag = [](const QVariant &value) { return Conv::Val(Variant::Text(value)); };
+    PrintedGame printed;
+    if (flag(postponed) == 1) {
+        printed.awayScore = QStringLiteral("Postponed");
+        return printed;
+    }
+    printed.awayScore = Variant::TrimmedText(awayScore);
+    if (flag(notRegGame) == 1)
+        printed.awayScore += QStringLiteral(" (NRG)");
+    printed.homeScore = Variant::TrimmedText(homeScore);
+    return printed;
+}
+
 } // namespace Corbalt::Scores

@@ -176,6 +176,11 @@ frmScores::frmScores(ScoresContext context, QWidget *parent)
 
     m_oSeason = std::make_unique<CSeason>();
     m_oSchedules = std::make_unique<CSchedules>();
+    // Warning is left alone: a warning never stops a save of scores.
+    connect(m_oSchedules.get(), &CSchedules::BeforeRecordSave, this, &frmScores::oSchedules_BeforeRecordSave);
+    connect(m_oSchedules.get(), &CSchedules::RecordInvalid, this, &frmScores::oSchedules_RecordInvalid);
+    connect(m_oSchedules.get(), &CSchedules::RecordSaveComplete, this, &frmScores::oSchedules_RecordSaveComplete);
+    connect(m_oSchedules.get(), &CSchedules::RecordChanged, this, &frmScores::oSchedules_RecordChanged);
 
     // Keys, the wheel over the rows, clicks on the frames and the calendar's focus all come
     // through the one filter.
@@ -205,25 +210,28 @@ QToolButton *frmScores::addTool(const QString &key, const QString &caption, cons
 
 void frmScores::runTool(const QString &key)
 {
-    if (key == QLatin1String("Help")) {
+    repaint();
+    if (key == QLatin1String("Save")) {
+        SaveScores();
+    } else if (key == QLatin1String("Undo")) {
+        UndoChanges();
+    } else if (key == QLatin1String("FindTeam")) {
+        LocateTeam();
+    } else if (key == QLatin1String("Find")) {
+        ShowPayouts();
+    } else if (key == QLatin1String("Print")) {
+        PrintScores();
+    } else if (key == QLatin1String("Web")) {
+        DownloadScores();
+    } else if (key == QLatin1String("About")) {
+        if (m_context.showAbout)
+            m_context.showAbout();
+    } else if (key == QLatin1String("Help")) {
         if (m_context.showHelp)
             m_context.showHelp(kHelpContext);
     } else if (key == QLatin1String("Exit")) {
         close();
-    } else if (key == QLatin1String("Find")) {
-        ShowPayouts();
-    } else if (key == QLatin1String("About")) {
-        if (m_context.showAbout)
-            m_context.showAbout();
-    } else {
-        notYet(m_tools.value(key)->text());
     }
-}
-
-// Saving, undo, the team search, printing and the download come with the screen's later commands.
-void frmScores::notYet(const QString &command)
-{
-    Prompts().Show(QStringLiteral("The %1 command is not available in this version.").arg(command), MsgBox::Information, kTitle);
 }
 
 void frmScores::buildHeader(QWidget *header)
@@ -262,7 +270,7 @@ void frmScores::buildHeader(QWidget *header)
     m_lblMessage->setTextFormat(Qt::PlainText);
     m_cmdPushToFull = new QPushButton(QStringLiteral("Push To Full Game"), header);
     m_cmdPushToFull->setObjectName(QStringLiteral("cmdPushToFull"));
-    connect(m_cmdPushToFull, &QPushButton::clicked, this, [this] { notYet(QStringLiteral("Push To Full Game")); });
+    connect(m_cmdPushToFull, &QPushButton::clicked, this, &frmScores::cmdPushToFull_Click);
     for (QWidget *w : {static_cast<QWidget *>(m_lblPeriod), static_cast<QWidget *>(m_cboPeriod),
                        static_cast<QWidget *>(m_lblMessage), static_cast<QWidget *>(m_cmdPushToFull)})
         w->hide();
@@ -816,10 +824,16 @@ void frmScores::ShowPayouts()
         return;
     const bool shown = navigation->ShowScreen(
         ScreenKit::Navigation::Screen::Payouts,
-        [](QWidget &payouts) { payouts.setProperty("bCalledFromScores", true); },
-        [this] {
-            show();
-            raise();
+        [this](QWidget &payouts) {
+            payouts.setProperty("bCalledFromScores", true);
+            SetPayoutsScreen(&payouts);
+        },
+        [self = QPointer<frmScores>(this)] {
+            // A payouts screen closed by this one's own closing brings nothing back.
+            if (!self || self->m_closed)
+                return;
+            self->show();
+            self->raise();
         });
     if (shown)
         hide();
@@ -1460,6 +1474,9 @@ bool frmScores::eventFilter(QObject *watched, QEvent *event)
 {
     // The form previews every key of its own widgets, as its commands work from any field.
     if (const std::optional<ScreenKit::WindowKey> key = ScreenKit::KeyPressIn(this, watched, event)) {
+        // A disabled screen (a download under way) runs no command from a key.
+        if (!isEnabled())
+            return true;
         if (key->widget == m_mvGameDate || m_mvGameDate->isAncestorOf(key->widget)) {
             // The calendar keeps its keys to move between days; Esc closes it.
             if (key->key != Qt::Key_Escape)
@@ -1494,8 +1511,8 @@ bool frmScores::FormKey(int key, Qt::KeyboardModifiers modifiers)
     const auto save = [this] {
         if (m_cboData[0]->currentIndex() == -1)
             return; // nothing chosen, nothing to save
-        CommitAllEntries();
-        notYet(QStringLiteral("Save"));
+        ValidateAllControls();
+        SaveScores();
     };
     if (modifiers == Qt::NoModifier && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
         save();
@@ -1559,17 +1576,19 @@ void frmScores::mousePressEvent(QMouseEvent *event)
 
 void frmScores::closeEvent(QCloseEvent *event)
 {
-    if (!m_closed) {
-        m_closed = true;
-        ScreenKit::BusyCursor busy;
-        CommitAllEntries();
-        // Rows made at run time go; row 1 of each board stays.
-        while (m_linesRows.size() > 1)
-            delete m_linesRows.takeLast();
-        while (m_oddsRows.size() > 1)
-            delete m_oddsRows.takeLast();
-        m_rowsOnPage = std::min(m_rowsOnPage, 1);
+    if (m_closed) {
+        event->accept();
+        return;
     }
+    // A close the clerk asked for (the close box, Esc, Ctrl+Q) commits the entry being typed.
+    int cancel = 0;
+    Form_QueryUnload(cancel, event->spontaneous() ? 0 : 1);
+    if (cancel != 0) {
+        event->ignore();
+        return;
+    }
+    m_closed = true;
+    Form_Unload();
     event->accept();
 }
 

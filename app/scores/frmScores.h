@@ -2,19 +2,23 @@
 
 #include "app/screenkit/Navigation.h"
 #include "app/screenkit/PermissionCheck.h"
+#include "app/screenkit/ScopedGuards.h"
 #include "business/games/CSchedules.h"
 #include "business/reference/CSeason.h"
 #include "platform/recordset/Connection.h"
 
 #include <QHash>
 #include <QList>
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QCalendarWidget;
 class QCheckBox;
+class QDialog;
 class QComboBox;
 class QFrame;
 class QGroupBox;
@@ -35,6 +39,16 @@ class XBOddsScore;
 namespace Corbalt::ScreenKit {
 class KeyedStatusBar;
 }
+namespace Corbalt::Players {
+class PayoutsRefresh;
+}
+namespace Corbalt::Printing {
+class CPrint;
+class PrintSurface;
+} // namespace Corbalt::Printing
+namespace Corbalt {
+class CWebScores;
+}
 
 namespace Corbalt::Scores {
 
@@ -48,6 +62,22 @@ struct ScoresContext
     std::function<void(const QString &extraText)> showAccessDenied;
     std::function<void()> showAbout;
     bool *loading = nullptr; // the program's bLoadingControls; not owned (a flag of the screen's own when null)
+    // Shows a dialog modally and gives its result (exec when null; tests answer it).
+    std::function<int(QDialog &dialog)> runDialog;
+    // The shared message window with a list (frmMessage when null): caption, text, exclamation
+    // icon, its least width in twips (0: its own).
+    std::function<void(const QString &caption, const QString &text, int widthTwips)> showMessage;
+    // The web scores service of one download (a CWebScores when null; tests hand a fake).
+    std::function<std::unique_ptr<CWebScores>()> makeWebScores;
+    // The printer dialog: where the scores print, or nothing when it was cancelled (the
+    // platform's dialog over a QPrinter when null).
+    struct Printer
+    {
+        Printing::PrintSurface *surface = nullptr; // kept alive by keep
+        QString deviceName;
+        std::shared_ptr<void> keep;
+    };
+    std::function<std::optional<Printer>()> choosePrinter;
 };
 
 // "Final Scores": the scores of one season's games on a date or in a week, for the full game or
@@ -100,6 +130,37 @@ public:
     void RestoreSelection();
     void ShowPayouts();
     void UpdateStatusBar(const QString &sPrompt);
+
+    // Saving and grading.
+    bool SaveScores();
+    void UndoChanges();
+    void oSchedules_BeforeRecordSave(short &Cancel);
+    void oSchedules_RecordInvalid();
+    void oSchedules_RecordSaveComplete();
+    void oSchedules_RecordChanged();
+    // The payouts screen this one opened, while it exists; refreshed after grading, closed with
+    // this screen. Not owned.
+    void SetPayoutsScreen(QWidget *screen) { m_payouts = screen; }
+    Players::PayoutsRefresh *PayoutsScreen() const;
+
+    // The web download and the first half pushed to the full game.
+    void DownloadScores();
+    void oWeb_ScoresDownloadComplete();
+    void oWeb_DownloadErrors();
+    void cmdPushToFull_Click();
+
+    // The team search, game times, pending entries and closing.
+    void LocateTeam();
+    static void GameDateTimeText(const QString &sGameDate, const QString &sGameTime, QString &sDateText,
+                                 QString &sTimeText);
+    void ValidateAllControls();
+    // UnloadMode 0: the close box; 1: the screen's own code.
+    void Form_QueryUnload(int &Cancel, int UnloadMode);
+    void Form_Unload();
+
+    // Printing.
+    void PrintScores();
+    void oPrint_NewPageGenerated();
 
     // The board: loading a page, refreshing the shown rows from the records.
     void LoadLinesScores();
@@ -166,6 +227,8 @@ public:
     QString PageTags(int i) const; // "hlPrev lblPrev hlNext lblNext lblPage" as five 0/1
     QString PageCaption(int i) const;
     QCalendarWidget &Calendar() { return *m_mvGameDate; }
+    QComboBox &PeriodBox() { return *m_cboPeriod; }
+    QPushButton &PushToFull() { return *m_cmdPushToFull; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -200,7 +263,12 @@ private:
     void fillOddsRow(Platform::XBOddsScore &row, CSchedule &game, int position);
     void setEventPostponed(bool postponed);
     void applyScroll(int i, int rows);
-    void notYet(const QString &command);
+    bool hasScoresRight() const;
+    int runDialog(QDialog &dialog);
+    void showList(const QString &caption, const QString &text, int widthTwips);
+    void refreshBoard();
+    void printGames();
+    void printPropositions();
 
     ScoresContext m_context;
     std::unique_ptr<CSeason> m_oSeason;
@@ -249,6 +317,11 @@ private:
     int m_scrollWidth = 235;
     bool m_ownLoading = false;
     bool m_closed = false;
+    QPointer<QWidget> m_payouts;
+    CWebScores *m_oWeb = nullptr;           // during a download only
+    // The hourglass from the start of a save to its end, however it ends.
+    std::optional<ScreenKit::BusyCursor> m_saving;
+    Printing::CPrint *m_oPrint = nullptr;   // during a print only
 };
 
 } // namespace Corbalt::Scores

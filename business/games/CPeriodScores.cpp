@@ -61,7 +61,7 @@ bool CPeriodScores::GetPeriodScores(bool bNoCollection)
         qint16 nextTemporary = -99;
         while (!m_rstData.IsEOF()) {
             const qint32 stored = static_cast<qint32>(Conv::Val(Variant::Text(m_rstData.Value(QStringLiteral("PeriodScoreID")))));
-            LoadPeriodScore(stored != 0 ? stored : nextTemporary--);
+            LoadPeriodScore(m_rstData, stored != 0 ? stored : nextTemporary--);
             m_rstData.MoveNext();
         }
         m_rstData.MoveFirst();
@@ -73,12 +73,32 @@ bool CPeriodScores::GetPeriodScores(bool bNoCollection)
     }
 }
 
-void CPeriodScores::LoadPeriodScore(qint32 key)
+QString CPeriodScores::ManyGamesSql(const QString &joins, const QString &condition)
+{
+    return QStringLiteral("SELECT P.PeriodScoreID, S.ScheduleID, CAST(? AS INTEGER) AS Period, P.AwayScore, "
+                          "P.HomeScore, P.Postponed, P.IgnoreWeb FROM Schedule S ")
+        + joins + QStringLiteral(" LEFT JOIN PeriodScore P ON S.ScheduleID = P.ScheduleID AND P.Period = ? WHERE ")
+        + condition + QStringLiteral(" ORDER BY S.ScheduleID, P.PeriodScoreID");
+}
+
+void CPeriodScores::LoadFrom(Platform::Recordset &rows)
+{
+    m_items.Clear();
+    qint16 nextTemporary = -99;
+    const auto gameOf = [&rows] { return static_cast<qint32>(Conv::Val(Variant::Text(rows.Value(QStringLiteral("ScheduleID"))))); };
+    while (!rows.IsEOF() && gameOf() == m_scheduleID) {
+        const qint32 stored = static_cast<qint32>(Conv::Val(Variant::Text(rows.Value(QStringLiteral("PeriodScoreID")))));
+        LoadPeriodScore(rows, stored != 0 ? stored : nextTemporary--);
+        rows.MoveNext();
+    }
+}
+
+void CPeriodScores::LoadPeriodScore(const Platform::Recordset &rst, qint32 key)
 {
     if (key == 0)
         return;
     auto item = std::make_shared<CPeriodScore>();
-    LoadFields(item->Fields(), m_rstData, kPeriodRules, QStringLiteral("PeriodScoreID"), key);
+    LoadFields(item->Fields(), rst, kPeriodRules, QStringLiteral("PeriodScoreID"), key);
     item->SetActiveConnection(m_connection);
     item->SetState(key >= 0 ? kEditInProgress : kEditAdd);
     const QString itemKey = QString::number(m_period);

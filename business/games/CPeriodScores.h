@@ -35,6 +35,14 @@ public:
     // The game's row for the period (an item without a stored row when there is none yet).
     // False without a query for period 0 or game 0. Raises "Get Period Scores" on failure.
     bool GetPeriodScores(bool bNoCollection);
+    // The same item from rows read for many games at once (the columns GetPeriodScores reads,
+    // ordered by ScheduleID): the rows of this game from the current one on. The cursor is left
+    // after them.
+    void LoadFrom(Platform::Recordset &rows);
+    // The statement of those rows: the period's score of every game that the joins and the
+    // condition on the schedule alias "S" select. Its parameters: the period twice, then the
+    // condition's.
+    static QString ManyGamesSql(const QString &joins, const QString &condition);
     // Validates every item, then writes the new and changed ones in one transaction and reads
     // them again, so a second save updates the rows the first one inserted. Raises "Save Period
     // Scores" on failure, with nothing written.
@@ -50,7 +58,7 @@ public:
     auto end() { return m_items.end(); }
 
 private:
-    void LoadPeriodScore(qint32 key);
+    void LoadPeriodScore(const Platform::Recordset &rst, qint32 key);
 
     Platform::Connection m_connection;
     Platform::Recordset m_rstData;

@@ -97,7 +97,7 @@ bool CSchedules::FuturesBetStyle(qint16 iBetStyleID)
     }
 }
 
-void CSchedules::LoadScheduleItem(qint32 key, qint32 lSeasonID, qint16 iPeriod)
+void CSchedules::LoadScheduleItem(qint32 key, qint32 lSeasonID, qint16 iPeriod, PeriodRows *periodRows)
 {
     if (key == 0)
         return;
@@ -120,21 +120,35 @@ void CSchedules::LoadScheduleItem(qint32 key, qint32 lSeasonID, qint16 iPeriod)
         scores.SetScheduleID(static_cast<qint32>(item->Number(QStringLiteral("ScheduleID"))));
         scores.SetSeasonID(lSeasonID);
         scores.SetPeriod(iPeriod);
-        scores.GetPeriodScores(false);
+        if (!periodRows) {
+            scores.GetPeriodScores(false);
+        } else if (const auto first = periodRows->firstRow.constFind(scores.ScheduleID()); first != periodRows->firstRow.cend()) {
+            periodRows->rows.SetAbsolutePosition(*first);
+            scores.LoadFrom(periodRows->rows);
+        }
     }
     const QString itemKey = QString::number(key);
     m_items.Remove(itemKey);
     m_items.Add(item, itemKey);
 }
 
-void CSchedules::LoadRows(qint32 lSeasonID, qint16 iPeriod)
+void CSchedules::LoadRows(qint32 lSeasonID, qint16 iPeriod, PeriodRows *periodRows)
 {
     if (m_rstData.IsEOF())
         return;
+    if (periodRows) {
+        Recordset &rows = periodRows->rows;
+        // The rows come ordered by game: each game's begin where the scan meets it first.
+        for (rows.MoveFirst(); !rows.IsEOF(); rows.MoveNext()) {
+            const qint32 game = toId(rows.Value(QStringLiteral("ScheduleID")));
+            if (!periodRows->firstRow.contains(game))
+                periodRows->firstRow.insert(game, rows.AbsolutePosition());
+        }
+    }
     qint16 nextTemporary = -99;
     while (!m_rstData.IsEOF()) {
         const qint32 stored = toId(m_rstData.Field(0).Value());
-        LoadScheduleItem(stored != 0 ? stored : nextTemporary--, lSeasonID, iPeriod);
+        LoadScheduleItem(stored != 0 ? stored : nextTemporary--, lSeasonID, iPeriod, periodRows);
         m_rstData.MoveNext();
     }
     m_rstData.MoveFirst();
@@ -202,6 +216,7 @@ bool CSchedules::GetScheduleForDate(qint32 lSeasonID, const QString &sDateWeek, 
         const QString rotation = RotationOrderOf(QStringLiteral("L.RotAway")) + QStringLiteral(", ");
         QString sql;
         QVariantList params;
+        std::optional<PeriodRows> periodRows;
         if (FuturesBetStyle(season.betStyleID)) {
             sql = QStringLiteral("SELECT S.ScheduleID, S.SeasonID, S.GameDate, S.GameTime, S.AwayTeamID AS EntityID, "
                                  "A.Team AS Entity, S.Odds, S.PropWinner, S.AwayTeamID, S.HomeTeamID, S.AwayScore, "
@@ -221,35 +236,44 @@ bool CSchedules::GetScheduleForDate(qint32 lSeasonID, const QString &sDateWeek, 
                                  "S.IgnoreWeb, S.NotRegGame, A.Team AS \"Away Team\", H.Team AS \"Home Team\"");
             if (week)
                 sql += QStringLiteral(", W.Week AS Week");
-            sql += QStringLiteral(" FROM Schedule S INNER JOIN Team H ON H.TeamID = S.HomeTeamID "
-                                  "INNER JOIN Team A ON A.TeamID = S.AwayTeamID");
+            // The games' joins and condition serve their period scores' statement too.
+            QString joins = QStringLiteral("INNER JOIN Team H ON H.TeamID = S.HomeTeamID "
+                                           "INNER JOIN Team A ON A.TeamID = S.AwayTeamID");
             if (week)
-                sql += QStringLiteral(" INNER JOIN Week W ON W.WeekID = S.WeekID");
+                joins += QStringLiteral(" INNER JOIN Week W ON W.WeekID = S.WeekID");
+            QString condition = QStringLiteral("S.SeasonID = ?");
+            QVariantList conditionParams{lSeasonID};
+            if (!bInclude1HGames) {
+                condition += QStringLiteral(" AND NOT ") + LikeNoCase(QStringLiteral("A.Team"));
+                conditionParams.append(kFirstHalfPattern);
+            }
+            if (week) {
+                condition += QStringLiteral(" AND lower(W.Week) = lower(?)");
+                conditionParams.append(sDateWeek.trimmed());
+            } else {
+                condition += QStringLiteral(" AND S.GameDate = ?");
+                conditionParams.append(GameDateOf(sDateWeek));
+            }
+            sql += QStringLiteral(" FROM Schedule S ") + joins;
             if (bSortByRot) {
                 sql += QStringLiteral(" LEFT JOIN LinesOdds L ON L.ScheduleID = S.ScheduleID AND COALESCE(L.Period, 0) = ?");
                 params.append(int(iPeriod));
             }
-            sql += QStringLiteral(" WHERE S.SeasonID = ?");
-            params.append(lSeasonID);
-            if (!bInclude1HGames) {
-                sql += QStringLiteral(" AND NOT ") + LikeNoCase(QStringLiteral("A.Team"));
-                params.append(kFirstHalfPattern);
-            }
-            if (week) {
-                sql += QStringLiteral(" AND lower(W.Week) = lower(?)");
-                params.append(sDateWeek.trimmed());
-            } else {
-                sql += QStringLiteral(" AND S.GameDate = ?");
-                params.append(GameDateOf(sDateWeek));
-            }
+            sql += QStringLiteral(" WHERE ") + condition;
+            params.append(conditionParams);
             sql += QStringLiteral(" ORDER BY ") + (bSortByRot ? rotation : QString())
                 + QStringLiteral("S.GameDate NULLS FIRST, S.GameTime NULLS FIRST, A.Team, S.ScheduleID");
+            if (iPeriod > 0 && !bNoCollection) {
+                periodRows.emplace();
+                periodRows->rows.Open(CPeriodScores::ManyGamesSql(joins, condition), m_connection,
+                                      QVariantList{int(iPeriod), int(iPeriod)} + conditionParams);
+            }
         }
         m_rstData.Open(sql, m_connection, params);
         if (bNoCollection)
             return true;
         m_items.Clear();
-        LoadRows(lSeasonID, iPeriod);
+        LoadRows(lSeasonID, iPeriod, periodRows ? &*periodRows : nullptr);
         return true;
     } catch (const CorbaltError &e) {
         m_errors.append(e.Description());

@@ -7,6 +7,7 @@
 #include "platform/recordset/Recordset.h"
 
 #include <QDate>
+#include <QHash>
 #include <QStringList>
 
 #include <memory>
@@ -94,8 +95,15 @@ private:
     };
     SeasonInfo ReadSeason(qint32 lSeasonID);
     SeasonInfo GetSeasonInfo();
-    void LoadScheduleItem(qint32 key, qint32 lSeasonID, qint16 iPeriod);
-    void LoadRows(qint32 lSeasonID, qint16 iPeriod);
+    // The period scores of every game of a read, in one statement: where each game's rows begin.
+    struct PeriodRows
+    {
+        Platform::Recordset rows;
+        QHash<qint32, int> firstRow;
+    };
+    // Without periodRows a game with iPeriod above 0 reads its own period scores.
+    void LoadScheduleItem(qint32 key, qint32 lSeasonID, qint16 iPeriod, PeriodRows *periodRows = nullptr);
+    void LoadRows(qint32 lSeasonID, qint16 iPeriod, PeriodRows *periodRows = nullptr);
     void DeleteOne(qint32 lScheduleID);
     void SaveFuturesOdds(const QList<qint32> &written);
     QDate Today();

@@ -71,7 +71,7 @@ public:
     // oSchedules holds the games of one date or week of one season (with their period scores
     // when Period is not 0). True only when the walk ended normally with no message and every
     // game not left out was found. Unexpected failures raise kGetScoresFailed.
-    bool GetScores(CSchedules &oSchedules, bool bSkipQZV);
+    virtual bool GetScores(CSchedules &oSchedules, bool bSkipQZV);
 
     // Whether a status shows the first half over: "FINAL", a halftime, or a second-half state
     // (third or fourth quarter; for sports played in halves the second half). A status naming

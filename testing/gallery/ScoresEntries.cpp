@@ -2,11 +2,14 @@
 // opens, with the demo book's day on the games board, with its first half chosen, with a long day
 // on the first of two pages, with a season without games, with an MLB day offering the
 // not-a-regulation-game mark, with futures on the propositions board, with a postponed event and
-// with the calendar open; and each score row in a window of its own.
+// with the calendar open, with a team found by the search; the lists of problems of a save and of a
+// download; and each score row in a window of its own.
 
 #include "testing/gallery/Gallery.h"
 
 #include "app/scores/frmScores.h"
+#include "app/screenkit/frmMessage.h"
+#include "app/wagercommands/frmTeamSearch.h"
 #include "app/shell/ProgramScreens.h"
 #include "platform/pickcontrols/XBLinesScore.h"
 #include "platform/pickcontrols/XBOddsScore.h"
@@ -14,6 +17,7 @@
 #include "testing/SmallBook.h"
 
 #include <QComboBox>
+#include <QLineEdit>
 #include <QStringList>
 
 namespace Corbalt::Gallery {
@@ -33,6 +37,18 @@ std::unique_ptr<Scores::frmScores> scoresChosen(Demo &demo, int season)
     auto *seasons = window->findChild<QComboBox *>(QStringLiteral("cboData_0"));
     seasons->setCurrentIndex(seasons->findData(season));
     return window;
+}
+
+// The shared message window with a list, as the scores screen fills it.
+std::unique_ptr<QWidget> problemList(const QString &caption, const QString &text, int widthTwips)
+{
+    auto message = std::make_unique<ScreenKit::frmMessage>();
+    message->SetText(text);
+    message->SetCaption(caption);
+    message->SetMessageStyle(48);
+    if (widthTwips > 0)
+        message->SetFormWidth(widthTwips);
+    return message;
 }
 
 int futuresSeason(Demo &demo, int year, const QDate &day, const QStringList &entities)
@@ -113,6 +129,54 @@ void AddScoresEntries(Table &table)
         window->cmdGameDate_Click();
         return window;
     });
+    // A team found by the search: the home team of the second game, its cell light orange.
+    table.Add(QStringLiteral("frmScores-FoundTeam"), [](Demo &demo) {
+        Scores::ScoresContext context = Shell::ScoresContextOf(demo.application(), demo.navigation());
+        Scores::frmScores *screen = nullptr;
+        context.runDialog = [&screen](QDialog &dialog) {
+            auto &search = static_cast<WagerCommands::frmTeamSearch &>(dialog);
+            CSchedule *game = screen->oSchedules().Item(2);
+            search.Team = game->Text(QStringLiteral("Home Team"));
+            search.TeamID = qint32(game->Number(QStringLiteral("HomeTeamID")));
+            search.ScheduleID = qint32(game->Number(QStringLiteral("ScheduleID")));
+            return int(QDialog::Accepted);
+        };
+        auto window = std::make_unique<Scores::frmScores>(std::move(context));
+        screen = window.get();
+        window->Form_Load();
+        auto *seasons = window->findChild<QComboBox *>(QStringLiteral("cboData_0"));
+        seasons->setCurrentIndex(seasons->findData(demo.season));
+        window->LocateTeam();
+        return window;
+    });
+    // A save refused: the first half of a game with one score, listed under its teams.
+    table.Add(QStringLiteral("frmMessage-ProblemSavingScores"), [](Demo &demo) {
+        Scores::ScoresContext context = Shell::ScoresContextOf(demo.application(), demo.navigation());
+        QString caption, text;
+        context.showMessage = [&caption, &text](const QString &shownCaption, const QString &shownText, int) {
+            caption = shownCaption;
+            text = shownText;
+        };
+        Scores::frmScores window(std::move(context));
+        window.Form_Load();
+        auto *seasons = window.findChild<QComboBox *>(QStringLiteral("cboData_0"));
+        seasons->setCurrentIndex(seasons->findData(demo.season));
+        auto *periods = window.findChild<QComboBox *>(QStringLiteral("cboPeriod"));
+        periods->setCurrentIndex(periods->findData(1));
+        window.LinesRow(1)->Cell(QStringLiteral("AwayScore"))->setText(QStringLiteral("14"));
+        window.LinesRow(1)->Cell(QStringLiteral("HomeScore"))->setText(QString());
+        window.ValidateAllControls();
+        window.SaveScores();
+        return problemList(caption, text, 0);
+    }, [](QWidget &window) { static_cast<ScreenKit::frmMessage &>(window).ShowMessage(); });
+    // A download that could not reach the sites.
+    table.Add(QStringLiteral("frmMessage-ProblemDownloadingScores"), [](Demo &) {
+        return problemList(QStringLiteral("Problem Downloading Scores"),
+                           QStringLiteral("The following issues were encountered:\r\n\r\n"
+                                          "   * Internet request timed-out. Please try again.\r\n"
+                                          "   * Could not find any web sites to download scores from\r\n"),
+                           6800);
+    }, [](QWidget &window) { static_cast<ScreenKit::frmMessage &>(window).ShowMessage(); });
     table.Add(QStringLiteral("XBLinesScore"), [](Demo &) {
         auto *row = new Platform::XBLinesScore(1);
         const char *texts[][2] = {{"GameDate", "12/14/2026"}, {"GameTime", "01:00 PM"}, {"AwayTeam", "Dallas Cowboys"},

@@ -18,6 +18,7 @@
 #include "testing/PromptRecorder.h"
 #include "testing/SmallBook.h"
 #include "testing/TestClock.h"
+#include "app/scores/tests/ScoresFixture.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -35,8 +36,6 @@ using namespace Corbalt::Scores;
 using namespace Corbalt::Testing;
 
 namespace {
-
-const QDate kToday(2026, 12, 14);
 
 bool shown(QWidget &window, const char *name)
 {
@@ -88,64 +87,8 @@ TEST(ScoresPagingTest, PageNavigationByCountAndFirstRow)
     EXPECT_EQ(window.PageCaption(0), QStringLiteral("Page 1 of 3"));
 }
 
-class ScoresScreenTest : public BackendTest
+class ScoresScreenTest : public ScoresFixture
 {
-protected:
-    std::unique_ptr<frmScores> openScreen()
-    {
-        ScoresContext context;
-        context.connection = db();
-        context.permissions = [](const QString &) { return true; };
-        context.loading = &loading;
-        auto window = std::make_unique<frmScores>(std::move(context));
-        window->resize(window->width(), Widgets::TwipsToPixelsY(10000, window.get()));
-        window->Form_Load();
-        return window;
-    }
-    void exec(const QString &sql, const QVariantList &params = {}) { Platform::Command(db()).Execute(sql, params); }
-
-    static QComboBox *box(frmScores &window, const char *name) { return window.findChild<QComboBox *>(QLatin1String(name)); }
-    static void choose(frmScores &window, int seasonID)
-    {
-        QComboBox *seasons = box(window, "cboData_0");
-        const int index = seasons->findData(seasonID);
-        ASSERT_GE(index, 0) << seasonID;
-        seasons->setCurrentIndex(index);
-    }
-    static void choosePeriod(frmScores &window, int period)
-    {
-        QComboBox *periods = box(window, "cboPeriod");
-        const int index = periods->findData(period);
-        ASSERT_GE(index, 0) << period;
-        periods->setCurrentIndex(index);
-    }
-    // Games of a season on the day, named "Away n" at "Home n" so that they sort by n.
-    QList<int> games(int season, int count, const QString &prefix = QString())
-    {
-        QList<int> ids;
-        for (int n = 1; n <= count; ++n)
-            ids << book()
-                       .Game()
-                       .Season(season)
-                       .Teams(prefix + QStringLiteral("Away %1").arg(n, 2, 10, QLatin1Char('0')),
-                              prefix + QStringLiteral("Home %1").arg(n, 2, 10, QLatin1Char('0')))
-                       .On(kToday)
-                       .Add();
-        return ids;
-    }
-    static CFields &gameFields(frmScores &window, int scheduleID)
-    {
-        return window.oSchedules().Item(QString::number(scheduleID))->Fields();
-    }
-    static CFields &periodFields(frmScores &window, int scheduleID, int period)
-    {
-        return window.oSchedules().Item(QString::number(scheduleID))->PeriodScores().Item(QString::number(period))->Fields();
-    }
-    static QCheckBox *mark(QWidget *row, const char *name) { return row->findChild<QCheckBox *>(QLatin1String(name)); }
-
-    FixedClock clock{QDateTime(kToday, QTime(12, 0))};
-    PromptRecorder prompts;
-    bool loading = false;
 };
 
 TEST_P(ScoresScreenTest, OpensWaitingForASeason)
@@ -329,7 +272,9 @@ TEST_P(ScoresScreenTest, PostponedOnTheFullGameClearsItsScoresAndMark)
     EXPECT_TRUE(Variant::IsNull(fieldOf(record, "AwayScore")));
     EXPECT_TRUE(Variant::IsNull(fieldOf(record, "HomeScore")));
     EXPECT_TRUE(Variant::IsNull(fieldOf(record, "NotRegGame")));
+    window->bTrackChanges = false; // asked as a question only: no offer to save
     EXPECT_TRUE(window->oSchedules().DataChanged());
+    window->bTrackChanges = true;
 
     // Unchecking brings no score back.
     mark(row, "Postponed")->click();
@@ -554,6 +499,9 @@ TEST_P(ScoresScreenTest, KeysRunTheirCommandsOnlyWhileAllowed)
     context.connection = db();
     context.loading = &loading;
     context.showHelp = [&help](int id) { help << id; };
+    context.showMessage = [this](const QString &caption, const QString &text, int width) {
+        messages.append({caption, text, width});
+    };
     frmScores window(std::move(context));
     window.Form_Load();
     window.show();
@@ -574,10 +522,15 @@ TEST_P(ScoresScreenTest, KeysRunTheirCommandsOnlyWhileAllowed)
     QTest::keyClicks(away, QStringLiteral("13"));
     QTest::keyClick(away, Qt::Key_Return);
     EXPECT_EQ(Variant::Text(fieldOf(window.oSchedules().Item(1)->Fields(), "AwayScore")), QStringLiteral("13"));
-    ASSERT_FALSE(prompts.empty());
-    EXPECT_EQ(prompts.last().text, QStringLiteral("The Save command is not available in this version."));
+    // One score of two: the save refuses it and lists why.
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages.last().caption, QStringLiteral("Problem Saving Scores"));
+    EXPECT_TRUE(messages.last().text.contains(QStringLiteral("Scores are incomplete"))) << messages.last().text.toStdString();
 
+    // Closing offers the unsaved score; No drops it and the screen closes.
+    prompts.Answer(MsgBox::No);
     QTest::keyClick(away, Qt::Key_Escape);
+    EXPECT_EQ(prompts.last().title, QStringLiteral("Information Changed"));
     EXPECT_TRUE(window.bExitRequested);
     EXPECT_FALSE(window.isVisible());
 }

@@ -254,6 +254,60 @@ TEST_P(GamesTest, FuturesResultsNeedExactlyOneWinnerAndOddsReachTheLines)
                                            QStringLiteral("Odds are invalid. Acceptable odds are: 2/1, 5/2, etc")}));
 }
 
+// A period's read takes the scores of every game of the date together: each game gets its own
+// row of that period, a game without one a new score, and other periods and dates stay out.
+TEST_P(GamesTest, APeriodIsReadWithEachGamesOwnScores)
+{
+    const int s = sport();
+    const int sea = season(s);
+    const int a = team(s, QStringLiteral("Bears")), b = team(s, QStringLiteral("Lions"));
+    const int c = team(s, QStringLiteral("Packers")), d = team(s, QStringLiteral("Vikings"));
+    const int first = game(sea, a, b, day, QStringLiteral("01:00 PM"));
+    const int second = game(sea, c, d, day, QStringLiteral("04:00 PM"));
+    const int unscored = game(sea, b, c, day, QStringLiteral("08:00 PM"));
+    const int nextDay = game(sea, a, d, day.addDays(1));
+    const auto score = [this](int id, int period, int away, int home) {
+        return key(QStringLiteral("INSERT INTO PeriodScore (ScheduleID, Period, AwayScore, HomeScore) VALUES (?, ?, ?, ?) "
+                                  "RETURNING PeriodScoreID"),
+                   {id, period, away, home});
+    };
+    const int firstHalf = score(first, 1, 7, 3);
+    score(first, 2, 14, 0);
+    const int secondHalf = score(second, 1, 0, 10);
+    score(nextDay, 1, 1, 1);
+
+    CSchedules games;
+    games.SetActiveConnection(db());
+    ASSERT_TRUE(games.GetScheduleForDate(sea, QStringLiteral("12/14/2026"), false, 1, false, false));
+    ASSERT_EQ(games.Count(), 3);
+    const struct
+    {
+        int game;
+        int key; // 0: a new score
+        const char *away, *home;
+    } expected[] = {{first, firstHalf, "7", "3"}, {second, secondHalf, "0", "10"}, {unscored, 0, "", ""}};
+    for (const auto &e : expected) {
+        CPeriodScores &scores = games.Item(QString::number(e.game))->PeriodScores();
+        ASSERT_EQ(scores.Count(), 1) << e.game;
+        CPeriodScore *half = scores.Item(QStringLiteral("1"));
+        ASSERT_NE(half, nullptr) << e.game;
+        CFields &fields = half->Fields();
+        EXPECT_EQ(Variant::Text(fields.Item(QStringLiteral("ScheduleID"))->Value()), QString::number(e.game));
+        EXPECT_EQ(Variant::Text(fields.Item(QStringLiteral("AwayScore"))->Value()), QLatin1String(e.away)) << e.game;
+        EXPECT_EQ(Variant::Text(fields.Item(QStringLiteral("HomeScore"))->Value()), QLatin1String(e.home)) << e.game;
+        EXPECT_EQ(half->State(), e.key != 0 ? 1 : 2) << e.game;
+        if (e.key != 0)
+            EXPECT_EQ(Variant::Text(fields.Item(QStringLiteral("PeriodScoreID"))->Value()), QString::number(e.key));
+    }
+
+    // The new score of the unscored game is written on save, the others kept.
+    games.Item(QString::number(unscored))->PeriodScores().Item(QStringLiteral("1"))->Fields().Item(QStringLiteral("AwayScore"))->SetValue(QStringLiteral("3"));
+    games.Item(QString::number(unscored))->PeriodScores().Item(QStringLiteral("1"))->Fields().Item(QStringLiteral("HomeScore"))->SetValue(QStringLiteral("6"));
+    ASSERT_TRUE(games.Save(true, 1));
+    EXPECT_EQ(key(QStringLiteral("SELECT COUNT(*) FROM PeriodScore WHERE Period = 1")), 4);
+    EXPECT_EQ(key(QStringLiteral("SELECT HomeScore FROM PeriodScore WHERE ScheduleID = ? AND Period = 1"), {unscored}), 6);
+}
+
 TEST_P(GamesTest, PeriodScoresValidateAndSavingTwiceKeepsOneRow)
 {
     const int s = sport();
