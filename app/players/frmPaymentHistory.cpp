@@ -548,14 +548,8 @@ void frmPaymentHistory::grdSearch_HeadClick(int ColIndex)
         return;
     try {
         // By the field: this grid's captions are not its field names.
-        const QString field = rst.Fields().at(ColIndex).Name();
-        const QString sort = Platform::ToggledSort(rst.Sort(), field);
-        rst.SetSort(sort);
-        m_grdSearch->Refresh();
+        Platform::SortGridByHeading(*m_grdSearch, rst, ColIndex, rst.Fields().at(ColIndex).Name());
         SetColumnWidths();
-        QHeaderView *header = m_grdSearch->view()->horizontalHeader();
-        header->setSortIndicatorShown(true);
-        header->setSortIndicator(ColIndex, sort.endsWith(QLatin1String("Desc")) ? Qt::DescendingOrder : Qt::AscendingOrder);
     } catch (const CorbaltError &) {
         // The rows keep their order.
     }
@@ -573,17 +567,7 @@ void frmPaymentHistory::grdSearch_FilterChange()
     const int cursor = typing ? typing->cursorPosition() : 0;
 
     // Filtered in memory: nothing typed reaches the database.
-    const Platform::GridFilter filter = Platform::BuildGridFilter(Platform::FilledFilterCells(*m_grdSearch, rst));
-    bool refused = filter.outcome != Platform::GridFilter::Outcome::Filter;
-    if (!refused) {
-        try {
-            rst.SetFilter(filter.text);
-            if (rst.RecordCount() == 0)
-                rst.SetFilter(QString()); // nothing matches: every row again, the text stays typed
-        } catch (const CorbaltError &) {
-            refused = true;
-        }
-    }
+    const bool refused = Platform::ApplyGridFilter(*m_grdSearch, rst) != Platform::GridFilter::Outcome::Filter;
     if (refused) {
         Prompts().Show(QStringLiteral("Filter not supported at this time."), MsgBox::Information,
                        QStringLiteral("Unsupported Function"));

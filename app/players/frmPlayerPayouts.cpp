@@ -886,20 +886,7 @@ void frmPlayerPayouts::grdSearch_FilterChange()
         ScreenKit::ClearGridFilters(*m_grdSearch, rst);
         return;
     }
-    const QList<Platform::GridFilterCell> cells = Platform::FilledFilterCells(*m_grdSearch, rst);
-    const Platform::GridFilter filter = Platform::BuildGridFilter(cells);
-    bool failed = filter.outcome != Platform::GridFilter::Outcome::Filter;
-    if (!failed) {
-        try {
-            rst.SetFilter(filter.text);
-            // Nothing matches: every wager shows again, and the typed text stays.
-            if (rst.RecordCount() == 0)
-                rst.SetFilter(QString());
-        } catch (const CorbaltError &) {
-            failed = true;
-        }
-    }
-    if (failed) {
+    if (Platform::ApplyGridFilter(*m_grdSearch, rst) != Platform::GridFilter::Outcome::Filter) {
         Prompts().Show(QStringLiteral("Filter not supported for this column."), MsgBox::Information,
                        QStringLiteral("Unsupported Filter"));
         ScreenKit::ClearGridFilters(*m_grdSearch, rst);

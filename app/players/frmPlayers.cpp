@@ -262,20 +262,9 @@ void frmPlayers::FilterChange()
     Platform::Recordset &rst = m_player->rstData();
     if (!rst.IsOpen())
         return;
-    const Platform::GridFilter filter = Platform::BuildGridFilter(Platform::FilledFilterCells(*m_grdSearch, rst));
-    bool failed = filter.outcome != Platform::GridFilter::Outcome::Filter;
-    if (!failed) {
-        try {
-            rst.SetFilter(filter.text);
-            // Nothing matches: every player shows again, and the typed text stays.
-            if (rst.RecordCount() == 0)
-                rst.SetFilter(QString());
-        } catch (const CorbaltError &) {
-            failed = true;
-        }
-    }
-    if (failed) {
-        unsupportedFilter(filter.outcome == Platform::GridFilter::Outcome::DateColumn
+    const Platform::GridFilter::Outcome outcome = Platform::ApplyGridFilter(*m_grdSearch, rst);
+    if (outcome != Platform::GridFilter::Outcome::Filter) {
+        unsupportedFilter(outcome == Platform::GridFilter::Outcome::DateColumn
                               ? QStringLiteral("Filter not supported for this column.")
                               : QStringLiteral("Filter not supported at this time."));
         ScreenKit::ClearGridFilters(*m_grdSearch, rst);
@@ -290,12 +279,7 @@ void frmPlayers::HeadClick(int column)
     try {
         if (!rst.IsOpen() || column < 0 || column >= rst.FieldCount())
             return;
-        const QString sort = Platform::ToggledSort(rst.Sort(), rst.Field(column).Name());
-        rst.SetSort(sort);
-        m_grdSearch->Refresh();
-        QHeaderView *header = m_grdSearch->view()->horizontalHeader();
-        header->setSortIndicatorShown(true);
-        header->setSortIndicator(column, sort.endsWith(QLatin1String("Desc")) ? Qt::DescendingOrder : Qt::AscendingOrder);
+        Platform::SortGridByHeading(*m_grdSearch, rst, column, rst.Field(column).Name());
     } catch (const CorbaltError &) {
         // The rows keep their order.
     }

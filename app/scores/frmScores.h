@@ -267,6 +267,8 @@ private:
     int runDialog(QDialog &dialog);
     void showList(const QString &caption, const QString &text, int widthTwips);
     void refreshBoard();
+    bool saveSchedules();
+    void setPageFrame(Printing::CPrint &print, const QString &title);
     void printGames();
     void printPropositions();
 

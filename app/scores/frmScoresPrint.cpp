@@ -114,10 +114,10 @@ void frmScores::PrintScores()
     }
 }
 
-void frmScores::printGames()
+// The title over every page and the printing time under it, as both layouts have them.
+void frmScores::setPageFrame(CPrint &print, const QString &title)
 {
-    CPrint &print = *m_oPrint;
-    print.SetHeader(QStringLiteral("Scores"));
+    print.SetHeader(title);
     print.SetHeaderFontSize(10);
     print.SetHeaderFontName(print.FontName());
     print.SetHeaderStyle(kHeaderStyle);
@@ -125,6 +125,12 @@ void frmScores::printGames()
     print.SetFooterFontSize(8);
     print.SetFooterFontName(print.FontName());
     print.SetFooterStyle(CPrint::fsRightJustify);
+}
+
+void frmScores::printGames()
+{
+    CPrint &print = *m_oPrint;
+    setPageFrame(print, QStringLiteral("Scores"));
     print.SetSubHeader1(QStringLiteral("Season:    ") + m_cboData[0]->currentText());
     QString dateLine = (bWeeks ? QStringLiteral("Week:      ") : QStringLiteral("Game Date: ")) + m_cboData[1]->currentText();
     if (iPeriod > 0)
@@ -160,14 +166,7 @@ void frmScores::printGames()
 void frmScores::printPropositions()
 {
     CPrint &print = *m_oPrint;
-    print.SetHeader(QStringLiteral("Proposition Results"));
-    print.SetHeaderFontSize(10);
-    print.SetHeaderFontName(print.FontName());
-    print.SetHeaderStyle(kHeaderStyle);
-    print.SetFooter(QStringLiteral("Date Printed: ") + Conv::Format(Clock::Now(), QStringLiteral("mm/dd/yyyy hh:mm:ss AMPM")));
-    print.SetFooterFontSize(8);
-    print.SetFooterFontName(print.FontName());
-    print.SetFooterStyle(CPrint::fsRightJustify);
+    setPageFrame(print, QStringLiteral("Proposition Results"));
     print.SetSubHeader1(QStringLiteral("Season:     ") + m_cboData[0]->currentText());
     QString dateLine = QStringLiteral("Event Date: ") + m_cboData[1]->currentText();
     if (CSchedule *first = m_oSchedules->Item(1); first && Conv::Val(Variant::Text(printedValue(*first, "Postponed"))) == 1)

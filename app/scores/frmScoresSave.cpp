@@ -105,13 +105,9 @@ Players::PayoutsRefresh *frmScores::PayoutsScreen() const
 
 // ---- Saving ------------------------------------------------------------------------------------
 
-bool frmScores::SaveScores()
+// The games' save of the chosen period; a failed write is shown here and answers false.
+bool frmScores::saveSchedules()
 {
-    if (!hasScoresRight()) {
-        if (m_context.showAccessDenied)
-            m_context.showAccessDenied(QString());
-        return false;
-    }
     bool saved = false;
     try {
         saved = m_oSchedules->Save(true, iPeriod);
@@ -119,10 +115,19 @@ bool frmScores::SaveScores()
         m_saving.reset();
         UpdateStatusBar(QString());
         showFailure(e);
-        saved = false;
     }
     m_saving.reset();
     return saved;
+}
+
+bool frmScores::SaveScores()
+{
+    if (!hasScoresRight()) {
+        if (m_context.showAccessDenied)
+            m_context.showAccessDenied(QString());
+        return false;
+    }
+    return saveSchedules();
 }
 
 void frmScores::oSchedules_BeforeRecordSave(short &Cancel)
@@ -201,19 +206,9 @@ void frmScores::oSchedules_RecordChanged()
         bTrackChanges = false;
         return;
     }
-    bool saved = false;
-    try {
-        saved = m_oSchedules->Save(true, iPeriod);
-    } catch (const CorbaltError &e) {
-        // The callers choose a season, date or period, or close: a failed write is shown here and
-        // stops what asked, as a refused save does.
-        m_saving.reset();
-        UpdateStatusBar(QString());
-        showFailure(e);
-        saved = false;
-    }
-    m_saving.reset();
-    if (!saved)
+    // The callers choose a season, date or period, or close: a failed write stops what asked, as
+    // a refused save does.
+    if (!saveSchedules())
         RestoreSelection();
 }
 

@@ -150,20 +150,8 @@ void frmFindPicks::grdSearch_FilterChange()
         typing = nullptr;
     const int cursor = typing ? typing->cursorPosition() : 0;
 
-    // The filter row's texts as conditions for the recordset's own filter in memory: nothing
-    // typed reaches the database.
-    const Platform::GridFilter filter = Platform::BuildGridFilter(Platform::FilledFilterCells(*m_grdSearch, rst));
-    bool refused = filter.outcome != Platform::GridFilter::Outcome::Filter;
-    if (!refused) {
-        try {
-            rst.SetFilter(filter.text);
-            if (rst.RecordCount() == 0)
-                rst.SetFilter(QString()); // nothing matches: every row again, the text stays typed
-        } catch (const CorbaltError &) {
-            refused = true;
-        }
-    }
-    if (refused) {
+    // Filtered in memory: nothing typed reaches the database.
+    if (Platform::ApplyGridFilter(*m_grdSearch, rst) != Platform::GridFilter::Outcome::Filter) {
         Prompts().Show(QStringLiteral("Filter not supported for this column."), MsgBox::Information,
                        QStringLiteral("Unsupported Filter"));
         ScreenKit::ClearGridFilters(*m_grdSearch, rst);
@@ -194,13 +182,8 @@ void frmFindPicks::grdSearch_HeadClick(int ColIndex)
     if (!rst.IsOpen() || ColIndex < 0 || ColIndex >= rst.FieldCount())
         return;
     try {
-        const QString sort = Platform::ToggledSort(rst.Sort(), m_grdSearch->ColumnCaption(ColIndex));
-        rst.SetSort(sort);
-        m_grdSearch->Refresh();
+        Platform::SortGridByHeading(*m_grdSearch, rst, ColIndex, m_grdSearch->ColumnCaption(ColIndex));
         SetColumnWidths();
-        QHeaderView *header = m_grdSearch->view()->horizontalHeader();
-        header->setSortIndicatorShown(true);
-        header->setSortIndicator(ColIndex, sort.endsWith(QLatin1String("Desc")) ? Qt::DescendingOrder : Qt::AscendingOrder);
     } catch (const CorbaltError &) {
         // The rows keep their order.
     }

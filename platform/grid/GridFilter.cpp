@@ -1,9 +1,12 @@
 #include "platform/grid/GridFilter.h"
 
+#include "common/CorbaltError.h"
 #include "platform/grid/DataGrid.h"
 #include "platform/recordset/Recordset.h"
 
+#include <QHeaderView>
 #include <QRegularExpression>
+#include <QTableView>
 
 namespace Corbalt::Platform {
 
@@ -51,10 +54,36 @@ QList<GridFilterCell> FilledFilterCells(const DataGrid &grid, const Recordset &r
     return cells;
 }
 
+GridFilter::Outcome ApplyGridFilter(const DataGrid &grid, Recordset &rst)
+{
+    const GridFilter filter = BuildGridFilter(FilledFilterCells(grid, rst));
+    if (filter.outcome != GridFilter::Outcome::Filter)
+        return filter.outcome;
+    try {
+        rst.SetFilter(filter.text);
+        if (rst.RecordCount() == 0)
+            rst.SetFilter(QString());
+    } catch (const CorbaltError &) {
+        return GridFilter::Outcome::Unreadable;
+    }
+    return GridFilter::Outcome::Filter;
+}
+
 QString ToggledSort(const QString &currentSort, const QString &field)
 {
     const bool descending = currentSort.contains(QLatin1String("Asc"));
     return QStringLiteral("[") + field + (descending ? QStringLiteral("] Desc") : QStringLiteral("] Asc"));
+}
+
+QString SortGridByHeading(DataGrid &grid, Recordset &rst, int column, const QString &field)
+{
+    const QString sort = ToggledSort(rst.Sort(), field);
+    rst.SetSort(sort);
+    grid.Refresh();
+    QHeaderView *header = grid.view()->horizontalHeader();
+    header->setSortIndicatorShown(true);
+    header->setSortIndicator(column, sort.endsWith(QLatin1String("Desc")) ? Qt::DescendingOrder : Qt::AscendingOrder);
+    return sort;
 }
 
 } // namespace Corbalt::Platform

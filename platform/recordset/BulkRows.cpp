@@ -19,18 +19,6 @@ QVariant StoredForm(const QVariant &value, Backend backend)
     return detail::ToSqlValue(value, backend);
 }
 
-// Null as the drivers bind it: a null text or byte array is Null too, not an empty one.
-bool IsBoundNull(const QVariant &value)
-{
-    if (value.isNull())
-        return true;
-    if (value.typeId() == QMetaType::QString)
-        return value.toString().isNull();
-    if (value.typeId() == QMetaType::QByteArray)
-        return value.toByteArray().isNull();
-    return false;
-}
-
 bool IsWholeNumber(const QVariant &value)
 {
     switch (value.typeId()) {
@@ -55,7 +43,7 @@ bool IsFraction(const QVariant &value)
 // NULL stay text; only Null is bare.
 void AppendArrayElement(QString &out, const QVariant &value)
 {
-    if (IsBoundNull(value)) {
+    if (detail::IsBoundNull(value)) {
         out += QLatin1String("NULL");
         return;
     }

@@ -28,17 +28,6 @@ void AppendNumber(QByteArray &out, Tag tag, quint64 bits)
     out.append(bytes, sizeof bytes);
 }
 
-bool IsNullValue(const QVariant &value)
-{
-    if (value.isNull())
-        return true;
-    if (value.typeId() == QMetaType::QString)
-        return value.toString().isNull();
-    if (value.typeId() == QMetaType::QByteArray)
-        return value.toByteArray().isNull();
-    return false;
-}
-
 // ---- the table function -----------------------------------------------------------------------
 
 struct Cursor : sqlite3_vtab_cursor
@@ -238,6 +227,17 @@ const sqlite3_module &Module()
 
 } // namespace
 
+bool IsBoundNull(const QVariant &value)
+{
+    if (value.isNull())
+        return true;
+    if (value.typeId() == QMetaType::QString)
+        return value.toString().isNull();
+    if (value.typeId() == QMetaType::QByteArray)
+        return value.toByteArray().isNull();
+    return false;
+}
+
 PackedRows::PackedRows(int columns)
 {
     if (columns < 1 || columns > kPackedRowsMaxColumns)
@@ -250,7 +250,7 @@ PackedRows::PackedRows(int columns)
 
 void PackedRows::Add(const QVariant &value)
 {
-    if (IsNullValue(value)) {
+    if (IsBoundNull(value)) {
         m_bytes.append(kNull);
         return;
     }

@@ -12,6 +12,9 @@
 
 namespace Corbalt::Platform::detail {
 
+// Null as the drivers bind it: a null text or byte array is Null too, not an empty one.
+bool IsBoundNull(const QVariant &value);
+
 // The most columns a packed row may have (the table function declares that many).
 inline constexpr int kPackedRowsMaxColumns = 64;
 

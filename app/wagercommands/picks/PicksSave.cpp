@@ -227,39 +227,33 @@ void PicksCommands::saveCompleteSecondPart(qint32 lWagerID)
 {
     WagerBoard::frmPicks &f = m_form;
     WagerBoard::PicksState &st = f.State();
-    const auto quietly = [](const std::function<void()> &action) {
-        try {
-            action();
-        } catch (const CorbaltError &) {
-        }
-    };
-    quietly([&] {
+    Quietly([&] {
         if (st.iBoard == 0 || st.iBoard == 1)
             f.m_picInner[st.iBoard]->setFocus();
         m_busy.reset();
     });
-    quietly([&] {
+    Quietly([&] {
         for (const char *key : {"New", "Copy", "Delete"})
             setTool(key, true);
     });
-    quietly([&] { PositionResultButton(); });
+    Quietly([&] { PositionResultButton(); });
     const bool teaserToday = f.m_cboData[0]->currentText() == QLatin1String("Todays Games")
         && WagerBoard::BetTypeName(f.m_cboCustomBet->currentText()).Teaser();
     if (f.m_chkAutoCopy->checkState() != Qt::Checked) {
-        quietly([&] { SetComputePayout(); });
+        Quietly([&] { SetComputePayout(); });
         if (teaserToday)
-            quietly([&] { f.GetWager(lWagerID, st.iPeriod); });
+            Quietly([&] { f.GetWager(lWagerID, st.iPeriod); });
         return;
     }
     if (st.bCopyPicks
         && Prompts().Show(QStringLiteral("Do you want to copy the picks along with the wager?"),
                           MsgBox::YesNo | MsgBox::Question, QStringLiteral("Copy Picks"))
             == MsgBox::Yes) {
-        quietly([&] { CopyWager(true); });
+        Quietly([&] { CopyWager(true); });
         return;
     }
     st.bCheckEntries = !teaserToday;
-    quietly([&] { NewWager(true, QString()); });
+    Quietly([&] { NewWager(true, QString()); });
 }
 
 void PicksCommands::PositionResultButton()

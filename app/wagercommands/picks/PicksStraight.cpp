@@ -2,6 +2,7 @@
 // and the save of one straight wager per choice.
 
 #include "app/wagercommands/picks/PicksCommands.h"
+#include "app/wagercommands/picks/SaveChecks.h"
 #include "app/wagercommands/picks/WagerReports.h"
 
 #include "app/screenkit/BoardPaging.h"
@@ -488,22 +489,16 @@ bool PicksCommands::SaveMultipleStraightWagers()
     }
 
     // The saved board, locked; each step may fail without stopping the others.
-    const auto quietly = [](const std::function<void()> &action) {
-        try {
-            action();
-        } catch (const CorbaltError &) {
-        }
-    };
-    quietly([&] {
+    Quietly([&] {
         if (st.iBoard == 0 || st.iBoard == 1)
             f.m_picInner[st.iBoard]->setFocus();
     });
-    quietly([&] {
+    Quietly([&] {
         for (const char *key : {"New", "Copy", "Delete"})
             setTool(key, true);
         setTool("Save", false);
     });
-    quietly([&] {
+    Quietly([&] {
         for (QWidget *w : {static_cast<QWidget *>(f.m_cboData[0]), static_cast<QWidget *>(f.m_cboData[1]),
                            static_cast<QWidget *>(f.m_cmdGameDate), static_cast<QWidget *>(f.m_cboCustomBet),
                            static_cast<QWidget *>(f.m_cboPeriod)})
@@ -513,9 +508,9 @@ bool PicksCommands::SaveMultipleStraightWagers()
     st.bCheckEntries = false;
     QCoreApplication::processEvents();
     if (combine)
-        quietly([&] { CopyWager(false); });
+        Quietly([&] { CopyWager(false); });
     else if (f.m_chkAutoCopy->checkState() == Qt::Checked)
-        quietly([&] { NewWager(true, QString()); });
+        Quietly([&] { NewWager(true, QString()); });
     return true;
 }
 

@@ -1,5 +1,7 @@
 #include "app/wagercommands/picks/SaveChecks.h"
 
+#include "common/CorbaltError.h"
+
 #include <QDir>
 
 namespace Corbalt::WagerCommands {
@@ -40,6 +42,14 @@ bool DownloadProgramRuns(const QString &programFolder, const std::function<bool(
     if (programFolder.trimmed().isEmpty() || !fileExists || !processRunning)
         return false;
     return fileExists(QDir(programFolder).filePath(kDownloadProgram)) && processRunning(kDownloadProgram);
+}
+
+void Quietly(const std::function<void()> &step)
+{
+    try {
+        step();
+    } catch (const CorbaltError &) {
+    }
 }
 
 } // namespace Corbalt::WagerCommands

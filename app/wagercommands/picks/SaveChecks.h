@@ -28,6 +28,10 @@ struct SaveFlags
 
 SaveFlags SaveCheckFlags(const SaveSituation &in);
 
+// One step of the screen's tidying after a save: a step that raises does not stop the others,
+// as the wager is written already.
+void Quietly(const std::function<void()> &step);
+
 enum class SaveRight { Allowed, Denied, GameStarted };
 
 // hasPermission: the user holds one of the functions joined by "*" (always in single-user mode
