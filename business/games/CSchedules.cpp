@@ -597,36 +597,46 @@ bool CSchedules::GetGameDates(qint32 lSeasonID)
     return true;
 }
 
-bool CSchedules::GameInProgress(qint32 lScheduleID)
+CSchedules::GameStart CSchedules::readGameStart(qint32 lScheduleID, QString &sError)
 {
-    return GameInProgress(lScheduleID, nullptr);
-}
-
-bool CSchedules::GameInProgress(qint32 lScheduleID, QString *sError)
-{
-    if (sError)
-        sError->clear();
+    sError.clear();
     try {
         const GameStartRule rule = GameStartRule::Read(m_connection);
         Recordset rst;
         rst.Open(QStringLiteral("SELECT Sch.GameDate, Sch.GameTime FROM Schedule Sch WHERE Sch.ScheduleID = ?"),
                  m_connection, QVariantList{lScheduleID});
         if (rst.IsEOF()) {
-            if (sError)
-                *sError = QStringLiteral("The game %1 was not found.").arg(lScheduleID);
-            return false;
+            sError = QStringLiteral("The game %1 was not found.").arg(lScheduleID);
+            return GameStart::Missing;
         }
-        return rule.Started(rst.Value(QStringLiteral("GameDate")), Variant::Text(rst.Value(QStringLiteral("GameTime"))));
+        return rule.Started(rst.Value(QStringLiteral("GameDate")), Variant::Text(rst.Value(QStringLiteral("GameTime"))))
+                   ? GameStart::Started
+                   : GameStart::NotStarted;
     } catch (const CorbaltError &e) {
-        if (sError)
-            *sError = e.Description().trimmed().isEmpty() ? QStringLiteral("The game's start could not be read.")
-                                                          : e.Description();
-        return false;
+        sError = e.Description().trimmed().isEmpty() ? QStringLiteral("The game's start could not be read.")
+                                                     : e.Description();
     } catch (...) {
-        if (sError)
-            *sError = QStringLiteral("The game's start could not be read.");
-        return false;
+        sError = QStringLiteral("The game's start could not be read.");
     }
+    return GameStart::Unreadable;
+}
+
+bool CSchedules::GameInProgress(qint32 lScheduleID)
+{
+    QString error;
+    const GameStart start = readGameStart(lScheduleID, error);
+    if (start == GameStart::Unreadable)
+        throw CorbaltError(modCorbalt::kReadFailed, QStringLiteral("Game In Progress"), error);
+    return start == GameStart::Started;
+}
+
+bool CSchedules::GameInProgress(qint32 lScheduleID, QString *sError)
+{
+    QString error;
+    const bool started = readGameStart(lScheduleID, error) == GameStart::Started;
+    if (sError)
+        *sError = error;
+    return started;
 }
 
 QString CSchedules::GetUpcomingGameDate(qint32 lSeasonID)

@@ -61,9 +61,12 @@ public:
     // (source "Get Game Dates").
     bool GetGameDates(qint32 lSeasonID);
     // The game's start (its time, or 23:59 ET when it has none) plus the delay of
-    // "AutoInactivateDelayMin" has passed on the server's clock. Any failure answers false; with
-    // sError the failure's text goes there (emptied first), so a caller can refuse instead.
+    // "AutoInactivateDelayMin" has passed on the server's clock. A game that is not there has not
+    // started; a failed read raises (source "Game In Progress"), so it never passes for a game
+    // not yet begun.
     bool GameInProgress(qint32 lScheduleID);
+    // The same without raising: a failed read or a game not found answers false with its text in
+    // sError (emptied first), for a caller that refuses on it.
     bool GameInProgress(qint32 lScheduleID, QString *sError);
     // The first game date ("MM/dd/yyyy") from today on, or for a season by weeks its week.
     QString GetUpcomingGameDate(qint32 lSeasonID);
@@ -86,6 +89,8 @@ Q_SIGNALS:
     void Warning(short &Cancel);
 
 private:
+    enum class GameStart { NotStarted, Started, Missing, Unreadable };
+    GameStart readGameStart(qint32 lScheduleID, QString &sError);
     struct SeasonInfo
     {
         bool found = false;

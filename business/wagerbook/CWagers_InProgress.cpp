@@ -31,6 +31,7 @@ bool CWagers::WagerContainsInProgressGames(CWager *oWager, qint32 lWagerID)
         CWager *wager = stored.Item(1);
         if (!wager)
             throw CorbaltError(kInProgressFailed, kSource, QStringLiteral("The wager %1 was not found.").arg(lWagerID));
+        // A start that cannot be read raises, so the caller refuses rather than take the game as not begun.
         for (auto &pick : wager->Picks()) {
             if (schedules.GameInProgress(ScheduleOf(*pick)))
                 return true;

@@ -399,6 +399,13 @@ TEST_P(GamesTest, GameInProgressAroundItsStart)
     }
     FixedClock clock(QDateTime(day, QTime(18, 46), chicago));
     EXPECT_TRUE(games.GameInProgress(eastern));
+
+    // A start that cannot be read never passes for a game not yet begun.
+    Platform::Command(db()).Execute(QStringLiteral("ALTER TABLE Schedule RENAME TO ScheduleGone"));
+    EXPECT_THROW(games.GameInProgress(eastern), CorbaltError);
+    QString error;
+    EXPECT_FALSE(games.GameInProgress(eastern, &error));
+    EXPECT_FALSE(error.isEmpty());
 }
 
 TEST_P(GamesTest, DeletingGamesTakesTheirWagersLinesHistoryAndScores)
