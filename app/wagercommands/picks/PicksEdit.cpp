@@ -111,12 +111,17 @@ void PicksCommands::oWager_RecordChanged()
     // Only a saved wager is offered for saving; a new one just goes.
     if (f.m_panWagerID->isHidden() || !st.bCheckEntries)
         return;
-    // A user who may not change this wager loses the changes without a word.
+    // A user who may not change this wager loses the changes without a word. Starts that cannot
+    // be read do not drop them unasked: the save below checks again and shows the failure.
     const SaveRight right = SaveRightOf(
         saveSituation(false), [this](const QString &functions) { return hasPermission(functions); },
         [&f] {
             CWager *wager = f.currentWager();
-            return wager && f.oWager().WagerContainsInProgressGames(wager, wager->Picks().WagerID());
+            try {
+                return wager && f.oWager().WagerContainsInProgressGames(wager, wager->Picks().WagerID());
+            } catch (const CorbaltError &) {
+                return false;
+            }
         });
     if (right != SaveRight::Allowed)
         return;
