@@ -232,7 +232,7 @@ void SetSelectedPicksHeaders(CPrint &print, const PrintedBoard &board, const Pri
 {
     // Reverses, if-wagers, round robins and parlays at the player's own vig are staked at their
     // original amount, and a lost one shows what the player owes.
-    const bool owedKind = WagerBoard::BetTypeName(wager.betType).OwedKind(wager.ownVigParlay);
+    const bool owedKind = WagerBoard::BetTypeName(wager.customBet).OwedKind(wager.ownVigParlay);
     print.SetSubHeader1(QStringLiteral("Player:     ") + Fixed(wager.player, kFieldWidth) + QStringLiteral("Bet Type: ")
                         + wager.betType);
     print.SetSubHeader2(QStringLiteral("Season:     ") + Fixed(board.seasonText, kFieldWidth) + QStringLiteral("Wager:    $")

@@ -46,7 +46,8 @@ struct PrintedBoard
 struct PrintedWager
 {
     QString player;
-    QString betType;
+    QString betType;   // as the bet type box shows it
+    QString customBet; // the chosen bet type's name, which tells the wager's kind
     QString origAmount; // the amount as entered
     QString wagerAmount;
     QString payout;

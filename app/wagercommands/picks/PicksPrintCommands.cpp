@@ -220,6 +220,7 @@ void PicksCommands::PrintSelectedPicks()
         PrintedWager wager;
         wager.player = m_form.m_luPlayer->Text();
         wager.betType = m_form.m_cboCustomBet->currentText();
+        wager.customBet = st.sCustomBetDesc;
         wager.origAmount = m_form.m_txtOrigWagerAmt->text();
         wager.wagerAmount = m_form.m_txtWager->Value();
         wager.payout = m_form.m_txtPayout->text();

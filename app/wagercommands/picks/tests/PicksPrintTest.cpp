@@ -249,7 +249,8 @@ TEST(PicksPrint, SelectedPicksAmountsByBetTypeAndResult)
         board.week = c.week;
         board.dateOrWeekText = c.week ? QStringLiteral("Week 15") : QStringLiteral("12/14/2026");
         PrintedWager wager{QStringLiteral("A_PLAYER_WITH_A_VERY_LONG_ALIAS_NAME"), QLatin1String(c.betType),
-                           QStringLiteral("55.00"), QStringLiteral("110.00"), QStringLiteral("100.00"),
+                           // The kind is told from the name in any case.
+                           QLatin1String(c.betType).toString().toLower(), QStringLiteral("55.00"), QStringLiteral("110.00"), QStringLiteral("100.00"),
                            QLatin1String(c.result), c.ownVigParlay};
         RecordingSurface surface;
         CPrint print(surface);
