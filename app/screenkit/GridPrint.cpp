@@ -85,6 +85,7 @@ public:
         m_y = 0;
     }
     void EndDoc() override {}
+    void Abort() override {}
 
 private:
     PrintSurface &m_measure;

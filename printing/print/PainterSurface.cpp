@@ -1,11 +1,14 @@
 #include "PainterSurface.h"
 
+#include <QFileInfo>
 #include <QFontMetricsF>
+#include <QPainter>
 #include <QPageLayout>
 #include <QPrinter>
 
 #include <algorithm>
 #include <stdexcept>
+#include <utility>
 
 namespace Corbalt::Printing {
 
@@ -19,11 +22,7 @@ PainterSurface::PainterSurface(QPrinter &printer) : m_printer(printer)
     SetFontSize(10);
 }
 
-PainterSurface::~PainterSurface()
-{
-    if (m_painter.isActive())
-        m_painter.end();
-}
+PainterSurface::~PainterSurface() = default;
 
 QString PainterSurface::PrintFamily(const QString &fontName)
 {
@@ -104,20 +103,28 @@ double PainterSurface::TextHeight(const QString &text) const
     return (text.count(u'\n') + 1) * LineHeight();
 }
 
-void PainterSurface::Begin()
+PainterSurface::Sheet &PainterSurface::CurrentSheet()
 {
-    if (m_painter.isActive())
-        return;
     if (m_ended)
         throw std::runtime_error("The printed document has already ended.");
-    if (!m_painter.begin(&m_printer))
-        throw std::runtime_error("The printer could not be started.");
+    if (m_sheets.isEmpty()) {
+        // A file that cannot be written is found at the first text, as a printer that started
+        // at once would find it, not at the end where page printing ignores failures.
+        const QString file = m_printer.outputFileName();
+        if (!file.isEmpty()) {
+            const QFileInfo info(file);
+            if (info.exists() ? !info.isWritable() : !QFileInfo(info.absolutePath()).isWritable())
+                throw std::runtime_error("The printer could not be started.");
+        }
+    }
+    while (m_sheets.size() < m_page)
+        m_sheets.append(Sheet{m_printer.pageLayout().orientation(), {}});
+    return m_sheets.last();
 }
 
 void PainterSurface::Print(const QString &text, bool endLine)
 {
-    Begin();
-    m_painter.setFont(m_font);
+    Sheet &sheet = CurrentSheet();
     const QFontMetricsF metrics(m_font, &m_printer);
     const double lineHeight = LineHeight();
     const QStringList lines = QString(text).remove(u'\r').split(u'\n');
@@ -127,7 +134,7 @@ void PainterSurface::Print(const QString &text, bool endLine)
             m_y += lineHeight;
         }
         if (!lines[i].isEmpty())
-            m_painter.drawText(QPointF(ToDevice(m_x), ToDevice(m_y) + metrics.ascent()), lines[i]);
+            sheet.inks.append({m_font, QPointF(ToDevice(m_x), ToDevice(m_y) + metrics.ascent()), lines[i]});
         m_x += ToTwips(metrics.horizontalAdvance(lines[i]));
     }
     if (endLine) {
@@ -147,18 +154,41 @@ void PainterSurface::TabTo(int column)
 
 void PainterSurface::NewPage()
 {
-    Begin();
-    if (!m_printer.newPage())
-        throw std::runtime_error("The printer could not start a new page.");
+    CurrentSheet();
     ++m_page;
     m_x = 0;
     m_y = 0;
+    CurrentSheet();
 }
 
 void PainterSurface::EndDoc()
 {
-    Begin();
-    m_painter.end();
+    CurrentSheet();
+    m_ended = true;
+    const QList<Sheet> sheets = std::exchange(m_sheets, {});
+    m_printer.setPageOrientation(sheets.first().orientation);
+    QPainter painter;
+    if (!painter.begin(&m_printer))
+        throw std::runtime_error("The printer could not be started.");
+    for (qsizetype i = 0; i < sheets.size(); ++i) {
+        if (i > 0) {
+            m_printer.setPageOrientation(sheets[i].orientation);
+            if (!m_printer.newPage()) {
+                painter.end();
+                throw std::runtime_error("The printer could not start a new page.");
+            }
+        }
+        for (const Ink &ink : sheets[i].inks) {
+            painter.setFont(ink.font);
+            painter.drawText(ink.at, ink.text);
+        }
+    }
+    painter.end();
+}
+
+void PainterSurface::Abort()
+{
+    m_sheets.clear();
     m_ended = true;
 }
 

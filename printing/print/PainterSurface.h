@@ -3,7 +3,9 @@
 #include "PrintSurface.h"
 
 #include <QFont>
-#include <QPainter>
+#include <QList>
+#include <QPageLayout>
+#include <QPointF>
 
 class QPrinter;
 
@@ -11,7 +13,9 @@ namespace Corbalt::Printing {
 
 // The printer of the platform: a QPrinter (a CUPS printer or a PDF file) painted with QPainter.
 // Twips convert through the printer's resolution. The Windows font names of the screens print
-// in their metric-compatible Liberation fonts.
+// in their metric-compatible Liberation fonts. The pages are kept until EndDoc paints them onto
+// the printer, because a print run once begun cannot be taken back (the platform's printers
+// send or write whatever was begun): Abort, or a surface gone without EndDoc, sends nothing.
 class PainterSurface : public PrintSurface
 {
 public:
@@ -47,18 +51,31 @@ public:
     void TabTo(int column) override;
     void NewPage() override;
     void EndDoc() override;
+    void Abort() override;
 
     // The family a printed page uses for a font name of the screens.
     static QString PrintFamily(const QString &fontName);
 
 private:
-    void Begin();
+    struct Ink
+    {
+        QFont font;
+        QPointF at; // device pixels, the text's baseline
+        QString text;
+    };
+    struct Sheet
+    {
+        QPageLayout::Orientation orientation;
+        QList<Ink> inks;
+    };
+    // The page being printed, started with the printer's orientation of that moment.
+    Sheet &CurrentSheet();
     double ToTwips(double device) const;
     double ToDevice(double twips) const;
     double LineHeight() const;
 
     QPrinter &m_printer;
-    QPainter m_painter;
+    QList<Sheet> m_sheets;
     QFont m_font;
     QString m_fontName;
     double m_x = 0;

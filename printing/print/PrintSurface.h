@@ -50,6 +50,8 @@ public:
 
     virtual void NewPage() = 0;
     virtual void EndDoc() = 0;
+    // Drops the document begun: nothing of it reaches the printer, and nothing more prints on it.
+    virtual void Abort() = 0;
 };
 
 } // namespace Corbalt::Printing

@@ -53,6 +53,7 @@ public:
     void TabTo(int column) override;
     void NewPage() override;
     void EndDoc() override;
+    void Abort() override { m_aborted = true; }
 
     // Test controls.
     double CharWidth() const { return 12 * m_fontSize; }
@@ -63,6 +64,7 @@ public:
 
     int Orientation() const { return m_orientation; }
     bool Ended() const { return m_ended; }
+    bool Aborted() const { return m_aborted; }
     const QList<Item> &Items() const { return m_items; }
     // The texts printed on one page, one entry per line (pieces of a line joined in order).
     QStringList Lines(int page) const;
@@ -79,6 +81,7 @@ private:
     int m_orientation = 1;
     int m_page = 1;
     bool m_ended = false;
+    bool m_aborted = false;
     double m_printableHeight = 15120;
     QString m_failOn;
     QString m_failDescription;

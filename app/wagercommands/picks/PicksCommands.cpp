@@ -13,6 +13,7 @@
 #include "controls/lookup/Lookup.h"
 #include "platform/pickcontrols/XBLinesPick.h"
 #include "platform/pickcontrols/XBWagrex.h"
+#include "printing/print/CPrint.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -2,6 +2,7 @@
 
 #include "app/screenkit/ScopedGuards.h"
 #include "app/wagercommands/picks/PicksLinks.h"
+#include "app/wagercommands/picks/PicksPrint.h"
 #include "app/wagercommands/picks/SaveChecks.h"
 #include "app/wagerboard/IPicksCommands.h"
 #include "app/wagerboard/PicksCommandsStandIn.h"
@@ -20,6 +21,9 @@ class CWagers;
 namespace Corbalt::ScreenKit {
 class frmMessage;
 }
+namespace Corbalt::Printing {
+class CPrint;
+}
 namespace Corbalt::Lines {
 class frmLinesOdds;
 }
@@ -34,10 +38,10 @@ class frmTeamSearch;
 // The command half of the wager entry screen: the toolbar and its Copy menu, new and copied
 // wagers, the Save command with the wager collection's save events, the review, finding a team
 // on the board, the return from the lines screen, the invalid-wager report and the save question
-// of a changed wager, undo, delete, the lines screen, and the multiple straight wagers with their
-// checks. These are procedures of the screen: they read and set its controls and state directly.
-// The commands not built yet (ordering an if-bet, the payout preview, the status prompt and
-// printing) are the stand-in's.
+// of a changed wager, undo, delete, the lines screen, the multiple straight wagers with their
+// checks, and the printouts (the blank pick sheet, the selected picks and the wager result). These
+// are procedures of the screen: they read and set its controls and state directly. The commands
+// not built yet (ordering an if-bet, the payout preview, the status prompt) are the stand-in's.
 class PicksCommands final : public WagerBoard::IPicksCommands
 {
 public:
@@ -57,6 +61,9 @@ public:
     std::function<void(ScreenKit::frmMessage &)> ShowMessageWindow;
     // Tests make the save of the n-th straight wager of a batch (from 1) fail here.
     std::function<void(int choice)> BeforeSavingChoice;
+    // The printer dialog: where a printout goes, nothing when it was cancelled (the platform's
+    // dialog over a QPrinter when null; tests hand a recording printer or a PDF file).
+    std::function<std::optional<PicksPrinter>()> ChoosePrinter;
 
     // IPicksCommands
     void ValidateHeaderControls() override;
@@ -65,7 +72,7 @@ public:
     void CopyWager(bool bCopyAll) override;
     void UndoWagerChanges() override;
     void DeleteWager() override;
-    void PrintMenu() override { m_standIn.PrintMenu(); }
+    void PrintMenu() override;
     void OpenLinesOdds() override;
     void LocateTeam(qint32 lScheduleID, qint32 lTeamID) override;
     void OrderPicks(bool &bOrdered) override { m_standIn.OrderPicks(bOrdered); }
@@ -115,6 +122,14 @@ public:
     // and the combined wager carries.
     qint32 SavedChoiceCount() const;
 
+    // The printouts the print menu offers, and the headings they repeat on every page.
+    void PrintPickSheet();
+    void PrintSelectedPicks();
+    void PrintWagerResult();
+    void oPrint_NewPageGenerated();
+    // The print object of the last printout, kept until the next one (null before the first).
+    Printing::CPrint *oPrint() const { return m_oPrint.get(); }
+
     // The test wager NewWager queued, while one is waiting.
     bool TestWagerQueued() const { return m_testWagerQueued; }
     // Runs a queued test wager now (tests; the timer runs it otherwise).
@@ -137,6 +152,10 @@ private:
     bool userMatchesPlayer(qint32 current, qint32 original) const;
     // The board's season, date or week and period onto the lines screen.
     void carryBoardChoices(Lines::frmLinesOdds &lines);
+    // A printout under the printer dialog, the busy pointer and the status prompt: `print` fills
+    // the new print object, which is then sent; a failure drops what was begun and says so.
+    void runPrintout(const std::function<void(Printing::CPrint &)> &print);
+    PrintedBoard printedBoard(bool withPicks);
 
     WagerBoard::frmPicks &m_form;
     PicksEnvironment m_env;
@@ -158,6 +177,9 @@ private:
     QString m_lastTeam;
     // The saved choices of the board, by PickID: each field of a saved kind with its value.
     QHash<QString, QHash<QString, QVariant>> m_savedChoices;
+    // The last printout's printer and print object; the object goes first, as it prints on it.
+    std::shared_ptr<void> m_printJob;
+    std::unique_ptr<Printing::CPrint> m_oPrint;
 };
 
 } // namespace Corbalt::WagerCommands
