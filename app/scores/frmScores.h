@@ -6,6 +6,7 @@
 #include "business/games/CSchedules.h"
 #include "business/reference/CSeason.h"
 #include "platform/recordset/Connection.h"
+#include "printing/print/PrinterChoice.h"
 
 #include <QHash>
 #include <QList>
@@ -71,12 +72,7 @@ struct ScoresContext
     std::function<std::unique_ptr<CWebScores>()> makeWebScores;
     // The printer dialog: where the scores print, or nothing when it was cancelled (the
     // platform's dialog over a QPrinter when null).
-    struct Printer
-    {
-        Printing::PrintSurface *surface = nullptr; // kept alive by keep
-        QString deviceName;
-        std::shared_ptr<void> keep;
-    };
+    using Printer = Printing::ChosenPrinter;
     std::function<std::optional<Printer>()> choosePrinter;
 };
 
@@ -268,7 +264,6 @@ private:
     void showList(const QString &caption, const QString &text, int widthTwips);
     void refreshBoard();
     bool saveSchedules();
-    void setPageFrame(Printing::CPrint &print, const QString &title);
     void printGames();
     void printPropositions();
 

@@ -5,17 +5,14 @@
 #include "app/scores/frmScores.h"
 #include "app/screenkit/ScreenHelpers.h"
 #include "business/datacore/CField.h"
-#include "common/Clock.h"
 #include "common/Conversion.h"
 #include "common/CorbaltError.h"
 #include "common/PromptService.h"
 #include "common/Variant.h"
 #include "printing/print/CPrint.h"
-#include "printing/print/PainterSurface.h"
+#include "printing/print/PrinterChoice.h"
 
 #include <QComboBox>
-#include <QPrintDialog>
-#include <QPrinter>
 
 namespace Corbalt::Scores {
 
@@ -28,25 +25,6 @@ constexpr int kPlain = 0;
 constexpr int kHeadingStyle = CPrint::fsBold + CPrint::fsUnderline;                  // 80
 constexpr int kHeaderStyle = CPrint::fsCenter + CPrint::fsBold + CPrint::fsUnderline; // 82
 
-// The printer the clerk chooses in the platform's dialog; nothing when it was cancelled.
-std::optional<ScoresContext::Printer> platformPrinter(QWidget *parent)
-{
-    struct Job
-    {
-        QPrinter printer{QPrinter::HighResolution};
-        std::unique_ptr<Printing::PainterSurface> surface; // goes before its printer
-    };
-    auto job = std::make_shared<Job>();
-    QPrintDialog dialog(&job->printer, parent);
-    if (dialog.exec() != QDialog::Accepted)
-        return std::nullopt;
-    job->surface = std::make_unique<Printing::PainterSurface>(job->printer);
-    ScoresContext::Printer chosen;
-    chosen.surface = job->surface.get();
-    chosen.deviceName = job->printer.printerName();
-    chosen.keep = job;
-    return chosen;
-}
 
 // A game's date field as the printed page takes it, "MM/dd/yyyy" (its own text when no date).
 QString printedDateOf(const CSchedule &game)
@@ -78,7 +56,7 @@ void frmScores::PrintScores()
     std::optional<ScreenKit::BusyCursor> busy;
     try {
         const std::optional<ScoresContext::Printer> printer =
-            m_context.choosePrinter ? m_context.choosePrinter() : platformPrinter(this);
+            m_context.choosePrinter ? m_context.choosePrinter() : Printing::ChoosePrinterInDialog(this);
         if (!printer || !printer->surface)
             return; // the dialog was cancelled: nothing is said
         busy.emplace();
@@ -115,22 +93,11 @@ void frmScores::PrintScores()
 }
 
 // The title over every page and the printing time under it, as both layouts have them.
-void frmScores::setPageFrame(CPrint &print, const QString &title)
-{
-    print.SetHeader(title);
-    print.SetHeaderFontSize(10);
-    print.SetHeaderFontName(print.FontName());
-    print.SetHeaderStyle(kHeaderStyle);
-    print.SetFooter(QStringLiteral("Date Printed: ") + Conv::Format(Clock::Now(), QStringLiteral("mm/dd/yyyy hh:mm:ss AMPM")));
-    print.SetFooterFontSize(8);
-    print.SetFooterFontName(print.FontName());
-    print.SetFooterStyle(CPrint::fsRightJustify);
-}
 
 void frmScores::printGames()
 {
     CPrint &print = *m_oPrint;
-    setPageFrame(print, QStringLiteral("Scores"));
+    Printing::SetDatePrintedFrame(print, QStringLiteral("Scores"), kHeaderStyle);
     print.SetSubHeader1(QStringLiteral("Season:    ") + m_cboData[0]->currentText());
     QString dateLine = (bWeeks ? QStringLiteral("Week:      ") : QStringLiteral("Game Date: ")) + m_cboData[1]->currentText();
     if (iPeriod > 0)
@@ -166,7 +133,7 @@ void frmScores::printGames()
 void frmScores::printPropositions()
 {
     CPrint &print = *m_oPrint;
-    setPageFrame(print, QStringLiteral("Proposition Results"));
+    Printing::SetDatePrintedFrame(print, QStringLiteral("Proposition Results"), kHeaderStyle);
     print.SetSubHeader1(QStringLiteral("Season:     ") + m_cboData[0]->currentText());
     QString dateLine = QStringLiteral("Event Date: ") + m_cboData[1]->currentText();
     if (CSchedule *first = m_oSchedules->Item(1); first && Conv::Val(Variant::Text(printedValue(*first, "Postponed"))) == 1)

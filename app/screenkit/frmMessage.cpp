@@ -3,14 +3,13 @@
 #include "app/screenkit/ScreenHelpers.h"
 #include "app/screenkit/WindowSize.h"
 
-#include "common/Clock.h"
-#include "common/Conversion.h"
 #include "common/CorbaltError.h"
 #include "common/PromptService.h"
 #include "common/widgets/Twips.h"
 #include "controls/hyperlink/LinkOpener.h"
 #include "printing/print/CPrint.h"
 #include "printing/print/PainterSurface.h"
+#include "printing/print/PrinterChoice.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -342,15 +341,8 @@ void frmMessage::PrintOn(Printing::PrintSurface &surface, int orientation)
     print.SetOrientation(orientation);
     print.SetFontName(QStringLiteral("Courier New"));
     print.SetFontSize(10);
-    print.SetHeader(MessagePrintHeader(m_kind, Text(), QApplication::applicationName()));
-    print.SetHeaderFontSize(10);
-    print.SetHeaderFontName(print.FontName());
-    print.SetHeaderStyle(Printing::CPrint::fsBold + Printing::CPrint::fsUnderline);
-    print.SetFooter(QStringLiteral("Date Printed: ") +
-                    Conv::Format(Clock::Now(), QStringLiteral("mm/dd/yyyy hh:mm:ss AMPM")));
-    print.SetFooterFontSize(8);
-    print.SetFooterFontName(print.FontName());
-    print.SetFooterStyle(Printing::CPrint::fsRightJustify);
+    Printing::SetDatePrintedFrame(print, MessagePrintHeader(m_kind, Text(), QApplication::applicationName()),
+                                  Printing::CPrint::fsBold + Printing::CPrint::fsUnderline);
     print.InitializePrint(true);
     // A text longer than the page goes on over as many pages as it needs.
     print.BuildLine(Printing::CPrint::aAppendPrint, Text(), 1, 0);

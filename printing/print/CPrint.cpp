@@ -129,7 +129,8 @@ void CPrint::EndDoc()
     }
     try {
         m_surface.EndDoc();
-    } catch (const std::exception &) {
+    } catch (const std::exception &e) {
+        Raise(kErrEndDoc, "EndDoc", e);
     }
 }
 

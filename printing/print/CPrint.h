@@ -39,6 +39,7 @@ public:
     static constexpr std::uint32_t kErrInvalidAction = 0x800403EBu;
     static constexpr std::uint32_t kErrBuildLine = 0x800403ECu;
     static constexpr std::uint32_t kErrPrintWrappedText = 0x800403EDu;
+    static constexpr std::uint32_t kErrEndDoc = 0x800403EEu;
 
     // The surface is not owned and must outlive the object. Creating the object sets the
     // printer to portrait, Arial, 10 points; a failing printer is ignored here.
@@ -74,6 +75,8 @@ public:
     void SetFontSize(int points);
 
     void InitializePrint(bool bPrintHeader);
+    // A footer that fails is passed over; a document the printer does not take raises
+    // (kErrEndDoc), as the pages reach the printer only here.
     void EndDoc();
     void PrintHeader(int iTab);
     void PrintFooter();

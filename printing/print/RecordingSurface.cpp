@@ -59,6 +59,7 @@ void RecordingSurface::NewPage()
 
 void RecordingSurface::EndDoc()
 {
+    MaybeFail("EndDoc");
     m_ended = true;
 }
 

@@ -59,7 +59,7 @@ public:
     double CharWidth() const { return 12 * m_fontSize; }
     double LineHeight() const { return 24 * m_fontSize; }
     void SetPrintableHeight(double twips) { m_printableHeight = twips; }
-    // The next call of the named operation ("Print", "NewPage", "TabTo") throws description.
+    // The next call of the named operation ("Print", "NewPage", "TabTo", "EndDoc") throws description.
     void FailOn(const QString &operation, const QString &description);
 
     int Orientation() const { return m_orientation; }

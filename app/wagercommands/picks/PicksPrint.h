@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/wagercommands/picks/ReviewLines.h"
+#include "printing/print/PrinterChoice.h"
 
 #include <QList>
 #include <QString>
@@ -19,12 +20,7 @@ class PrintSurface;
 namespace Corbalt::WagerCommands {
 
 // The printer the clerk chose.
-struct PicksPrinter
-{
-    Printing::PrintSurface *surface = nullptr; // kept alive by keep
-    QString deviceName;                        // what "Output has been sent to" names
-    std::shared_ptr<void> keep;
-};
+using PicksPrinter = Printing::ChosenPrinter;
 
 // What the board printouts read of the screen.
 struct PrintedBoard

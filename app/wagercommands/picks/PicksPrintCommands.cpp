@@ -17,14 +17,12 @@
 #include "controls/lookup/Lookup.h"
 #include "platform/pickcontrols/XBWagrex.h"
 #include "printing/print/CPrint.h"
-#include "printing/print/PainterSurface.h"
+#include "printing/print/PrinterChoice.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <QPushButton>
 
 namespace Corbalt::WagerCommands {
@@ -34,40 +32,6 @@ namespace {
 using Printing::CPrint;
 
 const QString kPrintFont = QStringLiteral("Courier New");
-
-// The printer the clerk chooses in the platform's dialog (printer and copies); nothing when the
-// dialog was cancelled.
-std::optional<PicksPrinter> platformPrinter(QWidget *parent)
-{
-    struct Job
-    {
-        QPrinter printer{QPrinter::HighResolution};
-        std::unique_ptr<Printing::PainterSurface> surface; // goes before its printer
-    };
-    auto job = std::make_shared<Job>();
-    QPrintDialog dialog(&job->printer, parent);
-    if (dialog.exec() != QDialog::Accepted)
-        return std::nullopt;
-    job->surface = std::make_unique<Printing::PainterSurface>(job->printer);
-    PicksPrinter chosen;
-    chosen.surface = job->surface.get();
-    chosen.deviceName = job->printer.printerName().isEmpty() ? job->printer.outputFileName() : job->printer.printerName();
-    chosen.keep = job;
-    return chosen;
-}
-
-// The header over every page and the printing time under it.
-void SetPageFrame(CPrint &print, const QString &header, int headerStyle)
-{
-    print.SetHeader(header);
-    print.SetHeaderFontSize(10);
-    print.SetHeaderFontName(print.FontName());
-    print.SetHeaderStyle(headerStyle);
-    print.SetFooter(QStringLiteral("Date Printed: ") + Conv::Format(Clock::Now(), QStringLiteral("mm/dd/yyyy hh:mm:ss AMPM")));
-    print.SetFooterFontSize(8);
-    print.SetFooterFontName(print.FontName());
-    print.SetFooterStyle(CPrint::fsRightJustify);
-}
 
 constexpr int kBoardHeader = CPrint::fsCenter + CPrint::fsBold + CPrint::fsUnderline; // 82
 constexpr int kResultHeader = CPrint::fsBold + CPrint::fsUnderline;                   // 80
@@ -132,7 +96,7 @@ void PicksCommands::runPrintout(const std::function<void(CPrint &)> &print)
         ShowWagerStatus(QString());
     };
     try {
-        const std::optional<PicksPrinter> printer = ChoosePrinter ? ChoosePrinter() : platformPrinter(&m_form);
+        const std::optional<PicksPrinter> printer = ChoosePrinter ? ChoosePrinter() : Printing::ChoosePrinterInDialog(&m_form);
         if (!printer || !printer->surface) {
             ShowWagerStatus(QString());
             return; // the printer dialog was cancelled: nothing is said
@@ -204,7 +168,7 @@ void PicksCommands::PrintPickSheet()
 {
     runPrintout([this](CPrint &print) {
         const PrintedBoard board = printedBoard(false);
-        SetPageFrame(print, QStringLiteral("Pick Sheet"), kBoardHeader);
+        Printing::SetDatePrintedFrame(print, QStringLiteral("Pick Sheet"), kBoardHeader);
         SetPickSheetHeaders(print, board);
         print.InitializePrint(true);
         oPrint_NewPageGenerated();
@@ -228,7 +192,7 @@ void PicksCommands::PrintSelectedPicks()
         // The player's parlay vig is asked for only where it can matter.
         wager.ownVigParlay = WagerBoard::BetTypeName(st.sCustomBetDesc).Parlay() && st.bPlayerVigs
             && !GetPlayerParlayVig(st.sCustomBetDesc).isEmpty();
-        SetPageFrame(print, QStringLiteral("Selected Picks For Wager ID ") + m_form.m_panWagerID->property("Tag").toString(),
+        Printing::SetDatePrintedFrame(print, QStringLiteral("Selected Picks For Wager ID ") + m_form.m_panWagerID->property("Tag").toString(),
                      kBoardHeader);
         SetSelectedPicksHeaders(print, board, wager);
         print.InitializePrint(true);
@@ -240,7 +204,7 @@ void PicksCommands::PrintSelectedPicks()
 void PicksCommands::PrintWagerResult()
 {
     runPrintout([this](CPrint &print) {
-        SetPageFrame(print, QStringLiteral("Wager Result"), kResultHeader);
+        Printing::SetDatePrintedFrame(print, QStringLiteral("Wager Result"), kResultHeader);
         CWagers &wagers = m_form.oWager();
         CWager *wager = wagers.Count() > 0 ? wagers.Item(QVariant(1)) : nullptr;
         const CField *field = wager ? wager->Fields().Item(QStringLiteral("WagerID")) : nullptr;

@@ -225,7 +225,8 @@ TEST(CPrint, PrinterFailuresBecomeTheOperationsErrors)
         }
     }
 
-    // A page break inside a line becomes the line's error; EndDoc swallows everything.
+    // A page break inside a line becomes the line's error; EndDoc passes over a failing footer
+    // but not a document the printer refuses, which would otherwise read as printed.
     RecordingSurface surface;
     surface.SetPrintableHeight(3 * kLine);
     CPrint print(surface);
@@ -242,6 +243,18 @@ TEST(CPrint, PrinterFailuresBecomeTheOperationsErrors)
     surface.FailOn(QStringLiteral("Print"), QStringLiteral("Offline"));
     EXPECT_NO_THROW(print.EndDoc());
     EXPECT_TRUE(surface.Ended());
+
+    RecordingSurface refusing;
+    CPrint refused(refusing);
+    refused.BuildLine(CPrint::aAppendPrint, QStringLiteral("one"), 1, 0);
+    refusing.FailOn(QStringLiteral("EndDoc"), QStringLiteral("The printer could not be started."));
+    try {
+        refused.EndDoc();
+        ADD_FAILURE() << "expected an error";
+    } catch (const CorbaltError &e) {
+        EXPECT_EQ(e.Number(), CPrint::kErrEndDoc);
+        EXPECT_EQ(e.Source(), QStringLiteral("EndDoc"));
+    }
 }
 
 TEST(CPrint, WrappedTextAtTheMarginLineFeedsAndTabStops)
