@@ -33,6 +33,7 @@
 #include <QTextEdit>
 #include <QTimeEdit>
 #include <QToolButton>
+#include <QUrl>
 #include <QVBoxLayout>
 
 namespace Corbalt::Search {
@@ -481,7 +482,10 @@ QString frmWagerInfo::EmailLink() const
 
 void frmWagerInfo::cmdEmail_Click()
 {
-    if (!Controls::OpenLink(EmailLink()))
+    // The link is always our own mailto with every part encoded, so it goes straight to the
+    // opener: the general link rule refuses a mail without an address, which a player without
+    // one needs (the clerk fills it in).
+    if (!Controls::Opener().Open(QUrl(EmailLink(), QUrl::StrictMode)))
         Prompts().Show(QStringLiteral("Unable to run your email program"), MsgBox::OKCancel | MsgBox::Exclamation,
                        QStringLiteral("Email"));
     m_cmdExit->setFocus();

@@ -19,7 +19,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -90,6 +92,11 @@ protected:
     {
         return Variant::Text(Platform::Command(db()).ExecuteScalar("SELECT OverPayment FROM Player WHERE PlayerID = ?",
                                                                    QVariantList{player}));
+    }
+    static void leave(QWidget *box)
+    {
+        QFocusEvent out(QEvent::FocusOut);
+        QApplication::sendEvent(box, &out);
     }
     QStringList history()
     {
@@ -188,19 +195,22 @@ TEST_P(AdjOverpaymentTest, KeysAndLeavingTheBoxes)
     QTest::keyClicks(d.txtAdjustment(), "5-3.5.");
     EXPECT_EQ(d.txtAdjustment()->text(), "5-3.5");
     EXPECT_EQ(d.txtOverpayment()->text(), "6.25") << "\"5-3.5\" reads 5";
-    d.txtOrig()->setFocus();
+    leave(d.txtAdjustment());
     EXPECT_EQ(d.txtAdjustment()->text(), "5-3.5") << "text that is no number stays";
     d.txtAdjustment()->setText("7");
-    d.txtAdjustment()->setFocus();
-    d.txtOrig()->setFocus();
+    leave(d.txtAdjustment());
     EXPECT_EQ(d.txtAdjustment()->text(), "7.00");
+    d.txtOrig()->clear();
+    leave(d.txtOrig());
+    EXPECT_TRUE(d.txtOrig()->text().isEmpty()) << "an empty box stays empty";
 }
 
 TEST_P(AdjOverpaymentTest, AnotherClerksChangeKeepsTheDialogOpen)
 {
     const int player = book().Player().Alias("Ann").OverPayment("100").Add();
     frmAdjOverpayment &d = open(player, "100");
-    Platform::Command(db()).Execute("UPDATE Player SET OverPayment = 60 WHERE PlayerID = ?", QVariantList{player});
+    Platform::Command(db()).Execute("UPDATE Player SET OverPayment = ? WHERE PlayerID = ?",
+                                    QVariantList{QVariant::fromValue(Currency::FromUnits(60)), player});
     QTest::keyClicks(d.txtAdjustment(), "-25");
     d.cmdButton(0)->click();
     EXPECT_NE(d.result(), QDialog::Accepted);

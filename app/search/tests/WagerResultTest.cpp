@@ -138,24 +138,24 @@ TEST_P(WagerResultTest, LayoutByResult)
     struct Case
     {
         const char *name;
-        int WagerResultTest::*wager;
+        int wager;
         QString labels, owed, paid, balance;
         bool payable, paidInFull;
         QColor text;
     };
     const QList<Case> cases{
-        {"won", &WagerResultTest::won, "Amount Owed To Player:|Amount Paid To Player:|Balance Due To Player:", "100.00",
+        {"won", won, "Amount Owed To Player:|Amount Paid To Player:|Balance Due To Player:", "100.00",
          "40.00", "60.00", true, false, QColor(0, 128, 0)},
-        {"lost", &WagerResultTest::lost, "Amount Owed To Manager:|Amount Paid To Manager:|Balance Due To Manager:",
+        {"lost", lost, "Amount Owed To Manager:|Amount Paid To Manager:|Balance Due To Manager:",
          "50.00", "50.00", "0.00", true, true, QColor(255, 0, 0)},
-        {"pending", &WagerResultTest::pending, "Amount Owed:|Amount Paid:|Balance:", "N/A", "N/A", "N/A", false, false,
+        {"pending", pending, "Amount Owed:|Amount Paid:|Balance:", "N/A", "N/A", "N/A", false, false,
          QColor(0, 0, 255)},
-        {"no action", &WagerResultTest::noAction, "Amount Owed:|Amount Paid:|Balance:", "0.00", "0.00", "0.00", false,
+        {"no action", noAction, "Amount Owed:|Amount Paid:|Balance:", "0.00", "0.00", "0.00", false,
          false, QColor(0, 0, 0)},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        frmWagerInfo &w = open(this->*c.wager);
+        frmWagerInfo &w = open(c.wager);
         EXPECT_EQ(w.windowTitle(), "Wager Result: " + w.WagerResult);
         EXPECT_EQ(QStringList({w.lblAmtOwed()->text(), w.lblAmtPaid()->text(), w.lblBalance()->text()}).join('|'), c.labels);
         EXPECT_EQ(w.txtAmtOwed()->text(), c.owed);
@@ -245,8 +245,10 @@ TEST_P(WagerResultTest, MailLinkCarriesTheWholeTicket)
     EXPECT_TRUE(none.EmailBody.isEmpty());
     none.cmdEmail_Click();
     const QUrlQuery bare(opener.urls.last());
-    EXPECT_TRUE(opener.urls.last().path().isEmpty());
-    EXPECT_TRUE(bare.queryItemValue("body", QUrl::FullyDecoded).startsWith(none.txtMessage()->toPlainText().left(20)));
+    EXPECT_TRUE(opener.urls.last().path().isEmpty()) << opener.urls.last().toString().toStdString();
+    const QString firstLine = none.txtMessage()->toPlainText().split(u'\n').first();
+    EXPECT_FALSE(firstLine.isEmpty());
+    EXPECT_TRUE(bare.queryItemValue("body", QUrl::FullyDecoded).startsWith(firstLine + "\r\n")) << "no greeting";
 }
 
 TEST_P(WagerResultTest, AmountLinesKeepEveryDigit)
