@@ -268,8 +268,13 @@ void frmWagerInfo::ShowMessage()
 bool frmWagerInfo::event(QEvent *event)
 {
     const bool handled = QDialog::event(event);
-    if (event->type() == QEvent::WindowActivate)
+    // Laid out when it first shows and again when the payment history closes (below); not after
+    // each message box over it or a return from another program, which would throw away an
+    // amount being typed.
+    if (event->type() == QEvent::WindowActivate && m_bActivatePending) {
+        m_bActivatePending = false;
         Form_Activate();
+    }
     return handled;
 }
 
@@ -502,8 +507,10 @@ void frmWagerInfo::cmdPaymentHistory_Click()
         navigation->ShowScreen(
             Screen::PaymentHistory, [player](QWidget &screen) { screen.setProperty("playerID", player); },
             [window = QPointer<frmWagerInfo>(this)] {
-                if (window)
-                    window->m_dtpPaymentDate->setFocus();
+                if (!window)
+                    return;
+                window->Form_Activate();
+                window->m_dtpPaymentDate->setFocus();
             });
     } catch (const CorbaltError &) {
         // The window stays as it was.

@@ -90,7 +90,8 @@ public:
     // Offers Email when there is a subject (without the greeting when there is no address), then
     // runs the window modally; returns when it has closed.
     void ShowMessage();
-    // The layout by result, from the stored paid amount; run each time the window becomes active.
+    // The layout by result, from the stored paid amount; run when the window first becomes active
+    // and when the payment history opened from it closes. Running it again changes nothing.
     void Form_Activate();
 
     void cmdSwitchView_Click();
@@ -147,6 +148,7 @@ private:
     QString m_sStandardTicket;
     QString m_sCustomTicket;
     bool m_bCustomShown = false;
+    bool m_bActivatePending = true; // the first activation lays the window out
     Currency m_loadedPaid;
 
     QTextEdit *m_txtMessage = nullptr;

@@ -404,6 +404,21 @@ TEST_P(WagerResultTest, TheSearchStaysOnItsWagerAndTotalsAgain)
     EXPECT_NE(search.Panel("panBalance")->text(), before);
 }
 
+TEST_P(WagerResultTest, DontShowWritesTheManagersSetting)
+{
+    const auto setting = [this] {
+        return Variant::Text(Platform::Command(db()).ExecuteScalar("SELECT ShowWagerResult FROM Manager")).toInt();
+    };
+    Platform::Command(db()).Execute("UPDATE Manager SET ShowWagerResult = 1");
+    frmWagerInfo &w = open(won, QString(), true);
+    EXPECT_FALSE(w.chkDontShow()->isChecked()) << "it starts cleared";
+    w.chkDontShow()->click();
+    EXPECT_EQ(setting(), 0);
+    w.chkDontShow()->click();
+    EXPECT_EQ(setting(), 1);
+    EXPECT_TRUE(prompts.empty());
+}
+
 TEST_P(WagerResultTest, PrintsTheTicketWithWholeAmounts)
 {
     const int big = wager(ann).Amount("5000").Won("1234567").Add();
