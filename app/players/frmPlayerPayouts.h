@@ -3,6 +3,7 @@
 #include "app/players/PayoutsLinks.h"
 #include "app/screenkit/Navigation.h"
 #include "app/screenkit/PermissionCheck.h"
+#include "app/search/frmWagerInfo.h"
 #include "business/accounts/CManager.h"
 #include "business/accounts/CPlayer.h"
 #include "business/wagerbook/CWagers.h"
@@ -79,7 +80,7 @@ enum class BalanceDirection { None, ToPlayer, ToManager };
 // and profit, his notes and the ticket of the chosen wager; the door to the wager screens, the
 // debit/credit adjustment, the payment history and the reports. The display mode (debit/credit
 // or profit) is fixed when it loads, by the manager's AllowOverPayments.
-class frmPlayerPayouts final : public QWidget, public PayoutsRefresh
+class frmPlayerPayouts final : public QWidget, public PayoutsRefresh, public Search::WagerResultCaller
 {
     Q_OBJECT
 
@@ -109,6 +110,8 @@ public:
     bool HasWagerRows() const override;
     void RefreshAfterGrading() override;
     void CloseForScores() override;
+    // Search::WagerResultCaller: a payment on a wager of the grid reads it as grading does.
+    void RefreshAfterPayment() override { RefreshAfterGrading(); }
 
     void optPlayers_Click(int Index);
     void optWagers_Click(int Index);

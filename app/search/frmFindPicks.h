@@ -4,6 +4,7 @@
 #include "app/screenkit/PermissionCheck.h"
 #include "app/search/GridFileCommands.h"
 #include "app/search/IWagerEntry.h"
+#include "app/search/frmWagerInfo.h"
 #include "business/wagerbook/CWagers.h"
 #include "common/CorbaltError.h"
 #include "platform/recordset/Connection.h"
@@ -67,7 +68,7 @@ struct SearchContext
 // entry screen, which shows it from its Find command and hides itself meanwhile; the search only
 // hides itself when it goes back, and keeps its criteria, rows, filter and sort for the next Find.
 // The screen runs no SQL: searches and totals are CWagers members.
-class frmFindPicks final : public QWidget
+class frmFindPicks final : public QWidget, public WagerResultCaller
 {
     Q_OBJECT
 
@@ -141,6 +142,8 @@ public:
     // After the wager entry screen saved a wager: while the grid has rows, the search is read
     // again, laid out, put back on the wager it stood on and totalled.
     void RefreshAfterSave();
+    // WagerResultCaller: after a payment in the result window, the same as after a save.
+    void RefreshAfterPayment() override { RefreshAfterSave(); }
     CWagers &oWager() { return *m_oWager; }
 
     // ---- Criteria -----------------------------------------------------------------------------

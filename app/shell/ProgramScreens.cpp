@@ -8,6 +8,7 @@
 #include "app/shell/frmAbout.h"
 #include "app/shell/frmManager.h"
 #include "app/custombets/frmCustomBets.h"
+#include "app/players/frmAdjOverpayment.h"
 #include "app/players/frmPaymentHistory.h"
 #include "app/players/frmPlayerPayouts.h"
 #include "app/players/frmPlayers.h"
@@ -15,6 +16,7 @@
 #include "app/reference/frmSchedule.h"
 #include "app/reference/frmSportsTeams.h"
 #include "app/scores/frmScores.h"
+#include "app/search/DisplayWagerResult.h"
 #include "app/search/frmFindPicks.h"
 #include "app/wagerboard/frmPicks.h"
 #include "app/wagercommands/picks/PicksCommands.h"
@@ -23,12 +25,53 @@
 #include "productinfo/CQZV.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QTimer>
 #include <QCoreApplication>
 
 #include <memory>
 
 namespace Corbalt::Shell {
+
+namespace {
+
+// What the wager result window takes from the program; the caller adds itself.
+Search::WagerResultContext WagerResultContextOf(Application &application, ScreenKit::Navigation &navigation)
+{
+    Search::WagerResultContext context;
+    context.connection = application.oCorbalt().ActiveConnection();
+    context.permissions = application.UserPermissions();
+    context.showAccessDenied = [&application](const QString &extra) { application.ShowAccessDenied(extra); };
+    context.navigation = &navigation;
+    return context;
+}
+
+// The wager entry screen's result window: no status bar and no grid to refresh; the don't-show
+// option right after a save. It belongs to the entry screen, which outlives its commands.
+class PicksResultWindow final : public QObject, public WagerCommands::IWagerResultWindow
+{
+public:
+    PicksResultWindow(Application &application, ScreenKit::Navigation &navigation, QWidget &screen)
+        : QObject(&screen)
+        , m_application(application)
+        , m_navigation(navigation)
+        , m_screen(screen)
+    {
+    }
+    void DisplayWagerResult(qint32 lWagerID, bool bFromSave) override
+    {
+        Search::WagerResultContext context = WagerResultContextOf(m_application, m_navigation);
+        context.parent = &m_screen;
+        modPicks::DisplayWagerResult(context, lWagerID, nullptr, QString(), bFromSave);
+    }
+
+private:
+    Application &m_application;
+    ScreenKit::Navigation &m_navigation;
+    QWidget &m_screen;
+};
+
+} // namespace
 
 void RegisterProgramScreens(QtNavigation &navigation, Application &application)
 {
@@ -74,7 +117,26 @@ void RegisterProgramScreens(QtNavigation &navigation, Application &application)
             ScreenKit::ShowPlayerInformation(connection, playerID, alias);
         };
         context.wagerEntry = Players::WagerEntryThrough(navigation);
+        // The payouts window is made below; the result window refreshes it after a payment.
+        auto payouts = std::make_shared<QPointer<Players::frmPlayerPayouts>>();
+        context.showWagerResult = [&application, &navigation, payouts](qint32 wagerID) {
+            Search::WagerResultContext result = WagerResultContextOf(application, navigation);
+            result.caller = payouts->data();
+            result.parent = payouts->data();
+            modPicks::DisplayWagerResult(result, wagerID, nullptr, QStringLiteral("frmPlayerPayouts"), false);
+        };
+        context.adjustDebitCredit = [&application, &navigation, payouts](qint32 playerID, const QString &amount,
+                                                                        const QString &owedTo) {
+            Players::AdjOverpaymentContext adjust;
+            adjust.connection = application.oCorbalt().ActiveConnection();
+            adjust.navigation = &navigation;
+            adjust.showHelp = [](int contextID) { ShowHelp(contextID); };
+            Players::frmAdjOverpayment dialog(std::move(adjust), payouts->data());
+            dialog.Open(playerID, amount, owedTo);
+            dialog.exec();
+        };
         auto window = std::make_unique<Players::frmPlayerPayouts>(std::move(context));
+        *payouts = window.get();
         window->bCalledFromMain = true;
         window->Form_Load();
         return window.release();
@@ -139,7 +201,7 @@ void RegisterProgramScreens(QtNavigation &navigation, Application &application)
         return window.release();
     });
     // The wager search: the wager entry screen's Find hands it the entry screen and keeps it.
-    navigation.RegisterScreen(Screen::WagerSearch, [&application]() -> QWidget * {
+    navigation.RegisterScreen(Screen::WagerSearch, [&application, &navigation]() -> QWidget * {
         Search::SearchContext context;
         context.connection = application.oCorbalt().ActiveConnection();
         context.showHelp = [](int contextID) { ShowHelp(contextID); };
@@ -157,6 +219,13 @@ void RegisterProgramScreens(QtNavigation &navigation, Application &application)
         window->SetOnAbout([&application, shown] {
             frmAbout about(AboutInfoOf(application), shown);
             about.exec();
+        });
+        Search::frmFindPicks *const search = window.get();
+        window->SetResultWindow([&application, &navigation, search](qint32 wagerID, const QString &callingScreen) {
+            Search::WagerResultContext result = WagerResultContextOf(application, navigation);
+            result.caller = search;
+            result.parent = search;
+            modPicks::DisplayWagerResult(result, wagerID, nullptr, callingScreen, false);
         });
         try {
             window->Form_Load();
@@ -210,7 +279,7 @@ WagerBoard::PicksContext PicksContextOf(Application &application, ScreenKit::Nav
     context.showHelp = [](int contextID) { ShowHelp(contextID); };
     context.loading = &application.bLoading;
     context.showAccessDenied = [&application](const QString &extraText) { application.ShowAccessDenied(extraText); };
-    context.makeCommands = [&application](WagerBoard::frmPicks &screen) -> std::unique_ptr<WagerBoard::IPicksCommands> {
+    context.makeCommands = [&application, &navigation](WagerBoard::frmPicks &screen) -> std::unique_ptr<WagerBoard::IPicksCommands> {
         WagerCommands::PicksEnvironment environment;
         environment.multiUser = [&application] { return application.MultiUser(); };
         environment.fullAccess = [&application] { return application.bFullAccess; };
@@ -225,7 +294,9 @@ WagerBoard::PicksContext PicksContextOf(Application &application, ScreenKit::Nav
             about.exec();
         };
         environment.productName = QCoreApplication::applicationName();
-        return std::make_unique<WagerCommands::PicksCommands>(screen, std::move(environment));
+        auto commands = std::make_unique<WagerCommands::PicksCommands>(screen, std::move(environment));
+        commands->SetResultWindow(new PicksResultWindow(application, navigation, screen));
+        return commands;
     };
     return context;
 }

@@ -38,6 +38,14 @@ public:
                            const QDateTime &dPaymentDate, const QString &sPaymentType = QString(),
                            const QString &sComment = QString());
     bool UpdatePaymentHistory(qint32 lPaymentHistoryID, const QString &sComment);
+    // Sets the player's debit/credit (greater than 0 owed to the manager) to dOverPayment, only
+    // while it still holds dOpenedWith (a Null counts as 0), and logs the adjustment when
+    // dAdjustment is not 0 (recipient, the adjustment as typed, the moment, the comment), in one
+    // transaction: a player another user changed meanwhile raises kOverPaymentChanged, and a
+    // failed log entry undoes the new amount. Raised as "Adjust Debit/Credit".
+    static constexpr std::uint32_t kOverPaymentChanged = 0x80040402u;
+    bool AdjustOverPayment(qint32 lPlayerID, Currency dOpenedWith, Currency dOverPayment, Currency dAdjustment,
+                           const QString &sRecipient, const QDateTime &dPaymentDate, const QString &sComment);
     bool DeletePaymentHistory(qint32 lPaymentHistoryID);
     bool OverpaymentsExist();
     bool ClearOverpayments();

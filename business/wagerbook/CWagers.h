@@ -9,6 +9,7 @@
 #include "platform/recordset/Connection.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QHash>
 #include <QPair>
 #include <QStringList>
@@ -181,6 +182,23 @@ public:
     // One row of sums over every wager that passes the filters, with what is still owed each way.
     Platform::Recordset GetTotals(qint32 lWagerID = 0, qint32 lSeasonID = 0, const QString &sDateorWeek = QString(),
                                   qint32 lPlayerID = 0, qint32 lCustomBetID = 0, qint16 iPeriod = -1);
+
+    // A payment recorded on a wager: the total now paid and, when the payment log gets an entry,
+    // that entry (the player, "Player" or "Manager", the amount and the moment).
+    struct PaymentHistoryEntry
+    {
+        qint32 playerID = 0;
+        QString recipient;
+        Currency amount;
+        QDateTime paymentDate;
+    };
+    // Stores dAmtPaid on the wager and marks it for the next export, only while the wager still
+    // holds dLoadedPaid (a Null paid amount counts as 0), and adds the entry to the payment log,
+    // all in one transaction: a wager another user paid meanwhile raises kPaymentChanged, and a
+    // failure of either write leaves both undone. Raised as "Save Payment".
+    static constexpr std::uint32_t kPaymentChanged = ObjectError(2011);
+    bool SavePayment(qint32 lWagerID, Currency dLoadedPaid, Currency dAmtPaid,
+                     const std::optional<PaymentHistoryEntry> &history);
 
     // Whether the stored wager, or a chosen pick of oWager (may be null), is on a game that has
     // started. Raised ("Wager Contains In-Progress Games") when the wager is not stored.

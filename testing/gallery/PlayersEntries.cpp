@@ -6,6 +6,7 @@
 
 #include "testing/gallery/Gallery.h"
 
+#include "app/players/frmAdjOverpayment.h"
 #include "app/players/frmPlayerMaint.h"
 #include "app/players/frmPlayerPayouts.h"
 #include "app/players/frmPlayers.h"
@@ -126,6 +127,21 @@ void AddPlayersEntries(Table &table)
     });
 
     table.Add(QStringLiteral("frmPlayerPayouts"), [](Demo &demo) { return payouts(demo, true); });
+    // The debit/credit dialog as the payouts screen opens it on a player's debit, with an
+    // adjustment typed.
+    table.Add(
+        QStringLiteral("frmAdjOverpayment"),
+        [](Demo &demo) {
+            Players::AdjOverpaymentContext context;
+            context.connection = demo.connection();
+            context.navigation = &demo.navigation();
+            auto window = std::make_unique<Players::frmAdjOverpayment>(std::move(context));
+            window->Open(demo.ann, QStringLiteral("125.5"), QStringLiteral("Manager"));
+            window->Form_Activate();
+            window->txtAdjustment()->setText(QStringLiteral("-25"));
+            return window;
+        },
+        [](QWidget &window) { static_cast<QDialog &>(window).exec(); });
     table.Add(QStringLiteral("frmPlayerPayouts-DebitCredit"), [](Demo &demo) {
         return madeOnChangedBook(demo, QStringLiteral("UPDATE Manager SET AllowOverPayments = 1"),
                                  [&demo] { return payouts(demo, true); });

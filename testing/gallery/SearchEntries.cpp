@@ -1,9 +1,13 @@
 // The windows of app/search: the wager search as the wager entry screen opens it, before a search,
-// and after one with its rows, totals and the ticket of the current row.
+// and after one with its rows, totals and the ticket of the current row; the wager result window
+// of a won wager (as after a save, with the don't-show box) and of a pending one.
 
 #include "testing/gallery/Gallery.h"
 
+#include "app/search/DisplayWagerResult.h"
 #include "app/search/frmFindPicks.h"
+#include "common/Variant.h"
+#include "platform/recordset/Command.h"
 #include "platform/grid/DataGrid.h"
 
 #include <QComboBox>
@@ -21,10 +25,38 @@ std::unique_ptr<Search::frmFindPicks> wagerSearch(Demo &demo)
     return window;
 }
 
+// The demo player's first wager of a result (2 won, 1 pending).
+qint32 wagerOf(Demo &demo, int resultID)
+{
+    return Variant::Text(Platform::Command(demo.connection())
+                             .ExecuteScalar(QStringLiteral("SELECT MIN(WagerID) FROM Wager WHERE PlayerID = ? AND "
+                                                           "WagerResultID = ?"),
+                                            QVariantList{demo.ann, resultID}))
+        .toInt();
+}
+
+std::unique_ptr<Search::frmWagerInfo> wagerResult(Demo &demo, int resultID, bool afterSave)
+{
+    Search::WagerResultContext context;
+    context.connection = demo.connection();
+    context.navigation = &demo.navigation();
+    auto window = modPicks::LoadWagerResult(context, wagerOf(demo, resultID), QString(), afterSave);
+    window->Form_Activate();
+    return window;
+}
+
+void showResult(QWidget &window)
+{
+    static_cast<Search::frmWagerInfo &>(window).ShowMessage();
+}
+
 } // namespace
 
 void AddSearchEntries(Table &table)
 {
+    table.Add(QStringLiteral("frmWagerInfo"), [](Demo &demo) { return wagerResult(demo, 2, true); }, showResult);
+    table.Add(QStringLiteral("frmWagerInfo-Pending"), [](Demo &demo) { return wagerResult(demo, 1, false); },
+              showResult);
     table.Add(QStringLiteral("frmFindPicks"), [](Demo &demo) { return wagerSearch(demo); });
     table.Add(QStringLiteral("frmFindPicks-Rows"), [](Demo &demo) {
         auto window = wagerSearch(demo);

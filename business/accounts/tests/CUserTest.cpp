@@ -1,6 +1,7 @@
 #include "business/accounts/CUser.h"
 #include "business/accounts/PasswordHash.h"
 #include "business/accounts/tests/AccountsBook.h"
+#include "business/datacore/modCorbalt.h"
 #include "testing/ListBoxRecorder.h"
 
 using namespace Corbalt;
