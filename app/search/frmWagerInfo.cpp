@@ -17,6 +17,7 @@
 #include "controls/datepicker/DatePicker.h"
 #include "controls/hyperlink/LinkOpener.h"
 #include "printing/print/CPrint.h"
+#include "printing/print/PrinterChoice.h"
 #include "printing/print/PainterSurface.h"
 
 #include <QApplication>
@@ -427,15 +428,7 @@ void frmWagerInfo::PrintOn(Printing::PrintSurface &surface)
     Printing::CPrint print(surface);
     print.SetFontName(QStringLiteral("Courier New"));
     print.SetFontSize(10);
-    print.SetHeader(m_sBookName);
-    print.SetHeaderFontSize(10);
-    print.SetHeaderFontName(print.FontName());
-    print.SetHeaderStyle(Printing::CPrint::fsBold + Printing::CPrint::fsUnderline);
-    print.SetFooter(QStringLiteral("Date Printed: ") +
-                    Conv::Format(Clock::Now(), QStringLiteral("mm/dd/yyyy hh:mm:ss AMPM")));
-    print.SetFooterFontSize(8);
-    print.SetFooterFontName(print.FontName());
-    print.SetFooterStyle(Printing::CPrint::fsRightJustify);
+    Printing::SetDatePrintedFrame(print, m_sBookName, Printing::CPrint::fsBold + Printing::CPrint::fsUnderline);
     print.InitializePrint(true);
     print.BuildLine(Printing::CPrint::aAppendPrint, m_txtMessage->toPlainText(), 1, 0);
     for (const QString &line : AmountLines())
