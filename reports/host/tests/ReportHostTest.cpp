@@ -136,3 +136,20 @@ TEST(ReportHost, ControlsAreMadeByTheRegistryOnlyAndReplaced)
     }
     EXPECT_EQ(window.findChildren<HostedReport *>().first(), &second);
 }
+
+TEST(SafeFileName, KeepsANameInItsFolder)
+{
+    struct Row
+    {
+        const char *name, *safe;
+    };
+    const Row rows[] = {
+        {"NFL-Football-10-12-2008-Pick-Sheet.txt", "NFL-Football-10-12-2008-Pick-Sheet.txt"},
+        {"NFL-10/12/2008-Pick-Sheet", "NFL-10122008-Pick-Sheet"},
+        {"..\\..\\etc/passwd", "etcpasswd"},
+        {"a:b*c?d\"e<f>g|h\ti", "abcdefghi"},
+        {"../Week 3", "Week 3"},
+    };
+    for (const Row &row : rows)
+        EXPECT_EQ(SafeFileName(QString::fromUtf8(row.name)), QString::fromUtf8(row.safe)) << row.name;
+}
