@@ -2,10 +2,12 @@
 // sheet and the push of first-half lines to the full game, on a small book.
 
 #include "app/lines/frmLinesOdds.h"
+#include "app/reference/frmImport.h"
 #include "app/reference/frmSchedule.h"
 #include "business/datacore/CField.h"
 #include "business/games/CLineOdd.h"
 #include "business/weblines/CWebLines.h"
+#include "business/webscores/CWebSchedule.h"
 #include "platform/grid/DataGrid.h"
 #include "platform/pickcontrols/XBLines.h"
 #include "platform/recordset/Command.h"
@@ -80,6 +82,15 @@ protected:
             copies << date;
             return lines.Copy1HLinesToFull(season, date);
         };
+        context.importSetUp = [this](Reference::frmImport &dialog) {
+            if (importDay.isValid())
+                prepareImport(dialog);
+        };
+        context.runDialog = [this](QDialog &dialog) {
+            if (auto *import = qobject_cast<Reference::frmImport *>(&dialog); import && importAnswer == QDialog::Accepted)
+                import->cmdImport_Click();
+            return importAnswer;
+        };
         context.runWindow = [this](QWidget &shown) {
             if (onSchedule)
                 onSchedule(static_cast<Reference::frmSchedule &>(shown));
@@ -128,6 +139,23 @@ protected:
     QAction *entry(const char *name) { return window->PopupEntry(QLatin1String(name)); }
     void exec(const QString &sql, const QVariantList &params = {}) { Platform::Command(db()).Execute(sql, params); }
 
+    // The import dialog offers importDay; importing it adds a game with a line on that day.
+    void prepareImport(Reference::frmImport &dialog)
+    {
+        dialog.SetDownload([this](CWebSchedule &web) {
+            if (web.DownloadWhat() == DownloadType::AvailableGameDates) {
+                const QStringList dates{QLocale::c().toString(importDay, QStringLiteral("MMMM dd, yyyy")) + QStringLiteral("|C")};
+                web.SetGameDates(dates);
+                Q_EMIT web.DownloadComplete(WebScheduleResultType::GamesDatesFoundNoErrors);
+                return;
+            }
+            book().Line().Game(book().Game().Season(web.SeasonID()).On(importDay).Teams("Boston", "Denver").Add()).Add();
+            web.SetGamesAdded({QStringLiteral("Boston @ Denver")});
+            Q_EMIT web.DownloadComplete(WebScheduleResultType::GamesAddedNoErrors);
+        });
+        dialog.SetMessageWindow([](const QString &, const QString &, int) {});
+    }
+
     // The catalogue of the maker's database, its pick sheet row naming the control given.
     void catalogue(const QString &identifier)
     {
@@ -163,6 +191,8 @@ protected:
     std::function<bool(CWebLines &, CLinesOdds &, qint16, bool, bool)> download =
         [](CWebLines &, CLinesOdds &, qint16, bool, bool) { return true; };
     std::function<void(Reference::frmSchedule &)> onSchedule;
+    QDate importDay;
+    int importAnswer = QDialog::Rejected;
     std::unique_ptr<MakerTestDatabase> maker;
     std::shared_ptr<CQZV> qzv;
     PickSheetDialog dialog;
@@ -275,6 +305,29 @@ TEST_P(LinesCommandsTest, ViewOnlyUserCannotDownloadImportOrPush)
         EXPECT_EQ(prompt.title, QStringLiteral("Access Denied"));
     // Nothing was saved.
     EXPECT_TRUE(changed());
+}
+
+TEST_P(LinesCommandsTest, ImportShowsTheImportedDateAndACancelChangesNothing)
+{
+    const int season = book().Season().Sport(SmallBookKeys::kNBA).Add();
+    book().Line().Game(book().Game().Season(season).On(kCommandsDay).Add()).Add();
+    importDay = kCommandsDay.addDays(5);
+    frmLinesOdds &form = openScreen();
+    choose(season);
+    QComboBox *dates = form.findChild<QComboBox *>(QStringLiteral("cboData_1"));
+
+    form.ImportSchedule(); // cancelled in the dialog
+    EXPECT_EQ(dates->count(), 1);
+    EXPECT_EQ(form.sDateOrWeek, QStringLiteral("12/14/2026"));
+
+    importAnswer = QDialog::Accepted;
+    form.ImportSchedule();
+    EXPECT_EQ(dates->count(), 2);
+    EXPECT_EQ(dates->currentText(), QStringLiteral("December 19, 2026"));
+    EXPECT_EQ(form.LinesRow(1)->Text(QStringLiteral("AwayTeam")), QStringLiteral("Boston"));
+    // No site downloads this season's lines: nothing is offered.
+    EXPECT_FALSE(form.ToolButton(QStringLiteral("Web"))->isEnabled());
+    EXPECT_TRUE(prompts.empty());
 }
 
 // ---- Off entries and games in progress -------------------------------------------------------
