@@ -58,13 +58,8 @@ void frmLinesOdds::OpenSchedule()
         return;
     }
     bCheckChanges = true;
-    CheckForChanges();
-    if (bKeepChoice) {
-        bKeepChoice = false;
-        bCheckChanges = true;
+    if (!GiveUpChanges())
         return;
-    }
-    bCheckChanges = false;
     std::unique_ptr<Reference::frmSchedule> schedule;
     try {
         schedule = m_context.makeSchedule ? m_context.makeSchedule() : nullptr;

@@ -25,14 +25,8 @@ void frmLinesOdds::ImportSchedule()
         return;
     }
     bCheckChanges = true;
-    CheckForChanges();
-    if (bKeepChoice) {
-        // The save asked for failed: the changed lines stay and nothing is imported.
-        bKeepChoice = false;
-        bCheckChanges = true;
+    if (!GiveUpChanges())
         return;
-    }
-    bCheckChanges = false;
     try {
         Reference::frmImport dialog(m_context.connection, this);
         dialog.MultipleDownloads = false;

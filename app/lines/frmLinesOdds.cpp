@@ -632,6 +632,19 @@ void frmLinesOdds::CheckForChanges()
         m_oLinesOdds->DataChanged(); // raises RecordChanged, which may ask to save
 }
 
+bool frmLinesOdds::GiveUpChanges()
+{
+    CheckForChanges();
+    if (bKeepChoice) {
+        // The save asked for failed: the changed lines and the choice stay.
+        bKeepChoice = false;
+        bCheckChanges = true;
+        return false;
+    }
+    bCheckChanges = false;
+    return true;
+}
+
 void frmLinesOdds::choiceFailed(const CorbaltError &e)
 {
     Prompts().Show(QStringLiteral("The following error has occurred:") + ScreenKit::kCrLf + ScreenKit::kCrLf + e.Description(),
@@ -643,13 +656,8 @@ void frmLinesOdds::cboData_Click(int Index)
     if (Loading())
         return;
     m_tools.value(QStringLiteral("FindTeam"))->setEnabled(true);
-    CheckForChanges();
-    if (bKeepChoice) {
-        bKeepChoice = false;
-        bCheckChanges = true;
+    if (!GiveUpChanges())
         return;
-    }
-    bCheckChanges = false;
     const int seasonIndex = m_cboData[0]->currentIndex();
     if (seasonIndex < 0)
         return; // no season chosen: nothing to read
@@ -740,13 +748,8 @@ void frmLinesOdds::cboPeriod_Click()
 {
     if (Loading())
         return;
-    CheckForChanges();
-    if (bKeepChoice) {
-        bKeepChoice = false;
-        bCheckChanges = true;
+    if (!GiveUpChanges())
         return;
-    }
-    bCheckChanges = false;
     const int index = m_cboPeriod->currentIndex();
     if (index < 0 || m_cboData[0]->currentIndex() < 0)
         return;

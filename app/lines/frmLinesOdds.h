@@ -182,6 +182,9 @@ public:
     void cboPeriod_Click();
     void LoadPeriodComboBox();
     void CheckForChanges();
+    // The change check before another choice loads: false when a save asked for failed, so that
+    // the shown lines stay; otherwise the loaded lines are given up.
+    bool GiveUpChanges();
     void RestoreSelection();
     void ResetEntryPage();
 

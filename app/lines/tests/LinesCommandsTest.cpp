@@ -15,6 +15,7 @@
 #include "reports/ReportRegistry.h"
 #include "reports/host/OutputFile.h"
 #include "reports/host/ReportHost.h"
+#include "reports/host/tests/RecordingSaveDialog.h"
 #include "reports/picksheet/PickSheetReport.h"
 #include "reports/tests/DummyReport.h"
 #include "common/widgets/Twips.h"
@@ -42,18 +43,6 @@ namespace {
 
 const QDate kCommandsDay(2026, 12, 14);
 const QString kFakePickSheet = QStringLiteral("QZXBFakeRpt.XBFakeRpt");
-
-class PickSheetDialog final : public Reports::SaveFileDialog
-{
-public:
-    QString GetSaveFileName(QWidget *, const QString &title, const QString &proposedPath, const QString &filter) override
-    {
-        calls << QStringList{title, proposedPath, filter};
-        return answer;
-    }
-    QList<QStringList> calls;
-    QString answer;
-};
 
 class LinesCommandsTest : public BackendTest
 {
@@ -195,7 +184,7 @@ protected:
     int importAnswer = QDialog::Rejected;
     std::unique_ptr<MakerTestDatabase> maker;
     std::shared_ptr<CQZV> qzv;
-    PickSheetDialog dialog;
+    Reports::Testing::RecordingSaveDialog dialog;
     Reports::Testing::RecordingPresenter presenter;
     QStringList handed;
     std::unique_ptr<frmLinesOdds> window;
