@@ -8,6 +8,8 @@
 #include "app/shell/ProgramScreens.h"
 #include "app/shell/QtNavigation.h"
 #include "app/shell/StartUp.h"
+#include "reports/AllReports.h"
+#include "reports/presenter/DesktopReportPresenter.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -39,10 +41,16 @@ int main(int argc, char *argv[])
         SetProgressReporter(&progress);
         SetWebProgressView(&downloads);
     }
+    // The report controls the screens host (the lines screen's pick sheet) come from the
+    // compiled-in registry and show their output on the desktop.
+    Reports::RegisterAllReports();
+    Reports::DesktopReportPresenter reportPresenter;
+    Reports::ReportPresenter::SetDefault(&reportPresenter);
     struct RestoreServices
     {
         ~RestoreServices()
         {
+            Reports::ReportPresenter::SetDefault(nullptr);
             SetWebProgressView(nullptr);
             SetProgressReporter(nullptr);
             SetPromptService(nullptr);

@@ -1,7 +1,16 @@
-// The lines screen's Print command and the Text and HTML entries of its Export popup.
+// The lines screen's Print command and its Export popup: the text and HTML exports, the pick sheet
+// of the "KT" book and the push of the first half's lines to the full game.
 
 #include "app/lines/LinesPrint.h"
 #include "app/lines/frmLinesOdds.h"
+#include "app/screenkit/BoardPaging.h"
+#include "business/datacore/CField.h"
+#include "business/games/CLineOdd.h"
+#include "business/games/CSchedule.h"
+#include "business/reference/CReports.h"
+#include "reports/host/OutputFile.h"
+#include "reports/host/ReportHost.h"
+#include "reports/presenter/DesktopReportPresenter.h"
 #include "app/screenkit/ScopedGuards.h"
 #include "app/screenkit/ScreenHelpers.h"
 #include "business/datacore/CAppConfig.h"
@@ -118,23 +127,139 @@ void frmLinesOdds::PrintLinesOdds()
 
 void frmLinesOdds::mnuTextExport_Click()
 {
-    // The "KT" book's exports are its pick sheet, which this version does not make.
-    if (sBookCode == QLatin1String("KT")) {
-        Prompts().Show(QStringLiteral("The Pick Sheet command is not available in this version."), MsgBox::Information,
-                       windowTitle());
-        return;
-    }
-    ExportLinesText();
+    // The "KT" book's exports are its pick sheet.
+    if (sBookCode == QLatin1String("KT"))
+        ExportPickSheet(QStringLiteral("TXT"));
+    else
+        ExportLinesText();
 }
 
 void frmLinesOdds::mnuHTMLExport_Click()
 {
-    if (sBookCode == QLatin1String("KT")) {
-        Prompts().Show(QStringLiteral("The Pick Sheet command is not available in this version."), MsgBox::Information,
-                       windowTitle());
+    if (sBookCode == QLatin1String("KT"))
+        ExportPickSheet(QStringLiteral("HTML"));
+    else
+        ExportLinesHTML();
+}
+
+void frmLinesOdds::ExportPickSheet(const QString &kind)
+{
+    if (m_context.permissions && !m_context.permissions(QStringLiteral("Reporting"))) {
+        accessDenied();
         return;
     }
-    ExportLinesHTML();
+    const QString chosen = ScreenKit::DateOrWeekOf(*m_cboData[1], m_cboData[1]->currentIndex());
+    const QDate chosenDay = QDate::fromString(chosen, QStringLiteral("MM/dd/yyyy"));
+    // "NFL 10-12-2008 Pick Sheet": the sport of the season's "year sport" text, the date (a week's
+    // name as it is), blanks as hyphens.
+    const QString dateText = chosenDay.isValid() ? chosenDay.toString(QStringLiteral("MM-dd-yyyy")) : m_cboData[1]->currentText();
+    QString name = m_cboData[0]->currentText().mid(5) + QLatin1Char(' ') + dateText + QStringLiteral(" Pick Sheet");
+    name.replace(QLatin1Char(' '), QLatin1Char('-'));
+    name = Reports::SafeFileName(name) + QLatin1Char('.') + kind.toLower();
+    Reports::OutputFileOptions options;
+    options.dialog = m_context.reportDialog;
+    const QString file = Reports::ChooseOutputFile(this, name, kind.toLower(), options);
+    if (file.isEmpty())
+        return;
+    std::optional<ScreenKit::BusyCursor> busy(std::in_place);
+    QCoreApplication::processEvents();
+    try {
+        CReports reports;
+        reports.SetoQZV(m_context.qzv);
+        reports.GetReports(QStringLiteral("Pick Sheet"), false);
+        if (reports.Count() == 0)
+            return;
+        // Made by the compiled-in registry only; it replaces the control of an earlier run.
+        Reports::ReportControl &report = Reports::AddReportControl(*this, reports.Item(qsizetype(1))->ObjectName()).Control();
+        if (m_context.reportPresenter)
+            report.SetPresenter(m_context.reportPresenter);
+        QString first;
+        QString last;
+        const QString season = m_cboData[0]->currentText();
+        if (season.contains(QLatin1String("NCAA Football")) || season.contains(QLatin1String("NFL"))) {
+            // A football week: from the earliest to the latest game date of the loaded games.
+            QDate earliest;
+            QDate latest;
+            for (int i = 1; i <= m_oLinesOdds->Count(); ++i) {
+                const CLineOdd *line = m_oLinesOdds->Item(QVariant(i));
+                const QString text = line ? GameDateText(line->Fields().Item(QStringLiteral("GameDate"))) : QString();
+                const QDate day = GameDateOf(text);
+                if (!day.isValid())
+                    continue;
+                if (!earliest.isValid() || day < earliest) {
+                    earliest = day;
+                    first = text;
+                }
+                if (!latest.isValid() || day > latest) {
+                    latest = day;
+                    last = text;
+                }
+            }
+        } else {
+            first = last = chosen;
+        }
+        const bool periods = m_cboPeriod->isVisibleTo(this);
+        report.SetParameter(0, lSeasonID);
+        report.SetParameter(1, first + QLatin1Char(',') + last);
+        report.SetParameter(2, periods ? QString::number(iPeriod) : QStringLiteral("0"));
+        report.SetParameter(3, QString());
+        report.SetParameter(4, QStringLiteral("3"));
+        report.SetOutputFormat(kind == QLatin1String("TXT") ? QStringLiteral("TEXT") : kind);
+        report.SetReportName(QStringLiteral("Pick Sheet"));
+        report.SetFileName(file);
+        report.SetCorbaltCode(sBookCode);
+        report.SetCorbaltName(sBookName);
+        report.SetActiveConnection(m_context.connection);
+        report.RunReport(2);
+        const QString errors = report.ErrorListCount() > 0 ? Reports::ErrorListMessage(report) : QString();
+        if (!errors.trimmed().isEmpty()) {
+            busy.reset();
+            Prompts().Show(errors, MsgBox::Exclamation, QStringLiteral("Error Processing Report"));
+        }
+    } catch (const CorbaltError &e) {
+        busy.reset();
+        Prompts().Show(e.Description(), MsgBox::Critical,
+                       QStringLiteral("Error Processing Report - ") + QString::number(static_cast<qint32>(e.Number())));
+    }
+}
+
+void frmLinesOdds::mnuPushToFullGame_Click()
+{
+    // It writes lines like Save: the same right.
+    if (!mayModify()) {
+        accessDenied();
+        return;
+    }
+    if (m_oLinesOdds->Count() == 0)
+        return;
+    try {
+        // The save's own events tell how it went; a refused save copies nothing.
+        if (!m_oLinesOdds->Save(false))
+            return;
+        QStringList dates;
+        if (bWeeks) {
+            // Each date of the week once, in the order first met.
+            for (int i = 1; i <= m_oLinesOdds->Count(); ++i) {
+                const CLineOdd *line = m_oLinesOdds->Item(QVariant(i));
+                const QString text = line ? GameDateText(line->Fields().Item(QStringLiteral("GameDate"))) : QString();
+                if (!text.isEmpty() && !dates.contains(text))
+                    dates << text;
+            }
+        } else {
+            dates << sDateOrWeek;
+        }
+        for (const QString &date : std::as_const(dates)) {
+            const bool copied = m_context.copyFirstHalf ? m_context.copyFirstHalf(*m_oLinesOdds, lSeasonID, date)
+                                                        : m_oLinesOdds->Copy1HLinesToFull(lSeasonID, date);
+            if (!copied)
+                throw CorbaltError(5, QStringLiteral("Copy 1H Lines To Full"),
+                                   QStringLiteral("The first-half lines of %1 could not be copied to the full game.").arg(date));
+        }
+    } catch (const CorbaltError &e) {
+        endBusy();
+        ShowStatusPrompt(QString());
+        Prompts().Show(e.Description(), MsgBox::Critical, errorTitle(e));
+    }
 }
 
 void frmLinesOdds::ExportLinesText() { exportLines(false); }

@@ -16,6 +16,7 @@
 #include "business/datacore/CField.h"
 #include "business/games/CLineOdd.h"
 #include "business/games/CSchedule.h"
+#include "business/weblines/CWebLines.h"
 #include "common/Clock.h"
 #include "common/Conversion.h"
 #include "common/CorbaltError.h"
@@ -94,7 +95,8 @@ const HeaderDesign kHeaders[] = {
     {1, "lblOddsCurrHeader", 5115, 840, " \nOdds"},
 };
 
-// A game date as the rows show it, "mm/dd/yyyy"; a text that is no date stays as it is.
+} // namespace
+
 QString GameDateText(const CField *field)
 {
     if (!field)
@@ -104,15 +106,6 @@ QString GameDateText(const CField *field)
         return Conv::CDate(value).date().toString(QStringLiteral("MM/dd/yyyy"));
     return Variant::TrimmedText(value);
 }
-
-// The commands whose work comes later say so rather than doing nothing.
-void notYet(const QString &command)
-{
-    Prompts().Show(QStringLiteral("The %1 command is not available in this version.").arg(command), MsgBox::Information,
-                   QStringLiteral("Lines And Odds Maintenance"));
-}
-
-} // namespace
 
 frmLinesOdds::frmLinesOdds(LinesContext context, QWidget *parent)
     : QWidget(parent, Qt::Window),
@@ -151,7 +144,7 @@ frmLinesOdds::frmLinesOdds(LinesContext context, QWidget *parent)
         const QString key = it.key();
         connect(it.value(), &QAction::triggered, this, [this, key] { tlbSearch_ButtonMenuClick(key); });
     }
-    // The two popups; the entries whose commands come later are offered greyed.
+    // The two popups.
     const auto popup = [this](const char *name, const QString &title) {
         auto *menu = new QMenu(title, this);
         menu->setObjectName(QLatin1String(name));
@@ -172,16 +165,27 @@ frmLinesOdds::frmLinesOdds(LinesContext context, QWidget *parent)
     entry(m_mnuOffOptions, "mnuInProgressOff", QStringLiteral("Set all In-Progress Games OFF"));
     entry(m_mnuOffOptions, "mnuInactivateInProgress", QStringLiteral("Inactivate In-Progress Games"));
     m_mnuExportOptions = popup("mnuExportOptions", QStringLiteral("Export Options"));
-    QAction *textExport = entry(m_mnuExportOptions, "mnuTextExport", QStringLiteral("Text"));
-    QAction *htmlExport = entry(m_mnuExportOptions, "mnuHTMLExport", QStringLiteral("HTML"));
+    entry(m_mnuExportOptions, "mnuTextExport", QStringLiteral("Text"));
+    entry(m_mnuExportOptions, "mnuHTMLExport", QStringLiteral("HTML"));
     entry(m_mnuExportOptions, "mnuPushToFullGame", QStringLiteral("Push To Full Game"));
-    for (QAction *action : {textExport, htmlExport})
-        action->setEnabled(true);
-    connect(textExport, &QAction::triggered, this, [this] { mnuTextExport_Click(); });
-    connect(htmlExport, &QAction::triggered, this, [this] { mnuHTMLExport_Click(); });
-    // Nothing is chosen yet: nothing to find, download or import. The schedule comes with its
-    // command.
-    for (const char *key : {"FindTeam", "Web", "Import", "Schedule"})
+    const std::pair<const char *, void (frmLinesOdds::*)()> handlers[] = {
+        {"mnuMoneyLineOff", &frmLinesOdds::mnuMoneyLineOff_Click},
+        {"mnuLineOff", &frmLinesOdds::mnuLineOff_Click},
+        {"mnuOverUnderOff", &frmLinesOdds::mnuOverUnderOff_Click},
+        {"mnuInProgressOff", &frmLinesOdds::mnuInProgressOff_Click},
+        {"mnuInactivateInProgress", &frmLinesOdds::mnuInactivateInProgress_Click},
+        {"mnuTextExport", &frmLinesOdds::mnuTextExport_Click},
+        {"mnuHTMLExport", &frmLinesOdds::mnuHTMLExport_Click},
+        {"mnuPushToFullGame", &frmLinesOdds::mnuPushToFullGame_Click},
+    };
+    for (const auto &[name, handler] : handlers) {
+        QAction *action = m_popupEntries.value(QLatin1String(name));
+        // The push is enabled by the Export popup as it opens.
+        action->setEnabled(qstrcmp(name, "mnuPushToFullGame") != 0);
+        connect(action, &QAction::triggered, this, handler);
+    }
+    // Nothing is chosen yet: nothing to find, download or import.
+    for (const char *key : {"FindTeam", "Web", "Import"})
         m_tools.value(QLatin1String(key))->setEnabled(false);
     layout->addWidget(m_tlbSearch);
 
@@ -628,6 +632,19 @@ void frmLinesOdds::CheckForChanges()
         m_oLinesOdds->DataChanged(); // raises RecordChanged, which may ask to save
 }
 
+bool frmLinesOdds::GiveUpChanges()
+{
+    CheckForChanges();
+    if (bKeepChoice) {
+        // The save asked for failed: the changed lines and the choice stay.
+        bKeepChoice = false;
+        bCheckChanges = true;
+        return false;
+    }
+    bCheckChanges = false;
+    return true;
+}
+
 void frmLinesOdds::choiceFailed(const CorbaltError &e)
 {
     Prompts().Show(QStringLiteral("The following error has occurred:") + ScreenKit::kCrLf + ScreenKit::kCrLf + e.Description(),
@@ -639,13 +656,8 @@ void frmLinesOdds::cboData_Click(int Index)
     if (Loading())
         return;
     m_tools.value(QStringLiteral("FindTeam"))->setEnabled(true);
-    CheckForChanges();
-    if (bKeepChoice) {
-        bKeepChoice = false;
-        bCheckChanges = true;
+    if (!GiveUpChanges())
         return;
-    }
-    bCheckChanges = false;
     const int seasonIndex = m_cboData[0]->currentIndex();
     if (seasonIndex < 0)
         return; // no season chosen: nothing to read
@@ -736,13 +748,8 @@ void frmLinesOdds::cboPeriod_Click()
 {
     if (Loading())
         return;
-    CheckForChanges();
-    if (bKeepChoice) {
-        bKeepChoice = false;
-        bCheckChanges = true;
+    if (!GiveUpChanges())
         return;
-    }
-    bCheckChanges = false;
     const int index = m_cboPeriod->currentIndex();
     if (index < 0 || m_cboData[0]->currentIndex() < 0)
         return;
@@ -1391,6 +1398,16 @@ bool frmLinesOdds::mayModify() const
     return !m_context.permissions || m_context.permissions(kModifyLines);
 }
 
+void frmLinesOdds::accessDenied()
+{
+    if (m_context.showAccessDenied) {
+        m_context.showAccessDenied(QString());
+        return;
+    }
+    Prompts().Show(QStringLiteral("You do not have the necessary permissions to perform this function. "),
+                   MsgBox::Critical, QStringLiteral("Access Denied"));
+}
+
 bool frmLinesOdds::sportWordIn(const QStringList &words) const
 {
     const QString season = m_cboData[0]->currentText().toUpper();
@@ -1404,8 +1421,7 @@ bool frmLinesOdds::sportWordIn(const QStringList &words) const
 void frmLinesOdds::SaveLines()
 {
     if (!mayModify()) {
-        Prompts().Show(QStringLiteral("You do not have the necessary permissions to perform this function. "),
-                       MsgBox::Critical, QStringLiteral("Access Denied"));
+        accessDenied();
         return;
     }
     // Game times are written back only where a web download could have brought them.
@@ -1524,7 +1540,7 @@ void frmLinesOdds::UndoLines()
     }
 }
 
-void frmLinesOdds::showProblems(const QString &caption, const QString &text)
+void frmLinesOdds::showProblems(const QString &caption, const QString &text, int widthTwips)
 {
     if (m_context.showMessage) {
         m_context.showMessage(caption, text);
@@ -1533,6 +1549,8 @@ void frmLinesOdds::showProblems(const QString &caption, const QString &text)
     ScreenKit::frmMessage &window = ScreenKit::frmMessage::Shared();
     window.SetText(text);
     window.SetCaption(caption);
+    if (widthTwips > 0)
+        window.SetFormWidth(widthTwips);
     window.SetMessageStyle(MsgBox::Exclamation);
     window.ShowMessage();
 }
@@ -1564,9 +1582,12 @@ void frmLinesOdds::tlbSearch_ButtonClick(const QString &key)
         ShowExportMenu();
     } else if (key == QLatin1String("Print")) {
         PrintLinesOdds();
-    } else if (key == QLatin1String("Schedule") || key == QLatin1String("Import")
-               || key == QLatin1String("Web")) {
-        notYet(m_tools.value(key)->text());
+    } else if (key == QLatin1String("Schedule")) {
+        OpenSchedule();
+    } else if (key == QLatin1String("Import")) {
+        ImportSchedule();
+    } else if (key == QLatin1String("Web")) {
+        DownloadWebLines();
     } else if (key == QLatin1String("About")) {
         if (m_context.showAbout)
             m_context.showAbout(this);
@@ -1582,8 +1603,10 @@ void frmLinesOdds::tlbSearch_ButtonMenuClick(const QString &key)
 {
     m_mvGameDate->hide();
     update();
-    if (key == QLatin1String("DownloadLinesOnly") || key == QLatin1String("DownloadLinesVig"))
-        notYet(QStringLiteral("Web"));
+    if (key == QLatin1String("DownloadLinesOnly"))
+        DownloadWebLines();
+    else if (key == QLatin1String("DownloadLinesVig"))
+        DownloadWebLinesAndVig();
 }
 
 bool frmLinesOdds::Form_KeyDown(int KeyCode, Qt::KeyboardModifiers Shift)
@@ -1603,7 +1626,7 @@ bool frmLinesOdds::Form_KeyDown(int KeyCode, Qt::KeyboardModifiers Shift)
         LocateTeam();
         return true;
     case Qt::Key_V:
-        notYet(QStringLiteral("Sched"));
+        OpenSchedule();
         return true;
     case Qt::Key_O:
         if (enabled("Off"))
@@ -1619,11 +1642,11 @@ bool frmLinesOdds::Form_KeyDown(int KeyCode, Qt::KeyboardModifiers Shift)
         return true;
     case Qt::Key_I:
         if (enabled("Import"))
-            notYet(QStringLiteral("Import"));
+            ImportSchedule();
         return true;
     case Qt::Key_W:
         if (enabled("Web"))
-            notYet(QStringLiteral("Web"));
+            DownloadWebLines();
         return true;
     case Qt::Key_Z:
         if (enabled("Undo"))
@@ -1674,9 +1697,9 @@ void frmLinesOdds::ShowOffMenu()
 
 void frmLinesOdds::ShowExportMenu()
 {
-    // The push to the full game is for the "KT" and "RW" books on the first half; it stays greyed
-    // until that command is built.
-    m_popupEntries.value(QStringLiteral("mnuPushToFullGame"))->setEnabled(false);
+    // The push to the full game is for the books that enter the first half's lines first.
+    m_popupEntries.value(QStringLiteral("mnuPushToFullGame"))
+        ->setEnabled((sBookCode == QLatin1String("KT") || sBookCode == QLatin1String("RW")) && iPeriod == 1);
     showPopup(QStringLiteral("Export"), *m_mnuExportOptions);
 }
 

@@ -9,6 +9,7 @@
 #include "business/reference/CSeason.h"
 #include "platform/recordset/Connection.h"
 
+#include <QDateTime>
 #include <QHash>
 #include <QList>
 #include <QWidget>
@@ -30,6 +31,11 @@ class QScrollArea;
 class QToolBar;
 class QToolButton;
 
+namespace Corbalt {
+class CField;
+class CQZV;
+class CWebLines;
+} // namespace Corbalt
 namespace Corbalt::Controls {
 class HyperlinkLabel;
 class WinScroll;
@@ -39,6 +45,14 @@ class EntryRow;
 class XBLines;
 class XBOdds;
 } // namespace Corbalt::Platform
+namespace Corbalt::Reference {
+class frmImport;
+class frmSchedule;
+} // namespace Corbalt::Reference
+namespace Corbalt::Reports {
+class ReportPresenter;
+class SaveFileDialog;
+} // namespace Corbalt::Reports
 namespace Corbalt::ScreenKit {
 class BusyCursor;
 class KeyedStatusBar;
@@ -79,7 +93,34 @@ struct LinesContext
     std::function<QString(const QString &title, const QString &filter, const QString &proposed)> chooseSaveFile;
     // The HTML page's "Powered By" link (none when null).
     std::function<PoweredByLink()> poweredBy;
+    // "Access Denied" with an extra text (the screen's own message when null).
+    std::function<void(const QString &extraText)> showAccessDenied;
+    // The lines download: CWebLines::GetLines unless given (tests raise its events themselves).
+    std::function<bool(CWebLines &web, CLinesOdds &lines, qint16 period, bool autoInactive, bool skipQZV)> getLines;
+    // The copy of a date's first-half lines to the full game (CLinesOdds::Copy1HLinesToFull unless
+    // given; tests watch the calls).
+    std::function<bool(CLinesOdds &lines, qint32 seasonID, const QString &gameDate)> copyFirstHalf;
+    // Prepares the schedule import dialog before its set-up (tests hand it a download of their own).
+    std::function<void(Reference::frmImport &dialog)> importSetUp;
+    // The schedule screen, set up and loaded as the maintenance menu opens it (a bare one when null).
+    std::function<std::unique_ptr<Reference::frmSchedule>()> makeSchedule;
+    // Shows a window modally until it closes (tests act on it instead).
+    std::function<void(QWidget &window)> runWindow;
+    // The maker's database, whose report catalogue names the pick sheet's control.
+    std::shared_ptr<CQZV> qzv;
+    // The pick sheet's save dialog and presenter (the program's when null; not owned).
+    Reports::SaveFileDialog *reportDialog = nullptr;
+    Reports::ReportPresenter *reportPresenter = nullptr;
 };
+
+// A game date as the rows show it, "mm/dd/yyyy"; a text that is no date stays as it is.
+QString GameDateText(const CField *field);
+
+// Whether a game of that date and time text ("1:00 PM ET") is in progress for the Off entries, by
+// "now" in Eastern time: a game of an earlier day whatever the period; a game of today while the
+// full game or the first period is shown, from the minute after its start. A time without "ET" or
+// a blank one never is; a time or date that cannot be read raises type mismatch (13).
+bool GameInProgress(const QString &gameDate, const QString &gameTime, qint16 period, const QDateTime &now);
 
 // "Lines And Odds Maintenance": the lines of one season's games on a date or in a week, for one
 // period, on the lines page, or a futures season's odds on the odds page. The three lists choose
@@ -141,6 +182,9 @@ public:
     void cboPeriod_Click();
     void LoadPeriodComboBox();
     void CheckForChanges();
+    // The change check before another choice loads: false when a save asked for failed, so that
+    // the shown lines stay; otherwise the loaded lines are given up.
+    bool GiveUpChanges();
     void RestoreSelection();
     void ResetEntryPage();
 
@@ -198,6 +242,23 @@ public:
     void ExportLinesHTML();
     void mnuTextExport_Click();
     void mnuHTMLExport_Click();
+    // The pick sheet of the shown season and date ("TXT" or "HTML"), and the push of the first
+    // half's lines to the full game.
+    void ExportPickSheet(const QString &kind);
+    void mnuPushToFullGame_Click();
+    // Import and web download (LinesWeb.cpp).
+    void ImportSchedule();
+    void DownloadWebLines();
+    void DownloadWebLinesAndVig();
+    void oWeb_LinesDownloadComplete();
+    void oWeb_DownloadErrors();
+    // The schedule shortcut, the Off entries and games in progress (LinesOff.cpp).
+    void OpenSchedule();
+    void mnuMoneyLineOff_Click();
+    void mnuLineOff_Click();
+    void mnuOverUnderOff_Click();
+    void mnuInProgressOff_Click();
+    void mnuInactivateInProgress_Click();
     // What the screen shows, as the print and the exports read it.
     LinesOutput Output();
 
@@ -232,6 +293,8 @@ public:
     int ScrollLeft() const { return m_scrollLeft; }
     QString PageTags(int i) const; // "hlPrev lblPrev hlNext lblNext lblPage" as five 0/1
     QCalendarWidget &Calendar() { return *m_mvGameDate; }
+    // The download while it runs; null otherwise.
+    CWebLines *oWeb() const { return m_oWeb.get(); }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -260,7 +323,7 @@ private:
     void placeRows(int i);
     // An entry typed or ticked in a row, into its line record.
     void writeEntry(const Platform::EntryRow &row, const QString &field, const QString &text, bool checkBox);
-    void showProblems(const QString &caption, const QString &text);
+    void showProblems(const QString &caption, const QString &text, int widthTwips = 0);
     int runDialog(QDialog &dialog);
     bool sportWordIn(const QStringList &words) const;
     void showPopup(const QString &key, QMenu &menu);
@@ -272,12 +335,18 @@ private:
     void exportLines(bool html);
     QString chooseSaveFile(const QString &title, const QString &filter, const QString &proposed);
     void unload();
+    void accessDenied();
+    void downloadLines(bool vigs);
+    // Sets fields of every loaded line (of those in progress when inProgressOnly) and redisplays.
+    void setLinesOff(const QStringList &fields, bool inProgressOnly);
+    void offFailed(const CorbaltError &e);
 
     LinesContext m_context;
     std::unique_ptr<CLinesOdds> m_oLinesOdds;
     std::unique_ptr<CSeason> m_oSeason;
     std::unique_ptr<CSchedules> m_oSchedules;
     std::unique_ptr<CManager> m_oManager;
+    std::unique_ptr<CWebLines> m_oWeb; // only while a download runs
 
     QToolBar *m_tlbSearch;
     QHash<QString, QToolButton *> m_tools;

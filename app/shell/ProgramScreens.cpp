@@ -167,15 +167,7 @@ void RegisterProgramScreens(QtNavigation &navigation, Application &application)
         return window.release();
     });
     navigation.RegisterScreen(Screen::Schedule, [&application]() -> QWidget * {
-        auto *window = new Reference::frmSchedule(application.oCorbalt().ActiveConnection());
-        window->SetOnAbout([&application, window] {
-            frmAbout about(AboutInfoOf(application), window);
-            about.exec();
-        });
-        window->SetOnHelp([](int contextID) { ShowHelp(contextID); });
-        window->SetOnRecordsDeleted([&application] { application.bRecordsDeleted = true; });
-        window->SetLoadingFlag(&application.bLoading);
-        window->Form_Load();
+        Reference::frmSchedule *window = MakeScheduleScreen(application).release();
         // Opened from the menu, it takes the desktop's work area.
         QTimer::singleShot(0, window, [window] { ScreenKit::FitFormToWorkArea(window); });
         return window;
@@ -301,6 +293,21 @@ WagerBoard::PicksContext PicksContextOf(Application &application, ScreenKit::Nav
     return context;
 }
 
+std::unique_ptr<Reference::frmSchedule> MakeScheduleScreen(Application &application)
+{
+    auto window = std::make_unique<Reference::frmSchedule>(application.oCorbalt().ActiveConnection());
+    Reference::frmSchedule *const shown = window.get();
+    window->SetOnAbout([&application, shown] {
+        frmAbout about(AboutInfoOf(application), shown);
+        about.exec();
+    });
+    window->SetOnHelp([](int contextID) { ShowHelp(contextID); });
+    window->SetOnRecordsDeleted([&application] { application.bRecordsDeleted = true; });
+    window->SetLoadingFlag(&application.bLoading);
+    window->Form_Load();
+    return window;
+}
+
 Lines::LinesContext LinesContextOf(Application &application)
 {
     Lines::LinesContext context;
@@ -313,6 +320,10 @@ Lines::LinesContext LinesContextOf(Application &application)
     };
     context.applicationTitle = QCoreApplication::applicationName();
     context.loading = &application.bLoading;
+    context.showAccessDenied = [&application](const QString &extraText) { application.ShowAccessDenied(extraText); };
+    context.makeSchedule = [&application] { return MakeScheduleScreen(application); };
+    // The application owns the maker's connection for the whole run.
+    context.qzv = std::shared_ptr<CQZV>(&application.oQZV(), [](CQZV *) {});
     context.poweredBy = [&application] {
         Lines::PoweredByLink link;
         link.hidden = application.ReadINIBoolean(QStringLiteral("[LinesOdds]"), QStringLiteral("HideHTMLLink"), false);

@@ -57,6 +57,20 @@ bool OutputKindTexts(const QString &kind, QString &title, QString &filter)
     return true;
 }
 
+QString SafeFileName(const QString &name)
+{
+    static const QString forbidden = QStringLiteral("/\\:*?\"<>|");
+    QString safe;
+    safe.reserve(name.size());
+    for (const QChar c : name) {
+        if (!forbidden.contains(c) && c.category() != QChar::Other_Control)
+            safe.append(c);
+    }
+    while (safe.startsWith(QLatin1Char('.')))
+        safe.remove(0, 1);
+    return safe.trimmed();
+}
+
 QString DefaultOutputFolder()
 {
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);

@@ -42,6 +42,11 @@ bool OutputKindTexts(const QString &kind, QString &title, QString &filter);
 QString ChooseOutputFile(QWidget *window, const QString &proposedName, const QString &kind,
                          const OutputFileOptions &options = {});
 
+// A proposed file name made of what the user typed or chose elsewhere ("NFL 10/12/2008"): without
+// folder separators, characters no file name may hold and control characters, so that it names a
+// file in the dialog's folder and nowhere else. Leading dots go too (no hidden file, no "..").
+QString SafeFileName(const QString &name);
+
 // The folder a save dialog opens in when none is given.
 QString DefaultOutputFolder();
 

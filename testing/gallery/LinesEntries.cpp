@@ -60,6 +60,13 @@ void AddLinesEntries(Table &table)
     table.Add(QStringLiteral("frmLinesOdds"), [](Demo &demo) { return lines(demo); });
     // The demo book's season on its day: the lines page with the book's games.
     table.Add(QStringLiteral("frmLinesOdds-LinesPage"), [](Demo &demo) { return chosen(demo, demo.season); });
+    // The Off popup's spread and total entries applied: every row shows "OFF", unsaved.
+    table.Add(QStringLiteral("frmLinesOdds-LinesOff"), [](Demo &demo) {
+        auto window = chosen(demo, demo.season);
+        window->mnuLineOff_Click();
+        window->mnuOverUnderOff_Click();
+        return window;
+    });
     // A day of 40 games: the first of two pages, the scroll bar and "Page 1 of 2".
     table.Add(QStringLiteral("frmLinesOdds-Paging"), [](Demo &demo) {
         Testing::SmallBook &book = demo.book();

@@ -3,6 +3,7 @@
 
 #include "app/lines/LinesExport.h"
 #include "app/lines/frmLinesOdds.h"
+#include "reports/host/tests/RecordingSaveDialog.h"
 #include "app/screenkit/KeyedStatusBar.h"
 #include "common/CCommon.h"
 #include "common/widgets/Twips.h"
@@ -313,11 +314,18 @@ TEST_P(LinesExportTest, ExportEntriesAndTheKTBook)
     EXPECT_EQ(dialogs[1].filter, QStringLiteral("HTML (*.html)"));
     EXPECT_TRUE(prompts.empty());
 
+    // The pick sheet asks with its own dialog (cancelled here).
+    Reports::Testing::RecordingSaveDialog pickSheet;
+    Reports::SaveFileDialog::SetDefault(&pickSheet);
     window->sBookCode = QStringLiteral("KT");
     html->trigger();
+    text->trigger();
+    Reports::SaveFileDialog::SetDefault(nullptr);
     EXPECT_EQ(dialogs.size(), 2);
-    ASSERT_EQ(prompts.prompts().size(), 1);
-    EXPECT_EQ(prompts.last().text, QStringLiteral("The Pick Sheet command is not available in this version."));
+    ASSERT_EQ(pickSheet.calls.size(), 2);
+    EXPECT_EQ(pickSheet.calls[0].at(0), QStringLiteral("Export To HTML File"));
+    EXPECT_EQ(pickSheet.calls[1].at(0), QStringLiteral("Export To Tab Delimited File"));
+    EXPECT_TRUE(prompts.empty());
 }
 
 CORBALT_INSTANTIATE_BACKENDS(LinesExportTest);

@@ -5,6 +5,7 @@
 #include "reports/host/ReportHost.h"
 
 #include "reports/ReportRegistry.h"
+#include "reports/host/tests/RecordingSaveDialog.h"
 #include "testing/PromptRecorder.h"
 
 #include <gtest/gtest.h>
@@ -19,17 +20,7 @@ using namespace Corbalt::Reports;
 
 namespace {
 
-class RecordingDialog final : public SaveFileDialog
-{
-public:
-    QString GetSaveFileName(QWidget *, const QString &title, const QString &proposedPath, const QString &filter) override
-    {
-        calls << QStringList{title, proposedPath, filter};
-        return answer;
-    }
-    QList<QStringList> calls;
-    QString answer;
-};
+using RecordingDialog = Reports::Testing::RecordingSaveDialog;
 
 void Touch(const QString &path)
 {
@@ -53,7 +44,7 @@ TEST(ChooseOutputFile, EachKindHasItsTitleAndFileType)
         {"txt", "Export To Tab Delimited File", "Text File (*.txt)"},
         {"pdf", "", ""},
     };
-    Testing::PromptRecorder prompts;
+    Corbalt::Testing::PromptRecorder prompts;
     QTemporaryDir folder;
     RecordingDialog dialog;
     dialog.answer = folder.filePath(QStringLiteral("chosen"));
@@ -82,7 +73,7 @@ TEST(ChooseOutputFile, OpensInTheDocumentsFolderOrHome)
 // program holds open is refused.
 TEST(ChooseOutputFile, CancelledExistingAndInUseFiles)
 {
-    Testing::PromptRecorder prompts;
+    Corbalt::Testing::PromptRecorder prompts;
     QTemporaryDir folder;
     RecordingDialog dialog;
     const OutputFileOptions options{folder.path(), &dialog};
@@ -135,4 +126,21 @@ TEST(ReportHost, ControlsAreMadeByTheRegistryOnlyAndReplaced)
         EXPECT_EQ(e.Number(), kCannotCreateReport);
     }
     EXPECT_EQ(window.findChildren<HostedReport *>().first(), &second);
+}
+
+TEST(SafeFileName, KeepsANameInItsFolder)
+{
+    struct Row
+    {
+        const char *name, *safe;
+    };
+    const Row rows[] = {
+        {"NFL-Football-10-12-2008-Pick-Sheet.txt", "NFL-Football-10-12-2008-Pick-Sheet.txt"},
+        {"NFL-10/12/2008-Pick-Sheet", "NFL-10122008-Pick-Sheet"},
+        {"..\\..\\etc/passwd", "etcpasswd"},
+        {"a:b*c?d\"e<f>g|h\ti", "abcdefghi"},
+        {"../Week 3", "Week 3"},
+    };
+    for (const Row &row : rows)
+        EXPECT_EQ(SafeFileName(QString::fromUtf8(row.name)), QString::fromUtf8(row.safe)) << row.name;
 }

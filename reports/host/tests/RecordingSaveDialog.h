@@ -1,0 +1,25 @@
+#pragma once
+
+// The save dialog of a report's output, answered by a test: it records each question and gives
+// the answer set (an empty one is a Cancel).
+
+#include "reports/host/OutputFile.h"
+
+#include <QList>
+#include <QStringList>
+
+namespace Corbalt::Reports::Testing {
+
+class RecordingSaveDialog final : public SaveFileDialog
+{
+public:
+    QString GetSaveFileName(QWidget *, const QString &title, const QString &proposedPath, const QString &filter) override
+    {
+        calls << QStringList{title, proposedPath, filter};
+        return answer;
+    }
+    QList<QStringList> calls; // title, proposed path, filter
+    QString answer;
+};
+
+} // namespace Corbalt::Reports::Testing
