@@ -98,10 +98,4 @@ int FirstRowWithin(int firstRow, int rowsPerPage, int count)
     return (count - 1) / rowsPerPage * rowsPerPage + 1;
 }
 
-QString MacronUnderline(int titleLength)
-{
-    const int n = Conv::CInt(std::min(0.9 * titleLength, 48.0));
-    return QString(std::max(n, 0), QChar(0x00AF));
-}
-
 } // namespace Corbalt::Lines

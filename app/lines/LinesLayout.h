@@ -57,8 +57,4 @@ QString DateText(const QDate &day);
 // period with fewer games) goes back to the first row of the list's last page.
 int FirstRowWithin(int firstRow, int rowsPerPage, int count);
 
-// The line of macrons (U+00AF) under a title of the invalid-lines list: 0.9 times the title's
-// length, at most 48, to the nearest whole number with halves to even.
-QString MacronUnderline(int titleLength);
-
 } // namespace Corbalt::Lines

@@ -1454,8 +1454,7 @@ void frmLinesOdds::oLinesOdds_RecordInvalid()
             ? item->Text(QStringLiteral("Entity")).trimmed()
             : item->Text(QStringLiteral("Away Team")).trimmed() + QStringLiteral(" @ ")
                 + item->Text(QStringLiteral("Home Team")).trimmed();
-        list += title + ScreenKit::kCrLf + MacronUnderline(int(title.size())) + ScreenKit::kCrLf
-            + ScreenKit::CollectionToBulletList(item->Errors()) + ScreenKit::kCrLf;
+        list += ScreenKit::TitledBulletList(title, item->Errors());
     }
     ShowStatusPrompt(QString());
     endBusy();

@@ -62,13 +62,6 @@ QString CountText(int board, qint64 count)
     return QStringLiteral("  ") + label + QString::number(count) + QStringLiteral("  ");
 }
 
-QString TitleUnderline(const QString &title)
-{
-    // 0.9 of the length, halves to even (CLng's rule), never longer than the window's line.
-    const qint32 count = std::min<qint32>(Conv::CLng(0.9 * double(title.size())), 48);
-    return QString(std::max(count, 0), QChar(0x00AF));
-}
-
 PrintedGame PrintedScores(const QVariant &awayScore, const QVariant &homeScore, const QVariant &postponed,
                           const QVariant &notRegGame)
 {

@@ -45,9 +45,6 @@ int WheelValue(int value, int smallChange, int rotation, int min, int max);
 QString DefaultPrompt(int board);
 QString CountText(int board, qint64 count);
 
-// The underline of a title in the list of problems: the macron (U+00AF) as many times as 0.9 of
-// the title's length, halves to even, at most 48.
-QString TitleUnderline(const QString &title);
 
 // The score column of a game on the printed games layout: on the away line "Postponed", or the
 // away score with " (NRG)" for a game not played to regulation; on the home line the home score,

@@ -34,12 +34,6 @@ QString problemTitle(CSchedule &game, bool proposition)
         .trimmed();
 }
 
-QString problemBlock(const QString &title, const QStringList &messages)
-{
-    return title + ScreenKit::kCrLf + TitleUnderline(title) + ScreenKit::kCrLf
-        + ScreenKit::CollectionToBulletList(messages) + ScreenKit::kCrLf;
-}
-
 // The game's date as the copy of first-half scores takes it, "MM/dd/yyyy".
 QString pushDateOf(CSchedule &game)
 {
@@ -145,12 +139,12 @@ void frmScores::oSchedules_RecordInvalid()
     const bool propositions = sBetStyle == kFutureStyle;
     for (auto &game : *m_oSchedules) {
         if (!game->Errors().isEmpty())
-            list += problemBlock(problemTitle(*game, propositions), game->Errors());
+            list += ScreenKit::TitledBulletList(problemTitle(*game, propositions), game->Errors());
         if (iPeriod <= 0)
             continue;
         for (auto &score : game->PeriodScores()) {
             if (!score->Errors().isEmpty())
-                list += problemBlock(problemTitle(*game, false), score->Errors());
+                list += ScreenKit::TitledBulletList(problemTitle(*game, false), score->Errors());
         }
     }
     UpdateStatusBar(QString());

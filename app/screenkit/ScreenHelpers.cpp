@@ -11,11 +11,24 @@
 #include <QScreen>
 #include <QWidget>
 
+#include <algorithm>
+
 namespace Corbalt::ScreenKit {
 
 QString CollectionToBulletList(const QStringList &items)
 {
     return CollectionToList(items, true, true);
+}
+
+QString MacronUnderline(int titleLength)
+{
+    const int n = Conv::CInt(std::min(0.9 * titleLength, 48.0));
+    return QString(std::max(n, 0), QChar(0x00AF));
+}
+
+QString TitledBulletList(const QString &title, const QStringList &items)
+{
+    return title + kCrLf + MacronUnderline(int(title.size())) + kCrLf + CollectionToBulletList(items) + kCrLf;
 }
 
 QString CollectionToList(const QStringList &items, bool indent, bool bullet)

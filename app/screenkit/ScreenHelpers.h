@@ -28,6 +28,12 @@ inline const QString kCrLf = QStringLiteral("\r\n");
 QString CollectionToBulletList(const QStringList &items);
 QString CollectionToList(const QStringList &items, bool indent, bool bullet);
 
+// The underline of a title in a list of problems: the macron (U+00AF) as many times as 0.9 of
+// the title's length, halves to even, at most 48 (the width of the window's line).
+QString MacronUnderline(int titleLength);
+// A titled block of a list of problems: the title, its underline, the bullet list, a blank line.
+QString TitledBulletList(const QString &title, const QStringList &items);
+
 // A key pressed in a window's own keys: in the window or one of its children. The modifiers
 // leave out the keypad's, so Enter on the keypad is Enter.
 struct WindowKey

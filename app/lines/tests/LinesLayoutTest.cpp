@@ -129,17 +129,3 @@ TEST(LinesLayoutTest, FirstRowBeyondAShorterListGoesToItsLastPage)
         EXPECT_EQ(FirstRowWithin(c.first, kRowsPerPage, c.count), c.expected) << c.first << " of " << c.count;
 }
 
-TEST(LinesLayoutTest, MacronUnderlineIsNineTenthsOfTheTitleHalvesToEven)
-{
-    struct Case
-    {
-        int length, macrons;
-    };
-    // 0.9 x 17 = 15.3; 0.9 x 5 = 4.5 goes to 4, 0.9 x 15 = 13.5 to 14; 60 is held at 48.
-    const Case cases[] = {{0, 0}, {5, 4}, {15, 14}, {17, 15}, {53, 48}, {60, 48}, {200, 48}};
-    for (const Case &c : cases) {
-        const QString line = MacronUnderline(c.length);
-        EXPECT_EQ(line.size(), c.macrons) << c.length;
-        EXPECT_EQ(line.count(QChar(0x00AF)), c.macrons) << c.length;
-    }
-}

@@ -77,20 +77,6 @@ private:
 
 } // namespace
 
-TEST(ScoresUnderlineTest, NineTenthsOfTheTitleHalvesToEvenAtMost48)
-{
-    const struct
-    {
-        int length;
-        int macrons;
-    } cases[] = {{5, 4}, {10, 9}, {15, 14}, {25, 22}, {70, 48}, {0, 0}};
-    for (const auto &c : cases) {
-        const QString line = TitleUnderline(QString(c.length, QLatin1Char('x')));
-        EXPECT_EQ(line.size(), c.macrons) << c.length;
-        EXPECT_EQ(line.count(QChar(0x00AF)), c.macrons) << c.length;
-    }
-}
-
 TEST(ScoresGameTimeTest, EasternTimesFollowTheComputersZoneAndItsDaylightSaving)
 {
     const struct

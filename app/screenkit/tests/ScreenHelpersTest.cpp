@@ -23,6 +23,24 @@ TEST(ScreenHelpers, ListsOfMessages)
     EXPECT_EQ(ScreenKit::CollectionToBulletList({}), QString());
 }
 
+TEST(ScreenHelpers, TitledListsUnderlineNineTenthsOfTheTitleHalvesToEvenAtMost48)
+{
+    struct Case
+    {
+        int length, macrons;
+    };
+    // 0.9 x 17 = 15.3; 0.9 x 5 = 4.5 goes to 4, 0.9 x 15 = 13.5 to 14; 60 is held at 48.
+    const Case cases[] = {{0, 0}, {5, 4}, {10, 9}, {15, 14}, {17, 15}, {25, 22}, {53, 48}, {60, 48}, {200, 48}};
+    for (const Case &c : cases) {
+        const QString line = ScreenKit::MacronUnderline(c.length);
+        EXPECT_EQ(line.size(), c.macrons) << c.length;
+        EXPECT_EQ(line.count(QChar(0x00AF)), c.macrons) << c.length;
+    }
+    const QString macrons(4, QChar(0x00AF));
+    EXPECT_EQ(ScreenKit::TitledBulletList(QStringLiteral("A @ B"), {QStringLiteral("No score.")}),
+              QStringLiteral("A @ B\r\n") + macrons + QStringLiteral("\r\n   * No score.\r\n\r\n"));
+}
+
 TEST(ScreenHelpers, FormatWordCase)
 {
     struct Row
