@@ -78,13 +78,6 @@ const QString kSelectByWeek = QStringLiteral(
     "WHERE SP.SeasonID = ? AND SSch.SeasonID = ? AND SSch.WeekID IN "
     "(SELECT Wk.WeekID FROM Week Wk WHERE lower(trim(Wk.Week)) = lower(trim(?))))");
 
-bool IsOn(const QVariant &value)
-{
-    if (value.typeId() == QMetaType::Bool)
-        return value.toBool();
-    return Conv::Val(Variant::TrimmedText(value)) != 0;
-}
-
 // A key or a score as the database returns it: a whole number needs no trip through its text,
 // which is most of a large run's reading time.
 std::optional<qint64> WholeNumber(const QVariant &value)
@@ -98,6 +91,21 @@ std::optional<qint64> WholeNumber(const QVariant &value)
     default:
         return std::nullopt;
     }
+}
+
+bool IsOn(const QVariant &value)
+{
+    if (value.typeId() == QMetaType::Bool)
+        return value.toBool();
+    if (const auto whole = WholeNumber(value))
+        return *whole != 0;
+    return Conv::Val(Variant::TrimmedText(value)) != 0;
+}
+
+// Null (or a blank text): no value at all.
+bool IsBlank(const QVariant &value)
+{
+    return !WholeNumber(value) && Variant::TrimmedText(value).isEmpty();
 }
 
 qint32 Number(const QVariant &value)
@@ -127,6 +135,9 @@ QVariant StoredResult(ResultKind kind, const ResultIds &ids)
 
 bool SameResult(const QVariant &stored, const QVariant &graded)
 {
+    const auto x = WholeNumber(stored), y = WholeNumber(graded);
+    if (x && y)
+        return *x == *y;
     const QString a = Variant::TrimmedText(stored);
     const QString b = Variant::TrimmedText(graded);
     if (a.isEmpty() || b.isEmpty())
@@ -199,27 +210,29 @@ PickGame GameOf(const RowReader &r, const Columns &c, qint16 period)
 
 std::optional<int> OrderOf(const QVariant &value)
 {
+    if (const auto whole = WholeNumber(value))
+        return static_cast<int>(*whole);
     const QString text = Variant::TrimmedText(value);
     if (text.isEmpty())
         return std::nullopt;
     return static_cast<int>(Conv::Val(text));
 }
 
-PricedPart PartOf(const RowReader &r, const Columns &c, const ResultIds &ids, Col selectedBy,
-                  std::optional<Col> line, Col price, std::optional<Col> buyPoints, std::optional<Col> buyPointsPrice,
-                  Col result, Col order)
+// A part of a pick from the pick's columns, each read once (by column).
+PricedPart PartOf(const QVariant *v, const ResultIds &ids, Col selectedBy, std::optional<Col> line, Col price,
+                  std::optional<Col> buyPoints, std::optional<Col> buyPointsPrice, Col result, Col order)
 {
     PricedPart part;
-    part.selected = Number(r.Value(c[selectedBy])) != 0;
+    part.selected = Number(v[selectedBy]) != 0;
     if (line)
-        part.line = Variant::Text(r.Value(c[*line]));
-    part.price = Variant::Text(r.Value(c[price]));
+        part.line = Variant::Text(v[*line]);
+    part.price = Variant::Text(v[price]);
     if (buyPoints) {
-        part.buyPoints = Variant::Text(r.Value(c[*buyPoints]));
-        part.buyPointsPrice = Variant::Text(r.Value(c[*buyPointsPrice]));
+        part.buyPoints = Variant::Text(v[*buyPoints]);
+        part.buyPointsPrice = Variant::Text(v[*buyPointsPrice]);
     }
-    part.result = ids.KindOf(r.Value(c[result]));
-    part.order = OrderOf(r.Value(c[order]));
+    part.result = ids.KindOf(v[result]);
+    part.order = OrderOf(v[order]);
     return part;
 }
 
@@ -722,33 +735,38 @@ bool CWagers::UpdateResults(qint32 lSeasonID, const QString &sDateorWeek, qint16
                 rows.Open(pickSql, m_connection, batchKeys);
                 const Columns c(rows, col::PickID, col::GameID);
                 const int cSchedule = rows.IndexOf(QStringLiteral("ScheduleID"));
+                QVariant v[col::GameID];
                 while (rows.Next()) {
-                    const auto at = position.constFind(Number(rows.Value(c[col::WagerID])));
+                    v[col::WagerID] = rows.Value(c[col::WagerID]);
+                    const auto at = position.constFind(Number(v[col::WagerID]));
                     if (at == position.constEnd())
                         continue;
+                    for (int i = col::PickID; i < col::GameID; ++i)
+                        if (i != col::WagerID)
+                            v[i] = rows.Value(c[Col(i)]);
                     RunPick pick;
-                    pick.priced.moneyLine = PartOf(rows, c, ids, col::MoneyLineTeamID, std::nullopt, col::MoneyLine, std::nullopt,
+                    pick.priced.moneyLine = PartOf(v, ids, col::MoneyLineTeamID, std::nullopt, col::MoneyLine, std::nullopt,
                                                    std::nullopt, col::MoneyLineResultID, col::MoneyLineOrder);
-                    pick.priced.moneyLine.tie = IsOn(rows.Value(c[col::MoneyLineTie]));
-                    pick.priced.spread = PartOf(rows, c, ids, col::LineTeamID, col::Line, col::LineVigAmt, col::LineBuyPoints,
+                    pick.priced.moneyLine.tie = IsOn(v[col::MoneyLineTie]);
+                    pick.priced.spread = PartOf(v, ids, col::LineTeamID, col::Line, col::LineVigAmt, col::LineBuyPoints,
                                                 col::LineBuyPointsPrice, col::LineResultID, col::LineOrder);
-                    pick.priced.total = PartOf(rows, c, ids, col::OverUnderID, col::OUAmt, col::OUVigAmt, col::OUBuyPoints,
+                    pick.priced.total = PartOf(v, ids, col::OverUnderID, col::OUAmt, col::OUVigAmt, col::OUBuyPoints,
                                                col::OUBuyPointsPrice, col::OUResultID, col::OUOrder);
                     const QVariant schedule = rows.Value(cSchedule);
-                    if (!Variant::TrimmedText(schedule).isEmpty()) {
+                    if (!IsBlank(schedule)) {
                         pick.scheduleId = Number(schedule);
                         gameKeys.push_back(*pick.scheduleId);
                     }
-                    pick.game.pickId = Number(rows.Value(c[col::PickID]));
-                    pick.game.moneyLineTeamId = Number(rows.Value(c[col::MoneyLineTeamID]));
-                    pick.game.lineTeamId = Number(rows.Value(c[col::LineTeamID]));
-                    pick.game.overUnderId = Number(rows.Value(c[col::OverUnderID]));
-                    pick.storedTeams[0] = rows.Value(c[col::MoneyLineTeamID]);
-                    pick.storedTeams[1] = rows.Value(c[col::LineTeamID]);
-                    pick.storedTeams[2] = rows.Value(c[col::OverUnderID]);
-                    pick.storedResults[0] = rows.Value(c[col::MoneyLineResultID]);
-                    pick.storedResults[1] = rows.Value(c[col::LineResultID]);
-                    pick.storedResults[2] = rows.Value(c[col::OUResultID]);
+                    pick.game.pickId = Number(v[col::PickID]);
+                    pick.game.moneyLineTeamId = Number(v[col::MoneyLineTeamID]);
+                    pick.game.lineTeamId = Number(v[col::LineTeamID]);
+                    pick.game.overUnderId = Number(v[col::OverUnderID]);
+                    pick.storedTeams[0] = v[col::MoneyLineTeamID];
+                    pick.storedTeams[1] = v[col::LineTeamID];
+                    pick.storedTeams[2] = v[col::OverUnderID];
+                    pick.storedResults[0] = v[col::MoneyLineResultID];
+                    pick.storedResults[1] = v[col::LineResultID];
+                    pick.storedResults[2] = v[col::OUResultID];
                     batch[*at].picks.append(std::move(pick));
                 }
                 std::sort(gameKeys.begin(), gameKeys.end());
