@@ -18,12 +18,14 @@
 #include "platform/recordset/TransactionGuard.h"
 
 #include <QDate>
+#include <QElapsedTimer>
 #include <QHash>
 
 #include <algorithm>
 #include <array>
 #include <cstdint>
 #include <exception>
+#include <optional>
 #include <vector>
 
 namespace Corbalt {
@@ -37,6 +39,7 @@ using FieldValues::MoneyOf;
 
 // Wagers written per commit: a large book is not one commit per wager, nor one huge transaction.
 constexpr int kBatchSize = 2000;
+constexpr qint64 kSQLiteCommitAfterMs = 1000;
 
 // A batch's keys as one bound value (see BulkRows): the statement is the same for every batch.
 Platform::BulkRows BatchKeys(const Platform::SqlDialect &dialect, const std::vector<qint32> &keys, size_t from,
@@ -689,11 +692,21 @@ bool CWagers::UpdateResults(qint32 lSeasonID, const QString &sDateorWeek, qint16
             return style;
         };
 
+        // An SQLite commit waits for the disk twice (the journal, then the file), which on a busy
+        // machine cost more than the batches' work: there the batches of about a second share one
+        // commit, so a clerk's save waits no longer than that for the write lock. PostgreSQL
+        // commits every batch, keeping its row locks short.
+        const bool sqlite = m_connection.backend() == Platform::Backend::SQLite;
+        std::optional<Platform::TransactionGuard> commit;
+        QElapsedTimer uncommitted;
         Running running(m_updatingResults);
         for (size_t from = 0; from < keys.size(); from += kBatchSize) {
             // The batch is read inside its transaction (on SQLite under the write lock), and each
             // write below finds its row still as read, so a clerk's edit is never overwritten.
-            Platform::TransactionGuard commit(m_connection);
+            if (!commit) {
+                commit.emplace(m_connection);
+                uncommitted.start();
+            }
             const QDateTime now = modCorbalt::GetServerDate(m_connection);
             const QVariantList batchKeys = BatchKeys(dialect, keys, from).Parameters();
             // One batch: its wagers, then every pick of them with games and scores, each in one read.
@@ -909,7 +922,10 @@ bool CWagers::UpdateResults(qint32 lSeasonID, const QString &sDateorWeek, qint16
                     }
                 }
             }
-            commit.Commit();
+            if (!sqlite || uncommitted.elapsed() >= kSQLiteCommitAfterMs || from + kBatchSize >= keys.size()) {
+                commit->Commit();
+                commit.reset();
+            }
         }
     } catch (const CorbaltError &e) {
         throw CorbaltError(kGradingFailed, kUpdateResultsSource, e.Description());
