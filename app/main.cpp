@@ -1,7 +1,6 @@
 // Corbalt: opens the maker's and the product database named by the company INI file, identifies
 // the user and shows the first window.
 
-#include "app/screenkit/QtProgressWindow.h"
 #include "app/screenkit/QtPromptService.h"
 #include "app/screenkit/QtWebProgressWindows.h"
 #include "app/shell/Application.h"
@@ -34,7 +33,7 @@ int main(int argc, char *argv[])
     // Where nobody sees a window, prompts keep the default service: standard error and the
     // default answer, never a box that waits.
     ScreenKit::QtPromptService prompts;
-    ScreenKit::QtProgressWindow progress;
+    Shell::ProgressWindowOnDemand progress;
     ScreenKit::QtWebProgressWindows downloads;
     if (display == Shell::Display::Visible) {
         SetPromptService(&prompts);

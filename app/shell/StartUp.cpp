@@ -1,5 +1,6 @@
 #include "app/shell/StartUp.h"
 
+#include "app/screenkit/QtProgressWindow.h"
 #include "app/screenkit/ScreenHelpers.h"
 #include "common/PromptService.h"
 
@@ -46,6 +47,42 @@ void ReportStartUpError(const CorbaltError &e, Display display)
     std::fflush(stderr);
     if (display == Display::Visible)
         Prompts().Show(e.Description(), MsgBox::Critical, ErrorTitle(e));
+}
+
+ProgressWindowOnDemand::ProgressWindowOnDemand() = default;
+
+ProgressWindowOnDemand::~ProgressWindowOnDemand() = default;
+
+ScreenKit::QtProgressWindow &ProgressWindowOnDemand::window()
+{
+    if (!m_window)
+        m_window = std::make_unique<ScreenKit::QtProgressWindow>();
+    return *m_window;
+}
+
+void ProgressWindowOnDemand::Start(const QString &caption, int maximum)
+{
+    window().Start(caption, maximum);
+}
+
+void ProgressWindowOnDemand::SetValue(int value)
+{
+    window().SetValue(value);
+}
+
+void ProgressWindowOnDemand::SetCaption(const QString &caption)
+{
+    window().SetCaption(caption);
+}
+
+void ProgressWindowOnDemand::Finish()
+{
+    window().Finish();
+}
+
+bool ProgressWindowOnDemand::Cancelled() const
+{
+    return m_window && m_window->Cancelled();
 }
 
 } // namespace Corbalt::Shell

@@ -1,3 +1,4 @@
+#include "app/screenkit/QtProgressWindow.h"
 #include "app/shell/StartUp.h"
 #include "dbtools/install/Installer.h"
 #include "dbtools/schema/Migrations.h"
@@ -5,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -12,6 +14,22 @@
 #include <QTemporaryDir>
 
 using namespace Corbalt;
+
+// Most starts never show the "Please Wait..." window: it is made at its first report.
+TEST(StartUp, TheProgressWindowIsMadeWhenFirstUsed)
+{
+    Shell::ProgressWindowOnDemand progress;
+    EXPECT_FALSE(progress.Cancelled());
+    EXPECT_EQ(progress.Window(), nullptr);
+    progress.Start(QStringLiteral("Grading"), 10);
+    ASSERT_NE(progress.Window(), nullptr);
+    EXPECT_TRUE(progress.Window()->isVisible());
+    EXPECT_EQ(progress.Window()->windowTitle(), QStringLiteral("Grading"));
+    progress.SetValue(4);
+    progress.Finish();
+    EXPECT_FALSE(progress.Window()->isVisible());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
 
 TEST(StartUp, WhoCanSeeTheWindows)
 {

@@ -18,12 +18,14 @@
 #include "platform/recordset/TransactionGuard.h"
 
 #include <QDate>
+#include <QElapsedTimer>
 #include <QHash>
 
 #include <algorithm>
 #include <array>
 #include <cstdint>
 #include <exception>
+#include <optional>
 #include <vector>
 
 namespace Corbalt {
@@ -37,6 +39,7 @@ using FieldValues::MoneyOf;
 
 // Wagers written per commit: a large book is not one commit per wager, nor one huge transaction.
 constexpr int kBatchSize = 2000;
+constexpr qint64 kSQLiteCommitAfterMs = 1000;
 
 // A batch's keys as one bound value (see BulkRows): the statement is the same for every batch.
 Platform::BulkRows BatchKeys(const Platform::SqlDialect &dialect, const std::vector<qint32> &keys, size_t from,
@@ -78,13 +81,6 @@ const QString kSelectByWeek = QStringLiteral(
     "WHERE SP.SeasonID = ? AND SSch.SeasonID = ? AND SSch.WeekID IN "
     "(SELECT Wk.WeekID FROM Week Wk WHERE lower(trim(Wk.Week)) = lower(trim(?))))");
 
-bool IsOn(const QVariant &value)
-{
-    if (value.typeId() == QMetaType::Bool)
-        return value.toBool();
-    return Conv::Val(Variant::TrimmedText(value)) != 0;
-}
-
 // A key or a score as the database returns it: a whole number needs no trip through its text,
 // which is most of a large run's reading time.
 std::optional<qint64> WholeNumber(const QVariant &value)
@@ -98,6 +94,21 @@ std::optional<qint64> WholeNumber(const QVariant &value)
     default:
         return std::nullopt;
     }
+}
+
+bool IsOn(const QVariant &value)
+{
+    if (value.typeId() == QMetaType::Bool)
+        return value.toBool();
+    if (const auto whole = WholeNumber(value))
+        return *whole != 0;
+    return Conv::Val(Variant::TrimmedText(value)) != 0;
+}
+
+// Null (or a blank text): no value at all.
+bool IsBlank(const QVariant &value)
+{
+    return !WholeNumber(value) && Variant::TrimmedText(value).isEmpty();
 }
 
 qint32 Number(const QVariant &value)
@@ -127,6 +138,9 @@ QVariant StoredResult(ResultKind kind, const ResultIds &ids)
 
 bool SameResult(const QVariant &stored, const QVariant &graded)
 {
+    const auto x = WholeNumber(stored), y = WholeNumber(graded);
+    if (x && y)
+        return *x == *y;
     const QString a = Variant::TrimmedText(stored);
     const QString b = Variant::TrimmedText(graded);
     if (a.isEmpty() || b.isEmpty())
@@ -199,27 +213,29 @@ PickGame GameOf(const RowReader &r, const Columns &c, qint16 period)
 
 std::optional<int> OrderOf(const QVariant &value)
 {
+    if (const auto whole = WholeNumber(value))
+        return static_cast<int>(*whole);
     const QString text = Variant::TrimmedText(value);
     if (text.isEmpty())
         return std::nullopt;
     return static_cast<int>(Conv::Val(text));
 }
 
-PricedPart PartOf(const RowReader &r, const Columns &c, const ResultIds &ids, Col selectedBy,
-                  std::optional<Col> line, Col price, std::optional<Col> buyPoints, std::optional<Col> buyPointsPrice,
-                  Col result, Col order)
+// A part of a pick from the pick's columns, each read once (by column).
+PricedPart PartOf(const QVariant *v, const ResultIds &ids, Col selectedBy, std::optional<Col> line, Col price,
+                  std::optional<Col> buyPoints, std::optional<Col> buyPointsPrice, Col result, Col order)
 {
     PricedPart part;
-    part.selected = Number(r.Value(c[selectedBy])) != 0;
+    part.selected = Number(v[selectedBy]) != 0;
     if (line)
-        part.line = Variant::Text(r.Value(c[*line]));
-    part.price = Variant::Text(r.Value(c[price]));
+        part.line = Variant::Text(v[*line]);
+    part.price = Variant::Text(v[price]);
     if (buyPoints) {
-        part.buyPoints = Variant::Text(r.Value(c[*buyPoints]));
-        part.buyPointsPrice = Variant::Text(r.Value(c[*buyPointsPrice]));
+        part.buyPoints = Variant::Text(v[*buyPoints]);
+        part.buyPointsPrice = Variant::Text(v[*buyPointsPrice]);
     }
-    part.result = ids.KindOf(r.Value(c[result]));
-    part.order = OrderOf(r.Value(c[order]));
+    part.result = ids.KindOf(v[result]);
+    part.order = OrderOf(v[order]);
     return part;
 }
 
@@ -676,11 +692,21 @@ bool CWagers::UpdateResults(qint32 lSeasonID, const QString &sDateorWeek, qint16
             return style;
         };
 
+        // An SQLite commit waits for the disk twice (the journal, then the file), which on a busy
+        // machine cost more than the batches' work: there the batches of about a second share one
+        // commit, so a clerk's save waits no longer than that for the write lock. PostgreSQL
+        // commits every batch, keeping its row locks short.
+        const bool sqlite = m_connection.backend() == Platform::Backend::SQLite;
+        std::optional<Platform::TransactionGuard> commit;
+        QElapsedTimer uncommitted;
         Running running(m_updatingResults);
         for (size_t from = 0; from < keys.size(); from += kBatchSize) {
             // The batch is read inside its transaction (on SQLite under the write lock), and each
             // write below finds its row still as read, so a clerk's edit is never overwritten.
-            Platform::TransactionGuard commit(m_connection);
+            if (!commit) {
+                commit.emplace(m_connection);
+                uncommitted.start();
+            }
             const QDateTime now = modCorbalt::GetServerDate(m_connection);
             const QVariantList batchKeys = BatchKeys(dialect, keys, from).Parameters();
             // One batch: its wagers, then every pick of them with games and scores, each in one read.
@@ -722,33 +748,38 @@ bool CWagers::UpdateResults(qint32 lSeasonID, const QString &sDateorWeek, qint16
                 rows.Open(pickSql, m_connection, batchKeys);
                 const Columns c(rows, col::PickID, col::GameID);
                 const int cSchedule = rows.IndexOf(QStringLiteral("ScheduleID"));
+                QVariant v[col::GameID];
                 while (rows.Next()) {
-                    const auto at = position.constFind(Number(rows.Value(c[col::WagerID])));
+                    v[col::WagerID] = rows.Value(c[col::WagerID]);
+                    const auto at = position.constFind(Number(v[col::WagerID]));
                     if (at == position.constEnd())
                         continue;
+                    for (int i = col::PickID; i < col::GameID; ++i)
+                        if (i != col::WagerID)
+                            v[i] = rows.Value(c[Col(i)]);
                     RunPick pick;
-                    pick.priced.moneyLine = PartOf(rows, c, ids, col::MoneyLineTeamID, std::nullopt, col::MoneyLine, std::nullopt,
+                    pick.priced.moneyLine = PartOf(v, ids, col::MoneyLineTeamID, std::nullopt, col::MoneyLine, std::nullopt,
                                                    std::nullopt, col::MoneyLineResultID, col::MoneyLineOrder);
-                    pick.priced.moneyLine.tie = IsOn(rows.Value(c[col::MoneyLineTie]));
-                    pick.priced.spread = PartOf(rows, c, ids, col::LineTeamID, col::Line, col::LineVigAmt, col::LineBuyPoints,
+                    pick.priced.moneyLine.tie = IsOn(v[col::MoneyLineTie]);
+                    pick.priced.spread = PartOf(v, ids, col::LineTeamID, col::Line, col::LineVigAmt, col::LineBuyPoints,
                                                 col::LineBuyPointsPrice, col::LineResultID, col::LineOrder);
-                    pick.priced.total = PartOf(rows, c, ids, col::OverUnderID, col::OUAmt, col::OUVigAmt, col::OUBuyPoints,
+                    pick.priced.total = PartOf(v, ids, col::OverUnderID, col::OUAmt, col::OUVigAmt, col::OUBuyPoints,
                                                col::OUBuyPointsPrice, col::OUResultID, col::OUOrder);
                     const QVariant schedule = rows.Value(cSchedule);
-                    if (!Variant::TrimmedText(schedule).isEmpty()) {
+                    if (!IsBlank(schedule)) {
                         pick.scheduleId = Number(schedule);
                         gameKeys.push_back(*pick.scheduleId);
                     }
-                    pick.game.pickId = Number(rows.Value(c[col::PickID]));
-                    pick.game.moneyLineTeamId = Number(rows.Value(c[col::MoneyLineTeamID]));
-                    pick.game.lineTeamId = Number(rows.Value(c[col::LineTeamID]));
-                    pick.game.overUnderId = Number(rows.Value(c[col::OverUnderID]));
-                    pick.storedTeams[0] = rows.Value(c[col::MoneyLineTeamID]);
-                    pick.storedTeams[1] = rows.Value(c[col::LineTeamID]);
-                    pick.storedTeams[2] = rows.Value(c[col::OverUnderID]);
-                    pick.storedResults[0] = rows.Value(c[col::MoneyLineResultID]);
-                    pick.storedResults[1] = rows.Value(c[col::LineResultID]);
-                    pick.storedResults[2] = rows.Value(c[col::OUResultID]);
+                    pick.game.pickId = Number(v[col::PickID]);
+                    pick.game.moneyLineTeamId = Number(v[col::MoneyLineTeamID]);
+                    pick.game.lineTeamId = Number(v[col::LineTeamID]);
+                    pick.game.overUnderId = Number(v[col::OverUnderID]);
+                    pick.storedTeams[0] = v[col::MoneyLineTeamID];
+                    pick.storedTeams[1] = v[col::LineTeamID];
+                    pick.storedTeams[2] = v[col::OverUnderID];
+                    pick.storedResults[0] = v[col::MoneyLineResultID];
+                    pick.storedResults[1] = v[col::LineResultID];
+                    pick.storedResults[2] = v[col::OUResultID];
                     batch[*at].picks.append(std::move(pick));
                 }
                 std::sort(gameKeys.begin(), gameKeys.end());
@@ -891,7 +922,10 @@ bool CWagers::UpdateResults(qint32 lSeasonID, const QString &sDateorWeek, qint16
                     }
                 }
             }
-            commit.Commit();
+            if (!sqlite || uncommitted.elapsed() >= kSQLiteCommitAfterMs || from + kBatchSize >= keys.size()) {
+                commit->Commit();
+                commit.reset();
+            }
         }
     } catch (const CorbaltError &e) {
         throw CorbaltError(kGradingFailed, kUpdateResultsSource, e.Description());

@@ -72,10 +72,16 @@ ResultKind ResultIds::KindOf(const QVariant &wagerResultId) const
 {
     if (!wagerResultId.isValid() || wagerResultId.isNull())
         return ResultKind::Ungraded;
-    const QString text = Conv::Trim(wagerResultId.toString());
-    if (text.isEmpty())
-        return ResultKind::Ungraded;
-    const double id = Conv::Val(text);
+    double id = 0;
+    // The stored key as read: a whole number needs no trip through its text.
+    if (wagerResultId.typeId() == QMetaType::Int || wagerResultId.typeId() == QMetaType::LongLong) {
+        id = static_cast<double>(wagerResultId.toLongLong());
+    } else {
+        const QString text = Conv::Trim(wagerResultId.toString());
+        if (text.isEmpty())
+            return ResultKind::Ungraded;
+        id = Conv::Val(text);
+    }
     // An identifier not looked up (0) matches nothing.
     const auto is = [id](qint16 known) { return known != 0 && id == known; };
     if (is(won))

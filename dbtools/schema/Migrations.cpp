@@ -224,8 +224,13 @@ QList<Migration> Migrations(Database database, Backend backend)
 
 int LatestVersion(Database database)
 {
-    const QList<Migration> all = Migrations(database, Backend::SQLite);
-    return all.isEmpty() ? 0 : all.last().version;
+    // From the scripts' names alone: the program asks at every start, and unpacking every
+    // script for it cost every start some milliseconds.
+    int latest = 0;
+    for (const QString &file : ScriptFiles(resourceFolder(database, Backend::SQLite)))
+        if (const int version = ScriptVersion(file))
+            latest = version;
+    return latest;
 }
 
 int CurrentVersion(const QSqlDatabase &db)

@@ -24,15 +24,25 @@ const QString kSource = QStringLiteral("Migrate Database");
 
 } // namespace
 
+int ScriptVersion(const QString &fileName)
+{
+    bool ok = false;
+    const int version = fileName.section(QLatin1Char('_'), 0, 0).toInt(&ok);
+    return ok && version > 0 ? version : 0;
+}
+
+QStringList ScriptFiles(const QString &folderPath)
+{
+    return QDir(folderPath).entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name);
+}
+
 QList<Migration> ReadMigrations(const QString &folderPath)
 {
     QList<Migration> result;
     const QDir folder(folderPath);
-    const QStringList files = folder.entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name);
-    for (const QString &file : files) {
-        bool ok = false;
-        const int version = file.section(QLatin1Char('_'), 0, 0).toInt(&ok);
-        if (!ok || version <= 0)
+    for (const QString &file : ScriptFiles(folderPath)) {
+        const int version = ScriptVersion(file);
+        if (version == 0)
             continue;
         QFile f(folder.filePath(file));
         if (!f.open(QIODevice::ReadOnly))

@@ -6,6 +6,7 @@
 #include "platform/recordset/SchemaCatalogue.h"
 
 #include <QList>
+#include <QStringList>
 #include <QtGlobal>
 
 #include <cstdint>
@@ -30,6 +31,9 @@ struct Migration
 
 // The scripts "NNNN_name.sql" of a folder (on disk or in the resources), in version order.
 QList<Migration> ReadMigrations(const QString &folder);
+// The "*.sql" files of a folder in name order, and the version a file's name gives (0: none).
+QStringList ScriptFiles(const QString &folder);
+int ScriptVersion(const QString &fileName);
 
 // A script whose first line is "-- @rebuild" rebuilds SQLite tables: the runner turns foreign
 // keys off around its transaction and checks every key before it commits.

@@ -9,7 +9,11 @@
 #include "common/Variant.h"
 
 #include <QHash>
+#include <QSqlError>
 #include <QSqlRecord>
+#include <QSqlResult>
+
+#include <sqlite3.h>
 
 namespace Corbalt::Platform {
 
@@ -22,6 +26,37 @@ const QString kReaderSource = QStringLiteral("RowReader");
     throw CorbaltError(number, kReaderSource, description);
 }
 
+// The SQLite statement behind a query, or null on another driver.
+sqlite3_stmt *sqliteStatement(const QSqlQuery &query)
+{
+    const QVariant handle = query.result() ? query.result()->handle() : QVariant();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3_stmt*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3_stmt *const *>(handle.constData());
+}
+
+// A column of the statement's current row as Qt's SQLite driver gives it (fractions as double,
+// as the statements ask), without the copy of the whole row the driver makes for every step.
+QVariant sqliteValue(sqlite3_stmt *statement, int index)
+{
+    switch (sqlite3_column_type(statement, index)) {
+    case SQLITE_INTEGER:
+        return QVariant(qint64(sqlite3_column_int64(statement, index)));
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_column_double(statement, index));
+    case SQLITE_NULL:
+        return QVariant();
+    case SQLITE_BLOB: {
+        const auto *bytes = static_cast<const char *>(sqlite3_column_blob(statement, index));
+        return QVariant(QByteArray(bytes, sqlite3_column_bytes(statement, index)));
+    }
+    default: {
+        const auto *text = static_cast<const QChar *>(sqlite3_column_text16(statement, index));
+        return QVariant(QString(text, sqlite3_column_bytes16(statement, index) / qsizetype(sizeof(QChar))));
+    }
+    }
+}
+
 } // namespace
 
 struct RowReader::State
@@ -32,8 +67,14 @@ struct RowReader::State
     QList<detail::ColumnReader> readers;
     mutable QList<ColumnKind> kinds; // Unknown ones are learnt from the first value
     QHash<QString, int> byName;      // lower-case name -> first column of that name
+    // SQLite: the rows are stepped and read on the driver's statement itself. Running the query
+    // stepped it onto its first row already, which the first Next() takes.
+    sqlite3_stmt *native = nullptr;
+    bool nativeStarted = false;
     bool onRow = false;
     bool ended = false;
+
+    bool nextNative();
 
     int checked(int index) const
     {
@@ -44,6 +85,33 @@ struct RowReader::State
         return index;
     }
 };
+
+bool RowReader::State::nextNative()
+{
+    int rc = SQLITE_DONE;
+    if (!nativeStarted) {
+        nativeStarted = true;
+        // The driver resets a statement that found no row.
+        if (sqlite3_stmt_busy(native) && sqlite3_data_count(native) > 0)
+            rc = SQLITE_ROW;
+    } else {
+        rc = sqlite3_step(native);
+    }
+    if (rc == SQLITE_ROW)
+        return true;
+    if (rc == SQLITE_DONE) {
+        sqlite3_reset(native); // as the driver does: the statement holds no read lock from here
+    } else {
+        sqlite3 *db = sqlite3_db_handle(native);
+        const QSqlError error(QStringLiteral("Unable to fetch row"),
+                              QString::fromUtf8(sqlite3_errmsg(db)), QSqlError::ConnectionError,
+                              QString::number(sqlite3_extended_errcode(db)));
+        sqlite3_reset(native);
+        detail::NoteStatementFailure(connection);
+        detail::ThrowDriverError(error, kReaderSource);
+    }
+    return false;
+}
 
 RowReader::RowReader() = default;
 
@@ -61,6 +129,8 @@ void RowReader::Open(const QString &sql, const Connection &connection, const Sql
     state->statement = std::make_unique<detail::Statement>(connection);
     state->statement->Run(sql, params, kReaderSource, &analysis->Placeholders());
 
+    if (connection.backend() == Backend::SQLite && state->statement->query().isSelect())
+        state->native = sqliteStatement(state->statement->query());
     const QSqlRecord record = state->statement->query().record();
     QStringList driverNames;
     for (int i = 0; i < record.count(); ++i)
@@ -84,6 +154,15 @@ bool RowReader::Next()
         raiseReader(kObjectClosed, QStringLiteral("Operation is not allowed when the object is closed."));
     if (d->ended)
         return false;
+    if (d->native) {
+        d->onRow = false;
+        d->ended = true; // until the step below finds a row: a failure ends the pass
+        if (!d->nextNative())
+            return false;
+        d->onRow = true;
+        d->ended = false;
+        return true;
+    }
     QSqlQuery &query = d->statement->query();
     if (query.next()) {
         d->onRow = true;
@@ -128,7 +207,8 @@ QVariant RowReader::Value(int index) const
               QStringLiteral("Either BOF or EOF is True, or the current record has been deleted. Requested operation "
                              "requires a current record."));
     const int i = d->checked(index);
-    QVariant value = d->readers[i].Read(d->statement->query(), i);
+    QVariant value = d->native ? d->readers[i].Convert(sqliteValue(d->native, i))
+                               : d->readers[i].Read(d->statement->query(), i);
     if (d->kinds[i] == ColumnKind::Unknown && !Variant::IsNull(value))
         d->kinds[i] = detail::KindOfValue(value);
     return value;

@@ -603,8 +603,12 @@ QVariant ColumnReader::Raw(const QSqlQuery &query, int index) const
 
 QVariant ColumnReader::Read(const QSqlQuery &query, int index) const
 {
+    return Convert(Raw(query, index));
+}
+
+QVariant ColumnReader::Convert(const QVariant &raw) const
+{
     // The drivers give a database null as a null QVariant of the column's type.
-    const QVariant raw = Raw(query, index);
     QVariant value = ReadValue(raw, raw.isNull(), kind);
     if (storedDates && value.typeId() == QMetaType::QString) {
         bool timed = false;

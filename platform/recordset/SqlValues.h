@@ -54,6 +54,8 @@ struct ColumnReader
 
     static ColumnReader For(ColumnKind kind, const QSqlRecord &record, int index, Backend backend);
     QVariant Read(const QSqlQuery &query, int index) const;
+    // A value as the driver gives it (see Raw), read as Read reads it.
+    QVariant Convert(const QVariant &raw) const;
     // The driver's value with NUMERIC text turned back into a double where the kind says nothing.
     QVariant Raw(const QSqlQuery &query, int index) const;
 };

@@ -80,6 +80,72 @@ TEST_P(RowReaderTest, ReadsEveryRowAsARecordsetWould)
     EXPECT_EQ(ErrorNumber([&] { rows.Next(); }), kObjectClosed);
 }
 
+// Values no catalogue types (fractions, whole numbers, texts, bytes, date texts, nulls) read as
+// the recordset reads them too, also from a statement run a second time.
+TEST_P(RowReaderTest, UntypedValuesReadAsARecordsetWould)
+{
+    const QString bytes = backend() == Backend::SQLite ? QStringLiteral("X'00FF41'")
+                                                       : QStringLiteral("'\\x00ff41'::bytea");
+    const QString sql = QStringLiteral("SELECT 1.5 AS Fraction, 7 AS Whole, 'Team A' AS Word, '' AS Blank, ") + bytes
+        + QStringLiteral(" AS Bytes, '2024-03-10 02:30:15' AS Stamp, '2024-03-10' AS Day, NULL AS Missing, "
+                         "p.PlayerID FROM Player p ORDER BY p.PlayerID");
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        Recordset rs;
+        rs.Open(sql, db());
+        RowReader rows;
+        rows.Open(sql, db());
+        int count = 0;
+        while (rows.Next()) {
+            ASSERT_FALSE(rs.IsEOF());
+            for (int i = 0; i < rs.FieldCount(); ++i) {
+                SCOPED_TRACE(rows.Name(i).toStdString());
+                const QVariant expected = rs.Field(i).Value();
+                EXPECT_EQ(rows.Value(i).metaType(), expected.metaType());
+                EXPECT_EQ(rows.Value(i), expected);
+            }
+            rs.MoveNext();
+            ++count;
+        }
+        EXPECT_EQ(count, 3);
+        EXPECT_TRUE(rs.IsEOF());
+    }
+}
+
+TEST_P(RowReaderTest, AStatementWithoutRowsEndsAtOnce)
+{
+    RowReader rows;
+    rows.Open(QStringLiteral("SELECT PlayerID FROM Player WHERE PlayerID < ?"), db(), QVariantList{0});
+    EXPECT_FALSE(rows.Next());
+    EXPECT_FALSE(rows.Next());
+    EXPECT_EQ(ErrorNumber([&] { rows.Value(0); }), kNoCurrentRecord);
+}
+
+// A row that fails part way through the pass is an error, never the pass's end.
+TEST_P(RowReaderTest, ARowThatFailsIsAnError)
+{
+    const QString sql = backend() == Backend::SQLite
+        ? QStringLiteral("SELECT abs(column1) FROM (VALUES (1), (-9223372036854775807 - 1))")
+        : QStringLiteral("SELECT abs(v) FROM (VALUES (1::bigint), (-9223372036854775807::bigint - 1)) AS t(v)");
+    std::uint32_t error = 0;
+    QString message;
+    try {
+        RowReader rows;
+        rows.Open(sql, db());
+        while (rows.Next()) {
+        }
+    } catch (const CorbaltError &e) {
+        error = e.Number();
+        message = e.Description();
+    }
+    EXPECT_EQ(error, kDatabaseFailure);
+    EXPECT_TRUE(message.contains(QStringLiteral("overflow"), Qt::CaseInsensitive)
+                || message.contains(QStringLiteral("out of range"), Qt::CaseInsensitive))
+        << message.toStdString();
+    // The connection goes on.
+    EXPECT_EQ(Command(db()).ExecuteScalar(QStringLiteral("SELECT COUNT(*) FROM Player")).toInt(), 3);
+}
+
 // SQLite keeps a pass going while the same connection writes; PostgreSQL streams the rows over
 // the connection, so a statement in between cuts the stream: the reader says so instead of
 // ending early.
