@@ -3,6 +3,7 @@
 #include "business/datacore/CDataObject.h"
 #include "business/datacore/CEnum.h"
 #include "business/settlement/PricingInput.h"
+#include "business/wagerbook/PaymentLedger.h"
 #include "common/CorbaltError.h"
 #include "common/Currency.h"
 #include "common/KeyedCollection.h"
@@ -199,6 +200,17 @@ public:
     static constexpr std::uint32_t kPaymentChanged = ObjectError(2011);
     bool SavePayment(qint32 lWagerID, Currency dLoadedPaid, Currency dAmtPaid,
                      const std::optional<PaymentHistoryEntry> &history);
+
+    // The player's open won and lost wagers and his debit/credit, as the payment ledger takes them.
+    // Raised as "Load Payments".
+    PaymentLedger::Input LoadLedger(qint32 lPlayerID);
+    // Writes what the ledger worked out, in one transaction: each wager only while it still holds
+    // the amounts read, the debit/credit only while it still holds dLoadedOverPayment; otherwise
+    // kPaymentChanged and nothing is written. The history row, when given, is logged with the
+    // moment, type "P" and the comment. A refused result writes nothing and raises its refusal
+    // (kInvalidArgument). Raised as "Save Payment".
+    bool SaveLedger(qint32 lPlayerID, Currency dLoadedOverPayment, const PaymentLedger::Result &writes,
+                    const QDateTime &dPaymentDate, const QString &sComment);
 
     // Whether the stored wager, or a chosen pick of oWager (may be null), is on a game that has
     // started. Raised ("Wager Contains In-Progress Games") when the wager is not stored.

@@ -1,0 +1,104 @@
+// The payouts screen's payments read and written for the payment ledger.
+
+#include "business/wagerbook/CWagers.h"
+
+#include "business/accounts/CPlayer.h"
+#include "common/Variant.h"
+#include "platform/recordset/Command.h"
+#include "platform/recordset/Recordset.h"
+#include "platform/recordset/TransactionGuard.h"
+
+namespace Corbalt {
+
+namespace {
+
+Currency money(const QVariant &value)
+{
+    return Currency::FromText(Variant::Text(value)).value_or(Currency());
+}
+
+QVariant bound(Currency value)
+{
+    return QVariant::fromValue(value);
+}
+
+} // namespace
+
+PaymentLedger::Input CWagers::LoadLedger(qint32 lPlayerID)
+{
+    const QString source = QStringLiteral("Load Payments");
+    PaymentLedger::Input input;
+    try {
+        Platform::Recordset rs;
+        rs.Open(QStringLiteral("SELECT W.WagerID, WR.Result, "
+                               "CASE WHEN WR.Result = 'Player Won' THEN W.Payout ELSE W.WagerAmt END AS Amount, "
+                               "W.AmtPaid "
+                               "FROM Wager W INNER JOIN WagerResult WR ON WR.WagerResultID = W.WagerResultID "
+                               "WHERE W.PlayerID = ? AND WR.Result IN ('Player Won', 'Player Lost') "
+                               "ORDER BY W.WagerID"),
+                m_connection, QVariantList{lPlayerID});
+        for (; !rs.IsEOF(); rs.MoveNext()) {
+            const PaymentLedger::OpenWager w{rs.Value("WagerID").toInt(), money(rs.Value("Amount")),
+                                             money(rs.Value("AmtPaid"))};
+            if (w.amount == w.amtPaid)
+                continue;
+            (Variant::Text(rs.Value("Result")) == QLatin1String("Player Won") ? input.won : input.lost).append(w);
+        }
+        input.overPayment = money(Platform::Command(m_connection)
+                                      .ExecuteScalar(QStringLiteral("SELECT OverPayment FROM Player WHERE PlayerID = ?"),
+                                                     QVariantList{lPlayerID}, source));
+    } catch (const CorbaltError &e) {
+        throw CorbaltError(e.Number(), source, e.Description());
+    }
+    return input;
+}
+
+bool CWagers::SaveLedger(qint32 lPlayerID, Currency dLoadedOverPayment, const PaymentLedger::Result &writes,
+                         const QDateTime &dPaymentDate, const QString &sComment)
+{
+    const QString source = QStringLiteral("Save Payment");
+    if (!writes.refusal.isEmpty())
+        throw CorbaltError(Platform::kInvalidArgument, source, writes.refusal);
+    try {
+        Platform::TransactionGuard transaction(m_connection);
+        Platform::Command command(m_connection);
+        // Each row must still hold what the ledger was given: another clerk's payment or regrade
+        // in the meantime is reported instead of being overwritten.
+        for (const PaymentLedger::WagerWrite &w : writes.wagers) {
+            const QString sql = w.won
+                ? QStringLiteral("UPDATE Wager SET AmtPaid = ?, ExportStatus = 'R', ExportDate = NULL "
+                                 "WHERE WagerID = ? AND PlayerID = ? AND COALESCE(AmtPaid, 0) = ? "
+                                 "AND COALESCE(Payout, 0) = ?")
+                : QStringLiteral("UPDATE Wager SET AmtPaid = ?, ExportStatus = 'R', ExportDate = NULL "
+                                 "WHERE WagerID = ? AND PlayerID = ? AND COALESCE(AmtPaid, 0) = ? "
+                                 "AND COALESCE(WagerAmt, 0) = ?");
+            if (command.Execute(sql, QVariantList{bound(w.amtPaid), w.wagerID, lPlayerID, bound(w.loadedPaid), bound(w.amount)},
+                                source)
+                != 1)
+                throw CorbaltError(kPaymentChanged, source,
+                                   QStringLiteral("Wager ID %1 was changed or deleted by another user. Select the "
+                                                  "player again to see what is owed.")
+                                       .arg(w.wagerID));
+        }
+        if (writes.overPayment
+            && command.Execute(QStringLiteral("UPDATE Player SET OverPayment = ? "
+                                              "WHERE PlayerID = ? AND COALESCE(OverPayment, 0) = ?"),
+                               QVariantList{bound(*writes.overPayment), lPlayerID, bound(dLoadedOverPayment)}, source)
+                != 1)
+            throw CorbaltError(kPaymentChanged, source,
+                               QStringLiteral("The player's debit/credit was changed by another user. Select the "
+                                              "player again to see what is owed."));
+        if (writes.history) {
+            CPlayer payments;
+            payments.SetActiveConnection(m_connection);
+            payments.AddPaymentHistory(lPlayerID, writes.history->recipient, writes.history->amount, dPaymentDate,
+                                       QStringLiteral("P"), sComment);
+        }
+        transaction.Commit();
+    } catch (const CorbaltError &e) {
+        throw CorbaltError(e.Number(), source, e.Description());
+    }
+    return true;
+}
+
+} // namespace Corbalt

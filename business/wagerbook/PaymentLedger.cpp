@@ -1,0 +1,196 @@
+// A payment, a paid-in-full click or an auto adjust, worked out on plain values. Which wagers move
+// follows the payouts screen's cases; the debit/credit left afterwards is always what keeps the
+// player's balance due right (moved by the payment, unchanged by the other commands), so a payment
+// the other way of a stored debit/credit, or an offset one side cannot absorb, is not lost.
+
+#include "business/wagerbook/PaymentLedger.h"
+
+#include <algorithm>
+
+namespace Corbalt::PaymentLedger {
+
+namespace {
+
+Currency openTotal(const QList<OpenWager> &wagers)
+{
+    Currency total;
+    for (const OpenWager &w : wagers)
+        total += w.amount - w.amtPaid;
+    return total;
+}
+
+// The player's wagers as they stand while the command is worked out.
+class Book
+{
+public:
+    explicit Book(const Input &input)
+        : m_won(sorted(input.won))
+        , m_lost(sorted(input.lost))
+    {
+    }
+
+    void payAll(bool won)
+    {
+        for (Entry &e : side(won))
+            e.paid = e.wager.amount;
+    }
+    // Over the open wagers of one side, lowest WagerID first; what no wager takes is returned.
+    Currency spread(bool won, Currency amount)
+    {
+        for (Entry &e : side(won)) {
+            if (amount <= Currency())
+                break;
+            const Currency open = e.wager.amount - e.paid;
+            if (open <= Currency())
+                continue;
+            const Currency take = std::min(open, amount);
+            e.paid += take;
+            amount -= take;
+        }
+        return amount;
+    }
+    // The smaller side, the one the balance does not point to, settles against the other.
+    void offset(bool balanceToManager)
+    {
+        const bool settled = balanceToManager; // the player owes: his wins pay his losses
+        const Currency total = open(settled);
+        if (total <= Currency())
+            return;
+        payAll(settled);
+        spread(!settled, total);
+    }
+    Currency open(bool won) const
+    {
+        Currency total;
+        for (const Entry &e : side(won))
+            total += e.wager.amount - e.paid;
+        return total;
+    }
+    QList<WagerWrite> writes() const
+    {
+        QList<WagerWrite> out;
+        for (bool won : {true, false})
+            for (const Entry &e : side(won))
+                if (e.paid != e.wager.amtPaid)
+                    out.append({e.wager.wagerID, won, e.wager.amount, e.wager.amtPaid, e.paid});
+        return out;
+    }
+
+private:
+    struct Entry
+    {
+        OpenWager wager;
+        Currency paid;
+    };
+    static QList<Entry> sorted(const QList<OpenWager> &wagers)
+    {
+        QList<Entry> out;
+        for (const OpenWager &w : wagers)
+            out.append({w, w.amtPaid});
+        std::sort(out.begin(), out.end(), [](const Entry &a, const Entry &b) { return a.wager.wagerID < b.wager.wagerID; });
+        return out;
+    }
+    QList<Entry> &side(bool won) { return won ? m_won : m_lost; }
+    const QList<Entry> &side(bool won) const { return won ? m_won : m_lost; }
+
+    QList<Entry> m_won;
+    QList<Entry> m_lost;
+};
+
+Result save(const Input &in, Currency due)
+{
+    Result r;
+    const Currency owed = due.Abs();
+    const Currency paid = in.amount;
+    if (paid <= Currency()) {
+        r.refusal = QStringLiteral("Invalid Amount Paid. The amount entered must be greater than zero.");
+        return r;
+    }
+    if (paid > owed && !in.allowOverPayments) {
+        r.refusal = QStringLiteral("Invalid Amount Paid. The amount entered caused the balance to be less than zero.");
+        return r;
+    }
+    if (in.direction == Direction::None) {
+        r.refusal = QStringLiteral("There is no balance to pay. Set up a debit/credit for this player first.");
+        return r;
+    }
+    r.createsDebitCredit = paid > owed;
+    const bool toManager = in.direction == Direction::ToManager;
+    // The side the balance lies on once the payment is taken.
+    const bool redAfter = toManager != (paid > owed);
+    const Currency d = in.overPayment;
+
+    Book book(in);
+    Currency spread = paid;
+    bool offset = true;
+    if (in.allowOverPayments && !d.IsZero() && owed < paid) { // the payment also clears the debit/credit
+        book.payAll(true);
+        book.payAll(false);
+        spread = Currency();
+        offset = false;
+    } else if (in.allowOverPayments && !d.IsZero() && d.Abs() >= paid) { // the debit/credit takes it all
+        if (d.Abs() != paid && owed == paid) {
+            book.payAll(true);
+            book.payAll(false);
+        }
+        spread = Currency();
+        offset = false;
+    } else if (in.allowOverPayments && d.IsZero() && owed < paid) { // the rest becomes a debit/credit
+        spread = Currency();
+    } else if (in.allowOverPayments && !d.IsZero() && owed == paid) {
+        book.payAll(true);
+        book.payAll(false);
+        spread = Currency();
+        offset = false;
+    } else if (in.allowOverPayments && !d.IsZero()) { // owed > paid: the debit/credit joins the payment
+        spread = toManager ? paid - d : paid + d;
+    }
+    if (offset)
+        book.offset(redAfter);
+    if (spread > Currency())
+        book.spread(!redAfter, spread);
+
+    const Currency dueAfter = toManager ? due + paid : due - paid;
+    r.wagers = book.writes();
+    r.overPayment = book.open(true) - book.open(false) - dueAfter;
+    r.history = HistoryRow{toManager ? QStringLiteral("Manager") : QStringLiteral("Player"), paid};
+    return r;
+}
+
+} // namespace
+
+Currency BalanceDue(const QList<OpenWager> &won, const QList<OpenWager> &lost, Currency overPayment)
+{
+    return openTotal(won) - openTotal(lost) - overPayment;
+}
+
+Result Compute(const Input &in)
+{
+    const Currency due = BalanceDue(in.won, in.lost, in.overPayment);
+    if (in.mode == Mode::Save)
+        return save(in, due);
+
+    Result r;
+    Book book(in);
+    switch (in.mode) {
+    case Mode::WinsPaidInFull:
+        book.payAll(true);
+        break;
+    case Mode::LossesPaidInFull:
+        book.payAll(false);
+        break;
+    default:
+        if (in.direction == Direction::None)
+            return r;
+        book.offset(in.direction == Direction::ToManager);
+        // An offset the other side cannot absorb stays owed through the debit/credit.
+        const Currency overPayment = book.open(true) - book.open(false) - due;
+        if (overPayment != in.overPayment)
+            r.overPayment = overPayment;
+        break;
+    }
+    r.wagers = book.writes();
+    return r;
+}
+
+} // namespace Corbalt::PaymentLedger

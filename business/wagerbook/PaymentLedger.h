@@ -1,0 +1,76 @@
+#pragma once
+
+#include "common/Currency.h"
+
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+namespace Corbalt {
+
+// The money rules of the payouts screen, on plain values: given a player's open wagers, his
+// stored debit/credit and what the clerk did, the rows to write. Nothing here touches a database.
+namespace PaymentLedger {
+
+// One open wager: amount is its Payout when won, its WagerAmt when lost.
+struct OpenWager
+{
+    qint32 wagerID = 0;
+    Currency amount;
+    Currency amtPaid;
+};
+
+// Who the balance is owed to, which is also who a payment goes to.
+enum class Direction { None, ToManager, ToPlayer };
+
+enum class Mode {
+    Save,             // a typed payment
+    WinsPaidInFull,   // every open won wager settled by the manager
+    LossesPaidInFull, // every open lost wager settled by the player
+    AutoAdjust,       // open won wagers offset against open lost ones
+};
+
+struct Input
+{
+    QList<OpenWager> won;
+    QList<OpenWager> lost;
+    Currency overPayment; // > 0 the player owes the manager, < 0 the manager owes the player
+    Currency amount;      // the typed payment (Save only)
+    Direction direction = Direction::None;
+    bool allowOverPayments = false;
+    Mode mode = Mode::Save;
+};
+
+struct WagerWrite
+{
+    qint32 wagerID = 0;
+    bool won = false;
+    Currency amount;     // Payout or WagerAmt as read
+    Currency loadedPaid; // AmtPaid as read
+    Currency amtPaid;    // AmtPaid to store
+};
+
+struct HistoryRow
+{
+    QString recipient; // "Manager" or "Player"
+    Currency amount;
+};
+
+struct Result
+{
+    QString refusal; // not empty: nothing may be written
+    bool createsDebitCredit = false; // the payment leaves a debit/credit: the clerk confirms first
+    QList<WagerWrite> wagers;        // in WagerID order, won before lost
+    std::optional<Currency> overPayment;
+    std::optional<HistoryRow> history;
+};
+
+// Open won amounts less open lost amounts less the debit/credit: > 0 the manager owes the player.
+Currency BalanceDue(const QList<OpenWager> &won, const QList<OpenWager> &lost, Currency overPayment);
+
+Result Compute(const Input &input);
+
+} // namespace PaymentLedger
+
+} // namespace Corbalt

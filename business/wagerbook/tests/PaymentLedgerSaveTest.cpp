@@ -1,0 +1,160 @@
+// The payment ledger read from and written to both back-ends: one transaction, only the touched
+// wagers marked for export, and a change another clerk made meanwhile leaves everything as it was.
+
+#include "business/wagerbook/CWagers.h"
+
+#include "common/CorbaltError.h"
+#include "common/Variant.h"
+#include "platform/recordset/Command.h"
+#include "testing/DbFixture.h"
+#include "testing/SmallBook.h"
+#include "testing/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+using namespace Corbalt;
+using namespace Corbalt::Testing;
+
+namespace {
+
+Currency cash(const char *text)
+{
+    return *Currency::FromText(QString::fromLatin1(text));
+}
+
+class PaymentLedgerSaveTest : public BackendTest
+{
+protected:
+    void SetUp() override
+    {
+        BackendTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        player = book().Player().Alias("Pat").Add();
+        const int other = book().Player().Alias("Sam").Add();
+        const int game = book().Game().On(book().Day()).Add();
+        book().Line().Game(game).Spread("-3.5").Add();
+        won = book().Wager().Player(player).Amount("110").Pick(game).Spread(Side::Home).Won("100").Add();
+        lost1 = book().Wager().Player(player).Amount("110").Pick(game).Spread(Side::Away).Lost().Add();
+        lost2 = book().Wager().Player(player).Amount("50").Pick(game).Spread(Side::Away).Lost().Add();
+        others = book().Wager().Player(other).Amount("20").Pick(game).Spread(Side::Away).Lost().Add();
+        run("UPDATE Wager SET ExportStatus = 'E'");
+        wagers.SetActiveConnection(db());
+    }
+    void run(const QString &sql, const QVariantList &values = {}) { Platform::Command(db()).Execute(sql, values); }
+    QString text(const QString &sql, const QVariantList &values = {})
+    {
+        return Variant::Text(Platform::Command(db()).ExecuteScalar(sql, values));
+    }
+    QString paid(int wager) { return text("SELECT AmtPaid FROM Wager WHERE WagerID = ?", {wager}); }
+    QString mark(int wager) { return text("SELECT ExportStatus FROM Wager WHERE WagerID = ?", {wager}); }
+    QString overPayment() { return text("SELECT OverPayment FROM Player WHERE PlayerID = ?", {player}); }
+    int historyRows() { return text("SELECT COUNT(*) FROM PaymentHistory").toInt(); }
+    PaymentLedger::Result compute(PaymentLedger::Mode mode, const char *amount = "0")
+    {
+        loaded = wagers.LoadLedger(player);
+        loaded.mode = mode;
+        loaded.amount = cash(amount);
+        loaded.direction = PaymentLedger::Direction::ToManager; // 100 won against 160 lost
+        return PaymentLedger::Compute(loaded);
+    }
+    QDateTime moment() { return QDateTime(book().Day(), QTime(9, 30)); }
+
+    int player = 0, won = 0, lost1 = 0, lost2 = 0, others = 0;
+    PaymentLedger::Input loaded;
+    CWagers wagers;
+};
+
+TEST_P(PaymentLedgerSaveTest, LoadsOnlyThePlayersOpenWagers)
+{
+    run("UPDATE Wager SET AmtPaid = WagerAmt WHERE WagerID = ?", {lost2});
+    run("UPDATE Player SET OverPayment = ? WHERE PlayerID = ?", {QVariant::fromValue(cash("-12.5")), player});
+    const PaymentLedger::Input in = wagers.LoadLedger(player);
+    ASSERT_EQ(in.won.size(), 1);
+    EXPECT_EQ(in.won[0].wagerID, won);
+    EXPECT_EQ(in.won[0].amount, cash("100"));
+    ASSERT_EQ(in.lost.size(), 1);
+    EXPECT_EQ(in.lost[0].wagerID, lost1);
+    EXPECT_EQ(in.lost[0].amount, cash("110"));
+    EXPECT_EQ(in.overPayment, cash("-12.5"));
+}
+
+TEST_P(PaymentLedgerSaveTest, APaymentOffsetsSpreadsAndLogsInOneGo)
+{
+    const PaymentLedger::Result r = compute(PaymentLedger::Mode::Save, "40");
+    ASSERT_TRUE(r.refusal.isEmpty());
+    ASSERT_TRUE(wagers.SaveLedger(player, loaded.overPayment, r, moment(), QStringLiteral("O'Brien's cash")));
+    EXPECT_EQ(paid(won), "100");
+    EXPECT_EQ(paid(lost1), "110");
+    EXPECT_EQ(paid(lost2), "30");
+    for (int w : {won, lost1, lost2}) {
+        EXPECT_EQ(mark(w), "R");
+        EXPECT_TRUE(Variant::IsNull(Platform::Command(db()).ExecuteScalar(
+            QStringLiteral("SELECT ExportDate FROM Wager WHERE WagerID = ?"), QVariantList{w})));
+    }
+    EXPECT_EQ(mark(others), "E");
+    EXPECT_EQ(overPayment(), "0");
+    ASSERT_EQ(historyRows(), 1);
+    EXPECT_EQ(text("SELECT Recipient FROM PaymentHistory"), "Manager");
+    EXPECT_EQ(text("SELECT PaymentAmt FROM PaymentHistory"), "40");
+    EXPECT_EQ(text("SELECT Comment FROM PaymentHistory"), "O'Brien's cash");
+}
+
+TEST_P(PaymentLedgerSaveTest, PaidInFullMarksOnlyTheRowsItSettles)
+{
+    run("UPDATE Wager SET AmtPaid = ? WHERE WagerID = ?", {QVariant::fromValue(cash("110")), lost1});
+    const PaymentLedger::Result r = compute(PaymentLedger::Mode::LossesPaidInFull);
+    ASSERT_TRUE(wagers.SaveLedger(player, loaded.overPayment, r, moment(), QString()));
+    EXPECT_EQ(paid(lost2), "50");
+    EXPECT_EQ(mark(lost2), "R");
+    EXPECT_EQ(mark(lost1), "E"); // already settled: not written
+    EXPECT_EQ(mark(won), "E");
+    EXPECT_TRUE(paid(won).isEmpty());
+    EXPECT_EQ(historyRows(), 0);
+}
+
+// A change another clerk made between loading and saving, at a wager or at the debit/credit
+// written after the wagers: either way nothing of the payment is stored.
+TEST_P(PaymentLedgerSaveTest, AChangeMadeMeanwhileLeavesEverythingAsItWas)
+{
+    const struct
+    {
+        const char *sql;
+        bool onPlayer;
+    } changes[] = {{"UPDATE Wager SET AmtPaid = ? WHERE WagerID = ?", false},
+                   {"UPDATE Wager SET WagerAmt = ? WHERE WagerID = ?", false},
+                   {"UPDATE Player SET OverPayment = ? WHERE PlayerID = ?", true}};
+    for (const auto &change : changes) {
+        SCOPED_TRACE(change.sql);
+        const PaymentLedger::Result r = compute(PaymentLedger::Mode::Save, "40");
+        run(QString::fromLatin1(change.sql), {QVariant::fromValue(cash("5")), change.onPlayer ? player : lost2});
+        const QString before = paid(lost2);
+        try {
+            wagers.SaveLedger(player, loaded.overPayment, r, moment(), QString());
+            ADD_FAILURE() << "the save overwrote the change";
+        } catch (const CorbaltError &e) {
+            EXPECT_EQ(e.Number(), CWagers::kPaymentChanged) << e.Description().toStdString();
+            EXPECT_EQ(e.Source(), "Save Payment");
+        }
+        EXPECT_TRUE(paid(won).isEmpty());
+        EXPECT_TRUE(paid(lost1).isEmpty());
+        EXPECT_EQ(paid(lost2), before);
+        EXPECT_EQ(mark(won), "E");
+        EXPECT_EQ(historyRows(), 0);
+        run("UPDATE Wager SET AmtPaid = NULL, WagerAmt = ? WHERE WagerID = ?", {QVariant::fromValue(cash("50")), lost2});
+        run("UPDATE Player SET OverPayment = NULL WHERE PlayerID = ?", {player});
+    }
+}
+
+TEST_P(PaymentLedgerSaveTest, ARefusedPaymentWritesNothing)
+{
+    const PaymentLedger::Result r = compute(PaymentLedger::Mode::Save, "500");
+    ASSERT_FALSE(r.refusal.isEmpty());
+    EXPECT_THROW(wagers.SaveLedger(player, loaded.overPayment, r, moment(), QString()), CorbaltError);
+    EXPECT_EQ(mark(won), "E");
+    EXPECT_EQ(historyRows(), 0);
+}
+
+} // namespace
+
+CORBALT_INSTANTIATE_BACKENDS(PaymentLedgerSaveTest);

@@ -1,0 +1,177 @@
+// The payment ledger on plain values: which wagers a payment or a paid-in-full command settles,
+// the debit/credit left afterwards and the history row.
+
+#include "business/wagerbook/PaymentLedger.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <vector>
+
+namespace payment_ledger_table {
+
+using Corbalt::Currency;
+using Corbalt::PaymentLedger::BalanceDue;
+using Corbalt::PaymentLedger::Compute;
+using Corbalt::PaymentLedger::Direction;
+using Corbalt::PaymentLedger::Input;
+using Corbalt::PaymentLedger::Mode;
+using Corbalt::PaymentLedger::OpenWager;
+using Corbalt::PaymentLedger::Result;
+using Corbalt::PaymentLedger::WagerWrite;
+
+Currency money(const char *text)
+{
+    return *Currency::FromText(QString::fromLatin1(text));
+}
+
+struct W
+{
+    int id;
+    const char *amount;
+    const char *paid = "0";
+};
+
+QList<OpenWager> wagers(const std::vector<W> &list)
+{
+    QList<OpenWager> out;
+    for (const W &w : list)
+        out.append({w.id, money(w.amount), money(w.paid)});
+    return out;
+}
+
+struct Case
+{
+    const char *name;
+    std::vector<W> won;
+    std::vector<W> lost;
+    const char *overPayment;
+    const char *amount;
+    Direction direction;
+    Mode mode;
+    bool allowOverPayments;
+    std::map<int, const char *> paidAfter; // every wager written, with its new AmtPaid
+    const char *overPaymentAfter;          // nullptr: not written
+    const char *refusal = "";
+};
+
+const Direction M = Direction::ToManager, P = Direction::ToPlayer;
+
+const Case kCases[] = {
+    {"PaymentSpreadsByWagerIdTheLastPartly", {}, {{3, "50"}, {1, "50"}, {2, "50"}}, "0", "120", M, Mode::Save, false,
+     {{1, "50"}, {2, "50"}, {3, "20"}}, "0"},
+    {"TenAndTwentyCentsSettleThirtyExactly", {}, {{4, "0.30", "0.10"}}, "0", "0.20", M, Mode::Save, false,
+     {{4, "0.3"}}, "0"},
+    {"ExactAmountOverThreeThirds", {{1, "33.33"}, {2, "33.33"}, {3, "33.33"}}, {}, "0", "99.99", P, Mode::Save, false,
+     {{1, "33.33"}, {2, "33.33"}, {3, "33.33"}}, "0"},
+    {"HundredOverThreeThirdsLeavesACentOfDebit", {{1, "33.33"}, {2, "33.33"}, {3, "33.33"}}, {}, "0", "100", P,
+     Mode::Save, true, {{1, "33.33"}, {2, "33.33"}, {3, "33.33"}}, "0.01"},
+    {"PaymentOffsetsWinsAgainstLossesFirst", {{1, "100"}}, {{2, "250"}}, "0", "50", M, Mode::Save, false,
+     {{1, "100"}, {2, "150"}}, "0"},
+    {"DebitThirtyPaidThirtyToThePlayer", {{1, "100"}}, {}, "30", "30", P, Mode::Save, true, {}, "60"},
+    {"CreditThirtyPaidThirtyToTheManager", {}, {{1, "100"}}, "-30", "30", M, Mode::Save, true, {}, "-60"},
+    {"DebitPaidDownWithoutWagers", {}, {}, "30", "20", M, Mode::Save, true, {}, "10"},
+    {"DebitPaidOff", {}, {}, "30", "30", M, Mode::Save, true, {}, "0"},
+    {"OverpaymentWithNothingStoredBecomesCredit", {}, {{1, "70"}}, "0", "100", M, Mode::Save, true, {{1, "70"}}, "-30"},
+    {"OverpaymentWithADebitSettlesEverything", {}, {{1, "50"}}, "20", "100", M, Mode::Save, true, {{1, "50"}}, "-30"},
+    {"PaymentEqualToOwedWithADebitSettlesEverything", {{1, "40"}}, {{2, "100"}}, "10", "70", M, Mode::Save, true,
+     {{1, "40"}, {2, "100"}}, "0"},
+    {"CreditFoldedIntoThePayment", {}, {{1, "60"}, {2, "40"}}, "-20", "50", M, Mode::Save, true,
+     {{1, "60"}, {2, "10"}}, "0"},
+    {"StoredDebitWithoutDebitCreditModeIsStillPaid", {}, {{1, "50"}}, "10", "60", M, Mode::Save, false, {{1, "50"}},
+     "0"},
+    {"WinsPaidInFullTouchOnlyOpenWins", {{1, "100", "40"}, {2, "10"}}, {{3, "5"}}, "0", "0", P, Mode::WinsPaidInFull,
+     false, {{1, "100"}, {2, "10"}}, nullptr},
+    {"LossesPaidInFull", {{1, "100"}}, {{3, "5", "1"}}, "0", "0", P, Mode::LossesPaidInFull, false, {{3, "5"}}, nullptr},
+    {"AutoAdjustHelpExample", {{1, "100"}}, {{2, "250"}}, "0", "0", M, Mode::AutoAdjust, false,
+     {{1, "100"}, {2, "100"}}, nullptr},
+    {"AutoAdjustWinsLargerLastPartly", {{5, "80"}, {4, "80", "20"}}, {{1, "30", "10"}, {2, "50"}}, "0", "0", P,
+     Mode::AutoAdjust, false, {{4, "80"}, {5, "10"}, {1, "30"}, {2, "50"}}, nullptr},
+    {"AutoAdjustNothingOpenOnTheSettledSide", {}, {{1, "50"}}, "0", "0", M, Mode::AutoAdjust, false, {}, nullptr},
+    {"AutoAdjustWithoutABalanceDoesNothing", {{1, "50"}}, {{2, "50"}}, "0", "0", Direction::None, Mode::AutoAdjust,
+     false, {}, nullptr},
+    {"AutoAdjustKeepsTheBalanceWhenTheOffsetIsNotAbsorbed", {}, {{1, "50"}}, "-100", "0", P, Mode::AutoAdjust, true,
+     {{1, "50"}}, "-50"},
+    {"ZeroAmountRefused", {}, {{1, "50"}}, "0", "0", M, Mode::Save, false, {}, nullptr, "must be greater than zero"},
+    {"NegativeAmountRefused", {}, {{1, "50"}}, "0", "-5", M, Mode::Save, true, {}, nullptr, "must be greater than zero"},
+    {"OverpaymentRefusedWithoutDebitCreditMode", {}, {{1, "50"}}, "0", "50.01", M, Mode::Save, false, {}, nullptr,
+     "caused the balance to be less than zero"},
+    {"NoDirectionRefused", {{1, "50"}}, {{2, "50"}}, "0", "10", Direction::None, Mode::Save, true, {}, nullptr,
+     "no balance"},
+};
+
+class PaymentLedgerTable : public ::testing::TestWithParam<Case>
+{
+};
+
+TEST_P(PaymentLedgerTable, Computes)
+{
+    const Case &c = GetParam();
+    Input in;
+    in.won = wagers(c.won);
+    in.lost = wagers(c.lost);
+    in.overPayment = money(c.overPayment);
+    in.amount = money(c.amount);
+    in.direction = c.direction;
+    in.mode = c.mode;
+    in.allowOverPayments = c.allowOverPayments;
+    const Result r = Compute(in);
+
+    EXPECT_TRUE(r.refusal.contains(QString::fromLatin1(c.refusal))) << r.refusal.toStdString();
+    std::map<int, Currency> written;
+    for (const WagerWrite &w : r.wagers)
+        EXPECT_TRUE(written.emplace(w.wagerID, w.amtPaid).second) << "wager " << w.wagerID << " written twice";
+    std::map<int, Currency> expected;
+    for (const auto &[id, paid] : c.paidAfter)
+        expected.emplace(id, money(paid));
+    EXPECT_EQ(written, expected);
+    ASSERT_EQ(r.overPayment.has_value(), c.overPaymentAfter != nullptr);
+    if (c.overPaymentAfter) {
+        EXPECT_EQ(*r.overPayment, money(c.overPaymentAfter)) << r.overPayment->ToString().toStdString();
+    }
+
+    if (!*c.refusal && c.mode == Mode::Save) {
+        ASSERT_TRUE(r.history.has_value());
+        EXPECT_EQ(r.history->recipient, c.direction == M ? "Manager" : "Player");
+        EXPECT_EQ(r.history->amount, in.amount);
+    } else {
+        EXPECT_FALSE(r.history.has_value());
+    }
+    // Whatever was done, the balance due moved by exactly the payment.
+    if (!*c.refusal && c.mode != Mode::WinsPaidInFull && c.mode != Mode::LossesPaidInFull) {
+        const Currency before = BalanceDue(in.won, in.lost, in.overPayment);
+        QList<OpenWager> won = in.won, lost = in.lost;
+        for (const WagerWrite &w : r.wagers)
+            for (OpenWager &o : w.won ? won : lost)
+                if (o.wagerID == w.wagerID)
+                    o.amtPaid = w.amtPaid;
+        const Currency after = BalanceDue(won, lost, r.overPayment.value_or(in.overPayment));
+        const Currency moved = c.mode != Mode::Save ? Currency() : c.direction == M ? in.amount : -in.amount;
+        EXPECT_EQ(after, before + moved);
+    }
+}
+
+TEST(PaymentLedger, WritesCarryWhatWasReadAndComeInWagerOrder)
+{
+    Input in;
+    in.won = wagers({{9, "40", "15"}});
+    in.lost = wagers({{7, "250", "5"}, {3, "20"}});
+    in.direction = M;
+    in.mode = Mode::AutoAdjust;
+    const Result r = Compute(in);
+    ASSERT_EQ(r.wagers.size(), 3);
+    EXPECT_EQ(r.wagers[0].wagerID, 9);
+    EXPECT_TRUE(r.wagers[0].won);
+    EXPECT_EQ(r.wagers[0].amount, money("40"));
+    EXPECT_EQ(r.wagers[0].loadedPaid, money("15"));
+    EXPECT_EQ(r.wagers[1].wagerID, 3);
+    EXPECT_EQ(r.wagers[1].amtPaid, money("20"));
+    EXPECT_EQ(r.wagers[2].wagerID, 7);
+    EXPECT_EQ(r.wagers[2].loadedPaid, money("5"));
+    EXPECT_EQ(r.wagers[2].amtPaid, money("10"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PaymentLedgerTable, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<Case> &info) { return std::string(info.param.name); });
+
+} // namespace payment_ledger_table
