@@ -165,8 +165,8 @@ void frmIfWager::FormatGrid()
     m_grdTeam->SetColumnWidth(kDate, 1200);
     m_grdTeam->SetColumnWidth(kGame, 3800);
     m_grdTeam->SetColumnWidth(kPick, 2820);
-    // Long team names in the program's font widen their column rather than being cut.
-    for (int column : {kDate, kGame, kPick})
+    // A caption or long team name in the program's font widens its column rather than being cut.
+    for (int column : {kOrder, kDate, kGame, kPick})
         m_grdTeam->FitColumnToContents(column);
     m_grdTeam->setMinimumWidth(std::max(Widgets::TwipsToPixelsX(8420 + 330, this), m_grdTeam->FittingWidth()));
     if (TeamArray.RowCount() > 0)

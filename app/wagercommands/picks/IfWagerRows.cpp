@@ -16,19 +16,6 @@ double fieldNumber(const FieldText &record, const char *name)
     return Conv::Val(record(QLatin1String(name)));
 }
 
-const FieldText *boardLine(const QList<FieldText> &lines, const QString &value, std::initializer_list<const char *> names)
-{
-    if (value.isEmpty())
-        return nullptr;
-    for (const FieldText &line : lines) {
-        for (const char *name : names) {
-            if (fieldText(line, name) == value)
-                return &line;
-        }
-    }
-    return nullptr;
-}
-
 QString spreadText(const FieldText &pick, const FieldText &line)
 {
     const double x = fieldNumber(pick, "Line") + fieldNumber(pick, "LineBuyPoints");
@@ -90,8 +77,8 @@ IfWagerList IfWagerRows(const QList<FieldText> &picks, const QList<FieldText> &l
             if (fieldText(pick, part.chosen).isEmpty())
                 continue;
             const bool money = QLatin1String(part.type) == QLatin1String("Money");
-            const FieldText *line = money ? boardLine(lines, fieldText(pick, "MoneyLineTeamID"), {"AwayTeamID", "HomeTeamID"})
-                                          : boardLine(lines, fieldText(pick, "ScheduleID"), {"ScheduleID"});
+            const FieldText *line = money ? FindLine(lines, fieldText(pick, "MoneyLineTeamID"), {"AwayTeamID", "HomeTeamID"})
+                                          : FindLine(lines, fieldText(pick, "ScheduleID"), {"ScheduleID"});
             if (!line) {
                 ++list.unlisted;
                 continue;

@@ -58,7 +58,7 @@ TEST_F(IfWagerTest, ListsTheAddedRowsInOrderNumberedFromOne)
     const QTableView *view = dialog.grdTeam()->view();
     EXPECT_TRUE(view->isColumnHidden(frmIfWager::kPickType));
     EXPECT_TRUE(view->isColumnHidden(frmIfWager::kScheduleID));
-    EXPECT_EQ(dialog.grdTeam()->ColumnWidth(frmIfWager::kOrder), 600);
+    EXPECT_GE(dialog.grdTeam()->ColumnWidth(frmIfWager::kOrder), 600);
     EXPECT_GE(dialog.grdTeam()->ColumnWidth(frmIfWager::kGame), 3800);
     EXPECT_EQ(dialog.grdTeam()->CurrentRow(), 0);
     EXPECT_EQ(dialog.focusWidget(), view);
