@@ -1,9 +1,10 @@
 // The order of an if-wager's picks on the wager entry screen, on a small book of both back-ends:
 // the Order command writing the order into the picks, Cancel leaving them, the orders shown back
-// as saved, the save of an ordered wager, and too few parts.
+// as saved, the save of an ordered wager, and a part whose game left the board.
 
 #include "app/wagercommands/picks/tests/PicksScreenFixture.h"
 
+#include "business/datacore/CField.h"
 #include "business/wagerbook/CPicks.h"
 #include "business/wagerbook/CWagers.h"
 
@@ -96,6 +97,23 @@ TEST_P(OrderPicksTest, ACancelledOrderRefusesTheSave)
     EXPECT_EQ(orderRows.size(), 3);
     EXPECT_EQ(promptTitles(), QStringList{QStringLiteral("Order Picks")});
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Wager")), 0);
+    EXPECT_EQ(orders(*window), (QStringList{"/", "/"}));
+}
+
+TEST_P(OrderPicksTest, APartWhoseGameLeftTheBoardRefusesTheOrder)
+{
+    auto window = ifWinWager();
+    // The second pick's game is no longer among the loaded lines.
+    CPick *moved = window->oWager().Item(QVariant(1))->Picks().Item(QVariant(2));
+    ASSERT_NE(moved, nullptr);
+    moved->Fields().Item(QVariant(QStringLiteral("ScheduleID")))->SetValue(QStringLiteral("99999"));
+    bool ordered = true;
+    commands->OrderPicks(ordered);
+    EXPECT_FALSE(ordered);
+    EXPECT_TRUE(orderRows.isEmpty()) << "no list with a leg left out";
+    ASSERT_EQ(promptTitles(), QStringList{QStringLiteral("Order Picks")});
+    EXPECT_EQ(prompts.prompts()[0].text,
+              QStringLiteral("A pick of this wager is not on the board, so the order cannot be set."));
     EXPECT_EQ(orders(*window), (QStringList{"/", "/"}));
 }
 
