@@ -19,6 +19,8 @@
 #include <QLabel>
 #include <QSet>
 
+#include <utility>
+
 namespace Corbalt::WagerCommands {
 
 void PicksCommands::OrderPicks(bool &bOrdered)
@@ -67,6 +69,8 @@ void PicksCommands::OrderPicks(bool &bOrdered)
         if (!dialog.PicksOrdered)
             return;
 
+        // Every field is found before any is written, so a failure leaves no order half written.
+        QList<std::pair<CField *, qint16>> writes;
         const Platform::ArrayRows &rows = dialog.TeamArray;
         for (int r = 0; r < rows.RowCount(); ++r) {
             const qint32 schedule = Conv::CLng(Conv::Val(rows.Value(r, frmIfWager::kScheduleID)));
@@ -86,9 +90,11 @@ void PicksCommands::OrderPicks(bool &bOrdered)
                 if (!target)
                     throw CorbaltError(9, QStringLiteral("Fields"),
                                        QStringLiteral("Item cannot be found: %1").arg(QLatin1String(field)));
-                target->SetValue(order);
+                writes.append({target, order});
             }
         }
+        for (const auto &[target, order] : std::as_const(writes))
+            target->SetValue(order);
         bOrdered = true;
     } catch (const CorbaltError &e) {
         ScreenKit::ShowError(e);
