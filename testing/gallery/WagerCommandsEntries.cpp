@@ -1,9 +1,9 @@
 // The dialogs of app/wagercommands, each as the wager entry screen opens it modally: the review
 // and confirmation of a wager (confirm mode, review of multiple straight wagers, a future's
 // one-line rows), buying points (a spread, a total that would fall below 0), the team search
-// (the board's teams with a typed start, and with sport and game date) and the print choices
-// (one, and the three of a graded wager); and the wager entry screen's Copy menu as its toolbar
-// drops it down (both entries, and the board of multiple straight wagers with the first alone);
+// (the board's teams with a typed start, and with sport and game date), the print choices (one,
+// and the three of a graded wager) and the if-wager order; and the wager entry screen's Copy menu
+// as its toolbar drops it down (both entries, and the board of multiple straight wagers with the first alone);
 // and the wager entry screen's reports in the shared message window: an invalid wager's problems
 // at every level, the problems of a board of multiple straight wagers, and the straight wagers
 // such a board created.
@@ -12,6 +12,7 @@
 
 #include "app/wagercommands/frmBuyPoints.h"
 #include "app/wagercommands/frmConfirmWager.h"
+#include "app/wagercommands/frmIfWager.h"
 #include "app/wagercommands/frmPrintOptions.h"
 #include "app/wagercommands/frmTeamSearch.h"
 #include "app/wagercommands/picks/WagerReports.h"
@@ -107,6 +108,22 @@ std::unique_ptr<frmTeamSearch> teamSearch(Demo &demo, bool showSport)
         window->txtTeam()->setText(QStringLiteral("B"));
         window->SearchTeamList();
     }
+    return window;
+}
+
+// An If Win wager of three parts, two of one game, the total never ordered.
+std::unique_ptr<frmIfWager> ifWager()
+{
+    auto window = std::make_unique<frmIfWager>();
+    window->InitArray(3);
+    window->AddRow(3, 7, QStringLiteral("12/14/2026"), QStringLiteral("Green Bay Packers @ Chicago Bears"),
+                   QStringLiteral("Tie (+$220)"), QStringLiteral("Money"));
+    window->AddRow(1, 5, QStringLiteral("12/14/2026"), QStringLiteral("Buffalo Bills @ Miami Dolphins"),
+                   QStringLiteral("Buffalo Bills (-2)"), QStringLiteral("Line"));
+    window->AddRow(1000, 5, QStringLiteral("12/14/2026"), QStringLiteral("Buffalo Bills @ Miami Dolphins"),
+                   QStringLiteral("Over 43.5"), QStringLiteral("OU"));
+    window->lblMessage()->setText(window->lblMessage()->text().replace(QStringLiteral("{xxx}"), QStringLiteral("non-winning")));
+    window->FormatGrid();
     return window;
 }
 
@@ -240,6 +257,7 @@ void AddWagerCommandsEntries(Table &table)
               openModal);
     table.Add(QStringLiteral("frmTeamSearch"), [](Demo &demo) { return teamSearch(demo, false); }, openModal);
     table.Add(QStringLiteral("frmTeamSearch-ShowSport"), [](Demo &demo) { return teamSearch(demo, true); }, openModal);
+    table.Add(QStringLiteral("frmIfWager"), [](Demo &) { return ifWager(); }, openModal);
     table.Add(QStringLiteral("frmPrintOptions"), [](Demo &) { return printOptions(true); }, openModal);
     table.Add(QStringLiteral("frmPrintOptions-One"), [](Demo &) { return printOptions(false); }, openModal);
     table.Add(QStringLiteral("frmMessage-InvalidWager"), [](Demo &) { return invalidWager(); }, showReport);

@@ -41,7 +41,7 @@ class frmTeamSearch;
 // of a changed wager, undo, delete, the lines screen, the multiple straight wagers with their
 // checks, and the printouts (the blank pick sheet, the selected picks and the wager result). These
 // are procedures of the screen: they read and set its controls and state directly. The commands
-// not built yet (ordering an if-bet, the payout preview, the status prompt) are the stand-in's.
+// not built yet (the payout preview, the status prompt) are the stand-in's.
 class PicksCommands final : public WagerBoard::IPicksCommands
 {
 public:
@@ -75,7 +75,8 @@ public:
     void PrintMenu() override;
     void OpenLinesOdds() override;
     void LocateTeam(qint32 lScheduleID, qint32 lTeamID) override;
-    void OrderPicks(bool &bOrdered) override { m_standIn.OrderPicks(bOrdered); }
+    // bOrdered: the user accepted an order with OK; the picks in memory then carry it.
+    void OrderPicks(bool &bOrdered) override;
     void ShowWagerStatus(const QString &sPrompt) override { m_standIn.ShowWagerStatus(sPrompt); }
     void LoadCustomBetChoices() override { m_standIn.LoadCustomBetChoices(); }
     void SetComputePayout() override { m_standIn.SetComputePayout(); }

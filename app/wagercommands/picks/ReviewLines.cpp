@@ -23,20 +23,6 @@ qint32 idOf(const FieldText &record, const char *name)
     return Conv::CLng(QVariant(Conv::Val(record(QLatin1String(name)))));
 }
 
-// The first loaded line whose field (or one of two fields) equals the pick's field.
-const FieldText *findLine(const QList<FieldText> &lines, const QString &value, std::initializer_list<const char *> names)
-{
-    if (value.isEmpty())
-        return nullptr;
-    for (const FieldText &line : lines) {
-        for (const char *name : names) {
-            if (trimmed(line, name) == value)
-                return &line;
-        }
-    }
-    return nullptr;
-}
-
 QString buyPointsLine(double points, const QString &price)
 {
     return kCrLf + QStringLiteral("Buy Points: ") + ReviewNumberText(points) + QStringLiteral(" (") + price
@@ -49,6 +35,19 @@ QString vigText(const QString &vig)
 }
 
 } // namespace
+
+const FieldText *FindLine(const QList<FieldText> &lines, const QString &value, std::initializer_list<const char *> names)
+{
+    if (value.isEmpty())
+        return nullptr;
+    for (const FieldText &line : lines) {
+        for (const char *name : names) {
+            if (trimmed(line, name) == value)
+                return &line;
+        }
+    }
+    return nullptr;
+}
 
 QString ReviewNumberText(double value)
 {
@@ -99,7 +98,7 @@ QList<ReviewRow> PickReviewRows(const FieldText &pick, const QList<FieldText> &l
 
     const QString lineTeam = trimmed(pick, "LineTeamID");
     if (!lineTeam.isEmpty()) {
-        const FieldText *line = findLine(lines, lineTeam, {"AwayTeamID", "HomeTeamID"});
+        const FieldText *line = FindLine(lines, lineTeam, {"AwayTeamID", "HomeTeamID"});
         const FieldText &game = line ? *line : pick;
         const double points = Conv::Val(pick(QStringLiteral("LineBuyPoints")));
         const bool away = trimmed(game, "AwayTeamID") == lineTeam;
@@ -113,7 +112,7 @@ QList<ReviewRow> PickReviewRows(const FieldText &pick, const QList<FieldText> &l
     }
 
     if (!trimmed(pick, "OverUnderID").isEmpty()) {
-        const FieldText *line = findLine(lines, trimmed(pick, "ScheduleID"), {"ScheduleID"});
+        const FieldText *line = FindLine(lines, trimmed(pick, "ScheduleID"), {"ScheduleID"});
         const double points = Conv::Val(pick(QStringLiteral("OUBuyPoints")));
         const double total = Conv::Val(pick(QStringLiteral("OUAmt")));
         // Bought points lower an over and raise an under.
@@ -128,7 +127,7 @@ QList<ReviewRow> PickReviewRows(const FieldText &pick, const QList<FieldText> &l
 
     const QString moneyTeam = trimmed(pick, "MoneyLineTeamID");
     if (!moneyTeam.isEmpty()) {
-        const FieldText *line = findLine(lines, moneyTeam, {"AwayTeamID", "HomeTeamID"});
+        const FieldText *line = FindLine(lines, moneyTeam, {"AwayTeamID", "HomeTeamID"});
         const FieldText &game = line ? *line : pick;
         const QString price = Tickets::FormatMoneyLineText(pick(QStringLiteral("MoneyLine")));
         QString text;

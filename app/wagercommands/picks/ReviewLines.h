@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <functional>
+#include <initializer_list>
 
 // The lines of the wager review: what each picked part of a wager shows (the game's day and time,
 // the game, the pick with its line, price and bought points), apart from the window and the
@@ -28,6 +29,10 @@ struct ReviewInputs
     qint32 overID = 0;          // the over/under list's "Over"
     bool multipleStraight = false; // each part shows its own amount and payout
 };
+
+// The first loaded line whose field (or one of its fields) equals the pick's trimmed value; null
+// for an empty value or no such line.
+const FieldText *FindLine(const QList<FieldText> &lines, const QString &value, std::initializer_list<const char *> names);
 
 // A number as the review writes it: no separators, no trailing zeros (3.5, -7, 0).
 QString ReviewNumberText(double value);

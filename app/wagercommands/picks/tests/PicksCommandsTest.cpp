@@ -110,9 +110,12 @@ TEST_P(PicksCommandsTest, AnIfWagerWithoutOrderedPicksAsksForTheOrder)
     ASSERT_TRUE(SelectByText(*betType, QStringLiteral("If Win 2 Teams")));
     window->cboCustomBet_Validate();
     commands->SaveWagerCommand();
-    ASSERT_EQ(prompts.prompts().size(), 1);
-    EXPECT_EQ(prompts.prompts()[0].title, QStringLiteral("Order Picks"));
-    EXPECT_EQ(prompts.prompts()[0].text, QStringLiteral("Picks must be ordered for the wager to be saved."));
+    // One part cannot be ordered: the order is refused, and so is the save.
+    ASSERT_EQ(prompts.prompts().size(), 2);
+    EXPECT_EQ(prompts.prompts()[0].title, QStringLiteral("More Picks Required"));
+    EXPECT_EQ(prompts.prompts()[0].text, QStringLiteral("At least two picks must be made before the order can be set."));
+    EXPECT_EQ(prompts.prompts()[1].title, QStringLiteral("Order Picks"));
+    EXPECT_EQ(prompts.prompts()[1].text, QStringLiteral("Picks must be ordered for the wager to be saved."));
     EXPECT_EQ(reviews, 0); // no review for an if-wager
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Wager")), 0);
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);

@@ -6,6 +6,7 @@
 #include "app/screenkit/Navigation.h"
 #include "app/search/frmFindPicks.h"
 #include "app/wagercommands/frmConfirmWager.h"
+#include "app/wagercommands/frmIfWager.h"
 #include "app/wagercommands/frmTeamSearch.h"
 #include "app/wagercommands/picks/PicksCommands.h"
 #include "app/wagerboard/frmPicks.h"
@@ -131,6 +132,17 @@ protected:
             }
             return review->result();
         }
+        if (auto *order = qobject_cast<frmIfWager *>(&dialog)) {
+            orderMessage = order->lblMessage()->text();
+            orderRows.clear();
+            for (int row = 0; row < order->TeamArray.RowCount(); ++row)
+                orderRows << order->TeamArray.Value(row, frmIfWager::kPick);
+            if (arrangeOrder)
+                arrangeOrder(*order);
+            else
+                order->cmdCancel_Click();
+            return order->result();
+        }
         if (auto *search = qobject_cast<frmTeamSearch *>(&dialog)) {
             search->cmdCancel_Click();
             return search->result();
@@ -188,6 +200,10 @@ protected:
     int reviews = 0;
     QString reviewTitle;
     QStringList reviewRows;
+    // The if-wager order as listed, and the clerk's moves before OK (Cancel when not set).
+    QString orderMessage;
+    QStringList orderRows;
+    std::function<void(frmIfWager &)> arrangeOrder;
     int game = 0;
     int player = 0;
     bool multiUser = false;
