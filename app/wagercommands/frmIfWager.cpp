@@ -11,7 +11,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
-#include <QStyle>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -31,8 +30,8 @@ frmIfWager::frmIfWager(QWidget *parent)
     : QDialog(parent)
     , m_lblMessage(new QLabel(kMessage, this))
     , m_grdTeam(new Platform::DataGrid(this))
-    , m_cmdUp(new QPushButton(style()->standardIcon(QStyle::SP_ArrowUp), QStringLiteral("Up"), this))
-    , m_cmdDown(new QPushButton(style()->standardIcon(QStyle::SP_ArrowDown), QStringLiteral("Down"), this))
+    , m_cmdUp(new QPushButton(QStringLiteral("Up"), this))
+    , m_cmdDown(new QPushButton(QStringLiteral("Down"), this))
     , m_cmdOK(new QPushButton(QStringLiteral("&OK"), this))
     , m_cmdCancel(new QPushButton(QStringLiteral("&Cancel"), this))
 {
