@@ -16,6 +16,7 @@
 #include "testing/SmallBook.h"
 #include "testing/TestClock.h"
 #include "testing/TestSupport.h"
+#include "testing/QuietNavigation.h"
 
 #include <gtest/gtest.h>
 
@@ -35,15 +36,9 @@ using Players::frmAdjOverpayment;
 
 namespace {
 
-class HistoryNavigation final : public ScreenKit::Navigation
+class HistoryNavigation final : public Testing::QuietNavigation
 {
 public:
-    void ShowLogin() override {}
-    void ShowMainMenu() override {}
-    void ShowTimeZoneSetup() override {}
-    void StartUpFailed(const CorbaltError &) override {}
-    void ShowPackingNotice(const QString &) override {}
-    void SetBusy(bool) override {}
     bool CanShowScreen(Screen screen) const override { return screen == Screen::PaymentHistory; }
     bool ShowScreen(Screen, ScreenSetUp setUp, std::function<void()> onClosed) override
     {

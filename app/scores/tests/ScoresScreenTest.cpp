@@ -19,6 +19,7 @@
 #include "testing/SmallBook.h"
 #include "testing/TestClock.h"
 #include "app/scores/tests/ScoresFixture.h"
+#include "testing/QuietNavigation.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -464,15 +465,9 @@ TEST_P(ScoresScreenTest, WheelAndScrollStayWithinThePage)
 namespace {
 
 // Opens no window: it records what the scores screen asks of it.
-class RecordingNavigation final : public ScreenKit::Navigation
+class RecordingNavigation final : public Testing::QuietNavigation
 {
 public:
-    void ShowLogin() override {}
-    void ShowMainMenu() override {}
-    void ShowTimeZoneSetup() override {}
-    void StartUpFailed(const CorbaltError &) override {}
-    void ShowPackingNotice(const QString &) override {}
-    void SetBusy(bool) override {}
     bool CanShowScreen(Screen screen) const override { return screen == Screen::Payouts; }
     bool ShowScreen(Screen screen, ScreenSetUp setUp, std::function<void()> onClosed) override
     {

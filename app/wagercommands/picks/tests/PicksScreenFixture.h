@@ -22,6 +22,7 @@
 #include "testing/PromptRecorder.h"
 #include "testing/SmallBook.h"
 #include "testing/TestClock.h"
+#include "testing/QuietNavigation.h"
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -44,16 +45,10 @@ const QDate kGameDay(2026, 12, 14);
 
 // The program's navigation as far as the wager search: it makes the search screen once, as the
 // program's factory does, and runs the entry screen's set-up on it.
-class SearchNavigation final : public ScreenKit::Navigation
+class SearchNavigation final : public Testing::QuietNavigation
 {
 public:
     explicit SearchNavigation(const Platform::Connection &connection) : m_connection(connection) {}
-    void ShowLogin() override {}
-    void ShowMainMenu() override {}
-    void ShowTimeZoneSetup() override {}
-    void StartUpFailed(const CorbaltError &) override {}
-    void ShowPackingNotice(const QString &) override {}
-    void SetBusy(bool) override {}
     bool CanShowScreen(Screen screen) const override { return screen == Screen::WagerSearch; }
     bool ShowScreen(Screen screen, ScreenSetUp setUp, std::function<void()> onClosed) override
     {

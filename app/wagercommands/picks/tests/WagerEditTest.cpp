@@ -4,6 +4,7 @@
 #include "app/lines/frmLinesOdds.h"
 #include "app/screenkit/frmMessage.h"
 #include "app/wagercommands/picks/tests/PicksScreenFixture.h"
+#include "testing/QuietNavigation.h"
 
 using namespace Corbalt;
 using namespace Corbalt::Testing;
@@ -14,19 +15,13 @@ using namespace PicksScreenTests;
 namespace {
 
 // The program's navigation as far as the lines screen: made as the program's factory makes it.
-class LinesNavigation final : public ScreenKit::Navigation
+class LinesNavigation final : public Testing::QuietNavigation
 {
 public:
     explicit LinesNavigation(const Platform::Connection &connection, bool &loading)
         : m_connection(connection), m_loading(loading)
     {
     }
-    void ShowLogin() override {}
-    void ShowMainMenu() override {}
-    void ShowTimeZoneSetup() override {}
-    void StartUpFailed(const CorbaltError &) override {}
-    void ShowPackingNotice(const QString &) override {}
-    void SetBusy(bool) override {}
     bool CanShowScreen(Screen screen) const override { return screen == Screen::LinesOdds; }
     bool ShowScreen(Screen screen, ScreenSetUp setUp, std::function<void()> onClosed) override
     {
