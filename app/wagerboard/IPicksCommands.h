@@ -51,6 +51,8 @@ public:
     virtual void tlbSearch_ButtonDropDown() = 0;
     // The result button of a saved wager.
     virtual void cmdResult_Click() = 0;
+    // The link beside the player: the chosen player's account.
+    virtual void hlPlayer_Click() = 0;
 };
 
 } // namespace Corbalt::WagerBoard

@@ -38,6 +38,7 @@ public:
     void tlbSearch_ButtonMenuClick(const QString &) override {}
     void tlbSearch_ButtonDropDown() override {}
     void cmdResult_Click() override {}
+    void hlPlayer_Click() override {}
 
 private:
     IPicksView &m_view; // not owned: the screen

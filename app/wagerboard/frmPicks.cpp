@@ -229,6 +229,7 @@ void frmPicks::buildHeader(QWidget *header)
     m_hlPlayer = new Controls::HyperlinkLabel(header);
     m_hlPlayer->setObjectName(QStringLiteral("hlPlayer"));
     m_hlPlayer->SetCaption(QStringLiteral("View Player Balance"));
+    m_hlPlayer->setToolTip(QStringLiteral("View Player Balance"));
     m_lblBalance = label("lblBalance", QStringLiteral("Balance:"));
     m_lblWagerLimt = label("lblWagerLimt", QStringLiteral("Wager Limit:"));
     m_lblAvailCredit = label("lblAvailCredit", QStringLiteral("Avail Credit:"));
@@ -393,15 +394,8 @@ void frmPicks::buildHeader(QWidget *header)
     connect(m_txtWager, &Platform::XBWagrex::AmountCalculated, this, &frmPicks::txtWager_AmountCalculated);
     connect(m_cmdResult, &QPushButton::clicked, this, [this] { m_controller.Commands().cmdResult_Click(); });
     connect(m_txtWager, &Platform::XBWagrex::HelpRequest, this, [this] { ShowHelp(kCalculatorHelp); });
-    // The player's balance on the payouts screen, once the program has it.
-    connect(m_hlPlayer, &Controls::HyperlinkLabel::Click, this, [this](const QString &, bool &) {
-        if (!m_context.navigation || !m_context.navigation->CanShowScreen(ScreenKit::Navigation::Screen::Payouts))
-            return;
-        const qint32 player = m_luPlayer->Value();
-        m_context.navigation->ShowScreen(
-            ScreenKit::Navigation::Screen::Payouts,
-            [player](QWidget &screen) { screen.setProperty("playerID", player > 0 ? player : 0); }, {});
-    });
+    connect(m_hlPlayer, &Controls::HyperlinkLabel::Click, this,
+            [this](const QString &, bool &) { m_controller.Commands().hlPlayer_Click(); });
 
     setTabOrder(m_luPlayer, m_cboData[0]);
     setTabOrder(m_cboData[0], m_cboData[1]);
@@ -668,9 +662,6 @@ void frmPicks::Form_Load()
         }
     }
 
-    // The player's balance opens on the payouts screen, once the program has it.
-    m_hlPlayer->setEnabled(m_context.navigation
-                           && m_context.navigation->CanShowScreen(ScreenKit::Navigation::Screen::Payouts));
     m_controller.Commands().ShowWagerStatus(QString());
     ArrangeBoard();
     SetColumnHeaders(3);

@@ -125,7 +125,7 @@ TEST_P(PicksScreenTest, LoadingReadsTheBookAndLaysOutTheBoard)
     ASSERT_TRUE(row->EnterAmount(Platform::PickPart::Spread, QStringLiteral("1,200")));
     EXPECT_EQ(row->LineWagerAmt(), QStringLiteral("1200"));
     EXPECT_EQ(row->LinePayout(), QStringLiteral("1,000.00"));
-    EXPECT_FALSE(child<QWidget>(*window, QStringLiteral("hlPlayer"))->isEnabled()); // no payouts screen yet
+    EXPECT_TRUE(child<QWidget>(*window, QStringLiteral("hlPlayer"))->isEnabled());
 
     window->show();
     EXPECT_FALSE(child<QToolButton>(*window, QStringLiteral("tlbOrder"))->isVisible());

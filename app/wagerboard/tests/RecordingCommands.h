@@ -49,6 +49,7 @@ public:
     void tlbSearch_ButtonMenuClick(const QString &key) override { m_calls << QStringLiteral("Menu ") + key; }
     void tlbSearch_ButtonDropDown() override { m_calls << QStringLiteral("DropDown"); }
     void cmdResult_Click() override { m_calls << QStringLiteral("Result"); }
+    void hlPlayer_Click() override { m_calls << QStringLiteral("PlayerLink"); }
 
     // The save question's answer, as the test gives it.
     std::function<void()> onRecordChanged;

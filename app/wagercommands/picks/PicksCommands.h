@@ -78,8 +78,11 @@ public:
     // bOrdered: the user accepted an order with OK; the picks in memory then carry it.
     void OrderPicks(bool &bOrdered) override;
     void ShowWagerStatus(const QString &sPrompt) override { m_standIn.ShowWagerStatus(sPrompt); }
-    void LoadCustomBetChoices() override { m_standIn.LoadCustomBetChoices(); }
-    void SetComputePayout() override { m_standIn.SetComputePayout(); }
+    // The wager's type on a board of today's games: the teasers of the board's football and
+    // basketball games offered with the other custom bets.
+    void LoadCustomBetChoices() override;
+    // The payout box of the wager on screen: hidden, empty, "N/A", "UNKNOWN" or the payout.
+    void SetComputePayout() override;
     // All three 0 when they cannot be read (the balance labels show no limit then).
     void CheckPlayerCredit(Currency &creditLimit, Currency &wagerLimit, Currency &balance) override;
     QString GetPlayerParlayVig(const QString &sBetType) override { return m_standIn.GetPlayerParlayVig(sBetType); }
@@ -90,6 +93,16 @@ public:
     void tlbSearch_ButtonMenuClick(const QString &key) override;
     void tlbSearch_ButtonDropDown() override;
     void cmdResult_Click() override;
+    // The player's information window; a message when no player is chosen.
+    void hlPlayer_Click() override;
+
+    // True when the chosen spreads and totals mix football and basketball games; sSport gets
+    // "Football" or "Basketball" (football when both), empty for neither.
+    bool GetPicksSport(QString &sSport);
+    // The trimmed key of the custom bet of that description for that sport, empty when none.
+    QString GetCustomBetIDForSport(const QString &sSport, const QString &sCustomBetDesc);
+    // Tests make the payout fail here, while the wager holds its sport's teaser.
+    std::function<void()> WhilePricing;
 
     // The Find command: the wager search screen, this screen hidden while it is open.
     void OpenWagerSearch();
