@@ -11,6 +11,7 @@
 #include "business/games/CLineOdd.h"
 #include "business/games/CLinesOdds.h"
 #include "business/reference/CSport.h"
+#include "business/settlement/Pricing.h"
 #include "business/wagerbook/CPick.h"
 #include "business/wagerbook/CPicks.h"
 #include "business/wagerbook/CWager.h"
@@ -43,6 +44,20 @@ QString TeaserGroupOf(const QString &sport)
 {
     const QString group = CPicks::TeaserSportGroup(sport);
     return group == kFootballTeasers || group == kBasketballTeasers ? group : QString();
+}
+
+// The save grades a wager's parts before it prices them; until then a chosen part has no result,
+// and an if-wager would count it as neither won nor pending, so the preview of a new if-wager
+// would always be 0. The preview counts such a part as pending, as the saved wager will.
+Settlement::PricingWager PendingLegs(Settlement::PricingWager wager)
+{
+    for (Settlement::PricedPick &pick : wager.picks) {
+        for (Settlement::PricedPart *part : {&pick.moneyLine, &pick.spread, &pick.total}) {
+            if (part->selected && part->result == Settlement::ResultKind::Ungraded)
+                part->result = Settlement::ResultKind::Pending;
+        }
+    }
+    return wager;
 }
 
 // Lends a field another value for one computation and gives the old one back on every way out,
@@ -129,7 +144,7 @@ void PicksCommands::SetComputePayout()
         pricing.SetActiveConnection(f.m_context.connection);
         Currency payout;
         if (kind.IfWager()) {
-            payout = pricing.ComputeIfWagerPayout(*wager, qint16(chosen));
+            payout = Settlement::ComputeIfWagerPayout(PendingLegs(pricing.PricingWagerOf(*wager)), chosen);
         } else if (kind.Reverse()) {
             payout = pricing.ComputeReversePayout(*wager, qint16(chosen), f.State().sCustomBetOdds,
                                                   f.State().sCustomBetVigAmt);
