@@ -3,7 +3,8 @@
 // one-line rows), buying points (a spread, a total that would fall below 0), the team search
 // (the board's teams with a typed start, and with sport and game date), the print choices (one,
 // and the three of a graded wager) and the if-wager order; and the wager entry screen's Copy menu
-// as its toolbar drops it down (both entries, and the board of multiple straight wagers with the first alone);
+// as its toolbar drops it down (both entries, and the board of multiple straight wagers with the first alone),
+// and a new parlay with its payout box;
 // and the wager entry screen's reports in the shared message window: an invalid wager's problems
 // at every level, the problems of a board of multiple straight wagers, and the straight wagers
 // such a board created.
@@ -22,6 +23,9 @@
 #include "business/games/CLineOdd.h"
 #include "business/games/CLinesOdds.h"
 #include "common/Conversion.h"
+#include "controls/lookup/Lookup.h"
+#include "platform/pickcontrols/XBLinesPick.h"
+#include "platform/pickcontrols/XBWagrex.h"
 #include "testing/SmallBook.h"
 
 #include <QComboBox>
@@ -154,6 +158,37 @@ Window copyMenu(Demo &demo, const QString &choice)
     return Window(std::unique_ptr<QObject>(screen.release()), menu);
 }
 
+// A new three-team parlay of AnnL with its three parts chosen: the payout box shows what it pays.
+std::unique_ptr<QWidget> payoutBox(Demo &demo)
+{
+    Testing::SmallBook &book = demo.book();
+    const int season = book.Season().Year(2036).Add();
+    const char *teams[][2] = {{"Buffalo Bills", "Miami Dolphins"},
+                              {"Los Angeles Chargers", "Denver Broncos"},
+                              {"Green Bay Packers", "Chicago Bears"}};
+    for (const auto &pair : teams) {
+        const int game = book.Game().Season(season).Teams(QLatin1String(pair[0]), QLatin1String(pair[1])).On(book.Day()).Add();
+        book.Line().Game(game).Spread(QStringLiteral("-3")).Total(QStringLiteral("44.5")).Add();
+    }
+    const int parlay = book.CustomBet().Parlay(3).Add();
+    auto screen = std::make_unique<WagerBoard::frmPicks>(Shell::PicksContextOf(demo.application(), demo.navigation()));
+    screen->Form_Load();
+    screen->Form_Activate();
+    auto *games = screen->findChild<QComboBox *>(QStringLiteral("cboData_0"));
+    games->setCurrentIndex(games->findData(season));
+    screen->findChild<Controls::Lookup *>(QStringLiteral("luPlayer"))->SetValue(demo.ann);
+    screen->RunValidate(QStringLiteral("luPlayer"));
+    screen->findChild<Platform::XBWagrex *>(QStringLiteral("txtWager"))->SetValue(QStringLiteral("205.75"));
+    screen->RunValidate(QStringLiteral("txtWager"));
+    for (int row = 1; row <= 3; ++row)
+        screen->LinesPick(row)->ClickAway();
+    auto *types = screen->findChild<QComboBox *>(QStringLiteral("cboCustomBet"));
+    types->setCurrentIndex(types->findData(parlay));
+    screen->RunValidate(QStringLiteral("cboCustomBet"));
+    screen->Controller().Commands().SetComputePayout();
+    return screen;
+}
+
 // Drops the menu down under its button, as a click on the button's arrow does.
 void dropDown(QWidget &window)
 {
@@ -243,6 +278,7 @@ void AddWagerCommandsEntries(Table &table)
               dropDown);
     table.Add(QStringLiteral("frmPicks-CopyMenuMultipleStraight"),
               [](Demo &demo) { return copyMenu(demo, QStringLiteral("Multiple Straight Wagers")); }, dropDown);
+    table.Add(QStringLiteral("frmPicks-PayoutBox"), [](Demo &demo) { return payoutBox(demo); });
     table.Add(QStringLiteral("frmConfirmWager"),
               [](Demo &) { return confirmWager(0, QStringLiteral("Parlay"), false); }, openModal);
     table.Add(QStringLiteral("frmConfirmWager-Review"),
