@@ -11,10 +11,7 @@
 #include "common/CorbaltError.h"
 #include "controls/hyperlink/HyperlinkLabel.h"
 
-using namespace Corbalt;
-using namespace Corbalt::Testing;
-using namespace Corbalt::WagerBoard;
-using namespace Corbalt::WagerCommands;
+// The fixture's header brings the project's namespaces in.
 using namespace PicksScreenTests;
 
 namespace {
