@@ -196,6 +196,14 @@ public:
     void chkTodaysGames_Click();
     void optDisplay_Click(int Index);
 
+    // The close: the header validated (the close box, or bCloseRequested), then the save question
+    // of a changed wager; Cancel 1 keeps the screen open when the save asked for there failed.
+    // UnloadMode 0 is the window's close box. The unload lets go of the wager and the board and
+    // closes the wager search; the opener's resume (the menu or the payouts screen) runs once
+    // the window has gone.
+    void Form_QueryUnload(int &Cancel, int UnloadMode);
+    void Form_Unload();
+
     // Opens a saved wager on the screen (the wager search and payouts screens call it).
     void GetWager(qint32 lWagerID, qint32 iGamePeriod);
 
@@ -261,6 +269,9 @@ public:
     CManager &oManager() { return *m_oManager; }
 
 protected:
+    // The payouts screen marks the screen it opens with the property "bCalledFromPayouts".
+    bool event(QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void changeEvent(QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
@@ -399,6 +410,7 @@ private:
     QRect m_messageTwips[2];
     bool m_pageTags[2][PageControls] = {};
     bool m_ownLoading = false;
+    bool m_unloaded = false;
 };
 
 } // namespace Corbalt::WagerBoard

@@ -41,7 +41,7 @@ class frmTeamSearch;
 // of a changed wager, undo, delete, the lines screen, the multiple straight wagers with their
 // checks, and the printouts (the blank pick sheet, the selected picks and the wager result). These
 // are procedures of the screen: they read and set its controls and state directly. The commands
-// not built yet (the payout preview, the status prompt) are the stand-in's.
+// not built yet (the payout preview) are the stand-in's.
 class PicksCommands final : public WagerBoard::IPicksCommands
 {
 public:
@@ -77,12 +77,16 @@ public:
     void LocateTeam(qint32 lScheduleID, qint32 lTeamID) override;
     // bOrdered: the user accepted an order with OK; the picks in memory then carry it.
     void OrderPicks(bool &bOrdered) override;
-    void ShowWagerStatus(const QString &sPrompt) override { m_standIn.ShowWagerStatus(sPrompt); }
+    // The prompt, the saved wager's date, a pending result and today's date in the status bar; a
+    // won, lost or no-action result beside the board.
+    void ShowWagerStatus(const QString &sPrompt) override;
     void LoadCustomBetChoices() override { m_standIn.LoadCustomBetChoices(); }
     void SetComputePayout() override { m_standIn.SetComputePayout(); }
     // All three 0 when they cannot be read (the balance labels show no limit then).
     void CheckPlayerCredit(Currency &creditLimit, Currency &wagerLimit, Currency &balance) override;
-    QString GetPlayerParlayVig(const QString &sBetType) override { return m_standIn.GetPlayerParlayVig(sBetType); }
+    // The chosen player's own parlay vig for a bet type naming a parlay; empty otherwise, without
+    // a player, or when it cannot be read.
+    QString GetPlayerParlayVig(const QString &sBetType) override;
     void PositionResultButton() override;
     void ResumePicks() override;
     void oWager_RecordChanged() override;
@@ -90,6 +94,7 @@ public:
     void tlbSearch_ButtonMenuClick(const QString &key) override;
     void tlbSearch_ButtonDropDown() override;
     void cmdResult_Click() override;
+    void UnloadWagerSearch() override;
 
     // The Find command: the wager search screen, this screen hidden while it is open.
     void OpenWagerSearch();
