@@ -27,6 +27,7 @@
 class QAction;
 class QCalendarWidget;
 class QCheckBox;
+class QColor;
 class QComboBox;
 class QDialog;
 class QFrame;
@@ -169,6 +170,8 @@ public:
     bool RunValidate(const QString &controlName);
     void txtWager_BeforeCalculate();
     void txtWager_AmountCalculated();
+    // A label's text colour (the balance figures, the wager's result).
+    static void PaintLabel(QLabel &label, const QColor &colour);
     // The payout area for the wager's kind and result, and its payout and total boxes.
     void SetPayoutLabels();
     void ShowTotalPayout();

@@ -26,13 +26,6 @@ const QColor kGreen(0, 128, 0);
 const QColor kRed(255, 0, 0);
 const QColor kBlack(0, 0, 0);
 
-void paint(QLabel &label, const QColor &colour)
-{
-    QPalette palette = label.palette();
-    palette.setColor(QPalette::WindowText, colour);
-    label.setPalette(palette);
-}
-
 } // namespace
 
 void PicksCommands::ShowWagerStatus(const QString &sPrompt)
@@ -67,7 +60,10 @@ void PicksCommands::ShowWagerStatus(const QString &sPrompt)
         if (result == QLatin1String("Player Won") || result == QLatin1String("Player Lost")
             || result == QLatin1String("No Action")) {
             label.setText(result);
-            paint(label, result == QLatin1String("Player Won") ? kGreen : result == QLatin1String("Player Lost") ? kRed : kBlack);
+            const QColor &colour = result == QLatin1String("Player Won")    ? kGreen
+                                   : result == QLatin1String("Player Lost") ? kRed
+                                                                            : kBlack;
+            WagerBoard::frmPicks::PaintLabel(label, colour);
             label.show();
         } else if (result == QLatin1String("Pending")) {
             // A pending wager has no result beside the board: the status bar says it.
@@ -77,7 +73,7 @@ void PicksCommands::ShowWagerStatus(const QString &sPrompt)
             bar.SetPanelVisible(kWagerResult, true);
         } else {
             label.clear();
-            paint(label, kBlack);
+            WagerBoard::frmPicks::PaintLabel(label, kBlack);
             label.hide();
         }
     });

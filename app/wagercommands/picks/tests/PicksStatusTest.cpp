@@ -22,26 +22,13 @@ const QDateTime kTaken(kGameDay.addDays(-1), QTime(23, 30));
 class PicksStatusTest : public PicksCommandsTest
 {
 protected:
-    // The lines as they stood when the wagers were taken.
-    void stampLineHistory()
-    {
-        const QDateTime morning(kTaken.date(), QTime(8, 0));
-        Platform::Command(db()).Execute(
-            QStringLiteral("INSERT INTO LinesOddsH (LinesOddsID, SeasonID, ScheduleID, Period, MoneyLineAway, "
-                           "MoneyLineHome, MoneyLineTie, Line, OverUnder, VigLineAway, VigLineHome, VigOver, VigUnder, "
-                           "Inactive, ModifiedDate, HistoryDate) SELECT LinesOddsID, SeasonID, ScheduleID, Period, "
-                           "MoneyLineAway, MoneyLineHome, MoneyLineTie, Line, OverUnder, VigLineAway, VigLineHome, "
-                           "VigOver, VigUnder, Inactive, ?, ? FROM LinesOdds"),
-            QVariantList{morning, morning});
-    }
-
     // A stored $100 straight wager on the away side, as `grade` leaves it.
     int storedWager(const std::function<void(SmallBook::WagerRow &)> &grade = {})
     {
         if (player == 0) {
             player = book().Player().Add();
             season();
-            stampLineHistory();
+            book().StampLinesHistory(QDateTime(kTaken.date(), QTime(8, 0)));
         }
         auto row = book().Wager().Player(player).Amount(QStringLiteral("100")).TakenAt(kTaken);
         row.Pick(game).Spread(Side::Away);
