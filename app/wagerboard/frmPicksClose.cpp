@@ -6,7 +6,6 @@
 #include "platform/pickcontrols/XBLinesPick.h"
 
 #include <QCloseEvent>
-#include <QComboBox>
 #include <QDynamicPropertyChangeEvent>
 
 namespace Corbalt::WagerBoard {
@@ -57,8 +56,7 @@ void frmPicks::Form_QueryUnload(int &Cancel, int UnloadMode)
     if (UnloadMode == 0 || m_state.bCloseRequested)
         m_controller.Commands().ValidateHeaderControls();
     // Multiple straight wagers already saved leave nothing to ask about.
-    m_state.bCheckEntries = !(m_cboData[0]->currentText() == QLatin1String("Multiple Straight Wagers")
-                              && !ToolbarButtonEnabled(QStringLiteral("Save")));
+    m_state.bCheckEntries = !(multipleStraight() && !ToolbarButtonEnabled(QStringLiteral("Save")));
     WagerHasEntries();
     if (m_state.bChoiceRestored) {
         // The save asked for failed: the screen stays open with the wager as it was.
@@ -85,8 +83,8 @@ void frmPicks::Form_Unload()
         while (m_linesRows.size() > 1)
             delete m_linesRows.takeLast();
     });
-    // The opener's resume runs once the window has gone: the payouts screen's reloads its wagers,
-    // the main menu's shows the menu (or ends the program when it is ending).
+    // The opener's resume runs once the window has gone: the payouts screen reads its wagers
+    // again, the main menu shows itself (or ends the program when it is ending).
     m_state.bFromPayoutScreen = false;
     busy.release();
     hide();
