@@ -89,6 +89,17 @@ int SmallBook::StraightBet()
     return CustomBet().Straight().Add();
 }
 
+void SmallBook::StampLinesHistory(const QDateTime &when)
+{
+    run(*this,
+        QStringLiteral("INSERT INTO LinesOddsH (LinesOddsID, SeasonID, ScheduleID, Period, MoneyLineAway, MoneyLineHome, "
+                       "MoneyLineTie, Line, OverUnder, VigLineAway, VigLineHome, VigOver, VigUnder, Inactive, "
+                       "ModifiedDate, HistoryDate) SELECT LinesOddsID, SeasonID, ScheduleID, Period, MoneyLineAway, "
+                       "MoneyLineHome, MoneyLineTie, Line, OverUnder, VigLineAway, VigLineHome, VigOver, VigUnder, "
+                       "Inactive, ?, ? FROM LinesOdds"),
+        {when, when});
+}
+
 int SmallBook::SportRow::Add()
 {
     const QString name = m_name.isEmpty() ? QStringLiteral("Sport %1").arg(m_book.NextNumber()) : m_name;

@@ -81,6 +81,9 @@ public:
     int DefaultSeason();
     int DefaultPlayer();
     int StraightBet();
+    // Every line copied into the lines' history as of `when`: a saved wager's board is read as
+    // the lines stood when it was taken.
+    void StampLinesHistory(const QDateTime &when);
 
     const Platform::Connection &connection() const { return m_connection; }
 

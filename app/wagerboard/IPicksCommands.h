@@ -14,7 +14,7 @@ class IPicksCommands
 public:
     virtual ~IPicksCommands() = default;
 
-    // Runs the Validate handler of the focused header control, so a pending entry takes effect.
+    // Runs the Validate handlers of the header boxes, so a pending entry takes effect.
     virtual void ValidateHeaderControls() = 0;
     virtual void SaveWagerCommand() = 0;
     // bCopy: a copy of the current wager; sGameChoice: the choice to select (empty: today's games).
@@ -53,6 +53,8 @@ public:
     virtual void cmdResult_Click() = 0;
     // The link beside the player: the chosen player's account.
     virtual void hlPlayer_Click() = 0;
+    // Closes the wager search window the screen opened, as the screen unloads.
+    virtual void UnloadWagerSearch() {}
 };
 
 } // namespace Corbalt::WagerBoard

@@ -20,7 +20,8 @@ struct PicksState
     bool bFromPayoutScreen = false;
 
     bool bPeriodWagering = false;
-    bool bCloseRequested = false;
+    bool bCloseRequested = false; // Esc, Ctrl+Q or Exit: the close validates the header first
+    bool bForcedValidation = false; // the header's handlers run from ValidateHeaderControls
     bool bWagerOnBoard = false;
     bool bCheckEntries = false;
     bool bChoiceRestored = false;

@@ -139,8 +139,9 @@ frmPicks::frmPicks(PicksContext context, QWidget *parent)
     m_stbStatus->setObjectName(QStringLiteral("stbStatus"));
     m_stbStatus->AddPanel(QStringLiteral("Prompt"), QString(), {.spring = true});
     m_stbStatus->AddPanel(QStringLiteral("TestMode"), QString(), {.visible = false});
-    m_stbStatus->AddPanel(QStringLiteral("GameCount"), QString(), {.widthTwips = 1400});
-    m_stbStatus->AddPanel(QStringLiteral("WagerDate"), QString(), {.widthTwips = 2400});
+    m_stbStatus->AddPanel(QStringLiteral("WagerDate"), QString(), {.widthTwips = 2400, .visible = false});
+    m_stbStatus->AddPanel(QStringLiteral("WagerResult"), QString(), {.widthTwips = 1400, .visible = false});
+    m_stbStatus->AddPanel(QStringLiteral("GameCount"), QString(), {.widthTwips = 1400, .visible = false});
     m_stbStatus->AddPanel(QStringLiteral("Date"),
                           QStringLiteral("  ") + Conv::Format(Clock::Now().date(), QStringLiteral("mmmm d, yyyy"))
                               + QStringLiteral("  "),

@@ -27,6 +27,7 @@
 class QAction;
 class QCalendarWidget;
 class QCheckBox;
+class QColor;
 class QComboBox;
 class QDialog;
 class QFrame;
@@ -169,6 +170,8 @@ public:
     bool RunValidate(const QString &controlName);
     void txtWager_BeforeCalculate();
     void txtWager_AmountCalculated();
+    // A label's text colour (the balance figures, the wager's result).
+    static void PaintLabel(QLabel &label, const QColor &colour);
     // The payout area for the wager's kind and result, and its payout and total boxes.
     void SetPayoutLabels();
     void ShowTotalPayout();
@@ -195,6 +198,14 @@ public:
     void chkShow1HGames_Click();
     void chkTodaysGames_Click();
     void optDisplay_Click(int Index);
+
+    // The close: the header validated (the close box, or bCloseRequested), then the save question
+    // of a changed wager; Cancel 1 keeps the screen open when the save asked for there failed.
+    // UnloadMode 0 is the window's close box. The unload lets go of the wager and the board and
+    // closes the wager search; the opener's resume (the menu or the payouts screen) runs once
+    // the window has gone.
+    void Form_QueryUnload(int &Cancel, int UnloadMode);
+    void Form_Unload();
 
     // Opens a saved wager on the screen (the wager search and payouts screens call it).
     void GetWager(qint32 lWagerID, qint32 iGamePeriod);
@@ -261,6 +272,9 @@ public:
     CManager &oManager() { return *m_oManager; }
 
 protected:
+    // The payouts screen marks the screen it opens with the property "bCalledFromPayouts".
+    bool event(QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void changeEvent(QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
@@ -399,6 +413,7 @@ private:
     QRect m_messageTwips[2];
     bool m_pageTags[2][PageControls] = {};
     bool m_ownLoading = false;
+    bool m_unloaded = false;
 };
 
 } // namespace Corbalt::WagerBoard

@@ -27,13 +27,6 @@ namespace {
 const QColor kBlue(0, 0, 255);
 const QColor kRed(255, 0, 0);
 
-void paintLabel(QLabel *label, const QColor &colour)
-{
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    label->setPalette(palette);
-}
-
 // A field's text as the header compares it: the empty text for none or Null.
 QString fieldText(const QVariant &value)
 {
@@ -41,6 +34,13 @@ QString fieldText(const QVariant &value)
 }
 
 } // namespace
+
+void frmPicks::PaintLabel(QLabel &label, const QColor &colour)
+{
+    QPalette palette = label.palette();
+    palette.setColor(QPalette::WindowText, colour);
+    label.setPalette(palette);
+}
 
 CWager *frmPicks::currentWager() const
 {
@@ -90,10 +90,10 @@ void frmPicks::ShowPlayerBalance()
         m_controller.Commands().CheckPlayerCredit(creditLimit, wagerLimit, balance);
         const BalanceLabels labels = PlayerBalanceLabels(due, creditLimit, wagerLimit, balance);
         m_lblBalance->setText(labels.balance);
-        paintLabel(m_lblBalance, labels.balanceRed ? kRed : kBlue);
+        PaintLabel(*m_lblBalance, labels.balanceRed ? kRed : kBlue);
         m_lblWagerLimt->setText(labels.wagerLimit);
         m_lblAvailCredit->setText(labels.availCredit);
-        paintLabel(m_lblAvailCredit, labels.creditRed ? kRed : kBlue);
+        PaintLabel(*m_lblAvailCredit, labels.creditRed ? kRed : kBlue);
         for (QLabel *label : {m_lblBalance, m_lblAvailCredit, m_lblWagerLimt})
             label->show();
     } catch (const CorbaltError &e) {

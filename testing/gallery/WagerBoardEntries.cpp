@@ -1,8 +1,8 @@
 // The windows of app/wagerboard and platform/pickcontrols: the wager entry screen as it opens,
 // with the lines board's no-schedule message, on the odds board without odds, with a day's games
 // on the first of two lines pages, with the futures on the odds board, with a saved wager on its
-// board and with a lost round robin's "Owes:" layout, with a saved wager opened by its number and
-// with the game date calendar open; and each pick control in a window of its own.
+// board and with a lost round robin's "Owes:" layout, with a won and a pending saved wager opened
+// by their numbers and with the game date calendar open; and each pick control in a window of its own.
 
 #include "testing/gallery/Gallery.h"
 
@@ -113,12 +113,12 @@ std::unique_ptr<WagerBoard::frmPicks> savedWager(Demo &demo, int year, int bet, 
     return window;
 }
 
-// A graded straight wager of AnnL opened as the wager search opens it, on a board read as of
-// the moment it was taken (the lines' history holds them from the morning on).
-std::unique_ptr<WagerBoard::frmPicks> openedWager(Demo &demo)
+// A straight wager of AnnL, won or still pending, opened as the wager search opens it, on a board
+// read as of the moment it was taken (the lines' history holds them from the morning on).
+std::unique_ptr<WagerBoard::frmPicks> openedWager(Demo &demo, int year, bool won)
 {
     Testing::SmallBook &book = demo.book();
-    const int season = book.Season().Year(2035).Add();
+    const int season = book.Season().Year(year).Add();
     const int game = book.Game().Season(season).Teams(QStringLiteral("Chicago Bears"), QStringLiteral("Green Bay Packers")).On(book.Day()).Add();
     book.Line().Game(game).Spread(QStringLiteral("-6.5")).Total(QStringLiteral("41.5")).Add();
     const QDateTime morning(book.Day(), QTime(8, 0));
@@ -130,8 +130,12 @@ std::unique_ptr<WagerBoard::frmPicks> openedWager(Demo &demo)
                                 "VigLineAway, VigLineHome, VigOver, VigUnder, Inactive, ?, ? FROM LinesOdds "
                                 "WHERE ScheduleID = ?"),
                  QVariantList{morning, morning, game});
-    const int wager = book.Wager().Player(demo.ann).Amount(QStringLiteral("1250")).Pick(game).Spread(Testing::Side::Away)
-                          .Won(QStringLiteral("1136.36")).Add();
+    auto row = book.Wager().Player(demo.ann).Amount(QStringLiteral("1250")).Pick(game).Spread(Testing::Side::Away);
+    if (won)
+        row.Won(QStringLiteral("1136.36"));
+    else
+        row.Payout(QStringLiteral("1136.36"));
+    const int wager = row.Add();
     auto window = picks(demo);
     window->GetWager(wager, 0);
     return window;
@@ -223,8 +227,11 @@ void AddWagerBoardEntries(Table &table)
         return window;
     });
 
-    // A saved wager opened by its number: the choice locked, the total paid shown.
-    table.Add(QStringLiteral("frmPicks-OpenedWager"), [](Demo &demo) { return openedWager(demo); });
+    // A saved wager opened by its number: the choice locked, the total paid shown, "Player Won"
+    // in green beside the amounts.
+    table.Add(QStringLiteral("frmPicks-OpenedWager"), [](Demo &demo) { return openedWager(demo, 2035, true); });
+    // A pending one: no total, the wager's date and "Result Pending" in the status bar.
+    table.Add(QStringLiteral("frmPicks-PendingWager"), [](Demo &demo) { return openedWager(demo, 2036, false); });
     // The calendar under the date list, on the chosen date of the demo season.
     table.Add(QStringLiteral("frmPicks-Calendar"), [](Demo &demo) {
         auto window = picks(demo);

@@ -81,18 +81,6 @@ protected:
         return id;
     }
 
-    // The book's lines as a saved wager's board reads them: as of the morning of the game day.
-    void stampLineHistory()
-    {
-        Platform::Command(db()).Execute(
-            QStringLiteral("INSERT INTO LinesOddsH (LinesOddsID, SeasonID, ScheduleID, Period, MoneyLineAway, "
-                           "MoneyLineHome, MoneyLineTie, Line, OverUnder, VigLineAway, VigLineHome, VigOver, VigUnder, "
-                           "Inactive, ModifiedDate, HistoryDate) SELECT LinesOddsID, SeasonID, ScheduleID, Period, "
-                           "MoneyLineAway, MoneyLineHome, MoneyLineTie, Line, OverUnder, VigLineAway, VigLineHome, "
-                           "VigOver, VigUnder, Inactive, ?, ? FROM LinesOdds"),
-            QVariantList{QDateTime(kGameDay, QTime(8, 0)), QDateTime(kGameDay, QTime(8, 0))});
-    }
-
     static void choose(frmPicks &window, int seasonID)
     {
         auto *games = window.findChild<QComboBox *>(QStringLiteral("cboData_0"));
@@ -478,7 +466,7 @@ TEST_P(PickEntryScreenTest, ASavedWagerOpensWithItsOwnPlayerAndLocksTheChoice)
     const int stranger = book().Player().Alias(QStringLiteral("JADOE")).Add();
     const int player = book().Player().Alias(QStringLiteral("J_DOE")).Inactive().Add();
     const int wager = book().Wager().Player(player).Amount(QStringLiteral("1250")).Pick(game).Spread(Side::Away).Add();
-    stampLineHistory();
+    book().StampLinesHistory(QDateTime(kGameDay, QTime(8, 0)));
     auto window = openScreen();
 
     for (qint32 none : {0, -3}) {
@@ -547,7 +535,7 @@ TEST_P(PickEntryScreenTest, AGradedParlayCardWagerAndAWeek)
     const int weekGame = book().Game().Season(weeks).Week(3).On(kGameDay).Add();
     book().Line().Game(weekGame).Add();
     const int weekly = book().Wager().Pick(weekGame).Total(TotalSide::Over).Add();
-    stampLineHistory();
+    book().StampLinesHistory(QDateTime(kGameDay, QTime(8, 0)));
     auto byWeeks = openScreen();
     byWeeks->GetWager(weekly, 0);
     EXPECT_TRUE(child<QComboBox>(*byWeeks, "cboData_1")->currentText().contains(QLatin1String("3")));
@@ -560,7 +548,7 @@ TEST_P(PickEntryScreenTest, AFullGameWagerWithAFirstHalfPickTicksTheHiddenBox)
     const int half = book().Game().Season(season).On(kGameDay).Teams(QStringLiteral("(1H) Away"), QStringLiteral("(1H) Home")).Add();
     book().Line().Game(half).Add();
     const int wager = book().Wager().Pick(game).Spread(Side::Away).Pick(half).Total(TotalSide::Under).Add();
-    stampLineHistory();
+    book().StampLinesHistory(QDateTime(kGameDay, QTime(8, 0)));
     auto window = openScreen();
     window->GetWager(wager, 0);
     auto *box = child<QCheckBox>(*window, "chkShow1HGames");

@@ -180,20 +180,6 @@ bool PicksCommands::multipleStraightSaved() const
     return m_form.m_cboData[0]->currentText() == kMultipleStraight && !m_form.ToolbarButtonEnabled(QStringLiteral("Save"));
 }
 
-void PicksCommands::ValidateHeaderControls()
-{
-    // A pending entry in the focused header box takes effect before a command reads the wager.
-    QWidget *focused = m_form.focusWidget();
-    for (QWidget *w = focused; w && w != &m_form; w = w->parentWidget()) {
-        const QString name = w->objectName();
-        if (name == QLatin1String("luPlayer") || name == QLatin1String("cboCustomBet") || name == QLatin1String("txtWager")
-            || name == QLatin1String("txtOrigWagerAmt") || name == QLatin1String("cboPeriod")) {
-            m_form.RunValidate(name);
-            return;
-        }
-    }
-}
-
 void PicksCommands::tlbSearch_ButtonClick(const QString &key)
 {
     WagerBoard::PicksState &st = m_form.State();
@@ -307,7 +293,8 @@ void PicksCommands::OpenWagerSearch()
                     }
                 },
                 [form] {
-                    if (form) {
+                    // A search closed with this screen does not bring it back.
+                    if (form && !form->m_unloaded) {
                         form->show();
                         form->update();
                     }
@@ -317,6 +304,12 @@ void PicksCommands::OpenWagerSearch()
         }
     }
     m_form.update();
+}
+
+void PicksCommands::UnloadWagerSearch()
+{
+    if (m_searchScreen->window)
+        m_searchScreen->window->close();
 }
 
 void PicksCommands::cmdResult_Click()

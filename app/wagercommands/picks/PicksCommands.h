@@ -41,7 +41,7 @@ class frmTeamSearch;
 // of a changed wager, undo, delete, the lines screen, the multiple straight wagers with their
 // checks, and the printouts (the blank pick sheet, the selected picks and the wager result). These
 // are procedures of the screen: they read and set its controls and state directly. The commands
-// not built yet (the payout preview, the status prompt) are the stand-in's.
+// not built yet (the payout preview) are the stand-in's.
 class PicksCommands final : public WagerBoard::IPicksCommands
 {
 public:
@@ -77,7 +77,9 @@ public:
     void LocateTeam(qint32 lScheduleID, qint32 lTeamID) override;
     // bOrdered: the user accepted an order with OK; the picks in memory then carry it.
     void OrderPicks(bool &bOrdered) override;
-    void ShowWagerStatus(const QString &sPrompt) override { m_standIn.ShowWagerStatus(sPrompt); }
+    // The prompt, the saved wager's date, a pending result and today's date in the status bar; a
+    // won, lost or no-action result beside the board.
+    void ShowWagerStatus(const QString &sPrompt) override;
     // The wager's type on a board of today's games: the teasers of the board's football and
     // basketball games offered with the other custom bets.
     void LoadCustomBetChoices() override;
@@ -85,7 +87,9 @@ public:
     void SetComputePayout() override;
     // All three 0 when they cannot be read (the balance labels show no limit then).
     void CheckPlayerCredit(Currency &creditLimit, Currency &wagerLimit, Currency &balance) override;
-    QString GetPlayerParlayVig(const QString &sBetType) override { return m_standIn.GetPlayerParlayVig(sBetType); }
+    // The chosen player's own parlay vig for a bet type naming a parlay; empty otherwise, without
+    // a player, or when it cannot be read.
+    QString GetPlayerParlayVig(const QString &sBetType) override;
     void PositionResultButton() override;
     void ResumePicks() override;
     void oWager_RecordChanged() override;
@@ -95,6 +99,7 @@ public:
     void cmdResult_Click() override;
     // The player's information window; a message when no player is chosen.
     void hlPlayer_Click() override;
+    void UnloadWagerSearch() override;
 
     // True when the chosen spreads and totals mix football and basketball games; sSport gets
     // "Football" or "Basketball" (football when both), empty for neither.
