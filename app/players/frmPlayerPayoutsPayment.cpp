@@ -23,8 +23,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTableView>
+#include <QTextEdit>
 #include <QTimeEdit>
+
+#include <iterator>
 
 #include <optional>
 
@@ -86,6 +90,11 @@ void frmPlayerPayouts::wirePaymentEntry()
         connect(m_cmdPaidInFull[i], &QPushButton::clicked, this, [this, i] { cmdPaidInFull_Click(i); });
         m_cmdPaidInFull[i]->setMouseTracking(true);
     }
+    // Tab goes through the wager frame, the ticket, then the payment from its amount on.
+    QWidget *const order[] = {m_optWagers[1], m_cmdPaidInFull[0], m_cmdPaidInFull[1], m_cmdPaidInFull[2], m_txtMessage,
+                              m_txtAmtPaid, m_chkPaidInFull, m_dtpPaymentDate->focusProxy(), m_dtpPaymentTime};
+    for (std::size_t i = 1; i < std::size(order); ++i)
+        setTabOrder(order[i - 1], order[i]);
     // Their events come through the screen's event filter (paymentEntryEvent).
     m_txtAmtPaid->setMouseTracking(true);
     // The pointer over the rest of the screen puts the help panel away again.
@@ -272,10 +281,8 @@ void frmPlayerPayouts::cmdSave_Click()
                            MsgBox::YesNo | MsgBox::Exclamation, QStringLiteral("Debit/Credit")) != MsgBox::Yes)
             return;
         ScreenKit::BusyCursor busy;
-        ScreenKit::FlagGuard saving(m_bSavingPayment);
         m_oWager->SaveLedger(playerID, loaded.overPayment, writes, when, m_txtComment->text());
     } catch (const CorbaltError &e) {
-        m_sPayoutMessage.clear();
         showError(e);
         return;
     }
@@ -316,13 +323,11 @@ void frmPlayerPayouts::cmdPaidInFull_Click(int Index)
         m_oWager->SaveLedger(playerID, loaded.overPayment, writes, Clock::Now(), QString());
     } catch (const CorbaltError &e) {
         busy.release();
-        m_sPayoutMessage.clear();
         showError(e);
         return;
     }
     m_sPayoutMessage = kAllPaid;
-    if (!m_bSavingPayment)
-        lstPlayers_Click();
+    lstPlayers_Click();
     m_sPayoutMessage.clear();
 }
 

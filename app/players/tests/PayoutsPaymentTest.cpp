@@ -270,6 +270,15 @@ TEST_P(PayoutsPaymentTest, AmountsThatCannotBePaidAreRefusedBeforeAnythingIsWrit
         EXPECT_EQ(prompts.last().text, c.message);
         EXPECT_EQ(prompts.last().title, kInvalidData);
     }
+    // A payment date left half typed.
+    child(*window, "txtAmtPaid")->setText("10");
+    QLineEdit *day = child<Controls::DatePicker>(*window, "dtpPaymentDate")->findChild<QLineEdit *>("txtMain");
+    day->clear();
+    QTest::keyClicks(day, "13/45");
+    prompts.clear();
+    window->cmdSave_Click();
+    ASSERT_EQ(prompts.prompts().size(), 1);
+    EXPECT_EQ(prompts.last().text, "Invalid Payment Date. Enter the date as mm/dd/yyyy.");
     EXPECT_EQ(paid(l), "");
     EXPECT_EQ(mark(l), "E");
     EXPECT_EQ(historyRows(), 0);
