@@ -19,9 +19,9 @@
 #include <QFrame>
 #include <QGroupBox>
 #include <QKeyEvent>
-#include <QMouseEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
@@ -29,7 +29,6 @@
 #include <QTimeEdit>
 
 #include <iterator>
-
 #include <optional>
 
 namespace Corbalt::Players {
@@ -44,19 +43,23 @@ const QString kUpdatePayments = QStringLiteral("Update Payments");
 const QString kInvalidData = QStringLiteral("Invalid Data");
 
 // The amount of a box as the panel reads it while typing: commas removed, the leading number as
-// far as it goes, an empty or non-numeric text 0.
+// far as it goes, an empty or non-numeric text 0. Raises overflow past the range of money.
 Currency shownAmount(const QLineEdit &box)
 {
     return Currency::FromDouble(Conv::Val(box.text().remove(QLatin1Char(','))));
 }
 
-// The typed payment, the whole text: nothing when it is not a number.
+// The typed payment, the whole text: nothing when it is not a number or beyond the range of money.
 std::optional<Currency> typedAmount(const QLineEdit &box)
 {
     const QString text = box.text().remove(QLatin1Char(',')).trimmed();
     if (text.isEmpty())
         return Currency();
-    return Currency::FromText(text);
+    try {
+        return Currency::FromText(text);
+    } catch (const CorbaltError &) {
+        return std::nullopt;
+    }
 }
 
 PaymentLedger::Direction ledgerDirection(BalanceDirection direction)
@@ -158,9 +161,17 @@ void frmPlayerPayouts::txtAmtPaid_Change()
         return;
     if (m_txtAmtOwed->text() == QLatin1String("Paid In Full"))
         m_txtAmtOwed->clear();
-    const Currency owed = shownAmount(*m_txtAmtOwed);
-    const Currency paid = shownAmount(*m_txtAmtPaid);
-    const Currency balance = owed - paid;
+    Currency owed, paid, balance;
+    try {
+        owed = shownAmount(*m_txtAmtOwed);
+        paid = shownAmount(*m_txtAmtPaid);
+        balance = owed - paid;
+    } catch (const CorbaltError &) {
+        // Digits past the range of money: no balance to show, and the save says why.
+        m_txtBalance->clear();
+        m_chkPaidInFull->setChecked(false);
+        return;
+    }
     m_txtBalance->setText(balance.Format(kBoxMoney));
     // Paying more than is owed turns the balance over to the other side.
     const QColor colour = directionColour(m_direction);
@@ -251,8 +262,10 @@ void frmPlayerPayouts::cmdSave_Click()
         return;
     const std::optional<Currency> amount = typedAmount(*m_txtAmtPaid);
     if (!amount) {
-        Prompts().Show(QStringLiteral("Invalid Amount Paid. The amount entered is not a number."), MsgBox::Exclamation,
-                       kInvalidData);
+        const bool tooLarge = Conv::IsNumeric(m_txtAmtPaid->text().remove(QLatin1Char(',')).trimmed());
+        Prompts().Show(tooLarge ? QStringLiteral("Invalid Amount Paid. The amount entered is too large.")
+                                : QStringLiteral("Invalid Amount Paid. The amount entered is not a number."),
+                       MsgBox::Exclamation, kInvalidData);
         return;
     }
     QDateTime when = Clock::Now();

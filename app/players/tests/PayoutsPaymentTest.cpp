@@ -149,12 +149,20 @@ TEST_P(PayoutsPaymentTest, TypingShowsWhatRemainsAndWhenItIsPaidInFull)
     paidInFull->click();
     EXPECT_EQ(amount->text(), "1,210.00");
 
+    // Digits past the range of money leave no balance to show.
+    amount->clear();
+    type(*window, "99999999999999999999");
+    EXPECT_EQ(balance->text(), "");
+    EXPECT_FALSE(paidInFull->isChecked());
+
     amount->setText("1234.5");
     window->txtAmtPaid_LostFocus();
     EXPECT_EQ(amount->text(), "1,234.50");
-    amount->setText("12x");
-    window->txtAmtPaid_LostFocus();
-    EXPECT_EQ(amount->text(), "12x");
+    for (const char *kept : {"12x", "99999999999999999999"}) {
+        amount->setText(kept);
+        window->txtAmtPaid_LostFocus();
+        EXPECT_EQ(amount->text(), kept);
+    }
 }
 
 TEST_P(PayoutsPaymentTest, ASaveOffsetsSpreadsAndLogsThePaymentInOneGo)
@@ -260,6 +268,7 @@ TEST_P(PayoutsPaymentTest, AmountsThatCannotBePaidAreRefusedBeforeAnythingIsWrit
         {".", "Invalid Amount Paid. The amount entered is not a number."}, // "5" typed over: not 5
         {"12abc", "Invalid Amount Paid. The amount entered is not a number."},
         {"60.01", "Invalid Amount Paid. The amount entered caused the balance to be less than zero."},
+        {"99999999999999999999", "Invalid Amount Paid. The amount entered is too large."},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.amount);
