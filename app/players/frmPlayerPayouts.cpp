@@ -160,6 +160,7 @@ frmPlayerPayouts::frmPlayerPayouts(PayoutsContext context, QWidget *parent)
     setTabOrder(m_dtpPaymentTime, m_txtComment);
     setTabOrder(m_txtComment, m_cmdSave);
     setTabOrder(m_cmdSave, m_cmdExit);
+    wirePaymentEntry();
 
     qApp->installEventFilter(this);
     ScreenKit::SizeFromLayout(*this, QSize(kDesignWidth, kDesignHeight));
@@ -287,8 +288,6 @@ QWidget *frmPlayerPayouts::buildWagers(QWidget *parent)
     for (int i = 0; i < 3; ++i) {
         m_cmdPaidInFull[i] = namedButton(paidCaptions[i], m_fraWagers, ScreenKit::ControlArrayName("cmdPaidInFull", i));
         m_cmdPaidInFull[i]->setAutoDefault(false);
-        // Settling wagers in full comes with the payment commands.
-        m_cmdPaidInFull[i]->setEnabled(false);
         paid->addWidget(m_cmdPaidInFull[i]);
     }
     m_cmdPaidInFull[2]->hide();

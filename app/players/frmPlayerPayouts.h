@@ -134,6 +134,17 @@ public:
     void ShowInitialBalanceHint();
     void SetPaymentDateDefaults();
 
+    // Payment entry and paid in full (frmPlayerPayoutsPayment.cpp). The payment is read from the
+    // whole text of the amount box when it is saved, and every write goes through the ledger.
+    void txtAmtPaid_Change();
+    bool txtAmtPaid_KeyPress(QChar typed); // false: the key is refused
+    void txtAmtPaid_LostFocus();
+    void chkPaidInFull_Click();
+    void cmdSave_Click();
+    void cmdPaidInFull_Click(int Index);
+    void cmdPaidInFull_MouseMove(int Index);
+    void HideHelp();
+
     // The selected player (0 when none) and his list text.
     qint32 SelectedPlayerID() const;
     QString SelectedAlias() const;
@@ -184,6 +195,9 @@ private:
     void setSaveDefault(bool isDefault);
     void updateCommands();
     void showError(const CorbaltError &e) const;
+    void wirePaymentEntry();
+    bool paymentEntryEvent(QObject *watched, QEvent *event);
+    PaymentLedger::Input loadShownLedger(qint32 playerID);
 
     PayoutsContext m_context;
     std::unique_ptr<CWagers> m_oWager;

@@ -370,6 +370,8 @@ void frmPlayerPayouts::Form_Unload()
 
 bool frmPlayerPayouts::eventFilter(QObject *watched, QEvent *event)
 {
+    if (paymentEntryEvent(watched, event))
+        return true;
     if ((watched == m_txtPlayerNotes || watched == m_txtComment) &&
         (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
         // Enter in the notes or the comment never saves a payment.

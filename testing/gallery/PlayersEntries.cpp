@@ -2,7 +2,7 @@
 // filter typed, its print preview and with no players; the player maintenance window adding a player, with an
 // initial balance, for a player with wagers (his balance due), with player vigs, and before the
 // manager screen was ever saved; the payouts screen in profit mode and in debit/credit mode, each
-// with the demo's player chosen, and with no players.
+// with the demo's player chosen, with a payment typed or paid in full, and with no players.
 
 #include "testing/gallery/Gallery.h"
 
@@ -14,6 +14,7 @@
 #include "platform/recordset/Command.h"
 #include "platform/recordset/TransactionGuard.h"
 
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPrintPreviewDialog>
@@ -145,6 +146,20 @@ void AddPlayersEntries(Table &table)
     table.Add(QStringLiteral("frmPlayerPayouts-DebitCredit"), [](Demo &demo) {
         return madeOnChangedBook(demo, QStringLiteral("UPDATE Manager SET AllowOverPayments = 1"),
                                  [&demo] { return payouts(demo, true); });
+    });
+    // The payment panel with an amount typed, and with Paid In Full ticked.
+    table.Add(QStringLiteral("frmPlayerPayouts-AmountTyped"), [](Demo &demo) {
+        auto window = payouts(demo, true);
+        auto *amount = window->findChild<QLineEdit *>(QStringLiteral("txtAmtPaid"));
+        amount->setText(QStringLiteral("25"));
+        window->txtAmtPaid_Change();
+        window->findChild<QLineEdit *>(QStringLiteral("txtComment"))->setText(QStringLiteral("Cash at the counter"));
+        return window;
+    });
+    table.Add(QStringLiteral("frmPlayerPayouts-PaidInFull"), [](Demo &demo) {
+        auto window = payouts(demo, true);
+        window->findChild<QCheckBox *>(QStringLiteral("chkPaidInFull"))->click();
+        return window;
     });
     table.Add(QStringLiteral("frmPlayerPayouts-NoPlayers"), [](Demo &demo) {
         return madeOnChangedBook(demo, QStringLiteral("DELETE FROM Player"),
