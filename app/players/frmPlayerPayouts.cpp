@@ -128,9 +128,11 @@ frmPlayerPayouts::frmPlayerPayouts(PayoutsContext context, QWidget *parent)
     m_lblHelp->setWordWrap(true);
     helpLayout->addWidget(m_lblHelp);
     m_shpHelp->hide();
-    rightBottom->addWidget(m_shpHelp);
+    // The tip floats over the screen, as tall as its text, without pushing the frames about.
+    m_shpHelp->setAutoFillBackground(true);
     rightBottom->addWidget(buildReports(body));
     grid->addLayout(rightBottom, 2, 2);
+    watchHelpPlacement();
     grid->setRowStretch(0, 1);
     grid->setColumnStretch(1, 1);
     outer->addWidget(body, 1);
@@ -151,7 +153,8 @@ frmPlayerPayouts::frmPlayerPayouts(PayoutsContext context, QWidget *parent)
     setTabOrder(m_grdSearch->view(), m_cmdNew);
     setTabOrder(m_cmdNew, m_cmdEdit);
     setTabOrder(m_cmdEdit, m_cmdDelete);
-    setTabOrder(m_cmdDelete, m_optWagers[0]);
+    setTabOrder(m_cmdDelete, m_cmdEmail);
+    setTabOrder(m_cmdEmail, m_optWagers[0]);
     setTabOrder(m_optWagers[0], m_optWagers[1]);
     setTabOrder(m_optWagers[1], m_txtAmtPaid);
     setTabOrder(m_txtAmtPaid, m_chkPaidInFull);

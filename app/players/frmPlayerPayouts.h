@@ -190,6 +190,9 @@ private:
     void LoadPlayerNotes();
     void LoadReportList();
     QComboBox *newReportOptionsBox(QWidget *parent);
+    void watchHelpPlacement();
+    void placeHelp();
+    void showHelp(const QString &text);
     void hideHelp();
     void SizeBalanceDueColumn();
     void AnchorControls();

@@ -15,6 +15,8 @@
 #include "reports/presenter/DesktopReportPresenter.h"
 
 #include <QComboBox>
+#include <QEvent>
+#include <QLayout>
 #include <QCoreApplication>
 #include <QFrame>
 #include <QLabel>
@@ -22,6 +24,8 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QSaveFile>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTableView>
 
 #include <functional>
@@ -66,6 +70,33 @@ private:
     std::function<void()> m_onDropDown;
 };
 
+// Keeps the help tip just above the print options: whenever that frame moves or grows, and when
+// the tip is shown.
+class HelpPlacement final : public QObject
+{
+public:
+    HelpPlacement(QObject *parent, QObject *reports, QObject *tip, std::function<void()> place)
+        : QObject(parent)
+        , m_reports(reports)
+        , m_tip(tip)
+        , m_place(std::move(place))
+    {
+    }
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        const QEvent::Type type = event->type();
+        if ((watched == m_reports && (type == QEvent::Move || type == QEvent::Resize)) ||
+            (watched == m_tip && type == QEvent::Show))
+            m_place();
+        return false;
+    }
+
+private:
+    QObject *m_reports; // not owned
+    QObject *m_tip;     // not owned
+    std::function<void()> m_place;
+};
+
 // The message that opens the mail: the player greeted, his balance between two rules.
 QString mailHeader(const QString &alias, const QString &balanceCaption, const QString &balanceAmount)
 {
@@ -89,7 +120,43 @@ void writeMailFile(const QString &file, const QString &text)
 
 QComboBox *frmPlayerPayouts::newReportOptionsBox(QWidget *parent)
 {
-    return new DropDownBox(parent, [this] { cboReportOptions_DropDown(); });
+    auto *box = new DropDownBox(parent, [this] { cboReportOptions_DropDown(); });
+    // Wide enough for its longest option, though it is empty while the window is sized.
+    QStyleOptionComboBox option;
+    option.initFrom(box);
+    const QSize text(box->fontMetrics().horizontalAdvance(kHighlightedWagers), box->fontMetrics().height());
+    box->setMinimumWidth(box->style()->sizeFromContents(QStyle::CT_ComboBox, &option, text, box).width());
+    return box;
+}
+
+void frmPlayerPayouts::watchHelpPlacement()
+{
+    auto *placement = new HelpPlacement(this, m_fraReports, m_shpHelp, [this] { placeHelp(); });
+    m_fraReports->installEventFilter(placement);
+    m_shpHelp->installEventFilter(placement);
+}
+
+void frmPlayerPayouts::placeHelp()
+{
+    if (m_shpHelp->isHidden())
+        return;
+    const QRect reports = m_fraReports->geometry();
+    const QMargins margins = m_shpHelp->layout()->contentsMargins();
+    const int frame = 2 * m_shpHelp->frameWidth();
+    const int height = m_lblHelp->heightForWidth(reports.width() - margins.left() - margins.right() - frame) +
+                       margins.top() + margins.bottom() + frame;
+    const QLayout *around = m_shpHelp->parentWidget()->layout();
+    const int gap = around ? std::max(0, around->spacing()) : 0;
+    m_shpHelp->setGeometry(reports.left(), std::max(0, reports.top() - gap - height), reports.width(), height);
+    m_shpHelp->raise();
+}
+
+void frmPlayerPayouts::showHelp(const QString &text)
+{
+    m_lblHelp->setText(text);
+    m_lblHelp->show();
+    m_shpHelp->show();
+    placeHelp();
 }
 
 void frmPlayerPayouts::hideHelp()
@@ -113,14 +180,12 @@ void frmPlayerPayouts::cboReportOptions_DropDown()
 {
     if (!isTicketReport(m_cboReport->currentText()))
         return;
-    m_lblHelp->setText(
+    showHelp(
         QStringLiteral("Select 'All wagers in grid' to include all the wagers listed in the wager grid. ") + kCrLf +
         kCrLf +
         QStringLiteral("Select 'Highlighted wagers in grid' to inlcude specific wagers in the report for this player. ") +
         QStringLiteral("To select multiple wagers from the grid, hold down the [Ctrl] key and click to the left of each "
                        "Wager ID to include (i.e. the mouse pointer needs to be over the grey box)."));
-    m_lblHelp->show();
-    m_shpHelp->show();
 }
 
 bool frmPlayerPayouts::IsControlLoaded(const QString &sName) const
@@ -201,9 +266,7 @@ void frmPlayerPayouts::cmdRunReport_Click()
         return;
 
     std::optional<ScreenKit::BusyCursor> busy(std::in_place);
-    m_lblHelp->setText(QStringLiteral("Generating Report. Please Wait..."));
-    m_lblHelp->show();
-    m_shpHelp->show();
+    showHelp(QStringLiteral("Generating Report. Please Wait..."));
     QCoreApplication::processEvents();
     try {
         const QString identifier = m_colReportObjects.Item(qsizetype(m_cboReport->currentIndex() + 1));
