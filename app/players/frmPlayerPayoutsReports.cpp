@@ -71,7 +71,7 @@ private:
 };
 
 // Keeps the help tip just above the print options: whenever that frame moves or grows, and when
-// the tip is shown.
+// the tip is shown or its text changes (whoever sets it).
 class HelpPlacement final : public QObject
 {
 public:
@@ -86,7 +86,7 @@ public:
     {
         const QEvent::Type type = event->type();
         if ((watched == m_reports && (type == QEvent::Move || type == QEvent::Resize)) ||
-            (watched == m_tip && type == QEvent::Show))
+            (watched == m_tip && (type == QEvent::Show || type == QEvent::LayoutRequest)))
             m_place();
         return false;
     }
@@ -131,7 +131,8 @@ QComboBox *frmPlayerPayouts::newReportOptionsBox(QWidget *parent)
 
 void frmPlayerPayouts::watchHelpPlacement()
 {
-    auto *placement = new HelpPlacement(this, m_fraReports, m_shpHelp, [this] { placeHelp(); });
+    // Owned by the tip, which goes before the frame it watches.
+    auto *placement = new HelpPlacement(m_shpHelp, m_fraReports, m_shpHelp, [this] { placeHelp(); });
     m_fraReports->installEventFilter(placement);
     m_shpHelp->installEventFilter(placement);
 }

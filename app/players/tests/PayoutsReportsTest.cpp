@@ -259,8 +259,13 @@ TEST_P(PayoutsReportsTest, OptionsHelpIsShownForTheTicketsOnlyAndTheRunHidesIt)
     box("cboReportOptions")->showPopup();
     box("cboReportOptions")->hidePopup();
     EXPECT_TRUE(helpShown());
-    EXPECT_TRUE(window->findChild<QLabel *>(QStringLiteral("lblHelp"))->text().startsWith(
+    const auto *label = window->findChild<QLabel *>(QStringLiteral("lblHelp"));
+    EXPECT_TRUE(label->text().startsWith(
         QStringLiteral("Select 'All wagers in grid' to include all the wagers listed in the wager grid. \r\n\r\n")));
+    // The tip floats above the print options, tall enough for all of its text.
+    EXPECT_GE(label->height(), label->heightForWidth(label->width()));
+    EXPECT_LT(window->findChild<QFrame *>(QStringLiteral("shpHelp"))->geometry().bottom(),
+              window->findChild<QWidget *>(QStringLiteral("fraReports"))->geometry().top());
 
     // A cancelled dialog leaves the help and adds no control.
     pick(QStringLiteral("Wager Tickets"), QStringLiteral("All wagers in grid"), QStringLiteral("Text"));
