@@ -128,9 +128,11 @@ frmPlayerPayouts::frmPlayerPayouts(PayoutsContext context, QWidget *parent)
     m_lblHelp->setWordWrap(true);
     helpLayout->addWidget(m_lblHelp);
     m_shpHelp->hide();
-    rightBottom->addWidget(m_shpHelp);
+    // The tip floats over the screen, as tall as its text, without pushing the frames about.
+    m_shpHelp->setAutoFillBackground(true);
     rightBottom->addWidget(buildReports(body));
     grid->addLayout(rightBottom, 2, 2);
+    watchHelpPlacement();
     grid->setRowStretch(0, 1);
     grid->setColumnStretch(1, 1);
     outer->addWidget(body, 1);
@@ -151,7 +153,8 @@ frmPlayerPayouts::frmPlayerPayouts(PayoutsContext context, QWidget *parent)
     setTabOrder(m_grdSearch->view(), m_cmdNew);
     setTabOrder(m_cmdNew, m_cmdEdit);
     setTabOrder(m_cmdEdit, m_cmdDelete);
-    setTabOrder(m_cmdDelete, m_optWagers[0]);
+    setTabOrder(m_cmdDelete, m_cmdEmail);
+    setTabOrder(m_cmdEmail, m_optWagers[0]);
     setTabOrder(m_optWagers[0], m_optWagers[1]);
     setTabOrder(m_optWagers[1], m_txtAmtPaid);
     setTabOrder(m_txtAmtPaid, m_chkPaidInFull);
@@ -240,12 +243,15 @@ QWidget *frmPlayerPayouts::buildWagers(QWidget *parent)
     connect(m_cmdNew, &QPushButton::clicked, this, &frmPlayerPayouts::cmdNew_Click);
     connect(m_cmdEdit, &QPushButton::clicked, this, &frmPlayerPayouts::cmdEdit_Click);
     connect(m_cmdDelete, &QPushButton::clicked, this, &frmPlayerPayouts::cmdDelete_Click);
+    connect(m_cmdEmail, &QPushButton::clicked, this, &frmPlayerPayouts::cmdEmail_Click);
     layout->addLayout(top);
 
     m_grdSearch = new Platform::DataGrid(m_fraWagers);
     m_grdSearch->setObjectName(QStringLiteral("grdSearch"));
     m_grdSearch->SetFilterBarVisible(true);
     m_grdSearch->SetKeyColumn(QStringLiteral("Wager ID"));
+    // Ctrl+click chooses the wagers a report or a mail takes.
+    m_grdSearch->SetMultiSelect(true);
     m_grdSearch->view()->horizontalHeader()->setSectionsClickable(true);
     layout->addWidget(m_grdSearch, 1);
     connect(m_grdSearch->view()->horizontalHeader(), &QHeaderView::sectionClicked, this,
@@ -292,8 +298,6 @@ QWidget *frmPlayerPayouts::buildWagers(QWidget *parent)
     }
     m_cmdPaidInFull[2]->hide();
     layout->addLayout(paid);
-    // Mailing a player's wagers comes with its own command.
-    m_cmdEmail->setEnabled(false);
     return m_fraWagers;
 }
 
@@ -441,7 +445,7 @@ QWidget *frmPlayerPayouts::buildReports(QWidget *parent)
     auto *layout = new QGridLayout(m_fraReports);
     m_cboReport = new QComboBox(m_fraReports);
     m_cboReport->setObjectName(QStringLiteral("cboReport"));
-    m_cboReportOptions = new QComboBox(m_fraReports);
+    m_cboReportOptions = newReportOptionsBox(m_fraReports);
     m_cboReportOptions->setObjectName(QStringLiteral("cboReportOptions"));
     m_cboReportOutput = new QComboBox(m_fraReports);
     m_cboReportOutput->setObjectName(QStringLiteral("cboReportOutput"));
@@ -453,8 +457,8 @@ QWidget *frmPlayerPayouts::buildReports(QWidget *parent)
     layout->addWidget(m_cboReportOutput, 2, 1);
     m_cmdRunReport = namedButton(QStringLiteral("&Run Report"), m_fraReports, QStringLiteral("cmdRunReport"));
     m_cmdRunReport->setAutoDefault(false);
-    // Running a report from here comes with the report commands.
-    m_cmdRunReport->setEnabled(false);
+    connect(m_cboReport, &QComboBox::currentIndexChanged, this, &frmPlayerPayouts::cboReport_Click);
+    connect(m_cmdRunReport, &QPushButton::clicked, this, &frmPlayerPayouts::cmdRunReport_Click);
     layout->addWidget(m_cmdRunReport, 3, 1, Qt::AlignRight);
     layout->setColumnStretch(1, 1);
     return m_fraReports;
@@ -1038,10 +1042,13 @@ void frmPlayerPayouts::LoadReportList()
         showError(e);
         return;
     }
+    // Nothing is chosen until the clerk chooses: the run asks for each.
+    m_cboReport->setCurrentIndex(-1);
     m_cboReportOptions->clear();
     m_cboReportOutput->clear();
     // The workbook is written by the program itself: it is always offered.
     m_cboReportOutput->addItems({QStringLiteral("Excel"), QStringLiteral("Text")});
+    m_cboReportOutput->setCurrentIndex(-1);
 }
 
 // ---- small helpers ----

@@ -41,6 +41,10 @@ class HyperlinkLabel;
 namespace Corbalt::Platform {
 class DataGrid;
 }
+namespace Corbalt::Reports {
+class ReportPresenter;
+class SaveFileDialog;
+} // namespace Corbalt::Reports
 namespace Corbalt::ScreenKit {
 class KeyedStatusBar;
 }
@@ -71,6 +75,10 @@ struct PayoutsContext
     std::function<void(qint32 playerID, const QString &amount, const QString &owedTo)> adjustDebitCredit;
     // The wager's result window, modal; empty until it is built (a double-click opens nothing).
     std::function<void(qint32 wagerID)> showWagerResult;
+    // Where a report or the wager mail file is saved, and how a report's output is shown; null:
+    // the program's own (tests answer them).
+    Reports::SaveFileDialog *reportDialog = nullptr; // not owned
+    Reports::ReportPresenter *reportPresenter = nullptr; // not owned
 };
 
 // Which way the selected player's balance goes: the panels and the payment commands read it.
@@ -153,6 +161,17 @@ public:
     Currency OverPayment() const { return m_dOverPayment; }
     // The report controls by the text of their ReportID, in the order of cboReport.
     const KeyedCollection<QString> &ReportObjects() const { return m_colReportObjects; }
+    // Reports and the wager mail (frmPlayerPayoutsReports.cpp).
+    void cboReport_Click();
+    void cboReportOptions_DropDown();
+    void cmdRunReport_Click();
+    void cmdEmail_Click();
+    bool IsControlLoaded(const QString &sName) const;
+    QString GetExportFileName(const QString &sFileName, const QString &sExt);
+    // The "Wager ID" of the grid's rows in grid order: all of them, or the selected ones and the
+    // current one.
+    QStringList WagerIDList(bool highlightedOnly) const;
+
     // The text of a status bar panel.
     QString PanelText(const QString &key) const;
     bool PanelVisible(const QString &key) const;
@@ -181,6 +200,11 @@ private:
     void ResetPaymentEntry(const QString &sAmountOwed);
     void LoadPlayerNotes();
     void LoadReportList();
+    QComboBox *newReportOptionsBox(QWidget *parent);
+    void watchHelpPlacement();
+    void placeHelp();
+    void showHelp(const QString &text);
+    void hideHelp();
     void SizeBalanceDueColumn();
     void AnchorControls();
     void ReturnToScores();

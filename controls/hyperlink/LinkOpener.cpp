@@ -52,8 +52,9 @@ QUrl AllowedLink(const QString &link)
     const QString scheme = url.scheme().toLower();
     if (url.isValid() && (scheme == u"http" || scheme == u"https"))
         return url.host().isEmpty() ? QUrl() : url;
+    // A message without a recipient is still a message: the user types the address.
     if (url.isValid() && scheme == u"mailto")
-        return url.path().isEmpty() ? QUrl() : url;
+        return url.path().isEmpty() && !url.hasQuery() ? QUrl() : url;
     if (url.isValid() && scheme == u"file")
         return HelpFile(url.toLocalFile());
     // A plain path names a help page or nothing.

@@ -6,10 +6,10 @@
 namespace Corbalt::Controls {
 
 // What the links of the hyperlink controls may open: web pages (http, https), mail addresses
-// (mailto) and the program's own help pages (files under its Help folder, given as a path or a
-// file URL; a relative path is taken inside the Help folder). Any other text is refused before
-// it reaches the desktop's opener, so a link can never start a program or open a file elsewhere.
-// An empty URL means refused.
+// (mailto; without an address only with a subject or body) and the program's own help pages
+// (files under its Help folder, given as a path or a file URL; a relative path is taken inside
+// the Help folder). Any other text is refused before it reaches the desktop's opener, so a link
+// can never start a program or open a file elsewhere. An empty URL means refused.
 QUrl AllowedLink(const QString &link);
 
 // The Help folder of the program (<program folder>/Help); tests point it elsewhere, and an

@@ -2,7 +2,8 @@
 // filter typed, its print preview and with no players; the player maintenance window adding a player, with an
 // initial balance, for a player with wagers (his balance due), with player vigs, and before the
 // manager screen was ever saved; the payouts screen in profit mode and in debit/credit mode, each
-// with the demo's player chosen, with a payment typed or paid in full, and with no players.
+// with the demo's player chosen, with a payment typed or paid in full, with its print options chosen, and with
+// no players.
 
 #include "testing/gallery/Gallery.h"
 
@@ -15,6 +16,7 @@
 #include "platform/recordset/TransactionGuard.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPrintPreviewDialog>
@@ -128,6 +130,16 @@ void AddPlayersEntries(Table &table)
     });
 
     table.Add(QStringLiteral("frmPlayerPayouts"), [](Demo &demo) { return payouts(demo, true); });
+    // The print options chosen for the player's tickets, with the reminder of how to pick wagers.
+    table.Add(QStringLiteral("frmPlayerPayouts-Reports"), [](Demo &demo) {
+        auto window = payouts(demo, true);
+        auto *report = window->findChild<QComboBox *>(QStringLiteral("cboReport"));
+        report->setCurrentIndex(0);
+        window->cboReportOptions_DropDown();
+        window->findChild<QComboBox *>(QStringLiteral("cboReportOptions"))->setCurrentIndex(1);
+        window->findChild<QComboBox *>(QStringLiteral("cboReportOutput"))->setCurrentIndex(0);
+        return window;
+    });
     // The debit/credit dialog as the payouts screen opens it on a player's debit, with an
     // adjustment typed.
     table.Add(

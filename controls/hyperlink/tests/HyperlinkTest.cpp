@@ -91,6 +91,7 @@ TEST_F(Hyperlinks, OnlyWebMailAndHelpLinksOpen)
         {"script", "javascript:alert(1)", ""},
         {"web link without a host", "http://", ""},
         {"mail without an address", "mailto:", ""},
+        {"mail without an address but a subject", "mailto:?subject=Results", "mailto:?subject=Results"},
         {"blank", "   ", ""},
     };
     for (const Row &row : rows) {
