@@ -20,6 +20,7 @@
 #include <QDate>
 #include <QElapsedTimer>
 #include <QHash>
+#include <QMetaMethod>
 
 #include <algorithm>
 #include <array>
@@ -141,11 +142,33 @@ bool SameResult(const QVariant &stored, const QVariant &graded)
     const auto x = WholeNumber(stored), y = WholeNumber(graded);
     if (x && y)
         return *x == *y;
+    // A number beside Null (an ungraded part), told apart without either's text.
+    if ((x && Variant::IsNull(graded)) || (y && Variant::IsNull(stored)))
+        return false;
     const QString a = Variant::TrimmedText(stored);
     const QString b = Variant::TrimmedText(graded);
     if (a.isEmpty() || b.isEmpty())
         return a.isEmpty() == b.isEmpty();
     return Conv::Val(a) == Conv::Val(b);
+}
+
+// A whole-number field as Number reads it, straight from the reader where it holds one.
+qint32 NumberAt(const RowReader &r, int index)
+{
+    qint64 whole = 0;
+    if (r.WholeNumber(index, &whole) && whole >= INT32_MIN && whole <= INT32_MAX)
+        return static_cast<qint32>(whole);
+    return Number(r.Value(index));
+}
+
+// A key or result field as its write binds it again, without the reader's conversion where it
+// holds a whole number (most of a large run's fields).
+QVariant KeyAt(const RowReader &r, int index)
+{
+    qint64 whole = 0;
+    if (r.WholeNumber(index, &whole))
+        return whole >= INT32_MIN && whole <= INT32_MAX ? QVariant(int(whole)) : QVariant(whole);
+    return r.Value(index);
 }
 
 // The columns of the pick and game reads, looked up once per read.
@@ -221,32 +244,41 @@ std::optional<int> OrderOf(const QVariant &value)
     return static_cast<int>(Conv::Val(text));
 }
 
-// A part of a pick from the pick's columns, each read once (by column).
-PricedPart PartOf(const QVariant *v, const ResultIds &ids, Col selectedBy, std::optional<Col> line, Col price,
-                  std::optional<Col> buyPoints, std::optional<Col> buyPointsPrice, Col result, Col order)
+std::optional<int> OrderAt(const RowReader &r, int index)
+{
+    qint64 whole = 0;
+    if (r.WholeNumber(index, &whole))
+        return static_cast<int>(whole);
+    return OrderOf(r.Value(index));
+}
+
+// A part of a pick from the pick's columns, each read once (by column). The team (or over/under)
+// and the result come read already, as the write binds them again.
+PricedPart PartOf(const RowReader &r, const Columns &c, const ResultIds &ids, const QVariant &selectedBy,
+                  std::optional<Col> line, Col price, std::optional<Col> buyPoints, std::optional<Col> buyPointsPrice,
+                  const QVariant &result, Col order)
 {
     PricedPart part;
-    part.selected = Number(v[selectedBy]) != 0;
+    part.selected = Number(selectedBy) != 0;
     if (line)
-        part.line = Variant::Text(v[*line]);
-    part.price = Variant::Text(v[price]);
+        part.line = r.Text(c[*line]);
+    part.price = r.Text(c[price]);
     if (buyPoints) {
-        part.buyPoints = Variant::Text(v[*buyPoints]);
-        part.buyPointsPrice = Variant::Text(v[*buyPointsPrice]);
+        part.buyPoints = r.Text(c[*buyPoints]);
+        part.buyPointsPrice = r.Text(c[*buyPointsPrice]);
     }
-    part.result = ids.KindOf(v[result]);
-    part.order = OrderOf(v[order]);
+    part.result = ids.KindOf(result);
+    part.order = OrderAt(r, c[order]);
     return part;
 }
 
-// One pick of a run as read: its priced parts, its game, and the teams and results it holds now.
-struct RunPick
+// What a pick's write finds its row by: its key, and the teams and results it held when read.
+struct StoredPick
 {
-    PricedPick priced;
-    PickGame game;
+    qint32 pickId = 0;
     std::optional<qint32> scheduleId; // none: the pick's game is gone
-    QVariant storedTeams[3];   // MoneyLineTeamID, LineTeamID, OverUnderID
-    QVariant storedResults[3]; // MoneyLineResultID, LineResultID, OUResultID
+    QVariant teams[3];   // MoneyLineTeamID, LineTeamID, OverUnderID
+    QVariant results[3]; // MoneyLineResultID, LineResultID, OUResultID
 };
 
 // The columns of a wager the run reads, in this order; its write finds the row only while every
@@ -272,14 +304,33 @@ struct RunWager
     QString reverseVig;
     bool noAddDate = false;
     QString exportStatus;
-    QList<RunPick> picks;
+    // The picks in three lists of the same order: the first two go to pricing as they are.
+    QList<PricedPick> priced;
+    QList<PickGame> games;
+    std::vector<StoredPick> picks;
 };
+
+// No amount: Null or a blank text. Money and numbers are never blank, and are told without
+// their text, which would cost a text for every amount of a large run.
+bool IsBlankAmount(const QVariant &value)
+{
+    if (value.metaType() == QMetaType::fromType<Currency>())
+        return false;
+    switch (value.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::Double:
+        return false;
+    default:
+        return Variant::TrimmedText(value).isEmpty();
+    }
+}
 
 // Two amounts as stored or to be stored: Null (or blank) only equals Null.
 bool SameAmount(const QVariant &a, const QVariant &b)
 {
-    const bool aEmpty = Variant::TrimmedText(a).isEmpty();
-    const bool bEmpty = Variant::TrimmedText(b).isEmpty();
+    const bool aEmpty = IsBlankAmount(a);
+    const bool bEmpty = IsBlankAmount(b);
     if (aEmpty || bEmpty)
         return aEmpty == bEmpty;
     return MoneyOf(a) == MoneyOf(b);
@@ -288,7 +339,7 @@ bool SameAmount(const QVariant &a, const QVariant &b)
 // A money value to bind where no column converts it: Currency, or Null.
 QVariant MoneyParameter(const QVariant &value)
 {
-    if (Variant::TrimmedText(value).isEmpty())
+    if (IsBlankAmount(value))
         return Variant::Null();
     return QVariant::fromValue(MoneyOf(value));
 }
@@ -297,7 +348,7 @@ QVariant MoneyParameter(const QVariant &value)
 // PayOut, TotalPayout, AmtPaid) and the picks whose results changed.
 struct PickWrite
 {
-    const RunPick *read = nullptr;
+    const StoredPick *read = nullptr;
     QVariant results[3]; // MoneyLineResultID, LineResultID, OUResultID
 };
 struct GradedWrite
@@ -400,12 +451,12 @@ bool WriteBatch(const Platform::Command &command, const Platform::SqlDialect &di
         if (write.run->noAddDate)
             undated.Add(write.run->wagerId);
         for (const PickWrite &pick : write.picks) {
-            picks.Add(pick.read->game.pickId);
+            picks.Add(pick.read->pickId);
             for (const QVariant &value : pick.results)
                 picks.Add(value);
-            for (const QVariant &value : pick.read->storedTeams)
+            for (const QVariant &value : pick.read->teams)
                 picks.Add(value);
-            for (const QVariant &value : pick.read->storedResults)
+            for (const QVariant &value : pick.read->results)
                 picks.Add(value);
             ++pickCount;
         }
@@ -435,10 +486,10 @@ void WriteOne(const Platform::Command &command, const GradedWrite &write, const 
     if (command.Execute(kWriteWager, values, kUpdateResultsSource) != 1)
         throw CorbaltError(kGradingFailed, kUpdateResultsSource, kChangedMeanwhile);
     for (const PickWrite &pick : write.picks) {
-        QVariantList pickValues{pick.results[0], pick.results[1], pick.results[2], pick.read->game.pickId};
-        for (const QVariant &value : pick.read->storedTeams)
+        QVariantList pickValues{pick.results[0], pick.results[1], pick.results[2], pick.read->pickId};
+        for (const QVariant &value : pick.read->teams)
             pickValues << value;
-        for (const QVariant &value : pick.read->storedResults)
+        for (const QVariant &value : pick.read->results)
             pickValues << value;
         if (command.Execute(kWritePick, pickValues, kUpdateResultsSource) != 1)
             throw CorbaltError(kGradingFailed, kUpdateResultsSource, kChangedMeanwhile);
@@ -711,7 +762,7 @@ bool CWagers::UpdateResults(qint32 lSeasonID, const QString &sDateorWeek, qint16
             const QVariantList batchKeys = BatchKeys(dialect, keys, from).Parameters();
             // One batch: its wagers, then every pick of them with games and scores, each in one read.
             std::vector<RunWager> batch;
-            QHash<qint32, qsizetype> position;
+            batch.reserve(kBatchSize);
             {
                 RowReader rows;
                 QVariantList params{int(iPeriod)};
@@ -729,16 +780,15 @@ bool CWagers::UpdateResults(qint32 lSeasonID, const QString &sDateorWeek, qint16
                     RunWager w;
                     for (int i = 0; i < kStoredColumns; ++i)
                         w.stored[i] = rows.Value(cStored[i]);
-                    w.wagerId = Number(rows.Value(cWager));
+                    w.wagerId = NumberAt(rows, cWager);
                     w.playerId = Number(w.stored[stored::PlayerID]);
                     w.customBetId = Number(w.stored[stored::CustomBetID]);
                     w.parlayCard = IsOn(w.stored[stored::ParlayCard]);
                     w.teaserCard = IsOn(w.stored[stored::TeaserCard]);
-                    w.parlayVig = Variant::TrimmedText(rows.Value(cParlayVig));
-                    w.reverseVig = Variant::TrimmedText(rows.Value(cReverseVig));
-                    w.noAddDate = Variant::IsNull(rows.Value(cAddDate));
-                    w.exportStatus = Variant::Text(rows.Value(cExportStatus));
-                    position.insert(w.wagerId, static_cast<qsizetype>(batch.size()));
+                    w.parlayVig = rows.Text(cParlayVig).trimmed();
+                    w.reverseVig = rows.Text(cReverseVig).trimmed();
+                    w.noAddDate = rows.IsNull(cAddDate);
+                    w.exportStatus = rows.Text(cExportStatus);
                     batch.push_back(std::move(w));
                 }
             }
@@ -748,39 +798,49 @@ bool CWagers::UpdateResults(qint32 lSeasonID, const QString &sDateorWeek, qint16
                 rows.Open(pickSql, m_connection, batchKeys);
                 const Columns c(rows, col::PickID, col::GameID);
                 const int cSchedule = rows.IndexOf(QStringLiteral("ScheduleID"));
-                QVariant v[col::GameID];
+                // Both reads are in WagerID order: a pick's wager is the current one or a later one.
+                size_t at = 0;
                 while (rows.Next()) {
-                    v[col::WagerID] = rows.Value(c[col::WagerID]);
-                    const auto at = position.constFind(Number(v[col::WagerID]));
-                    if (at == position.constEnd())
+                    const qint32 wagerId = NumberAt(rows, c[col::WagerID]);
+                    while (at < batch.size() && batch[at].wagerId < wagerId)
+                        ++at;
+                    if (at == batch.size() || batch[at].wagerId != wagerId)
                         continue;
-                    for (int i = col::PickID; i < col::GameID; ++i)
-                        if (i != col::WagerID)
-                            v[i] = rows.Value(c[Col(i)]);
-                    RunPick pick;
-                    pick.priced.moneyLine = PartOf(v, ids, col::MoneyLineTeamID, std::nullopt, col::MoneyLine, std::nullopt,
-                                                   std::nullopt, col::MoneyLineResultID, col::MoneyLineOrder);
-                    pick.priced.moneyLine.tie = IsOn(v[col::MoneyLineTie]);
-                    pick.priced.spread = PartOf(v, ids, col::LineTeamID, col::Line, col::LineVigAmt, col::LineBuyPoints,
-                                                col::LineBuyPointsPrice, col::LineResultID, col::LineOrder);
-                    pick.priced.total = PartOf(v, ids, col::OverUnderID, col::OUAmt, col::OUVigAmt, col::OUBuyPoints,
-                                               col::OUBuyPointsPrice, col::OUResultID, col::OUOrder);
-                    const QVariant schedule = rows.Value(cSchedule);
-                    if (!IsBlank(schedule)) {
-                        pick.scheduleId = Number(schedule);
-                        gameKeys.push_back(*pick.scheduleId);
-                    }
-                    pick.game.pickId = Number(v[col::PickID]);
-                    pick.game.moneyLineTeamId = Number(v[col::MoneyLineTeamID]);
-                    pick.game.lineTeamId = Number(v[col::LineTeamID]);
-                    pick.game.overUnderId = Number(v[col::OverUnderID]);
-                    pick.storedTeams[0] = v[col::MoneyLineTeamID];
-                    pick.storedTeams[1] = v[col::LineTeamID];
-                    pick.storedTeams[2] = v[col::OverUnderID];
-                    pick.storedResults[0] = v[col::MoneyLineResultID];
-                    pick.storedResults[1] = v[col::LineResultID];
-                    pick.storedResults[2] = v[col::OUResultID];
-                    batch[*at].picks.append(std::move(pick));
+                    RunWager &w = batch[at];
+                    StoredPick stored;
+                    stored.pickId = NumberAt(rows, c[col::PickID]);
+                    stored.teams[0] = KeyAt(rows, c[col::MoneyLineTeamID]);
+                    stored.teams[1] = KeyAt(rows, c[col::LineTeamID]);
+                    stored.teams[2] = KeyAt(rows, c[col::OverUnderID]);
+                    stored.results[0] = KeyAt(rows, c[col::MoneyLineResultID]);
+                    stored.results[1] = KeyAt(rows, c[col::LineResultID]);
+                    stored.results[2] = KeyAt(rows, c[col::OUResultID]);
+                    PricedPick priced;
+                    priced.moneyLine = PartOf(rows, c, ids, stored.teams[0], std::nullopt, col::MoneyLine, std::nullopt,
+                                              std::nullopt, stored.results[0], col::MoneyLineOrder);
+                    qint64 tie = 0;
+                    priced.moneyLine.tie = rows.WholeNumber(c[col::MoneyLineTie], &tie)
+                        ? tie != 0
+                        : !rows.IsNull(c[col::MoneyLineTie]) && IsOn(rows.Value(c[col::MoneyLineTie]));
+                    priced.spread = PartOf(rows, c, ids, stored.teams[1], col::Line, col::LineVigAmt, col::LineBuyPoints,
+                                           col::LineBuyPointsPrice, stored.results[1], col::LineOrder);
+                    priced.total = PartOf(rows, c, ids, stored.teams[2], col::OUAmt, col::OUVigAmt, col::OUBuyPoints,
+                                          col::OUBuyPointsPrice, stored.results[2], col::OUOrder);
+                    qint64 schedule = 0;
+                    if (rows.WholeNumber(cSchedule, &schedule) && schedule >= INT32_MIN && schedule <= INT32_MAX)
+                        stored.scheduleId = static_cast<qint32>(schedule);
+                    else if (!rows.IsNull(cSchedule) && !IsBlank(rows.Value(cSchedule)))
+                        stored.scheduleId = Number(rows.Value(cSchedule));
+                    if (stored.scheduleId)
+                        gameKeys.push_back(*stored.scheduleId);
+                    PickGame game;
+                    game.pickId = stored.pickId;
+                    game.moneyLineTeamId = Number(stored.teams[0]);
+                    game.lineTeamId = Number(stored.teams[1]);
+                    game.overUnderId = Number(stored.teams[2]);
+                    w.priced.append(std::move(priced));
+                    w.games.append(game);
+                    w.picks.push_back(std::move(stored));
                 }
                 std::sort(gameKeys.begin(), gameKeys.end());
                 gameKeys.erase(std::unique(gameKeys.begin(), gameKeys.end()), gameKeys.end());
@@ -796,23 +856,31 @@ bool CWagers::UpdateResults(qint32 lSeasonID, const QString &sDateorWeek, qint16
                 }
                 // A pick whose game is gone is graded as not found; its own columns stay.
                 for (RunWager &w : batch)
-                    for (RunPick &pick : w.picks) {
-                        if (!pick.scheduleId)
+                    for (size_t i = 0; i < w.picks.size(); ++i) {
+                        if (!w.picks[i].scheduleId)
                             continue;
-                        PickGame game = games.value(*pick.scheduleId);
-                        game.pickId = pick.game.pickId;
-                        game.moneyLineTeamId = pick.game.moneyLineTeamId;
-                        game.lineTeamId = pick.game.lineTeamId;
-                        game.overUnderId = pick.game.overUnderId;
-                        pick.game = std::move(game);
+                        const auto found = games.constFind(*w.picks[i].scheduleId);
+                        if (found == games.constEnd())
+                            continue;
+                        PickGame &game = w.games[qsizetype(i)];
+                        const PickGame own = game;
+                        game = *found;
+                        game.pickId = own.pickId;
+                        game.moneyLineTeamId = own.moneyLineTeamId;
+                        game.lineTeamId = own.lineTeamId;
+                        game.overUnderId = own.overUnderId;
                     }
             }
 
             // Every wager is graded and priced in memory first; one that fails is set aside with
             // its cause and nothing of it is written.
             std::vector<GradedWrite> writes;
-            for (const RunWager &run : batch) {
-                emit WagerResultProgress(QStringLiteral("Determining result for Wager ID:") + QString::number(run.wagerId));
+            // The progress text is made only for a listener: a large run would build one per wager.
+            const bool reported = isSignalConnected(QMetaMethod::fromSignal(&CWagers::WagerResultProgress));
+            for (RunWager &run : batch) {
+                if (reported)
+                    emit WagerResultProgress(QStringLiteral("Determining result for Wager ID:")
+                                             + QString::number(run.wagerId));
                 try {
                     if (run.customBetId == 0)
                         throw CorbaltError(kGradingFailed, kGradeWagerSource, CWager::BetTypeRequired());
@@ -829,16 +897,13 @@ bool CWagers::UpdateResults(qint32 lSeasonID, const QString &sDateorWeek, qint16
                     wager.seasonId = run.parlayCard ? -99 : run.teaserCard ? -96 : lSeasonID;
                     wager.seasonBetStyle = seasonBetStyle(wager.seasonId);
                     wager.futurePicks = !card && wager.seasonBetStyle == QLatin1String("Future");
-                    QList<PickGame> games;
-                    for (const RunPick &pick : run.picks) {
-                        wager.picks.append(pick.priced);
-                        games.append(pick.game);
-                    }
+                    // Graded in place: nothing reads the picks as read after this.
+                    wager.picks = std::move(run.priced);
                     const QVariant &origWagerAmt = run.stored[stored::OrigWagerAmt];
                     const Currency stake = StakeToPrice(wager, origWagerAmt);
                     wager.wagerAmt = stake;
 
-                    const WagerGrade grade = Settlement::GradeWager(wager, games, book, rules);
+                    const WagerGrade grade = Settlement::GradeWager(wager, run.games, book, rules);
                     Currency payout;
                     if (wager.betType == QLatin1String("Round Robin"))
                         payout = grade.result == ResultKind::Pending ? Currency()
@@ -857,20 +922,20 @@ bool CWagers::UpdateResults(qint32 lSeasonID, const QString &sDateorWeek, qint16
                                     QVariant::fromValue(amounts.payOut),
                                     QVariant::fromValue(amounts.totalPayout),
                                     MoneyParameter(amounts.amtPaid)};
-                    for (qsizetype i = 0; i < run.picks.size(); ++i) {
-                        const RunPick &read = run.picks[i];
-                        const PricedPick &now = wager.picks[i];
+                    for (size_t i = 0; i < run.picks.size(); ++i) {
+                        const StoredPick &read = run.picks[i];
+                        const PricedPick &now = wager.picks[qsizetype(i)];
                         PickWrite pick{&read,
                                        {StoredResult(now.moneyLine.result, ids), StoredResult(now.spread.result, ids),
                                         StoredResult(now.total.result, ids)}};
                         // A future pick has its one part in the spread's place: the others stay.
                         if (wager.futurePicks) {
-                            pick.results[0] = read.storedResults[0];
-                            pick.results[2] = read.storedResults[2];
+                            pick.results[0] = read.results[0];
+                            pick.results[2] = read.results[2];
                         }
-                        if (!SameResult(read.storedResults[0], pick.results[0])
-                            || !SameResult(read.storedResults[1], pick.results[1])
-                            || !SameResult(read.storedResults[2], pick.results[2]))
+                        if (!SameResult(read.results[0], pick.results[0])
+                            || !SameResult(read.results[1], pick.results[1])
+                            || !SameResult(read.results[2], pick.results[2]))
                             write.picks.append(pick);
                     }
                     const bool rowChanged = !SameResult(run.stored[stored::WagerResultID], write.values[0])

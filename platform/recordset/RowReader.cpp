@@ -76,6 +76,9 @@ struct RowReader::State
 
     bool nextNative();
 
+    // The current row's column index, checked.
+    static int current(const State *state, int index);
+
     int checked(int index) const
     {
         if (index < 0 || index >= names.size())
@@ -111,6 +114,15 @@ bool RowReader::State::nextNative()
         detail::ThrowDriverError(error, kReaderSource);
     }
     return false;
+}
+
+int RowReader::State::current(const State *state, int index)
+{
+    if (!state || !state->onRow)
+        raiseReader(kNoCurrentRecord,
+              QStringLiteral("Either BOF or EOF is True, or the current record has been deleted. Requested operation "
+                             "requires a current record."));
+    return state->checked(index);
 }
 
 RowReader::RowReader() = default;
@@ -202,16 +214,66 @@ int RowReader::IndexOf(const QString &name) const
 
 QVariant RowReader::Value(int index) const
 {
-    if (!d || !d->onRow)
-        raiseReader(kNoCurrentRecord,
-              QStringLiteral("Either BOF or EOF is True, or the current record has been deleted. Requested operation "
-                             "requires a current record."));
-    const int i = d->checked(index);
+    const int i = State::current(d.get(), index);
     QVariant value = d->native ? d->readers[i].Convert(sqliteValue(d->native, i))
                                : d->readers[i].Read(d->statement->query(), i);
     if (d->kinds[i] == ColumnKind::Unknown && !Variant::IsNull(value))
         d->kinds[i] = detail::KindOfValue(value);
     return value;
+}
+
+bool RowReader::WholeNumber(int index, qint64 *number) const
+{
+    const int i = State::current(d.get(), index);
+    const ColumnKind kind = d->readers[i].kind;
+    if (d->native && (kind == ColumnKind::Integer || kind == ColumnKind::Unknown)) {
+        if (sqlite3_column_type(d->native, i) != SQLITE_INTEGER)
+            return false;
+        *number = sqlite3_column_int64(d->native, i);
+        if (d->kinds[i] == ColumnKind::Unknown)
+            d->kinds[i] = ColumnKind::Integer;
+        return true;
+    }
+    const QVariant value = Value(i);
+    switch (value.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::Short:
+        if (kind != ColumnKind::Integer && kind != ColumnKind::Unknown)
+            return false;
+        *number = value.toLongLong();
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool RowReader::IsNull(int index) const
+{
+    const int i = State::current(d.get(), index);
+    if (d->native)
+        return sqlite3_column_type(d->native, i) == SQLITE_NULL;
+    return Variant::IsNull(Value(i));
+}
+
+QString RowReader::Text(int index) const
+{
+    const int i = State::current(d.get(), index);
+    const ColumnKind kind = d->readers[i].kind;
+    if (d->native && (kind == ColumnKind::Text || kind == ColumnKind::LongText)) {
+        switch (sqlite3_column_type(d->native, i)) {
+        case SQLITE_NULL:
+            return QString();
+        case SQLITE_TEXT: {
+            // As stored (UTF-8): SQLite makes no UTF-16 copy of its own first.
+            const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(d->native, i));
+            return QString::fromUtf8(text, sqlite3_column_bytes(d->native, i));
+        }
+        default:
+            break;
+        }
+    }
+    return Variant::Text(Value(i));
 }
 
 ColumnKind RowReader::Kind(int index) const

@@ -44,6 +44,13 @@ public:
     int IndexOf(const QString &name) const; // without regard to case; -1 when absent
     QVariant Value(int index) const;        // of the current row; kNoCurrentRecord without one
     ColumnKind Kind(int index) const;
+    // The same fields for passes over many rows, without a QVariant for each: a whole number of
+    // an integer (or untyped) column, false for Null and for any other value (Value reads those);
+    // whether the field is Null; a text column's text ("" for Null), any other kind as
+    // Variant::Text of its Value.
+    bool WholeNumber(int index, qint64 *number) const;
+    bool IsNull(int index) const;
+    QString Text(int index) const;
     void Close(); // gives the statement back; a reader also closes when it goes
 
 private:

@@ -112,6 +112,41 @@ TEST_P(RowReaderTest, UntypedValuesReadAsARecordsetWould)
     }
 }
 
+// The reads without a value per field agree with Value on every field: a whole number only where
+// Value gives one (money stored as whole ten-thousandths is no whole number), Null where it is
+// Null, the text Variant::Text gives.
+TEST_P(RowReaderTest, TypedReadsAgreeWithValue)
+{
+    const QString untyped = QStringLiteral(
+        "SELECT 1.5 AS Fraction, 7 AS Whole, 'Team A' AS Word, '' AS Blank, NULL AS Missing, p.PlayerID, p.Alias "
+        "FROM Player p ORDER BY p.PlayerID");
+    for (const auto &[sql, params] : {std::pair{kPayments, QVariantList{QStringLiteral("Player%")}},
+                                      std::pair{untyped, QVariantList{}}}) {
+        RowReader rows;
+        rows.Open(sql, db(), params);
+        EXPECT_EQ(ErrorNumber([&] { rows.Text(0); }), kNoCurrentRecord);
+        int count = 0;
+        while (rows.Next()) {
+            for (int i = 0; i < rows.FieldCount(); ++i) {
+                SCOPED_TRACE(rows.Name(i).toStdString());
+                const QVariant value = rows.Value(i);
+                const bool whole = value.typeId() == QMetaType::Int || value.typeId() == QMetaType::LongLong;
+                qint64 number = -1;
+                EXPECT_EQ(rows.WholeNumber(i, &number), whole);
+                if (whole)
+                    EXPECT_EQ(number, value.toLongLong());
+                EXPECT_EQ(rows.IsNull(i), Variant::IsNull(value));
+                EXPECT_EQ(rows.Text(i), Variant::Text(value));
+            }
+            ++count;
+        }
+        EXPECT_EQ(count, 3);
+        qint64 number = 0;
+        EXPECT_EQ(ErrorNumber([&] { rows.WholeNumber(0, &number); }), kNoCurrentRecord);
+        EXPECT_EQ(ErrorNumber([&] { rows.IsNull(99); }), kNoCurrentRecord);
+    }
+}
+
 TEST_P(RowReaderTest, AStatementWithoutRowsEndsAtOnce)
 {
     RowReader rows;
