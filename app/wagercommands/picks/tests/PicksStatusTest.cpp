@@ -270,6 +270,10 @@ TEST_P(PicksStatusTest, TheWagerSearchClosesWithTheScreen)
     window->close();
     EXPECT_FALSE(navigation->search->isVisible());
     EXPECT_FALSE(window->isVisible());
+    // The search's own resume, run as it goes, leaves the closed screen closed.
+    ASSERT_TRUE(navigation->closed);
+    navigation->closed();
+    EXPECT_FALSE(window->isVisible());
 }
 
 } // namespace
