@@ -204,7 +204,6 @@ private:
     void watchHelpPlacement();
     void placeHelp();
     void showHelp(const QString &text);
-    void hideHelp();
     void SizeBalanceDueColumn();
     void AnchorControls();
     void ReturnToScores();

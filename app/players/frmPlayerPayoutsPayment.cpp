@@ -206,20 +206,18 @@ void frmPlayerPayouts::cmdPaidInFull_MouseMove(int Index)
 {
     switch (Index) {
     case 0:
-        m_lblHelp->setText(QStringLiteral("Click this button to automatically set all the wagers the Player Won to 'Paid In Full'"));
+        showHelp(QStringLiteral("Click this button to automatically set all the wagers the Player Won to 'Paid In Full'"));
         break;
     case 1:
-        m_lblHelp->setText(QStringLiteral("Click this button to automatically set all the wagers the Player Lost to 'Paid In Full'"));
+        showHelp(QStringLiteral("Click this button to automatically set all the wagers the Player Lost to 'Paid In Full'"));
         break;
     default:
-        m_lblHelp->setText(QStringLiteral("Click this button to automatically apply paid amounts to wagers that offset one another. "
-                                          "For example, if you have a wager where the Player Won $100 and another wager where the "
-                                          "Player Lost $250, Corbalt will apply the $100 payout of the wager the Player Won "
-                                          "to the wager that lost. This would yield a remaining balance of $150 for the wager the Player lost."));
+        showHelp(QStringLiteral("Click this button to automatically apply paid amounts to wagers that offset one another. "
+                                "For example, if you have a wager where the Player Won $100 and another wager where the "
+                                "Player Lost $250, Corbalt will apply the $100 payout of the wager the Player Won "
+                                "to the wager that lost. This would yield a remaining balance of $150 for the wager the Player lost."));
         break;
     }
-    m_lblHelp->show();
-    m_shpHelp->show();
 }
 
 void frmPlayerPayouts::HideHelp()

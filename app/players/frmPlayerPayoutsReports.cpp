@@ -160,12 +160,6 @@ void frmPlayerPayouts::showHelp(const QString &text)
     placeHelp();
 }
 
-void frmPlayerPayouts::hideHelp()
-{
-    m_lblHelp->hide();
-    m_shpHelp->hide();
-}
-
 void frmPlayerPayouts::cboReport_Click()
 {
     m_cboReportOptions->clear();
@@ -240,13 +234,13 @@ void frmPlayerPayouts::cmdRunReport_Click()
     if (isTicketReport(report) && (SelectedPlayerID() == 0 || !HasWagerRows())) {
         Prompts().Show(QStringLiteral("There are no wagers to print."), MsgBox::Exclamation,
                        QStringLiteral("Nothing To Print"));
-        hideHelp();
+        HideHelp();
         return;
     }
     if (report == kBalanceSummary &&
         (m_lstPlayers->count() == 0 || (option == kSelectedPlayer && SelectedPlayerID() == 0))) {
         Prompts().Show(QStringLiteral("Please select a player."), MsgBox::Exclamation, QStringLiteral("Nothing To Print"));
-        hideHelp();
+        HideHelp();
         return;
     }
     if (m_cboReportOptions->currentIndex() == -1) {
@@ -297,17 +291,17 @@ void frmPlayerPayouts::cmdRunReport_Click()
         const QString errors = control.ErrorListCount() > 0 ? Reports::ErrorListMessage(control) : QString();
         if (!errors.trimmed().isEmpty()) {
             busy.reset();
-            hideHelp();
+            HideHelp();
             Prompts().Show(errors, MsgBox::Exclamation, QStringLiteral("Error Processing Report"));
         }
     } catch (const CorbaltError &e) {
         busy.reset();
-        hideHelp();
+        HideHelp();
         Prompts().Show(e.Description(), MsgBox::Critical,
                        QStringLiteral("Error Processing Report - ") + QString::number(static_cast<qint32>(e.Number())));
         return;
     }
-    hideHelp();
+    HideHelp();
 }
 
 void frmPlayerPayouts::cmdEmail_Click()
@@ -316,7 +310,7 @@ void frmPlayerPayouts::cmdEmail_Click()
     if (playerID == 0 || !HasWagerRows()) {
         Prompts().Show(QStringLiteral("There are no wagers to email."), MsgBox::Exclamation,
                        QStringLiteral("Nothing To Email"));
-        hideHelp();
+        HideHelp();
         return;
     }
     try {

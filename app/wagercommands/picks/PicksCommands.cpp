@@ -111,7 +111,6 @@ private:
 PicksCommands::PicksCommands(WagerBoard::frmPicks &form, PicksEnvironment environment)
     : m_form(form)
     , m_env(std::move(environment))
-    , m_standIn(form, form.State())
     , m_searchScreen(std::make_unique<SearchScreen>(*this))
     , m_search(m_searchScreen.get())
     , m_result(&m_noResult)

@@ -5,7 +5,6 @@
 #include "app/wagercommands/picks/PicksPrint.h"
 #include "app/wagercommands/picks/SaveChecks.h"
 #include "app/wagerboard/IPicksCommands.h"
-#include "app/wagerboard/PicksCommandsStandIn.h"
 
 #include <QHash>
 #include <QPointer>
@@ -40,8 +39,8 @@ class frmTeamSearch;
 // on the board, the return from the lines screen, the invalid-wager report and the save question
 // of a changed wager, undo, delete, the lines screen, the multiple straight wagers with their
 // checks, and the printouts (the blank pick sheet, the selected picks and the wager result). These
-// are procedures of the screen: they read and set its controls and state directly. The commands
-// not built yet (the payout preview) are the stand-in's.
+// are procedures of the screen: they read and set its controls and state directly; with them the
+// payout box, the teaser choices, the player link, the status bar and the screen's close.
 class PicksCommands final : public WagerBoard::IPicksCommands
 {
 public:
@@ -178,7 +177,6 @@ private:
 
     WagerBoard::frmPicks &m_form;
     PicksEnvironment m_env;
-    WagerBoard::PicksCommandsStandIn m_standIn;
     // The wager search the Find command opened, and this screen as the search reaches it.
     class SearchScreen;
     std::unique_ptr<SearchScreen> m_searchScreen;
