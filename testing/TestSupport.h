@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QDateTime>
+#include <QObject>
 #include <QString>
 
 #include <cstdint>
@@ -35,3 +36,16 @@ inline void PrintTo(const Currency &c, std::ostream *os) { *os << c.ToString().t
         }                                                                                            \
         EXPECT_TRUE(thrown_) << "no CorbaltError from " #statement;                                   \
     } while (false)
+
+namespace Corbalt::Testing {
+
+// The child of that name and type, as screen tests find their controls; a failure when there is none.
+template <class W>
+W *NamedChild(const QObject &parent, const QString &name)
+{
+    W *widget = parent.findChild<W *>(name);
+    EXPECT_NE(widget, nullptr) << name.toStdString();
+    return widget;
+}
+
+} // namespace Corbalt::Testing

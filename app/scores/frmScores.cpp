@@ -1576,20 +1576,10 @@ void frmScores::mousePressEvent(QMouseEvent *event)
 
 void frmScores::closeEvent(QCloseEvent *event)
 {
-    if (m_closed) {
-        event->accept();
-        return;
-    }
     // A close the clerk asked for (the close box, Esc, Ctrl+Q) commits the entry being typed.
-    int cancel = 0;
-    Form_QueryUnload(cancel, event->spontaneous() ? 0 : 1);
-    if (cancel != 0) {
-        event->ignore();
-        return;
-    }
-    m_closed = true;
-    Form_Unload();
-    event->accept();
+    ScreenKit::CloseWithQuery(
+        event, m_closed, [this](int &cancel, int mode) { Form_QueryUnload(cancel, mode); },
+        [this] { Form_Unload(); });
 }
 
 } // namespace Corbalt::Scores

@@ -4,6 +4,7 @@
 #include "common/PromptService.h"
 #include "controls/hyperlink/LinkOpener.h"
 
+#include <QCloseEvent>
 #include <QGuiApplication>
 #include <QFrame>
 #include <QLabel>
@@ -181,6 +182,24 @@ QLabel *NoticeLabel(QWidget *parent, const QString &objectName, const QString &t
     label->setFont(font);
     label->hide();
     return label;
+}
+
+void CloseWithQuery(QCloseEvent *event, bool &closed, const std::function<void(int &cancel, int mode)> &queryUnload,
+                    const std::function<void()> &unload)
+{
+    if (closed) {
+        event->accept();
+        return;
+    }
+    int cancel = 0;
+    queryUnload(cancel, event->spontaneous() ? 0 : 1);
+    if (cancel != 0) {
+        event->ignore();
+        return;
+    }
+    closed = true;
+    unload();
+    event->accept();
 }
 
 } // namespace Corbalt::ScreenKit

@@ -10,8 +10,10 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <functional>
 #include <optional>
 
+class QCloseEvent;
 class QEvent;
 class QFrame;
 class QLabel;
@@ -92,6 +94,11 @@ QString ControlArrayName(const char *name, int index);
 QLabel *NoticeLabel(QWidget *parent, const QString &objectName, const QString &text);
 // A sunken horizontal line, as the screens draw between their parts.
 QFrame *SeparatorLine(QWidget *parent, const QString &objectName);
+// A screen's close request through its close question (Form_QueryUnload: mode 0 for the close box,
+// Esc and Ctrl+Q, 1 for a close made by code) and its unload, once: the close the unload itself
+// causes passes straight through.
+void CloseWithQuery(QCloseEvent *event, bool &closed, const std::function<void(int &cancel, int mode)> &queryUnload,
+                    const std::function<void()> &unload);
 void ShowError(const CorbaltError &e, const QString &leadIn = QStringLiteral("The following error has occurred:"));
 
 } // namespace Corbalt::ScreenKit

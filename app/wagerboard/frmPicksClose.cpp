@@ -3,6 +3,7 @@
 #include "app/wagerboard/frmPicks.h"
 
 #include "app/screenkit/ScopedGuards.h"
+#include "app/screenkit/ScreenHelpers.h"
 #include "platform/pickcontrols/XBLinesPick.h"
 
 #include <QCloseEvent>
@@ -35,19 +36,9 @@ bool frmPicks::event(QEvent *event)
 
 void frmPicks::closeEvent(QCloseEvent *event)
 {
-    if (m_unloaded) {
-        event->accept();
-        return;
-    }
-    int cancel = 0;
-    Form_QueryUnload(cancel, event->spontaneous() ? 0 : 1);
-    if (cancel != 0) {
-        event->ignore();
-        return;
-    }
-    m_unloaded = true;
-    Form_Unload();
-    event->accept();
+    ScreenKit::CloseWithQuery(
+        event, m_unloaded, [this](int &cancel, int mode) { Form_QueryUnload(cancel, mode); },
+        [this] { Form_Unload(); });
 }
 
 void frmPicks::Form_QueryUnload(int &Cancel, int UnloadMode)

@@ -231,7 +231,7 @@ void AddWagerBoardEntries(Table &table)
     // in green beside the amounts.
     table.Add(QStringLiteral("frmPicks-OpenedWager"), [](Demo &demo) { return openedWager(demo, 2035, true); });
     // A pending one: no total, the wager's date and "Result Pending" in the status bar.
-    table.Add(QStringLiteral("frmPicks-PendingWager"), [](Demo &demo) { return openedWager(demo, 2036, false); });
+    table.Add(QStringLiteral("frmPicks-PendingWager"), [](Demo &demo) { return openedWager(demo, 2037, false); });
     // The calendar under the date list, on the chosen date of the demo season.
     table.Add(QStringLiteral("frmPicks-Calendar"), [](Demo &demo) {
         auto window = picks(demo);

@@ -132,9 +132,7 @@ protected:
     template <class W = QLineEdit>
     static W *child(const frmPlayerPayouts &window, const char *name)
     {
-        W *widget = window.findChild<W *>(QLatin1String(name));
-        EXPECT_NE(widget, nullptr) << name;
-        return widget;
+        return Testing::NamedChild<W>(window, QLatin1String(name));
     }
     static QString text(const frmPlayerPayouts &window, const char *name) { return child(window, name)->text(); }
     static QString caption(const frmPlayerPayouts &window, const char *name)

@@ -14,6 +14,7 @@
 #include "testing/DbFixture.h"
 #include "testing/PromptRecorder.h"
 #include "testing/SmallBook.h"
+#include "testing/TestSupport.h"
 
 #include <QComboBox>
 #include <QCheckBox>
@@ -69,9 +70,7 @@ protected:
 template <class W>
 W *child(QWidget &window, const QString &name)
 {
-    W *widget = window.findChild<W *>(name);
-    EXPECT_NE(widget, nullptr) << qPrintable(name);
-    return widget;
+    return Testing::NamedChild<W>(window, name);
 }
 
 TEST_P(PicksScreenTest, LoadingReadsTheBookAndLaysOutTheBoard)

@@ -186,6 +186,31 @@ TEST_P(PayoutBoxTest, ASavedIfWagerRoundRobinOrGradedReverseHidesTheBoxAPendingR
     }
 }
 
+TEST_P(PayoutBoxTest, WithPlayersOwnVigsASavedParlayAtHisVigHidesTheBoxWhileANewOneIsPriced)
+{
+    const int seasonID = sportSeason(SmallBookKeys::kNFL, 3);
+    linesAsTaken();
+    Platform::Command(db()).Execute(QStringLiteral("UPDATE Manager SET PlayerVigs = 1"));
+    const int parlay = book().CustomBet().Parlay(3).Add();
+    const int ownVig = book().Player().ParlayVig(QStringLiteral("-120")).Add();
+    const int houseVig = book().Player().Add();
+    const auto stored = [&](int who) {
+        auto wager = book().Wager().Player(who).Bet(parlay).Amount(QStringLiteral("100"));
+        wager.Pick(games[0]).Spread(Side::Away).Pick(games[1]).Spread(Side::Home).Pick(games[2]).Spread(Side::Away);
+        return wager.Add();
+    };
+    auto atOwnVig = opened(stored(ownVig));
+    EXPECT_FALSE(box(*atOwnVig)->isVisibleTo(atOwnVig.get()));
+    auto atHouseVig = opened(stored(houseVig));
+    EXPECT_TRUE(box(*atHouseVig)->isVisibleTo(atHouseVig.get()));
+
+    auto fresh = wagerOn(seasonID, 3);
+    QLineEdit *shown = choose(*fresh, parlay, QStringLiteral("3 team parlay"));
+    EXPECT_TRUE(shown->isVisibleTo(fresh.get()));
+    EXPECT_NE(shown->text(), QStringLiteral("UNKNOWN"));
+    EXPECT_NE(shown->text(), QStringLiteral("N/A"));
+}
+
 TEST_P(PayoutBoxTest, ATeaserOfFootballAndBasketballGamesIsNotApplicable)
 {
     sportSeason(SmallBookKeys::kNFL, 1);
