@@ -39,6 +39,9 @@ inline void PrintTo(const Currency &c, std::ostream *os) { *os << c.ToString().t
 
 namespace Corbalt::Testing {
 
+// An amount written as the tests write money ("1,234.50", "-110"); the text must be valid.
+inline Currency Money(const char *text) { return *Currency::FromText(QString::fromUtf8(text)); }
+
 // The child of that name and type, as screen tests find their controls; a failure when there is none.
 template <class W>
 W *NamedChild(const QObject &parent, const QString &name)

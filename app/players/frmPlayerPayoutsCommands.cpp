@@ -296,28 +296,19 @@ void frmPlayerPayouts::ShowInitialBalanceHint()
     const QString shown = m_txtPlayerBalance->text();
     if (!((shown == QLatin1String("Paid In Full") || shown == QLatin1String("N/A")) && m_bAllowOverPayments))
         return;
-    m_lblHelp->setText(QStringList{QStringLiteral("To set up an intial balance: "), QString(),
-                                   QStringLiteral("* Click the 'Adjust Debits/Credits' button"),
-                                   QStringLiteral("* Enter the amount"),
-                                   QStringLiteral("* Indicate if the amount is owed to the player or manager"),
-                                   QStringLiteral("* Click the 'Save' button")}
-                           .join(kCrLf));
-    m_lblHelp->show();
-    m_shpHelp->show();
+    showHelp(QStringList{QStringLiteral("To set up an intial balance: "), QString(),
+                         QStringLiteral("* Click the 'Adjust Debits/Credits' button"), QStringLiteral("* Enter the amount"),
+                         QStringLiteral("* Indicate if the amount is owed to the player or manager"),
+                         QStringLiteral("* Click the 'Save' button")}
+                 .join(kCrLf));
 }
 
 void frmPlayerPayouts::SetPaymentDateDefaults()
 {
     const bool save = m_cmdSave->isEnabled();
-    if (save) {
-        const QDateTime now = Clock::Now();
-        m_dtpPaymentDate->SetValue(now.date());
-        m_dtpPaymentTime->setTime(now.time());
-    } else {
-        m_dtpPaymentDate->SetValue(QVariant());
-        m_dtpPaymentTime->setTime(QTime(0, 0));
+    ScreenKit::ResetPaymentMoment(*m_dtpPaymentDate, *m_dtpPaymentTime, save);
+    if (!save)
         m_txtComment->clear();
-    }
     m_txtComment->setEnabled(save);
 }
 

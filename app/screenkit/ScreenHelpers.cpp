@@ -1,7 +1,9 @@
 #include "app/screenkit/ScreenHelpers.h"
 
+#include "common/Clock.h"
 #include "common/Conversion.h"
 #include "common/PromptService.h"
+#include "controls/datepicker/DatePicker.h"
 #include "controls/hyperlink/LinkOpener.h"
 
 #include <QCloseEvent>
@@ -10,6 +12,7 @@
 #include <QLabel>
 #include <QKeyEvent>
 #include <QScreen>
+#include <QTimeEdit>
 #include <QWidget>
 
 #include <algorithm>
@@ -182,6 +185,18 @@ QLabel *NoticeLabel(QWidget *parent, const QString &objectName, const QString &t
     label->setFont(font);
     label->hide();
     return label;
+}
+
+void ResetPaymentMoment(Controls::DatePicker &date, QTimeEdit &time, bool payable)
+{
+    if (payable) {
+        const QDateTime now = Clock::Now();
+        date.SetValue(now.date());
+        time.setTime(now.time());
+    } else {
+        date.SetValue(QVariant());
+        time.setTime(QTime(0, 0));
+    }
 }
 
 void CloseWithQuery(QCloseEvent *event, bool &closed, const std::function<void(int &cancel, int mode)> &queryUnload,

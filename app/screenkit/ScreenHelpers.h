@@ -14,11 +14,16 @@
 #include <optional>
 
 class QCloseEvent;
+class QTimeEdit;
 class QEvent;
 class QFrame;
 class QLabel;
 class QObject;
 class QWidget;
+
+namespace Corbalt::Controls {
+class DatePicker;
+}
 
 namespace Corbalt::ScreenKit {
 
@@ -94,6 +99,9 @@ QString ControlArrayName(const char *name, int index);
 QLabel *NoticeLabel(QWidget *parent, const QString &objectName, const QString &text);
 // A sunken horizontal line, as the screens draw between their parts.
 QFrame *SeparatorLine(QWidget *parent, const QString &objectName);
+// A payment's date and time boxes: now when a payment can be saved, empty otherwise.
+void ResetPaymentMoment(Controls::DatePicker &date, QTimeEdit &time, bool payable);
+
 // A screen's close request through its close question (Form_QueryUnload: mode 0 for the close box,
 // Esc and Ctrl+Q, 1 for a close made by code) and its unload, once: the close the unload itself
 // causes passes straight through.

@@ -390,14 +390,7 @@ void frmWagerInfo::Form_Activate()
 void frmWagerInfo::SetPaymentDateState()
 {
     const bool save = m_cmdSave->isEnabled();
-    if (save) {
-        const QDateTime now = Clock::Now();
-        m_dtpPaymentDate->SetValue(now.date());
-        m_dtpPaymentTime->setTime(now.time());
-    } else {
-        m_dtpPaymentDate->SetValue(QVariant());
-        m_dtpPaymentTime->setTime(QTime(0, 0));
-    }
+    ScreenKit::ResetPaymentMoment(*m_dtpPaymentDate, *m_dtpPaymentTime, save);
     m_dtpPaymentDate->SetEnabled(save);
     m_dtpPaymentTime->setEnabled(save);
 }

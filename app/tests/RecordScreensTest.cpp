@@ -12,6 +12,7 @@
 #include "platform/recordset/Command.h"
 #include "testing/DbFixture.h"
 #include "testing/PromptRecorder.h"
+#include "testing/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -35,11 +36,6 @@ using Shell::frmUserMaint;
 namespace TimeZoneChoice = Shell::TimeZoneChoice;
 
 namespace {
-
-Currency Money(const char *text)
-{
-    return *Currency::FromText(QString::fromLatin1(text));
-}
 
 TEST(TimeZoneChoice, EveryEntryRoundTripsThroughItsStoredValue)
 {

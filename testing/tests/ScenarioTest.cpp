@@ -10,6 +10,7 @@
 #include "platform/recordset/Recordset.h"
 #include "testing/DbFixture.h"
 #include "testing/TestClock.h"
+#include "testing/TestSupport.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -17,12 +18,12 @@
 
 #include <stdexcept>
 
+using Corbalt::Testing::Money;
+
 namespace Corbalt::Testing {
 namespace {
 
 constexpr int kPending = 1, kWon = 2, kLost = 3, kNoAction = 4;
-
-Currency Money(const char *text) { return *Currency::FromText(QString::fromLatin1(text)); }
 
 // The book of the scenario, built and graded through the business classes, on either back-end.
 class ScenarioTest : public BackendTest

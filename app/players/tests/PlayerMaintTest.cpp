@@ -31,11 +31,6 @@ using Players::frmPlayerMaint;
 
 namespace {
 
-Currency money(const char *text)
-{
-    return *Currency::FromText(QString::fromLatin1(text));
-}
-
 class PlayerMaintTest : public BackendTest
 {
 protected:
@@ -102,7 +97,7 @@ TEST_P(PlayerMaintTest, AddSaveEditUndoAndDelete)
     const qint32 newman = saved.first();
     EXPECT_EQ(window->PlayerID(), newman);
     EXPECT_EQ(scalar("SELECT Alias FROM Player WHERE PlayerID = ?", {newman}).toString(), "Newman");
-    EXPECT_EQ(scalar("SELECT CreditLimit FROM Player WHERE PlayerID = ?", {newman}).value<Currency>(), money("1234.5"));
+    EXPECT_EQ(scalar("SELECT CreditLimit FROM Player WHERE PlayerID = ?", {newman}).value<Currency>(), Money("1234.5"));
     EXPECT_TRUE(Variant::IsNull(scalar("SELECT WagerLimit FROM Player WHERE PlayerID = ?", {newman})));
     EXPECT_EQ(scalar("SELECT Notes FROM Player WHERE PlayerID = ?", {newman}).toString(), "Pays late\non Fridays");
     EXPECT_EQ(window->StatusPrompt(), "Update player information.");
@@ -180,8 +175,8 @@ TEST_P(PlayerMaintTest, InitialBalanceIsWrittenAsChosen)
     };
     // Paid In Full first: it leaves the manager's setting alone.
     const Case cases[] = {{"PaidInFull", frmPlayerMaint::PaidInFull, "", std::nullopt},
-                          {"ManagerOwes", frmPlayerMaint::ManagerOwesPlayer, "250", money("-250")},
-                          {"PlayerOwes", frmPlayerMaint::PlayerOwesManager, "1,250.75", money("1250.75")}};
+                          {"ManagerOwes", frmPlayerMaint::ManagerOwesPlayer, "250", Money("-250")},
+                          {"PlayerOwes", frmPlayerMaint::PlayerOwesManager, "1,250.75", Money("1250.75")}};
     int alias = 0;
     for (const Case &row : cases) {
         SCOPED_TRACE(row.name);
@@ -226,7 +221,7 @@ TEST_P(PlayerMaintTest, AStoredBalanceOpensAsItIsAndStaysOnAnUnchangedSave)
     window->ValidateAllControls();
     EXPECT_FALSE(window->Player().DataChanged());
     save(*window);
-    EXPECT_EQ(overPayment(kay), money("-1234.5"));
+    EXPECT_EQ(overPayment(kay), Money("-1234.5"));
     // A second save with a balance says nothing more.
     EXPECT_EQ(allowOverPayments(), 1);
     prompts.clear();
@@ -252,7 +247,7 @@ TEST_P(PlayerMaintTest, WithoutASavedManagerNoBalanceCanBeGiven)
     window->txtData(frmPlayerMaint::Overpayment)->setText("99");
     window->txtData(frmPlayerMaint::FirstName)->setText("Kate");
     save(*window);
-    EXPECT_EQ(overPayment(kay), money("40"));
+    EXPECT_EQ(overPayment(kay), Money("40"));
     EXPECT_EQ(scalar("SELECT FirstName FROM Player WHERE PlayerID = ?", {kay}).toString(), "Kate");
 }
 

@@ -3,6 +3,7 @@
 #include "app/wagerboard/BetTypeName.h"
 #include "app/wagerboard/HeaderMoney.h"
 #include "app/wagerboard/WagerPicks.h"
+#include "testing/TestSupport.h"
 
 #include <QMap>
 
@@ -10,13 +11,9 @@
 
 using namespace Corbalt;
 using namespace Corbalt::WagerBoard;
+using Corbalt::Testing::Money;
 
 namespace {
-
-Currency money(const char *text)
-{
-    return *Currency::FromText(QLatin1String(text));
-}
 
 TEST(HeaderMoneyTest, AnAmountBoxIsReadWithoutDollarsAndCommas)
 {
@@ -29,7 +26,7 @@ TEST(HeaderMoneyTest, AnAmountBoxIsReadWithoutDollarsAndCommas)
         {"$-1,000", "-1000"},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(HeaderAmount(QLatin1String(c.text)), money(c.amount)) << c.text;
+        EXPECT_EQ(HeaderAmount(QLatin1String(c.text)), Money(c.amount)) << c.text;
 }
 
 TEST(HeaderMoneyTest, TheBalanceLabelsAsATable)
@@ -44,16 +41,16 @@ TEST(HeaderMoneyTest, TheBalanceLabelsAsATable)
         const char *creditText;
         bool creditRed;
     } cases[] = {
-        {std::nullopt, money("500"), money("0"), money("-650"), "Balance: Paid In Full", false,
+        {std::nullopt, Money("500"), Money("0"), Money("-650"), "Balance: Paid In Full", false,
          "Wager Limit: Unlimited", "Avail Credit: Exceeded by $150.00", true},
-        {money("0"), money("0"), money("-5"), money("-650"), "Balance: Paid In Full", false, "Wager Limit: Unlimited",
+        {Money("0"), Money("0"), Money("-5"), Money("-650"), "Balance: Paid In Full", false, "Wager Limit: Unlimited",
          "Avail Credit: Unlimited", false},
-        {money("25"), money("1000"), money("250"), money("-100.5"), "Balance: To Receive $25.00", false,
+        {Money("25"), Money("1000"), Money("250"), Money("-100.5"), "Balance: To Receive $25.00", false,
          "Wager Limit: $250.00", "Avail Credit: $899.50", false},
-        {money("-1234.5"), money("2000"), money("1500"), money("-1234.5"), "Balance: Owes $1,234.50", true,
+        {Money("-1234.5"), Money("2000"), Money("1500"), Money("-1234.5"), "Balance: Owes $1,234.50", true,
          "Wager Limit: $1,500.00", "Avail Credit: $765.50", false},
         // Exact money: 0.10 and 0.20 owed use up a credit of 0.30, no more.
-        {money("-0.30"), money("0.30"), money("0"), -(money("0.10") + money("0.20")), "Balance: Owes $0.30", true,
+        {Money("-0.30"), Money("0.30"), Money("0"), -(Money("0.10") + Money("0.20")), "Balance: Owes $0.30", true,
          "Wager Limit: Unlimited", "Avail Credit: $0.00", false},
     };
     for (const auto &c : cases) {

@@ -11,12 +11,6 @@
 
 namespace Corbalt::Testing {
 
-// Money as written in a test: "150.25".
-inline Currency Money(const char *text)
-{
-    return *Currency::FromText(QString::fromLatin1(text));
-}
-
 // The few rows the account tests build their books from, written by the small book.
 class AccountsBook : public BackendTest
 {

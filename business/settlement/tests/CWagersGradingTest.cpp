@@ -9,6 +9,7 @@
 #include "common/CCommon.h"
 #include "testing/DbFixture.h"
 #include "testing/TestClock.h"
+#include "testing/TestSupport.h"
 
 #include <QDate>
 #include <QSet>
@@ -16,6 +17,7 @@
 #include <memory>
 
 using namespace Corbalt;
+using Corbalt::Testing::Money;
 
 namespace {
 
@@ -122,7 +124,6 @@ protected:
     {
         return scalar(QStringLiteral("SELECT %1 FROM Picks WHERE PickID = ?").arg(QString::fromLatin1(column)), {pickID});
     }
-    static Currency Money(const char *text) { return *Currency::FromText(QString::fromLatin1(text)); }
     QString date(int day) const { return kFirstDay.addDays(day).toString(QStringLiteral("M/d/yyyy")); }
 
     // The columns a save or a run writes into a wager and its picks, as one text.

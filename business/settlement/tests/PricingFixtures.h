@@ -11,7 +11,7 @@ namespace Corbalt::Settlement::Testing {
 
 using K = ResultKind;
 
-inline Currency Money(const char *text) { return *Currency::FromText(QString::fromUtf8(text)); }
+using Corbalt::Testing::Money;
 
 inline PricedPart MoneyLine(const char *price, K result = K::Pending, std::optional<int> order = {})
 {

@@ -17,11 +17,6 @@ using namespace Corbalt::Testing;
 
 namespace {
 
-Currency cash(const char *text)
-{
-    return *Currency::FromText(QString::fromLatin1(text));
-}
-
 class PaymentLedgerSaveTest : public BackendTest
 {
 protected:
@@ -54,7 +49,7 @@ protected:
     {
         loaded = wagers.LoadLedger(player);
         loaded.mode = mode;
-        loaded.amount = cash(amount);
+        loaded.amount = Money(amount);
         loaded.direction = PaymentLedger::Direction::ToManager; // 100 won against 160 lost
         return PaymentLedger::Compute(loaded);
     }
@@ -68,15 +63,15 @@ protected:
 TEST_P(PaymentLedgerSaveTest, LoadsOnlyThePlayersOpenWagers)
 {
     run("UPDATE Wager SET AmtPaid = WagerAmt WHERE WagerID = ?", {lost2});
-    run("UPDATE Player SET OverPayment = ? WHERE PlayerID = ?", {QVariant::fromValue(cash("-12.5")), player});
+    run("UPDATE Player SET OverPayment = ? WHERE PlayerID = ?", {QVariant::fromValue(Money("-12.5")), player});
     const PaymentLedger::Input in = wagers.LoadLedger(player);
     ASSERT_EQ(in.won.size(), 1);
     EXPECT_EQ(in.won[0].wagerID, won);
-    EXPECT_EQ(in.won[0].amount, cash("100"));
+    EXPECT_EQ(in.won[0].amount, Money("100"));
     ASSERT_EQ(in.lost.size(), 1);
     EXPECT_EQ(in.lost[0].wagerID, lost1);
-    EXPECT_EQ(in.lost[0].amount, cash("110"));
-    EXPECT_EQ(in.overPayment, cash("-12.5"));
+    EXPECT_EQ(in.lost[0].amount, Money("110"));
+    EXPECT_EQ(in.overPayment, Money("-12.5"));
 }
 
 TEST_P(PaymentLedgerSaveTest, APaymentOffsetsSpreadsAndLogsInOneGo)
@@ -102,7 +97,7 @@ TEST_P(PaymentLedgerSaveTest, APaymentOffsetsSpreadsAndLogsInOneGo)
 
 TEST_P(PaymentLedgerSaveTest, PaidInFullMarksOnlyTheRowsItSettles)
 {
-    run("UPDATE Wager SET AmtPaid = ? WHERE WagerID = ?", {QVariant::fromValue(cash("110")), lost1});
+    run("UPDATE Wager SET AmtPaid = ? WHERE WagerID = ?", {QVariant::fromValue(Money("110")), lost1});
     const PaymentLedger::Result r = compute(PaymentLedger::Mode::LossesPaidInFull);
     ASSERT_TRUE(wagers.SaveLedger(player, loaded.overPayment, r, moment(), QString()));
     EXPECT_EQ(paid(lost2), "50");
@@ -127,7 +122,7 @@ TEST_P(PaymentLedgerSaveTest, AChangeMadeMeanwhileLeavesEverythingAsItWas)
     for (const auto &change : changes) {
         SCOPED_TRACE(change.sql);
         const PaymentLedger::Result r = compute(PaymentLedger::Mode::Save, "40");
-        run(QString::fromLatin1(change.sql), {QVariant::fromValue(cash("5")), change.onPlayer ? player : lost2});
+        run(QString::fromLatin1(change.sql), {QVariant::fromValue(Money("5")), change.onPlayer ? player : lost2});
         const QString before = paid(lost2);
         try {
             wagers.SaveLedger(player, loaded.overPayment, r, moment(), QString());
@@ -141,7 +136,7 @@ TEST_P(PaymentLedgerSaveTest, AChangeMadeMeanwhileLeavesEverythingAsItWas)
         EXPECT_EQ(paid(lost2), before);
         EXPECT_EQ(mark(won), "E");
         EXPECT_EQ(historyRows(), 0);
-        run("UPDATE Wager SET AmtPaid = NULL, WagerAmt = ? WHERE WagerID = ?", {QVariant::fromValue(cash("50")), lost2});
+        run("UPDATE Wager SET AmtPaid = NULL, WagerAmt = ? WHERE WagerID = ?", {QVariant::fromValue(Money("50")), lost2});
         run("UPDATE Player SET OverPayment = NULL WHERE PlayerID = ?", {player});
     }
 }

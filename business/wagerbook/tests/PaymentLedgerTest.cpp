@@ -2,11 +2,14 @@
 // the debit/credit left afterwards and the history row.
 
 #include "business/wagerbook/PaymentLedger.h"
+#include "testing/TestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <map>
 #include <vector>
+
+using Corbalt::Testing::Money;
 
 namespace payment_ledger_table {
 
@@ -20,11 +23,6 @@ using Corbalt::PaymentLedger::OpenWager;
 using Corbalt::PaymentLedger::Result;
 using Corbalt::PaymentLedger::WagerWrite;
 
-Currency money(const char *text)
-{
-    return *Currency::FromText(QString::fromLatin1(text));
-}
-
 struct W
 {
     int id;
@@ -36,7 +34,7 @@ QList<OpenWager> wagers(const std::vector<W> &list)
 {
     QList<OpenWager> out;
     for (const W &w : list)
-        out.append({w.id, money(w.amount), money(w.paid)});
+        out.append({w.id, Money(w.amount), Money(w.paid)});
     return out;
 }
 
@@ -110,8 +108,8 @@ TEST_P(PaymentLedgerTable, Computes)
     Input in;
     in.won = wagers(c.won);
     in.lost = wagers(c.lost);
-    in.overPayment = money(c.overPayment);
-    in.amount = money(c.amount);
+    in.overPayment = Money(c.overPayment);
+    in.amount = Money(c.amount);
     in.direction = c.direction;
     in.mode = c.mode;
     in.allowOverPayments = c.allowOverPayments;
@@ -123,11 +121,11 @@ TEST_P(PaymentLedgerTable, Computes)
         EXPECT_TRUE(written.emplace(w.wagerID, w.amtPaid).second) << "wager " << w.wagerID << " written twice";
     std::map<int, Currency> expected;
     for (const auto &[id, paid] : c.paidAfter)
-        expected.emplace(id, money(paid));
+        expected.emplace(id, Money(paid));
     EXPECT_EQ(written, expected);
     ASSERT_EQ(r.overPayment.has_value(), c.overPaymentAfter != nullptr);
     if (c.overPaymentAfter) {
-        EXPECT_EQ(*r.overPayment, money(c.overPaymentAfter)) << r.overPayment->ToString().toStdString();
+        EXPECT_EQ(*r.overPayment, Money(c.overPaymentAfter)) << r.overPayment->ToString().toStdString();
     }
 
     if (!*c.refusal && c.mode == Mode::Save) {
@@ -162,13 +160,13 @@ TEST(PaymentLedger, WritesCarryWhatWasReadAndComeInWagerOrder)
     ASSERT_EQ(r.wagers.size(), 3);
     EXPECT_EQ(r.wagers[0].wagerID, 9);
     EXPECT_TRUE(r.wagers[0].won);
-    EXPECT_EQ(r.wagers[0].amount, money("40"));
-    EXPECT_EQ(r.wagers[0].loadedPaid, money("15"));
+    EXPECT_EQ(r.wagers[0].amount, Money("40"));
+    EXPECT_EQ(r.wagers[0].loadedPaid, Money("15"));
     EXPECT_EQ(r.wagers[1].wagerID, 3);
-    EXPECT_EQ(r.wagers[1].amtPaid, money("20"));
+    EXPECT_EQ(r.wagers[1].amtPaid, Money("20"));
     EXPECT_EQ(r.wagers[2].wagerID, 7);
-    EXPECT_EQ(r.wagers[2].loadedPaid, money("5"));
-    EXPECT_EQ(r.wagers[2].amtPaid, money("10"));
+    EXPECT_EQ(r.wagers[2].loadedPaid, Money("5"));
+    EXPECT_EQ(r.wagers[2].amtPaid, Money("10"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PaymentLedgerTable, ::testing::ValuesIn(kCases),

@@ -17,11 +17,6 @@ using namespace Corbalt::Testing;
 
 namespace {
 
-Currency money(const char *text)
-{
-    return *Currency::FromText(QString::fromLatin1(text));
-}
-
 class WagerPaymentTest : public BackendTest
 {
 protected:
@@ -49,7 +44,7 @@ protected:
     int historyRows() { return Variant::Text(Platform::Command(db()).ExecuteScalar("SELECT COUNT(*) FROM PaymentHistory")).toInt(); }
     CWagers::PaymentHistoryEntry entry(const char *amount)
     {
-        return {player, QStringLiteral("Player"), money(amount), QDateTime(book().Day(), QTime(9, 30))};
+        return {player, QStringLiteral("Player"), Money(amount), QDateTime(book().Day(), QTime(9, 30))};
     }
 
     int player = 0;
@@ -59,7 +54,7 @@ protected:
 
 TEST_P(WagerPaymentTest, StoresThePaidAmountMarksTheWagerAndLogsTheEntry)
 {
-    ASSERT_TRUE(wagers.SavePayment(wager, Currency(), money("50.25"), entry("50.25")));
+    ASSERT_TRUE(wagers.SavePayment(wager, Currency(), Money("50.25"), entry("50.25")));
     EXPECT_EQ(paid(db()), "50.25");
     EXPECT_EQ(Variant::Text(scalar("SELECT ExportStatus FROM Wager WHERE WagerID = ?", db())), "R");
     EXPECT_TRUE(Variant::IsNull(scalar("SELECT ExportDate FROM Wager WHERE WagerID = ?", db())));
@@ -68,7 +63,7 @@ TEST_P(WagerPaymentTest, StoresThePaidAmountMarksTheWagerAndLogsTheEntry)
     EXPECT_EQ(Variant::Text(Platform::Command(db()).ExecuteScalar("SELECT Recipient FROM PaymentHistory")), "Player");
 
     // The next payment starts from what is stored now; no entry when none is given.
-    ASSERT_TRUE(wagers.SavePayment(wager, money("50.25"), money("100"), std::nullopt));
+    ASSERT_TRUE(wagers.SavePayment(wager, Money("50.25"), Money("100"), std::nullopt));
     EXPECT_EQ(paid(db()), "100");
     EXPECT_EQ(historyRows(), 1);
 }
@@ -81,9 +76,9 @@ TEST_P(WagerPaymentTest, APaymentSavedMeanwhileIsReportedNotOverwritten)
     CWagers first;
     first.SetActiveConnection(other);
     // Both windows loaded nothing paid; the first clerk saves 40.
-    ASSERT_TRUE(first.SavePayment(wager, Currency(), money("40"), entry("40")));
+    ASSERT_TRUE(first.SavePayment(wager, Currency(), Money("40"), entry("40")));
     try {
-        wagers.SavePayment(wager, Currency(), money("100"), entry("100"));
+        wagers.SavePayment(wager, Currency(), Money("100"), entry("100"));
         FAIL() << "the second save overwrote the first";
     } catch (const CorbaltError &e) {
         EXPECT_EQ(e.Number(), CWagers::kPaymentChanged);
@@ -97,7 +92,7 @@ TEST_P(WagerPaymentTest, AFailedLogEntryLeavesTheWagerAsItWas)
 {
     CWagers::PaymentHistoryEntry unknownPlayer = entry("60");
     unknownPlayer.playerID = player + 1000; // no such player: the database refuses the entry
-    EXPECT_THROW(wagers.SavePayment(wager, Currency(), money("60"), unknownPlayer), CorbaltError);
+    EXPECT_THROW(wagers.SavePayment(wager, Currency(), Money("60"), unknownPlayer), CorbaltError);
     EXPECT_TRUE(paid(db()).isEmpty());
     EXPECT_EQ(Variant::Text(scalar("SELECT ExportStatus FROM Wager WHERE WagerID = ?", db())), "E");
     EXPECT_EQ(historyRows(), 0);

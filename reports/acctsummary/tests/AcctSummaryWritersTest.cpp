@@ -1,33 +1,34 @@
 #include "reports/acctsummary/AcctSummaryWriters.h"
+#include "testing/TestSupport.h"
 
 #include <gtest/gtest.h>
+
+using Corbalt::Testing::Money;
 
 namespace Corbalt::Reports::AcctSummary {
 namespace {
 
-Currency money(const char *text) { return *Currency::FromText(QString::fromLatin1(text)); }
-
 TEST(AcctSummaryTexts, MoneyCountsAndRatio)
 {
-    EXPECT_EQ(MoneyText(money("1234.5")), QStringLiteral("$1,234.50"));
-    EXPECT_EQ(MoneyText(money("-20")), QStringLiteral("-$20.00"));
-    EXPECT_EQ(MoneyText(money("0.005")), QStringLiteral("$0.01"));
-    EXPECT_EQ(CountText(money("1234")), QStringLiteral("1,234"));
-    EXPECT_EQ(PercentText(money("3"), money("1")), QStringLiteral("75.00%"));
-    EXPECT_EQ(PercentText(money("0"), money("4")), QStringLiteral("0.00%"));
-    EXPECT_EQ(PercentText(money("2"), money("1")), QStringLiteral("66.67%"));
-    EXPECT_EQ(PercentText(money("0"), money("0")), QStringLiteral("N/A"));
+    EXPECT_EQ(MoneyText(Money("1234.5")), QStringLiteral("$1,234.50"));
+    EXPECT_EQ(MoneyText(Money("-20")), QStringLiteral("-$20.00"));
+    EXPECT_EQ(MoneyText(Money("0.005")), QStringLiteral("$0.01"));
+    EXPECT_EQ(CountText(Money("1234")), QStringLiteral("1,234"));
+    EXPECT_EQ(PercentText(Money("3"), Money("1")), QStringLiteral("75.00%"));
+    EXPECT_EQ(PercentText(Money("0"), Money("4")), QStringLiteral("0.00%"));
+    EXPECT_EQ(PercentText(Money("2"), Money("1")), QStringLiteral("66.67%"));
+    EXPECT_EQ(PercentText(Money("0"), Money("0")), QStringLiteral("N/A"));
 }
 
 TEST(AcctSummaryTexts, BalanceDue)
 {
-    EXPECT_EQ(BalanceDueText(money("0")), QStringLiteral("Paid In Full"));
-    EXPECT_EQ(BalanceDueText(money("150")), QStringLiteral("$150.00 To Manager"));
-    EXPECT_EQ(BalanceDueText(money("-75.5"), QStringLiteral(" *")), QStringLiteral("$75.50 To Player *"));
+    EXPECT_EQ(BalanceDueText(Money("0")), QStringLiteral("Paid In Full"));
+    EXPECT_EQ(BalanceDueText(Money("150")), QStringLiteral("$150.00 To Manager"));
+    EXPECT_EQ(BalanceDueText(Money("-75.5"), QStringLiteral(" *")), QStringLiteral("$75.50 To Player *"));
     // Summed exactly: ten cents and twenty cents less thirty cents is nothing owed.
-    EXPECT_EQ(BalanceDueText(money("0.10") + money("0.20") - money("0.30")), QStringLiteral("Paid In Full"));
+    EXPECT_EQ(BalanceDueText(Money("0.10") + Money("0.20") - Money("0.30")), QStringLiteral("Paid In Full"));
     // Less than half a cent is still owed by someone.
-    EXPECT_EQ(BalanceDueText(money("-0.004")), QStringLiteral("$0.00 To Player"));
+    EXPECT_EQ(BalanceDueText(Money("-0.004")), QStringLiteral("$0.00 To Player"));
 }
 
 TEST(AcctSummaryTexts, BetTypeDisplayNames)

@@ -1,24 +1,21 @@
 // The texts of the wager entry screen's reports and the line check of one choice, as values.
 
 #include "app/wagercommands/picks/WagerReports.h"
+#include "testing/TestSupport.h"
 
 #include <gtest/gtest.h>
 
 using namespace Corbalt;
 using namespace Corbalt::WagerCommands;
+using Corbalt::Testing::Money;
 
 namespace {
 
-Currency money(const char *text)
-{
-    return *Currency::FromText(QString::fromLatin1(text));
-}
-
 TEST(WagerReports, MoneyTextKeepsCentsSignAndThousands)
 {
-    EXPECT_EQ(MoneyText(money("1234.5")), QStringLiteral("$1,234.50"));
-    EXPECT_EQ(MoneyText(money("-1234.5")), QStringLiteral("-$1,234.50"));
-    EXPECT_EQ(MoneyText(money("0.5")), QStringLiteral("$0.50"));
+    EXPECT_EQ(MoneyText(Money("1234.5")), QStringLiteral("$1,234.50"));
+    EXPECT_EQ(MoneyText(Money("-1234.5")), QStringLiteral("-$1,234.50"));
+    EXPECT_EQ(MoneyText(Money("0.5")), QStringLiteral("$0.50"));
     EXPECT_EQ(MoneyText(Currency()), QStringLiteral("$0.00"));
 }
 
@@ -63,7 +60,7 @@ TEST(WagerReports, CreditCountsOnlyWhatThePlayerOwes)
         {"0", "-400", "700", false},     // no limit
     };
     for (const Case &c : cases)
-        EXPECT_EQ(ExceedsCredit(money(c.limit), money(c.balance), money(c.total)), c.exceeds)
+        EXPECT_EQ(ExceedsCredit(Money(c.limit), Money(c.balance), Money(c.total)), c.exceeds)
             << c.limit << " " << c.balance << " " << c.total;
 }
 
