@@ -1,6 +1,7 @@
 // Corbalt: opens the maker's and the product database named by the company INI file, identifies
 // the user and shows the first window.
 
+#include "app/screenkit/GuardedApplication.h"
 #include "app/screenkit/QtPromptService.h"
 #include "app/screenkit/QtWebProgressWindows.h"
 #include "app/shell/Application.h"
@@ -25,7 +26,7 @@ int main(int argc, char *argv[])
     if (display == Shell::Display::Missing)
         qputenv("QT_QPA_PLATFORM", "offscreen");
 
-    QApplication app(argc, argv);
+    ScreenKit::GuardedApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("QZV Systems"));
     QApplication::setApplicationName(QStringLiteral("Corbalt"));
     QApplication::setApplicationVersion(QStringLiteral(CORBALT_VERSION));

@@ -2,6 +2,7 @@
 // lists the product's reports from the maker's catalogue; a copy already running for this
 // account is brought to the front instead of a second one starting.
 
+#include "app/screenkit/GuardedApplication.h"
 #include "app/screenkit/QtPromptService.h"
 #include "app/screenkit/ReportingProgram.h"
 #include "reporting/ReportingMain.h"
@@ -12,7 +13,7 @@
 
 int main(int argc, char *argv[])
 {
-    QApplication app(argc, argv);
+    Corbalt::ScreenKit::GuardedApplication app(argc, argv);
     // The program's settings store: the same server login as the main program's.
     QApplication::setOrganizationName(QStringLiteral("QZV Systems"));
     QApplication::setApplicationName(QStringLiteral("Corbalt"));

@@ -8,6 +8,8 @@
 #include "common/CCommon.h"
 #include "common/Clock.h"
 #include "common/Conversion.h"
+#include "common/PromptService.h"
+#include "common/TypedMoney.h"
 #include "controls/datepicker/DatePicker.h"
 #include "controls/hyperlink/HyperlinkLabel.h"
 
@@ -23,6 +25,8 @@
 #include <QTimeEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <optional>
 
 namespace Corbalt::Players {
 
@@ -239,8 +243,9 @@ bool frmAdjOverpayment::eventFilter(QObject *watched, QEvent *event)
 
 void frmAdjOverpayment::FormatBox(QLineEdit *box)
 {
+    // An amount money cannot hold stays as typed, so that the save can say so.
     const QString text = box->text();
-    if (!text.isEmpty())
+    if (!text.isEmpty() && TypedMoney(text))
         box->setText(Conv::Format(text, kAdjustFormat));
 }
 
@@ -258,12 +263,23 @@ void frmAdjOverpayment::Form_Activate()
 
 void frmAdjOverpayment::AmountChanged()
 {
-    m_txtOverpayment->setText(adjustFormat(adjustValue(m_txtOrig->text()) + adjustValue(m_txtAdjustment->text())));
+    const std::optional<Currency> current = TypedMoney(m_txtOrig->text());
+    const std::optional<Currency> adjustment = TypedMoney(m_txtAdjustment->text());
+    try {
+        if (current && adjustment) {
+            m_txtOverpayment->setText(adjustFormat(*current + *adjustment));
+            return;
+        }
+    } catch (const CorbaltError &) {
+    }
+    // Digits past the range of money: no final amount, and the save says why.
+    m_txtOverpayment->clear();
 }
 
 void frmAdjOverpayment::AdjustmentChanged()
 {
-    const bool adjusting = !adjustValue(m_txtAdjustment->text()).IsZero();
+    const std::optional<Currency> adjustment = TypedMoney(m_txtAdjustment->text());
+    const bool adjusting = !adjustment || !adjustment->IsZero();
     if (!adjusting) {
         m_dtpPaymentDate->SetValue(QVariant());
         m_dtpPaymentTime->setTime(QTime(0, 0));
@@ -278,10 +294,29 @@ void frmAdjOverpayment::AdjustmentChanged()
     m_txtComment->setEnabled(adjusting);
 }
 
+bool frmAdjOverpayment::amountsFit() const
+{
+    const std::optional<Currency> current = TypedMoney(m_txtOrig->text());
+    const std::optional<Currency> adjustment = TypedMoney(m_txtAdjustment->text());
+    if (!current || !adjustment || !TypedMoney(m_txtOverpayment->text()))
+        return false;
+    try {
+        (void)(*current + *adjustment);
+    } catch (const CorbaltError &) {
+        return false; // the final box was emptied for it
+    }
+    return true;
+}
+
 void frmAdjOverpayment::cmdButton_Click(int Index)
 {
     if (Index != 0) {
         reject();
+        return;
+    }
+    if (!amountsFit()) {
+        Prompts().Show(QStringLiteral("Invalid Amount. The amount entered is too large."), MsgBox::Exclamation,
+                       QStringLiteral("Invalid Data"));
         return;
     }
     Currency amount = adjustValue(m_txtOverpayment->text());

@@ -81,6 +81,8 @@ private:
     void FormatBox(QLineEdit *box);
     void AmountChanged();
     void AdjustmentChanged();
+    // Whether every amount box, and the final amount they make, is within the range of money.
+    bool amountsFit() const;
 
     AdjOverpaymentContext m_context;
     Currency m_openedWith; // signed, as stored when the dialog opened

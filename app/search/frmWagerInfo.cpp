@@ -13,6 +13,7 @@
 #include "common/Clock.h"
 #include "common/Conversion.h"
 #include "common/PromptService.h"
+#include "common/TypedMoney.h"
 #include "common/Variant.h"
 #include "controls/datepicker/DatePicker.h"
 #include "controls/hyperlink/LinkOpener.h"
@@ -530,15 +531,28 @@ void frmWagerInfo::txtAmtPaid_Change()
 {
     if (!PaymentResult())
         return;
-    m_txtBalance->setText(infoMoney(infoAmountOf(AmountOwed) - PaidAmount()));
-    m_chkPaidInFull->setChecked(OwedAmount() == PaidAmount());
+    try {
+        const std::optional<Currency> paid = TypedMoney(m_txtAmtPaid->text());
+        if (paid) {
+            m_txtBalance->setText(infoMoney(infoAmountOf(AmountOwed) - *paid));
+            m_chkPaidInFull->setChecked(OwedAmount() == *paid);
+            return;
+        }
+    } catch (const CorbaltError &) {
+    }
+    // Digits past the range of money: no balance to show, and the save says why.
+    m_txtBalance->clear();
+    m_chkPaidInFull->setChecked(false);
 }
 
 void frmWagerInfo::txtAmtPaid_LostFocus()
 {
+    // An amount money cannot hold stays as typed, so that the save can say so.
     const QString text = m_txtAmtPaid->text();
-    if (!text.trimmed().isEmpty() && Conv::IsNumeric(text))
-        m_txtAmtPaid->setText(infoMoney(infoAmountOf(text)));
+    if (text.trimmed().isEmpty() || !Conv::IsNumeric(text))
+        return;
+    if (const std::optional<Currency> paid = TypedMoney(text))
+        m_txtAmtPaid->setText(infoMoney(*paid));
 }
 
 void frmWagerInfo::chkPaidInFull_Click()
@@ -554,7 +568,13 @@ void frmWagerInfo::cmdSave_Click()
             m_context.showAccessDenied(QString());
         return;
     }
-    const Currency paid = PaidAmount();
+    const std::optional<Currency> typed = TypedMoney(m_txtAmtPaid->text());
+    if (!typed) {
+        Prompts().Show(QStringLiteral("Invalid Amount Paid. The amount entered is too large."), MsgBox::Exclamation,
+                       QStringLiteral("Invalid Data"));
+        return;
+    }
+    const Currency paid = *typed;
     if (OwedAmount() - paid < Currency()) {
         Prompts().Show(QStringLiteral("Invalid Amount Paid. The amount entered caused the Balance to be less than zero."),
                        MsgBox::Exclamation, QStringLiteral("Invalid Data"));

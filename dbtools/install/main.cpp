@@ -3,6 +3,7 @@
 // from backups; "--local <folder>" or "--server <host[:port]>" creates or brings up to date the
 // databases of an installation folder or a PostgreSQL server.
 
+#include "app/screenkit/GuardedApplication.h"
 #include "app/screenkit/QtPromptService.h"
 #include "common/PromptService.h"
 #include "dbtools/install/Installer.h"
@@ -27,7 +28,7 @@ namespace {
 // quoted again, so that the installer reads the line the package wrote.
 int InstallFromPackage(int argc, char *argv[])
 {
-    QApplication app(argc, argv);
+    ScreenKit::GuardedApplication app(argc, argv);
     ScreenKit::QtPromptService prompts;
     SetPromptService(&prompts);
     QStringList quoted;

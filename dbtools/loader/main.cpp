@@ -1,6 +1,7 @@
 // SQLLoadCorbalt: one operation on the installation's databases per run, chosen by switches:
 // "/VERSION", "/BACKUP DATABASE", "/MODIFY DATABASE /DB CONN=CORBALT" (or QZV), "/CONVERT".
 
+#include "app/screenkit/GuardedApplication.h"
 #include "app/screenkit/QtPromptService.h"
 #include "dbtools/loader/LoaderMain.h"
 
@@ -9,7 +10,7 @@
 
 int main(int argc, char *argv[])
 {
-    QApplication app(argc, argv);
+    Corbalt::ScreenKit::GuardedApplication app(argc, argv);
     // The program's settings store: the same server login and backup folder as the program's.
     QApplication::setOrganizationName(QStringLiteral("QZV Systems"));
     QApplication::setApplicationName(QStringLiteral("Corbalt"));

@@ -200,6 +200,38 @@ TEST_P(AdjOverpaymentTest, KeysAndLeavingTheBoxes)
     EXPECT_TRUE(d.txtOrig()->text().isEmpty()) << "an empty box stays empty";
 }
 
+TEST_P(AdjOverpaymentTest, AnAmountPastTheRangeOfMoneyIsRefusedOnSaveAndNothingIsWritten)
+{
+    const struct
+    {
+        const char *name;
+        QLineEdit *(frmAdjOverpayment::*box)() const;
+        QString final_;
+    } cases[] = {
+        {"adjustment", &frmAdjOverpayment::txtAdjustment, ""},
+        {"current", &frmAdjOverpayment::txtOrig, ""},
+        {"final", &frmAdjOverpayment::txtOverpayment, "999999999999999"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        prompts.clear();
+        const int player = book().Player().Alias(QString::fromLatin1(c.name)).OverPayment("100").Add();
+        frmAdjOverpayment &d = open(player, "100");
+        QLineEdit *box = (d.*c.box)();
+        box->clear();
+        QTest::keyClicks(box, "999999999999999");
+        leave(box);
+        EXPECT_EQ(box->text(), "999999999999999") << "kept as typed";
+        EXPECT_EQ(d.txtOverpayment()->text(), c.final_);
+        d.cmdButton(0)->click();
+        EXPECT_NE(d.result(), QDialog::Accepted);
+        ASSERT_EQ(prompts.prompts().size(), 1);
+        EXPECT_EQ(prompts.last().text, "Invalid Amount. The amount entered is too large.");
+        EXPECT_EQ(overPayment(player), "100");
+        EXPECT_TRUE(history().isEmpty());
+    }
+}
+
 TEST_P(AdjOverpaymentTest, AnotherClerksChangeKeepsTheDialogOpen)
 {
     const int player = book().Player().Alias("Ann").OverPayment("100").Add();

@@ -300,6 +300,24 @@ TEST_P(WagerResultTest, PaidInFullAndTheBalanceRefusal)
     EXPECT_EQ(stored("ExportStatus", won), "R");
 }
 
+TEST_P(WagerResultTest, FifteenDigitsPaidAreRefusedOnSaveWithoutEndingTheWindow)
+{
+    const QStringList before = history();
+    frmWagerInfo &w = open(won);
+    w.txtAmtPaid()->clear();
+    w.txtAmtPaid()->setFocus();
+    QTest::keyClicks(w.txtAmtPaid(), "999999999999999");
+    EXPECT_TRUE(w.txtBalance()->text().isEmpty()) << "no balance for an amount money cannot hold";
+    EXPECT_FALSE(w.chkPaidInFull()->isChecked());
+    w.txtAmtPaid_LostFocus();
+    EXPECT_EQ(w.txtAmtPaid()->text(), "999999999999999") << "kept as typed";
+    w.cmdSave_Click();
+    EXPECT_EQ(prompts.last().text, "Invalid Amount Paid. The amount entered is too large.");
+    EXPECT_EQ(w.result(), 0) << "the window stays open";
+    EXPECT_EQ(stored("AmtPaid", won), "40");
+    EXPECT_EQ(history(), before);
+}
+
 TEST_P(WagerResultTest, PaymentsWriteTheWholeAmountPaidToTheLog)
 {
     // 50.00 then 100.00: the log holds each new total, to the player for a won wager and to the

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QApplication>
+
+namespace Corbalt::ScreenKit {
+
+// The application object of every program with windows. An error that escapes an event handler
+// (a slot, a text-change handler, a timer) is shown in the standard error box and the program goes
+// on: without it the program would end and take every unsaved screen with it.
+class GuardedApplication final : public QApplication
+{
+public:
+    GuardedApplication(int &argc, char **argv);
+
+    bool notify(QObject *receiver, QEvent *event) override;
+};
+
+} // namespace Corbalt::ScreenKit
