@@ -188,7 +188,15 @@ frmScores::frmScores(ScoresContext context, QWidget *parent)
     ScreenKit::SizeFromLayout(*this, QSize(kDesignWidth, kDesignHeight));
 }
 
-frmScores::~frmScores() = default;
+frmScores::~frmScores()
+{
+    // The rows die with the widget after this part of the screen is gone, and a box that loses the
+    // focus then commits its entry: nothing of theirs may reach this screen any more.
+    for (Platform::XBLinesScore *row : std::as_const(m_linesRows))
+        row->disconnect(this);
+    for (Platform::XBOddsScore *row : std::as_const(m_oddsRows))
+        row->disconnect(this);
+}
 
 QToolButton *frmScores::addTool(const QString &key, const QString &caption, const QString &icon, const QString &tip)
 {
@@ -211,6 +219,9 @@ QToolButton *frmScores::addTool(const QString &key, const QString &caption, cons
 void frmScores::runTool(const QString &key)
 {
     repaint();
+    // The toolbar takes no focus: the score being typed is written to its game first, so that no
+    // command works on what was there before it.
+    ValidateAllControls();
     if (key == QLatin1String("Save")) {
         SaveScores();
     } else if (key == QLatin1String("Undo")) {

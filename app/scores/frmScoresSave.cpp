@@ -15,6 +15,7 @@
 #include "common/PromptService.h"
 #include "common/Variant.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDate>
 
@@ -61,6 +62,21 @@ public:
 private:
     QWidget &m_window;
 };
+
+// Every loaded payouts screen, however it was opened: the one this screen opened and one the
+// menu opened alike. None is created here.
+QList<Players::PayoutsRefresh *> loadedPayoutsScreens(Players::PayoutsRefresh *own)
+{
+    QList<Players::PayoutsRefresh *> screens;
+    if (own)
+        screens.append(own);
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        auto *payouts = dynamic_cast<Players::PayoutsRefresh *>(window);
+        if (payouts && !screens.contains(payouts))
+            screens.append(payouts);
+    }
+    return screens;
+}
 
 } // namespace
 
@@ -173,9 +189,11 @@ void frmScores::oSchedules_RecordSaveComplete()
                      0);
             m_saving.emplace();
         }
-        // Only a payouts screen that exists and shows wagers is refreshed; none is created here.
-        if (Players::PayoutsRefresh *payouts = PayoutsScreen(); payouts && payouts->HasWagerRows())
-            payouts->RefreshAfterGrading();
+        // Only a payouts screen that shows wagers is refreshed.
+        for (Players::PayoutsRefresh *payouts : loadedPayoutsScreens(PayoutsScreen())) {
+            if (payouts->HasWagerRows())
+                payouts->RefreshAfterGrading();
+        }
         bTrackChanges = false;
         bBoardLoaded = false;
         refreshBoard();

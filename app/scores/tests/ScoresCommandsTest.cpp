@@ -354,23 +354,77 @@ TEST_P(ScoresCommandsTest, APayoutsScreenShowingWagersIsRefreshedAndClosedWithTh
     const struct
     {
         const char *name;
-        bool screen, rows;
+        bool openedHere, rows;
         int refreshed;
-    } cases[] = {{"with rows", true, true, 1}, {"no rows", true, false, 0}, {"no screen", false, false, 0}};
+    } cases[] = {{"with rows", true, true, 1},
+                 {"no rows", true, false, 0},
+                 {"opened from the menu", false, true, 1},
+                 {"opened from the menu, no rows", false, false, 0}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         auto window = openScreen();
         RecordingPayouts payouts;
         payouts.rows = c.rows;
-        if (c.screen)
+        if (c.openedHere)
             window->SetPayoutsScreen(&payouts);
         choose(*window, season);
         typeScores(*window, 1, QStringLiteral("1"), QStringLiteral("2"));
         ASSERT_TRUE(window->SaveScores());
         EXPECT_EQ(payouts.refreshed, c.refreshed);
         window->Form_Unload();
-        EXPECT_EQ(payouts.closed, c.screen ? 1 : 0);
+        EXPECT_EQ(payouts.closed, c.openedHere ? 1 : 0) << "only the screen it opened goes with it";
     }
+}
+
+// The toolbar takes no focus, so a score is still in its box when a toolbar command runs.
+TEST_P(ScoresCommandsTest, ToolbarCommandsTakeTheScoreStillBeingTyped)
+{
+    const int season = book().Season().Add();
+    const int game = book().Game().Season(season).Teams(QStringLiteral("Alpha"), QStringLiteral("Bravo")).On(kToday).Add();
+    const int wager = book().Wager().Pick(game).Spread(Side::Away, QStringLiteral("+3.5")).Add();
+    auto window = openScreen();
+    choose(*window, season);
+    const auto type = [&window](const char *field, const QString &text) {
+        window->LinesRow(1)->Cell(QLatin1String(field))->setText(text);
+    };
+
+    type("AwayScore", QStringLiteral("21"));
+    type("HomeScore", QStringLiteral("17"));
+    window->ToolButton(QStringLiteral("Save"))->click();
+    EXPECT_TRUE(messages.isEmpty()) << "a first entry is complete";
+    EXPECT_EQ(stored(QStringLiteral("SELECT HomeScore FROM Schedule WHERE ScheduleID = ?"), {game}).toInt(), 17);
+    EXPECT_EQ(resultOf(wager), kWonResult);
+
+    // A corrected score regrades: 21-28 loses where 21-17 won.
+    type("HomeScore", QStringLiteral("28"));
+    window->ToolButton(QStringLiteral("Save"))->click();
+    EXPECT_TRUE(messages.isEmpty());
+    EXPECT_EQ(stored(QStringLiteral("SELECT HomeScore FROM Schedule WHERE ScheduleID = ?"), {game}).toInt(), 28);
+    EXPECT_EQ(resultOf(wager), int(Result::Lost));
+
+    // Undo drops a score being typed as it drops one entered.
+    type("AwayScore", QStringLiteral("99"));
+    window->ToolButton(QStringLiteral("Undo"))->click();
+    EXPECT_EQ(window->LinesRow(1)->AwayScore(), QStringLiteral("21"));
+    EXPECT_TRUE(prompts.empty());
+}
+
+// A score row's box that loses the focus while the screen is deleted must not reach the screen.
+TEST_P(ScoresCommandsTest, DeletingTheScreenWhileAScoreIsTypedIsQuiet)
+{
+    const int season = book().Season().Add();
+    const int game = book().Game().Season(season).On(kToday).Add();
+    auto window = openScreen();
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    choose(*window, season);
+    QLineEdit *away = window->LinesRow(1)->Cell(QStringLiteral("AwayScore"));
+    away->setFocus();
+    QTest::keyClicks(away, "21");
+    ASSERT_EQ(QApplication::focusWidget(), away);
+    window.reset();
+    EXPECT_EQ(stored(QStringLiteral("SELECT COUNT(*) FROM Schedule WHERE ScheduleID = ? AND AwayScore IS NULL"), {game}).toInt(), 1);
 }
 
 TEST_P(ScoresCommandsTest, DownloadShowsItsScoresUnsavedOrItsProblems)
