@@ -22,6 +22,23 @@ bool columnLong(const LineColumn &column, const char *name, qint32 &value)
 
 } // namespace
 
+void ShowBookLines(Platform::ILinesPickRow &row, const LineColumn &column)
+{
+    const auto text = [&column](const char *name) { return column(QLatin1String(name)); };
+    row.SetMoneyLineAway(text("MoneyLineAway"));
+    row.SetMoneyLineHome(text("MoneyLineHome"));
+    row.SetMoneyLineTie(text("MoneyLineTie"));
+    // The stored line is the home team's spread; the away side shows and prices its own.
+    row.SetAwayLine(LineSides::SideSpread(text("Line"), true));
+    row.SetHomeLine(text("Line"));
+    row.SetVigLineAway(text("VigLineAway"));
+    row.SetVigLineHome(text("VigLineHome"));
+    row.SetOverAmt(text("OverUnder"));
+    row.SetUnderAmt(text("OverUnder"));
+    row.SetVigOver(text("VigOver"));
+    row.SetVigUnder(text("VigUnder"));
+}
+
 void FillLinesRow(Platform::ILinesPickRow &row, const LineColumn &column, const LinesRowInputs &in)
 {
     const auto text = [&column](const char *name) { return column(QLatin1String(name)); };
@@ -54,20 +71,9 @@ void FillLinesRow(Platform::ILinesPickRow &row, const LineColumn &column, const 
     row.SetRotHome(text("RotHome"));
     row.SetInfoAway(text("InfoAway"));
     row.SetInfoHome(text("InfoHome"));
-    row.SetMoneyLineAway(text("MoneyLineAway"));
-    row.SetMoneyLineHome(text("MoneyLineHome"));
-    row.SetMoneyLineTie(text("MoneyLineTie"));
-    // The stored line is the home team's spread; the away side shows and prices its own.
-    row.SetAwayLine(LineSides::SideSpread(text("Line"), true));
-    row.SetHomeLine(text("Line"));
-    row.SetVigLineAway(text("VigLineAway"));
-    row.SetVigLineHome(text("VigLineHome"));
+    ShowBookLines(row, column);
     row.SetOverID(in.overID);
     row.SetUnderID(in.underID);
-    row.SetOverAmt(text("OverUnder"));
-    row.SetUnderAmt(text("OverUnder"));
-    row.SetVigOver(text("VigOver"));
-    row.SetVigUnder(text("VigUnder"));
     for (auto setter : {&Platform::ILinesPickRow::SetMoneyWagerAmt, &Platform::ILinesPickRow::SetMoneyPayout,
                         &Platform::ILinesPickRow::SetLineWagerAmt, &Platform::ILinesPickRow::SetLinePayout,
                         &Platform::ILinesPickRow::SetOUWagerAmt, &Platform::ILinesPickRow::SetOUPayout})

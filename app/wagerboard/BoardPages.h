@@ -46,6 +46,8 @@ using LineColumn = std::function<QString(const QString &column)>;
 // Fills a row from its line. A number column that does not read as one leaves the row's value
 // as it was, as the loading skips what it cannot compute.
 void FillLinesRow(Platform::ILinesPickRow &row, const LineColumn &column, const LinesRowInputs &in);
+// The book's money lines, spreads, totals and vigs of a lines row's game onto the row.
+void ShowBookLines(Platform::ILinesPickRow &row, const LineColumn &column);
 void FillOddsRow(Platform::IOddsPickRow &row, const LineColumn &column, qint32 listPosition);
 
 } // namespace Corbalt::WagerBoard

@@ -123,6 +123,37 @@ void ShowPickOnRow(Platform::ILinesPickRow &row, const FieldText &pick, const Pi
     row.SetOUPayout(amount("OUPayout"));
 }
 
+BookLines BookLinesFromRow(const QString &bookLine, const QString &bookTotal, const Platform::ILinesPickRow &row)
+{
+    using LineSides::SameSpread;
+    BookLines out;
+    const QString away = row.AwayLine();
+    const QString home = row.HomeLine();
+    const QString homeOfAway = LineSides::SideSpread(away, true);
+    const bool awayChanged = !SameSpread(away, LineSides::SideSpread(bookLine, true));
+    const bool homeChanged = !SameSpread(home, bookLine);
+    if (awayChanged && homeChanged && !SameSpread(home, homeOfAway)) {
+        out.refusal = QStringLiteral("The away spread (%1) and the home spread (%2) do not make one line: the away "
+                                     "spread must be the home spread with its sign turned. Nothing was changed.")
+                          .arg(away.trimmed(), home.trimmed());
+        return out;
+    }
+    out.line = awayChanged && !homeChanged ? homeOfAway : home;
+    const QString over = row.OverAmt();
+    const QString under = row.UnderAmt();
+    const bool overChanged = !SameSpread(over, bookTotal);
+    const bool underChanged = !SameSpread(under, bookTotal);
+    if (overChanged && underChanged && !SameSpread(over, under)) {
+        out.refusal = QStringLiteral("The over (%1) and the under (%2) do not make one total: both must be the same "
+                                     "number. Nothing was changed.")
+                          .arg(over.trimmed(), under.trimmed());
+        out.line.clear();
+        return out;
+    }
+    out.overUnder = underChanged && !overChanged ? under : over;
+    return out;
+}
+
 bool TakeRowLines(const Platform::ILinesPickRow &row, const SetField &set)
 {
     bool any = false;

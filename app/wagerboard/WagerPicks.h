@@ -38,4 +38,15 @@ void ShowPickOnRow(Platform::ILinesPickRow &row, const FieldText &pick, const Pi
 // later of two chosen sides wins). True when a part was chosen.
 bool TakeRowLines(const Platform::ILinesPickRow &row, const SetField &set);
 
+// The book's line and total for all players from a row whose lines the clerk changed. A box
+// changed when it no longer shows the book's own value. The line is the home spread the row ends
+// with, or minus the away spread when only that box changed; the total is the over, or the under
+// when only that box changed. Both boxes of a pair changed and not agreeing: a refusal instead.
+struct BookLines
+{
+    QString line, overUnder;
+    QString refusal; // not empty: nothing may be stored
+};
+BookLines BookLinesFromRow(const QString &bookLine, const QString &bookTotal, const Platform::ILinesPickRow &row);
+
 } // namespace Corbalt::WagerBoard

@@ -1167,20 +1167,34 @@ void frmPicks::ShowPageLinks(bool bHideAll)
 void frmPicks::hlPrev_Click(int index)
 {
     m_state.iFirstGame -= m_state.iGamesPerPage;
-    if (index == 0)
-        LoadLinesPage();
-    else if (index == 1)
-        LoadOddsPage();
-    // The wager's picks go back on the new page with the board's wager placing.
+    showPage(index);
 }
 
 void frmPicks::hlNext_Click(int index)
 {
     m_state.iFirstGame += m_state.iGamesPerPage;
-    if (index == 0)
+    showPage(index);
+}
+
+void frmPicks::showPage(int index)
+{
+    if (index != 0 && index != 1)
+        return;
+    // The window in whole rows again: the last page may have shrunk it to its few rows.
+    const int windowHeight = int(Widgets::PixelsToTwipsY(frameGeometry().height(), this));
+    const int statusHeight = int(Widgets::PixelsToTwipsY(m_stbStatus->sizeHint().height(), this));
+    const int rowHeight = index == 0 ? m_state.iLinesRowHeight : m_state.iOddsRowHeight;
+    m_outerHeight[index] = BoardHeight(windowHeight, FrameTop(), statusHeight, rowHeight);
+    applyBoardGeometry(index);
+    // The rows take the new page's games: each row's pick and ticks come from the wager again,
+    // so that a click writes into the pick of the game the row shows.
+    if (index == 0) {
         LoadLinesPage();
-    else if (index == 1)
+        LoadWagerOnLinesBoard();
+    } else {
         LoadOddsPage();
+        LoadWagerOnOddsBoard();
+    }
 }
 
 void frmPicks::vsrScroll_Change()

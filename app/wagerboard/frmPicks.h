@@ -68,6 +68,7 @@ namespace Corbalt::WagerBoard {
 
 class PicksCommandsStandIn;
 class frmPicks;
+struct BookLines;
 
 using ScreenKit::SelectByText;
 
@@ -291,6 +292,8 @@ private:
     void placeScrollBar();
     void showMessage(QLabel *const (&message)[2], bool disableFindTeam);
     void loadWagerOnBoard(int board);
+    // The page from iFirstGame on board index, with the wager placed on it again.
+    void showPage(int index);
     // The lines of the chosen date (or week) and period into oLinesOdds.
     void readBoardLines(qint16 iDaysToShow);
     CWager *currentWager() const;
@@ -298,7 +301,9 @@ private:
     void placeAmounts(bool owed);
     bool mayModifyLines() const;
     CPick &currentPick(qint32 pickID);
-    void saveBookLine(const Platform::XBLinesPick &row);
+    // The lines collection's line of the row's game; none when the board does not hold it.
+    CLineOdd *bookLineOf(const Platform::XBLinesPick &row) const;
+    void saveBookLine(const Platform::XBLinesPick &row, CLineOdd &line, const BookLines &book);
     void showOddsPicks();
     void focusBoard();
     void choiceFailed(const CorbaltError &e, bool periodTitle);

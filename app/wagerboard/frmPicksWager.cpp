@@ -3,6 +3,7 @@
 #include "app/wagerboard/frmPicks.h"
 
 #include "app/screenkit/ScreenHelpers.h"
+#include "app/wagerboard/BoardPages.h"
 #include "app/wagerboard/WagerPicks.h"
 #include "business/games/CLineOdd.h"
 #include "business/wagerbook/CPick.h"
@@ -104,6 +105,18 @@ void frmPicks::xbLinesPick_LinesUpdated(int Index, bool bAllPlayers)
                            MsgBox::Exclamation, kModifyLines);
             return;
         }
+        // For all players the book's line and total are worked out first: a pair of boxes that
+        // disagree changes nothing, and the row shows the book's lines again.
+        CLineOdd *line = bAllPlayers ? bookLineOf(*row) : nullptr;
+        BookLines book;
+        if (line) {
+            book = BookLinesFromRow(line->Text(QStringLiteral("Line")), line->Text(QStringLiteral("OverUnder")), *row);
+            if (!book.refusal.isEmpty()) {
+                ShowBookLines(*row, [line](const QString &column) { return line->Text(column); });
+                Prompts().Show(book.refusal, MsgBox::Exclamation, kModifyLines);
+                return;
+            }
+        }
         CPick &pick = currentPick(row->PickID());
         if (!bAllPlayers)
             setPickField(pick, QStringLiteral("PlayerSpecificLine"), 1);
@@ -115,42 +128,44 @@ void frmPicks::xbLinesPick_LinesUpdated(int Index, bool bAllPlayers)
             setPickField(pick, QStringLiteral("AddDate"), QString());
             setWagerField(QStringLiteral("AddDate"), QString());
         }
-        if (bAllPlayers)
-            saveBookLine(*row);
+        if (line)
+            saveBookLine(*row, *line, book);
         m_controller.Commands().SetComputePayout();
     } catch (const CorbaltError &e) {
         Prompts().Show(e.Description(), MsgBox::Exclamation, e.Source());
     }
 }
 
-void frmPicks::saveBookLine(const Platform::XBLinesPick &row)
+CLineOdd *frmPicks::bookLineOf(const Platform::XBLinesPick &row) const
+{
+    for (int i = 1; i <= m_oLinesOdds->Count(); ++i) {
+        CLineOdd *candidate = m_oLinesOdds->Item(QVariant(i));
+        if (candidate && MatchesID(candidate->Text(QStringLiteral("ScheduleID")), row.ScheduleID()))
+            return candidate;
+    }
+    return nullptr;
+}
+
+void frmPicks::saveBookLine(const Platform::XBLinesPick &row, CLineOdd &line, const BookLines &book)
 {
     // The book's line of the row's game takes the row's lines, with its history, through the
     // lines collection; a board read with a player's vigs or as of a past moment is refused there.
-    CLineOdd *line = nullptr;
-    for (int i = 1; i <= m_oLinesOdds->Count() && !line; ++i) {
-        CLineOdd *candidate = m_oLinesOdds->Item(QVariant(i));
-        if (candidate && MatchesID(candidate->Text(QStringLiteral("ScheduleID")), row.ScheduleID()))
-            line = candidate;
-    }
-    if (!line)
-        return;
-    const auto set = [line](const char *name, const QString &value) {
-        if (CField *field = line->Fields().Item(QLatin1String(name)))
+    const auto set = [&line](const char *name, const QString &value) {
+        if (CField *field = line.Fields().Item(QLatin1String(name)))
             field->SetValue(value);
     };
     set("MoneyLineAway", row.MoneyLineAway());
     set("MoneyLineHome", row.MoneyLineHome());
     if (row.TiesAllowed())
         set("MoneyLineTie", row.MoneyLineTie());
-    set("Line", row.HomeLine());
+    set("Line", book.line);
     set("VigLineAway", row.VigLineAway());
     set("VigLineHome", row.VigLineHome());
-    set("OverUnder", row.OverAmt());
+    set("OverUnder", book.overUnder);
     set("VigOver", row.VigOver());
     set("VigUnder", row.VigUnder());
     if (!m_oLinesOdds->Save(false)) {
-        QStringList errors = line->Errors();
+        QStringList errors = line.Errors();
         errors += m_oLinesOdds->Errors();
         Prompts().Show(QStringLiteral("The lines were not saved:") + ScreenKit::kCrLf + ScreenKit::CollectionToBulletList(errors),
                        MsgBox::Exclamation, kModifyLines);

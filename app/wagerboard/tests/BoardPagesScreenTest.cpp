@@ -10,6 +10,9 @@
 #include "platform/pickcontrols/XBOddsPick.h"
 #include "testing/DbFixture.h"
 #include "testing/SmallBook.h"
+#include "testing/TestClock.h"
+#include "business/wagerbook/CPick.h"
+#include "business/wagerbook/CWager.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -48,7 +51,8 @@ protected:
             const int game = book()
                                  .Game()
                                  .Season(season)
-                                 .Teams(QStringLiteral("Away %1").arg(g), QStringLiteral("Home %1").arg(g))
+                                 .Teams(QStringLiteral("Away %1").arg(g, 2, 10, QLatin1Char('0')),
+                                        QStringLiteral("Home %1").arg(g, 2, 10, QLatin1Char('0')))
                                  .On(kDay)
                                  .Add();
             book().Line().Game(game).Rotation(QString::number(100 + 2 * g - 1), QString::number(100 + 2 * g))
@@ -68,6 +72,28 @@ protected:
         return window.PageLinkWidget(0, control)->isVisibleTo(window.PageLinkWidget(0, control)->parentWidget());
     }
 
+    // The season's games on the board through the game choice, its wager placed on them.
+    static void choose(frmPicks &window, int season)
+    {
+        auto *games = window.findChild<QComboBox *>(QStringLiteral("cboData_0"));
+        const int index = games->findData(season);
+        ASSERT_GE(index, 0);
+        games->setCurrentIndex(index);
+    }
+
+    // The wager's pick of a game.
+    static CPick *pickOf(frmPicks &window, qint32 scheduleID)
+    {
+        CWager *wager = window.oWager().Item(QVariant(1));
+        if (!wager)
+            return nullptr;
+        for (auto &pick : wager->Picks())
+            if (qint32(pick->Number(QStringLiteral("ScheduleID"))) == scheduleID)
+                return pick.get();
+        return nullptr;
+    }
+
+    FixedClock clock{QDateTime(kDay, QTime(12, 0))};
     QString allowed = QStringLiteral("Modify Lines On-The-Fly");
     QStringList calls;
     RecordingCommands commands{calls};
@@ -77,11 +103,7 @@ TEST_P(BoardPagesScreenTest, ThirtySixGamesMakeTwoPages)
 {
     const int season = seasonWithGames(36);
     auto window = openBoard();
-    readBoard(*window, season);
-    ASSERT_EQ(window->oLinesOdds().Count(), 36);
-
-    window->LoadLinesPage();
-    window->ShowPageLinks(false);
+    choose(*window, season);
     EXPECT_EQ(window->State().iLastGame, 35);
     EXPECT_EQ(window->State().iNextRow, 36);
     EXPECT_EQ(window->LinesRowCount(), 35);
@@ -97,10 +119,10 @@ TEST_P(BoardPagesScreenTest, ThirtySixGamesMakeTwoPages)
     EXPECT_FALSE(shown(*window, frmPicks::PageNextOff));
     EXPECT_EQ(static_cast<QLabel *>(window->PageLinkWidget(0, frmPicks::PageCaption))->text(),
               QStringLiteral("Page 1 of 2"));
+    const int wholeRows = window->PicOutterHeight(0);
 
     // The next page: game 36 alone in row 1; rows 2 to 35 keep what they had.
     window->hlNext_Click(0);
-    window->ShowPageLinks(false);
     EXPECT_EQ(window->State().iFirstGame, 36);
     EXPECT_EQ(window->State().iLastGame, 36);
     EXPECT_EQ(window->State().iNextRow, 2);
@@ -116,12 +138,43 @@ TEST_P(BoardPagesScreenTest, ThirtySixGamesMakeTwoPages)
     window->hlPrev_Click(0);
     EXPECT_EQ(window->State().iFirstGame, 1);
     EXPECT_EQ(window->LinesPick(1)->RotAway(), QStringLiteral("101"));
+    EXPECT_TRUE(shown(*window, frmPicks::PageNext));
+    EXPECT_EQ(window->PicOutterHeight(0), wholeRows) << "the window is sized to whole rows again";
 
     // Hiding all clears the tags, so showing again shows nothing.
     window->ShowPageLinks(true);
     window->ShowPageLinks(false);
     EXPECT_FALSE(shown(*window, frmPicks::PageNext));
     EXPECT_FALSE(window->PageLinkTag(0, frmPicks::PageNext));
+}
+
+// A page turn puts each row on its own game's pick: a click on page 2 writes into that game's pick.
+TEST_P(BoardPagesScreenTest, PicksOnBothPagesStayWithTheirGames)
+{
+    const int season = seasonWithGames(36);
+    auto window = openBoard();
+    choose(*window, season);
+    Platform::XBLinesPick *row = window->LinesPick(1);
+    const qint32 first = row->ScheduleID();
+    const qint32 firstAway = row->AwayTeamID();
+    row->ClickAway();
+
+    window->hlNext_Click(0);
+    const qint32 last = row->ScheduleID();
+    const qint32 lastHome = row->HomeTeamID();
+    ASSERT_NE(last, first);
+    ASSERT_NE(pickOf(*window, last), nullptr);
+    EXPECT_EQ(row->PickID(), qint32(pickOf(*window, last)->Number(QStringLiteral("PickID"))));
+    EXPECT_EQ(row->AwaySelected(), 0) << "the first game's tick stays with it";
+    row->ClickHome();
+
+    window->hlPrev_Click(0);
+    EXPECT_EQ(row->ScheduleID(), first);
+    EXPECT_EQ(row->PickID(), qint32(pickOf(*window, first)->Number(QStringLiteral("PickID"))));
+    EXPECT_EQ(row->AwaySelected(), 1);
+    EXPECT_EQ(row->HomeSelected(), 0);
+    EXPECT_EQ(qint32(pickOf(*window, first)->Number(QStringLiteral("LineTeamID"))), firstAway);
+    EXPECT_EQ(qint32(pickOf(*window, last)->Number(QStringLiteral("LineTeamID"))), lastHome);
 }
 
 TEST_P(BoardPagesScreenTest, OnePageHasNoPagingLineAndNoLinesShowTheMessage)

@@ -5,6 +5,7 @@
 #include "app/wagerboard/tests/RecordingCommands.h"
 #include "business/wagerbook/CPick.h"
 #include "business/wagerbook/CWager.h"
+#include "common/Conversion.h"
 #include "common/Variant.h"
 #include "controls/lookup/Lookup.h"
 #include "platform/pickcontrols/XBLinesPick.h"
@@ -279,6 +280,66 @@ TEST_P(WagerHeaderScreenTest, ARowsChangedLinesGoIntoItsPick)
     calls.clear();
     window->xbLinesPick_LinesUpdated(1, true);
     EXPECT_TRUE(calls.isEmpty());
+}
+
+// The line dialog's four boxes for all players: the book takes the box that changed; two boxes of a
+// pair that changed and disagree change nothing. The book starts at -3.5 (away +3.5) and 44.5.
+TEST_P(WagerHeaderScreenTest, ALineChangeForAllPlayersReachesTheBookFromTheBoxThatChanged)
+{
+    const struct
+    {
+        const char *name;
+        QString away, home, over, under;
+        QString line, total; // the book afterwards
+        bool refused;
+    } cases[] = {
+        {"home only", "+3.5", "-5", "44.5", "44.5", "-5", "44.5", false},
+        {"away only", "+5", "-3.5", "44.5", "44.5", "-5", "44.5", false},
+        {"both sides agreeing", "+6", "-6", "44.5", "44.5", "-6", "44.5", false},
+        {"over only", "+3.5", "-3.5", "47", "44.5", "-3.5", "47", false},
+        {"under only", "+3.5", "-3.5", "44.5", "41", "-3.5", "41", false},
+        {"spreads disagree", "+4", "-5", "44.5", "44.5", "-3.5", "44.5", true},
+        {"totals disagree", "+3.5", "-3.5", "46", "47", "-3.5", "44.5", true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        prompts.clear();
+        const int season = seasonWithAGame();
+        auto window = openScreen();
+        choose(*window, season);
+        Platform::XBLinesPick *row = window->LinesPick(1);
+        ASSERT_NE(row, nullptr);
+        CPick *pick = window->oWager().Item(QVariant(1))->Picks().Item(QString::number(row->PickID()));
+        ASSERT_NE(pick, nullptr);
+        row->SetHomeSelected(1);
+        row->SetOverSelected(1);
+
+        Platform::XBLinesPick::Lines lines = row->CurrentLines();
+        lines.awayLine = c.away;
+        lines.homeLine = c.home;
+        lines.overAmt = c.over;
+        lines.underAmt = c.under;
+        row->ChangeLines(lines, true);
+
+        const auto stored = [this](const char *column) {
+            return Variant::TrimmedText(Platform::Command(db()).ExecuteScalar(
+                QStringLiteral("SELECT %1 FROM LinesOdds WHERE ScheduleID = ?").arg(QLatin1String(column)),
+                QVariantList{game}));
+        };
+        EXPECT_EQ(Conv::Val(stored("Line")), Conv::Val(c.line));
+        EXPECT_EQ(Conv::Val(stored("OverUnder")), Conv::Val(c.total));
+        if (c.refused) {
+            ASSERT_EQ(prompts.prompts().size(), 1);
+            EXPECT_TRUE(prompts.last().text.endsWith(QStringLiteral("Nothing was changed."))) << qPrintable(prompts.last().text);
+            EXPECT_TRUE(pickField(*pick, "Line").isEmpty()) << "the pick keeps its line";
+            EXPECT_TRUE(pickField(*pick, "OUAmt").isEmpty());
+            EXPECT_EQ(row->HomeLine(), QStringLiteral("-3.5")) << "the row shows the book's line again";
+            EXPECT_EQ(row->UnderAmt(), QStringLiteral("44.5"));
+        } else {
+            EXPECT_TRUE(prompts.empty());
+            EXPECT_EQ(pickField(*pick, "Line"), c.home) << "the pick takes the side it chose";
+        }
+    }
 }
 
 TEST_P(WagerHeaderScreenTest, CopyModeBlanksPicksOffTheBoardAndRefusesStrangers)
