@@ -1,6 +1,7 @@
 #include "app/wagerboard/PicksSettings.h"
 
 #include "common/Conversion.h"
+#include "common/CorbaltError.h"
 #include "common/RuntimeErrors.h"
 
 namespace Corbalt::WagerBoard {
@@ -10,9 +11,17 @@ bool NumericIsOne(const QString &text)
     return Conv::Val(text) == 1;
 }
 
-qint16 NumericShort(const QString &text)
+qint16 NumericShort(const QString &text, qint16 fallback)
 {
-    return Conv::CInt(Conv::Val(text));
+    // A stored value past the 16-bit range must not keep the screen from opening.
+    const double value = Conv::Val(text);
+    try {
+        return Conv::CInt(value);
+    } catch (const CorbaltError &e) {
+        if (e.Number() != RuntimeError::Overflow)
+            throw;
+        return fallback;
+    }
 }
 
 bool BooleanText(const QString &text)
@@ -41,8 +50,8 @@ PicksSettings ReadPicksSettings(const PicksSettingsSources &sources)
     s.bUserMustMatchPlayer = sources.userMustMatchPlayer();
     s.sTestPlayer = sources.iniString(QStringLiteral("[PicksWagers]"), QStringLiteral("TestPlayer"), QString());
     s.sCorbaltCode = Conv::Trim(sources.setting(QStringLiteral("CorbaltCode"), QString())).toUpper();
-    s.autoCopy = NumericShort(sources.setting(QStringLiteral("AutoCopy"), QStringLiteral("1")));
-    s.onlyTodaysGames = NumericShort(sources.setting(QStringLiteral("OnlyTodaysGames"), QStringLiteral("0")));
+    s.autoCopy = NumericShort(sources.setting(QStringLiteral("AutoCopy"), QStringLiteral("1")), 1);
+    s.onlyTodaysGames = NumericShort(sources.setting(QStringLiteral("OnlyTodaysGames"), QStringLiteral("0")), 0);
     s.playerAutoComplete = NumericIsOne(sources.setting(QStringLiteral("PlayerAutoComplete"), QStringLiteral("1")));
     s.bCopyPicks = NumericIsOne(sources.setting(QStringLiteral("CopyPicks"), QStringLiteral("0")));
     s.bAskToCombine =

@@ -42,10 +42,10 @@ struct PicksSettings
 PicksSettings ReadPicksSettings(const PicksSettingsSources &sources);
 
 // The conversions: on when the text's leading number is 1 ("1", "1.0"; "-1", "2" and "" are off);
-// the leading number as a 16-bit integer; a Boolean text ("True", "-1", "1" on; "False", "0" off;
+// the leading number as a 16-bit integer, or the fallback when it does not fit in one; a Boolean text ("True", "-1", "1" on; "False", "0" off;
 // another number on unless 0; empty off; any other text raises a type mismatch).
 bool NumericIsOne(const QString &text);
-qint16 NumericShort(const QString &text);
+qint16 NumericShort(const QString &text, qint16 fallback);
 bool BooleanText(const QString &text);
 
 } // namespace Corbalt::WagerBoard

@@ -124,6 +124,25 @@ TEST(PicksSettingsTest, BookCodeInCapitalsAndTheTestPlayerAsWritten)
     EXPECT_EQ(s.sTestPlayer, QStringLiteral("AnnL"));
 }
 
+TEST(PicksSettingsTest, CheckBoxSettingsPastSixteenBitsTakeTheirDefaults)
+{
+    const struct
+    {
+        const char *text;
+        qint16 autoCopy, todaysGames;
+    } cases[] = {{"32767", 32767, 32767}, {"32768", 1, 0},   {"-32768", -32768, -32768}, {"-32769", 1, 0},
+                 {"32767.5", 1, 0},       {"99999999999", 1, 0}, {"2", 2, 2}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text);
+        Sources sources;
+        sources.settings[QStringLiteral("AutoCopy")] = QLatin1String(c.text);
+        sources.settings[QStringLiteral("OnlyTodaysGames")] = QLatin1String(c.text);
+        const PicksSettings s = sources.Read();
+        EXPECT_EQ(s.autoCopy, c.autoCopy);
+        EXPECT_EQ(s.onlyTodaysGames, c.todaysGames);
+    }
+}
+
 TEST(BoardLayoutTest, TheBoardHoldsWholeRows)
 {
     struct Case

@@ -25,6 +25,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <optional>
+
 namespace Corbalt::WagerCommands {
 
 namespace {
@@ -111,18 +113,27 @@ void PicksCommands::oWager_RecordChanged()
     // Only a saved wager is offered for saving; a new one just goes.
     if (f.m_panWagerID->isHidden() || !st.bCheckEntries)
         return;
-    // A user who may not change this wager loses the changes without a word. Starts that cannot
-    // be read do not drop them unasked: the save below checks again and shows the failure.
+    // A user who may not change this wager loses the changes without a word. A start that
+    // cannot be read is no game not yet begun: the clerk is told, nothing is written, and the
+    // wager stays on the screen as a failed save leaves it.
+    std::optional<CorbaltError> unreadStart;
     const SaveRight right = SaveRightOf(
         saveSituation(false), [this](const QString &functions) { return hasPermission(functions); },
-        [&f] {
+        [&f, &unreadStart] {
             CWager *wager = f.currentWager();
             try {
                 return wager && f.oWager().WagerContainsInProgressGames(wager, wager->Picks().WagerID());
-            } catch (const CorbaltError &) {
+            } catch (const CorbaltError &e) {
+                unreadStart = e;
                 return false;
             }
         });
+    if (unreadStart) {
+        m_busy.reset();
+        ScreenKit::ShowError(*unreadStart);
+        f.ShowGameDateCaption();
+        return;
+    }
     if (right != SaveRight::Allowed)
         return;
     if (multipleStraightSaved())

@@ -123,6 +123,28 @@ TEST_P(WagerEditTest, AUserWhoMayNotModifyIsNotAsked)
     EXPECT_EQ(storedAmount(), 100.0);
 }
 
+// The before-game-start right is held to the start of the wager's games; a start that cannot be
+// read is no game not yet begun.
+TEST_P(WagerEditTest, AnUnreadableGameStartOnTheSaveQuestionIsShownAndNothingIsWritten)
+{
+    auto window = savedWager();
+    rights = {QStringLiteral("Add Wagers"), QStringLiteral("Modify Wagers Before Game Start")};
+    multiUser = true;
+    changeAmount(*window, QStringLiteral("250"));
+    // Another user deleted the wager: its games cannot be read.
+    Platform::Command(db()).Execute(QStringLiteral("DELETE FROM Wager WHERE WagerID = ?"), QVariantList{wagerID});
+    prompts.Answer(MsgBox::Yes);
+    commands->tlbSearch_ButtonClick(QStringLiteral("New"));
+
+    ASSERT_EQ(prompts.prompts().size(), 1);
+    EXPECT_NE(prompts.prompts()[0].title, QStringLiteral("Information Changed"));
+    EXPECT_TRUE(prompts.prompts()[0].text.startsWith(QStringLiteral("The following error has occurred:")));
+    EXPECT_TRUE(prompts.prompts()[0].text.contains(QStringLiteral("was not found"))) << qPrintable(prompts.prompts()[0].text);
+    // New was stopped: the wager stays on the screen, and nothing was written.
+    EXPECT_EQ(window->WagerNumber(), wagerID);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Wager")), 0);
+}
+
 TEST_P(WagerEditTest, UndoPutsTheHeaderBackInItsFormats)
 {
     auto window = savedWager();
