@@ -576,6 +576,18 @@ bool frmCustomBetMaint::event(QEvent *event)
     return RecordScreen::event(event);
 }
 
+bool frmCustomBetMaint::eventFilter(QObject *watched, QEvent *event)
+{
+    // The sport list has a prompt of its own while it has the focus; its own drop-down list taking
+    // the focus for a moment is no leaving.
+    if (watched == cboData(0) && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
+        const bool in = event->type() == QEvent::FocusIn;
+        if (in || static_cast<QFocusEvent *>(event)->reason() != Qt::PopupFocusReason)
+            ShowStatusPrompt(in ? QStringLiteral("Select the sport.") : QString());
+    }
+    return RecordScreen::eventFilter(watched, event);
+}
+
 void frmCustomBetMaint::showEvent(QShowEvent *event)
 {
     SetupForm();

@@ -76,6 +76,7 @@ protected:
     bool ScreenKey(QObject *watched, QKeyEvent *event) override;
     void TextFocus(int index, bool in, Qt::FocusReason reason) override;
     bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 

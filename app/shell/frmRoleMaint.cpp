@@ -12,7 +12,9 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QKeyEvent>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QSet>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -26,7 +28,7 @@ using ScreenKit::ShowError;
 
 namespace {
 
-enum RoleText { RoleName = 0, RoleDescription };
+enum RoleText { RoleName = 0 };
 enum RoleCheck { RoleActive = 0 };
 
 } // namespace
@@ -49,7 +51,15 @@ frmRoleMaint::frmRoleMaint(const Platform::Connection &connection, QWidget *pare
     role->addWidget(new QLabel(QStringLiteral("Role Name:"), frame1), 0, 0);
     role->addWidget(AddText(RoleName, QStringLiteral("Role"), frame1), 0, 1);
     role->addWidget(new QLabel(QStringLiteral("Description:"), frame1), 1, 0);
-    role->addWidget(AddText(RoleDescription, QStringLiteral("Description"), frame1), 1, 1);
+    // The description runs over several lines: Enter saves, as everywhere on the screen, and then
+    // starts a new line of it (eventFilter). The row takes its text as it is typed.
+    m_txtDescription = new QPlainTextEdit(frame1);
+    m_txtDescription->setObjectName(QStringLiteral("txtData_1"));
+    m_txtDescription->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_txtDescription->setTabChangesFocus(true);
+    m_txtDescription->setFixedHeight(m_txtDescription->fontMetrics().lineSpacing() * 3 + 12);
+    connect(m_txtDescription, &QPlainTextEdit::textChanged, this, &frmRoleMaint::DescriptionChanged);
+    role->addWidget(m_txtDescription, 1, 1);
     role->addWidget(AddCheck(RoleActive, QStringLiteral("Active"), QStringLiteral("Active"), frame1), 2, 1);
     role->setColumnStretch(1, 1);
     layout->addWidget(frame1);
@@ -122,8 +132,8 @@ frmRoleMaint::frmRoleMaint(const Platform::Connection &connection, QWidget *pare
     });
 
     // Tab: the role's fields, then the lists with their buttons between them.
-    setTabOrder(txtData(RoleName), txtData(RoleDescription));
-    setTabOrder(txtData(RoleDescription), chkData(RoleActive));
+    setTabOrder(txtData(RoleName), m_txtDescription);
+    setTabOrder(m_txtDescription, chkData(RoleActive));
     setTabOrder(chkData(RoleActive), m_lstAvailable);
     QWidget *previous = m_lstAvailable;
     for (const QString &caption : {QStringLiteral(">"), QStringLiteral("<"), QStringLiteral(">>"), QStringLiteral("<<")}) {
@@ -198,8 +208,54 @@ void frmRoleMaint::GetRole(qint32 lRoleID)
 void frmRoleMaint::LoadControls()
 {
     RecordScreen::LoadControls();
+    m_descriptionLength = 0;
+    QString description;
+    try {
+        const Platform::Field field = Row().Field(QStringLiteral("Description"));
+        m_descriptionLength = field.DefinedSize();
+        description = field.Value().isNull() ? QString() : Variant::Text(field.Value());
+    } catch (const CorbaltError &) {
+        // A row that cannot fill the box leaves it empty.
+    }
+    {
+        const QSignalBlocker quiet(m_txtDescription);
+        m_txtDescription->setPlainText(description);
+    }
     ShowRoleFunctions();
     ShowStatusPrompt();
+}
+
+void frmRoleMaint::DescriptionChanged()
+{
+    // The column's size is the most the box holds; a longer paste is cut there.
+    QString text = m_txtDescription->toPlainText();
+    if (m_descriptionLength > 0 && text.size() > m_descriptionLength) {
+        text.truncate(m_descriptionLength);
+        const QSignalBlocker quiet(m_txtDescription);
+        m_txtDescription->setPlainText(text);
+        m_txtDescription->moveCursor(QTextCursor::End);
+    }
+    try {
+        if (Row().IsOpen() && !Row().IsEOF() && !Row().IsBOF())
+            Row().SetValue(QStringLiteral("Description"), text);
+    } catch (const CorbaltError &e) {
+        ShowError(e);
+    }
+}
+
+bool frmRoleMaint::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_txtDescription && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeyboardModifiers(Qt::KeypadModifier);
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && modifiers == Qt::NoModifier) {
+            // The save Enter makes everywhere, then the key still reaches the box: a new line.
+            RecordScreen::eventFilter(watched, event);
+            m_txtDescription->insertPlainText(QStringLiteral("\n"));
+            return true;
+        }
+    }
+    return RecordScreen::eventFilter(watched, event);
 }
 
 // Every function in its order, in the selected list when the role grants it.

@@ -42,6 +42,7 @@ public:
     QListWidget *lstAvailable() const { return m_lstAvailable; }
     QListWidget *lstSelected() const { return m_lstSelected; }
     QPlainTextEdit *FunctionDescription() const { return m_txtFunctionDesc; }
+    QPlainTextEdit *txtDescription() const { return m_txtDescription; }
     QPushButton *MoveButton(const QString &caption) const; // ">", "<", ">>", "<<"
 
     void LoadControls() override;
@@ -60,6 +61,7 @@ protected:
     void DeleteRecord() override;
     int HelpContext() const override { return kHelpContext; }
     bool RecordChanged() const override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void ReadFunctions();
@@ -69,12 +71,15 @@ private:
     void ShowFunctionDescription(QListWidget *list);
     void ShowStatusPrompt();
     void setSavedButtons(bool saved);
+    void DescriptionChanged();
 
     std::unique_ptr<CRole> m_role;
     qint32 m_roleID = 0;
     bool m_loading = false;
     bool m_functionsMoved = false;
     bool m_deleted = false;
+    QPlainTextEdit *m_txtDescription = nullptr;
+    int m_descriptionLength = 0; // the column's size; 0 unknown
     QHash<qint32, QString> m_descriptions; // function -> its description, read once
     std::function<void(qint32)> m_onRoleSaved;
     std::function<void()> m_onRoleDeleted;

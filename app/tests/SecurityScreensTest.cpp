@@ -393,14 +393,39 @@ TEST_P(SecurityScreensTest, ANewRoleThenItsDeleteClosesWithoutTheQuestion)
     EXPECT_EQ(window.StatusPrompt(), QStringLiteral("Update role information."));
     run(QStringLiteral("UPDATE \"user\" SET RoleID = ?"), {saved});
 
-    window.txtData(1)->setText(QStringLiteral("typed, not saved"));
+    window.txtDescription()->setPlainText(QStringLiteral("typed, not saved"));
     prompts.Answer(MsgBox::Yes);
-    QTest::keyClick(window.txtData(1), Qt::Key_D, Qt::ControlModifier);
+    QTest::keyClick(window.txtDescription(), Qt::Key_D, Qt::ControlModifier);
     EXPECT_FALSE(window.isVisible());
     ASSERT_EQ(prompts.prompts().size(), 1) << "the delete's question alone";
     EXPECT_EQ(deleted, 1);
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM Role WHERE RoleID = ?"), {saved}).toInt(), 0);
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM \"user\"")).toInt(), 0);
+}
+
+// The description runs over several lines: Enter saves as everywhere on the screen, and still
+// starts a new line there.
+TEST_P(SecurityScreensTest, TheRoleDescriptionTakesNewLinesAndEnterStillSaves)
+{
+    const int clerk = book->Role().Name("Clerk").Description("Counter").Add();
+    frmRoleMaint window(db());
+    window.show();
+    window.GetRole(clerk);
+    QPlainTextEdit *description = window.txtDescription();
+    EXPECT_EQ(description->toPlainText(), QStringLiteral("Counter"));
+    const auto stored = [this, clerk] {
+        return scalar(QStringLiteral("SELECT Description FROM Role WHERE RoleID = ?"), {clerk}).toString();
+    };
+    description->setFocus();
+    description->moveCursor(QTextCursor::End);
+    QTest::keyClicks(description, " desk");
+    QTest::keyClick(description, Qt::Key_Return);
+    EXPECT_EQ(stored(), QStringLiteral("Counter desk"));
+    EXPECT_EQ(description->toPlainText(), QStringLiteral("Counter desk\n"));
+    QTest::keyClicks(description, "Nights only");
+    window.ToolButton(QStringLiteral("Save"))->click();
+    EXPECT_EQ(stored(), QStringLiteral("Counter desk\nNights only"));
+    EXPECT_TRUE(prompts.empty());
 }
 
 TEST_P(SecurityScreensTest, SettingsShowTheirDefaultsOnAnEmptyTable)

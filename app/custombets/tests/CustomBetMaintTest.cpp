@@ -115,6 +115,11 @@ TEST_P(CustomBetMaintTest, EachKindShowsItsOwnRowsInItsOwnOrder)
     EXPECT_EQ(teaser->StatusPrompt(), "Enter the amount to adjust the Over/Under by.");
     teaser->txtData(frmCustomBetMaint::Teams)->setFocus();
     EXPECT_EQ(teaser->TeaserNote()->text(), frmCustomBetMaint::TeaserRule());
+    // The sport list's own prompt while it has the focus, the default one after.
+    teaser->cboData(0)->setFocus();
+    EXPECT_EQ(teaser->StatusPrompt(), "Select the sport.");
+    teaser->chkData(0)->setFocus();
+    EXPECT_EQ(teaser->StatusPrompt(), "Add a new teaser.");
     // Laid out again (as on every activation): the same rows in the same places.
     const QRect odds = teaser->txtData(frmCustomBetMaint::Odds)->geometry();
     teaser->SetupForm();

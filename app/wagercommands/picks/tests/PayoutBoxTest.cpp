@@ -44,6 +44,16 @@ protected:
         return window;
     }
 
+    // Today's games on the board and the player's $100 on the away side of its first two rows.
+    void todaysTwoAwaySides(frmPicks &window)
+    {
+        ASSERT_TRUE(SelectByText(*window.findChild<QComboBox *>(QStringLiteral("cboData_0")), QStringLiteral("Todays Games")));
+        window.findChild<Controls::Lookup *>(QStringLiteral("luPlayer"))->SetValue(player);
+        window.RunValidate(QStringLiteral("luPlayer"));
+        window.LinesPick(1)->ClickAway();
+        window.LinesPick(2)->ClickAway();
+        setAmount(window, QStringLiteral("100"));
+    }
     static void setAmount(frmPicks &window, const QString &amount)
     {
         window.findChild<Platform::XBWagrex *>(QStringLiteral("txtWager"))->SetValue(amount);
@@ -219,12 +229,7 @@ TEST_P(PayoutBoxTest, ATeaserOfFootballAndBasketballGamesIsNotApplicable)
     book().CustomBet().Teaser(2, 6, SmallBookKeys::kNBA).Add();
     player = book().Player().Add();
     auto window = openScreen();
-    ASSERT_TRUE(SelectByText(*window->findChild<QComboBox *>(QStringLiteral("cboData_0")), QStringLiteral("Todays Games")));
-    window->findChild<Controls::Lookup *>(QStringLiteral("luPlayer"))->SetValue(player);
-    window->RunValidate(QStringLiteral("luPlayer"));
-    window->LinesPick(1)->ClickAway();
-    window->LinesPick(2)->ClickAway();
-    setAmount(*window, QStringLiteral("100"));
+    ASSERT_NO_FATAL_FAILURE(todaysTwoAwaySides(*window));
     ASSERT_EQ(window->oWager().Item(QVariant(1))->Picks().Selected(), 2);
     QString sport;
     EXPECT_TRUE(commands->GetPicksSport(sport));
@@ -255,6 +260,49 @@ TEST_P(PayoutBoxTest, ACollegeTeaserIsPricedByTheNflTeaserAndKeepsItsOwnCustomBe
     commands->SetComputePayout();
     EXPECT_EQ(box(*window)->text(), QStringLiteral("UNKNOWN"));
     EXPECT_EQ(customBetField(*window), QString::number(own));
+}
+
+// After a save on "Todays Games": a teaser without "Auto Copy" is read again and stays on the
+// screen; with "Auto Copy" the next wager starts at once, unasked.
+TEST_P(PayoutBoxTest, ATeaserSavedOnTodaysGamesStaysOrStartsTheNextWagerUnasked)
+{
+    sportSeason(SmallBookKeys::kNFL, 2);
+    book().CustomBet().Straight().Add();
+    const int teaser = book().CustomBet().Teaser(2, 6).Add();
+    const int parlay = book().CustomBet().Parlay(2).Add();
+    player = book().Player().Add();
+    const struct
+    {
+        const char *name;
+        bool autoCopy;
+        int bet;
+        const char *description;
+        bool stays;
+    } cases[] = {
+        {"teaser without auto copy", false, teaser, "6 point teaser (2 teams)", true},
+        {"parlay without auto copy", false, parlay, "2 team parlay", true},
+        {"teaser with auto copy", true, teaser, "6 point teaser (2 teams)", false},
+    };
+    int saves = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto window = openScreen();
+        window->findChild<QCheckBox *>(QStringLiteral("chkAutoCopy"))->setChecked(c.autoCopy);
+        ASSERT_NO_FATAL_FAILURE(todaysTwoAwaySides(*window));
+        choose(*window, c.bet, QLatin1String(c.description));
+        commands->SaveWagerCommand();
+        ASSERT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Wager")), ++saves) << qPrintable(promptTitles().join(u'|'));
+        const int saved = count(QStringLiteral("SELECT MAX(WagerID) FROM Wager"));
+        if (c.stays) {
+            EXPECT_EQ(window->WagerNumber(), saved);
+            EXPECT_EQ(window->LinesPick(1)->AwaySelected(), 1);
+            EXPECT_EQ(window->LinesPick(2)->AwaySelected(), 1);
+        } else {
+            EXPECT_EQ(window->WagerNumber(), 0);
+            EXPECT_EQ(window->LinesPick(1)->AwaySelected(), 0);
+        }
+        EXPECT_TRUE(prompts.empty()) << qPrintable(promptTitles().join(u'|'));
+    }
 }
 
 class TeaserChoicesTest : public PayoutBoxTest

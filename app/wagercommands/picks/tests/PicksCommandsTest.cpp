@@ -71,6 +71,50 @@ TEST_P(PicksCommandsTest, WithAutoCopyTheNextWagerIsForTheSamePlayer)
     EXPECT_FALSE(window->ToolbarButtonEnabled(QStringLiteral("Delete")));
 }
 
+// The manager's "ShowWagerResult" opens the result window after every save until the clerk turns
+// it off in that window: the screen reads the setting again after each result window.
+TEST_P(PicksCommandsTest, TheResultWindowOpensAfterEachSaveUntilItIsTurnedOffThere)
+{
+    struct ResultWindow final : IWagerResultWindow
+    {
+        std::function<void()> onShow;
+        QList<std::pair<qint32, bool>> shown;
+        void DisplayWagerResult(qint32 lWagerID, bool bFromSave) override
+        {
+            shown.append({lWagerID, bFromSave});
+            if (onShow)
+                onShow();
+        }
+    } results;
+    player = book().Player().Add();
+    const int seasonID = season();
+    Platform::Command(db()).Execute(QStringLiteral("UPDATE Manager SET ShowWagerResult = 1"));
+    auto window = openScreen();
+    commands->SetResultWindow(&results);
+    window->findChild<QCheckBox *>(QStringLiteral("chkAutoCopy"))->setChecked(true);
+    ASSERT_TRUE(window->State().bShowWagerResult);
+
+    // Left on in the window: the next save opens it again.
+    enterWager(*window, seasonID);
+    commands->SaveWagerCommand();
+    ASSERT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Wager")), 1);
+    const int first = count(QStringLiteral("SELECT MAX(WagerID) FROM Wager"));
+    EXPECT_EQ(results.shown, (QList<std::pair<qint32, bool>>{{first, true}}));
+    EXPECT_TRUE(window->State().bShowWagerResult);
+
+    // Turned off in the window: the save after it opens none.
+    results.onShow = [this] { Platform::Command(db()).Execute(QStringLiteral("UPDATE Manager SET ShowWagerResult = 0")); };
+    enterWager(*window, seasonID);
+    commands->SaveWagerCommand();
+    ASSERT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Wager")), 2);
+    EXPECT_EQ(results.shown.size(), 2);
+    EXPECT_FALSE(window->State().bShowWagerResult);
+    enterWager(*window, seasonID);
+    commands->SaveWagerCommand();
+    ASSERT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Wager")), 3);
+    EXPECT_EQ(results.shown.size(), 2);
+}
+
 TEST_P(PicksCommandsTest, ACancelledConfirmationWritesNothing)
 {
     player = book().Player().Add();
