@@ -141,9 +141,8 @@ TEST_P(BoardPagesScreenTest, ThirtySixGamesMakeTwoPages)
     EXPECT_TRUE(shown(*window, frmPicks::PageNext));
     EXPECT_EQ(window->PicOutterHeight(0), wholeRows) << "the window is sized to whole rows again";
 
-    // Hiding all clears the tags, so showing again shows nothing.
-    window->ShowPageLinks(true);
-    window->ShowPageLinks(false);
+    // A board reset before the next load hides the paging line and clears its tags.
+    window->LoadScheduleForDate(true);
     EXPECT_FALSE(shown(*window, frmPicks::PageNext));
     EXPECT_FALSE(window->PageLinkTag(0, frmPicks::PageNext));
 }
@@ -182,9 +181,7 @@ TEST_P(BoardPagesScreenTest, OnePageHasNoPagingLineAndNoLinesShowTheMessage)
     const int season = seasonWithGames(3);
     allowed = QStringLiteral("Someone Else");
     auto window = openBoard();
-    readBoard(*window, season);
-    window->LoadLinesPage();
-    window->ShowPageLinks(false);
+    choose(*window, season);
     EXPECT_EQ(window->State().iLastGame, 3);
     EXPECT_FALSE(window->LinesPick(1)->AllowOnTheFlyLineChange());
     for (int c = 0; c < frmPicks::PageControls; ++c)
