@@ -400,6 +400,8 @@ private:
     void AddError(const QString &sMessage);
     bool ValidateWagers(bool bIgnoreLimits, bool bVerifyLines, bool bIgnoreInactive, bool bPreventInProgressGames);
     SaveOutcome SaveWager(CWager &oWager, qint32 lSeasonID, qint16 iPeriod, bool bIgnoreLimits);
+    // The stored wager's result and amounts; none when it is not stored. Raised as "Save Payment".
+    std::optional<PaymentBasis> StoredPaymentBasis(qint32 lWagerID);
     // Adds amount to the player's debit/credit (> 0 the player owes it); a paid amount a save or a
     // regrade dropped goes there.
     void AddToDebitCredit(qint32 lPlayerID, Currency amount, const QString &source);

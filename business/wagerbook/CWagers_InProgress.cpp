@@ -3,8 +3,6 @@
 #include "business/games/CSchedules.h"
 #include "business/wagerbook/CWager.h"
 #include "common/CorbaltError.h"
-#include "common/Variant.h"
-#include "platform/recordset/Recordset.h"
 
 #include <cmath>
 
@@ -57,22 +55,18 @@ bool CWagers::WagerContainsInProgressGames(CWager *oWager, qint32 lWagerID)
 
 bool CWagers::DeleteRefusedBeforeGameStart(CWager *oWager, qint32 lWagerID, qint16 iPeriod)
 {
-    QString result;
+    std::optional<PaymentBasis> stored;
     try {
-        Platform::Recordset rs;
-        rs.Open(QStringLiteral("SELECT WR.Result FROM Wager W LEFT JOIN WagerResult WR "
-                               "ON WR.WagerResultID = W.WagerResultID WHERE W.WagerID = ?"),
-                m_connection, QVariantList{lWagerID});
-        if (rs.IsEOF())
+        stored = StoredPaymentBasis(lWagerID);
+        if (!stored)
             throw CorbaltError(kInProgressFailed, kSource, QStringLiteral("The wager %1 was not found.").arg(lWagerID));
-        result = Variant::TrimmedText(rs.Value(QStringLiteral("Result")));
     } catch (const CorbaltError &e) {
         AddError(e.Description());
         throw CorbaltError(kInProgressFailed, kSource, e.Description());
     }
     // A graded wager's games have been played, whatever period it is on; deleting it would take
     // its money with it.
-    if (!result.isEmpty() && result != QLatin1String("Pending"))
+    if (!stored->result.isEmpty() && stored->result != QLatin1String("Pending"))
         return true;
     return iPeriod <= 1 && WagerContainsInProgressGames(oWager, lWagerID);
 }

@@ -42,25 +42,33 @@ std::optional<Currency> CWagers::PaymentBasis::OpenAmount() const
     return std::nullopt;
 }
 
-CWagers::PaymentBasis CWagers::LoadPayment(qint32 lWagerID)
+std::optional<CWagers::PaymentBasis> CWagers::StoredPaymentBasis(qint32 lWagerID)
 {
-    PaymentBasis basis;
     try {
         Platform::Recordset rs;
         rs.Open(QStringLiteral("SELECT W.WagerResultID, WR.Result, W.PayOut, W.WagerAmt, W.AmtPaid FROM Wager W "
                                "LEFT JOIN WagerResult WR ON WR.WagerResultID = W.WagerResultID WHERE W.WagerID = ?"),
                 m_connection, QVariantList{lWagerID});
         if (rs.IsEOF())
-            throw PaymentChanged(lWagerID);
+            return std::nullopt;
+        PaymentBasis basis;
         basis.wagerResultID = asStored(rs.Value("WagerResultID"), false);
         basis.result = Variant::TrimmedText(rs.Value("Result"));
         basis.payOut = asStored(rs.Value("PayOut"), true);
         basis.wagerAmt = asStored(rs.Value("WagerAmt"), true);
         basis.amtPaid = asStored(rs.Value("AmtPaid"), true);
+        return basis;
     } catch (const CorbaltError &e) {
         throw CorbaltError(e.Number(), kPaymentSource, e.Description());
     }
-    return basis;
+}
+
+CWagers::PaymentBasis CWagers::LoadPayment(qint32 lWagerID)
+{
+    const std::optional<PaymentBasis> basis = StoredPaymentBasis(lWagerID);
+    if (!basis)
+        throw PaymentChanged(lWagerID);
+    return *basis;
 }
 
 bool CWagers::SavePayment(qint32 lWagerID, const PaymentBasis &loaded, Currency dAmtPaid,
