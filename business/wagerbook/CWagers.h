@@ -269,7 +269,9 @@ public:
     // setup does not price, a failed read ...) is left as it was, named in GradingErrors and
     // reported by WagerResultProgress; after the others are committed the run raises kGradingFailed
     // ("Updating Results") naming the count and the WagerIDs. Any other failure is raised the same
-    // way; batches committed before it stay.
+    // way; batches committed before it stay. A wager deleted meanwhile, a reverse with a money-line
+    // part (left as it was) and a paid amount the regrade moved to the player's debit/credit are
+    // named in GradingProblems and fail nothing.
     bool UpdateResults(qint32 lSeasonID, const QString &sDateorWeek, qint16 iPeriod);
     // Grades one loaded wager in memory: the result fields of its picks, its WagerResultID and
     // Result. Its games and period scores are read in one query. Nothing is changed when it
