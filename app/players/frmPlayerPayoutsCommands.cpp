@@ -149,12 +149,10 @@ void frmPlayerPayouts::cmdDelete_Click()
     const qint32 wagerID = currentWagerID();
     const qint32 period = static_cast<qint32>(Conv::Val(currentText(QStringLiteral("Period"))));
     const qint32 playerID = static_cast<qint32>(Conv::Val(currentText(QStringLiteral("PlayerID"))));
-    // A period above 1 skips the started-games test, as the house rule has it.
-    if (allowed(QStringLiteral("Delete Wagers Before Game Start")) && period <= 1 && m_context.multiUser &&
-        !m_context.fullAccess) {
+    if (allowed(QStringLiteral("Delete Wagers Before Game Start")) && m_context.multiUser && !m_context.fullAccess) {
         bool begun = true; // a failed look-up refuses the delete
         try {
-            begun = m_oWager->WagerContainsInProgressGames(nullptr, wagerID);
+            begun = m_oWager->DeleteRefusedBeforeGameStart(nullptr, wagerID, static_cast<qint16>(period));
         } catch (const CorbaltError &e) {
             ScreenKit::ShowError(e, QStringLiteral("Whether the wager's games have begun could not be checked:"));
             return;

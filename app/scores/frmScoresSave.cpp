@@ -78,6 +78,16 @@ QList<Players::PayoutsRefresh *> loadedPayoutsScreens(Players::PayoutsRefresh *o
     return screens;
 }
 
+// What the run graded but the manager must look at (moved payments, reverses it cannot settle,
+// wagers deleted meanwhile), as a paragraph after the message.
+QString gradingProblems(const QStringList &problems)
+{
+    if (problems.isEmpty())
+        return QString();
+    return ScreenKit::kCrLf + ScreenKit::kCrLf + QStringLiteral("Please look at these wagers:") + ScreenKit::kCrLf
+        + ScreenKit::kCrLf + ScreenKit::CollectionToBulletList(problems);
+}
+
 } // namespace
 
 bool frmScores::hasScoresRight() const
@@ -174,6 +184,7 @@ void frmScores::oSchedules_RecordSaveComplete()
     try {
         CWagers oWagers;
         oWagers.SetActiveConnection(m_oSchedules->ActiveConnection());
+        bool problemsShown = false;
         try {
             oWagers.UpdateResults(lSeasonID, sDateOrWeek, iPeriod);
         } catch (const CorbaltError &) {
@@ -185,7 +196,17 @@ void frmScores::oSchedules_RecordSaveComplete()
             showList(QStringLiteral("Problem Grading Wagers"),
                      QStringLiteral("The scores were saved, but these wagers could not be graded:") + ScreenKit::kCrLf
                          + ScreenKit::kCrLf + ScreenKit::CollectionToBulletList(oWagers.GradingErrors())
-                         + ScreenKit::kCrLf + QStringLiteral("Save the scores again to grade them."),
+                         + ScreenKit::kCrLf + QStringLiteral("Save the scores again to grade them.")
+                         + gradingProblems(oWagers.GradingProblems()),
+                     0);
+            m_saving.emplace();
+            problemsShown = true;
+        }
+        if (!problemsShown && !oWagers.GradingProblems().isEmpty()) {
+            m_saving.reset();
+            showList(QStringLiteral("Problem Grading Wagers"),
+                     QStringLiteral("The scores were saved and the wagers graded.")
+                         + gradingProblems(oWagers.GradingProblems()),
                      0);
             m_saving.emplace();
         }

@@ -82,10 +82,9 @@ void frmFindPicks::mnuDelete()
             accessDenied(QString());
             return;
         }
-        // The full game and the first half only: a later period's game has begun when it is played.
-        if (hasPermission(kDeleteBeforeStart) && wholeNumber(rst.Value(QStringLiteral("Period"))) <= 1 &&
-            m_context.multiUser && !m_context.fullAccess &&
-            m_oWager->WagerContainsInProgressGames(nullptr, wagerID)) {
+        if (hasPermission(kDeleteBeforeStart) && m_context.multiUser && !m_context.fullAccess &&
+            m_oWager->DeleteRefusedBeforeGameStart(nullptr, wagerID,
+                                                   static_cast<qint16>(wholeNumber(rst.Value(QStringLiteral("Period")))))) {
             accessDenied(kCrLf + QStringLiteral("You are not allowed to delete wagers that contain games that have begun."));
             return;
         }

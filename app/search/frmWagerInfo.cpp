@@ -317,14 +317,12 @@ Currency frmWagerInfo::PaidAmount() const
 
 void frmWagerInfo::LoadAmountPaid()
 {
+    m_paymentBasis.reset();
     CWagers wagers;
     wagers.SetActiveConnection(m_context.connection);
-    wagers.GetWagers(WagerID, WagerSearchType::Normal);
-    const Platform::Recordset &rst = wagers.rstData();
-    QString paid;
-    if (rst.IsOpen() && !rst.IsEOF() && !Variant::IsNull(rst.Value(QStringLiteral("AmtPaid"))))
-        paid = infoMoney(Conv::CCur(rst.Value(QStringLiteral("AmtPaid"))));
-    m_txtAmtPaid->setText(paid);
+    m_paymentBasis = wagers.LoadPayment(WagerID);
+    const QVariant &paid = m_paymentBasis->amtPaid;
+    m_txtAmtPaid->setText(Variant::IsNull(paid) ? QString() : infoMoney(Conv::CCur(paid)));
 }
 
 void frmWagerInfo::Form_Activate()
@@ -332,7 +330,7 @@ void frmWagerInfo::Form_Activate()
     try {
         LoadAmountPaid();
     } catch (const CorbaltError &) {
-        // The box keeps what it showed; Save still checks against the stored amount.
+        // The box keeps what it showed; Save reports the wager as changed.
     }
     m_loadedPaid = PaidAmount();
     setWindowTitle(QStringLiteral("Wager Result: ") + WagerResult);
@@ -575,6 +573,11 @@ void frmWagerInfo::cmdSave_Click()
         return;
     }
     const Currency paid = *typed;
+    if (paid < Currency()) {
+        Prompts().Show(QStringLiteral("Invalid Amount Paid. The amount paid cannot be less than zero."),
+                       MsgBox::Exclamation, QStringLiteral("Invalid Data"));
+        return;
+    }
     if (OwedAmount() - paid < Currency()) {
         Prompts().Show(QStringLiteral("Invalid Amount Paid. The amount entered caused the Balance to be less than zero."),
                        MsgBox::Exclamation, QStringLiteral("Invalid Data"));
@@ -593,9 +596,14 @@ void frmWagerInfo::cmdSave_Click()
     }
     ScreenKit::BusyCursor busy;
     try {
+        // The wager must still be the one the window shows: a regrade since it opened makes the
+        // amount owed another one, perhaps owed the other way.
+        const std::optional<Currency> open = m_paymentBasis ? m_paymentBasis->OpenAmount() : std::nullopt;
+        if (!open || m_paymentBasis->result != WagerResult || infoAmountOf(infoMoney(*open)) != OwedAmount())
+            throw CWagers::PaymentChanged(WagerID);
         CWagers wagers;
         wagers.SetActiveConnection(m_context.connection);
-        wagers.SavePayment(WagerID, m_loadedPaid, paid, entry);
+        wagers.SavePayment(WagerID, *m_paymentBasis, paid, entry);
     } catch (const CorbaltError &e) {
         busy.release();
         ScreenKit::ShowError(e);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/screenkit/PermissionCheck.h"
+#include "business/wagerbook/CWagers.h"
 #include "common/Currency.h"
 #include "platform/recordset/Connection.h"
 
@@ -8,6 +9,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 class QCheckBox;
 class QLabel;
@@ -150,6 +152,8 @@ private:
     bool m_bCustomShown = false;
     bool m_bActivatePending = true; // the first activation lays the window out
     Currency m_loadedPaid;
+    // The wager's result and amounts as read at the last activation; none when the read failed.
+    std::optional<CWagers::PaymentBasis> m_paymentBasis;
 
     QTextEdit *m_txtMessage = nullptr;
     QLabel *m_lblAmtOwed = nullptr;

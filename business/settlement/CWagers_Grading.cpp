@@ -356,7 +356,19 @@ struct GradedWrite
     const RunWager *run = nullptr;
     std::array<QVariant, 6> values;
     QList<PickWrite> picks;
+    std::optional<Currency> toDebitCredit; // a paid amount the regrade dropped (see PaidToDebitCredit)
+    QString resultName;
 };
+
+// A reverse is settled on its spread and total parts only: a money-line part never decides, so
+// such a wager would stay pending for ever.
+bool ReverseWithMoneyLine(const PricingWager &wager)
+{
+    if (wager.betType != QLatin1String("Reverse"))
+        return false;
+    return std::any_of(wager.picks.cbegin(), wager.picks.cend(),
+                       [](const PricedPick &pick) { return pick.moneyLine.selected; });
+}
 
 // The stamps a wager written alone takes: ModifiedBy, ModifiedDate, ExportStatus, AddDate when it
 // has none.
@@ -673,6 +685,7 @@ bool CWagers::UpdateResults(qint32 lSeasonID, const QString &sDateorWeek, qint16
 
     PricingScope scope(*this);
     m_gradingErrors.clear();
+    m_gradingProblems.clear();
     QList<qint32> failed;
     qint64 graded = 0;
     // A wager that fails is reported and passed over; the run goes on.
@@ -680,6 +693,34 @@ bool CWagers::UpdateResults(qint32 lSeasonID, const QString &sDateorWeek, qint16
         failed.append(wagerId);
         m_gradingErrors.append(QStringLiteral("Wager ID %1: %2").arg(wagerId).arg(why));
         emit WagerResultProgress(QStringLiteral("Wager ID %1 could not be graded: %2").arg(wagerId).arg(why));
+    };
+    const auto deleted = [this](qint32 wagerId) {
+        m_gradingProblems.append(QStringLiteral("Wager ID %1 was deleted while the wagers were graded.").arg(wagerId));
+    };
+    // A write that landed and dropped a paid amount: the amount moved to the player's debit/credit.
+    const auto moved = [this](const GradedWrite &write) {
+        if (!write.toDebitCredit)
+            return;
+        const bool toPlayer = *write.toDebitCredit > Currency();
+        m_gradingProblems.append(
+            QStringLiteral("Wager ID %1: the %2 paid to the %3 no longer matches its result (now %4); it was moved to "
+                           "the player's debit/credit.")
+                .arg(write.run->wagerId)
+                .arg(write.toDebitCredit->Abs().Format(QStringLiteral("###,###0.00")))
+                .arg(toPlayer ? QStringLiteral("player") : QStringLiteral("manager"))
+                .arg(write.resultName));
+    };
+    // A wager that failed may have been deleted meanwhile: that is no failure of the run.
+    const auto gone = [this](qint32 wagerId) {
+        try {
+            return Platform::Command(m_connection)
+                       .ExecuteScalar(QStringLiteral("SELECT COUNT(*) FROM Wager WHERE WagerID = ?"),
+                                      QVariantList{wagerId}, kUpdateResultsSource)
+                       .toInt()
+                == 0;
+        } catch (const CorbaltError &) {
+            return false;
+        }
     };
     try {
         const QString text = Conv::Trim(sDateorWeek);
@@ -792,6 +833,14 @@ bool CWagers::UpdateResults(qint32 lSeasonID, const QString &sDateorWeek, qint16
                     batch.push_back(std::move(w));
                 }
             }
+            // A key the read did not find was deleted since the run selected it (or its period
+            // was changed: it is left for its own run).
+            for (size_t i = from, at = 0; i < std::min(keys.size(), from + kBatchSize); ++i) {
+                while (at < batch.size() && batch[at].wagerId < keys[i])
+                    ++at;
+                if ((at == batch.size() || batch[at].wagerId != keys[i]) && gone(keys[i]))
+                    deleted(keys[i]);
+            }
             if (!batch.empty()) {
                 std::vector<qint32> gameKeys;
                 RowReader rows;
@@ -899,6 +948,14 @@ bool CWagers::UpdateResults(qint32 lSeasonID, const QString &sDateorWeek, qint16
                     wager.futurePicks = !card && wager.seasonBetStyle == QLatin1String("Future");
                     // Graded in place: nothing reads the picks as read after this.
                     wager.picks = std::move(run.priced);
+                    if (ReverseWithMoneyLine(wager)) {
+                        m_gradingProblems.append(
+                            QStringLiteral("Wager ID %1: a reverse with a money-line part cannot be graded, as "
+                                           "reverses are settled on spreads and totals only; it was left as it was "
+                                           "and holds the player's credit until it is changed or deleted.")
+                                .arg(run.wagerId));
+                        continue;
+                    }
                     const QVariant &origWagerAmt = run.stored[stored::OrigWagerAmt];
                     const Currency stake = StakeToPrice(wager, origWagerAmt);
                     wager.wagerAmt = stake;
@@ -916,6 +973,10 @@ bool CWagers::UpdateResults(qint32 lSeasonID, const QString &sDateorWeek, qint16
 
                     GradedWrite write;
                     write.run = &run;
+                    write.toDebitCredit = PaidToDebitCredit(&before, amounts);
+                    if (write.toDebitCredit)
+                        write.resultName = Variant::Text(
+                            Settlement::GetWagerResultName(ids.IdOf(grade.result), WagerResultRows()));
                     write.values = {int(ids.IdOf(grade.result)),
                                     QVariant::fromValue(amounts.wagerAmt),
                                     MoneyParameter(amounts.origWagerAmt),
@@ -966,8 +1027,14 @@ bool CWagers::UpdateResults(qint32 lSeasonID, const QString &sDateorWeek, qint16
                 try {
                     Platform::TransactionGuard all(m_connection);
                     written = WriteBatch(command, m_connection.Dialect(), writes, stamps.mid(0, 3), now);
-                    if (written)
+                    if (written) {
+                        for (const GradedWrite &write : writes)
+                            if (write.toDebitCredit)
+                                AddToDebitCredit(write.run->playerId, *write.toDebitCredit, kUpdateResultsSource);
                         all.Commit();
+                        for (const GradedWrite &write : writes)
+                            moved(write);
+                    }
                 } catch (const std::exception &) {
                     written = false;
                 }
@@ -975,15 +1042,23 @@ bool CWagers::UpdateResults(qint32 lSeasonID, const QString &sDateorWeek, qint16
             if (!written) {
                 for (const GradedWrite &write : writes) {
                     try {
-                        Platform::TransactionGuard one(m_connection);
-                        WriteOne(command, write, stamps);
-                        one.Commit();
-                    } catch (const CorbaltError &e) {
-                        --graded;
-                        fail(write.run->wagerId, e.Description());
+                        {
+                            Platform::TransactionGuard one(m_connection);
+                            WriteOne(command, write, stamps);
+                            if (write.toDebitCredit)
+                                AddToDebitCredit(write.run->playerId, *write.toDebitCredit, kUpdateResultsSource);
+                            one.Commit();
+                        }
+                        moved(write);
                     } catch (const std::exception &e) {
                         --graded;
-                        fail(write.run->wagerId, QString::fromUtf8(e.what()));
+                        const qint32 wagerId = write.run->wagerId;
+                        if (gone(wagerId))
+                            deleted(wagerId);
+                        else if (const auto *error = dynamic_cast<const CorbaltError *>(&e))
+                            fail(wagerId, error->Description());
+                        else
+                            fail(wagerId, QString::fromUtf8(e.what()));
                     }
                 }
             }

@@ -64,4 +64,14 @@ AmountColumns WagerAmountsToWrite(ResultKind graded, Currency payout, Currency s
     return columns;
 }
 
+std::optional<Currency> PaidToDebitCredit(const StoredAmounts *stored, const AmountColumns &written)
+{
+    if (!stored || !Variant::IsNull(written.amtPaid))
+        return std::nullopt;
+    const Currency paid = AmountOf(stored->amtPaid).value_or(Currency());
+    if (paid == Currency())
+        return std::nullopt;
+    return stored->result == ResultKind::Won ? paid : Currency() - paid;
+}
+
 } // namespace Corbalt::Settlement

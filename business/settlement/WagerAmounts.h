@@ -5,6 +5,8 @@
 
 #include <QVariant>
 
+#include <optional>
+
 // The amounts a wager's row holds after it is graded and priced, by one rule for the wager's own
 // save and for the grading run: the stake it is priced from, the stake and original stake to
 // store, the payout, the total payout and what stays of an amount recorded as paid.
@@ -44,5 +46,11 @@ struct AmountColumns
 // result and the payout stay as stored; a new wager has none.
 AmountColumns WagerAmountsToWrite(ResultKind graded, Currency payout, Currency stake, const QVariant &origWagerAmt,
                                   const StoredAmounts *stored);
+
+// A paid amount the write drops (the wager's result or payout changed) is money that changed hands
+// all the same, so it goes to the player's debit/credit rather than out of his balance: what the
+// manager paid on a won wager the player now owes back (> 0); what the player paid on any other
+// result the manager now holds for him (< 0). None when nothing is dropped.
+std::optional<Currency> PaidToDebitCredit(const StoredAmounts *stored, const AmountColumns &written);
 
 } // namespace Corbalt::Settlement

@@ -237,8 +237,13 @@ bool CPick::ValidatePick(const QString &sBetType, const QString &sBetStyle, bool
             } else {
                 if (teaser && moneyLineTeam != 0)
                     AddError(QStringLiteral("Money Line picks cannot be made for teasers."));
-                if (reverse && moneyLineTeam != 0 && !reverseOffers(QStringLiteral("Money Line")))
-                    AddError(QStringLiteral("Money Line picks not allowed for Reverse wagers."));
+                // A reverse is settled on spreads and totals only: a money-line part would never be
+                // graded, whatever the setup offers.
+                if (reverse && moneyLineTeam != 0)
+                    AddError(reverseOffers(QStringLiteral("Money Line"))
+                                 ? QStringLiteral("Money Line picks cannot be settled in a Reverse wager; choose the "
+                                                  "spread or the total.")
+                                 : QStringLiteral("Money Line picks not allowed for Reverse wagers."));
                 if (bVerifyLines && !playerSpecific && moneyLineTeam != 0)
                     lineChanged(moneyLineTeam, QString(), QStringLiteral("ML"), Text(QStringLiteral("MoneyLine")),
                                 static_cast<int>(Number(QStringLiteral("MoneyLineTie"))));

@@ -193,12 +193,32 @@ public:
         Currency amount;
         QDateTime paymentDate;
     };
-    // Stores dAmtPaid on the wager and marks it for the next export, only while the wager still
-    // holds dLoadedPaid (a Null paid amount counts as 0), and adds the entry to the payment log,
-    // all in one transaction: a wager another user paid meanwhile raises kPaymentChanged, and a
-    // failure of either write leaves both undone. Raised as "Save Payment".
+    // What a payment on one wager is made against, as read when its window opened.
+    struct PaymentBasis
+    {
+        QVariant wagerResultID; // as stored; Null allowed
+        QString result;         // its name, "Player Won", "Player Lost", ...
+        QVariant payOut;        // as stored; Null allowed
+        QVariant wagerAmt;
+        QVariant amtPaid;       // as stored; Null is nothing paid
+        // What a payment settles: the payout of a won wager, the stake of a lost one; none for
+        // any other result.
+        std::optional<Currency> OpenAmount() const;
+    };
     static constexpr std::uint32_t kPaymentChanged = ObjectError(2011);
-    bool SavePayment(qint32 lWagerID, Currency dLoadedPaid, Currency dAmtPaid,
+    // The kPaymentChanged error of a payment on lWagerID, as a window that finds its wager changed
+    // reports it too.
+    static CorbaltError PaymentChanged(qint32 lWagerID);
+    // The wager's result and amounts for a payment; kPaymentChanged when it is gone. Raised as
+    // "Save Payment".
+    PaymentBasis LoadPayment(qint32 lWagerID);
+    // Stores dAmtPaid on the wager and marks it for the next export, only while the wager still
+    // holds the result, payout, stake and paid amount of `loaded`, and adds the entry to the
+    // payment log, all in one transaction: a wager another user paid or the grading run changed
+    // meanwhile raises kPaymentChanged, and a failure of either write leaves both undone. An
+    // amount below 0 or above the open amount, or a wager neither won nor lost, is refused
+    // (kInvalidArgument) before anything is written. Raised as "Save Payment".
+    bool SavePayment(qint32 lWagerID, const PaymentBasis &loaded, Currency dAmtPaid,
                      const std::optional<PaymentHistoryEntry> &history);
 
     // The player's open won and lost wagers and his debit/credit, as the payment ledger takes them.
@@ -215,6 +235,10 @@ public:
     // Whether the stored wager, or a chosen pick of oWager (may be null), is on a game that has
     // started. Raised ("Wager Contains In-Progress Games") when the wager is not stored.
     bool WagerContainsInProgressGames(CWager *oWager, qint32 lWagerID);
+    // Whether a user held to "Delete Wagers Before Game Start" is refused the stored wager: it is
+    // graded (its result is not Pending), whatever its period, or iPeriod is the full game or the
+    // first half and WagerContainsInProgressGames says a game has begun. Raised as that is.
+    bool DeleteRefusedBeforeGameStart(CWager *oWager, qint32 lWagerID, qint16 iPeriod);
 
     // ==== end of the wager book's members ========================================================
 
@@ -245,7 +269,9 @@ public:
     // setup does not price, a failed read ...) is left as it was, named in GradingErrors and
     // reported by WagerResultProgress; after the others are committed the run raises kGradingFailed
     // ("Updating Results") naming the count and the WagerIDs. Any other failure is raised the same
-    // way; batches committed before it stay.
+    // way; batches committed before it stay. A wager deleted meanwhile, a reverse with a money-line
+    // part (left as it was) and a paid amount the regrade moved to the player's debit/credit are
+    // named in GradingProblems and fail nothing.
     bool UpdateResults(qint32 lSeasonID, const QString &sDateorWeek, qint16 iPeriod);
     // Grades one loaded wager in memory: the result fields of its picks, its WagerResultID and
     // Result. Its games and period scores are read in one query. Nothing is changed when it
@@ -260,6 +286,10 @@ public:
     bool UpdatingResults() const { return m_updatingResults; }
     // The failures of the last run, one line per wager ("Wager ID 12: ...").
     const QStringList &GradingErrors() const { return m_gradingErrors; }
+    // What the manager should see of the last run beside its failures, which do not fail it, one
+    // line per wager: a paid amount a regrade moved to the player's debit/credit, a reverse with
+    // a money-line part (never graded), a wager deleted while the run graded it.
+    const QStringList &GradingProblems() const { return m_gradingProblems; }
 
 Q_SIGNALS:
     // Before anything is written; a handler that sets Cancel stops the save. No lock is held.
@@ -270,6 +300,7 @@ Q_SIGNALS:
 
 private:
     QStringList m_gradingErrors;
+    QStringList m_gradingProblems;
     // ---- end of grading ---------------------------------------------------------------------
 
     // --- XML wager file ---
@@ -371,6 +402,11 @@ private:
     void AddError(const QString &sMessage);
     bool ValidateWagers(bool bIgnoreLimits, bool bVerifyLines, bool bIgnoreInactive, bool bPreventInProgressGames);
     SaveOutcome SaveWager(CWager &oWager, qint32 lSeasonID, qint16 iPeriod, bool bIgnoreLimits);
+    // The stored wager's result and amounts; none when it is not stored. Raised as "Save Payment".
+    std::optional<PaymentBasis> StoredPaymentBasis(qint32 lWagerID);
+    // Adds amount to the player's debit/credit (> 0 the player owes it); a paid amount a save or a
+    // regrade dropped goes there.
+    void AddToDebitCredit(qint32 lPlayerID, Currency amount, const QString &source);
     void WriteWagerRow(CWager &oWager, Platform::Recordset &row, qint32 lSeasonID, qint16 iPeriod,
                        const QDateTime &now);
     qint16 GetParlayCardFlag(CWager &oWager);

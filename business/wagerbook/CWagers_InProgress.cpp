@@ -53,4 +53,22 @@ bool CWagers::WagerContainsInProgressGames(CWager *oWager, qint32 lWagerID)
     }
 }
 
+bool CWagers::DeleteRefusedBeforeGameStart(CWager *oWager, qint32 lWagerID, qint16 iPeriod)
+{
+    std::optional<PaymentBasis> stored;
+    try {
+        stored = StoredPaymentBasis(lWagerID);
+        if (!stored)
+            throw CorbaltError(kInProgressFailed, kSource, QStringLiteral("The wager %1 was not found.").arg(lWagerID));
+    } catch (const CorbaltError &e) {
+        AddError(e.Description());
+        throw CorbaltError(kInProgressFailed, kSource, e.Description());
+    }
+    // A graded wager's games have been played, whatever period it is on; deleting it would take
+    // its money with it.
+    if (!stored->result.isEmpty() && stored->result != QLatin1String("Pending"))
+        return true;
+    return iPeriod <= 1 && WagerContainsInProgressGames(oWager, lWagerID);
+}
+
 } // namespace Corbalt

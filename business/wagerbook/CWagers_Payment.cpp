@@ -3,30 +3,103 @@
 #include "business/wagerbook/CWagers.h"
 
 #include "business/accounts/CPlayer.h"
+#include "business/datacore/FieldValues.h"
+#include "common/Variant.h"
 #include "platform/recordset/Command.h"
+#include "platform/recordset/Recordset.h"
 #include "platform/recordset/TransactionGuard.h"
 
 namespace Corbalt {
 
-bool CWagers::SavePayment(qint32 lWagerID, Currency dLoadedPaid, Currency dAmtPaid,
+namespace {
+
+const QString kPaymentSource = QStringLiteral("Save Payment");
+
+// A stored amount or key bound back as it was read: Null stays Null.
+QVariant asStored(const QVariant &value, bool money)
+{
+    if (Variant::IsNull(value) || Variant::TrimmedText(value).isEmpty())
+        return Variant::Null();
+    return money ? QVariant::fromValue(FieldValues::MoneyOf(value)) : QVariant(Variant::Text(value).toInt());
+}
+
+} // namespace
+
+CorbaltError CWagers::PaymentChanged(qint32 lWagerID)
+{
+    return CorbaltError(kPaymentChanged, kPaymentSource,
+                        QStringLiteral("Wager ID %1 was changed or deleted by another user. Open it again "
+                                       "to see what has been paid.")
+                            .arg(lWagerID));
+}
+
+std::optional<Currency> CWagers::PaymentBasis::OpenAmount() const
+{
+    if (result == QLatin1String("Player Won"))
+        return FieldValues::MoneyOf(payOut);
+    if (result == QLatin1String("Player Lost"))
+        return FieldValues::MoneyOf(wagerAmt);
+    return std::nullopt;
+}
+
+std::optional<CWagers::PaymentBasis> CWagers::StoredPaymentBasis(qint32 lWagerID)
+{
+    try {
+        Platform::Recordset rs;
+        rs.Open(QStringLiteral("SELECT W.WagerResultID, WR.Result, W.PayOut, W.WagerAmt, W.AmtPaid FROM Wager W "
+                               "LEFT JOIN WagerResult WR ON WR.WagerResultID = W.WagerResultID WHERE W.WagerID = ?"),
+                m_connection, QVariantList{lWagerID});
+        if (rs.IsEOF())
+            return std::nullopt;
+        PaymentBasis basis;
+        basis.wagerResultID = asStored(rs.Value("WagerResultID"), false);
+        basis.result = Variant::TrimmedText(rs.Value("Result"));
+        basis.payOut = asStored(rs.Value("PayOut"), true);
+        basis.wagerAmt = asStored(rs.Value("WagerAmt"), true);
+        basis.amtPaid = asStored(rs.Value("AmtPaid"), true);
+        return basis;
+    } catch (const CorbaltError &e) {
+        throw CorbaltError(e.Number(), kPaymentSource, e.Description());
+    }
+}
+
+CWagers::PaymentBasis CWagers::LoadPayment(qint32 lWagerID)
+{
+    const std::optional<PaymentBasis> basis = StoredPaymentBasis(lWagerID);
+    if (!basis)
+        throw PaymentChanged(lWagerID);
+    return *basis;
+}
+
+bool CWagers::SavePayment(qint32 lWagerID, const PaymentBasis &loaded, Currency dAmtPaid,
                           const std::optional<PaymentHistoryEntry> &history)
 {
-    const QString source = QStringLiteral("Save Payment");
+    const std::optional<Currency> open = loaded.OpenAmount();
+    if (!open)
+        throw CorbaltError(Platform::kInvalidArgument, kPaymentSource,
+                           QStringLiteral("Only a won or lost wager takes a payment."));
+    if (dAmtPaid < Currency())
+        throw CorbaltError(Platform::kInvalidArgument, kPaymentSource,
+                           QStringLiteral("The amount paid cannot be less than zero."));
+    if (dAmtPaid > *open)
+        throw CorbaltError(Platform::kInvalidArgument, kPaymentSource,
+                           QStringLiteral("The amount paid cannot be more than the %1 the wager settles.")
+                               .arg(open->Format(QStringLiteral("###,###0.00"))));
     try {
         Platform::TransactionGuard transaction(m_connection);
-        // The row must still hold what the window showed: a payment another clerk saved in the
-        // meantime is reported instead of being overwritten.
-        const int changed =
+        // The row must still hold what the window showed: a payment another clerk saved, or a
+        // regrade, in the meantime is reported instead of landing on the wrong side of the book.
+        const int written =
             Platform::Command(m_connection)
                 .Execute(QStringLiteral("UPDATE Wager SET AmtPaid = ?, ExportStatus = 'R', ExportDate = NULL "
-                                        "WHERE WagerID = ? AND COALESCE(AmtPaid, 0) = ?"),
-                         QVariantList{QVariant::fromValue(dAmtPaid), lWagerID, QVariant::fromValue(dLoadedPaid)},
-                         source);
-        if (changed != 1)
-            throw CorbaltError(kPaymentChanged, source,
-                               QStringLiteral("Wager ID %1 was changed or deleted by another user. Open it again "
-                                              "to see what has been paid.")
-                                   .arg(lWagerID));
+                                        "WHERE WagerID = ? AND COALESCE(AmtPaid, 0) = ? "
+                                        "AND WagerResultID IS NOT DISTINCT FROM ? AND PayOut IS NOT DISTINCT FROM ? "
+                                        "AND WagerAmt IS NOT DISTINCT FROM ?"),
+                         QVariantList{QVariant::fromValue(dAmtPaid), lWagerID, QVariant::fromValue(FieldValues::MoneyOf(loaded.amtPaid)),
+                                      loaded.wagerResultID, loaded.payOut, loaded.wagerAmt},
+                         kPaymentSource);
+        if (written != 1)
+            throw PaymentChanged(lWagerID);
         if (history) {
             CPlayer payments;
             payments.SetActiveConnection(m_connection);
@@ -34,7 +107,7 @@ bool CWagers::SavePayment(qint32 lWagerID, Currency dLoadedPaid, Currency dAmtPa
         }
         transaction.Commit();
     } catch (const CorbaltError &e) {
-        throw CorbaltError(e.Number(), source, e.Description());
+        throw CorbaltError(e.Number(), kPaymentSource, e.Description());
     }
     return true;
 }

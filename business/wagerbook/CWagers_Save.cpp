@@ -295,6 +295,13 @@ CWagers::SaveOutcome CWagers::SaveWager(CWager &oWager, qint32 lSeasonID, qint16
     return outcome;
 }
 
+void CWagers::AddToDebitCredit(qint32 lPlayerID, Currency amount, const QString &source)
+{
+    Command(m_connection)
+        .Execute(QStringLiteral("UPDATE Player SET OverPayment = COALESCE(OverPayment, 0) + ? WHERE PlayerID = ?"),
+                 QVariantList{QVariant::fromValue(amount), lPlayerID}, source);
+}
+
 void CWagers::WriteWagerRow(CWager &oWager, Recordset &row, qint32 lSeasonID, qint16 iPeriod, const QDateTime &now)
 {
     CFields &fields = oWager.Fields();
@@ -323,6 +330,9 @@ void CWagers::WriteWagerRow(CWager &oWager, Recordset &row, qint32 lSeasonID, qi
     const Settlement::AmountColumns amounts = Settlement::WagerAmountsToWrite(
         WagerResultIds().KindOf(FieldValue(fields, QStringLiteral("WagerResultID"))), payout, stake,
         FieldValue(fields, QStringLiteral("OrigWagerAmt")), stored ? &*stored : nullptr);
+    if (const auto paid = Settlement::PaidToDebitCredit(stored ? &*stored : nullptr, amounts))
+        AddToDebitCredit(KeyOf(Conv::Val(Variant::TrimmedText(row.Value(QStringLiteral("PlayerID"))))), *paid,
+                         kSaveWagers);
     SetField(fields, QStringLiteral("WagerAmt"), amounts.wagerAmt.ToString());
     SetField(fields, QStringLiteral("OrigWagerAmt"),
              Variant::TrimmedText(amounts.origWagerAmt).isEmpty() ? Variant::Null()

@@ -438,7 +438,8 @@ TEST_P(PayoutsTest, DeleteFollowsRightsModesAndTheLoginsPlayer)
         {"DeleteWagers", {"Delete Wagers"}, 0, true, false, true, MsgBox::Yes, true, none},
         {"BeforeStartGameBegun", {beforeStart}, 0, true, false, true, MsgBox::Yes, false, kGamesBegun},
         {"BeforeStartFirstHalfBegun", {beforeStart}, 1, true, false, true, MsgBox::Yes, false, kGamesBegun},
-        {"BeforeStartSecondHalfSkipsTheTest", {beforeStart}, 2, true, false, true, MsgBox::Yes, true, none},
+        // The screen lists graded wagers: a later period's is held to the game start too.
+        {"BeforeStartGradedSecondHalf", {beforeStart}, 2, true, false, true, MsgBox::Yes, false, kGamesBegun},
         {"BeforeStartSingleUser", {beforeStart}, 0, false, false, true, MsgBox::Yes, true, none},
         {"BeforeStartFullAccess", {beforeStart}, 0, true, true, true, MsgBox::Yes, true, none},
         {"LoginTiedToAnotherPlayer", {"Delete Wagers"}, 0, true, false, false, MsgBox::Yes, false,

@@ -32,6 +32,7 @@ namespace {
 
 constexpr int kPendingResult = 1;
 constexpr int kWonResult = 2;
+constexpr int kLostResult = 3;
 
 // A payouts screen that records what the scores screen asks of it.
 class RecordingPayouts final : public QWidget, public Players::PayoutsRefresh
@@ -202,6 +203,36 @@ TEST_P(ScoresCommandsTest, AWagerThatCannotBeGradedIsNamedAndGradedByALaterSave)
     EXPECT_TRUE(window->SaveScores());
     EXPECT_TRUE(messages.isEmpty());
     EXPECT_EQ(resultOf(refused), kWonResult);
+}
+
+// A reverse with a money-line part is never settled: a run that grades the others still names it.
+TEST_P(ScoresCommandsTest, ARunThatGradesEverythingItCanStillNamesAMoneyLineReverse)
+{
+    const int season = book().Season().Add();
+    const int first = book().Game().Season(season).On(kToday).Add();
+    const int second = book().Game().Season(season).On(kToday).Add();
+    const int graded = book().Wager().Pick(first).Spread(Side::Away, QStringLiteral("+3.5")).Add();
+    const int reverse = book()
+                            .Wager()
+                            .Bet(book().CustomBet().Reverse(2).Add())
+                            .Pick(first)
+                            .MoneyLine(Side::Away, QStringLiteral("+150"))
+                            .Pick(second)
+                            .Spread(Side::Away, QStringLiteral("+3.5"))
+                            .Add();
+    auto window = openScreen();
+    choose(*window, season);
+    typeScores(*window, 1, QStringLiteral("20"), QStringLiteral("17"));
+    typeScores(*window, 2, QStringLiteral("20"), QStringLiteral("17"));
+    EXPECT_TRUE(window->SaveScores());
+    EXPECT_EQ(resultOf(graded), kWonResult);
+    EXPECT_EQ(resultOf(reverse), kPendingResult);
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages.last().caption, QStringLiteral("Problem Grading Wagers"));
+    EXPECT_TRUE(messages.last().text.startsWith(QStringLiteral("The scores were saved and the wagers graded.")));
+    EXPECT_TRUE(messages.last().text.contains(
+        QStringLiteral("   * Wager ID %1: a reverse with a money-line part cannot be graded").arg(reverse)))
+        << messages.last().text.toStdString();
 }
 
 TEST_P(ScoresCommandsTest, FuturesSaveNeedsExactlyOneWinner)
@@ -529,6 +560,34 @@ TEST_P(ScoresCommandsTest, PushCopiesTheFirstHalfOfEachDateOfTheWeek)
     EXPECT_EQ(window->PeriodBox().currentText(), QStringLiteral("1st Half"));
     EXPECT_EQ(window->iPeriod, 1);
     EXPECT_EQ(window->LinesRow(1)->AwayScore(), QStringLiteral("10"));
+}
+
+// The first-half game's score, pushed and saved as the full game, grades the full-game wagers of
+// the date; a full game without its own score stays pending.
+TEST_P(ScoresCommandsTest, PushGradesTheFullGameWagers)
+{
+    CAppConfig config;
+    config.SetActiveConnection(db());
+    ASSERT_TRUE(config.SaveValue(QStringLiteral("CorbaltCode"), QStringLiteral("KT")));
+    const int season = book().Season().Halves().Add();
+    const int game = book().Game().Season(season).Teams(QStringLiteral("Alpha"), QStringLiteral("Bravo")).On(kToday).Add();
+    const int half = book().Game().Season(season).Teams(QStringLiteral("(1H) Alpha"), QStringLiteral("(1H) Bravo"))
+                         .On(kToday).Score(6, 13).Add();
+    const int covers = book().Wager().Pick(half).Spread(Side::Away, QStringLiteral("+7.5")).Add();
+    const int shortOf = book().Wager().Pick(half).Spread(Side::Away, QStringLiteral("+3.5")).Add();
+    const int unscored = book().Wager().Pick(game).Spread(Side::Away, QStringLiteral("+3.5")).Add();
+    auto window = openScreen();
+    choose(*window, season);
+    choosePeriod(*window, 1);
+    ASSERT_EQ(resultOf(covers), kPendingResult);
+
+    window->cmdPushToFull_Click();
+    EXPECT_TRUE(messages.isEmpty());
+    EXPECT_EQ(resultOf(covers), kWonResult);
+    EXPECT_EQ(resultOf(shortOf), kLostResult);
+    EXPECT_EQ(resultOf(unscored), kPendingResult);
+    EXPECT_EQ(stored(QStringLiteral("SELECT HomeScore FROM PeriodScore WHERE ScheduleID = ? AND Period = 1"), {game}).toInt(), 13);
+    EXPECT_EQ(window->iPeriod, 1) << "back on the first half";
 }
 
 TEST_P(ScoresCommandsTest, PushStopsWhenTheFirstHalfIsRefused)

@@ -77,7 +77,7 @@ protected:
         for (int period : {1, 2})
             book().Line().Game(yesterday).Period(period).Spread("-1.5").MoneyLines("+120", "-140").Add();
     }
-    enum class Kind { BegunFull, BegunFirstHalf, BegunSecondHalf, Ahead };
+    enum class Kind { BegunFull, BegunFirstHalf, BegunSecondHalf, LostSecondHalf, Ahead };
     int wagerOf(Kind kind, int player)
     {
         switch (kind) {
@@ -86,6 +86,8 @@ protected:
             return book().Wager().Player(player).Amount("50").Period(1).Pick(yesterday).Spread(Side::Home).Add();
         case Kind::BegunSecondHalf:
             return book().Wager().Player(player).Amount("40").Period(2).Pick(yesterday).Spread(Side::Home).Add();
+        case Kind::LostSecondHalf:
+            return book().Wager().Player(player).Amount("40").Period(2).Pick(yesterday).Spread(Side::Home).Lost().Add();
         case Kind::Ahead: break;
         }
         return book().Wager().Player(player).Amount("1234.5").Pick(tomorrow).MoneyLine(Side::Home).Add();
@@ -194,6 +196,7 @@ TEST_P(WagerDeleteTest, DeleteChecksRightsGameStartAndAliasBeforeAsking)
         {"before game start: a begun first half", {kBeforeStart}, true, false, false, Kind::BegunFirstHalf, &kBegun},
         {"before game start: a second half is not tested", {kBeforeStart}, true, false, false, Kind::BegunSecondHalf,
          nullptr},
+        {"before game start: a graded second half", {kBeforeStart}, true, false, false, Kind::LostSecondHalf, &kBegun},
         {"before game start: a game ahead", {kBeforeStart}, true, false, false, Kind::Ahead, nullptr},
         {"both rights are tested too", {kDeleteWagers, kBeforeStart}, true, false, false, Kind::BegunFull, &kBegun},
         {"full access lifts the test", {kBeforeStart}, true, true, false, Kind::BegunFull, nullptr},

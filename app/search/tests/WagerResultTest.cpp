@@ -367,6 +367,63 @@ TEST_P(WagerResultTest, PaymentsWriteTheWholeAmountPaidToTheLog)
     EXPECT_EQ(stored("AmtPaid", won), "30");
 }
 
+TEST_P(WagerResultTest, APaymentIsStoredOnlyAgainstTheWagerTheWindowShows)
+{
+    // A won wager of 110 to win 100 with 40 paid; "between" runs after the window opened.
+    const auto regrade = [this](int wagerID) {
+        Platform::Command(db()).Execute(
+            "UPDATE Wager SET WagerResultID = (SELECT WagerResultID FROM WagerResult WHERE Result = 'Player Lost'), "
+            "PayOut = 0, TotalPayout = 0, AmtPaid = NULL WHERE WagerID = ?",
+            QVariantList{wagerID});
+    };
+    const auto restake = [this](int wagerID) {
+        Platform::Command(db()).Execute("UPDATE Wager SET WagerAmt = 120 WHERE WagerID = ?", QVariantList{wagerID});
+    };
+    struct Case
+    {
+        const char *name;
+        const char *typed;
+        std::function<void(int)> between;
+        const char *paid;    // AmtPaid afterwards
+        const char *refusal; // empty: saved and closed
+        QStringList logged;
+    };
+    const char *balance = "Invalid Amount Paid. The amount entered caused the Balance to be less than zero.";
+    const char *changed = "was changed or deleted by another user";
+    const Case cases[] = {
+        {"the whole amount owed", "100", {}, "100", "", {"Player 100 12-14 15:20"}},
+        {"the leading number of a pasted text", "60abc", {}, "60", "", {"Player 60 12-14 15:20"}},
+        {"an empty box stores 0 and logs nothing", "", {}, "0", "", {}},
+        {"0 stores 0 and logs the new total", "0", {}, "0", "", {"Player 0 12-14 15:20"}},
+        {"the amount as loaded logs nothing", "40.00", {}, "40", "", {}},
+        {"more than owed", "100.01", {}, "40", balance, {}},
+        {"below zero", "-5", {}, "40", "Invalid Amount Paid. The amount paid cannot be less than zero.", {}},
+        {"regraded lost meanwhile", "100", regrade, "", changed, {}},
+        {"its stake changed meanwhile", "100", restake, "40", changed, {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Platform::Command(db()).Execute("DELETE FROM PaymentHistory");
+        const int wagerID = wager(quiet).Amount("110").Won("100").Paid("40").Add();
+        frmWagerInfo &w = open(wagerID);
+        typePaid(w, QString::fromLatin1(c.typed));
+        if (c.between)
+            c.between(wagerID);
+        prompts.clear();
+        w.cmdSave_Click();
+        EXPECT_EQ(stored("AmtPaid", wagerID), c.paid);
+        EXPECT_EQ(history(), c.logged);
+        if (*c.refusal == 0) {
+            EXPECT_EQ(w.result(), QDialog::Accepted);
+            EXPECT_TRUE(prompts.empty());
+            continue;
+        }
+        EXPECT_EQ(w.result(), 0) << "the window stays open";
+        ASSERT_FALSE(prompts.empty());
+        EXPECT_TRUE(prompts.last().text.contains(QString::fromLatin1(c.refusal))) << prompts.last().text.toStdString();
+    }
+}
+
 TEST_P(WagerResultTest, AnotherClerksPaymentMeanwhileIsReported)
 {
     frmWagerInfo &w = open(won);

@@ -218,8 +218,8 @@ void PicksCommands::DeleteWager()
         const bool multiUser = m_env.multiUser && m_env.multiUser();
         const bool fullAccess = m_env.fullAccess && m_env.fullAccess();
         // The narrower right is held to the game start even beside the wider one.
-        if (hasPermission(QStringLiteral("Delete Wagers Before Game Start")) && st.iPeriod <= 1 && multiUser && !fullAccess
-            && f.oWager().WagerContainsInProgressGames(wager, wager->Picks().WagerID())) {
+        if (hasPermission(QStringLiteral("Delete Wagers Before Game Start")) && multiUser && !fullAccess
+            && f.oWager().DeleteRefusedBeforeGameStart(wager, wager->Picks().WagerID(), qint16(st.iPeriod))) {
             accessDenied(ScreenKit::kCrLf
                          + QStringLiteral("You are not allowed to delete wagers that contain games that have begun."));
             return;

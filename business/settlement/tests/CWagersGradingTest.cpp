@@ -321,6 +321,120 @@ TEST_P(CWagersGradingTest, RunWritesTheAmountsAsTheWagersOwnSaveDoes)
     EXPECT_EQ(money("OrigWagerAmt", lostParlay), Money("100"));
 }
 
+// A regrade that drops a paid amount keeps the money in the player's balance (through his
+// debit/credit) and names the wager and the amount.
+TEST_P(CWagersGradingTest, APaymentARegradeDropsStaysInTheBalanceAndIsListed)
+{
+    score(games[0], 10, 30); // +3.5 loses
+    score(games[1], 30, 10); // +3.5 covers
+    struct Case
+    {
+        const char *name;
+        int game;
+        int result;  // as stored before the run
+        const char *payout;
+        const char *paid;
+        const char *balanceBefore;
+        const char *balanceAfter; // vPlayerBalance: > 0 owed to the player
+        const char *listed;       // "" when the payment stands
+    };
+    const Case cases[] = {
+        {"won and paid, now lost", 0, kWon, "100", "100", "0", "-210",
+         "the 100.00 paid to the player no longer matches its result (now Player Lost)"},
+        {"lost and paid, now won", 1, kLost, "0", "110", "0", "210",
+         "the 110.00 paid to the manager no longer matches its result (now Player Won)"},
+        {"won at another payout, part paid", 1, kWon, "90", "50", "40", "50",
+         "the 50.00 paid to the player no longer matches its result (now Player Won)"},
+        {"won and part paid, won again", 1, kWon, "100", "40", "60", "60", ""},
+    };
+    QList<int> players, ids;
+    // PostgreSQL keeps the view's quoted alias in lower case.
+    const QString due = backend() == Platform::Backend::SQLite ? QStringLiteral("Balance Due") : QStringLiteral("balance due");
+    const auto balance = [this, &due](int player) {
+        const QVariant value =
+            scalar(QStringLiteral("SELECT \"%1\" FROM vPlayerBalance WHERE PlayerID = ?").arg(due), {player});
+        return value.typeId() == qMetaTypeId<Currency>() ? value.value<Currency>()
+                                                         : Currency::FromText(Variant::Text(value)).value_or(Currency());
+    };
+    for (const Case &c : cases) {
+        const int player = key(QStringLiteral("INSERT INTO Player (Alias) VALUES (?) RETURNING PlayerID"),
+                               {QString::fromLatin1(c.name).left(20)});
+        const int w = wager(straight, c.result, QStringLiteral("110"));
+        spreadPick(w, games[c.game]);
+        run(QStringLiteral("UPDATE Wager SET PlayerID = ?, PayOut = ?, AmtPaid = ? WHERE WagerID = ?"),
+            {player, QVariant::fromValue(Money(c.payout)), QVariant::fromValue(Money(c.paid)), w});
+        EXPECT_EQ(balance(player), Money(c.balanceBefore)) << c.name;
+        players << player;
+        ids << w;
+    }
+    ASSERT_TRUE(wagers.UpdateResults(season, date(0), 0));
+    EXPECT_TRUE(wagers.GradingErrors().isEmpty());
+    QStringList listed;
+    for (int i = 0; i < int(ids.size()); ++i) {
+        const Case &c = cases[i];
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(balance(players[i]), Money(c.balanceAfter));
+        if (*c.listed)
+            listed << QStringLiteral("Wager ID %1: %2; it was moved to the player's debit/credit.")
+                          .arg(ids[i])
+                          .arg(QString::fromLatin1(c.listed));
+        else
+            EXPECT_EQ(money("AmtPaid", ids[i]), Money(c.paid));
+    }
+    EXPECT_EQ(wagers.GradingProblems(), listed);
+
+    // Graded again to the same results: nothing moves twice.
+    ASSERT_TRUE(wagers.UpdateResults(season, date(0), 0));
+    EXPECT_TRUE(wagers.GradingProblems().isEmpty());
+    for (int i = 0; i < int(ids.size()); ++i)
+        EXPECT_EQ(balance(players[i]), Money(cases[i].balanceAfter)) << cases[i].name;
+}
+
+// A reverse is settled on spreads and totals only: one with a money-line part is left as it was
+// and named, and the run is no failure.
+TEST_P(CWagersGradingTest, AReverseWithAMoneyLinePartIsListedNotGraded)
+{
+    score(games[0], 20, 23);
+    score(games[1], 30, 10);
+    const int reverse = customBet(kReverse, 2, QStringLiteral("1/1"), QVariant());
+    const int mixed = wager(reverse, kPending, QStringLiteral("100"));
+    const int pick = moneyLinePick(mixed, games[0]);
+    spreadPick(mixed, games[1]);
+    const int plain = wager(straight, kPending, QStringLiteral("110"));
+    spreadPick(plain, games[0]);
+
+    ASSERT_TRUE(wagers.UpdateResults(season, date(0), 0));
+    EXPECT_TRUE(wagers.GradingErrors().isEmpty());
+    EXPECT_EQ(resultOf(plain).toInt(), kWon);
+    EXPECT_EQ(resultOf(mixed).toInt(), kPending);
+    EXPECT_TRUE(Variant::IsNull(pickResult("MoneyLineResultID", pick))) << "left as it was";
+    ASSERT_EQ(wagers.GradingProblems().size(), 1);
+    EXPECT_TRUE(wagers.GradingProblems().first().startsWith(
+        QStringLiteral("Wager ID %1: a reverse with a money-line part cannot be graded").arg(mixed)));
+}
+
+// A wager deleted while the run works is named as deleted, and the run is no failure for it.
+TEST_P(CWagersGradingTest, AWagerDeletedWhileTheRunWorksIsNamedAsDeleted)
+{
+    score(games[0], 20, 23);
+    const int first = wager(straight, kPending, QStringLiteral("110"));
+    spreadPick(first, games[0]);
+    const int second = wager(straight, kPending, QStringLiteral("110"));
+    spreadPick(second, games[0]);
+    // Deleted once the run has read it, as another clerk would while the first is graded.
+    QObject::connect(&wagers, &CWagers::WagerResultProgress, [&](const QString &message) {
+        if (message == QStringLiteral("Determining result for Wager ID:%1").arg(first)) {
+            run(QStringLiteral("DELETE FROM Picks WHERE WagerID = ?"), {second});
+            run(QStringLiteral("DELETE FROM Wager WHERE WagerID = ?"), {second});
+        }
+    });
+    EXPECT_NO_THROW(wagers.UpdateResults(season, date(0), 0));
+    EXPECT_TRUE(wagers.GradingErrors().isEmpty()) << wagers.GradingErrors().join(u'\n').toStdString();
+    EXPECT_EQ(wagers.GradingProblems(),
+              QStringList{QStringLiteral("Wager ID %1 was deleted while the wagers were graded.").arg(second)});
+    EXPECT_EQ(resultOf(first).toInt(), kWon);
+}
+
 TEST_P(CWagersGradingTest, RunOverAWeekGradesRoundRobinsAcrossDatesAndRestoresLostAmounts)
 {
     score(games[0], 20, 23); // +3.5 covers

@@ -176,6 +176,13 @@ TEST_P(ValidatePicksTest, ReversesFollowTheSeasonAndTheEnabledStyles)
                                                         QStringLiteral("Cannot buy points for Reverse wagers.")}));
     EXPECT_EQ(messages(pickOn(board, g2)), QStringList{QStringLiteral("Over/Under picks not allowed for Reverse wagers.")});
 
+    // Offered by the setup or not, a money-line part is refused with its cause: a reverse is
+    // settled on spreads and totals only.
+    run(QStringLiteral("UPDATE ReverseSetup SET SetupValue = '1' WHERE Category = 'BetStyle' AND SetupDesc = 'Money Line'"));
+    EXPECT_FALSE(validate(pickOn(board, g1), QStringLiteral("Reverse")));
+    EXPECT_EQ(messages(pickOn(board, g1)).first(),
+              QStringLiteral("Money Line picks cannot be settled in a Reverse wager; choose the spread or the total."));
+
     // With no style enabled, every kind is refused.
     run(QStringLiteral("UPDATE ReverseSetup SET SetupValue = '0' WHERE Category = 'BetStyle'"));
     EXPECT_FALSE(validate(pickOn(board, g1), QStringLiteral("Reverse")));

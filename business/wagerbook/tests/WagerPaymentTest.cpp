@@ -54,7 +54,7 @@ protected:
 
 TEST_P(WagerPaymentTest, StoresThePaidAmountMarksTheWagerAndLogsTheEntry)
 {
-    ASSERT_TRUE(wagers.SavePayment(wager, Currency(), Money("50.25"), entry("50.25")));
+    ASSERT_TRUE(wagers.SavePayment(wager, wagers.LoadPayment(wager), Money("50.25"), entry("50.25")));
     EXPECT_EQ(paid(db()), "50.25");
     EXPECT_EQ(Variant::Text(scalar("SELECT ExportStatus FROM Wager WHERE WagerID = ?", db())), "R");
     EXPECT_TRUE(Variant::IsNull(scalar("SELECT ExportDate FROM Wager WHERE WagerID = ?", db())));
@@ -63,7 +63,7 @@ TEST_P(WagerPaymentTest, StoresThePaidAmountMarksTheWagerAndLogsTheEntry)
     EXPECT_EQ(Variant::Text(Platform::Command(db()).ExecuteScalar("SELECT Recipient FROM PaymentHistory")), "Player");
 
     // The next payment starts from what is stored now; no entry when none is given.
-    ASSERT_TRUE(wagers.SavePayment(wager, Money("50.25"), Money("100"), std::nullopt));
+    ASSERT_TRUE(wagers.SavePayment(wager, wagers.LoadPayment(wager), Money("100"), std::nullopt));
     EXPECT_EQ(paid(db()), "100");
     EXPECT_EQ(historyRows(), 1);
 }
@@ -76,9 +76,10 @@ TEST_P(WagerPaymentTest, APaymentSavedMeanwhileIsReportedNotOverwritten)
     CWagers first;
     first.SetActiveConnection(other);
     // Both windows loaded nothing paid; the first clerk saves 40.
-    ASSERT_TRUE(first.SavePayment(wager, Currency(), Money("40"), entry("40")));
+    const CWagers::PaymentBasis loaded = wagers.LoadPayment(wager);
+    ASSERT_TRUE(first.SavePayment(wager, first.LoadPayment(wager), Money("40"), entry("40")));
     try {
-        wagers.SavePayment(wager, Currency(), Money("100"), entry("100"));
+        wagers.SavePayment(wager, loaded, Money("100"), entry("100"));
         FAIL() << "the second save overwrote the first";
     } catch (const CorbaltError &e) {
         EXPECT_EQ(e.Number(), CWagers::kPaymentChanged);
@@ -92,7 +93,7 @@ TEST_P(WagerPaymentTest, AFailedLogEntryLeavesTheWagerAsItWas)
 {
     CWagers::PaymentHistoryEntry unknownPlayer = entry("60");
     unknownPlayer.playerID = player + 1000; // no such player: the database refuses the entry
-    EXPECT_THROW(wagers.SavePayment(wager, Currency(), Money("60"), unknownPlayer), CorbaltError);
+    EXPECT_THROW(wagers.SavePayment(wager, wagers.LoadPayment(wager), Money("60"), unknownPlayer), CorbaltError);
     EXPECT_TRUE(paid(db()).isEmpty());
     EXPECT_EQ(Variant::Text(scalar("SELECT ExportStatus FROM Wager WHERE WagerID = ?", db())), "E");
     EXPECT_EQ(historyRows(), 0);

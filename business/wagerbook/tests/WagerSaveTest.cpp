@@ -238,10 +238,13 @@ TEST_P(WagerSaveTest, AmountPaidStaysWhileResultAndPayoutStay)
     EXPECT_EQ(money(scalar(QStringLiteral("SELECT AmtPaid FROM Wager WHERE WagerID = ?"), {w})), Currency::FromUnits(50));
     EXPECT_EQ(scalar(QStringLiteral("SELECT ExtWagerID FROM Wager WHERE WagerID = ?"), {w}).toString(), QStringLiteral("T-1"));
 
-    // A new stake is a new payout: what was paid against the old one is cleared.
+    // A new stake is a new payout: what was paid against the old one is cleared from the wager
+    // and held for the player in his debit/credit.
     wagers.Item(id(w))->Fields().Item(QStringLiteral("WagerAmt"))->SetValue(QStringLiteral("200"));
     ASSERT_TRUE(wagers.Save(sea, dayText)) << why(wagers);
     EXPECT_TRUE(Variant::IsNull(scalar(QStringLiteral("SELECT AmtPaid FROM Wager WHERE WagerID = ?"), {w})));
+    EXPECT_EQ(money(scalar(QStringLiteral("SELECT OverPayment FROM Player WHERE PlayerID = ?"), {pat})),
+              -Currency::FromUnits(50));
 }
 
 TEST_P(WagerSaveTest, WagerChecksCollectEveryMessageOfItsColumns)
@@ -509,6 +512,43 @@ TEST_P(WagerSaveTest, StartedGamesOfTheStoredWagerOrOfTheOneOnTheBoard)
 
     EXPECT_THROW(wagers.WagerContainsInProgressGames(nullptr, 987654), CorbaltError);
     EXPECT_FALSE(wagers.Errors().isEmpty());
+}
+
+// The rule the three delete commands share for a user held to the game start: a graded wager is
+// refused whatever its period; a pending one only on the full game or the first half, once a
+// game of it has begun.
+TEST_P(WagerSaveTest, DeletingBeforeGameStartRefusesBegunGamesAndGradedWagers)
+{
+    struct Case
+    {
+        const char *name;
+        int result; // 1 Pending, 2 Won, 3 Lost, 4 No Action
+        qint16 period;
+        bool begun;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"pending full game, ahead", 1, 0, false, false},
+        {"pending full game, begun", 1, 0, true, true},
+        {"pending first half, begun", 1, 1, true, true},
+        {"pending second half, begun", 1, 2, true, false},
+        {"lost second half", 3, 2, true, true},
+        {"won third period", 2, 3, true, true},
+        {"no action second half", 4, 2, true, true},
+        {"lost full game, its game ahead", 3, 0, false, true},
+    };
+    CWagers wagers;
+    wagers.SetActiveConnection(db());
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const int w = wager(pat, straight);
+        storedPick(w, g2); // 2 PM
+        run(QStringLiteral("UPDATE Wager SET WagerResultID = ?, Period = ? WHERE WagerID = ?"),
+            {c.result, int(c.period), w});
+        const FixedClock at(QDateTime(day, c.begun ? QTime(15, 0) : QTime(9, 0)));
+        EXPECT_EQ(wagers.DeleteRefusedBeforeGameStart(nullptr, w, c.period), c.refused);
+    }
+    EXPECT_THROW(wagers.DeleteRefusedBeforeGameStart(nullptr, 987654, 2), CorbaltError);
 }
 
 } // namespace

@@ -235,11 +235,17 @@ TEST_P(WagerEditTest, TheBeforeGameStartRightCannotDeleteAStartedGame)
     EXPECT_EQ(denied, QStringList{QStringLiteral("\r\nYou are not allowed to delete wagers that contain games that have begun.")});
     EXPECT_TRUE(prompts.prompts().isEmpty());
 
-    // A later period's board is not held to the start of the game.
+    // A later period's board is not held to the start of the game, unless the wager is graded.
     window->State().iPeriod = 2;
+    Platform::Command(db()).Execute(QStringLiteral("UPDATE Wager SET WagerResultID = 3"));
+    commands->DeleteWager();
+    EXPECT_EQ(denied.size(), 2);
+    EXPECT_EQ(denied.last(), denied.first());
+    EXPECT_TRUE(prompts.prompts().isEmpty());
+    Platform::Command(db()).Execute(QStringLiteral("UPDATE Wager SET WagerResultID = 1"));
     prompts.Answer(MsgBox::Yes);
     commands->DeleteWager();
-    EXPECT_EQ(denied.size(), 1);
+    EXPECT_EQ(denied.size(), 2);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Wager")), 0);
 }
 
