@@ -6,7 +6,7 @@
 #include "common/CorbaltError.h"
 #include "common/PromptService.h"
 #include "common/widgets/Twips.h"
-#include "reports/ReportControl.h"
+#include "reports/ReportDataHelpers.h"
 
 #include <QEvent>
 #include <QFontMetrics>
@@ -278,15 +278,14 @@ void rptParameter::SetValue(const QString &sValue)
     m_value = sValue;
     if (!sValue.isEmpty()) {
         if (m_control == kDateRange) {
-            QString start;
-            QString end;
+            Reports::DateRangeSides sides;
             try {
-                SplitDateRange(sValue, start, end);
+                sides = Reports::SplitDateRange(sValue);
             } catch (const CorbaltError &) {
                 return; // both dates keep what they showed
             }
-            m_dpDateRange->SetStartDate(start);
-            m_dpDateRange->SetEndDate(end);
+            m_dpDateRange->SetStartDate(sides.start.value_or(QString()));
+            m_dpDateRange->SetEndDate(sides.end.value_or(QString()));
         } else if (m_control == kComboBox) {
             const int found = m_cboValue->findText(sValue, Qt::MatchExactly | Qt::MatchCaseSensitive);
             if (found >= 0)
@@ -295,28 +294,6 @@ void rptParameter::SetValue(const QString &sValue)
     } else if (m_control == kDateRange) {
         m_dpDateRange->SetStartDate(QString());
         m_dpDateRange->SetEndDate(QString());
-    }
-}
-
-void rptParameter::SplitDateRange(const QString &value, QString &start, QString &end)
-{
-    start.clear();
-    end.clear();
-    if (value.isEmpty() || value == QLatin1String(","))
-        return;
-    QString withoutCommas = value;
-    withoutCommas.remove(QLatin1Char(','));
-    if (value.startsWith(QLatin1Char(','))) {
-        end = withoutCommas;
-    } else if (value.endsWith(QLatin1Char(','))) {
-        start = withoutCommas;
-    } else {
-        const qsizetype comma = value.indexOf(QLatin1Char(','));
-        if (comma < 0)
-            throw CorbaltError(Reports::kReportError, QStringLiteral("QZVReporting"),
-                               QStringLiteral("Could not set date range parameters."));
-        start = value.left(comma);
-        end = value.mid(comma + 1);
     }
 }
 

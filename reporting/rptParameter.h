@@ -65,11 +65,6 @@ public:
     void SetBackColor(quint32 color) { m_backColor = color; }
     void Validate() {}
 
-    // "start,end" into its two dates: a lone comma or an empty text gives two empty texts; a
-    // leading comma only the end, a trailing one only the start (commas removed); otherwise the
-    // texts before and after the first comma. A text without a comma throws error 99.
-    static void SplitDateRange(const QString &value, QString &start, QString &end);
-
     // The row's size in twips. A width below the name column is set back to it.
     void SetWidthTwips(int twips);
     int WidthTwips() const { return m_widthTwips; }

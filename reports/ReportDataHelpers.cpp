@@ -97,26 +97,31 @@ QString FromEasternTime(const QString &sDate, const QString &sTime)
     return date.trimmed() + QLatin1Char(' ') + time.trimmed();
 }
 
+DateRangeSides SplitDateRange(const QString &range)
+{
+    if (range.isEmpty() || range == QLatin1String(","))
+        return {};
+    QString withoutCommas = range;
+    withoutCommas.remove(QLatin1Char(','));
+    if (range.startsWith(QLatin1Char(',')))
+        return {std::nullopt, withoutCommas};
+    if (range.endsWith(QLatin1Char(',')))
+        return {withoutCommas, std::nullopt};
+    const qsizetype comma = range.indexOf(QLatin1Char(','));
+    if (comma < 0)
+        throw CorbaltError(kReportError, QStringLiteral("GetDateRange"), kCouldNotSetParametersText);
+    return {range.left(comma), range.mid(comma + 1)};
+}
+
 void GetDateRange(const QVariant &parameter, QDate &dStart, QDate &dEnd)
 {
     dStart = QDate(1900, 1, 1);
     dEnd = QDate(2100, 12, 31);
-    const QString range = Variant::Text(parameter);
-    if (range.isEmpty() || range == QLatin1String(","))
-        return;
-    QString withoutCommas = range;
-    withoutCommas.remove(QLatin1Char(','));
-    if (range.startsWith(QLatin1Char(','))) {
-        dEnd = rangeDate(withoutCommas);
-    } else if (range.endsWith(QLatin1Char(','))) {
-        dStart = rangeDate(withoutCommas);
-    } else {
-        const qsizetype comma = range.indexOf(QLatin1Char(','));
-        if (comma < 0)
-            throw CorbaltError(kReportError, QStringLiteral("GetDateRange"), kCouldNotSetParametersText);
-        dStart = rangeDate(range.left(comma));
-        dEnd = rangeDate(range.mid(comma + 1));
-    }
+    const DateRangeSides sides = SplitDateRange(Variant::Text(parameter));
+    if (sides.start)
+        dStart = rangeDate(*sides.start);
+    if (sides.end)
+        dEnd = rangeDate(*sides.end);
 }
 
 } // namespace Corbalt::Reports

@@ -9,6 +9,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <optional>
+
 namespace Corbalt::Reports {
 
 // Whether at least one player has a non-zero overpayment. Any failure gives false.
@@ -23,6 +25,19 @@ bool GetWagerVig(const Platform::Connection &connection, qint32 lWagerID, const 
 // the computer's zone, as "MM/dd/yyyy h:mm AM"; any other, or one that cannot be converted,
 // comes back as it is, trimmed. The two parts are joined by one blank.
 QString FromEasternTime(const QString &sDate, const QString &sTime);
+
+// The two sides of a date-range parameter ("start,end") as texts, before any date is read;
+// an open side is nullopt. Empty text or "," is no range; a leading comma names the end alone
+// and a trailing one the start alone (every comma removed); otherwise the texts before and
+// after the first comma (further commas stay in the end). A text without a comma throws
+// CorbaltError 99 "Could not set parameters.". The reporting program's date boxes show the
+// sides through it, and GetDateRange reads them.
+struct DateRangeSides
+{
+    std::optional<QString> start;
+    std::optional<QString> end;
+};
+DateRangeSides SplitDateRange(const QString &range);
 
 // Reads a date-range parameter ("start,end", either side may be empty; empty or "," for no
 // range) into dStart and dEnd, 1/1/1900 and 12/31/2100 standing for an open side. Dates are

@@ -129,6 +129,19 @@ struct ReportVariant
     int viewerFontSize = 7;
     int viewerOrientation = 2; // 1 portrait, 2 landscape
     int viewerZoom = -1;
+
+    // The preset of a report with no page of its own: every format but the workbook ("HTML"
+    // too) is its text layout, shown in the report viewer at font size 7 in landscape.
+    static ReportVariant WorkbookOrViewer()
+    {
+        ReportVariant variant;
+        variant.formats = {{QStringLiteral("EXCEL"), Presentation::Workbook},
+                           {QStringLiteral("TEXT"), Presentation::Viewer},
+                           {QStringLiteral("HTML"), Presentation::Viewer}};
+        variant.viewerFontSize = 7;
+        variant.viewerOrientation = 2;
+        return variant;
+    }
 };
 
 } // namespace Corbalt::Reports

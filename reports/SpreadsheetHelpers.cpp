@@ -1,6 +1,7 @@
 #include "reports/SpreadsheetHelpers.h"
 
 #include "common/Conversion.h"
+#include "common/CorbaltError.h"
 #include "common/Variant.h"
 
 namespace Corbalt::Reports {
@@ -25,13 +26,26 @@ Sheet::CellRange block(qint32 row1, qint32 row2, int column1, int column2)
 
 } // namespace
 
+void OptionalStep(const char *step, const std::function<void()> &run)
+{
+    QString failure;
+    try {
+        run();
+        return;
+    } catch (const CorbaltError &error) {
+        failure = error.Description();
+    } catch (const std::exception &error) {
+        failure = QString::fromLocal8Bit(error.what());
+    } catch (...) {
+        failure = QStringLiteral("an unknown failure");
+    }
+    qWarning("Report workbook: left out the %s: %s", step, qPrintable(failure));
+}
+
 void SetupExcelPage(ReportSheet &sheet, const QString &sSheetName, qint32 lZoom)
 {
-    try {
-        sheet.SetName(sSheetName);
-    } catch (...) {
-        // The sheet keeps its name, as the spreadsheet refuses a name it cannot take.
-    }
+    // The sheet keeps its name where the spreadsheet refuses one it cannot take.
+    OptionalStep("sheet name", [&] { sheet.SetName(sSheetName); });
     const SheetConstants &constants = sheet.Constants();
     sheet.SetFont(constants.pageFontName, constants.pageFontSize);
     Sheet::PageSetup &page = sheet.Page();

@@ -10,6 +10,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <functional>
+
 namespace Corbalt::Reports {
 
 // Style bits of WriteExcelCell.
@@ -17,6 +19,11 @@ inline constexpr qint32 kStyleBold = 1;
 inline constexpr qint32 kStyleUnderline = 4;
 inline constexpr qint32 kStyleItalic = 16;
 inline constexpr qint32 kStyleMerge = 64;
+
+// Runs an optional step of a workbook (print titles, widths, frozen panes, a block's colours): a
+// step the sheet refuses is left out and the run goes on, and the step's name and the failure go
+// to the warning log, so a workbook that lacks them can be traced. The cells are never optional.
+void OptionalStep(const char *step, const std::function<void()> &run);
 
 // Names the sheet, sets the page font of the control kind on every column and the page setup
 // of the reports (letter paper, quarter-inch margins with half an inch at the bottom, "Page n

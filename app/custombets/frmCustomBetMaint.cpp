@@ -601,20 +601,10 @@ void frmCustomBetMaint::closeEvent(QCloseEvent *event)
 {
     // Every shown value reaches the record first, so a value still being typed is asked about.
     ValidateAllControls();
-    bool changed = false;
-    try {
-        changed = m_oCustomBet->DataChanged();
-    } catch (const CorbaltError &) {
-        changed = true; // unknown: ask rather than lose an edit
-    }
-    if (changed) {
-        const int answer = Prompts().Show(QStringLiteral("The information has changed.") + kCrLf + kCrLf +
-                                              QStringLiteral("Do you want to save your changes?"),
-                                          MsgBox::YesNo | MsgBox::Question, QStringLiteral("Information Changed"));
-        if (answer == MsgBox::Yes && !SaveRecord()) {
-            event->ignore();
-            return;
-        }
+    if (!ScreenKit::MayClose(ScreenKit::AskAboutChanges([this] { return m_oCustomBet->DataChanged(); },
+                                                        kChangedQuestion, [this] { return SaveRecord(); }))) {
+        event->ignore();
+        return;
     }
     event->accept();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/screenkit/CloseQuestion.h"
 #include "app/screenkit/RecordScreen.h"
 #include "business/accounts/CCustomBets.h"
 #include "business/datacore/CEnum.h"
@@ -12,6 +13,11 @@ class QGroupBox;
 class QLabel;
 
 namespace Corbalt::CustomBets {
+
+// The close question of the custom bet window and of the custom bets screen.
+inline const ScreenKit::SaveQuestion kChangedQuestion{
+    QStringLiteral("The information has changed.\r\n\r\nDo you want to save your changes?"),
+    QStringLiteral("Information Changed")};
 
 // One custom parlay, teaser or round robin: its teams, odds, spread and over/under points (or
 // ways), sport and the active switch. One form serves the three kinds; it shows the fields the

@@ -622,28 +622,19 @@ void frmCustomBets::closeEvent(QCloseEvent *event)
         ValidateAllControls();
     // The lists are read-only, so this holds only for an edit that came some other way: it is
     // asked about rather than keeping the window open without a word.
-    bool changed = false;
-    try {
-        changed = m_oCustomBets->DataChanged();
-    } catch (const CorbaltError &) {
-    }
-    if (changed) {
-        const int answer = Prompts().Show(QStringLiteral("The information has changed.") + kCrLf + kCrLf +
-                                              QStringLiteral("Do you want to save your changes?"),
-                                          MsgBox::YesNo | MsgBox::Question, QStringLiteral("Information Changed"));
-        if (answer == MsgBox::Yes) {
-            bool saved = false;
-            try {
-                saved = m_oCustomBets->Save();
-            } catch (const CorbaltError &e) {
-                Prompts().Show(e.Description(), MsgBox::Exclamation, e.Source());
-            }
-            if (!saved) {
-                m_escape = false;
-                event->ignore();
-                return;
-            }
+    const auto save = [this] {
+        try {
+            return m_oCustomBets->Save();
+        } catch (const CorbaltError &e) {
+            Prompts().Show(e.Description(), MsgBox::Exclamation, e.Source());
+            return false;
         }
+    };
+    if (!ScreenKit::MayClose(
+            ScreenKit::AskAboutChanges([this] { return m_oCustomBets->DataChanged(); }, kChangedQuestion, save))) {
+        m_escape = false;
+        event->ignore();
+        return;
     }
     event->accept();
 }

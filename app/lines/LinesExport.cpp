@@ -5,6 +5,7 @@
 #include "business/games/CLinesOdds.h"
 #include "business/tickets/LineTexts.h"
 #include "common/Conversion.h"
+#include "common/HtmlText.h"
 #include "common/Variant.h"
 #include "platform/web/TextDecoding.h"
 
@@ -214,7 +215,7 @@ QByteArray AnsiBytes(const QString &text, bool characterReferences)
             ++i;
         }
         if (characterReferences)
-            bytes.append("&#" + QByteArray::number(quint32(point)) + ';');
+            bytes.append(Html::CharacterReference(point).toLatin1());
         else
             bytes.append('?');
     }

@@ -5,6 +5,7 @@
 
 #include "business/tickets/LineTexts.h"
 #include "common/Conversion.h"
+#include "common/HtmlText.h"
 
 #include <QPair>
 #include <algorithm>
@@ -71,9 +72,11 @@ QString fontLine(const QString &text, bool lineBreak)
     return kFont + text + (lineBreak ? QStringLiteral("</font><br> ") : QStringLiteral("</font> "));
 }
 
+// Characters beyond ASCII are left to the file's encoding (AnsiBytes), which writes a reference
+// only for those the code page lacks.
 QString htmlText(const QString &text)
 {
-    return text.toHtmlEscaped();
+    return Html::Escaped(text, Html::NonAscii::AsIs);
 }
 
 // The piece with each placeholder replaced by its value, in one pass: a value is never read

@@ -1495,31 +1495,41 @@ void frmLinesOdds::oLinesOdds_RecordSaveComplete()
     endBusy();
 }
 
-void frmLinesOdds::oLinesOdds_RecordChanged()
+ScreenKit::ChangesOutcome frmLinesOdds::askToSaveLines(const std::function<bool()> &changed)
 {
-    // Only a user who may save is asked; for any other the edits are dropped.
-    if (!bCheckChanges || !mayModify())
-        return;
+    if (!mayModify())
+        return ScreenKit::ChangesOutcome::Unchanged;
+    // Not the toolbar save's list of sports (that one adds the NHL and MLB): kept apart on purpose.
     const bool saveGameTime = sportWordIn({QStringLiteral("NBA"), QStringLiteral("WNBA"), QStringLiteral("NFL"),
                                            QStringLiteral("NCAA")})
         && m_tools.value(QStringLiteral("Web"))->isEnabled();
-    const int answer = Prompts().Show(QStringLiteral("Information has changed.") + ScreenKit::kCrLf + ScreenKit::kCrLf +
-                                          QStringLiteral("Do you want to save your changes?"),
-                                      MsgBox::YesNo | MsgBox::Question, QStringLiteral("Information Changed"));
-    if (answer != MsgBox::Yes) {
+    const ScreenKit::ChangesOutcome outcome = ScreenKit::AskAboutChanges(
+        changed,
+        {QStringLiteral("Information has changed.") + ScreenKit::kCrLf + ScreenKit::kCrLf +
+             QStringLiteral("Do you want to save your changes?"),
+         QStringLiteral("Information Changed")},
+        [this, saveGameTime] {
+            QCoreApplication::processEvents();
+            try {
+                return m_oLinesOdds->Save(saveGameTime);
+            } catch (const CorbaltError &e) {
+                endBusy();
+                choiceFailed(e);
+                return false;
+            }
+        });
+    if (outcome == ScreenKit::ChangesOutcome::Discarded) {
         bKeepChoice = false;
         bCheckChanges = false;
+    }
+    return outcome;
+}
+
+void frmLinesOdds::oLinesOdds_RecordChanged()
+{
+    if (!bCheckChanges)
         return;
-    }
-    QCoreApplication::processEvents();
-    bool saved = false;
-    try {
-        saved = m_oLinesOdds->Save(saveGameTime);
-    } catch (const CorbaltError &e) {
-        endBusy();
-        choiceFailed(e);
-    }
-    if (!saved)
+    if (askToSaveLines([] { return true; }) == ScreenKit::ChangesOutcome::Kept)
         RestoreSelection();
 }
 
@@ -1940,9 +1950,11 @@ bool frmLinesOdds::queryUnload(bool fromCloseBox)
     if ((fromCloseBox || bExiting) && !m_cboData[1]->currentText().trimmed().isEmpty())
         ValidatePendingEntries();
     bCheckChanges = true;
-    CheckForChanges();
-    if (bKeepChoice) {
-        bKeepChoice = false;
+    const ScreenKit::ChangesOutcome outcome = askToSaveLines([this] {
+        const ScreenKit::FlagGuard quiet(bCheckChanges, false); // asked here, not by RecordChanged
+        return m_oLinesOdds->DataChanged();
+    });
+    if (!ScreenKit::MayClose(outcome)) {
         bCheckChanges = true;
         bExiting = false;
         return false;

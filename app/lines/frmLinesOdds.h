@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/lines/LinesExport.h"
+#include "app/screenkit/CloseQuestion.h"
 #include "app/screenkit/Navigation.h"
 #include "app/screenkit/PermissionCheck.h"
 #include "business/accounts/CManager.h"
@@ -332,6 +333,8 @@ private:
     void sizeRows(int page);
     void endBusy();
     bool queryUnload(bool fromCloseBox);
+    // The save question, when the user may save lines (for any other the edits are dropped).
+    ScreenKit::ChangesOutcome askToSaveLines(const std::function<bool()> &changed);
     void exportLines(bool html);
     QString chooseSaveFile(const QString &title, const QString &filter, const QString &proposed);
     void unload();

@@ -7,6 +7,7 @@
 #include "app/screenkit/KeyedStatusBar.h"
 #include "app/screenkit/PlayerInformation.h"
 #include "app/screenkit/ScreenHelpers.h"
+#include "business/wagerbook/PaymentLedger.h"
 #include "common/Conversion.h"
 #include "common/Variant.h"
 #include "controls/hyperlink/HyperlinkLabel.h"
@@ -153,17 +154,15 @@ void frmPlayerPayouts::GetWagerProfitLossInfo(int)
         try {
             ScreenKit::GetPlayerCreditInfo(m_context.connection, playerID, creditLimit, wagerLimit, balanceInclPending);
             QColor colour = kPayoutGreen;
-            if (creditLimit <= Currency()) {
+            const std::optional<Currency> available = PaymentLedger::AvailableCredit(creditLimit, balanceInclPending);
+            if (!available) {
                 m_txtAvailableCredit->SetCaption(QStringLiteral("Unlimited"));
+            } else if (*available < Currency()) {
+                m_txtAvailableCredit->SetCaption(QStringLiteral("Exceeded by ")
+                                                 + ScreenKit::MoneyText(available->Abs()));
+                colour = kPayoutRed;
             } else {
-                const Currency available = creditLimit + balanceInclPending;
-                if (available < Currency()) {
-                    m_txtAvailableCredit->SetCaption(QStringLiteral("Exceeded by ") +
-                                                     ScreenKit::MoneyText(available.Abs()));
-                    colour = kPayoutRed;
-                } else {
-                    m_txtAvailableCredit->SetCaption(ScreenKit::MoneyText(available));
-                }
+                m_txtAvailableCredit->SetCaption(ScreenKit::MoneyText(*available));
             }
             m_txtAvailableCredit->SetLinkActiveColor(colour);
             m_txtAvailableCredit->SetLinkInactiveColor(colour);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/screenkit/CloseQuestion.h"
 #include "app/screenkit/Navigation.h"
 #include "app/screenkit/PermissionCheck.h"
 #include "app/screenkit/ScopedGuards.h"
@@ -264,6 +265,8 @@ private:
     void showList(const QString &caption, const QString &text, int widthTwips);
     void refreshBoard();
     bool saveSchedules();
+    // The save question, when the user may save scores (for any other the edits are dropped).
+    ScreenKit::ChangesOutcome askToSaveScores(const std::function<bool()> &changed);
     void printGames();
     void printPropositions();
 

@@ -134,10 +134,12 @@ void frmScores::Form_QueryUnload(int &Cancel, int UnloadMode)
     if (UnloadMode == 0 || bExitRequested)
         ValidateAllControls();
     bTrackChanges = true;
-    CheckForChanges();
-    if (bSelectionRestored) {
-        // The save offered there failed: the screen stays open with the unsaved scores.
-        bSelectionRestored = false;
+    const ScreenKit::ChangesOutcome outcome = askToSaveScores([this] {
+        const ScreenKit::FlagGuard quiet(bTrackChanges, false); // asked here, not by RecordChanged
+        return m_oSchedules->DataChanged();
+    });
+    if (!ScreenKit::MayClose(outcome)) {
+        // The save offered failed: the screen stays open with the unsaved scores.
         bTrackChanges = true;
         bExitRequested = false;
         Cancel = 1;

@@ -227,21 +227,30 @@ void frmScores::oSchedules_RecordSaveComplete()
     m_saving.reset();
 }
 
-void frmScores::oSchedules_RecordChanged()
+ScreenKit::ChangesOutcome frmScores::askToSaveScores(const std::function<bool()> &changed)
 {
-    if (!bTrackChanges || !hasScoresRight())
-        return;
-    const int answer = Prompts().Show(QStringLiteral("Information has changed.") + ScreenKit::kCrLf + ScreenKit::kCrLf
-                                          + QStringLiteral("Do you want to save your changes?"),
-                                      MsgBox::YesNo + MsgBox::Question, QStringLiteral("Information Changed"));
-    if (answer != MsgBox::Yes) {
+    if (!hasScoresRight())
+        return ScreenKit::ChangesOutcome::Unchanged;
+    const ScreenKit::ChangesOutcome outcome = ScreenKit::AskAboutChanges(
+        changed,
+        {QStringLiteral("Information has changed.") + ScreenKit::kCrLf + ScreenKit::kCrLf
+             + QStringLiteral("Do you want to save your changes?"),
+         QStringLiteral("Information Changed")},
+        [this] { return saveSchedules(); });
+    if (outcome == ScreenKit::ChangesOutcome::Discarded) {
         bSelectionRestored = false;
         bTrackChanges = false;
-        return;
     }
-    // The callers choose a season, date or period, or close: a failed write stops what asked, as
-    // a refused save does.
-    if (!saveSchedules())
+    return outcome;
+}
+
+void frmScores::oSchedules_RecordChanged()
+{
+    if (!bTrackChanges)
+        return;
+    // The callers choose a season, date or period: a failed write stops what asked, as a refused
+    // save does.
+    if (askToSaveScores([] { return true; }) == ScreenKit::ChangesOutcome::Kept)
         RestoreSelection();
 }
 

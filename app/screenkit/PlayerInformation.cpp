@@ -4,6 +4,7 @@
 #include "app/screenkit/frmMessage.h"
 #include "business/accounts/CPlayer.h"
 #include "business/datacore/modCorbalt.h"
+#include "business/wagerbook/PaymentLedger.h"
 #include "common/Conversion.h"
 #include "common/CorbaltError.h"
 #include "common/PromptService.h"
@@ -47,15 +48,15 @@ QString LimitsBlock(const Platform::Connection &connection, qint32 lPlayerID)
         block += QStringLiteral("- Wager Limit: Unlimited") + kCrLf;
     else
         block += QStringLiteral("- Wager Limit: ") + MoneyText(wagerLimit) + kCrLf;
-    if (creditLimit <= Currency())
+    const std::optional<Currency> available = PaymentLedger::AvailableCredit(creditLimit, balance);
+    if (!available)
         return block + QStringLiteral("- Credit Limit: Unlimited") + kCrLf;
     block += QStringLiteral("- Credit Limit: ") + MoneyText(creditLimit) + kCrLf;
-    const Currency available = creditLimit + balance;
-    if (available >= Currency())
-        block += QStringLiteral("- Available Credit: ") + MoneyText(available);
+    if (*available >= Currency())
+        block += QStringLiteral("- Available Credit: ") + MoneyText(*available);
     else
         block += QStringLiteral("- Available Credit: Player has exceeded their credit limit by ") +
-            MoneyText(Abs(available));
+            MoneyText(Abs(*available));
     return block + kCrLf;
 }
 

@@ -1,5 +1,6 @@
 #include "app/screenkit/RecordScreen.h"
 
+#include "app/screenkit/CloseQuestion.h"
 #include "app/screenkit/Icons.h"
 #include "app/screenkit/ScreenHelpers.h"
 #include "app/screenkit/WindowSize.h"
@@ -632,19 +633,9 @@ void RecordScreen::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
-    bool closing = true;
-    bool changed = true;
-    try {
-        changed = RecordChanged();
-    } catch (const CorbaltError &) {
-        // Unknown: ask rather than lose an edit.
-    }
-    if (changed) {
-        const int answer = Prompts().Show(ChangedQuestion(), MsgBox::YesNo | MsgBox::Question,
-                                          QStringLiteral("%1 Information Changed").arg(m_kind));
-        if (answer == MsgBox::Yes)
-            closing = SaveBeforeClose();
-    }
+    const SaveQuestion question{ChangedQuestion(), QStringLiteral("%1 Information Changed").arg(m_kind)};
+    const bool closing = MayClose(
+        AskAboutChanges([this] { return RecordChanged(); }, question, [this] { return SaveBeforeClose(); }));
     AfterCloseQuestion(closing);
     if (closing)
         event->accept();

@@ -1,5 +1,7 @@
 #include "app/wagerboard/HeaderMoney.h"
 
+#include "business/wagerbook/PaymentLedger.h"
+
 #include <QRegularExpression>
 
 namespace Corbalt::WagerBoard {
@@ -43,16 +45,14 @@ BalanceLabels PlayerBalanceLabels(const std::optional<Currency> &balanceDue, Cur
     }
     labels.wagerLimit = wagerLimit <= Currency() ? QStringLiteral("Wager Limit: Unlimited")
                                                  : QStringLiteral("Wager Limit: ") + money(wagerLimit);
-    if (creditLimit <= Currency()) {
+    const std::optional<Currency> available = PaymentLedger::AvailableCredit(creditLimit, balance);
+    if (!available) {
         labels.availCredit = QStringLiteral("Avail Credit: Unlimited");
+    } else if (*available < Currency()) {
+        labels.availCredit = QStringLiteral("Avail Credit: Exceeded by ") + money(available->Abs());
+        labels.creditRed = true;
     } else {
-        const Currency available = creditLimit + balance;
-        if (available < Currency()) {
-            labels.availCredit = QStringLiteral("Avail Credit: Exceeded by ") + money(available.Abs());
-            labels.creditRed = true;
-        } else {
-            labels.availCredit = QStringLiteral("Avail Credit: ") + money(available);
-        }
+        labels.availCredit = QStringLiteral("Avail Credit: ") + money(*available);
     }
     return labels;
 }

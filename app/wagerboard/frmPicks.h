@@ -149,8 +149,9 @@ public:
     // Fills the period list for lSeasonID and shows it for seasons with period wagering.
     void LoadPeriodList();
     // Before the wager under entry is replaced: lets the wager collection test it for changes,
-    // which may ask whether to save it; callers then test bChoiceRestored.
-    void WagerHasEntries();
+    // which may ask whether to save it; callers then test bChoiceRestored. On closing, a test
+    // that cannot answer is asked about as a change.
+    void WagerHasEntries(bool closing = false);
     // Empties the board before a load: whole rows in the window, paging and scroll bar hidden,
     // the loading message (or none with bHideMessages), the wager taken off the rows.
     void LoadScheduleForDate(bool bHideMessages);

@@ -3,6 +3,7 @@
 // the wager on the page just loaded.
 #include "app/wagerboard/frmPicks.h"
 
+#include "app/screenkit/CloseQuestion.h"
 #include "app/screenkit/RecordScreen.h"
 #include "app/screenkit/ScopedGuards.h"
 #include "app/screenkit/ScreenHelpers.h"
@@ -275,22 +276,34 @@ void frmPicks::cboPeriod_Click()
     }
 }
 
-void frmPicks::WagerHasEntries()
+void frmPicks::WagerHasEntries(bool closing)
 {
     if (!m_state.bCheckEntries)
         return;
-    try {
+    const auto changed = [this] {
+        // RecordChanged is answered below, once the test has answered.
+        const QSignalBlocker quiet(m_oWager.get());
         CWager *wager = m_oWager->Item(QVariant(1));
         if (!wager)
-            return;
+            return false;
         const bool entries = !m_txtWager->Text().isEmpty() || !m_cboCustomBet->currentText().isEmpty();
         // A new wager without an amount, a type or a pick has nothing to lose; a saved one is
         // always tested.
-        if ((entries && wager->State() == 2 && wager->Picks().Selected() > 0) || wager->State() == 1)
-            m_oWager->DataChanged(); // its RecordChanged asks the save question
-    } catch (const CorbaltError &) {
-        // The caller goes on as if nothing had changed.
+        return ((entries && wager->State() == 2 && wager->Picks().Selected() > 0) || wager->State() == 1)
+            && m_oWager->DataChanged();
+    };
+    bool ask = false;
+    if (closing) {
+        ask = ScreenKit::ChangedOrUnknown(changed);
+    } else {
+        try {
+            ask = changed();
+        } catch (const CorbaltError &) {
+            // A board choice goes on as if nothing had changed.
+        }
     }
+    if (ask)
+        m_controller.Commands().oWager_RecordChanged();
 }
 
 void frmPicks::LoadScheduleForDate(bool bHideMessages)

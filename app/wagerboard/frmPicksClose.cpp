@@ -48,7 +48,7 @@ void frmPicks::Form_QueryUnload(int &Cancel, int UnloadMode)
         m_controller.Commands().ValidateHeaderControls();
     // Multiple straight wagers already saved leave nothing to ask about.
     m_state.bCheckEntries = !(multipleStraight() && !ToolbarButtonEnabled(QStringLiteral("Save")));
-    WagerHasEntries();
+    WagerHasEntries(true);
     if (m_state.bChoiceRestored) {
         // The save asked for failed: the screen stays open with the wager as it was.
         m_state.bChoiceRestored = false;

@@ -164,6 +164,13 @@ Currency BalanceDue(const QList<OpenWager> &won, const QList<OpenWager> &lost, C
     return openTotal(won) - openTotal(lost) - overPayment;
 }
 
+std::optional<Currency> AvailableCredit(Currency creditLimit, Currency balanceIncludingPending)
+{
+    if (creditLimit <= Currency())
+        return std::nullopt;
+    return creditLimit + balanceIncludingPending;
+}
+
 Result Compute(const Input &in)
 {
     const Currency due = BalanceDue(in.won, in.lost, in.overPayment);

@@ -71,6 +71,13 @@ Currency BalanceDue(const QList<OpenWager> &won, const QList<OpenWager> &lost, C
 
 Result Compute(const Input &input);
 
+// A player's available credit, by the rule of the view vPlayerCredit: his credit limit plus his
+// balance due with pending wagers counted (as vPlayerBalanceDueIncludingPending gives it); below 0
+// the limit is exceeded by that much. nullopt without a credit limit (0 or less: unlimited). A
+// pending wager counts its stored stake less what was paid: a 2-team reverse of 50 takes 50 here,
+// where the save's limit check weighs what the reverse risks (CWager::CheckLimits).
+std::optional<Currency> AvailableCredit(Currency creditLimit, Currency balanceIncludingPending);
+
 } // namespace PaymentLedger
 
 } // namespace Corbalt

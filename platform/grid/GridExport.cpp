@@ -1,6 +1,7 @@
 #include "platform/grid/GridExport.h"
 
 #include "common/Conversion.h"
+#include "common/HtmlText.h"
 #include "common/CorbaltError.h"
 #include "common/Variant.h"
 #include "platform/grid/DataGrid.h"
@@ -36,7 +37,7 @@ QString tabField(const QString &text)
 
 QString htmlCell(const QString &tag, const QString &text)
 {
-    QString escaped = text.toHtmlEscaped();
+    QString escaped = Html::Escaped(text, Html::NonAscii::AsIs);
     escaped.replace(QStringLiteral("\r\n"), QStringLiteral("<br>")).replace(QLatin1Char('\n'), QStringLiteral("<br>"));
     return QLatin1Char('<') + tag + QLatin1Char('>') + escaped + QStringLiteral("</") + tag + QLatin1Char('>');
 }

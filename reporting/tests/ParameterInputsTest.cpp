@@ -4,7 +4,6 @@
 #include "reporting/frmReports.h"
 #include "reporting/rptParameter.h"
 
-#include "common/CorbaltError.h"
 #include "common/widgets/Twips.h"
 #include "testing/PromptRecorder.h"
 
@@ -36,38 +35,6 @@ QStringList Texts(const QListWidget &list)
 }
 
 } // namespace
-
-TEST(SplitDateRange, SplitsAtTheFirstCommaAndRefusesATextWithout)
-{
-    struct Row
-    {
-        const char *value, *start, *end;
-    };
-    const Row rows[] = {
-        {",", "", ""},
-        {"", "", ""},
-        {",5/9/2026", "", "5/9/2026"},
-        {"5/1/2026,", "5/1/2026", ""},
-        {"5/1/2026,5/9/2026", "5/1/2026", "5/9/2026"},
-        {"1,2,3", "1", "2,3"},
-    };
-    for (const Row &row : rows) {
-        SCOPED_TRACE(row.value);
-        QString start = QStringLiteral("x");
-        QString end = QStringLiteral("y");
-        rptParameter::SplitDateRange(QString::fromLatin1(row.value), start, end);
-        EXPECT_EQ(start, QString::fromLatin1(row.start));
-        EXPECT_EQ(end, QString::fromLatin1(row.end));
-    }
-    QString start, end;
-    try {
-        rptParameter::SplitDateRange(QStringLiteral("5/1/2026"), start, end);
-        ADD_FAILURE() << "a text without a comma was split";
-    } catch (const CorbaltError &e) {
-        EXPECT_EQ(e.Number(), 99u);
-        EXPECT_EQ(e.Description(), QStringLiteral("Could not set date range parameters."));
-    }
-}
 
 // On a row, a value without a comma changes neither date; an empty value empties both.
 TEST(DateRangeRow, AValueWithoutACommaChangesNothing)

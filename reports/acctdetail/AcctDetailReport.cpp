@@ -106,17 +106,11 @@ void WriteReport(ReportOutput &output, const QString &sGrouping)
 void RegisterAcctDetailReport()
 {
     const ReportKindInfo *kind = FindStandardReportKind(kAcctDetailIdentifier);
-    ReportVariant variant;
+    ReportVariant variant = ReportVariant::WorkbookOrViewer();
     variant.buildQuery = [](ReportControl &control) { return AcctDetail::BuildAcctDetailSQL(control); };
     variant.countsOverpayments = true;
     variant.writer = AcctDetail::WriteReport;
     variant.writerTextParameter = 0;
-    // Every format but a workbook is the text layout, shown in the viewer ("HTML" too).
-    variant.formats = {{QStringLiteral("EXCEL"), Presentation::Workbook},
-                       {QStringLiteral("TEXT"), Presentation::Viewer},
-                       {QStringLiteral("HTML"), Presentation::Viewer}};
-    variant.viewerFontSize = 7;
-    variant.viewerOrientation = 2;
     ReportRegistry::Instance().Register(*kind, variant);
 }
 

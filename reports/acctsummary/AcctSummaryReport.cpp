@@ -11,7 +11,7 @@ void RegisterAcctSummaryReport()
     const ReportKindInfo *kind = FindStandardReportKind(QString::fromLatin1(kClassIdentifier));
     if (!kind)
         return;
-    ReportVariant variant;
+    ReportVariant variant = ReportVariant::WorkbookOrViewer();
     variant.buildQuery = [](ReportControl &control) {
         return BuildAcctSummarySQL(AcctSummaryParameters::Of(control));
     };
@@ -25,12 +25,6 @@ void RegisterAcctSummaryReport()
             WriteAcctSummary(output, groupingWord);
     };
     variant.writerTextParameter = 0;
-    // Every format but the workbook gets the text file, shown in the report viewer.
-    variant.formats = {{QStringLiteral("EXCEL"), Presentation::Workbook},
-                       {QStringLiteral("TEXT"), Presentation::Viewer},
-                       {QStringLiteral("HTML"), Presentation::Viewer}};
-    variant.viewerFontSize = 7;
-    variant.viewerOrientation = 2;
     ReportRegistry::Instance().Register(*kind, variant);
 }
 

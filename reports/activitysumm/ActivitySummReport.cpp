@@ -208,16 +208,10 @@ void RegisterActivitySummReport()
     const ReportKindInfo *kind = FindStandardReportKind(kIdentifier);
     if (!kind)
         return;
-    ReportVariant variant;
+    ReportVariant variant = ReportVariant::WorkbookOrViewer();
     variant.buildQuery = [](ReportControl &control) { return BuildActivitySQL(control); };
     variant.countsOverpayments = true;
     variant.writer = [](ReportOutput &output, const QString &) { WriteActivitySummary(output); };
-    // Every format but a workbook is the text layout, shown in the viewer.
-    variant.formats = {{QStringLiteral("EXCEL"), Presentation::Workbook},
-                       {QStringLiteral("TEXT"), Presentation::Viewer},
-                       {QStringLiteral("HTML"), Presentation::Viewer}};
-    variant.viewerFontSize = 7;
-    variant.viewerOrientation = 2;
     ReportRegistry::Instance().Register(*kind, variant);
 }
 

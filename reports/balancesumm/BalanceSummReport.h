@@ -33,8 +33,6 @@ void WriteBalanceSummary(ReportOutput &output, const QString &sGroupBy);
 QString BalanceText(Currency balance);
 // The page's colour of a balance: red owed to the manager, green to the player, else black.
 QString BalanceColour(Currency balance);
-// Text for an HTML page: &, <, > and " as entities, characters outside ASCII as numeric references.
-QString HtmlText(const QString &text);
 
 inline const QString kExcludedNote = QStringLiteral("Note: Balance Due excludes player debits/credits.");
 

@@ -3,6 +3,7 @@
 #include "reports/balancesumm/BalanceSummReport.h"
 
 #include "common/Clock.h"
+#include "common/HtmlText.h"
 #include "common/Variant.h"
 #include "platform/sheet/Worksheet.h"
 #include "reports/SpreadsheetHelpers.h"
@@ -14,6 +15,12 @@
 namespace Corbalt::Reports::BalanceSumm {
 
 namespace {
+
+// The report page carries no character set of its own.
+QString pageText(const QString &text)
+{
+    return Html::Escaped(text, Html::NonAscii::CharacterReference);
+}
 
 const QString kBalanceDue = QStringLiteral("Balance Due");
 constexpr int kFontSize = 9;
@@ -226,20 +233,20 @@ void writeHtml(ReportOutput &output, const QString &sGroupBy)
     Platform::Recordset &rows = output.rows;
     BalanceRun run(rows, sGroupBy);
     // Each piece is filled as it is made, so no value is ever searched for a token.
-    QString page = pageHead(HtmlText(output.control.ReportName() + QStringLiteral(" Report")),
+    QString page = pageHead(pageText(output.control.ReportName() + QStringLiteral(" Report")),
                             QStringLiteral("As Of ") + asOfDate())
-        + pageHeading(HtmlText(sGroupBy));
+        + pageHeading(pageText(sGroupBy));
     for (int number = 1; !rows.IsEOF(); rows.MoveNext(), ++number) {
         const Currency balance = AmountOf(rows.Value(kBalanceDue));
         QString first;
         for (int column = 1; column <= run.lastCol; ++column)
             if (run.FieldName(rows, column) != kBalanceDue)
                 first = Variant::TrimmedText(rows.Field(run.firstField + column - 1).Value());
-        page += pageRow(number % 2 ? QStringLiteral("#EFEFEF") : QStringLiteral("#FFFFFF"), HtmlText(first),
-                        HtmlText(BalanceText(balance)), BalanceColour(balance));
+        page += pageRow(number % 2 ? QStringLiteral("#EFEFEF") : QStringLiteral("#FFFFFF"), pageText(first),
+                        pageText(BalanceText(balance)), BalanceColour(balance));
         run.balanceDue += balance;
     }
-    page += pageFoot(HtmlText(ReportTextFile::Column(BalanceText(run.balanceDue), 25)), BalanceColour(run.balanceDue),
+    page += pageFoot(pageText(ReportTextFile::Column(BalanceText(run.balanceDue), 25)), BalanceColour(run.balanceDue),
                      overpaymentsExcluded(output.control) ? kExcludedNote : QString());
     output.file->WriteLine(page);
 }
@@ -256,26 +263,6 @@ QString BalanceColour(Currency balance)
     if (balance.IsZero())
         return QStringLiteral("#000000");
     return balance < Currency() ? QStringLiteral("#009933") : QStringLiteral("#FF0000");
-}
-
-QString HtmlText(const QString &text)
-{
-    QString html;
-    html.reserve(text.size());
-    for (const uint code : text.toUcs4()) {
-        switch (code) {
-        case '&': html += QStringLiteral("&amp;"); break;
-        case '<': html += QStringLiteral("&lt;"); break;
-        case '>': html += QStringLiteral("&gt;"); break;
-        case '"': html += QStringLiteral("&quot;"); break;
-        default:
-            if (code < 128)
-                html += QChar(char16_t(code));
-            else
-                html += QStringLiteral("&#%1;").arg(code);
-        }
-    }
-    return html;
 }
 
 void WriteBalanceSummary(ReportOutput &output, const QString &sGroupBy)

@@ -148,17 +148,11 @@ void RegisterExposureReport()
     if (!kind)
         return;
     ReportRegistry::Instance().RegisterProcedure(QString::fromLatin1(kProcedureName), spExposureRpt);
-    ReportVariant variant;
+    ReportVariant variant = ReportVariant::WorkbookOrViewer();
     variant.procedure = QString::fromLatin1(kProcedureName);
     variant.setParameters = SetExposureParameters;
     variant.writer = [](ReportOutput &output, const QString &) { WriteExposureReport(output); };
     variant.writerTextParameter = 0;
-    // Every format but the workbook is the text file, shown in the viewer in landscape.
-    variant.formats = {{QStringLiteral("EXCEL"), Presentation::Workbook},
-                       {QStringLiteral("TEXT"), Presentation::Viewer},
-                       {QStringLiteral("HTML"), Presentation::Viewer}};
-    variant.viewerFontSize = 7;
-    variant.viewerOrientation = 2;
     ReportRegistry::Instance().Register(*kind, variant);
 }
 

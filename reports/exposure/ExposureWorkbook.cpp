@@ -23,15 +23,6 @@ constexpr qint16 kFontSize = 10;
 constexpr qint16 kNoteSize = 8;
 const QString kMoneyFormat = QStringLiteral("$#,##0.00");
 
-// The print set-up and the widths are niceties: a step the sheet refuses is left out.
-template <typename Step> void tolerate(Step step)
-{
-    try {
-        step();
-    } catch (...) {
-    }
-}
-
 void cell(const QString &text, ReportSheet &sheet, qint32 row, qint16 column)
 {
     WriteExcelCell(text, sheet, row, row, column, column);
@@ -90,10 +81,10 @@ void WriteExposureHeadings(ReportSheet &sheet, qint32 &row, const QString &repor
     sheet.SetColumnNumberFormat(4, 4, QStringLiteral("@"));
     sheet.SetColumnNumberFormat(6, 6, QStringLiteral("@"));
 
-    tolerate([&] { sheet.SetPrintTitleRows(1, 5); });
+    OptionalStep("print titles", [&] { sheet.SetPrintTitleRows(1, 5); });
     row = 6;
-    tolerate([&] { colourBlocks(sheet, 4, row + 2, Sheet::kAlignCentre, 0); });
-    tolerate([&] {
+    OptionalStep("heading colours", [&] { colourBlocks(sheet, 4, row + 2, Sheet::kAlignCentre, 0); });
+    OptionalStep("frozen panes", [&] {
         sheet.Select({6, 1, 6, 1});
         sheet.FreezePanes(6, 1);
         sheet.Select({1, 1, 1, 1});
@@ -106,21 +97,23 @@ void SetExposureColumnFormats(ReportSheet &sheet, qint32 lastRow, qint16 columnC
         sheet.FormatRange({firstRow, column, lastRow, column},
                           [](Sheet::CellFormat &format) { format.horizontalAlignment = Sheet::kAlignCentre; });
     };
-    tolerate([&] { WriteExcelCell(QString(), sheet, 5, lastRow, 1, columnCount, 0, Sheet::kAlignLeft, 0, kFontSize); });
-    tolerate([&] { sheet.AutoFitColumns(1, columnCount); });
-    tolerate([&] { sheet.SetColumnWidth(1, 12); });
-    tolerate([&] {
+    OptionalStep("row font", [&] {
+        WriteExcelCell(QString(), sheet, 5, lastRow, 1, columnCount, 0, Sheet::kAlignLeft, 0, kFontSize);
+    });
+    OptionalStep("column widths", [&] { sheet.AutoFitColumns(1, columnCount); });
+    OptionalStep("first column width", [&] { sheet.SetColumnWidth(1, 12); });
+    OptionalStep("column 3 format", [&] {
         sheet.SetColumnWidth(3, 10);
         sheet.SetColumnNumberFormat(3, 3, QStringLiteral("@"));
         centre(3, 1);
     });
-    tolerate([&] {
+    OptionalStep("column 4 format", [&] {
         sheet.SetColumnWidth(4, 13);
         sheet.SetColumnNumberFormat(4, 4, QStringLiteral("General"));
         centre(4, 1);
     });
     for (const int column : {5, 7, 9}) {
-        tolerate([&] {
+        OptionalStep("money column format", [&] {
             sheet.SetColumnWidth(column, 13);
             sheet.FormatRange({5, column, lastRow, column}, [](Sheet::CellFormat &format) {
                 format.numberFormat = kMoneyFormat;
@@ -128,12 +121,12 @@ void SetExposureColumnFormats(ReportSheet &sheet, qint32 lastRow, qint16 columnC
             centre(column, 1);
         });
     }
-    tolerate([&] {
+    OptionalStep("column 6 format", [&] {
         sheet.SetColumnWidth(6, 13);
         sheet.SetColumnNumberFormat(6, 6, QStringLiteral("@"));
         centre(6, 1);
     });
-    tolerate([&] {
+    OptionalStep("column 8 format", [&] {
         sheet.SetColumnWidth(8, 13);
         centre(8, 1);
     });

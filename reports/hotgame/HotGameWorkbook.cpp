@@ -19,15 +19,6 @@ constexpr qint32 kWhite = 2;
 constexpr qint32 kBlack = 1;
 constexpr qint16 kFontSize = 10;
 
-// The print set-up and the widths are niceties: a step the sheet refuses is left out.
-template <typename Step> void skipFailed(Step step)
-{
-    try {
-        step();
-    } catch (...) {
-    }
-}
-
 void sheetCell(const QString &text, ReportSheet &sheet, qint32 row, qint16 column)
 {
     WriteExcelCell(text, sheet, row, row, column, column);
@@ -40,9 +31,9 @@ void WriteHotGameHeadings(ReportSheet &sheet, qint32 &row, const QString &report
     WriteExcelCell(reportName, sheet, 1, 1, 1, kColumns, kStyleMerge | kStyleBold, Sheet::kAlignCentre);
     if (!dateRange.isEmpty())
         WriteExcelCell(dateRange, sheet, 2, 2, 1, kColumns, kStyleMerge | kStyleBold, Sheet::kAlignCentre);
-    skipFailed([&] { sheet.SetPrintTitleRows(1, 4); });
+    OptionalStep("print titles", [&] { sheet.SetPrintTitleRows(1, 4); });
     row = 5;
-    skipFailed([&] {
+    OptionalStep("frozen panes", [&] {
         sheet.Select({5, 1, 5, 1});
         sheet.FreezePanes(5, 1);
         sheet.Select({1, 1, 1, 1});
@@ -62,10 +53,12 @@ void WriteHotGameColumnHeadings(ReportSheet &sheet, qint32 &row, qint16 columnCo
 
 void SetHotGameColumnFormats(ReportSheet &sheet, qint32 lastRow, qint16 columnCount)
 {
-    skipFailed([&] { WriteExcelCell(QString(), sheet, 5, lastRow, 1, columnCount, 0, Sheet::kAlignLeft, 0, kFontSize); });
-    skipFailed([&] { sheet.AutoFitColumns(1, columnCount); });
+    OptionalStep("row font", [&] {
+        WriteExcelCell(QString(), sheet, 5, lastRow, 1, columnCount, 0, Sheet::kAlignLeft, 0, kFontSize);
+    });
+    OptionalStep("column widths", [&] { sheet.AutoFitColumns(1, columnCount); });
     for (const int column : {2, 3}) {
-        skipFailed([&] {
+        OptionalStep("centred column", [&] {
             sheet.SetColumnNumberFormat(column, column, QStringLiteral("General"));
             sheet.FormatRange({1, column, lastRow, column},
                               [](Sheet::CellFormat &format) { format.horizontalAlignment = Sheet::kAlignCentre; });

@@ -2,6 +2,7 @@
 
 #include "common/Clock.h"
 #include "common/Conversion.h"
+#include "common/HtmlText.h"
 #include "reports/ReportControl.h"
 
 #include <QHash>
@@ -168,36 +169,6 @@ Templates BuildPickSheetTemplates(const PickSheetRun &run)
     return t;
 }
 
-// A value as page text: markup characters escaped, anything outside ASCII as a character
-// reference, so the page needs no character set of its own.
-QString escaped(const QString &value)
-{
-    QString out;
-    out.reserve(value.size());
-    for (const char32_t c : value.toUcs4()) {
-        switch (c) {
-        case '&':
-            out += QStringLiteral("&amp;");
-            break;
-        case '<':
-            out += QStringLiteral("&lt;");
-            break;
-        case '>':
-            out += QStringLiteral("&gt;");
-            break;
-        case '"':
-            out += QStringLiteral("&quot;");
-            break;
-        default:
-            if (c < 0x80)
-                out += QChar(char16_t(c));
-            else
-                out += QStringLiteral("&#%1;").arg(quint32(c));
-        }
-    }
-    return out;
-}
-
 // Fills a block's placeholders in one pass, so a value that holds a placeholder's text stays text.
 // Longer names first: "~LineAway_Full" is not "~LineAway" followed by text.
 QString filled(const QString &block, const QList<std::pair<QString, QString>> &values)
@@ -218,7 +189,7 @@ QString filled(const QString &block, const QList<std::pair<QString, QString>> &v
                 best = &value;
         }
         if (best) {
-            out += escaped(best->second);
+            out += Html::Escaped(best->second, Html::NonAscii::CharacterReference);
             i = tilde + best->first.size();
         } else {
             out += QLatin1Char('~');

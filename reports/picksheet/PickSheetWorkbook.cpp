@@ -17,16 +17,6 @@ constexpr qint32 kWhite = 2;
 constexpr qint32 kBlack = 1;
 constexpr qint16 kFontSize = 10;
 
-// Runs a step that may fail without stopping the sheet: the print set-up and the widths are
-// niceties, the cells are not.
-template <typename Step> void skipOnError(Step step)
-{
-    try {
-        step();
-    } catch (...) {
-    }
-}
-
 void periodCells(const PickSheetRun &run, ReportSheet &sheet, qint32 row, Period period, const QString &money,
                  const QString &line, const QString &total)
 {
@@ -88,16 +78,16 @@ void WritePickSheetHeadings(const PickSheetRun &run, ReportSheet &sheet, qint32 
     for (const Period period : periods)
         sheet.SetColumnNumberFormat(run.MoneyColumn[size_t(period)], run.MoneyColumn[size_t(period)], QStringLiteral("@"));
 
-    skipOnError([&] { sheet.SetPrintTitleRows(1, row); });
+    OptionalStep("print titles", [&] { sheet.SetPrintTitleRows(1, row); });
     ++row;
     for (const Period period : periods) {
         const size_t p = size_t(period);
-        skipOnError([&] {
+        OptionalStep("period colours", [&] {
             WriteExcelCell(QString(), sheet, first, row + 2, run.MoneyColumn[p], run.TotalColumn[p], 0,
                            Sheet::kAlignCentre, kPeriodColour[p], 0, QString(), kBlack);
         });
     }
-    skipOnError([&] {
+    OptionalStep("frozen panes", [&] {
         sheet.Select({row, 1, row, 1});
         sheet.FreezePanes(row, 1);
         sheet.Select({1, 1, 1, 1});
@@ -109,15 +99,15 @@ void SetPickSheetColumnWidths(const PickSheetRun &run, ReportSheet &sheet, qint3
 {
     if (firstRow == 0)
         firstRow = 5;
-    skipOnError([&] {
+    OptionalStep("row font", [&] {
         WriteExcelCell(QString(), sheet, firstRow, lastRow, 1, columnCount, 0, Sheet::kAlignLeft, 0, kFontSize);
     });
-    skipOnError([&] { sheet.AutoFitColumns(1, columnCount); });
-    skipOnError([&] { sheet.SetColumnWidth(1, 12); });
+    OptionalStep("column widths", [&] { sheet.AutoFitColumns(1, columnCount); });
+    OptionalStep("first column width", [&] { sheet.SetColumnWidth(1, 12); });
     for (const Period period : ShownPeriods(run.Layout)) {
         const size_t p = size_t(period);
         for (const qint16 column : {run.MoneyColumn[p], run.LineColumn[p], run.TotalColumn[p]}) {
-            skipOnError([&] {
+            OptionalStep("period column format", [&] {
                 sheet.SetColumnWidth(column, 13);
                 sheet.SetColumnNumberFormat(column, column, QStringLiteral("General"));
                 sheet.FormatRange({1, column, lastRow, column},

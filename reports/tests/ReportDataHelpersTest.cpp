@@ -98,6 +98,38 @@ TEST_F(EasternTimeTest, OtherTimesComeBackAsTheyAre)
     EXPECT_EQ(FromEasternTime(QString(), QString()), QStringLiteral(" "));
 }
 
+// The sides as the reporting program's date boxes show them, before any date is read.
+TEST(DateRangeTest, SplitsAtTheFirstComma)
+{
+    const std::optional<QString> open;
+    struct Case
+    {
+        const char *value;
+        std::optional<QString> start, end;
+    } cases[] = {
+        {"", open, open},
+        {",", open, open},
+        {",5/9/2026", open, QStringLiteral("5/9/2026")},
+        {"5/1/2026,", QStringLiteral("5/1/2026"), open},
+        {",,", open, QString()},
+        {"5/1/2026,5/9/2026", QStringLiteral("5/1/2026"), QStringLiteral("5/9/2026")},
+        {"1,2,3", QStringLiteral("1"), QStringLiteral("2,3")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.value);
+        const DateRangeSides sides = SplitDateRange(QString::fromLatin1(c.value));
+        EXPECT_EQ(sides.start, c.start);
+        EXPECT_EQ(sides.end, c.end);
+    }
+    try {
+        SplitDateRange(QStringLiteral("5/1/2026"));
+        ADD_FAILURE() << "a text without a comma was split";
+    } catch (const CorbaltError &e) {
+        EXPECT_EQ(e.Number(), kReportError);
+        EXPECT_EQ(e.Description(), QStringLiteral("Could not set parameters."));
+    }
+}
+
 TEST(DateRangeTest, ReadsEitherSideOrNone)
 {
     struct Case
@@ -124,7 +156,7 @@ TEST(DateRangeTest, ReadsEitherSideOrNone)
 
 TEST(DateRangeTest, WhatIsNoRangeCannotSetParameters)
 {
-    for (const char *text : {"3/7/2024", "13/45/2024,", "2024-03-07,", "3/7/2024,tomorrow"}) {
+    for (const char *text : {"3/7/2024", ",,", "13/45/2024,", "2024-03-07,", "3/7/2024,tomorrow"}) {
         SCOPED_TRACE(text);
         QDate start, end;
         try {

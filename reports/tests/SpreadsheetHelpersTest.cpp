@@ -10,6 +10,9 @@
 
 #include <QTemporaryDir>
 
+#include <functional>
+#include <stdexcept>
+
 namespace Corbalt::Reports {
 namespace {
 
@@ -87,6 +90,40 @@ TEST(SpreadsheetHelpersTest, InteriorZeroIsLightGreyAndBordersTakeRangesOrCells)
     SetRangeBorders(sheet, Sheet::kEdgeLeft, QString(), 5, 6, 4, 4);
     EXPECT_TRUE(sheet.Format(6, 4).borderLeft);
     EXPECT_THROW(SetRangeBorders(sheet, Sheet::kEdgeLeft, QStringLiteral("nowhere"), 0, 0, 0, 0), CorbaltError);
+}
+
+QStringList g_warnings;
+void recordWarning(QtMsgType type, const QMessageLogContext &, const QString &message)
+{
+    if (type == QtWarningMsg)
+        g_warnings << message;
+}
+
+// A refused step leaves the sheet as it was, says which step it was and why, and the run goes on.
+TEST(SpreadsheetHelpersTest, OptionalStepLeavesOutWhatTheSheetRefusesAndSaysSo)
+{
+    struct Case
+    {
+        const char *name;
+        std::function<void(ReportSheet &)> step;
+        QString warning; // empty: none
+    } cases[] = {
+        {"done", [](ReportSheet &sheet) { sheet.SetName(QStringLiteral("Exposure")); }, QString()},
+        {"refused by the sheet", [](ReportSheet &sheet) { sheet.SetName(QStringLiteral("Sheet/With:Bad")); },
+         QStringLiteral("Report workbook: left out the step: \"Sheet/With:Bad\" cannot name a sheet.")},
+        {"another failure", [](ReportSheet &) { throw std::runtime_error("no room"); },
+         QStringLiteral("Report workbook: left out the step: no room")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ReportSheet sheet = dummySheet();
+        g_warnings.clear();
+        const QtMessageHandler previous = qInstallMessageHandler(recordWarning);
+        OptionalStep("step", [&] { c.step(sheet); }); // never throws
+        qInstallMessageHandler(previous);
+        EXPECT_EQ(g_warnings, c.warning.isEmpty() ? QStringList() : QStringList{c.warning});
+        EXPECT_EQ(sheet.Name(), c.warning.isEmpty() ? QStringLiteral("Exposure") : QStringLiteral("Sheet1"));
+    }
 }
 
 TEST(SpreadsheetHelpersTest, SetupExcelPageWritesTheReportsPage)

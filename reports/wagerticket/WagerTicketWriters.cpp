@@ -431,17 +431,11 @@ void RegisterWagerTicketReport()
     const ReportKindInfo *kind = FindStandardReportKind(kWagerTicketIdentifier);
     if (!kind)
         return;
-    ReportVariant variant;
+    ReportVariant variant = ReportVariant::WorkbookOrViewer();
     variant.buildQuery = [](ReportControl &control) { return BuildWagerTicketSQL(control); };
     variant.countsOverpayments = true;
     variant.writer = WriteWagerTickets;
     variant.writerTextParameter = 0;
-    // Every format but a workbook is the text layout, shown in the viewer.
-    variant.formats = {{QStringLiteral("EXCEL"), Presentation::Workbook},
-                       {QStringLiteral("TEXT"), Presentation::Viewer},
-                       {QStringLiteral("HTML"), Presentation::Viewer}};
-    variant.viewerFontSize = 7;
-    variant.viewerOrientation = 2;
     ReportRegistry::Instance().Register(*kind, variant);
 }
 

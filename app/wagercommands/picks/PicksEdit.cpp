@@ -6,6 +6,7 @@
 
 #include "app/lines/frmLinesOdds.h"
 #include "app/screenkit/BoardPaging.h"
+#include "app/screenkit/CloseQuestion.h"
 #include "app/screenkit/ScreenHelpers.h"
 #include "app/screenkit/frmMessage.h"
 #include "app/wagerboard/frmPicks.h"
@@ -138,30 +139,36 @@ void PicksCommands::oWager_RecordChanged()
         return;
     if (multipleStraightSaved())
         st.bCheckEntries = false;
-    const int answer = Prompts().Show(QStringLiteral("Information has changed.") + ScreenKit::kCrLf + ScreenKit::kCrLf
-                                          + QStringLiteral("Do you want to save your changes?"),
-                                      MsgBox::YesNo | MsgBox::Question, QStringLiteral("Information Changed"));
-    if (answer != MsgBox::Yes) {
+    const auto save = [&] {
+        // The saved wager stays on the screen rather than giving way to the next one.
+        f.m_chkAutoCopy->setChecked(false);
+        QCoreApplication::processEvents();
+        const SaveFlags flags = SaveCheckFlags(saveSituation(true));
+        bool saved = false;
+        try {
+            saved = f.oWager().Save(st.lSeasonID, st.sDateOrWeek, false, qint16(st.iPeriod), false, flags.verifyLines,
+                                    flags.ignoreInactive, flags.preventInProgressGames);
+        } catch (const CorbaltError &e) {
+            // Told, and the wager kept: the board change that asked must not drop it unsaved.
+            m_busy.reset();
+            ScreenKit::ShowError(e);
+        }
+        m_busy.reset();
+        return saved;
+    };
+    // RecordChanged is raised only for a change.
+    const ScreenKit::ChangesOutcome outcome = ScreenKit::AskAboutChanges(
+        [] { return true; },
+        {QStringLiteral("Information has changed.") + ScreenKit::kCrLf + ScreenKit::kCrLf
+             + QStringLiteral("Do you want to save your changes?"),
+         QStringLiteral("Information Changed")},
+        save);
+    if (outcome == ScreenKit::ChangesOutcome::Discarded) {
         st.bChoiceRestored = false;
         st.bCheckEntries = false;
-        return;
-    }
-    // The saved wager stays on the screen rather than giving way to the next one.
-    f.m_chkAutoCopy->setChecked(false);
-    QCoreApplication::processEvents();
-    const SaveFlags flags = SaveCheckFlags(saveSituation(true));
-    bool saved = false;
-    try {
-        saved = f.oWager().Save(st.lSeasonID, st.sDateOrWeek, false, qint16(st.iPeriod), false, flags.verifyLines,
-                                flags.ignoreInactive, flags.preventInProgressGames);
-    } catch (const CorbaltError &e) {
-        // Told, and the wager kept: the board change that asked must not drop it unsaved.
-        m_busy.reset();
-        ScreenKit::ShowError(e);
-    }
-    m_busy.reset();
-    if (!saved)
+    } else if (outcome == ScreenKit::ChangesOutcome::Kept) {
         f.ShowGameDateCaption();
+    }
 }
 
 void PicksCommands::UndoWagerChanges()

@@ -21,15 +21,6 @@ TEST(AcctDetailText, BetTypesAreShortened)
         EXPECT_EQ(AcctDetail::ShortBetType(QLatin1String(bet)), QLatin1String(shown)) << bet;
 }
 
-// Lines of a text report as compared: each one between bars, so trailing blanks show.
-QStringList linesOf(const QString &text)
-{
-    QStringList lines;
-    for (const QString &line : text.split(QStringLiteral("\r\n")))
-        lines << QLatin1Char('|') + line + QLatin1Char('|');
-    return lines;
-}
-
 // Grouped by result: a long alias cut to its 13 characters, a teaser's bet type shortened, the
 // totals under their columns.
 TEST_P(AcctDetailWriterTest, TextFileOfAGrouping)

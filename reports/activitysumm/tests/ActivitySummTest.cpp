@@ -1,4 +1,4 @@
-#include "SummaryTestSupport.h"
+#include "reports/tests/ReportTestSupport.h"
 
 #include "common/Conversion.h"
 #include "platform/recordset/Command.h"

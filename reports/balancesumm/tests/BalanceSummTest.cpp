@@ -1,4 +1,4 @@
-#include "../../activitysumm/tests/SummaryTestSupport.h"
+#include "reports/tests/ReportTestSupport.h"
 
 #include "common/Variant.h"
 #include "reports/balancesumm/BalanceSummReport.h"
@@ -8,13 +8,6 @@ namespace Corbalt::Reports::Testing {
 namespace {
 
 using namespace BalanceSumm;
-
-TEST(BalanceSummHtml, TextIsEscaped)
-{
-    EXPECT_EQ(HtmlText(QStringLiteral("<b>Tom & \"Jo\"</b>")),
-              QStringLiteral("&lt;b&gt;Tom &amp; &quot;Jo&quot;&lt;/b&gt;"));
-    EXPECT_EQ(HtmlText(QStringLiteral("Zo\u00eb \U0001F3C8")), QStringLiteral("Zo&#235; &#127944;"));
-}
 
 TEST(BalanceSummHtml, Colours)
 {
@@ -156,15 +149,7 @@ TEST_P(BalanceSummTest, HtmlPage)
     lost(bold, "25", QDate(2026, 12, 1));
     won(ann, "40", QDate(2026, 12, 1));
     const QString page = runText(balance(QStringLiteral("HTML")));
-    const QString path = QStringLiteral(CORBALT_BALANCESUMM_GOLDEN "/balance.html");
-    if (qEnvironmentVariableIsSet("CORBALT_WRITE_GOLDEN")) {
-        QFile out(path);
-        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-        out.write(page.toUtf8());
-    }
-    QFile golden(path);
-    ASSERT_TRUE(golden.open(QIODevice::ReadOnly));
-    EXPECT_EQ(page, QString::fromUtf8(golden.readAll()));
+    ExpectGolden(page.toUtf8(), QStringLiteral(CORBALT_BALANCESUMM_GOLDEN "/balance.html"));
 }
 
 TEST_P(BalanceSummTest, Workbook)

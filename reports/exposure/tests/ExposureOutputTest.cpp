@@ -1,21 +1,10 @@
 #include "reports/exposure/ExposureGame.h"
 #include "reports/exposure/ExposureReport.h"
 #include "reports/exposure/tests/ExposureBook.h"
+#include "reports/tests/ReportTestSupport.h"
 
-#include "common/CCommon.h"
 #include "platform/recordset/Command.h"
 #include "reports/AllReports.h"
-#include "reports/ReportRegistry.h"
-#include "reports/tests/DummyReport.h"
-#include "testing/DbFixture.h"
-#include "testing/TestClock.h"
-#include "testing/TestSupport.h"
-#include "testing/WorkbookReader.h"
-
-#include <gtest/gtest.h>
-
-#include <QFile>
-#include <QTemporaryDir>
 
 namespace Corbalt::Reports::Exposure {
 namespace {
@@ -25,25 +14,14 @@ const QStringList kColumns = {"Season", "ScheduleID", "Period", "GameDate", "Gam
                               "MoneyLineHome", "MoneyLineTie", "LinePick", "Line", "OverUnderPick", "OverUnder",
                               "TotalPayout", "PickCount"};
 
-class ExposureOutputTest : public Corbalt::Testing::BackendTest
+class ExposureOutputTest : public Reports::Testing::ReportTest
 {
 protected:
     void SetUp() override
     {
-        BackendTest::SetUp();
-        ASSERT_TRUE(m_dir.isValid());
-        CCommon::SetTimeZoneINIFolder(m_zoneDir.path());
-        CCommon().ClearTimeZones();
+        ReportTest::SetUp();
         RegisterAllReports();
     }
-    void TearDown() override
-    {
-        CCommon().ClearTimeZones();
-        CCommon::SetTimeZoneINIFolder(QString());
-        ReportRegistry::Instance().Create(QString::fromLatin1(kClassIdentifier))->SetActiveConnection(Platform::Connection());
-        BackendTest::TearDown();
-    }
-
     // Rows as the procedure would give them, from a table of the test's own.
     Platform::Recordset fixtureRows(const QList<QStringList> &rows)
     {
@@ -68,34 +46,15 @@ protected:
 
     std::unique_ptr<ReportControl> control(const QString &format, const QString &range, const QString &season = QString())
     {
-        auto report = ReportRegistry::Instance().Create(QString::fromLatin1(kClassIdentifier));
-        report->SetActiveConnection(db());
-        report->SetOutputFormat(format);
-        report->SetReportName(QStringLiteral("Exposure Report"));
-        report->SetFileName(m_dir.filePath(format == QLatin1String("EXCEL") ? QStringLiteral("out.xlsx") : QStringLiteral("out.txt")));
+        auto report = newControl(QString::fromLatin1(kClassIdentifier), QStringLiteral("Exposure Report"), format);
         report->SetParameter(1, season);
         report->SetParameter(2, range);
-        report->SetPresenter(&m_presenter);
         return report;
     }
 
-    QStringList runText(ReportControl &report)
-    {
-        report.RunReport(2);
-        EXPECT_EQ(report.ErrorListCount(), 0) << report.ErrorText(1).toStdString();
-        QFile file(report.FileName());
-        if (!file.open(QIODevice::ReadOnly))
-            return {};
-        QStringList lines = QString::fromUtf8(file.readAll()).split(QStringLiteral("\r\n"));
-        if (!lines.isEmpty() && lines.last().isEmpty())
-            lines.removeLast();
-        return lines;
-    }
-
-    QTemporaryDir m_dir, m_zoneDir;
+    Reports::Testing::ZoneDatabaseOnly m_zoneDatabase;
     Corbalt::Testing::ScopedTimeZone m_zone{"America/Chicago"};
     Corbalt::Testing::FixedClock m_clock{QDateTime(QDate(2026, 12, 14), QTime(15, 4, 5))};
-    Reports::Testing::RecordingPresenter m_presenter;
 };
 
 TEST_P(ExposureOutputTest, BlocksOfOneGameAndPeriod)
@@ -231,7 +190,7 @@ TEST_P(ExposureOutputTest, TextFileForEveryFormatButTheWorkbook)
 {
     TestBook::MakeExposureBook(book());
     auto report = control(QStringLiteral("HTML"), QStringLiteral("12/14/2026,12/20/2026"));
-    const QStringList lines = runText(*report);
+    const QStringList lines = runLines(*report);
     EXPECT_EQ(m_presenter.calls.value(1), QStringLiteral("viewer %1 7 2 -1").arg(report->FileName()));
     ASSERT_GT(lines.size(), 20);
     EXPECT_EQ(lines[0], QStringLiteral("Exposure Report"));

@@ -1,12 +1,8 @@
 #include "reports/exposure/ExposureReport.h"
 #include "reports/exposure/tests/ExposureBook.h"
+#include "reports/tests/ReportTestSupport.h"
 
-#include "common/Variant.h"
 #include "platform/recordset/Recordset.h"
-#include "testing/DbFixture.h"
-#include "testing/TestSupport.h"
-
-#include <gtest/gtest.h>
 
 namespace Corbalt::Reports::Exposure {
 namespace {
@@ -22,14 +18,7 @@ protected:
         call.Append(QStringLiteral("StartGameDate"), start);
         call.Append(QStringLiteral("EndGameDate"), end);
         Platform::Recordset result = spExposureRpt(db(), call);
-        QList<QStringList> out;
-        for (; !result.IsEOF(); result.MoveNext()) {
-            QStringList row;
-            for (const QString &column : columns)
-                row << Variant::Text(result.Value(column));
-            out << row;
-        }
-        return out;
+        return Reports::Testing::TextRows(result, columns);
     }
 };
 

@@ -1,46 +1,24 @@
 #include "reports/hotgame/HotGameReport.h"
 #include "reports/hotgame/tests/HotGameBook.h"
+#include "reports/tests/ReportTestSupport.h"
 
-#include "common/CCommon.h"
 #include "common/CorbaltError.h"
-#include "common/Variant.h"
 #include "reports/AllReports.h"
-#include "reports/ReportRegistry.h"
-#include "reports/tests/DummyReport.h"
-#include "testing/DbFixture.h"
-#include "testing/TestClock.h"
-#include "testing/TestSupport.h"
-#include "testing/WorkbookReader.h"
 
-#include <gtest/gtest.h>
-
-#include <QFile>
 #include <QRegularExpression>
-#include <QTemporaryDir>
 
 namespace Corbalt::Reports::HotGame {
 namespace {
 
-class HotGameOutputTest : public Corbalt::Testing::BackendTest
+class HotGameOutputTest : public Reports::Testing::ReportTest
 {
 protected:
     void SetUp() override
     {
-        BackendTest::SetUp();
-        ASSERT_TRUE(m_dir.isValid());
-        CCommon::SetTimeZoneINIFolder(m_zoneDir.path());
-        CCommon().ClearTimeZones();
+        ReportTest::SetUp();
         RegisterAllReports();
         m_ids = TestBook::MakeHotGameBook(book());
     }
-    void TearDown() override
-    {
-        CCommon().ClearTimeZones();
-        CCommon::SetTimeZoneINIFolder(QString());
-        ReportRegistry::Instance().Create(QString::fromLatin1(kClassIdentifier))->SetActiveConnection(Platform::Connection());
-        BackendTest::TearDown();
-    }
-
     QList<QStringList> rows(const QString &betTypes, const QString &periods, const QString &seasons, const QDate &start,
                             const QDate &end)
     {
@@ -51,47 +29,21 @@ protected:
         call.Append(QStringLiteral("Periods"), periods);
         call.Append(QStringLiteral("Seasons"), seasons);
         Platform::Recordset result = spHotTeamRpt(db(), call);
-        QList<QStringList> out;
-        for (; !result.IsEOF(); result.MoveNext()) {
-            QStringList row;
-            for (const char *column : {"BetType", "ScheduleID", "PeriodID", "Period", "TeamPicked", "WagerCount",
-                                       "AwayTeam", "HomeTeam", "GameTime"})
-                row << Variant::Text(result.Value(QLatin1String(column)));
-            out << row;
-        }
-        return out;
+        return Reports::Testing::TextRows(result, {"BetType", "ScheduleID", "PeriodID", "Period", "TeamPicked",
+                                                   "WagerCount", "AwayTeam", "HomeTeam", "GameTime"});
     }
 
     std::unique_ptr<ReportControl> control(const QString &format, const QString &betTypes = QString())
     {
-        auto report = ReportRegistry::Instance().Create(QString::fromLatin1(kClassIdentifier));
-        report->SetActiveConnection(db());
-        report->SetOutputFormat(format);
-        report->SetReportName(QStringLiteral("Hot Game Report"));
-        report->SetFileName(m_dir.filePath(format == QLatin1String("EXCEL") ? QStringLiteral("out.xlsx") : QStringLiteral("out.txt")));
+        auto report = newControl(QString::fromLatin1(kClassIdentifier), QStringLiteral("Hot Game Report"), format);
         report->SetParameter(0, betTypes);
         report->SetParameter(1, QStringLiteral("12/14/2026,12/20/2026"));
-        report->SetPresenter(&m_presenter);
         return report;
     }
 
-    QStringList runText(ReportControl &report)
-    {
-        report.RunReport(2);
-        EXPECT_EQ(report.ErrorListCount(), 0) << report.ErrorText(1).toStdString();
-        QFile file(report.FileName());
-        if (!file.open(QIODevice::ReadOnly))
-            return {};
-        QStringList lines = QString::fromUtf8(file.readAll()).split(QStringLiteral("\r\n"));
-        if (!lines.isEmpty() && lines.last().isEmpty())
-            lines.removeLast();
-        return lines;
-    }
-
-    QTemporaryDir m_dir, m_zoneDir;
+    Reports::Testing::ZoneDatabaseOnly m_zoneDatabase;
     Corbalt::Testing::ScopedTimeZone m_zone{"America/Chicago"};
     Corbalt::Testing::FixedClock m_clock{QDateTime(QDate(2026, 12, 14), QTime(15, 4, 5))};
-    Reports::Testing::RecordingPresenter m_presenter;
     TestBook::HotGameBook m_ids;
 };
 
@@ -124,7 +76,7 @@ TEST_P(HotGameOutputTest, TextFileWithTheLastFourMovesOfEachGame)
 {
     auto report = control(QStringLiteral("TEXT"), QString::number(m_ids.straight));
     report->SetCorbaltCode(QStringLiteral("KT"));
-    const QStringList lines = runText(*report);
+    const QStringList lines = runLines(*report);
     // Portrait in the viewer.
     EXPECT_EQ(m_presenter.calls.value(1), QStringLiteral("viewer %1 7 1 -1").arg(report->FileName()));
     ASSERT_GT(lines.size(), 70);

@@ -1,88 +1,41 @@
 #include "reports/picksheet/PickSheetReport.h"
 #include "reports/picksheet/tests/PickSheetBook.h"
+#include "reports/tests/ReportTestSupport.h"
 
-#include "common/CCommon.h"
 #include "reports/AllReports.h"
-#include "reports/ReportRegistry.h"
-#include "reports/tests/DummyReport.h"
-#include "testing/DbFixture.h"
-#include "testing/TestClock.h"
-#include "testing/TestSupport.h"
-#include "testing/WorkbookReader.h"
-
-#include <gtest/gtest.h>
-
-#include <QFile>
-#include <QTemporaryDir>
 
 namespace Corbalt::Reports::PickSheet {
 namespace {
 
-// The golden copy of an output; CORBALT_REGOLD=1 writes it anew.
-void expectGolden(const QByteArray &actual, const QString &name)
-{
-    const QString path = QStringLiteral(CORBALT_PICKSHEET_GOLDEN "/") + name;
-    if (qEnvironmentVariableIsSet("CORBALT_REGOLD")) {
-        QFile out(path);
-        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-        out.write(actual);
-    }
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
-    EXPECT_EQ(QString::fromUtf8(actual), QString::fromUtf8(file.readAll())) << name.toStdString();
-}
-
-class PickSheetOutputTest : public Corbalt::Testing::BackendTest
+class PickSheetOutputTest : public Reports::Testing::ReportTest
 {
 protected:
     void SetUp() override
     {
-        BackendTest::SetUp();
-        ASSERT_TRUE(m_dir.isValid());
-        // No hand-set Eastern difference: the zone database converts.
-        CCommon::SetTimeZoneINIFolder(m_zoneDir.path());
-        CCommon().ClearTimeZones();
+        ReportTest::SetUp();
         RegisterAllReports();
         m_ids = TestBook::MakePickSheetBook(book());
-    }
-    void TearDown() override
-    {
-        CCommon().ClearTimeZones();
-        CCommon::SetTimeZoneINIFolder(QString());
-        ReportRegistry::Instance().Create(QString::fromLatin1(kClassIdentifier))->SetActiveConnection(Platform::Connection());
-        BackendTest::TearDown();
     }
 
     std::unique_ptr<ReportControl> control(const QString &format, const QString &periods = QString())
     {
-        auto report = ReportRegistry::Instance().Create(QString::fromLatin1(kClassIdentifier));
-        report->SetActiveConnection(db());
-        report->SetOutputFormat(format);
-        report->SetReportName(QStringLiteral("Pick Sheet"));
+        auto report = newControl(QString::fromLatin1(kClassIdentifier), QStringLiteral("Pick Sheet"), format);
         report->SetCorbaltName(QStringLiteral("Corner Book"));
-        const QString suffix = format == QLatin1String("EXCEL") ? QStringLiteral("xlsx")
-                               : format == QLatin1String("HTML") ? QStringLiteral("htm")
-                                                                 : QStringLiteral("txt");
-        report->SetFileName(m_dir.filePath(QStringLiteral("out.") + suffix));
         report->SetParameter(1, QStringLiteral("12/14/2026,12/20/2026"));
         report->SetParameter(2, periods);
         report->SetParameter(4, QStringLiteral("1"));
-        report->SetPresenter(&m_presenter);
         return report;
     }
 
-    QByteArray run(ReportControl &report)
+    QByteArray run(ReportControl &report) { return runText(report).toUtf8(); }
+    void expectGolden(const QByteArray &actual, const QString &name)
     {
-        report.RunReport(2);
-        EXPECT_EQ(report.ErrorListCount(), 0) << report.ErrorText(1).toStdString();
-        QFile file(report.FileName());
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        Reports::Testing::ExpectGolden(actual, QStringLiteral(CORBALT_PICKSHEET_GOLDEN "/") + name);
     }
 
-    QTemporaryDir m_dir, m_zoneDir;
+    Reports::Testing::ZoneDatabaseOnly m_zoneDatabase;
     Corbalt::Testing::ScopedTimeZone m_zone{"America/Chicago"};
     Corbalt::Testing::FixedClock m_clock{QDateTime(QDate(2026, 12, 14), QTime(15, 4, 5))};
-    Reports::Testing::RecordingPresenter m_presenter;
     TestBook::PickSheetBook m_ids;
 };
 

@@ -1,4 +1,4 @@
-#include "../../activitysumm/tests/SummaryTestSupport.h"
+#include "reports/tests/ReportTestSupport.h"
 
 #include "platform/recordset/Command.h"
 #include "reports/wagerticket/WagerTicketQuery.h"

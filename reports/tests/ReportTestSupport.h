@@ -1,0 +1,204 @@
+#pragma once
+
+// What the report tests share: a fixture that runs a report as a host does (made through the
+// registry, writing into a temporary folder, recording what it would show), the rows and lines
+// they compare, golden files, and the zone set-up of the reports that show game times.
+
+#include "reports/ReportControl.h"
+#include "reports/ReportRegistry.h"
+#include "reports/tests/DummyReport.h"
+
+#include "common/CCommon.h"
+#include "common/Variant.h"
+#include "platform/recordset/Recordset.h"
+#include "testing/DbFixture.h"
+#include "testing/SmallBook.h"
+#include "testing/TestClock.h"
+#include "testing/TestSupport.h"
+#include "testing/WorkbookReader.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace Corbalt::Reports::Testing {
+
+using namespace Corbalt::Testing;
+
+// Each row's columns, by name, as text.
+inline QList<QStringList> TextRows(Platform::Recordset &rows, const QStringList &columns)
+{
+    QList<QStringList> out;
+    for (; !rows.IsEOF(); rows.MoveNext()) {
+        QStringList row;
+        for (const QString &column : columns)
+            row << Variant::Text(rows.Value(column));
+        out << row;
+    }
+    return out;
+}
+
+// A file's text; empty when it cannot be read (a run that failed leaves none).
+inline QString FileText(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+// A file's CR LF lines, without the empty one after the last line end.
+inline QStringList FileLines(const QString &path)
+{
+    QStringList lines = FileText(path).split(QStringLiteral("\r\n"));
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    return lines;
+}
+
+// The golden copy of an output, compared byte for byte; CORBALT_WRITE_GOLDEN=1 writes it anew.
+inline void ExpectGolden(const QByteArray &actual, const QString &path)
+{
+    if (qEnvironmentVariableIsSet("CORBALT_WRITE_GOLDEN")) {
+        QFile out(path);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly)) << path.toStdString();
+        out.write(actual);
+    }
+    QFile golden(path);
+    ASSERT_TRUE(golden.open(QIODevice::ReadOnly)) << path.toStdString();
+    EXPECT_EQ(QString::fromUtf8(actual), QString::fromUtf8(golden.readAll())) << path.toStdString();
+}
+
+// Eastern game times converted by the zone database alone: no hand-set difference is read while
+// it lives.
+class ZoneDatabaseOnly
+{
+public:
+    ZoneDatabaseOnly()
+    {
+        CCommon::SetTimeZoneINIFolder(m_folder.path());
+        CCommon().ClearTimeZones();
+    }
+    ~ZoneDatabaseOnly()
+    {
+        CCommon().ClearTimeZones();
+        CCommon::SetTimeZoneINIFolder(QString());
+    }
+    ZoneDatabaseOnly(const ZoneDatabaseOnly &) = delete;
+    ZoneDatabaseOnly &operator=(const ZoneDatabaseOnly &) = delete;
+
+private:
+    QTemporaryDir m_folder;
+};
+
+// A report run on the test's book. The kind's connection is shared by its controls, so the
+// fixture lets it go before the next test brings another book.
+class ReportTest : public BackendTest
+{
+protected:
+    void SetUp() override
+    {
+        BackendTest::SetUp();
+        ASSERT_TRUE(m_dir.isValid());
+    }
+    void TearDown() override
+    {
+        if (!m_kind.isEmpty())
+            ReportRegistry::Instance().Create(m_kind)->SetActiveConnection(Platform::Connection());
+        BackendTest::TearDown();
+    }
+
+    // A control of the kind on the test's book, writing "report.xlsx", "report.html" or
+    // "report.txt" in the test's folder.
+    std::unique_ptr<ReportControl> newControl(const QString &identifier, const QString &reportName,
+                                              const QString &format)
+    {
+        m_kind = identifier;
+        auto report = ReportRegistry::Instance().Create(identifier);
+        report->SetActiveConnection(db());
+        report->SetReportName(reportName);
+        report->SetOutputFormat(format);
+        const QString suffix = format == QLatin1String("EXCEL") ? QStringLiteral("xlsx")
+            : format == QLatin1String("HTML")                   ? QStringLiteral("html")
+                                                                : QStringLiteral("txt");
+        report->SetFileName(m_dir.filePath(QStringLiteral("report.") + suffix));
+        report->SetPresenter(&m_presenter);
+        return report;
+    }
+
+    // Runs the report (option 2), expecting no error, and gives its file.
+    QString runText(ReportControl &report)
+    {
+        report.RunReport(2);
+        EXPECT_EQ(report.ErrorListCount(), 0) << report.ErrorText(1).toStdString();
+        return FileText(report.FileName());
+    }
+    QStringList runLines(ReportControl &report)
+    {
+        report.RunReport(2);
+        EXPECT_EQ(report.ErrorListCount(), 0) << report.ErrorText(1).toStdString();
+        return FileLines(report.FileName());
+    }
+    WorkbookReader runWorkbook(ReportControl &report)
+    {
+        report.RunReport(2);
+        EXPECT_EQ(report.ErrorListCount(), 0) << report.ErrorText(1).toStdString();
+        return WorkbookReader(report.FileName());
+    }
+
+    QTemporaryDir m_dir;
+    RecordingPresenter m_presenter;
+
+private:
+    QString m_kind;
+};
+
+// A report of one control at a time, run on 12/14/2026 at 9:30: the account and summary reports.
+class SummaryReportTest : public ReportTest
+{
+protected:
+    void TearDown() override
+    {
+        m_control.reset();
+        ReportTest::TearDown();
+    }
+
+    ReportControl &control(const QString &identifier, const QString &reportName, const QString &format)
+    {
+        m_control = newControl(identifier, reportName, format);
+        return *m_control;
+    }
+
+    Platform::Recordset rows(const ReportQuery &query)
+    {
+        Platform::Recordset result;
+        result.Open(query.sql, db(), query.parameters, query.kinds);
+        return result;
+    }
+
+    // The run's file, or an empty text after a failure.
+    QString runText(ReportControl &report)
+    {
+        FixedClock clock(QDateTime(QDate(2026, 12, 14), QTime(9, 30)));
+        return ReportTest::runText(report);
+    }
+    WorkbookReader runWorkbook(ReportControl &report)
+    {
+        FixedClock clock(QDateTime(QDate(2026, 12, 14), QTime(9, 30)));
+        return ReportTest::runWorkbook(report);
+    }
+
+    // Lines as compared: each between bars, so trailing blanks show.
+    static QStringList linesOf(const QString &text)
+    {
+        QStringList lines;
+        for (const QString &line : text.split(QStringLiteral("\r\n")))
+            lines << QLatin1Char('|') + line + QLatin1Char('|');
+        return lines;
+    }
+
+    std::unique_ptr<ReportControl> m_control;
+};
+
+} // namespace Corbalt::Reports::Testing
