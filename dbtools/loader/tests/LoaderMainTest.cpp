@@ -3,6 +3,7 @@
 #include "dbtools/install/Installer.h"
 #include "dbtools/loader/LoaderMain.h"
 #include "platform/recordset/Command.h"
+#include "testing/DbFixture.h"
 #include "testing/PromptRecorder.h"
 
 #include <gtest/gtest.h>
@@ -114,6 +115,45 @@ TEST_F(LoaderMainRun, AMissingDatabaseIsTheShortErrorBox)
     ASSERT_EQ(prompts.prompts().size(), 1);
     EXPECT_EQ(prompts.last().style, MsgBox::Critical);
     EXPECT_TRUE(prompts.last().title.contains("(Error: ")) << prompts.last().title.toStdString();
+}
+
+TEST_F(LoaderMainRun, ABackupWithoutTheInstallIniFailsAndTakesNoRestorePoint)
+{
+    EXPECT_EQ(Run("/BACKUP DATABASE"), Loader::kLoaderFailed);
+    EXPECT_EQ(prompts.prompts().size(), 1);
+    EXPECT_TRUE(QFile::exists(QDir(folder).filePath(QStringLiteral("Fail.txt"))));
+    EXPECT_TRUE(RestorePoints().isEmpty());
+}
+
+TEST_F(LoaderMainRun, ADamagedBookIsRefusedBeforeAnyChange)
+{
+    QFile ini(QDir(folder).filePath(QStringLiteral("Install.ini")));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write("[Restore Point]\r\nComments=Before the update\r\n[Update Records]\r\nScripts=update.sql\r\n");
+    ini.close();
+    QFile script(QDir(folder).filePath(QStringLiteral("update.sql")));
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write("UPDATE Player SET Notes = 'updated';\r\n");
+    script.close();
+    const QString book = QDir(folder).filePath(QStringLiteral("Data/Corbalt.db"));
+    ASSERT_TRUE(DamageTablePage(book, QStringLiteral("Week")));
+    QFile file(book);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray damaged = file.readAll();
+    file.close();
+
+    for (const char *line : {"/MODIFY DATABASE /DB CONN=CORBALT", "/BACKUP DATABASE"}) {
+        SCOPED_TRACE(line);
+        prompts.clear();
+        EXPECT_EQ(Run(line), Loader::kLoaderFailed);
+        ASSERT_EQ(prompts.prompts().size(), 1);
+        EXPECT_TRUE(prompts.last().text.contains(QStringLiteral("is damaged"))) << prompts.last().text.toStdString();
+        EXPECT_EQ(prompts.last().style, MsgBox::Critical);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), damaged);
+        file.close();
+        EXPECT_TRUE(RestorePoints().isEmpty());
+    }
 }
 
 } // namespace
