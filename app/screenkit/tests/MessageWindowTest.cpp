@@ -8,10 +8,13 @@
 #include <functional>
 
 #include <QApplication>
+#include <QFontInfo>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QTextBlock>
 #include <QTextEdit>
+#include <QTextLayout>
 #include <QTimer>
 #include <QToolButton>
 #include <QUrl>
@@ -217,6 +220,29 @@ TEST(MessageWindow, ALongUnwrappedTextWidensTheWindowInsteadOfScrollingSideways)
         EXPECT_TRUE(Testing::FitsItsLayout(window));
         EXPECT_EQ(ScreenKit::DesignSize(window), QSize(6000, 4125));
         EXPECT_EQ(window.focusWidget(), window.findChild<QPushButton *>(QStringLiteral("cmdOK")));
+    });
+}
+
+// The player information's layout: 80-character rules in a fixed-pitch font, wrapped, in a text
+// taller than the window, so that the vertical scroll bar takes its room.
+TEST(MessageWindow, AWrappedTextThatScrollsKeepsEightyColumnsOnALine)
+{
+    const QString rule(80, QLatin1Char('='));
+    QStringList lines;
+    for (int i = 0; i < 40; ++i)
+        lines << rule << QStringLiteral("Line %1 of a block laid out in columns").arg(i);
+    frmMessage window;
+    window.SetText(lines.join(QStringLiteral("\r\n")));
+    window.SetMessageStyle(64);
+    window.SetMessageFontName(QStringLiteral("Courier New"));
+    window.SetFormWidth(8800);
+    window.SetWordWrap(true);
+    WhileShown(window, [&window] {
+        auto *text = window.findChild<QTextEdit *>(QStringLiteral("txtMessage"));
+        EXPECT_TRUE(QFontInfo(text->font()).fixedPitch()) << QFontInfo(text->font()).family().toStdString();
+        EXPECT_GT(text->verticalScrollBar()->maximum(), 0);
+        for (QTextBlock block = text->document()->begin(); block.isValid(); block = block.next())
+            EXPECT_EQ(block.layout()->lineCount(), 1) << block.text().toStdString();
     });
 }
 
