@@ -24,6 +24,13 @@ protected:
         folder = root.filePath(QStringLiteral("Corbalt"));
     }
     int Run(const char *line) { return Loader::LoaderMain(folder, QString::fromLatin1(line)); }
+    // A file of the package beside the loader.
+    void Write(const char *name, const QByteArray &bytes) const
+    {
+        QFile file(QDir(folder).filePath(QString::fromLatin1(name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
     QStringList RestorePoints() const
     {
         return QDir(QDir(folder).filePath(QStringLiteral("Data/Backup"))).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
@@ -50,10 +57,7 @@ TEST_F(LoaderMainRun, AnInvalidCombinationIsRefusedBeforeAnythingIsOpened)
 
 TEST_F(LoaderMainRun, OneOperationPerRunOnTheTreesDatabases)
 {
-    QFile ini(QDir(folder).filePath(QStringLiteral("Install.ini")));
-    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-    ini.write("[Restore Point]\r\nComments=Before the update\r\n");
-    ini.close();
+    Write("Install.ini", "[Restore Point]\r\nComments=Before the update\r\n");
 
     EXPECT_EQ(Run("/backup database /logo"), Loader::kLoaderSucceeded);
     for (const auto &p : prompts.prompts())
@@ -70,10 +74,7 @@ TEST_F(LoaderMainRun, OneOperationPerRunOnTheTreesDatabases)
 // The embedded book's staging database, as the installer made it, attached for the load.
 TEST_F(LoaderMainRun, AReferenceLoadReadsTheStagingDatabaseBesideTheBook)
 {
-    QFile ini(QDir(folder).filePath(QStringLiteral("Install.ini")));
-    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-    ini.write("[Restore Point]\r\nComments=Before the reference data\r\n");
-    ini.close();
+    Write("Install.ini", "[Restore Point]\r\nComments=Before the reference data\r\n");
     const QString staging = Install::LocalTree{root.path()}.StagingDatabaseFile();
     {
         Platform::Connection db = Platform::Connection::OpenSQLite(staging, nullptr);
@@ -127,14 +128,8 @@ TEST_F(LoaderMainRun, ABackupWithoutTheInstallIniFailsAndTakesNoRestorePoint)
 
 TEST_F(LoaderMainRun, ADamagedBookIsRefusedBeforeAnyChange)
 {
-    QFile ini(QDir(folder).filePath(QStringLiteral("Install.ini")));
-    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-    ini.write("[Restore Point]\r\nComments=Before the update\r\n[Update Records]\r\nScripts=update.sql\r\n");
-    ini.close();
-    QFile script(QDir(folder).filePath(QStringLiteral("update.sql")));
-    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-    script.write("UPDATE Player SET Notes = 'updated';\r\n");
-    script.close();
+    Write("Install.ini", "[Restore Point]\r\nComments=Before the update\r\n[Update Records]\r\nScripts=update.sql\r\n");
+    Write("update.sql", "UPDATE Player SET Notes = 'updated';\r\n");
     const QString book = QDir(folder).filePath(QStringLiteral("Data/Corbalt.db"));
     ASSERT_TRUE(DamageTablePage(book, QStringLiteral("Week")));
     QFile file(book);
