@@ -182,3 +182,24 @@ endfunction()
 function(corbalt_compile_alone target)
   set_source_files_properties(${ARGN} TARGET_DIRECTORY ${target} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
 endfunction()
+
+# pkg_check_modules(<prefix> REQUIRED IMPORTED_TARGET <module>) and a check of every library its
+# pkg-config file names for the link: the module can be installed without them (Debian's
+# libxlsxwriter-dev asks for -lz and does not bring zlib1g-dev), and the build would otherwise
+# stop only at the last links with "cannot find -l<name>".
+function(corbalt_pkg_module prefix module)
+  find_package(PkgConfig REQUIRED)
+  pkg_check_modules(${prefix} REQUIRED IMPORTED_TARGET ${module})
+  set(missing)
+  foreach(library IN LISTS ${prefix}_LIBRARIES)
+    if(NOT pkgcfg_lib_${prefix}_${library})
+      list(APPEND missing "-l${library}")
+    endif()
+  endforeach()
+  if(missing)
+    list(JOIN missing " " missing)
+    message(FATAL_ERROR "${module} is installed, but not the libraries its pkg-config file names for the "
+      "link: ${missing}. Install the Debian packages of tools/packages.sh (-lz comes with zlib1g-dev), "
+      "then configure again.")
+  endif()
+endfunction()

@@ -219,19 +219,18 @@ void ReportControl::processReport()
         return;
     }
 
-    // From here a failure also drops the output: the workbook is never saved, the file never
-    // takes FileName's place, and what was put there for a window that then failed goes again.
-    QString written;
+    // From here a failure of the writer drops the output: the workbook is never saved and the
+    // file never takes FileName's place. A file already in its place stays when the window or
+    // the program that shows it fails: the earlier file of that name is gone, and the message
+    // names this one.
     try {
         ReportOutput output{*this, rows, sheet.get(), file.get(), m_variant.viewerOrientation};
         const QString text = m_variant.writerTextParameter >= 0
                                  ? Variant::Text(Parameter(short(m_variant.writerTextParameter)))
                                  : QString();
         m_variant.writer(output, text);
-        if (file) {
+        if (file)
             file->Commit(); // written: kept even when nothing presents it
-            written = path;
-        }
 
         QCoreApplication::processEvents(); // the host's pending messages, once
 
@@ -242,7 +241,6 @@ void ReportControl::processReport()
             switch (presentation) {
             case Presentation::Workbook:
                 Sheet::SaveWorkbook(*sheet, path);
-                written = path;
                 presenter->OpenDocument(path);
                 break;
             case Presentation::Viewer:
@@ -255,8 +253,6 @@ void ReportControl::processReport()
             }
         }
     } catch (const std::exception &e) {
-        if (!written.isEmpty())
-            QFile::remove(written);
         fail(describe(e));
         return;
     }

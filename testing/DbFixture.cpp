@@ -466,4 +466,30 @@ std::string BackendParamName(const ::testing::TestParamInfo<Backend> &info)
     return Platform::BackendName(info.param).toStdString();
 }
 
+bool DamageTablePage(const QString &file, const QString &table)
+{
+    qint64 page = 0;
+    qint64 pageSize = 0;
+    {
+        Platform::Connection connection = Platform::Connection::OpenSQLite(file, nullptr);
+        QSqlQuery query(connection.database());
+        query.prepare(QStringLiteral("SELECT rootpage, (SELECT page_size FROM pragma_page_size()) FROM sqlite_master "
+                                     "WHERE name = ?"));
+        query.addBindValue(table);
+        if (query.exec() && query.next()) {
+            page = query.value(0).toLongLong();
+            pageSize = query.value(1).toLongLong();
+        }
+        query.finish();
+        connection.Close();
+    }
+    QFile f(file);
+    if (page < 2 || !f.open(QIODevice::ReadWrite) || !f.seek((page - 1) * pageSize)
+        || f.write(QByteArray(static_cast<int>(pageSize), '\xA5')) != pageSize) {
+        ADD_FAILURE() << "the page of " << table.toStdString() << " in " << file.toStdString() << " was not overwritten";
+        return false;
+    }
+    return true;
+}
+
 } // namespace Corbalt::Testing

@@ -95,6 +95,10 @@ bool InCI();
 
 std::string BackendParamName(const ::testing::TestParamInfo<Platform::Backend> &info);
 
+// Overwrites the first page of a table's rows in a closed SQLite file, as a failing disk might:
+// PRAGMA quick_check then finds the file damaged. Returns false (with a failure) when it cannot.
+bool DamageTablePage(const QString &file, const QString &table);
+
 } // namespace Corbalt::Testing
 
 #define CORBALT_INSTANTIATE_BACKENDS(Suite)                                                                  \

@@ -4,7 +4,7 @@
 corbalt_packages=(
   g++ cmake ninja-build ccache pkg-config
   qt6-base-dev libqt6sql6-sqlite libqt6sql6-psql libsqlite3-dev
-  libxlsxwriter-dev postgresql-client
+  libxlsxwriter-dev zlib1g-dev postgresql-client
   fonts-liberation2
 )
 corbalt_test_packages=(

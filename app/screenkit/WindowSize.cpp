@@ -97,12 +97,26 @@ QFont FixedPitchFont()
         font.setPointSizeF(application.pointSizeF());
     else if (application.pixelSize() > 0)
         font.setPixelSize(application.pixelSize());
-    // Some desktops answer with a proportional family; ask for any fixed one then.
-    if (!QFontInfo(font).fixedPitch()) {
-        font.setFamily(QStringLiteral("monospace"));
-        font.setStyleHint(QFont::TypeWriter);
-        font.setFixedPitch(true);
+    // Some desktops answer with a family that is not listed as fixed pitch (fontconfig's
+    // "monospace" may be Noto Sans Mono, which it does not mark so): a listed one then, the one
+    // our packages install first.
+    if (QFontInfo(font).fixedPitch())
+        return font;
+    const QStringList families = QFontDatabase::families();
+    QString chosen;
+    for (const QString &preferred : {QStringLiteral("Liberation Mono"), QStringLiteral("DejaVu Sans Mono")}) {
+        if (families.contains(preferred, Qt::CaseInsensitive) && QFontDatabase::isFixedPitch(preferred)) {
+            chosen = preferred;
+            break;
+        }
     }
+    for (auto it = families.cbegin(); chosen.isEmpty() && it != families.cend(); ++it) {
+        if (QFontDatabase::isFixedPitch(*it) && !QFontDatabase::isPrivateFamily(*it))
+            chosen = *it;
+    }
+    font.setFamilies({chosen.isEmpty() ? QStringLiteral("monospace") : chosen});
+    font.setStyleHint(QFont::TypeWriter);
+    font.setFixedPitch(true);
     return font;
 }
 

@@ -59,26 +59,30 @@ public:
         std::unique_ptr<QTextDocument> text(document()->clone());
         text->setDefaultFont(font());
         text->setTextWidth(-1);
-        const QFontMetrics metrics(font());
-        const int column = std::max(metrics.averageCharWidth(), metrics.horizontalAdvance(u'0'));
+        // The font's own widths, fractions kept: whole pixels per character fall short of a
+        // line of 80 wherever a character is wider than its rounded width.
+        const QFontMetricsF metrics(font());
+        const qreal column = std::max(metrics.averageCharWidth(), metrics.horizontalAdvance(u'0'));
         // A column to spare, so that the widest line does not touch the frame.
-        const int widest = static_cast<int>(std::ceil(text->idealWidth())) + column;
+        const int widest = static_cast<int>(std::ceil(text->idealWidth() + column));
         int most = area.width() * 9 / 10 - frame - bar;
         if (wrap) {
             // A word is never broken: the longest one (a rule of '=') sets the least width.
-            int longestWord = 0;
+            qreal longestWord = 0;
             static const QRegularExpression blanks(QStringLiteral("\\s+"));
             for (const QString &word : toPlainText().split(blanks, Qt::SkipEmptyParts))
                 longestWord = std::max(longestWord, metrics.horizontalAdvance(word));
             const int margins = static_cast<int>(std::ceil(2 * text->documentMargin())) + 1;
-            most = std::min(most, std::max(81 * column, longestWord + column) + margins);
+            most = std::min(most, static_cast<int>(std::ceil(std::max(80 * column, longestWord) + column)) + margins);
         }
         const int width = std::min(widest, most);
         if (wrap)
             text->setTextWidth(width);
         const int tallest = static_cast<int>(std::ceil(text->size().height()));
         const int height = std::min(tallest, area.height() * 6 / 10);
-        return QSize(width + frame + (tallest > height ? bar : 0),
+        // A wrapped text keeps the vertical scroll bar's room whether it shows or not: when it
+        // comes (a lower window, a longer text) the lines keep their breaks.
+        return QSize(width + frame + (wrap || tallest > height ? bar : 0),
                      height + frame + (!wrap && widest > width ? bar : 0));
     }
     QSize minimumSizeHint() const override { return QSize(64, 48); }

@@ -25,7 +25,8 @@ void writeText(const QString &file, const QString &text, std::uint32_t number, c
 }
 
 // A copy of a point is the book only when SQLite finds it sound, it is our product database,
-// its schema is one this program can open and it holds every table and column of its version;
+// its schema is one this program can open and it holds every table, column, index and trigger of
+// its version;
 // an older one is brought up to date here, on the scratch copy, so the point itself is never
 // changed.
 void checkCopy(const QString &file, const QString &shownName)
@@ -38,6 +39,7 @@ void checkCopy(const QString &file, const QString &shownName)
     };
     int version = 0;
     Platform::SchemaCatalogue found;
+    Schema::SchemaObjects foundObjects;
     try {
         SqliteFile copy(file, false);
         const QStringList problems = copy.IntegrityProblems();
@@ -46,6 +48,7 @@ void checkCopy(const QString &file, const QString &shownName)
         Schema::CheckApplicationId(copy.database(), Schema::Database::Product);
         version = Schema::CurrentVersion(copy.database());
         found = Platform::SchemaCatalogue::FromSQLite(copy.database());
+        foundObjects = Schema::ObjectsOf(copy.database(), Platform::Backend::SQLite);
     } catch (const CorbaltError &e) {
         if (e.Number() == kRestorePointRefused)
             throw;
@@ -58,8 +61,12 @@ void checkCopy(const QString &file, const QString &shownName)
         throw refuse(QStringLiteral("it was written by a newer program (version %1; this program has version %2).")
                          .arg(version)
                          .arg(latest));
-    // A sound file of a known version may still have lost a table or a column.
-    const QStringList missing = Schema::MissingFrom(Schema::CatalogueOfVersion(Schema::Database::Product, version), found);
+    // A sound file of a known version may still have lost a table, a column, an index (a unique
+    // one keeps an imported wager from being stored twice) or a trigger (the lines' history).
+    const QStringList missing =
+        Schema::MissingFrom(Schema::CatalogueOfVersion(Schema::Database::Product, version), found)
+        + Schema::MissingFrom(Schema::ObjectsOfVersion(Schema::Database::Product, Platform::Backend::SQLite, version),
+                              foundObjects);
     if (!missing.isEmpty())
         throw refuse(QStringLiteral("it lacks %1.").arg(missing.join(QStringLiteral(", "))));
     if (version < latest) {

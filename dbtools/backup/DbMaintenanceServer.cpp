@@ -1,6 +1,7 @@
 #include "dbtools/backup/DbMaintenanceServer.h"
 
 #include "dbtools/schema/Migrations.h"
+#include "dbtools/schema/SqlScript.h"
 
 #include <QCollator>
 #include <QDebug>
@@ -318,7 +319,7 @@ QString objectName(const QString &text)
 
 } // namespace
 
-Platform::SchemaCatalogue ServerDbMaintenance::DumpSchema(const QString &dumpFile) const
+Platform::SchemaCatalogue ServerDbMaintenance::DumpSchema(const QString &dumpFile, Schema::SchemaObjects *objects) const
 {
     // pg_restore writes the dump's DDL: a table as "CREATE TABLE public.name (", one column a
     // line (constraints stand apart, or on lines of their own beginning CONSTRAINT), then ");".
@@ -348,6 +349,8 @@ Platform::SchemaCatalogue ServerDbMaintenance::DumpSchema(const QString &dumpFil
             schema.AddTable({objectName(line.mid(createView.size())), {}, QString(), true});
         }
     }
+    if (objects)
+        *objects = Schema::ObjectsOfStatements(Schema::SplitSqlScript(QString::fromUtf8(script)));
     return schema;
 }
 
@@ -427,10 +430,14 @@ RestorePoint ServerDbMaintenance::Restore(const RestorePoint &point, const Backu
                                                .arg(version)
                                                .arg(latest)) +
                                QStringLiteral(" The book was not changed."));
-    // A dump of a known version may still have lost a table or a column.
+    // A dump of a known version may still have lost a table, a column, an index or a trigger.
     QStringList missing;
     try {
-        missing = Schema::MissingFrom(Schema::CatalogueOfVersion(Schema::Database::Product, version), DumpSchema(dump));
+        Schema::SchemaObjects objects;
+        const Platform::SchemaCatalogue schema = DumpSchema(dump, &objects);
+        missing = Schema::MissingFrom(Schema::CatalogueOfVersion(Schema::Database::Product, version), schema)
+                  + Schema::MissingFrom(
+                      Schema::ObjectsOfVersion(Schema::Database::Product, Platform::Backend::PostgreSQL, version), objects);
     } catch (const CorbaltError &e) {
         throw CorbaltError(kRestorePointRefused, kRestoreSource,
                            QStringLiteral("The restore point cannot be read. The book was not changed.\r\n\r\n") +

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dbtools/backup/DbMaintenance.h"
+#include "dbtools/schema/Migrations.h"
 #include "platform/recordset/SchemaCatalogue.h"
 
 #include <QProcessEnvironment>
@@ -51,8 +52,9 @@ public:
 
     // The schema version of the book in a dump, from its SchemaVersion rows; 0 when it has none.
     int DumpVersion(const QString &dumpFile) const;
-    // The tables (with their columns) and views a dump would create, as its DDL names them.
-    Platform::SchemaCatalogue DumpSchema(const QString &dumpFile) const;
+    // The tables (with their columns) and views a dump would create, as its DDL names them; and
+    // into objects, when given, its indexes and triggers.
+    Platform::SchemaCatalogue DumpSchema(const QString &dumpFile, Schema::SchemaObjects *objects = nullptr) const;
 
 private:
     struct Session

@@ -106,7 +106,10 @@ void checkRestored(const ServerLogin &building, Schema::Database database, const
                                    .arg(file)
                                    .arg(version)
                                    .arg(latest));
-        const QStringList missing = Schema::MissingFrom(Schema::CatalogueOfVersion(database, version), schemaOf(connection));
+        const QStringList missing =
+            Schema::MissingFrom(Schema::CatalogueOfVersion(database, version), schemaOf(connection))
+            + Schema::MissingFrom(Schema::ObjectsOfVersion(database, Platform::Backend::PostgreSQL, version),
+                                  Schema::ObjectsOf(connection.database(), Platform::Backend::PostgreSQL));
         if (!missing.isEmpty())
             throw CorbaltError(Schema::kNotOurDatabase, kInstallSource,
                                QStringLiteral("The backup %1 is not a whole database of this kind: it lacks %2.")

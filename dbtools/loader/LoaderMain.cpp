@@ -9,6 +9,7 @@
 #include "dbtools/loader/ReferenceLoad.h"
 #include "dbtools/loader/frmLoadCorbalt.h"
 #include "dbtools/loader/frmOptions.h"
+#include "dbtools/schema/Migrations.h"
 #include "productinfo/CQZV.h"
 
 #include <QApplication>
@@ -106,6 +107,11 @@ int LoaderMain(const QString &folder, const QString &commandLine)
         qzv.OpenConnection(maker.path, QString(), maker.clientServer);
         CCorbalt corbalt;
         corbalt.OpenConnection(product.path, QString(), product.clientServer);
+        // A damaged file is refused before any operation writes to it, as the installer does.
+        if (!maker.clientServer)
+            Schema::CheckIntegrity(qzv.ActiveConnection().database());
+        if (!product.clientServer)
+            Schema::CheckIntegrity(corbalt.ActiveConnection().database());
         qzv.SetAppInfo(LoaderInfo());
         qzv.Product()->SetCode(QStringLiteral("XQB"));
         const QString productName = qzv.Product()->Name();

@@ -7,6 +7,7 @@
 #include <QCryptographicHash>
 #include <QDebug>
 #include <QDir>
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -382,6 +383,128 @@ QStringList MissingFrom(const Platform::SchemaCatalogue &expected, const Platfor
                 missing << QStringLiteral("the column %1.%2").arg(name, column.name);
         }
     }
+    return missing;
+}
+
+namespace {
+
+QString folded(const QString &name)
+{
+    QString bare = name.mid(name.lastIndexOf(QLatin1Char('.')) + 1);
+    bare.remove(QLatin1Char('"'));
+    return bare.toLower();
+}
+
+QString written(const QString &name)
+{
+    QString bare = name.mid(name.lastIndexOf(QLatin1Char('.')) + 1);
+    return bare.remove(QLatin1Char('"'));
+}
+
+// A statement without the comment lines and blanks before it.
+QString statementText(const QString &statement)
+{
+    static const QRegularExpression lead(QStringLiteral("^(\\s*--[^\\n]*\\n)*\\s*"));
+    return statement.mid(lead.match(statement).capturedLength());
+}
+
+} // namespace
+
+SchemaObjects ObjectsOfStatements(const QStringList &statements)
+{
+    // A name, optionally with its schema, each part quoted or not.
+    const QString name = QStringLiteral("((?:\"[^\"]+\"|[\\w$]+)(?:\\.(?:\"[^\"]+\"|[\\w$]+))?)");
+    const auto pattern = [&name](const char *text) {
+        return QRegularExpression(QString::fromLatin1(text).replace(QStringLiteral("%N"), name),
+                                  QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    };
+    static const QRegularExpression createIndex = pattern(
+        "^CREATE\\s+(?:UNIQUE\\s+)?INDEX\\s+(?:CONCURRENTLY\\s+)?(?:IF\\s+NOT\\s+EXISTS\\s+)?%N\\s+ON\\s+(?:ONLY\\s+)?%N");
+    static const QRegularExpression dropIndex = pattern("^DROP\\s+INDEX\\s+(?:CONCURRENTLY\\s+)?(?:IF\\s+EXISTS\\s+)?%N");
+    static const QRegularExpression createTrigger = pattern(
+        "^CREATE\\s+(?:OR\\s+REPLACE\\s+)?(?:CONSTRAINT\\s+)?TRIGGER\\s+(?:IF\\s+NOT\\s+EXISTS\\s+)?%N\\s.*?\\bON\\s+(?:ONLY\\s+)?%N");
+    static const QRegularExpression dropTrigger = pattern("^DROP\\s+TRIGGER\\s+(?:IF\\s+EXISTS\\s+)?%N");
+    static const QRegularExpression dropTable = pattern("^DROP\\s+TABLE\\s+(?:IF\\s+EXISTS\\s+)?%N");
+    static const QRegularExpression renameTable = pattern(
+        "^ALTER\\s+TABLE\\s+(?:IF\\s+EXISTS\\s+)?(?:ONLY\\s+)?%N\\s+RENAME\\s+TO\\s+%N");
+
+    SchemaObjects objects;
+    QHash<QString, QString> tableOf; // "index:" or "trigger:" and the folded name -> folded table
+    const auto add = [&](QMap<QString, QString> &into, const char *kind, const QString &object, const QString &table) {
+        into.insert(folded(object), written(object));
+        tableOf.insert(QLatin1String(kind) + folded(object), folded(table));
+    };
+    for (const QString &statement : statements) {
+        const QString text = statementText(statement);
+        QRegularExpressionMatch m;
+        if ((m = createIndex.match(text)).hasMatch()) {
+            add(objects.indexes, "index:", m.captured(1), m.captured(2));
+        } else if ((m = dropIndex.match(text)).hasMatch()) {
+            objects.indexes.remove(folded(m.captured(1)));
+        } else if ((m = createTrigger.match(text)).hasMatch()) {
+            add(objects.triggers, "trigger:", m.captured(1), m.captured(2));
+        } else if ((m = dropTrigger.match(text)).hasMatch()) {
+            objects.triggers.remove(folded(m.captured(1)));
+        } else if ((m = dropTable.match(text)).hasMatch()) {
+            const QString table = folded(m.captured(1));
+            for (auto it = tableOf.begin(); it != tableOf.end();) {
+                if (it.value() != table) {
+                    ++it;
+                    continue;
+                }
+                const qsizetype colon = it.key().indexOf(QLatin1Char(':'));
+                (it.key().startsWith(QLatin1String("index:")) ? objects.indexes : objects.triggers)
+                    .remove(it.key().mid(colon + 1));
+                it = tableOf.erase(it);
+            }
+        } else if ((m = renameTable.match(text)).hasMatch()) {
+            const QString from = folded(m.captured(1));
+            for (QString &table : tableOf)
+                if (table == from)
+                    table = folded(m.captured(2));
+        }
+    }
+    return objects;
+}
+
+SchemaObjects ObjectsOfVersion(Database database, Backend backend, int version)
+{
+    QStringList statements;
+    for (const Migration &m : Migrations(database, backend)) {
+        if (m.version <= version)
+            statements += SplitSqlScript(m.script);
+    }
+    return ObjectsOfStatements(statements);
+}
+
+SchemaObjects ObjectsOf(const QSqlDatabase &db, Backend backend)
+{
+    const QString sql =
+        backend == Backend::SQLite
+            ? QStringLiteral("SELECT type, name FROM sqlite_master WHERE type IN ('index', 'trigger') AND sql IS NOT NULL")
+            : QStringLiteral("SELECT 'index', indexname FROM pg_indexes WHERE schemaname NOT IN ('pg_catalog', "
+                             "'information_schema') UNION ALL SELECT 'trigger', tgname FROM pg_trigger WHERE NOT tgisinternal");
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    if (!query.exec(sql))
+        fail(kMigrationFailed, QStringLiteral("The indexes and triggers could not be read: ") + query.lastError().text());
+    SchemaObjects objects;
+    while (query.next()) {
+        const QString name = query.value(1).toString();
+        (query.value(0).toString() == QLatin1String("index") ? objects.indexes : objects.triggers).insert(folded(name), name);
+    }
+    return objects;
+}
+
+QStringList MissingFrom(const SchemaObjects &expected, const SchemaObjects &found)
+{
+    QStringList missing;
+    for (auto it = expected.indexes.cbegin(); it != expected.indexes.cend(); ++it)
+        if (!found.indexes.contains(it.key()))
+            missing << QStringLiteral("the index %1").arg(it.value());
+    for (auto it = expected.triggers.cbegin(); it != expected.triggers.cend(); ++it)
+        if (!found.triggers.contains(it.key()))
+            missing << QStringLiteral("the trigger %1").arg(it.value());
     return missing;
 }
 

@@ -5,6 +5,7 @@
 #include "platform/recordset/SchemaCatalogue.h"
 
 #include <QByteArray>
+#include <QMap>
 #include <QSqlDatabase>
 #include <QString>
 
@@ -61,6 +62,25 @@ Platform::SchemaCatalogue CatalogueOfVersion(Database database, int version);
 // Wager.ExtWagerID", "the view vPlayerBalance". Views count by name alone (a dump does not list
 // their columns); what found holds besides is no concern here.
 QStringList MissingFrom(const Platform::SchemaCatalogue &expected, const Platform::SchemaCatalogue &found);
+
+// The indexes and triggers of a database, each by its folded name (lower case, without quotes or
+// schema) with its name as written. The keys and UNIQUE constraints of the tables are no concern
+// here: the columns and the data's own checks stand for them.
+struct SchemaObjects
+{
+    QMap<QString, QString> indexes;
+    QMap<QString, QString> triggers;
+};
+// Those that the statements create and leave, read in order (a dropped or rebuilt table takes
+// its own with it): the scripts of a back-end up to a version, or the DDL of a dump.
+SchemaObjects ObjectsOfStatements(const QStringList &statements);
+SchemaObjects ObjectsOfVersion(Database database, Platform::Backend backend, int version);
+// Those a database holds: an SQLite file's own (not those SQLite makes for keys), or every
+// index and user trigger of a PostgreSQL database outside the system's schemas.
+SchemaObjects ObjectsOf(const QSqlDatabase &db, Platform::Backend backend);
+// What found lacks of expected: "the index ux_Wager_ExtWagerID", "the trigger
+// trLinesOdds_History", indexes first, each in name order.
+QStringList MissingFrom(const SchemaObjects &expected, const SchemaObjects &found);
 
 // A digest of the scripts of a back-end: test fixtures key their template databases by it.
 QByteArray MigrationsDigest(Database database, Platform::Backend backend);

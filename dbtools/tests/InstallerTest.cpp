@@ -1,5 +1,7 @@
 #include "dbtools/install/Installer.h"
 
+#include "testing/DbFixture.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -180,27 +182,8 @@ TEST(Installer, ADamagedDatabaseIsReportedAndLeftAsItIs)
     QTemporaryDir root;
     const QString file = root.filePath(QStringLiteral("Corbalt.db"));
     Install::InstallLocal(file, Schema::Database::Product);
-    qint64 page = 0;
-    qint64 pageSize = 0;
-    {
-        Platform::Connection connection = Platform::Connection::OpenSQLite(file, nullptr);
-        QSqlQuery query(connection.database());
-        ASSERT_TRUE(query.exec(QStringLiteral("SELECT rootpage, (SELECT page_size FROM pragma_page_size()) "
-                                              "FROM sqlite_master WHERE name = 'Week'")) &&
-                    query.next());
-        page = query.value(0).toLongLong();
-        pageSize = query.value(1).toLongLong();
-        query.finish();
-        connection.Close();
-    }
-    ASSERT_GT(page, 1);
-    {
-        // The page of a table's rows, overwritten as a failing disk might.
-        QFile f(file);
-        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
-        ASSERT_TRUE(f.seek((page - 1) * pageSize));
-        f.write(QByteArray(static_cast<int>(pageSize), '\xA5'));
-    }
+    // The page of a table's rows, overwritten as a failing disk might.
+    ASSERT_TRUE(Testing::DamageTablePage(file, QStringLiteral("Week")));
     const QByteArray damaged = contents(file);
     try {
         Install::InstallLocal(file, Schema::Database::Product);

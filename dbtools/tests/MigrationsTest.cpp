@@ -427,6 +427,27 @@ TEST_P(EmptyDatabaseTest, AnUpgradeIsRefusedWhenNamesDifferOnlyInCase)
     }
 }
 
+// What a restore expects of a copy of each version: the indexes and triggers its back-end's
+// scripts leave, read from their text, are those the database holds at that version.
+TEST_P(EmptyDatabaseTest, TheScriptsNameTheIndexesAndTriggersOfEachVersion)
+{
+    const int latest = Schema::LatestVersion(Database::Product);
+    for (int version = 1; version <= latest; ++version) {
+        SCOPED_TRACE(version);
+        ASSERT_EQ(Schema::ApplyMigrations(db(), Database::Product, scriptsUpTo(Database::Product, backend(), version)), 1);
+        const Schema::SchemaObjects expected = Schema::ObjectsOfVersion(Database::Product, backend(), version);
+        const Schema::SchemaObjects found = Schema::ObjectsOf(db().database(), backend());
+        EXPECT_EQ(Schema::MissingFrom(expected, found), QStringList());
+        // PostgreSQL lists the indexes of keys and UNIQUE constraints besides.
+        if (backend() == Backend::SQLite)
+            EXPECT_EQ(Schema::MissingFrom(found, expected), QStringList());
+    }
+    const Schema::SchemaObjects latestObjects = Schema::ObjectsOfVersion(Database::Product, backend(), latest);
+    EXPECT_TRUE(latestObjects.indexes.contains(QStringLiteral("ux_wager_extwagerid")));
+    EXPECT_FALSE(latestObjects.triggers.isEmpty());
+    EXPECT_FALSE(Schema::ObjectsOfVersion(Database::Product, backend(), 8).indexes.contains(QStringLiteral("ux_wager_extwagerid")));
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, EmptyDatabaseTest,
                          ::testing::Values(Backend::SQLite, Backend::PostgreSQL), Testing::BackendParamName);
 
@@ -545,6 +566,37 @@ TEST(SchemaCatalogue, AnOlderVersionIsJudgedByItsOwnScriptsAndViewsByName)
               (QStringList{QStringLiteral("the view vPlayerBalance"), QStringLiteral("the column Wager.ExtWagerID")}));
     found.AddTable({QStringLiteral("vplayerbalance"), {}, QString(), true});
     EXPECT_EQ(Schema::MissingFrom(expected, found), QStringList{QStringLiteral("the column Wager.ExtWagerID")});
+}
+
+TEST(SchemaObjects, StatementsLeaveTheirObjectsAndADroppedTableTakesItsOwn)
+{
+    const Schema::SchemaObjects objects = Schema::ObjectsOfStatements({
+        QStringLiteral("CREATE TABLE \"User\" (UserID TEXT)"),
+        QStringLiteral("-- the login names\nCREATE UNIQUE INDEX ux_User_UserID ON \"User\" (lower(UserID))"),
+        QStringLiteral("create index if not exists ix_Old ON Old (x)"),
+        QStringLiteral("CREATE INDEX ix_Gone ON Old (y)"),
+        QStringLiteral("DROP INDEX ix_Gone"),
+        QStringLiteral("CREATE TRIGGER trOld AFTER INSERT OR UPDATE ON Old FOR EACH ROW EXECUTE FUNCTION f()"),
+        // A rebuild: the new table takes the old one's name; the old one's objects go with it.
+        QStringLiteral("CREATE INDEX ix_New ON Old_new (x)"),
+        QStringLiteral("DROP TABLE Old"),
+        QStringLiteral("ALTER TABLE Old_new RENAME TO Old"),
+        QStringLiteral("CREATE INDEX \"IX_Quoted\" ON staging.ScheduleStaging (Season)"),
+        QStringLiteral("CREATE TRIGGER trNew AFTER UPDATE OF x ON public.old BEGIN SELECT 1; END"),
+        QStringLiteral("DROP TABLE old"), // the renamed table: its index and trigger go too
+    });
+    EXPECT_EQ(objects.indexes.keys(), (QStringList{QStringLiteral("ix_quoted"), QStringLiteral("ux_user_userid")}));
+    EXPECT_EQ(objects.indexes.value(QStringLiteral("ux_user_userid")), QStringLiteral("ux_User_UserID"));
+    EXPECT_TRUE(objects.triggers.isEmpty());
+
+    Schema::SchemaObjects expected;
+    expected.indexes.insert(QStringLiteral("ux_wager_extwagerid"), QStringLiteral("ux_Wager_ExtWagerID"));
+    expected.triggers.insert(QStringLiteral("trlinesodds_history"), QStringLiteral("trLinesOdds_History"));
+    Schema::SchemaObjects found; // as PostgreSQL names them
+    found.indexes.insert(QStringLiteral("ux_wager_extwagerid"), QStringLiteral("ux_wager_extwagerid"));
+    EXPECT_EQ(Schema::MissingFrom(expected, found), QStringList{QStringLiteral("the trigger trLinesOdds_History")});
+    EXPECT_EQ(Schema::MissingFrom(expected, Schema::SchemaObjects()),
+              (QStringList{QStringLiteral("the index ux_Wager_ExtWagerID"), QStringLiteral("the trigger trLinesOdds_History")}));
 }
 
 // What PostgreSQL enforces by type the SQLite tables check: every SMALLINT is a flag of 0 or 1 or

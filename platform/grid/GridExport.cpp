@@ -18,8 +18,27 @@ namespace {
 // The file could not be written (the platform's path/file access error).
 constexpr std::uint32_t kExportFileError = 75;
 
-QString csvField(const QString &text)
+// A field a spreadsheet takes as it reads it: control characters other than tab, CR and LF
+// dropped, and a text that would start a formula there (=, +, - or @ first, and not a number or
+// an amount as a whole: "-5", "-$1,234.50" stay) kept as text by a leading apostrophe.
+QString spreadsheetSafe(const QString &text)
 {
+    QString safe;
+    safe.reserve(text.size() + 1);
+    for (const QChar ch : text) {
+        if (ch.category() != QChar::Other_Control || ch == QLatin1Char('\t') || ch == QLatin1Char('\r')
+            || ch == QLatin1Char('\n'))
+            safe += ch;
+    }
+    static const QString formulaStarts = QStringLiteral("=+-@");
+    if (!safe.isEmpty() && formulaStarts.contains(safe.front()) && !Conv::IsNumeric(safe))
+        safe.prepend(QLatin1Char('\''));
+    return safe;
+}
+
+QString csvField(const QString &plain)
+{
+    const QString text = spreadsheetSafe(plain);
     if (!text.contains(QLatin1Char(',')) && !text.contains(QLatin1Char('"')) && !text.contains(QLatin1Char('\n')) &&
         !text.contains(QLatin1Char('\r')))
         return text;
@@ -32,7 +51,7 @@ QString tabField(const QString &text)
 {
     static const QRegularExpression breaks(QStringLiteral("\r\n|[\t\r\n]"));
     QString flat = text;
-    return flat.replace(breaks, QStringLiteral(" "));
+    return spreadsheetSafe(flat.replace(breaks, QStringLiteral(" ")));
 }
 
 QString htmlCell(const QString &tag, const QString &text)

@@ -13,7 +13,9 @@ enum class GridExportFormat { Html, TabDelimited, CommaDelimited };
 
 // Comma-delimited: a field holding a comma, a quote or a line break is quoted, its quotes
 // doubled. Tab-delimited: a tab or line break inside a field becomes one blank. HTML: a table,
-// every text escaped.
+// every text escaped. In both delimited kinds control characters other than tab, CR and LF are
+// dropped, and a field that begins with =, +, - or @ and is no number or amount as a whole gets a
+// leading apostrophe, so that a spreadsheet shows it as text rather than running it.
 // formats: a number format by column caption that this export uses instead of the column's
 // own (the comma-delimited money without thousands separators); the grid is not changed.
 using GridExportFormats = QHash<QString, QString>;

@@ -16,6 +16,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include <sys/stat.h>
+
 namespace Corbalt::Sheet {
 
 namespace {
@@ -119,7 +121,20 @@ void writeCell(lxw_worksheet *ws, int row, int column, const Cell &cell, lxw_for
     const lxw_row_t r = lxw_row_t(row - 1);
     const lxw_col_t c = lxw_col_t(column - 1);
     if (!cell.formula.isEmpty()) {
-        check(worksheet_write_formula(ws, r, c, cell.formula.toUtf8().constData(), format), "formula");
+        const QByteArray formula = cell.formula.toUtf8();
+        switch (cell.value.typeId()) {
+        case QMetaType::UnknownType:
+            check(worksheet_write_formula(ws, r, c, formula.constData(), format), "formula");
+            break;
+        case QMetaType::QString:
+            check(worksheet_write_formula_str(ws, r, c, formula.constData(), format,
+                                              cell.value.toString().toUtf8().constData()),
+                  "formula");
+            break;
+        default:
+            check(worksheet_write_formula_num(ws, r, c, formula.constData(), format, cell.value.toDouble()), "formula");
+            break;
+        }
         return;
     }
     const QVariant &v = cell.value;
@@ -264,6 +279,21 @@ void writeSheet(lxw_workbook *workbook, const Worksheet &sheet)
     worksheet_set_print_scale(ws, uint16_t(std::clamp(page.zoom, 10, 400)));
 }
 
+// The user's file mode mask, read without setting it (the kernel says it in /proc since Linux
+// 4.7); otherwise set and set back at once.
+mode_t userUmask()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly)) {
+        for (const QByteArray &line : status.readAll().split('\n'))
+            if (line.startsWith("Umask:"))
+                return mode_t(line.mid(6).trimmed().toUInt(nullptr, 8));
+    }
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return mask;
+}
+
 } // namespace
 
 void SaveWorkbook(const Worksheet &sheet, const QString &path)
@@ -289,6 +319,10 @@ void SaveWorkbook(const Worksheet &sheet, const QString &path)
         throw;
     }
     check(workbook_close(workbook), "saving");
+    // The temporary file is made readable by its owner only; the workbook is a file the user
+    // saved, open to whom the user's umask lets in, as the text files of a run are.
+    if (::chmod(temporaryName.constData(), 0666 & ~userUmask()) != 0)
+        failSave(QStringLiteral("The workbook %1 could not be given its permissions.").arg(QDir::toNativeSeparators(path)));
     // rename() replaces the old file in one step.
     if (std::rename(temporaryName.constData(), QFile::encodeName(target.absoluteFilePath()).constData()) != 0)
         failSave(QStringLiteral("The workbook could not be saved as %1.").arg(QDir::toNativeSeparators(path)));

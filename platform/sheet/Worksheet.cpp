@@ -230,11 +230,11 @@ void Worksheet::SetValue(int row, int column, const QVariant &value)
     cell.value = value;
 }
 
-void Worksheet::SetFormulaR1C1(int row, int column, const QString &formula)
+void Worksheet::SetFormulaR1C1(int row, int column, const QString &formula, const QVariant &result)
 {
     check(row, column);
     Cell &cell = cellAt(row, column);
-    cell.value = QVariant();
+    cell.value = result;
     cell.formula = FormulaR1C1ToA1(formula, row, column);
 }
 

@@ -64,7 +64,7 @@ size_t qHash(const CellFormat &format, size_t seed = 0);
 
 struct Cell
 {
-    QVariant value;  // text, double, QDate, QTime or QDateTime; invalid when blank
+    QVariant value;  // text, double, QDate, QTime or QDateTime; invalid when blank; a formula's result
     QString formula; // A1 notation with its "=", when the cell holds a formula
     CellFormat format;
 };
@@ -117,8 +117,10 @@ public:
     // text stays text. A blank text empties the cell.
     void SetInput(int row, int column, const QString &text);
     void SetValue(int row, int column, const QVariant &value); // stored as given
-    // A formula in R1C1 notation ("=SUM(R2C[0]:R[-1]C)"), kept in A1 notation relative to the cell.
-    void SetFormulaR1C1(int row, int column, const QString &formula);
+    // A formula in R1C1 notation ("=SUM(R2C[0]:R[-1]C)"), kept in A1 notation relative to the cell,
+    // with the result it computes (a number or a text; none: the file says 0), which the file
+    // stores for the programs that show a workbook without calculating it.
+    void SetFormulaR1C1(int row, int column, const QString &formula, const QVariant &result = QVariant());
     QVariant Value(int row, int column) const;
     QString Formula(int row, int column) const; // A1 notation; empty when none
     bool HasCell(int row, int column) const;

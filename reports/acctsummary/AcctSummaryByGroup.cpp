@@ -131,7 +131,7 @@ void WriteAcctSummaryWorkbook(ReportOutput &out, const QString &word)
             // the won and lost cells at their new places.
             const int ratio = columns.ratio > sport ? columns.ratio - 1 : columns.ratio;
             if (ratio > 0 && !sheet.Formula(row, ratio).isEmpty())
-                sheet.SetFormulaR1C1(row, ratio, kRatioFormula);
+                sheet.SetFormulaR1C1(row, ratio, kRatioFormula, sheet.Value(row, ratio));
         }
     }
     if (!run.Note().isEmpty())

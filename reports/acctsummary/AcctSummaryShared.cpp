@@ -264,6 +264,14 @@ MeasureColumns LocateMeasureColumns(const Platform::Recordset &rows, int firstFi
     return columns;
 }
 
+QVariant RatioResult(Currency won, Currency lost)
+{
+    const QString text = PercentText(won, lost);
+    if (!text.endsWith(QLatin1Char('%')))
+        return text;
+    return text.chopped(1).toDouble() / 100;
+}
+
 void WriteTotalRow(ReportSheet &sheet, int row, int fieldCount, const MeasureColumns &columns, const Sums &sums,
                    const QString &label, bool grand, const QString &mark)
 {
@@ -278,8 +286,13 @@ void WriteTotalRow(ReportSheet &sheet, int row, int fieldCount, const MeasureCol
             cellAt(sheet, row, columns.summed[m], sums[m].ToString(), Sheet::kAlignCentre, 0, grand ? kShade : 0);
         });
     Attempt([&] {
-        const QString ratio = (sums[kWon] + sums[kLost]).IsZero() ? QStringLiteral("N/A") : kRatioFormula;
-        cellAt(sheet, row, columns.ratio, ratio, Sheet::kAlignCentre, 0, 0, kStyleBold);
+        const bool decided = !(sums[kWon] + sums[kLost]).IsZero();
+        cellAt(sheet, row, columns.ratio, decided ? QString() : QStringLiteral("N/A"), Sheet::kAlignCentre, 0, 0,
+               kStyleBold);
+        // The file keeps the formula's result too: a program that shows it without calculating
+        // shows what the text report says.
+        if (decided && columns.ratio > 0)
+            sheet.SetFormulaR1C1(row, columns.ratio, kRatioFormula, RatioResult(sums[kWon], sums[kLost]));
     });
     Attempt([&] {
         const Currency balance = sums[kBalanceDue];

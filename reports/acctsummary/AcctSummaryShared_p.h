@@ -82,6 +82,9 @@ MeasureColumns LocateMeasureColumns(const Platform::Recordset &rows, int firstFi
 
 // The ratio of the two cells to its right, Wagers Won and Wagers Lost.
 inline const QString kRatioFormula = QStringLiteral("=IF(SUM(RC[1]+RC[2])<>0,SUM(RC[1]/(RC[1]+RC[2])),\"N/A\")");
+// What the ratio formula computes, as the text report prints it: 0.1759 for "17.59%", the text
+// "N/A" without decided wagers.
+QVariant RatioResult(Currency won, Currency lost);
 
 // A subtotal row ("Totals For: ...") or the Grand Total row (grand: shaded) from sums.
 void WriteTotalRow(ReportSheet &sheet, int row, int fieldCount, const MeasureColumns &columns, const Sums &sums,

@@ -28,10 +28,15 @@ public:
         if (!failWith.isEmpty())
             throw CorbaltError(ObjectError(2001), QStringLiteral("Show File"), failWith);
     }
-    void OpenDocument(const QString &path) override { calls.append(QStringLiteral("open ") + path); }
+    void OpenDocument(const QString &path) override
+    {
+        calls.append(QStringLiteral("open ") + path);
+        if (!failWith.isEmpty())
+            throw CorbaltError(ObjectError(2002), QStringLiteral("Open Document"), failWith);
+    }
 
     QStringList calls;
-    QString failWith;
+    QString failWith; // the viewer's or the desktop's failure
 };
 
 // A control of the dummy kind, made as a host makes one: through the registry.

@@ -136,15 +136,30 @@ TEST_P(ReportRunTest, AWriterFailureKeepsTheOldFileAndPresentsNothing)
     EXPECT_TRUE(m_presenter.calls.isEmpty());
 }
 
-TEST_P(ReportRunTest, AViewerFailureIsTheRunsErrorAndKeepsNoFile)
+TEST_P(ReportRunTest, AViewerOrDesktopFailureIsTheRunsErrorAndKeepsTheNewFile)
 {
     book().Player().Alias(QStringLiteral("Ann")).Add();
     m_presenter.failWith = QStringLiteral("File not found.");
-    auto report = control(playerList(), QStringLiteral("TEXT"));
-    report->RunReport(2);
-    ASSERT_EQ(report->ErrorListCount(), 1);
-    EXPECT_EQ(report->ErrorText(1), QStringLiteral("File not found."));
-    EXPECT_TRUE(files().isEmpty());
+    // The earlier file of the name is replaced by the run's before it is shown; that one stays.
+    for (const char *format : {"TEXT", "EXCEL"}) {
+        SCOPED_TRACE(format);
+        const QString name = QString::fromLatin1(format) == QLatin1String("TEXT") ? QStringLiteral("out.txt")
+                                                                                  : QStringLiteral("out.xlsx");
+        QFile old(path(name));
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("old");
+        old.close();
+        auto report = control(playerList(), QString::fromLatin1(format), name);
+        report->RunReport(2);
+        ASSERT_EQ(report->ErrorListCount(), 1);
+        EXPECT_EQ(report->ErrorText(1), QStringLiteral("File not found."));
+        EXPECT_TRUE(files().contains(name));
+        if (name == QLatin1String("out.txt"))
+            EXPECT_EQ(contents(path(name)), QByteArray("Players \xc3\xa9\r\nAnn     |\r\n"));
+        else
+            EXPECT_EQ(Corbalt::Testing::WorkbookReader(path(name)).Cell(QStringLiteral("A2")).value, QStringLiteral("Ann"));
+    }
+    EXPECT_EQ(files().size(), 2) << files().join(QLatin1Char(' ')).toStdString();
 }
 
 TEST_P(ReportRunTest, AQueryOverItsTimeEndsAsTimedOut)

@@ -8,10 +8,13 @@
 #include <functional>
 
 #include <QApplication>
+#include <QFontInfo>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QTextBlock>
 #include <QTextEdit>
+#include <QTextLayout>
 #include <QTimer>
 #include <QToolButton>
 #include <QUrl>
@@ -218,6 +221,40 @@ TEST(MessageWindow, ALongUnwrappedTextWidensTheWindowInsteadOfScrollingSideways)
         EXPECT_EQ(ScreenKit::DesignSize(window), QSize(6000, 4125));
         EXPECT_EQ(window.focusWidget(), window.findChild<QPushButton *>(QStringLiteral("cmdOK")));
     });
+}
+
+// The player information's layout: 80-character rules in a fixed-pitch font, wrapped, in a text
+// taller than the window, so that the vertical scroll bar takes its room; at sizes whose
+// characters are fractions of a pixel wider than their rounded width.
+TEST(MessageWindow, AWrappedTextThatScrollsKeepsEightyColumnsOnALine)
+{
+    const QString rule(80, QLatin1Char('='));
+    QStringList lines;
+    for (int i = 0; i < 40; ++i)
+        lines << rule << QStringLiteral("Line %1 of a block laid out in columns").arg(i);
+    const QFont application = QApplication::font();
+    for (const qreal points : {8.0, 9.0, 10.0, 10.5}) {
+        SCOPED_TRACE(points);
+        QFont sized = application;
+        sized.setPointSizeF(points);
+        QApplication::setFont(sized);
+        frmMessage window;
+        window.SetText(lines.join(QStringLiteral("\r\n")));
+        window.SetMessageStyle(64);
+        window.SetMessageFontName(QStringLiteral("Courier New"));
+        window.SetFormWidth(8800);
+        window.SetWordWrap(true);
+        WhileShown(window, [&window] {
+            auto *text = window.findChild<QTextEdit *>(QStringLiteral("txtMessage"));
+            EXPECT_TRUE(QFontInfo(text->font()).fixedPitch()) << QFontInfo(text->font()).family().toStdString();
+            EXPECT_GT(text->verticalScrollBar()->maximum(), 0);
+            int wrapped = 0;
+            for (QTextBlock block = text->document()->begin(); block.isValid(); block = block.next())
+                wrapped += block.layout()->lineCount() > 1;
+            EXPECT_EQ(wrapped, 0);
+        });
+    }
+    QApplication::setFont(application);
 }
 
 TEST(MessageWindow, ATextTallerThanTheScreenScrollsWithinIt)

@@ -185,7 +185,7 @@ TEST_P(DbMaintenance, TwoBackupsInOneSecondAreTwoRestorePoints)
     }
 }
 
-TEST_P(DbMaintenance, ARestorePointLackingATableOrAColumnIsRefusedAndTheBookStays)
+TEST_P(DbMaintenance, ARestorePointLackingATableAColumnAnIndexOrATriggerIsRefusedAndTheBookStays)
 {
     struct Row
     {
@@ -193,9 +193,13 @@ TEST_P(DbMaintenance, ARestorePointLackingATableOrAColumnIsRefusedAndTheBookStay
         const char *change; // made to the book between a whole backup and the lacking one
         const char *lacks;
     };
+    const bool server = GetParam() == Backend::PostgreSQL;
     const Row rows[] = {
         {"a table", "DROP TABLE Picks", "the table Picks"},
         {"a column", "ALTER TABLE Picks DROP COLUMN LineOrder", "the column Picks.LineOrder"},
+        {"the unique index", "DROP INDEX ux_Wager_ExtWagerID", "the index ux_Wager_ExtWagerID"},
+        {"the history trigger", server ? "DROP TRIGGER trLinesOdds_History ON LinesOdds" : "DROP TRIGGER trLinesOdds_HistoryUpdate",
+         server ? "the trigger trLinesOdds_History" : "the trigger trLinesOdds_HistoryUpdate"},
     };
     int minute = 0;
     for (const Row &row : rows) {

@@ -3,6 +3,7 @@
 #include "dbtools/install/Installer.h"
 #include "dbtools/loader/LoaderMain.h"
 #include "platform/recordset/Command.h"
+#include "testing/DbFixture.h"
 #include "testing/PromptRecorder.h"
 
 #include <gtest/gtest.h>
@@ -23,6 +24,13 @@ protected:
         folder = root.filePath(QStringLiteral("Corbalt"));
     }
     int Run(const char *line) { return Loader::LoaderMain(folder, QString::fromLatin1(line)); }
+    // A file of the package beside the loader.
+    void Write(const char *name, const QByteArray &bytes) const
+    {
+        QFile file(QDir(folder).filePath(QString::fromLatin1(name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
     QStringList RestorePoints() const
     {
         return QDir(QDir(folder).filePath(QStringLiteral("Data/Backup"))).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
@@ -49,10 +57,7 @@ TEST_F(LoaderMainRun, AnInvalidCombinationIsRefusedBeforeAnythingIsOpened)
 
 TEST_F(LoaderMainRun, OneOperationPerRunOnTheTreesDatabases)
 {
-    QFile ini(QDir(folder).filePath(QStringLiteral("Install.ini")));
-    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-    ini.write("[Restore Point]\r\nComments=Before the update\r\n");
-    ini.close();
+    Write("Install.ini", "[Restore Point]\r\nComments=Before the update\r\n");
 
     EXPECT_EQ(Run("/backup database /logo"), Loader::kLoaderSucceeded);
     for (const auto &p : prompts.prompts())
@@ -69,10 +74,7 @@ TEST_F(LoaderMainRun, OneOperationPerRunOnTheTreesDatabases)
 // The embedded book's staging database, as the installer made it, attached for the load.
 TEST_F(LoaderMainRun, AReferenceLoadReadsTheStagingDatabaseBesideTheBook)
 {
-    QFile ini(QDir(folder).filePath(QStringLiteral("Install.ini")));
-    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-    ini.write("[Restore Point]\r\nComments=Before the reference data\r\n");
-    ini.close();
+    Write("Install.ini", "[Restore Point]\r\nComments=Before the reference data\r\n");
     const QString staging = Install::LocalTree{root.path()}.StagingDatabaseFile();
     {
         Platform::Connection db = Platform::Connection::OpenSQLite(staging, nullptr);
@@ -114,6 +116,39 @@ TEST_F(LoaderMainRun, AMissingDatabaseIsTheShortErrorBox)
     ASSERT_EQ(prompts.prompts().size(), 1);
     EXPECT_EQ(prompts.last().style, MsgBox::Critical);
     EXPECT_TRUE(prompts.last().title.contains("(Error: ")) << prompts.last().title.toStdString();
+}
+
+TEST_F(LoaderMainRun, ABackupWithoutTheInstallIniFailsAndTakesNoRestorePoint)
+{
+    EXPECT_EQ(Run("/BACKUP DATABASE"), Loader::kLoaderFailed);
+    EXPECT_EQ(prompts.prompts().size(), 1);
+    EXPECT_TRUE(QFile::exists(QDir(folder).filePath(QStringLiteral("Fail.txt"))));
+    EXPECT_TRUE(RestorePoints().isEmpty());
+}
+
+TEST_F(LoaderMainRun, ADamagedBookIsRefusedBeforeAnyChange)
+{
+    Write("Install.ini", "[Restore Point]\r\nComments=Before the update\r\n[Update Records]\r\nScripts=update.sql\r\n");
+    Write("update.sql", "UPDATE Player SET Notes = 'updated';\r\n");
+    const QString book = QDir(folder).filePath(QStringLiteral("Data/Corbalt.db"));
+    ASSERT_TRUE(DamageTablePage(book, QStringLiteral("Week")));
+    QFile file(book);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray damaged = file.readAll();
+    file.close();
+
+    for (const char *line : {"/MODIFY DATABASE /DB CONN=CORBALT", "/BACKUP DATABASE"}) {
+        SCOPED_TRACE(line);
+        prompts.clear();
+        EXPECT_EQ(Run(line), Loader::kLoaderFailed);
+        ASSERT_EQ(prompts.prompts().size(), 1);
+        EXPECT_TRUE(prompts.last().text.contains(QStringLiteral("is damaged"))) << prompts.last().text.toStdString();
+        EXPECT_EQ(prompts.last().style, MsgBox::Critical);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), damaged);
+        file.close();
+        EXPECT_TRUE(RestorePoints().isEmpty());
+    }
 }
 
 } // namespace

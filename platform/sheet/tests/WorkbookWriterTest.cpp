@@ -9,7 +9,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QUrl>
+
+#include <sys/stat.h>
 
 namespace Corbalt::Sheet {
 namespace {
@@ -128,6 +134,89 @@ TEST_F(WorkbookWriterTest, AFailedSaveLeavesTheOldFileAndNoTemporaryOne)
     ASSERT_TRUE(again.open(QIODevice::ReadOnly));
     EXPECT_EQ(again.readAll(), QByteArray("old"));
     EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("out.xlsx")});
+}
+
+TEST_F(WorkbookWriterTest, AFormulaCarriesItsResultForProgramsThatDoNotCalculate)
+{
+    Worksheet sheet;
+    sheet.SetFormulaR1C1(1, 1, QStringLiteral("=IF(RC[1]<>0,RC[1]/2,\"N/A\")"), 0.1759);
+    sheet.SetFormulaR1C1(2, 1, QStringLiteral("=IF(RC[1]<>0,RC[1]/2,\"N/A\")"), QStringLiteral("N/A"));
+    sheet.SetFormulaR1C1(3, 1, QStringLiteral("=SUM(R1C:R2C)"));
+    EXPECT_EQ(sheet.Value(1, 1), QVariant(0.1759));
+    SaveWorkbook(sheet, path());
+    const WorkbookReader book(path());
+    ASSERT_EQ(book.Error(), QString());
+    struct Expected
+    {
+        const char *cell, *value, *type;
+    };
+    for (const Expected &e : {Expected{"A1", "0.1759", ""}, Expected{"A2", "N/A", "str"}, Expected{"A3", "0", ""}}) {
+        SCOPED_TRACE(e.cell);
+        EXPECT_EQ(book.Cell(QString::fromLatin1(e.cell)).value, QString::fromLatin1(e.value));
+        EXPECT_EQ(book.Cell(QString::fromLatin1(e.cell)).type, QString::fromLatin1(e.type));
+        EXPECT_FALSE(book.Cell(QString::fromLatin1(e.cell)).formula.isEmpty());
+    }
+}
+
+// LibreOffice shows an xlsx as stored, without calculating it again: a formula's cell reads as
+// the result the file carries.
+TEST_F(WorkbookWriterTest, LibreOfficeShowsTheResultAFormulaCarries)
+{
+    const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
+    if (soffice.isEmpty())
+        GTEST_SKIP() << "LibreOffice (soffice) is not installed here: the conversion to csv is not tried";
+    Worksheet sheet;
+    const QString ratio = QStringLiteral("=IF(SUM(RC[1]+RC[2])<>0,SUM(RC[1]/(RC[1]+RC[2])),\"N/A\")");
+    sheet.SetValue(1, 2, 19.0);
+    sheet.SetValue(1, 3, 89.0);
+    sheet.SetFormulaR1C1(1, 1, ratio, 0.1759);
+    sheet.SetValue(2, 2, 0.0);
+    sheet.SetValue(2, 3, 0.0);
+    sheet.SetFormulaR1C1(2, 1, ratio, QStringLiteral("N/A"));
+    sheet.FormatRange({1, 1, 2, 1}, [](CellFormat &f) { f.numberFormat = QStringLiteral("0.00%"); });
+    SaveWorkbook(sheet, path());
+
+    QProcess convert;
+    convert.setProcessChannelMode(QProcess::MergedChannels);
+    convert.start(soffice, {QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(m_dir.filePath(QStringLiteral("profile"))).toString(QUrl::FullyEncoded),
+                            QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("csv"),
+                            QStringLiteral("--outdir"), m_dir.path(), path()});
+    ASSERT_TRUE(convert.waitForFinished(120000)) << "soffice did not finish";
+    QFile csv(path(QStringLiteral("out.csv")));
+    ASSERT_TRUE(csv.open(QIODevice::ReadOnly)) << convert.readAll().toStdString();
+    const QStringList lines = QString::fromUtf8(csv.readAll()).split(QRegularExpression(QStringLiteral("\r?\n")));
+    ASSERT_GE(lines.size(), 2);
+    EXPECT_EQ(lines.at(0), QStringLiteral("17.59%,19,89"));
+    EXPECT_EQ(lines.at(1), QStringLiteral("N/A,0,0"));
+}
+
+// The mask of the test process, set for one test and given back.
+class UmaskScope
+{
+public:
+    explicit UmaskScope(mode_t mask) : m_old(::umask(mask)) {}
+    ~UmaskScope() { ::umask(m_old); }
+
+private:
+    mode_t m_old;
+};
+
+TEST_F(WorkbookWriterTest, TheSavedWorkbookIsOpenAsTheUsersMaskAllows)
+{
+    Worksheet sheet;
+    sheet.SetInput(1, 1, QStringLiteral("shared"));
+    for (const mode_t mask : {mode_t(022), mode_t(027), mode_t(077)}) {
+        SCOPED_TRACE(mask);
+        const UmaskScope scope(mask);
+        // A new file, and one that replaces an earlier file.
+        for (int pass = 0; pass < 2; ++pass) {
+            SaveWorkbook(sheet, path());
+            struct stat info{};
+            ASSERT_EQ(::stat(QFile::encodeName(path()).constData(), &info), 0);
+            EXPECT_EQ(info.st_mode & 0777, 0666 & ~mask);
+        }
+        QFile::remove(path());
+    }
 }
 
 TEST_F(WorkbookWriterTest, AMissingFolderIsAnError)

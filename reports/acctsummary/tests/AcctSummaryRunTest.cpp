@@ -18,6 +18,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 namespace Corbalt::Reports::AcctSummary {
@@ -367,6 +368,43 @@ TEST_P(AcctSummaryRunTest, ParlayCardsShowAsTheirOwnSeason)
     EXPECT_EQ(lines.at(heading - 1), QStringLiteral("==========="));
     EXPECT_TRUE(lines.at(heading + 6).startsWith(QStringLiteral("Ann         $100.00")));
     EXPECT_TRUE(lines.at(heading + 7).startsWith(QStringLiteral("Total:      $100.00")));
+}
+
+TEST_P(AcctSummaryRunTest, EachRatioFormulaStoresWhatTheTextReportPrints)
+{
+    makeBook();
+    // Dee's lost straight in a season of its own: ratios other than 0 and 100 per cent.
+    Corbalt::Testing::SmallBook &b = book();
+    const int game = b.Game().Season(b.Season().Sport(kNFL).Year(2025).Add()).Add();
+    b.Line().Game(game).Add();
+    b.Wager().Player(b.Player().Alias(QStringLiteral("Dee")).Add()).Amount(QStringLiteral("20")).Pick(game)
+        .Spread(Side::Home).Lost().Add();
+    static const QRegularExpression totalLine(QStringLiteral("^(Grand Total|Total:|Totals For)"));
+    static const QRegularExpression ratio(QStringLiteral("(\\d+\\.\\d\\d%|N/A)"));
+    for (const QString &grouping : {kByPlayer, kBySeason, kByBetType, kBySeasonPlayer, kByBetTypePlayer}) {
+        SCOPED_TRACE(grouping.toStdString());
+        // The text report's ratios of its total lines, in order.
+        QStringList printed;
+        for (const QString &line : runText(grouping).split(QStringLiteral("\r\n")))
+            if (totalLine.match(line).hasMatch())
+                printed << ratio.match(line).captured(1);
+        // The workbook's formula cells, in row order, with the result each stores.
+        const Corbalt::Testing::WorkbookReader sheet = runWorkbook(grouping);
+        ASSERT_TRUE(sheet.Error().isEmpty()) << sheet.Error().toStdString();
+        QMap<int, QString> stored;
+        for (const QString &address : sheet.Addresses()) {
+            const Corbalt::Testing::WorkbookCell cell = sheet.Cell(address);
+            if (cell.formula.isEmpty())
+                continue;
+            EXPECT_EQ(cell.numberFormat, QStringLiteral("0.00%")) << address.toStdString();
+            stored.insert(address.mid(1).toInt(), cell.type == QLatin1String("str")
+                                                      ? cell.value
+                                                      : QString::number(cell.value.toDouble() * 100, 'f', 2) + QLatin1Char('%'));
+        }
+        printed.removeAll(QStringLiteral("N/A")); // a total without decided wagers is the text alone
+        EXPECT_FALSE(stored.isEmpty());
+        EXPECT_EQ(stored.values(), printed);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, AcctSummaryRunTest,
