@@ -14,6 +14,8 @@ QList<Case> WagerRoadCases();
 QList<Case> StartUpCases();
 // The reports on the generated book, each beside a one-pass query or a plain loop of its rows.
 QList<Case> ReportCases();
+// The wager entry screen's save, headless, on the generated book.
+QList<Case> ClerkSaveCases();
 
 // The generated book of --wagers wagers, graded; its database is Database(Purpose::Book, ...).
 const Testing::GeneratedBook &GradedBook(Platform::Backend backend);
