@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <vector>
 
 namespace Corbalt::Bench {
@@ -142,13 +143,20 @@ void clerkSaveCase(benchmark::State &state, Backend backend)
     const double p50 = nearestRank(toConfirm, 0.5);
     state.counters["p50ms"] = p50;
     state.counters["p99ms"] = nearestRank(toConfirm, 0.99);
-    Notes().append(QStringLiteral("%1: the clerk's save, Save to the Confirm Wager window: p50 %2 ms over %3 saves "
+    // The library runs a case more than once; the note is of every save timed so far.
+    static std::map<Backend, std::vector<double>> timed;
+    std::vector<double> &all = timed[backend];
+    all.insert(all.end(), toConfirm.begin(), toConfirm.end());
+    const double allP50 = nearestRank(all, 0.5);
+    const QString lead = Platform::BackendName(backend) + QStringLiteral(": the clerk's save,");
+    Notes().removeIf([&lead](const QString &note) { return note.startsWith(lead); });
+    Notes().append(QStringLiteral("%1 Save to the Confirm Wager window: p50 %2 ms over %3 saves "
                                   "(target %4 ms: %5)")
-                       .arg(Platform::BackendName(backend))
-                       .arg(p50, 0, 'f', 1)
-                       .arg(toConfirm.size())
+                       .arg(lead)
+                       .arg(allP50, 0, 'f', 1)
+                       .arg(all.size())
                        .arg(kConfirmTargetMs, 0, 'f', 0)
-                       .arg(p50 <= kConfirmTargetMs ? QStringLiteral("met") : QStringLiteral("MISSED")));
+                       .arg(allP50 <= kConfirmTargetMs ? QStringLiteral("met") : QStringLiteral("MISSED")));
 }
 
 } // namespace
