@@ -192,8 +192,9 @@ public:
     void OpenDocument(const QString &) override {}
 };
 
-// The book's first player, given the first 5,000 wagers of the book (about 15,000 pick rows).
-qint32 ticketPlayer(Backend backend)
+} // namespace
+
+qint32 TicketPlayer(Backend backend)
 {
     static std::map<Backend, qint32> made;
     if (const auto found = made.find(backend); found != made.end())
@@ -204,6 +205,8 @@ qint32 ticketPlayer(Backend backend)
                                   QVariantList{book.firstPlayerId, book.firstWagerId + kTicketWagers});
     return made.emplace(backend, book.firstPlayerId).first->second;
 }
+
+namespace {
 
 std::unique_ptr<Reports::ReportControl> ticketControl(const Connection &db, qint32 player, const QString &file)
 {
@@ -265,7 +268,7 @@ qint64 ticketsReport(const Connection &db, qint32 player, const QString &file)
 template <typename Pass>
 void measureTickets(benchmark::State &state, Backend backend, Pass pass)
 {
-    const qint32 player = ticketPlayer(backend);
+    const qint32 player = TicketPlayer(backend);
     const Connection &db = Database(Purpose::Book, backend);
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("tickets.xlsx"));

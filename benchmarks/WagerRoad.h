@@ -16,6 +16,11 @@ QList<Case> StartUpCases();
 QList<Case> ReportCases();
 // The wager entry screen's save, headless, on the generated book.
 QList<Case> ClerkSaveCases();
+// Choosing a player on the payouts screen, headless, beside the query of his rows.
+QList<Case> PayoutsCases();
+// The book's first player, given the first 5,000 wagers of the graded book (about 15,000 pick
+// rows); the wager tickets and the payouts screen read his.
+qint32 TicketPlayer(Platform::Backend backend);
 
 // The generated book of --wagers wagers, graded; its database is Database(Purpose::Book, ...).
 const Testing::GeneratedBook &GradedBook(Platform::Backend backend);
