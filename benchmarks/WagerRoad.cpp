@@ -884,6 +884,13 @@ void boardWagersCase(benchmark::State &state, Backend backend) { measureBoard(st
 
 } // namespace
 
+const Testing::GeneratedBook &GradedBook(Backend backend) { return gradedBook(backend).book; }
+
+QSqlQuery BareQuery(const Connection &db, const QString &sql, const QVariantList &values)
+{
+    return exec(db, sql, values);
+}
+
 QList<Case> WagerRoadCases()
 {
     return {

@@ -21,7 +21,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QCoreApplication>
+#include <QApplication>
 
 #include <cstdio>
 #include <cstring>
@@ -268,8 +268,11 @@ int main(int argc, char **argv)
     if (!settings.smoke && settings.repetitions < 3)
         return usage("--repetitions: at least 3, so that the median is of something");
 
+    // The screen cases run headless.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     int qtArgc = 1;
-    QCoreApplication app(qtArgc, argv);
+    QApplication app(qtArgc, argv);
 
     QList<Backend> backends;
     for (Backend backend : {Backend::SQLite, Backend::PostgreSQL})

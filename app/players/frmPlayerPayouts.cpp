@@ -545,6 +545,7 @@ void frmPlayerPayouts::AnchorControls()
 
 void frmPlayerPayouts::optPlayers_Click(int Index)
 {
+    m_bookProfitRead = false;
     ScreenKit::BusyCursor busy;
     try {
         m_optPlayers[Index]->setChecked(true);
@@ -913,6 +914,7 @@ void frmPlayerPayouts::grdSearch_DblClick()
         m_context.showWagerResult(wagerID);
         AnchorControls();
         GetPlayerBalance();
+        m_bookProfitRead = false; // a payment or a regrade may have been made there
         GetWagerProfitLossInfo(0);
     } catch (const CorbaltError &e) {
         showError(e);
@@ -956,6 +958,7 @@ void frmPlayerPayouts::RefreshAfterGrading()
         SetColumnWidths();
         moveToWager(wagerID);
         GetPlayerBalance();
+        m_bookProfitRead = false;
         GetWagerProfitLossInfo(0);
         updateCommands();
     } catch (const CorbaltError &e) {

@@ -235,6 +235,9 @@ private:
     qint32 m_lCurrentWagerID = 0;
     bool m_bSavingPayment = false;
     bool m_bReloading = false; // input is ignored while the player's rows are read again
+    // The book's profit line is read on opening and again after a change to the book (a payment, a
+    // grading refresh, a reload), not for every player chosen.
+    bool m_bookProfitRead = false;
     bool m_unloaded = false;
     std::function<void()> m_onReturnToScores;
 

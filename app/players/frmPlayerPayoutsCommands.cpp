@@ -185,6 +185,7 @@ void frmPlayerPayouts::cmdDelete_Click()
         if (m_context.onRecordsDeleted)
             m_context.onRecordsDeleted();
         m_bSavingPayment = false;
+        m_bookProfitRead = false;
         lstPlayers_Click();
     }
     grid->setFocus();
@@ -195,6 +196,7 @@ void frmPlayerPayouts::ResumePayouts()
     const bool player = SelectedPlayerID() != 0;
     if (player) {
         m_bSavingPayment = false;
+        m_bookProfitRead = false; // the wager screens may have changed the book
         lstPlayers_Click();
         if (m_lCurrentWagerID > 0)
             moveToWager(m_lCurrentWagerID);

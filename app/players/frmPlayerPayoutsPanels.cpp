@@ -114,8 +114,11 @@ void frmPlayerPayouts::GetPlayerBalance()
 void frmPlayerPayouts::GetWagerProfitLossInfo(int)
 {
     try {
-        const Platform::Recordset overall = m_oWager->GetProfitLoss(0, 0, QString(), 0, 0, -99);
-        showProfit(*m_lblOAPlayerProfit, *m_txtOAPlayerProfit, QStringLiteral("Overall Player "), overall);
+        if (!m_bookProfitRead) {
+            const Platform::Recordset overall = m_oWager->GetProfitLoss(0, 0, QString(), 0, 0, -99);
+            showProfit(*m_lblOAPlayerProfit, *m_txtOAPlayerProfit, QStringLiteral("Overall Player "), overall);
+            m_bookProfitRead = true;
+        }
 
         const qint32 playerID = SelectedPlayerID();
         const QString alias = SelectedAlias();

@@ -299,6 +299,7 @@ void frmPlayerPayouts::cmdSave_Click()
     }
     m_txtComment->clear();
     m_sPayoutMessage = kAllPaid;
+    m_bookProfitRead = false;
     lstPlayers_Click();
     m_sPayoutMessage.clear();
 }
@@ -338,6 +339,7 @@ void frmPlayerPayouts::cmdPaidInFull_Click(int Index)
         return;
     }
     m_sPayoutMessage = kAllPaid;
+    m_bookProfitRead = false;
     lstPlayers_Click();
     m_sPayoutMessage.clear();
 }

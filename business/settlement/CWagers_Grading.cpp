@@ -544,6 +544,69 @@ void RequireResultIds(const ResultIds &ids, const QString &source)
 
 } // namespace
 
+struct CWagers::GradingReads
+{
+    std::optional<GradingRules> rules;
+    QHash<QPair<qint16, qint32>, PickGame> games; // by period and game
+};
+
+namespace {
+
+// The games of the keys for a period in one read, by key.
+QHash<qint32, PickGame> readGames(const Platform::Connection &connection, const QList<qint32> &scheduleIds,
+                                  qint16 iPeriod)
+{
+    QHash<qint32, PickGame> read;
+    if (scheduleIds.isEmpty())
+        return read;
+    QStringList marks;
+    QVariantList params{int(iPeriod)};
+    for (qint32 id : scheduleIds) {
+        marks << QStringLiteral("?");
+        params << id;
+    }
+    RowReader rows;
+    rows.Open(QStringLiteral("SELECT ") + kGameColumns + QStringLiteral("FROM Schedule Sch ") + kGameJoins
+                  + QStringLiteral("WHERE Sch.ScheduleID IN (") + marks.join(QStringLiteral(", ")) + QStringLiteral(")"),
+              connection, params);
+    const Columns columns(rows, col::GameID, kColumnCount);
+    while (rows.Next()) {
+        const PickGame game = GameOf(rows, columns, iPeriod);
+        read.insert(Number(rows.Value(columns[col::GameID])), game);
+    }
+    return read;
+}
+
+QList<qint32> gamesOf(CPicks &picks)
+{
+    QList<qint32> distinct;
+    for (const auto &pick : picks) {
+        const qint32 id = Conv::CLng(pick->Number(QStringLiteral("ScheduleID")));
+        if (id > 0 && !distinct.contains(id))
+            distinct.append(id);
+    }
+    return distinct;
+}
+
+} // namespace
+
+void CWagers::ReadForGrading(CWager &oWager, qint16 iPeriod)
+{
+    PricingScope scope(*this);
+    if (!m_gradingReads)
+        m_gradingReads = std::make_shared<GradingReads>();
+    GradingReads &reads = *m_gradingReads;
+    if (!reads.rules)
+        reads.rules = RulesOf(Book(), m_connection);
+    QList<qint32> missing;
+    for (qint32 id : gamesOf(oWager.Picks()))
+        if (!reads.games.contains({iPeriod, id}))
+            missing.append(id);
+    const QHash<qint32, PickGame> read = readGames(m_connection, missing, iPeriod);
+    for (auto it = read.cbegin(); it != read.cend(); ++it)
+        reads.games.insert({iPeriod, it.key()}, it.value());
+}
+
 void CWagers::GradeWager(CWager &oWager, qint16 iPeriod)
 {
     PricingScope scope(*this);
@@ -551,7 +614,9 @@ void CWagers::GradeWager(CWager &oWager, qint16 iPeriod)
         const ResultIds &ids = WagerResultIds();
         RequireResultIds(ids, kGradeWagerSource);
         const PricingBook &book = Book();
-        const GradingRules rules = RulesOf(book, m_connection);
+        // What was read ahead for this wager (ReadForGrading), else read now.
+        GradingReads *ahead = m_gradingReads.get();
+        const GradingRules rules = ahead && ahead->rules ? *ahead->rules : RulesOf(book, m_connection);
 
         const qint32 customBetId = Conv::CLng(Conv::Val(Variant::TrimmedText(
             oWager.Fields().Item(QStringLiteral("CustomBetID")) ? oWager.Fields().Item(QStringLiteral("CustomBetID"))->Value()
@@ -580,28 +645,18 @@ void CWagers::GradeWager(CWager &oWager, qint16 iPeriod)
             scheduleIds.append(scheduleId);
         }
         QHash<qint32, PickGame> read;
-        QList<qint32> distinct;
-        for (qint32 id : scheduleIds)
-            if (id > 0 && !distinct.contains(id))
-                distinct.append(id);
-        if (!distinct.isEmpty()) {
-            QStringList marks;
-            QVariantList params{int(iPeriod)};
-            for (qint32 id : distinct) {
-                marks << QStringLiteral("?");
-                params << id;
+        QList<qint32> missing;
+        for (qint32 id : gamesOf(picks)) {
+            if (ahead) {
+                const auto found = ahead->games.constFind({iPeriod, id});
+                if (found != ahead->games.cend()) {
+                    read.insert(id, *found);
+                    continue;
+                }
             }
-            RowReader rows;
-            rows.Open(QStringLiteral("SELECT ") + kGameColumns + QStringLiteral("FROM Schedule Sch ") + kGameJoins
-                          + QStringLiteral("WHERE Sch.ScheduleID IN (") + marks.join(QStringLiteral(", "))
-                          + QStringLiteral(")"),
-                      m_connection, params);
-            const Columns columns(rows, col::GameID, kColumnCount);
-            while (rows.Next()) {
-                const PickGame game = GameOf(rows, columns, iPeriod);
-                read.insert(Number(rows.Value(columns[col::GameID])), game);
-            }
+            missing.append(id);
         }
+        read.insert(readGames(m_connection, missing, iPeriod));
         for (qsizetype i = 0; i < games.size(); ++i) {
             const auto found = read.constFind(scheduleIds[i]);
             if (found == read.constEnd())

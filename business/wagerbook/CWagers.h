@@ -277,6 +277,10 @@ public:
     // Result. Its games and period scores are read in one query. Nothing is changed when it
     // fails: raises kGradingFailed ("Grade Wager").
     void GradeWager(CWager &oWager, qint16 iPeriod);
+    // Reads ahead what GradeWager of this wager needs (the book's setup, the over and under keys,
+    // its games), kept while the outermost pricing scope lasts, so that a save reads it before it
+    // locks the player's row. A failure is left for GradeWager to meet.
+    void ReadForGrading(CWager &oWager, qint16 iPeriod);
     // The net of a round robin's parlays (see Settlement::ComputeRoundRobinPayout); raises
     // kPayoutFailed ("Compute Round Robin Payout").
     Currency ComputeRoundRobinPayout(CWager &oWager, qint32 lSeasonID);
@@ -356,8 +360,12 @@ private:
     const QList<Settlement::WagerResultRow> &WagerResultRows();
     QPair<QString, QString> PlayerVigsOf(qint32 lPlayerID);
     QString SeasonBetStyleOf(qint32 lSeasonID);
+    // What GradeWager reads, once read ahead (defined where it grades).
+    struct GradingReads;
+    std::shared_ptr<GradingReads> m_gradingReads;
     void DropPricingReads()
     {
+        m_gradingReads.reset();
         m_pricingBook.reset();
         m_playerVigs.clear();
         m_seasonBetStyles.clear();

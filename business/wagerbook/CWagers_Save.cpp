@@ -206,13 +206,17 @@ CWagers::SaveOutcome CWagers::SaveWager(CWager &oWager, qint32 lSeasonID, qint16
     const qint32 playerID = KeyOf(FieldNumber(fields, QStringLiteral("PlayerID")));
 
     // What the save reads and needs no lock for is read before the player's row is taken, so that
-    // the row is held only for the limits, the credit check and the writes: the custom bets, the
-    // results, the player's vigs and the season's bet style the pricing keeps, the server's clock
-    // and the picks' checks. A pricing read that fails here is made again where it is used and
+    // the row is held only for the limits, the credit check and the writes: the book's setup, the
+    // results, the player's vigs and the season's bet style the pricing keeps, the games it grades
+    // by, the server's clock and the picks' checks. A pricing read that fails here is made again where it is used and
     // fails there, as it always did.
     try {
         PricingWagerOf(oWager, lSeasonID);
         PricingWagerOf(oWager, oWager.Picks().SeasonID());
+        // The book's setup (custom bets, reverse setup, manager row) and the games the save grades by.
+        Book();
+        if (!m_updatingResults)
+            ReadForGrading(oWager, iPeriod);
     } catch (const std::exception &) {
     }
     const QDateTime now = modCorbalt::GetServerDate(m_connection);

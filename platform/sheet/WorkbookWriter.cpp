@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <vector>
 
 #include <sys/stat.h>
 
@@ -116,7 +117,7 @@ private:
     QHash<CellFormat, lxw_format *> m_made; // owned by the workbook
 };
 
-void writeCell(lxw_worksheet *ws, int row, int column, const Cell &cell, lxw_format *format)
+void writeCell(lxw_worksheet *ws, int row, int column, const CellContent &cell, lxw_format *format)
 {
     const lxw_row_t r = lxw_row_t(row - 1);
     const lxw_col_t c = lxw_col_t(column - 1);
@@ -226,8 +227,16 @@ void writeSheet(lxw_workbook *workbook, const Worksheet &sheet)
                                     lxw_row_t(m.lastRow - 1), lxw_col_t(m.lastColumn - 1), "",
                                     formats.get(sheet.Format(m.firstRow, m.firstColumn))),
               "merged cells");
-    for (const auto &[at, cell] : sheet.Cells())
-        writeCell(ws, at.first, at.second, *cell, formats.get(cell->format));
+    // The sheet shares its looks among its cells; each becomes one libxlsxwriter format.
+    std::vector<lxw_format *> byLook;
+    const CellContent blank;
+    sheet.ForEachCell([&](int row, int column, const CellContent *content, FormatId look) {
+        if (look >= byLook.size())
+            byLook.resize(look + 1, nullptr);
+        if (!byLook[look])
+            byLook[look] = formats.get(sheet.FormatOf(look));
+        writeCell(ws, row, column, content ? *content : blank, byLook[look]);
+    });
     // A merge's top-left cell with nothing in it stays blank rather than an empty text.
     for (const CellRange &m : sheet.Merges())
         if (!sheet.HasCell(m.firstRow, m.firstColumn))

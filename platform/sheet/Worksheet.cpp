@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QRegularExpression>
 #include <QTime>
+#include <QVarLengthArray>
 
 #include <algorithm>
 #include <cmath>
@@ -21,8 +22,6 @@ const QString kSource = QStringLiteral("Worksheet");
 {
     throw CorbaltError(ObjectError(2100), kSource, description);
 }
-
-qint64 cellKey(int row, int column) { return (qint64(row) << 16) | column; }
 
 // The spreadsheet's standard palette, indexes 1 to 56.
 constexpr int kPalette[56] = {
@@ -190,32 +189,178 @@ void Worksheet::SetFont(const QString &name, double size)
         m_fontSize = size;
 }
 
-Cell &Worksheet::cellAt(int row, int column)
+FormatId Worksheet::intern(const CellFormat &format)
 {
-    auto it = m_cells.find(cellKey(row, column));
-    if (it == m_cells.end()) {
-        Cell cell;
-        if (auto columnFormat = m_columnFormats.constFind(column); columnFormat != m_columnFormats.cend())
-            cell.format = *columnFormat;
-        it = m_cells.insert(cellKey(row, column), cell);
+    const auto it = m_formatIds.constFind(format);
+    if (it != m_formatIds.cend())
+        return *it;
+    const FormatId id = FormatId(m_formats.size());
+    m_formats.push_back(format);
+    m_formatIds.insert(format, id);
+    return id;
+}
+
+FormatId Worksheet::columnFormatId(int column)
+{
+    const auto it = m_columnFormats.constFind(column);
+    return it == m_columnFormats.cend() ? 0 : intern(*it);
+}
+
+void Worksheet::splitRuns(Row &row, int first, int last, bool fill)
+{
+    std::vector<Run> runs;
+    runs.reserve(row.runs.size() + 4);
+    bool touched = false;
+    for (const Run &run : row.runs) {
+        if (run.last < first || run.first > last) {
+            runs.push_back(run);
+            continue;
+        }
+        touched = true;
+        if (run.first < first)
+            runs.push_back({run.first, first - 1, run.format});
+        runs.push_back({std::max(run.first, first), std::min(run.last, last), run.format});
+        if (run.last > last)
+            runs.push_back({last + 1, run.last, run.format});
     }
-    return *it;
+    if (fill) {
+        // The missing cells of [first, last] made with their columns' looks.
+        std::vector<Run> made;
+        int next = first;
+        const auto gap = [&](int from, int to) {
+            for (int c = from; c <= to; ++c) {
+                const FormatId id = columnFormatId(c);
+                if (!made.empty() && made.back().last == c - 1 && made.back().format == id)
+                    made.back().last = c;
+                else
+                    made.push_back({c, c, id});
+            }
+        };
+        for (const Run &run : runs) {
+            if (run.last < first || run.first > last)
+                continue;
+            if (run.first > next)
+                gap(next, run.first - 1);
+            next = run.last + 1;
+        }
+        if (next <= last)
+            gap(next, last);
+        if (!made.empty()) {
+            runs.insert(runs.end(), made.begin(), made.end());
+            touched = true;
+        }
+    }
+    if (!touched)
+        return;
+    std::sort(runs.begin(), runs.end(), [](const Run &a, const Run &b) { return a.first < b.first; });
+    row.runs = std::move(runs);
+}
+
+void Worksheet::joinRuns(Row &row)
+{
+    std::vector<Run> &runs = row.runs;
+    size_t kept = 0;
+    for (size_t i = 0; i < runs.size(); ++i) {
+        if (kept > 0 && runs[kept - 1].last + 1 == runs[i].first && runs[kept - 1].format == runs[i].format)
+            runs[kept - 1].last = runs[i].last;
+        else
+            runs[kept++] = runs[i];
+    }
+    runs.resize(kept);
+}
+
+const Worksheet::Run *Worksheet::runAt(int row, int column) const
+{
+    const auto r = m_rows.find(row);
+    if (r == m_rows.end())
+        return nullptr;
+    const std::vector<Run> &runs = r->second.runs;
+    auto it = std::upper_bound(runs.begin(), runs.end(), column, [](int c, const Run &run) { return c < run.first; });
+    if (it == runs.begin())
+        return nullptr;
+    --it;
+    return it->last >= column ? &*it : nullptr;
+}
+
+const CellContent *Worksheet::contentAt(int row, int column) const
+{
+    const auto r = m_rows.find(row);
+    if (r == m_rows.end())
+        return nullptr;
+    const auto &contents = r->second.contents;
+    const auto it = std::lower_bound(contents.begin(), contents.end(), column,
+                                     [](const auto &entry, int c) { return entry.first < c; });
+    return it != contents.end() && it->first == column ? &it->second : nullptr;
+}
+
+void Worksheet::formatRange(const CellRange &range, const std::function<void(CellFormat &)> &change)
+{
+    check(range);
+    // A block holds few looks, so each is changed once.
+    QVarLengthArray<std::pair<FormatId, FormatId>, 8> changed;
+    const auto apply = [&](FormatId id) {
+        for (const auto &[from, to] : changed)
+            if (from == id)
+                return to;
+        CellFormat format = m_formats.at(id);
+        change(format);
+        const FormatId result = intern(format);
+        changed.append({id, result});
+        return result;
+    };
+    for (int r = range.firstRow; r <= range.lastRow; ++r) {
+        Row &row = m_rows[r];
+        splitRuns(row, range.firstColumn, range.lastColumn, true);
+        for (Run &run : row.runs)
+            if (run.first >= range.firstColumn && run.last <= range.lastColumn)
+                run.format = apply(run.format);
+        joinRuns(row);
+    }
+}
+
+void Worksheet::setCellFormat(int row, int column, FormatId format)
+{
+    Row &r = m_rows[row];
+    splitRuns(r, column, column, true);
+    for (Run &run : r.runs)
+        if (run.first == column)
+            run.format = format;
+    joinRuns(r);
+}
+
+CellContent &Worksheet::cellAt(int row, int column)
+{
+    if (!runAt(row, column)) {
+        Row &r = m_rows[row];
+        splitRuns(r, column, column, true);
+        joinRuns(r);
+    }
+    auto &contents = m_rows[row].contents;
+    auto it = std::lower_bound(contents.begin(), contents.end(), column,
+                               [](const auto &entry, int c) { return entry.first < c; });
+    if (it == contents.end() || it->first != column)
+        it = contents.insert(it, {column, CellContent()});
+    return it->second;
 }
 
 void Worksheet::SetInput(int row, int column, const QString &text)
 {
     check(row, column);
-    Cell &cell = cellAt(row, column);
+    CellContent &cell = cellAt(row, column);
     cell.formula.clear();
     if (text.trimmed().isEmpty()) {
         cell.value = QVariant();
         return;
     }
-    if (cell.format.numberFormat != QLatin1String("@")) {
+    const FormatId format = runAt(row, column)->format;
+    if (m_formats.at(format).numberFormat != QLatin1String("@")) {
         if (auto typed = readTyped(text)) {
             cell.value = typed->value;
-            if (cell.format.numberFormat.isEmpty())
-                cell.format.numberFormat = typed->format;
+            if (m_formats.at(format).numberFormat.isEmpty()) {
+                CellFormat withNumber = m_formats.at(format);
+                withNumber.numberFormat = typed->format;
+                setCellFormat(row, column, intern(withNumber));
+            }
             return;
         }
     }
@@ -225,7 +370,7 @@ void Worksheet::SetInput(int row, int column, const QString &text)
 void Worksheet::SetValue(int row, int column, const QVariant &value)
 {
     check(row, column);
-    Cell &cell = cellAt(row, column);
+    CellContent &cell = cellAt(row, column);
     cell.formula.clear();
     cell.value = value;
 }
@@ -233,30 +378,30 @@ void Worksheet::SetValue(int row, int column, const QVariant &value)
 void Worksheet::SetFormulaR1C1(int row, int column, const QString &formula, const QVariant &result)
 {
     check(row, column);
-    Cell &cell = cellAt(row, column);
+    const QString a1 = FormulaR1C1ToA1(formula, row, column);
+    CellContent &cell = cellAt(row, column);
     cell.value = result;
-    cell.formula = FormulaR1C1ToA1(formula, row, column);
+    cell.formula = a1;
 }
 
 QVariant Worksheet::Value(int row, int column) const
 {
-    const auto it = m_cells.constFind(cellKey(row, column));
-    return it == m_cells.cend() ? QVariant() : it->value;
+    const CellContent *cell = contentAt(row, column);
+    return cell ? cell->value : QVariant();
 }
 
 QString Worksheet::Formula(int row, int column) const
 {
-    const auto it = m_cells.constFind(cellKey(row, column));
-    return it == m_cells.cend() ? QString() : it->formula;
+    const CellContent *cell = contentAt(row, column);
+    return cell ? cell->formula : QString();
 }
 
-bool Worksheet::HasCell(int row, int column) const { return m_cells.contains(cellKey(row, column)); }
+bool Worksheet::HasCell(int row, int column) const { return runAt(row, column) != nullptr; }
 
 CellFormat Worksheet::Format(int row, int column) const
 {
-    const auto it = m_cells.constFind(cellKey(row, column));
-    if (it != m_cells.cend())
-        return it->format;
+    if (const Run *run = runAt(row, column))
+        return m_formats.at(run->format);
     return m_columnFormats.value(column);
 }
 
@@ -265,10 +410,29 @@ void Worksheet::SetColumnNumberFormat(int firstColumn, int lastColumn, const QSt
     check({1, firstColumn, 1, lastColumn});
     for (int c = firstColumn; c <= lastColumn; ++c)
         m_columnFormats[c].numberFormat = format;
-    for (auto it = m_cells.begin(); it != m_cells.end(); ++it) {
-        const int column = int(it.key() & 0xFFFF);
-        if (column >= firstColumn && column <= lastColumn)
-            it->format.numberFormat = format;
+    QHash<FormatId, FormatId> changed;
+    for (auto &[r, row] : m_rows) {
+        const bool inColumns = std::any_of(row.runs.begin(), row.runs.end(), [&](const Run &run) {
+            return run.last >= firstColumn && run.first <= lastColumn;
+        });
+        if (!inColumns)
+            continue;
+        splitRuns(row, firstColumn, lastColumn, false);
+        for (Run &run : row.runs) {
+            if (run.first < firstColumn || run.last > lastColumn)
+                continue;
+            const auto known = changed.constFind(run.format);
+            if (known != changed.cend()) {
+                run.format = *known;
+                continue;
+            }
+            CellFormat withNumber = m_formats.at(run.format);
+            withNumber.numberFormat = format;
+            const FormatId id = intern(withNumber);
+            changed.insert(run.format, id);
+            run.format = id;
+        }
+        joinRuns(row);
     }
 }
 
@@ -405,33 +569,35 @@ void Worksheet::AutoFitColumns(int firstColumn, int lastColumn)
 {
     check({1, firstColumn, 1, lastColumn});
     QHash<int, double> widest;
-    for (auto it = m_cells.cbegin(); it != m_cells.cend(); ++it) {
-        const int row = int(it.key() >> 16);
-        const int column = int(it.key() & 0xFFFF);
-        if (column < firstColumn || column > lastColumn || !it->formula.isEmpty() || !it->value.isValid())
-            continue;
-        const bool merged = std::any_of(m_merges.cbegin(), m_merges.cend(), [&](const CellRange &m) {
-            return m.Contains(row, column);
-        });
-        if (merged)
-            continue;
-        QString shown;
-        const QVariant &v = it->value;
-        if (v.typeId() == QMetaType::QDate)
-            shown = v.toDate().toString(QStringLiteral("M/d/yyyy"));
-        else if (v.typeId() == QMetaType::QTime)
-            shown = v.toTime().toString(QStringLiteral("h:mm AP"));
-        else if (v.typeId() == QMetaType::QDateTime)
-            shown = v.toDateTime().toString(QStringLiteral("M/d/yyyy h:mm"));
-        else if (v.typeId() == QMetaType::Double)
-            shown = shownNumber(v.toDouble(), it->format.numberFormat);
-        else
-            shown = v.toString();
-        const CellFont &font = it->format.font;
-        const double width = TextWidth(shown, font.name.isEmpty() ? m_fontName : font.name,
-                                       font.size > 0 ? font.size : m_fontSize, font.bold)
-                             + 0.75; // the cell's margins
-        widest[column] = std::max(widest.value(column), width);
+    for (const auto &[row, cells] : m_rows) {
+        for (const auto &[column, content] : cells.contents) {
+            if (column < firstColumn || column > lastColumn || !content.formula.isEmpty() || !content.value.isValid())
+                continue;
+            const bool merged = std::any_of(m_merges.cbegin(), m_merges.cend(), [&, row = row, column = column](
+                                                                                    const CellRange &m) {
+                return m.Contains(row, column);
+            });
+            if (merged)
+                continue;
+            const CellFormat &format = m_formats.at(runAt(row, column)->format);
+            QString shown;
+            const QVariant &v = content.value;
+            if (v.typeId() == QMetaType::QDate)
+                shown = v.toDate().toString(QStringLiteral("M/d/yyyy"));
+            else if (v.typeId() == QMetaType::QTime)
+                shown = v.toTime().toString(QStringLiteral("h:mm AP"));
+            else if (v.typeId() == QMetaType::QDateTime)
+                shown = v.toDateTime().toString(QStringLiteral("M/d/yyyy h:mm"));
+            else if (v.typeId() == QMetaType::Double)
+                shown = shownNumber(v.toDouble(), format.numberFormat);
+            else
+                shown = v.toString();
+            const CellFont &font = format.font;
+            const double width = TextWidth(shown, font.name.isEmpty() ? m_fontName : font.name,
+                                           font.size > 0 ? font.size : m_fontSize, font.bold)
+                                 + 0.75; // the cell's margins
+            widest[column] = std::max(widest.value(column), width);
+        }
     }
     for (auto it = widest.cbegin(); it != widest.cend(); ++it)
         SetColumnWidth(it.key(), it.value());
@@ -443,15 +609,27 @@ void Worksheet::DeleteColumns(int firstColumn, int lastColumn)
     const int count = lastColumn - firstColumn + 1;
     const auto shift = [&](int column) { return column > lastColumn ? column - count : column; };
 
-    QHash<qint64, Cell> cells;
-    cells.reserve(m_cells.size());
-    for (auto it = m_cells.cbegin(); it != m_cells.cend(); ++it) {
-        const int row = int(it.key() >> 16);
-        const int column = int(it.key() & 0xFFFF);
-        if (column < firstColumn || column > lastColumn)
-            cells.insert(cellKey(row, shift(column)), *it);
+    // Each row's runs and contents move left; no cell is copied.
+    for (auto &[r, row] : m_rows) {
+        std::vector<Run> runs;
+        runs.reserve(row.runs.size() + 1);
+        for (const Run &run : row.runs) {
+            if (run.first < firstColumn)
+                runs.push_back({run.first, std::min(run.last, firstColumn - 1), run.format});
+            if (run.last > lastColumn)
+                runs.push_back({shift(std::max(run.first, lastColumn + 1)), shift(run.last), run.format});
+        }
+        row.runs = std::move(runs);
+        joinRuns(row);
+        auto &contents = row.contents;
+        contents.erase(std::remove_if(contents.begin(), contents.end(),
+                                      [&](const auto &entry) {
+                                          return entry.first >= firstColumn && entry.first <= lastColumn;
+                                      }),
+                       contents.end());
+        for (auto &entry : contents)
+            entry.first = shift(entry.first);
     }
-    m_cells = std::move(cells);
 
     const auto shiftHash = [&](auto &hash) {
         std::remove_reference_t<decltype(hash)> moved;
@@ -515,14 +693,42 @@ void Worksheet::Select(const CellRange &range)
     m_selection = range;
 }
 
-QList<std::pair<std::pair<int, int>, const Cell *>> Worksheet::Cells() const
+void Worksheet::ForEachCell(
+    const std::function<void(int row, int column, const CellContent *content, FormatId format)> &visit) const
 {
-    QList<std::pair<std::pair<int, int>, const Cell *>> cells;
-    cells.reserve(m_cells.size());
-    for (auto it = m_cells.cbegin(); it != m_cells.cend(); ++it)
-        cells.append({{int(it.key() >> 16), int(it.key() & 0xFFFF)}, &it.value()});
-    std::sort(cells.begin(), cells.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+    for (const auto &[r, row] : m_rows) {
+        auto content = row.contents.begin();
+        for (const Run &run : row.runs) {
+            for (int c = run.first; c <= run.last; ++c) {
+                while (content != row.contents.end() && content->first < c)
+                    ++content;
+                visit(r, c, content != row.contents.end() && content->first == c ? &content->second : nullptr,
+                      run.format);
+            }
+        }
+    }
+}
+
+QList<std::pair<std::pair<int, int>, Cell>> Worksheet::Cells() const
+{
+    QList<std::pair<std::pair<int, int>, Cell>> cells;
+    ForEachCell([&](int row, int column, const CellContent *content, FormatId format) {
+        Cell cell;
+        if (content)
+            static_cast<CellContent &>(cell) = *content;
+        cell.format = m_formats.at(format);
+        cells.append({{row, column}, cell});
+    });
     return cells;
+}
+
+qsizetype Worksheet::CellCount() const
+{
+    qsizetype count = 0;
+    for (const auto &[r, row] : m_rows)
+        for (const Run &run : row.runs)
+            count += run.last - run.first + 1;
+    return count;
 }
 
 QList<int> Worksheet::SizedColumns() const

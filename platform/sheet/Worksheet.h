@@ -10,7 +10,11 @@
 #include <QString>
 #include <QVariant>
 
+#include <cstdint>
+#include <functional>
+#include <map>
 #include <optional>
+#include <vector>
 
 namespace Corbalt::Sheet {
 
@@ -62,12 +66,20 @@ struct CellFormat
 };
 size_t qHash(const CellFormat &format, size_t seed = 0);
 
-struct Cell
+// What a cell holds beside its look.
+struct CellContent
 {
     QVariant value;  // text, double, QDate, QTime or QDateTime; invalid when blank; a formula's result
     QString formula; // A1 notation with its "=", when the cell holds a formula
+};
+
+struct Cell : CellContent
+{
     CellFormat format;
 };
+
+// A look of the sheet's table of distinct looks (Worksheet::FormatOf); 0 is the default look.
+using FormatId = std::uint32_t;
 
 struct CellRange
 {
@@ -130,10 +142,7 @@ public:
     // Applies change to the format of every cell of the block (made when missing).
     template <typename Change> void FormatRange(const CellRange &range, Change change)
     {
-        check(range);
-        for (int r = range.firstRow; r <= range.lastRow; ++r)
-            for (int c = range.firstColumn; c <= range.lastColumn; ++c)
-                change(cellAt(r, c).format);
+        formatRange(range, std::function<void(CellFormat &)>(std::move(change)));
     }
     // The format of whole columns: new cells of them start with it, and it is what their blank
     // cells show; existing cells take the number format only (set a column's format before
@@ -183,21 +192,52 @@ public:
     PageSetup &Page() { return m_page; }
     const PageSetup &Page() const { return m_page; }
 
-    // The cells in row, then column order.
-    QList<std::pair<std::pair<int, int>, const Cell *>> Cells() const;
+    // The cells in row, then column order, as copies (for small sheets and tests).
+    QList<std::pair<std::pair<int, int>, Cell>> Cells() const;
+    qsizetype CellCount() const;
+    // Every cell in row, then column order, without copies: content is null for a cell that
+    // holds nothing but its look.
+    void ForEachCell(const std::function<void(int row, int column, const CellContent *content, FormatId format)> &visit) const;
+    const CellFormat &FormatOf(FormatId id) const { return m_formats.at(id); }
     QList<int> SizedColumns() const;
     QList<int> SizedRows() const;
     QList<int> FormattedColumns() const;
 
 private:
+    // A row keeps its cells as runs of neighbouring columns of one look, so that a formatted
+    // block of blank cells costs a run per row, and the contents of the cells that hold
+    // something apart, both in column order. A column in no run has no cell.
+    struct Run
+    {
+        int first, last;
+        FormatId format;
+    };
+    struct Row
+    {
+        std::vector<Run> runs;
+        std::vector<std::pair<int, CellContent>> contents;
+    };
+
     static void check(const CellRange &range);
     static void check(int row, int column);
-    Cell &cellAt(int row, int column);
+    void formatRange(const CellRange &range, const std::function<void(CellFormat &)> &change);
+    FormatId intern(const CellFormat &format);
+    FormatId columnFormatId(int column);
+    // Makes the cell when missing (with its column's look); its content.
+    CellContent &cellAt(int row, int column);
+    // The runs of [first, last] of a row split at its ends; missing cells made when fill says so.
+    void splitRuns(Row &row, int first, int last, bool fill);
+    static void joinRuns(Row &row);
+    const Run *runAt(int row, int column) const;
+    const CellContent *contentAt(int row, int column) const;
+    void setCellFormat(int row, int column, FormatId format);
 
     QString m_name = QStringLiteral("Sheet1");
     QString m_fontName = QStringLiteral("Calibri");
     double m_fontSize = 11;
-    QHash<qint64, Cell> m_cells;
+    std::map<int, Row> m_rows;
+    std::vector<CellFormat> m_formats{CellFormat()};
+    QHash<CellFormat, FormatId> m_formatIds{{CellFormat(), 0}};
     QHash<int, CellFormat> m_columnFormats;
     QHash<int, double> m_columnWidths;
     QHash<int, double> m_rowHeights;

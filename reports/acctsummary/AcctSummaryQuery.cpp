@@ -9,6 +9,9 @@
 #include <QDateTime>
 #include <QRegularExpression>
 
+#include <algorithm>
+#include <optional>
+
 namespace Corbalt::Reports::AcctSummary {
 
 namespace {
@@ -81,14 +84,26 @@ QString rangeCondition(const QString &range, const QString &column, bool timeSta
     return QLatin1Char('(') + column + QStringLiteral(" >= ? AND ") + upTo + QLatin1Char(')');
 }
 
-SqlClause where(const AcctSummaryParameters &p, const Aliases &a)
+// One condition of the filter; pickLevel when it names a pick or its game, so that it has to be
+// tested on the wager's picks.
+struct Condition
 {
-    SqlClause clause;
-    QStringList conditions;
+    QString sql;
+    QVariantList values;
+    bool pickLevel = false;
+    bool game = false; // names the pick's game
+};
+
+QList<Condition> conditionsOf(const AcctSummaryParameters &p, const Aliases &a)
+{
+    QList<Condition> conditions;
     const QString w = a.wager + QLatin1Char('.');
 
-    if (!p.players.isEmpty())
-        conditions << a.player + QStringLiteral(".PlayerID IN ") + placeholders(wholeNumbers(p.players), clause.values);
+    if (!p.players.isEmpty()) {
+        Condition c;
+        c.sql = a.player + QStringLiteral(".PlayerID IN ") + placeholders(wholeNumbers(p.players), c.values);
+        conditions << c;
+    }
 
     QString seasons = p.seasons.trimmed();
     if (seasons == QLatin1String(","))
@@ -104,180 +119,211 @@ SqlClause where(const AcctSummaryParameters &p, const Aliases &a)
             cards << w + QStringLiteral("ParlayCard = 1");
         if (teaser)
             cards << w + QStringLiteral("TeaserCard = 1");
+        Condition c;
         if (ids.isEmpty()) {
             if (cards.size() == 2)
-                conditions << QLatin1Char('(') + cards.join(QStringLiteral(" OR ")) + QLatin1Char(')');
+                c.sql = QLatin1Char('(') + cards.join(QStringLiteral(" OR ")) + QLatin1Char(')');
             else if (cards.size() == 1)
-                conditions << cards.first();
+                c.sql = cards.first();
         } else {
-            const QString in = a.pick + QStringLiteral(".SeasonID IN ") + placeholders(ids, clause.values);
+            c.pickLevel = true;
+            const QString in = a.pick + QStringLiteral(".SeasonID IN ") + placeholders(ids, c.values);
             if (cards.isEmpty())
-                conditions << QStringLiteral("((") + w + QStringLiteral("ParlayCard = 0 AND ") + w
-                                  + QStringLiteral("TeaserCard = 0) AND ") + in + QLatin1Char(')');
+                c.sql = QStringLiteral("((") + w + QStringLiteral("ParlayCard = 0 AND ") + w
+                        + QStringLiteral("TeaserCard = 0) AND ") + in + QLatin1Char(')');
             else
-                conditions << QLatin1Char('(') + cards.join(QStringLiteral(" OR ")) + QStringLiteral(" OR ") + in
-                                  + QLatin1Char(')');
+                c.sql = QLatin1Char('(') + cards.join(QStringLiteral(" OR ")) + QStringLiteral(" OR ") + in
+                        + QLatin1Char(')');
         }
+        if (!c.sql.isEmpty())
+            conditions << c;
     }
 
-    if (!noRange(p.gameDates))
-        conditions << rangeCondition(p.gameDates, a.schedule + QStringLiteral(".GameDate"), false, clause.values);
-    if (!noRange(p.wagerDates))
-        conditions << rangeCondition(p.wagerDates, w + QStringLiteral("AddDate"), true, clause.values);
+    if (!noRange(p.gameDates)) {
+        Condition c;
+        c.sql = rangeCondition(p.gameDates, a.schedule + QStringLiteral(".GameDate"), false, c.values);
+        c.pickLevel = c.game = true;
+        conditions << c;
+    }
+    if (!noRange(p.wagerDates)) {
+        Condition c;
+        c.sql = rangeCondition(p.wagerDates, w + QStringLiteral("AddDate"), true, c.values);
+        conditions << c;
+    }
 
     // Every custom bet that shares a description with a chosen one counts.
-    if (!p.betTypes.isEmpty())
-        conditions << w + QStringLiteral("CustomBetID IN (SELECT CustomBetID FROM CustomBet WHERE Description IN "
-                                         "(SELECT Description FROM CustomBet WHERE CustomBetID IN ")
-                          + placeholders(wholeNumbers(p.betTypes), clause.values) + QStringLiteral("))");
+    if (!p.betTypes.isEmpty()) {
+        Condition c;
+        c.sql = w + QStringLiteral("CustomBetID IN (SELECT CustomBetID FROM CustomBet WHERE Description IN "
+                                   "(SELECT Description FROM CustomBet WHERE CustomBetID IN ")
+                + placeholders(wholeNumbers(p.betTypes), c.values) + QStringLiteral("))");
+        conditions << c;
+    }
+    return conditions;
+}
 
+// The conditions of one level (or of both) joined by AND, their values appended.
+QString joined(const QList<Condition> &conditions, std::optional<bool> pickLevel, QVariantList &values)
+{
+    QStringList parts;
+    for (const Condition &c : conditions) {
+        if (pickLevel && c.pickLevel != *pickLevel)
+            continue;
+        parts << c.sql;
+        values += c.values;
+    }
+    return parts.join(QStringLiteral(" AND "));
+}
+
+SqlClause where(const AcctSummaryParameters &p, const Aliases &a)
+{
+    SqlClause clause;
+    const QString conditions = joined(conditionsOf(p, a), std::nullopt, clause.values);
     if (!conditions.isEmpty())
-        clause.sql = QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
+        clause.sql = QStringLiteral(" WHERE ") + conditions;
     return clause;
 }
 
-// How a grouping enters the statement.
+// How a grouping enters the statement. Groups are made by their keys (the custom bet, the season,
+// the player), never by their figures, so two groups that add up alike stay two rows.
 struct Grouping
 {
-    QStringList rowKeys;  // the keys of a sub-select's distinct wager rows
-    QStringList subKeys;  // their names, which the sub-select groups by
-    QStringList joinKeys; // the main query's expression each is joined to, in the same order
-    QStringList select;   // the key columns of the row
-    QStringList groupBy;  // the main query's key expressions
-    QString orderBy;      // so that a group's rows arrive together
-    bool distinct = false;
+    QStringList select;  // the key columns of the row, as the writers read them
+    QStringList groupBy; // the keys
+    QString orderBy;     // so that a group's rows arrive together; the keys break ties
+    bool bySeason = false;
 };
 
+// A parlay or teaser card is a season of its own, whatever seasons its picks are in.
 const QString kCardYear = QStringLiteral("CASE WHEN W.ParlayCard = 1 OR W.TeaserCard = 1 THEN 9999 ELSE Sea.Year END");
 const QString kCardSport = QStringLiteral("CASE WHEN W.ParlayCard = 0 AND W.TeaserCard = 0 THEN Spt.Sport END");
 
 std::optional<Grouping> groupingOf(const QString &word)
 {
     Grouping g;
-    const auto season = [&g] {
-        g.rowKeys << QStringLiteral("W2.ParlayCard AS ParlayCard") << QStringLiteral("W2.TeaserCard AS TeaserCard")
-                  << QStringLiteral("Sea2.Year AS SeasonYear") << QStringLiteral("Spt2.Sport AS SportName");
-        g.subKeys << QStringLiteral("ParlayCard") << QStringLiteral("TeaserCard") << QStringLiteral("SeasonYear")
-                  << QStringLiteral("SportName");
-        g.joinKeys << QStringLiteral("W.ParlayCard") << QStringLiteral("W.TeaserCard") << QStringLiteral("Sea.Year")
-                   << QStringLiteral("Spt.Sport");
-        g.select << QStringLiteral("W.ParlayCard AS \"Parlay Card\"") << QStringLiteral("W.TeaserCard AS \"Teaser Card\"")
-                 << kCardYear + QStringLiteral(" AS \"Year\"") << kCardSport + QStringLiteral(" AS \"Sport\"");
-        g.groupBy << QStringLiteral("W.ParlayCard") << QStringLiteral("W.TeaserCard") << QStringLiteral("Sea.Year")
-                  << QStringLiteral("Spt.Sport");
-        g.distinct = true;
-        // In the order the season label is found: the parlay cards (a wager marked as both is
-        // one), the teaser cards, then the seasons by year and sport. Each label's rows together.
-        g.orderBy = QStringLiteral("\"Parlay Card\" DESC, \"Teaser Card\" DESC, \"Year\", \"Sport\"");
-    };
     const auto player = [&g] {
-        g.rowKeys << QStringLiteral("P2.Alias AS Alias");
-        g.subKeys << QStringLiteral("Alias");
-        g.joinKeys << QStringLiteral("P.Alias");
         g.select << QStringLiteral("P.Alias AS \"Player\"");
-        g.groupBy << QStringLiteral("P.Alias");
+        g.groupBy << QStringLiteral("W.PlayerID") << QStringLiteral("P.Alias");
         g.orderBy += QStringLiteral(", \"Player\"");
     };
     if (word == kByPlayer) {
-        g.rowKeys << QStringLiteral("W2.PlayerID AS PlayerID");
-        g.subKeys << QStringLiteral("PlayerID");
-        g.joinKeys << QStringLiteral("W.PlayerID");
         g.select << QStringLiteral("COALESCE(P.OverPayment, 0) AS \"Overpayment\"") << QStringLiteral("P.Alias AS \"Player\"");
-        g.groupBy << QStringLiteral("COALESCE(P.OverPayment, 0)") << QStringLiteral("P.Alias");
+        g.groupBy << QStringLiteral("W.PlayerID") << QStringLiteral("COALESCE(P.OverPayment, 0)") << QStringLiteral("P.Alias");
         g.orderBy = QStringLiteral("\"Player\"");
     } else if (word == kByBetType || word == kByBetTypePlayer) {
-        g.rowKeys << QStringLiteral("W2.CustomBetID AS CustomBetID");
-        g.subKeys << QStringLiteral("CustomBetID");
-        g.joinKeys << QStringLiteral("W.CustomBetID");
         g.select << QStringLiteral("CB.Description AS \"Bet Type\"");
-        g.groupBy << QStringLiteral("CB.Description");
+        g.groupBy << QStringLiteral("W.CustomBetID") << QStringLiteral("CB.Description");
         g.orderBy = QStringLiteral("\"Bet Type\"");
         if (word == kByBetTypePlayer)
             player();
+        g.orderBy += QStringLiteral(", W.CustomBetID");
+        if (word == kByBetTypePlayer)
+            g.orderBy += QStringLiteral(", W.PlayerID");
     } else if (word == kBySeason || word == kBySeasonPlayer) {
-        season();
-        if (word == kBySeasonPlayer)
+        g.bySeason = true;
+        g.select << QStringLiteral("K.ParlayCard AS \"Parlay Card\"") << QStringLiteral("K.TeaserCard AS \"Teaser Card\"")
+                 << QStringLiteral("K.SeasonYear AS \"Year\"") << QStringLiteral("K.SportName AS \"Sport\"");
+        g.groupBy << QStringLiteral("K.ParlayCard") << QStringLiteral("K.TeaserCard") << QStringLiteral("K.SeasonYear")
+                  << QStringLiteral("K.SportName");
+        // In the order the season label is found: the parlay cards (a wager marked as both is
+        // one), the teaser cards, then the seasons by year and sport. Each label's rows together.
+        g.orderBy = QStringLiteral("\"Parlay Card\" DESC, \"Teaser Card\" DESC, \"Year\", \"Sport\"");
+        if (word == kBySeasonPlayer) {
             player();
+            g.orderBy += QStringLiteral(", W.PlayerID");
+        }
     } else {
         return std::nullopt;
     }
     return g;
 }
 
-// One measure's sub-select: its alias, column, aggregate, the fields of its wager rows beyond the
-// keys, the join of the result after the chain, and whether it needs the bet type.
-struct Measure
+// The thirteen measures over the wagers of the rows, each wager once: W, P, WR and BT are the
+// wager, its player, its result and its bet type.
+QStringList measureColumns()
 {
-    const char *alias;
-    const char *column;
-    const char *aggregate;
-    const char *fields;
-    const char *resultJoin;
-    bool extended;
-};
+    const auto count = [](const char *result) {
+        return QStringLiteral("COUNT(CASE WHEN WR.Result = '%1' THEN 1 END)").arg(QString::fromLatin1(result));
+    };
+    const auto orZero = [](const QString &sum) { return QStringLiteral("COALESCE(") + sum + QStringLiteral(", 0)"); };
+    const QString won = count("Player Won"), lost = count("Player Lost");
+    // A lost multi-part wager counts the stake it had before the loss restored it.
+    const QString amount = QStringLiteral(
+        "CASE WHEN WR.Result = 'Player Lost' THEN CASE WHEN BT.BetType IN ('Reverse', 'Round Robin', 'If Win Wager', "
+        "'If Action Wager') OR (BT.BetType = 'Parlay' AND COALESCE(P.ParlayVig, '') <> '') THEN W.OrigWagerAmt "
+        "ELSE W.WagerAmt END ELSE W.WagerAmt END");
+    QStringList columns;
+    columns << orZero(QStringLiteral("SUM(") + amount + QLatin1Char(')')) + QStringLiteral(" AS \"Wager Amt\"")
+            << orZero(QStringLiteral("SUM(W.PayOut)")) + QStringLiteral(" AS \"Payout Amt\"")
+            << orZero(QStringLiteral("SUM(W.TotalPayout)")) + QStringLiteral(" AS \"Total Payout\"")
+            // A ratio of whole numbers kept as a fraction on both back-ends, 0 without decided wagers.
+            << QStringLiteral("CASE WHEN %1 + %2 = 0 THEN 0 ELSE ROUND(1.0 * %1 / (%1 + %2), 4) END AS \"W/L Pct\"")
+                   .arg(won, lost)
+            << won + QStringLiteral(" AS \"Wagers Won\"") << lost + QStringLiteral(" AS \"Wagers Lost\"")
+            << count("Pending") + QStringLiteral(" AS \"Wagers Pending\"")
+            << count("No Action") + QStringLiteral(" AS \"No Action\"")
+            << QStringLiteral("COUNT(CASE WHEN WR.Result IN ('Player Won', 'Player Lost', 'Pending', 'No Action') "
+                              "THEN 1 END) AS \"Total Wagers\"")
+            << orZero(QStringLiteral("SUM(W.AmtPaid)")) + QStringLiteral(" AS \"Amt Paid\"")
+            << orZero(QStringLiteral(
+                   "SUM(CASE WHEN WR.Result = 'Player Lost' THEN COALESCE(W.WagerAmt, 0) - COALESCE(W.AmtPaid, 0) "
+                   "WHEN WR.Result = 'Player Won' THEN COALESCE(W.AmtPaid, 0) - COALESCE(W.PayOut, 0) ELSE 0 END)"))
+                   + QStringLiteral(" AS \"Balance Due\"")
+            << orZero(QStringLiteral("SUM(CASE WR.Result WHEN 'Player Won' THEN W.PayOut WHEN 'Player Lost' THEN "
+                                     "W.WagerAmt * -1 ELSE 0 END)"))
+                   + QStringLiteral(" AS \"Player P/L\"")
+            << orZero(QStringLiteral("SUM(CASE WR.Result WHEN 'Player Won' THEN W.PayOut * -1 WHEN 'Player Lost' "
+                                     "THEN W.WagerAmt ELSE 0 END)"))
+                   + QStringLiteral(" AS \"Manager P/L\"");
+    return columns;
+}
 
-#define CORBALT_RESULT_IS(text)                                                                                     \
-    " INNER JOIN WagerResult WR2 ON WR2.WagerResultID = W2.WagerResultID AND WR2.Result = '" text "'"
-#define CORBALT_WON_OR_LOST                                                                                         \
-    " INNER JOIN WagerResult WR2 ON WR2.WagerResultID = W2.WagerResultID AND WR2.Result IN ('Player Lost', 'Player Won')"
-
-// A lost multi-part wager counts the stake it had before the loss restored it.
-#define CORBALT_WAGER_AMOUNT                                                                                        \
-    "CASE WHEN Result = 'Player Lost' THEN CASE WHEN BetType IN ('Reverse', 'Round Robin', 'If Win Wager', "       \
-    "'If Action Wager') OR (BetType = 'Parlay' AND ParlayVig <> '') THEN OrigWagerAmt ELSE WagerAmt END "          \
-    "ELSE WagerAmt END"
-
-const Measure kMeasures[] = {
-    {"WW", "WagerWon", "COUNT(*)", "", CORBALT_RESULT_IS("Player Won"), false},
-    {"WL", "WagerLost", "COUNT(*)", "", CORBALT_RESULT_IS("Player Lost"), false},
-    {"WP", "WagerPending", "COUNT(*)", "", CORBALT_RESULT_IS("Pending"), false},
-    {"WNA", "WagerNoAction", "COUNT(*)", "", CORBALT_RESULT_IS("No Action"), false},
-    {"WAmt", "WagerAmt", "SUM(" CORBALT_WAGER_AMOUNT ")",
-     ", W2.WagerAmt AS WagerAmt, W2.OrigWagerAmt AS OrigWagerAmt, WR2.Result AS Result, BT2.BetType AS BetType, "
-     "COALESCE(P2.ParlayVig, '') AS ParlayVig",
-     "", true},
-    {"WPay", "Payout", "SUM(Payout)", ", W2.PayOut AS Payout", "", false},
-    {"WTot", "TotalPayout", "SUM(TotalPayout)", ", W2.TotalPayout AS TotalPayout", "", false},
-    {"PPL", "PlayerPL",
-     "SUM(CASE Result WHEN 'Player Won' THEN Payout WHEN 'Player Lost' THEN WagerAmt * -1 ELSE 0 END)",
-     ", WR2.Result AS Result, W2.PayOut AS Payout, W2.WagerAmt AS WagerAmt", CORBALT_WON_OR_LOST, false},
-    {"MPL", "ManagerPL",
-     "SUM(CASE Result WHEN 'Player Won' THEN Payout * -1 WHEN 'Player Lost' THEN WagerAmt ELSE 0 END)",
-     ", WR2.Result AS Result, W2.PayOut AS Payout, W2.WagerAmt AS WagerAmt", CORBALT_WON_OR_LOST, false},
-    {"AP", "AmtPaid", "SUM(AmtPaid)", ", W2.AmtPaid AS AmtPaid", "", false},
-    {"BD", "BalanceDue",
-     "SUM(CASE WHEN Result = 'Player Lost' THEN COALESCE(WagerAmt, 0) - COALESCE(AmtPaid, 0) "
-     "WHEN Result = 'Player Won' THEN COALESCE(AmtPaid, 0) - COALESCE(Payout, 0) ELSE 0 END)",
-     ", W2.WagerAmt AS WagerAmt, W2.PayOut AS Payout, W2.AmtPaid AS AmtPaid, WR2.Result AS Result",
-     " LEFT JOIN WagerResult WR2 ON W2.WagerResultID = WR2.WagerResultID", false},
-};
-
-#undef CORBALT_RESULT_IS
-#undef CORBALT_WON_OR_LOST
-#undef CORBALT_WAGER_AMOUNT
-
-const QString kMainChain = QStringLiteral(
-    " FROM Wager W"
-    " INNER JOIN Picks PK ON W.WagerID = PK.WagerID"
-    " LEFT JOIN Season Sea ON PK.SeasonID = Sea.SeasonID"
-    " LEFT JOIN Schedule Sch ON Sch.SeasonID = PK.SeasonID AND Sch.ScheduleID = PK.ScheduleID"
-    " LEFT JOIN Sport Spt ON Spt.SportID = Sea.SportID"
+// What the measures read beside the wager.
+const QString kWagerChain = QStringLiteral(
     " LEFT JOIN Player P ON W.PlayerID = P.PlayerID"
     " LEFT JOIN CustomBet CB ON W.CustomBetID = CB.CustomBetID"
-    " LEFT JOIN WagerResult WR ON W.WagerResultID = WR.WagerResultID");
+    " LEFT JOIN WagerResult WR ON W.WagerResultID = WR.WagerResultID"
+    " LEFT JOIN BetType BT ON BT.BetTypeID = CB.BetTypeID");
 
-const QString kSubChain = QStringLiteral(
-    " FROM Wager W2"
-    " INNER JOIN Picks PK2 ON W2.WagerID = PK2.WagerID"
-    " LEFT JOIN Player P2 ON W2.PlayerID = P2.PlayerID"
-    " LEFT JOIN Season Sea2 ON PK2.SeasonID = Sea2.SeasonID"
-    " LEFT JOIN Schedule Sch2 ON Sch2.SeasonID = PK2.SeasonID AND Sch2.ScheduleID = PK2.ScheduleID"
-    " LEFT JOIN Sport Spt2 ON Spt2.SportID = Sea2.SportID");
+// The wagers the filter passes, each once, with what the measures read: FROM and WHERE. A wager
+// counts only with a pick, and the pick conditions hold for one of its picks.
+QString filteredWagers(const QList<Condition> &conditions, QVariantList &values)
+{
+    QString sql = QStringLiteral(" FROM Wager W") + kWagerChain;
+    const QString wagerLevel = joined(conditions, false, values);
+    const bool games = std::any_of(conditions.begin(), conditions.end(),
+                                   [](const Condition &c) { return c.game; });
+    const QString pickLevel = joined(conditions, true, values);
+    sql += QStringLiteral(" WHERE ");
+    if (!wagerLevel.isEmpty())
+        sql += wagerLevel + QStringLiteral(" AND ");
+    sql += QStringLiteral("EXISTS (SELECT 1 FROM Picks PK");
+    if (games)
+        sql += QStringLiteral(" LEFT JOIN Schedule Sch ON Sch.SeasonID = PK.SeasonID AND Sch.ScheduleID = PK.ScheduleID");
+    sql += QStringLiteral(" WHERE PK.WagerID = W.WagerID");
+    if (!pickLevel.isEmpty())
+        sql += QStringLiteral(" AND ") + pickLevel;
+    return sql + QLatin1Char(')');
+}
 
-const QString kBetTypeChain = QStringLiteral(
-    " LEFT JOIN WagerResult WR2 ON WR2.WagerResultID = W2.WagerResultID"
-    " LEFT JOIN CustomBet CB2 ON CB2.CustomBetID = W2.CustomBetID"
-    " LEFT JOIN BetType BT2 ON BT2.BetTypeID = CB2.BetTypeID");
+// The season groupings: each wager once per season label of the picks the filter passes.
+QString wagersBySeason(const QList<Condition> &conditions, QVariantList &values)
+{
+    QString sql = QStringLiteral(
+                      " FROM (SELECT DISTINCT W.WagerID AS WagerID, W.ParlayCard AS ParlayCard, W.TeaserCard AS "
+                      "TeaserCard, ")
+                  + kCardYear + QStringLiteral(" AS SeasonYear, ") + kCardSport
+                  + QStringLiteral(" AS SportName FROM Wager W INNER JOIN Picks PK ON W.WagerID = PK.WagerID"
+                                   " LEFT JOIN Season Sea ON PK.SeasonID = Sea.SeasonID"
+                                   " LEFT JOIN Schedule Sch ON Sch.SeasonID = PK.SeasonID AND Sch.ScheduleID = "
+                                   "PK.ScheduleID"
+                                   " LEFT JOIN Sport Spt ON Spt.SportID = Sea.SportID"
+                                   " LEFT JOIN Player P ON W.PlayerID = P.PlayerID");
+    const QString all = joined(conditions, std::nullopt, values);
+    if (!all.isEmpty())
+        sql += QStringLiteral(" WHERE ") + all;
+    return sql + QStringLiteral(") K INNER JOIN Wager W ON W.WagerID = K.WagerID") + kWagerChain;
+}
 
 // Counts come as whole numbers, amounts as money, the ratio as a fraction.
 Platform::ColumnKinds measureKinds()
@@ -291,8 +337,6 @@ Platform::ColumnKinds measureKinds()
     kinds.insert(QStringLiteral("Overpayment"), ColumnKind::Currency);
     return kinds;
 }
-
-QString orZero(const QString &expression) { return QStringLiteral("COALESCE(") + expression + QStringLiteral(", 0)"); }
 
 } // namespace
 
@@ -324,53 +368,13 @@ ReportQuery BuildAcctSummarySQL(const AcctSummaryParameters &parameters)
     if (!g)
         return {};
     // Refused before anything is built when a list or a date is not what it must be.
-    const SqlClause mainWhere = BuildAcctSummaryWhere(parameters, false);
-    const SqlClause subWhere = BuildAcctSummaryWhere(parameters, true);
+    const QList<Condition> conditions = conditionsOf(parameters, kMain);
 
-    ReportQuery query;
+    // One pass: every wager of a group once, grouped by the group's keys.
     QVariantList values;
-    const QString won = orZero(QStringLiteral("WW.WagerWon")), lost = orZero(QStringLiteral("WL.WagerLost"));
-    QStringList columns = g->select;
-    columns << orZero(QStringLiteral("WAmt.WagerAmt")) + QStringLiteral(" AS \"Wager Amt\"")
-            << orZero(QStringLiteral("WPay.Payout")) + QStringLiteral(" AS \"Payout Amt\"")
-            << orZero(QStringLiteral("WTot.TotalPayout")) + QStringLiteral(" AS \"Total Payout\"")
-            // A ratio of whole numbers kept as a fraction on both back-ends, 0 without decided wagers.
-            << QStringLiteral("CASE WHEN %1 + %2 = 0 THEN 0 ELSE ROUND(1.0 * %1 / (%1 + %2), 4) END AS \"W/L Pct\"")
-                   .arg(won, lost)
-            << won + QStringLiteral(" AS \"Wagers Won\"") << lost + QStringLiteral(" AS \"Wagers Lost\"")
-            << orZero(QStringLiteral("WP.WagerPending")) + QStringLiteral(" AS \"Wagers Pending\"")
-            << orZero(QStringLiteral("WNA.WagerNoAction")) + QStringLiteral(" AS \"No Action\"")
-            << QStringLiteral("%1 + %2 + COALESCE(WP.WagerPending, 0) + COALESCE(WNA.WagerNoAction, 0) AS \"Total Wagers\"")
-                   .arg(won, lost)
-            << orZero(QStringLiteral("AP.AmtPaid")) + QStringLiteral(" AS \"Amt Paid\"")
-            << orZero(QStringLiteral("BD.BalanceDue")) + QStringLiteral(" AS \"Balance Due\"")
-            << orZero(QStringLiteral("PPL.PlayerPL")) + QStringLiteral(" AS \"Player P/L\"")
-            << orZero(QStringLiteral("MPL.ManagerPL")) + QStringLiteral(" AS \"Manager P/L\"");
-
-    QString sql = g->distinct ? QStringLiteral("SELECT DISTINCT ") : QStringLiteral("SELECT ");
-    sql += columns.join(QStringLiteral(", ")) + kMainChain;
-
-    QStringList measureColumns;
-    for (const Measure &m : kMeasures) {
-        const QString alias = QString::fromLatin1(m.alias);
-        const QString column = QString::fromLatin1(m.column);
-        QStringList on;
-        for (qsizetype i = 0; i < g->subKeys.size(); ++i)
-            on << alias + QLatin1Char('.') + g->subKeys.at(i) + QStringLiteral(" = ") + g->joinKeys.at(i);
-        sql += QStringLiteral(" LEFT JOIN (SELECT ") + g->subKeys.join(QStringLiteral(", ")) + QStringLiteral(", ")
-               + QString::fromLatin1(m.aggregate) + QStringLiteral(" AS ") + column
-               + QStringLiteral(" FROM (SELECT DISTINCT W2.WagerID AS WagerID, ") + g->rowKeys.join(QStringLiteral(", "))
-               + QString::fromLatin1(m.fields) + kSubChain + (m.extended ? kBetTypeChain : QString())
-               + QString::fromLatin1(m.resultJoin) + subWhere.sql + QStringLiteral(") ") + alias
-               + QStringLiteral("2 GROUP BY ") + g->subKeys.join(QStringLiteral(", ")) + QStringLiteral(") ") + alias
-               + QStringLiteral(" ON ") + on.join(QStringLiteral(" AND "));
-        values += subWhere.values;
-        measureColumns << alias + QLatin1Char('.') + column;
-    }
-    sql += mainWhere.sql;
-    values += mainWhere.values;
-    // The ratio and the total follow from the grouped counts, so they need no entry of their own.
-    sql += QStringLiteral(" GROUP BY ") + (g->groupBy + measureColumns).join(QStringLiteral(", "));
+    QString sql = QStringLiteral("SELECT ") + (g->select + measureColumns()).join(QStringLiteral(", "))
+                  + (g->bySeason ? wagersBySeason(conditions, values) : filteredWagers(conditions, values))
+                  + QStringLiteral(" GROUP BY ") + g->groupBy.join(QStringLiteral(", "));
 
     if (parameters.grouping == kByPlayer) {
         // Players who have no wager at all but an overpayment, whatever the other filters say.
@@ -385,6 +389,7 @@ ReportQuery BuildAcctSummarySQL(const AcctSummaryParameters &parameters)
     }
     sql += QStringLiteral(" ORDER BY ") + g->orderBy;
 
+    ReportQuery query;
     query.sql = sql;
     query.parameters = Platform::SqlParameters(values);
     query.kinds = measureKinds();
@@ -393,42 +398,11 @@ ReportQuery BuildAcctSummarySQL(const AcctSummaryParameters &parameters)
 
 ReportQuery BuildAcctSummaryGrandTotalSQL(const AcctSummaryParameters &parameters)
 {
-    const SqlClause filter = BuildAcctSummaryWhere(parameters, false);
-    const auto count = [](const char *result) {
-        return QStringLiteral("COUNT(CASE WHEN WR2.Result = '%1' THEN 1 END)").arg(QString::fromLatin1(result));
-    };
-    const QString won = count("Player Won"), lost = count("Player Lost");
-    const QString amount = QStringLiteral(
-        "CASE WHEN WR2.Result = 'Player Lost' THEN CASE WHEN BT2.BetType IN ('Reverse', 'Round Robin', 'If Win Wager', "
-        "'If Action Wager') OR (BT2.BetType = 'Parlay' AND COALESCE(P2.ParlayVig, '') <> '') THEN W2.OrigWagerAmt "
-        "ELSE W2.WagerAmt END ELSE W2.WagerAmt END");
-    QStringList columns;
-    columns << orZero(QStringLiteral("SUM(") + amount + QLatin1Char(')')) + QStringLiteral(" AS \"Wager Amt\"")
-            << orZero(QStringLiteral("SUM(W2.PayOut)")) + QStringLiteral(" AS \"Payout Amt\"")
-            << orZero(QStringLiteral("SUM(W2.TotalPayout)")) + QStringLiteral(" AS \"Total Payout\"")
-            << QStringLiteral("CASE WHEN %1 + %2 = 0 THEN 0 ELSE ROUND(1.0 * %1 / (%1 + %2), 4) END AS \"W/L Pct\"")
-                   .arg(won, lost)
-            << won + QStringLiteral(" AS \"Wagers Won\"") << lost + QStringLiteral(" AS \"Wagers Lost\"")
-            << count("Pending") + QStringLiteral(" AS \"Wagers Pending\"")
-            << count("No Action") + QStringLiteral(" AS \"No Action\"")
-            << QStringLiteral("COUNT(CASE WHEN WR2.Result IN ('Player Won', 'Player Lost', 'Pending', 'No Action') "
-                              "THEN 1 END) AS \"Total Wagers\"")
-            << orZero(QStringLiteral("SUM(W2.AmtPaid)")) + QStringLiteral(" AS \"Amt Paid\"")
-            << orZero(QStringLiteral(
-                   "SUM(CASE WHEN WR2.Result = 'Player Lost' THEN COALESCE(W2.WagerAmt, 0) - COALESCE(W2.AmtPaid, 0) "
-                   "WHEN WR2.Result = 'Player Won' THEN COALESCE(W2.AmtPaid, 0) - COALESCE(W2.PayOut, 0) ELSE 0 END)"))
-                   + QStringLiteral(" AS \"Balance Due\"")
-            << orZero(QStringLiteral("SUM(CASE WR2.Result WHEN 'Player Won' THEN W2.PayOut WHEN 'Player Lost' THEN "
-                                     "W2.WagerAmt * -1 ELSE 0 END)"))
-                   + QStringLiteral(" AS \"Player P/L\"")
-            << orZero(QStringLiteral("SUM(CASE WR2.Result WHEN 'Player Won' THEN W2.PayOut * -1 WHEN 'Player Lost' "
-                                     "THEN W2.WagerAmt ELSE 0 END)"))
-                   + QStringLiteral(" AS \"Manager P/L\"");
+    QVariantList values;
     ReportQuery query;
-    query.sql = QStringLiteral("SELECT ") + columns.join(QStringLiteral(", "))
-                + QStringLiteral(" FROM Wager W2 LEFT JOIN Player P2 ON W2.PlayerID = P2.PlayerID") + kBetTypeChain
-                + QStringLiteral(" WHERE W2.WagerID IN (SELECT W.WagerID") + kMainChain + filter.sql + QLatin1Char(')');
-    query.parameters = Platform::SqlParameters(filter.values);
+    query.sql = QStringLiteral("SELECT ") + measureColumns().join(QStringLiteral(", "))
+                + filteredWagers(conditionsOf(parameters, kMain), values);
+    query.parameters = Platform::SqlParameters(values);
     query.kinds = measureKinds();
     return query;
 }

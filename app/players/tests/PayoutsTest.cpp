@@ -272,6 +272,26 @@ TEST_P(PayoutsTest, ProfitLinesNameProfitsAndLossesInTheirColours)
     EXPECT_EQ(text(*window, "txtPlayerProfit"), "N/A");
 }
 
+// The book's line is read when the screen opens and after a change to the book, not for every
+// player chosen: a wager stored meanwhile shows only after the grading refresh or a reload.
+TEST_P(PayoutsTest, TheBooksProfitIsReadOnOpeningAndAfterARefreshNotForEachPlayer)
+{
+    const int ann = book().Player().Alias("Ann").Add();
+    const int bob = book().Player().Alias("Bob").Add();
+    wager(ann, "100", "won", "90");
+    auto window = open();
+    EXPECT_EQ(text(*window, "txtOAPlayerProfit"), "$90.00");
+    wager(bob, "300", "lost");
+    choose(*window, ann);
+    EXPECT_EQ(text(*window, "txtOAPlayerProfit"), "$90.00");
+    EXPECT_EQ(text(*window, "txtPlayerProfit"), "$90.00");
+    window->RefreshAfterGrading();
+    EXPECT_EQ(text(*window, "txtOAPlayerProfit"), "-$210.00");
+    wager(bob, "50", "lost");
+    choose(*window, bob, true); // the list read again
+    EXPECT_EQ(text(*window, "txtOAPlayerProfit"), "-$260.00");
+}
+
 TEST_P(PayoutsTest, AvailableCreditIsUnlimitedExceededOrTheAmountLeft)
 {
     struct Case

@@ -120,6 +120,26 @@ TEST_F(WorkbookWriterTest, ADeletedColumnIsGoneFromTheFile)
     EXPECT_EQ(book.Merges(), QStringList{QStringLiteral("B2:C2")});
 }
 
+TEST_F(WorkbookWriterTest, BlankCellsOfAFilledBlockAreWrittenWithTheirFill)
+{
+    Worksheet sheet;
+    sheet.SetInput(1, 1, QStringLiteral("Ann"));
+    sheet.FormatRange({1, 1, 2, 3}, [](CellFormat &f) { f.interiorColourIndex = 6; });
+    sheet.FormatRange({2, 2, 2, 2}, [](CellFormat &f) { f.font.bold = true; });
+    SaveWorkbook(sheet, path());
+    const WorkbookReader book(path());
+    ASSERT_EQ(book.Error(), QString());
+    QStringList addresses = book.Addresses();
+    addresses.sort();
+    EXPECT_EQ(addresses, QStringList({"A1", "A2", "B1", "B2", "C1", "C2"}));
+    for (const QString &address : addresses)
+        EXPECT_EQ(book.Cell(address).fillColour, QStringLiteral("FFFFFF00")) << address.toStdString();
+    EXPECT_EQ(book.Cell(QStringLiteral("A1")).value, QStringLiteral("Ann"));
+    EXPECT_TRUE(book.Cell(QStringLiteral("B2")).bold);
+    EXPECT_FALSE(book.Cell(QStringLiteral("C2")).bold);
+    EXPECT_TRUE(book.Cell(QStringLiteral("C2")).value.isEmpty());
+}
+
 TEST_F(WorkbookWriterTest, AFailedSaveLeavesTheOldFileAndNoTemporaryOne)
 {
     QFile old(path());

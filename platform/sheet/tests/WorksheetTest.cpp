@@ -110,6 +110,63 @@ TEST(WorksheetTest, DeletingAColumnMovesEverythingToItsRightLeft)
     EXPECT_EQ(sheet.Merges(), (QList<CellRange>{{3, 1, 3, 2}, {4, 3, 4, 4}}));
 }
 
+// A formatted block of blank cells: every cell of it is a cell with its look (its column's look
+// from when the block made it, then the block's), through later writes, number formats and a
+// deleted column; cells outside it stay missing.
+TEST(WorksheetTest, AFormattedBlockOfBlankCellsKeepsEachCellsLook)
+{
+    Worksheet sheet;
+    sheet.SetColumnNumberFormat(2, 2, QStringLiteral("$#,##0.00"));
+    sheet.FormatRange({1, 1, 3, 4}, [](CellFormat &f) { f.interiorColourIndex = 15; });
+    sheet.SetColumnNumberFormat(1, 1, QStringLiteral("@")); // after the block: its cells take it too
+    sheet.SetInput(2, 3, QStringLiteral("5"));
+    sheet.FormatRange({2, 2, 2, 3}, [](CellFormat &f) { f.font.bold = true; });
+    sheet.SetColumnNumberFormat(4, 4, QStringLiteral("0%"));
+
+    struct Expected
+    {
+        int row, column;
+        bool exists;
+        int fill;
+        bool bold;
+        const char *numberFormat;
+    };
+    const Expected before[] = {
+        {1, 1, true, 15, false, "@"},        {1, 2, true, 15, false, "$#,##0.00"}, {2, 2, true, 15, true, "$#,##0.00"},
+        {2, 3, true, 15, true, ""},          {2, 4, true, 15, false, "0%"},        {3, 4, true, 15, false, "0%"},
+        {4, 2, false, 0, false, "$#,##0.00"}, {1, 5, false, 0, false, ""},
+    };
+    const auto check = [&sheet](const Expected &e) {
+        SCOPED_TRACE(QStringLiteral("%1,%2").arg(e.row).arg(e.column).toStdString());
+        EXPECT_EQ(sheet.HasCell(e.row, e.column), e.exists);
+        const CellFormat f = sheet.Format(e.row, e.column);
+        EXPECT_EQ(f.interiorColourIndex, e.fill);
+        EXPECT_EQ(f.font.bold, e.bold);
+        EXPECT_EQ(f.numberFormat, QString::fromLatin1(e.numberFormat));
+    };
+    for (const Expected &e : before)
+        check(e);
+    EXPECT_EQ(sheet.Value(2, 3).toDouble(), 5.0);
+    EXPECT_EQ(sheet.CellCount(), 12);
+
+    // The second column goes: the third and fourth move left with their looks and values.
+    sheet.DeleteColumns(2, 2);
+    const Expected after[] = {
+        {1, 1, true, 15, false, "@"}, {2, 2, true, 15, true, ""}, {2, 3, true, 15, false, "0%"},
+        {3, 3, true, 15, false, "0%"}, {1, 4, false, 0, false, ""},
+    };
+    for (const Expected &e : after)
+        check(e);
+    EXPECT_EQ(sheet.Value(2, 2).toDouble(), 5.0);
+    EXPECT_FALSE(sheet.Value(2, 3).isValid());
+    EXPECT_EQ(sheet.CellCount(), 9);
+    // Cells come in row, then column order.
+    const auto cells = sheet.Cells();
+    ASSERT_EQ(cells.size(), 9);
+    EXPECT_EQ(cells.at(4).first, std::pair(2, 2));
+    EXPECT_TRUE(cells.at(4).second.format.font.bold);
+}
+
 TEST(WorksheetTest, AMergeTakesInTheMergesItOverlapsAndUnmergeTakesThemApart)
 {
     Worksheet sheet;

@@ -111,9 +111,9 @@ TEST(AcctSummarySql, BindsTheFilterInEverySubSelectAndNoParameterText)
     AcctSummaryParameters p = with(1, QStringLiteral("3,5"));
     p.seasons = QStringLiteral("12");
     const ReportQuery query = BuildAcctSummarySQL(p);
-    // Eleven sub-selects and the main query take the players and the season; the players without
-    // wagers the players again.
-    EXPECT_EQ(query.parameters.Positional().size(), 12 * 3 + 2);
+    // The one pass takes the players and the season once; the players without wagers the players
+    // again.
+    EXPECT_EQ(query.parameters.Positional(), QVariantList({3, 5, 12, 3, 5}));
     EXPECT_FALSE(query.sql.contains(QLatin1String("12")));
     EXPECT_TRUE(query.sql.endsWith(QLatin1String("ORDER BY \"Player\"")));
     EXPECT_TRUE(query.sql.contains(QLatin1String(" UNION SELECT ")));

@@ -407,6 +407,68 @@ TEST_P(AcctSummaryRunTest, EachRatioFormulaStoresWhatTheTextReportPrints)
     }
 }
 
+// Two "2 team teaser" bets (one custom bet each), each with a wager of 110 to win 100: groups that
+// add up alike stay apart, and no money drops out of the totals.
+TEST_P(AcctSummaryRunTest, GroupsThatAddUpAlikeKeepTheirMoney)
+{
+    Corbalt::Testing::SmallBook &b = book();
+    const int nfl = b.Season().Sport(kNFL).Year(2026).Add();
+    const int nba = b.Season().Sport(kNBA).Year(2026).Add();
+    const auto game = [&b](int season) {
+        const int g = b.Game().Season(season).Add();
+        b.Line().Game(g).Add();
+        return g;
+    };
+    const int g1 = game(nfl), g2 = game(nfl), g3 = game(nba), g4 = game(nba);
+    const int ann = b.Player().Alias(QStringLiteral("Ann")).Add();
+    const int six = b.CustomBet().Teaser(2, 6).Description(QStringLiteral("2 team teaser")).Add();
+    const int seven = b.CustomBet().Teaser(2, 7).Description(QStringLiteral("2 team teaser")).Add();
+    b.Wager().Player(ann).Bet(six).Amount(QStringLiteral("110")).Pick(g1).Spread(Side::Home).Pick(g2)
+        .Spread(Side::Home).Won(QStringLiteral("100")).Add();
+    b.Wager().Player(ann).Bet(seven).Amount(QStringLiteral("110")).Pick(g3).Spread(Side::Home).Pick(g4)
+        .Spread(Side::Home).Won(QStringLiteral("100")).Add();
+
+    const QStringList teaser = {"2 team teaser", "110", "100"};
+    const QStringList teaserOfAnn = {"2 team teaser", "Ann", "110", "100"};
+    const struct
+    {
+        QString grouping;
+        int keys;
+        QList<QStringList> rows; // the keys, Wager Amt and Payout Amt
+    } cases[] = {
+        {kByBetType, 1, {teaser, teaser}},
+        {kByBetTypePlayer, 2, {teaserOfAnn, teaserOfAnn}},
+        {kByPlayer, 2, {{"0", "Ann", "220", "200"}}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.grouping.toStdString());
+        AcctSummaryParameters p;
+        p.grouping = c.grouping;
+        QList<QStringList> rows;
+        for (const QStringList &row : rowsOf(p))
+            rows << row.mid(0, c.keys + 2);
+        EXPECT_EQ(rows, c.rows);
+        const QStringList total = runText(c.grouping).split(QStringLiteral("\r\n")).filter(QStringLiteral("Grand Total"));
+        ASSERT_EQ(total.size(), 1);
+        EXPECT_TRUE(total.first().contains(QStringLiteral("$220.00"))) << total.first().toStdString();
+    }
+
+    // As teaser cards in two seasons they are one season of their own, counted once each.
+    Platform::Command(db()).Execute(QStringLiteral("UPDATE Wager SET TeaserCard = 1"));
+    for (const QString &grouping : {kBySeason, kBySeasonPlayer}) {
+        SCOPED_TRACE(grouping.toStdString());
+        AcctSummaryParameters p;
+        p.grouping = grouping;
+        const QList<QStringList> rows = rowsOf(p);
+        ASSERT_EQ(rows.size(), 1);
+        EXPECT_EQ(rows.first().mid(0, 4), QStringList({"0", "1", "9999", ""}));
+        EXPECT_EQ(rows.first().at(grouping == kBySeason ? 4 : 5), QStringLiteral("220"));
+    }
+    const QStringList total = runText(kBySeason).split(QStringLiteral("\r\n")).filter(QStringLiteral("Teaser Card"));
+    ASSERT_EQ(total.size(), 1);
+    EXPECT_TRUE(total.first().contains(QStringLiteral("$220.00"))) << total.first().toStdString();
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, AcctSummaryRunTest,
                          ::testing::Values(Platform::Backend::SQLite, Platform::Backend::PostgreSQL),
                          Corbalt::Testing::BackendParamName);
