@@ -213,10 +213,6 @@ DatabaseError::Kind classifyLoginFailure(const QSqlError &error)
     return DatabaseError::Kind::Other;
 }
 
-} // namespace
-
-namespace {
-
 // The session's settings, on every opening of a server connection.
 void setUpSession(const QSqlDatabase &db, const QString &password)
 {
