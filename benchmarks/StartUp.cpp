@@ -49,7 +49,8 @@ void runToEnd(const QString &program, const QStringList &arguments, const QProce
 
 // An installation tree of its own in a temporary folder: the program and its installer copied
 // in, its databases made by the installer (embedded, or on the test cluster for PostgreSQL, where
-// the program's login comes from its settings in a private configuration folder).
+// the program's login role comes from its settings in a private configuration folder, its password
+// from PGPASSWORD as for any PostgreSQL client).
 struct Tree
 {
     std::unique_ptr<QTemporaryDir> folder;
@@ -105,7 +106,7 @@ const Tree &tree(Backend backend)
         t.environment.insert(QStringLiteral("PGPASSWORD"), admin.password);
         root.mkpath(QStringLiteral("config/QZV Systems"));
         write(root.filePath(QStringLiteral("config/QZV Systems/Corbalt.conf")),
-              "[Database]\nServerLogin=" + admin.user.toUtf8() + "\nMakerPassword=" + admin.password.toUtf8() + "\n");
+              "[Database]\nServerLogin=" + admin.user.toUtf8() + "\n");
         runToEnd(installer,
                  {QStringLiteral("--server"), QString::fromUtf8(dataPath), QStringLiteral("--user"), admin.user},
                  t.environment);

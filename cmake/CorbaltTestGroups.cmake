@@ -15,6 +15,7 @@
 #
 # A group is the cases of one suite on one back-end (a case named .../SQLite or .../PostgreSQL),
 # cut into entries of at most CORBALT_GROUPS_SIZE cases: "<program>.<suite>[#k][/<back-end>]".
+# A suite whose name ends in "Alone" runs with no other entry beside it (ctest's RUN_SERIAL).
 # An entry whose cases were all skipped exits 77 (see TestMain.cpp), which ctest shows as skipped;
 # a failure still names its case in the output.
 
@@ -100,6 +101,10 @@ foreach(group IN LISTS groups)
       "add_test([==[${name}]==] [==[${CORBALT_GROUPS_PROGRAM}]==] [==[--gtest_filter=${filter}]==])\n"
       "set_tests_properties([==[${name}]==] PROPERTIES ENVIRONMENT [==[${CORBALT_GROUPS_ENVIRONMENT}]==]"
       " TIMEOUT ${CORBALT_GROUPS_TIMEOUT} SKIP_RETURN_CODE 77)\n")
+    # A suite that stops the test cluster runs with nothing beside it.
+    if(suite_part MATCHES "Alone$")
+      string(APPEND script "set_tests_properties([==[${name}]==] PROPERTIES RUN_SERIAL TRUE)\n")
+    endif()
     if(NOT CORBALT_GROUPS_LOCK STREQUAL "")
       string(APPEND script
         "set_tests_properties([==[${name}]==] PROPERTIES RESOURCE_LOCK [==[${CORBALT_GROUPS_LOCK}]==])\n")

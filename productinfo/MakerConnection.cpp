@@ -17,12 +17,14 @@ Connection OpenMakerDatabase(const QString &sDataSource, const QString &sPasswor
 
 QString MakerServerLogin()
 {
-    return QSettings().value(QStringLiteral("Database/ServerLogin"), QStringLiteral("sa")).toString();
+    return Schema::DefaultServerLogin();
 }
 
 QString MakerPassword()
 {
-    return QSettings().value(QStringLiteral("Database/MakerPassword"), QStringLiteral("quills4072")).toString();
+    // No built-in password: without the setting libpq finds the login's own, as for the product
+    // database.
+    return QSettings().value(QStringLiteral("Database/MakerPassword")).toString();
 }
 
 QString MakerServerDatabase()

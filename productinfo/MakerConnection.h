@@ -20,9 +20,10 @@ namespace Corbalt {
 Platform::Connection OpenMakerDatabase(const QString &sDataSource, const QString &sPassword, bool bClientServer,
                                        CSQL &sql);
 
-// Settings whose defaults are the original's built-in values: the server login ("sa", shared with
-// the product database's), the password every program passes ("quills4072"), and the name of the
-// maker's database on a server ("qzv").
+// Settings: the server login (Schema::ServerLogin, shared with the product database and the
+// installer), the password (empty unless set, so that libpq takes it from ~/.pgpass or
+// PGPASSWORD, as for the product database), and the name of the maker's database on a server
+// ("qzv").
 QString MakerServerLogin();
 QString MakerPassword();
 QString MakerServerDatabase();

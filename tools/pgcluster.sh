@@ -40,8 +40,9 @@ corbalt_pg_start() {
   corbalt_pg_as_owner "${zone[@]}" "$bin/initdb" -D "$CORBALT_PG_DIR/data" -U postgres --auth-local=trust \
       --auth-host=scram-sha-256 -E UTF8 --locale=C.UTF-8 >"$CORBALT_PG_DIR/initdb.log" 2>&1 ||
     { cat "$CORBALT_PG_DIR/initdb.log" >&2; return 1; }
+  local options="-c listen_addresses=127.0.0.1 -p $port -k $CORBALT_PG_DIR -c fsync=off -c synchronous_commit=off -c full_page_writes=off -c max_connections=200"
   corbalt_pg_as_owner "$bin/pg_ctl" -D "$CORBALT_PG_DIR/data" -l "$CORBALT_PG_DIR/server.log" -w -t 60 \
-      -o "-c listen_addresses=127.0.0.1 -p $port -k $CORBALT_PG_DIR -c fsync=off -c synchronous_commit=off -c full_page_writes=off -c max_connections=200" start >/dev/null ||
+      -o "$options" start >/dev/null ||
     { cat "$CORBALT_PG_DIR/server.log" >&2; return 1; }
   corbalt_pg_as_owner "$bin/psql" -h "$CORBALT_PG_DIR" -p "$port" -U postgres -d postgres -v ON_ERROR_STOP=1 -q \
       -c "CREATE ROLE corbalt_test LOGIN CREATEDB PASSWORD '$password'" >/dev/null || return 1
@@ -49,6 +50,9 @@ corbalt_pg_start() {
   export CORBALT_TEST_PGPORT=$port
   export CORBALT_TEST_PGUSER=corbalt_test
   export CORBALT_TEST_PGPASSWORD=$password
+  # For the tests that stop and start the cluster (testing/ClusterControl.h): its folder, its
+  # programs and the server's options.
+  export CORBALT_PG_DIR CORBALT_PG_BIN=$bin CORBALT_PG_OPTIONS=$options
   echo "check: PostgreSQL test cluster on 127.0.0.1:$port"
 }
 

@@ -7,6 +7,7 @@
 #include "business/datacore/CAppConfig.h"
 #include "business/datacore/CCorbalt.h"
 #include "common/CCommon.h"
+#include "dbtools/schema/InstalledDatabase.h"
 #include "productinfo/CQZV.h"
 
 #include <QString>
@@ -16,13 +17,10 @@
 
 namespace Corbalt::Shell {
 
-// The installation mode is a setting of the product database (AppConfig), where only the
-// manager's screens change it, never a file a clerk could edit: "MultiUser" for users
-// identified by their operating-system account with rights by role; anything else, or no row,
-// is single-user mode, where the manager's password alone guards the program.
-inline const QString kInstallationModeKey = QStringLiteral("InstallationMode");
-inline const QString kMultiUserMode = QStringLiteral("MultiUser");
-inline const QString kSingleUserMode = QStringLiteral("SingleUser");
+// The installation mode (see InstalledDatabase.h): the installer sets it.
+inline const QString &kInstallationModeKey = Schema::kInstallationModeKey;
+inline const QString &kMultiUserMode = Schema::kMultiUserMode;
+inline const QString &kSingleUserMode = Schema::kSingleUserMode;
 
 // How start-up opens the two databases; tests hand in databases of their own.
 class DatabaseOpener

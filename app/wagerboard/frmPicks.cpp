@@ -10,6 +10,7 @@
 #include "app/wagerboard/PicksCommandsStandIn.h"
 #include "app/wagerboard/PicksSettings.h"
 #include "app/wagerboard/RowPricing.h"
+#include "business/accounts/CCustomBets.h"
 #include "business/datacore/CAppConfig.h"
 #include "common/Clock.h"
 #include "common/Conversion.h"
@@ -393,6 +394,11 @@ void frmPicks::buildHeader(QWidget *header)
     connect(m_txtWager, &Platform::XBWagrex::Validate, this, [this](short &) { txtWager_Validate(); });
     connect(m_txtWager, &Platform::XBWagrex::BeforeCalculate, this, &frmPicks::txtWager_BeforeCalculate);
     connect(m_txtWager, &Platform::XBWagrex::AmountCalculated, this, &frmPicks::txtWager_AmountCalculated);
+    // The payout box follows the amount as it is typed.
+    connect(m_txtWager->Editor(), &QLineEdit::textEdited, this, [this] {
+        if (!Loading())
+            PreviewPayoutFor(m_txtWager->Value());
+    });
     connect(m_cmdResult, &QPushButton::clicked, this, [this] { m_controller.Commands().cmdResult_Click(); });
     connect(m_txtWager, &Platform::XBWagrex::HelpRequest, this, [this] { ShowHelp(kCalculatorHelp); });
     connect(m_hlPlayer, &Controls::HyperlinkLabel::Click, this,
@@ -638,6 +644,14 @@ void frmPicks::Form_Load()
     m_oLinesOdds->SetActiveConnection(connection);
     m_luPlayer->SetActiveConnection(connection);
     m_lookups->SetActiveConnection(connection);
+
+    // A new book has no custom bets until something writes its defaults: the wager types list
+    // would stay empty.
+    {
+        CCustomBets defaults;
+        defaults.SetActiveConnection(connection);
+        defaults.InitializeCustomBets();
+    }
 
     m_oManager->GetManager();
     m_standardVig = Variant::TrimmedText(m_oManager->rstData().Value(QStringLiteral("VigAmt")));

@@ -172,6 +172,8 @@ public:
     bool RunValidate(const QString &controlName);
     void txtWager_BeforeCalculate();
     void txtWager_AmountCalculated();
+    // The payout box for an amount typed but not yet written into the wager.
+    void PreviewPayoutFor(const QString &amount);
     // A label's text colour (the balance figures, the wager's result).
     static void PaintLabel(QLabel &label, const QColor &colour);
     // The payout area for the wager's kind and result, and its payout and total boxes.

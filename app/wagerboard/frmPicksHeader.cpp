@@ -146,6 +146,10 @@ void frmPicks::cboCustomBet_Click()
                 m_state.sCustomBetVigAmt = Variant::Text(rst.Value(QStringLiteral("VigAmt")));
             }
         }
+        // Outside loading the wager takes the clerk's choice at once, so that the payout box
+        // prices the wager type shown, not the one before.
+        if (!Loading())
+            cboCustomBet_Validate();
         m_controller.Commands().SetComputePayout();
     } catch (const CorbaltError &e) {
         Prompts().Show(e.Description(), MsgBox::Exclamation, e.Source());
@@ -203,18 +207,24 @@ void frmPicks::txtWager_BeforeCalculate()
 
 void frmPicks::txtWager_AmountCalculated()
 {
-    // A preview: the wager's amount is put back after the payout is worked out.
+    PreviewPayoutFor(m_txtWager->Value());
+}
+
+void frmPicks::PreviewPayoutFor(const QString &amount)
+{
+    // A preview: the wager's amount, also a first one not yet written (Null), is put back after
+    // the payout is worked out.
     CWager *wager = currentWager();
-    CField *amount = wager ? wager->Fields().Item(QStringLiteral("WagerAmt")) : nullptr;
-    if (!amount || Variant::IsNull(amount->Value()))
+    CField *field = wager ? wager->Fields().Item(QStringLiteral("WagerAmt")) : nullptr;
+    if (!field)
         return;
-    const QVariant before = amount->Value();
-    amount->SetValue(QString(m_txtWager->Value()).remove(QLatin1Char(',')));
+    const QVariant before = field->Value();
+    field->SetValue(QString(amount).remove(QLatin1Char(',')));
     try {
         m_controller.Commands().SetComputePayout();
     } catch (const CorbaltError &) {
     }
-    amount->SetValue(before);
+    field->SetValue(before);
 }
 
 // ---- The payout area ------------------------------------------------------------------------------

@@ -82,8 +82,11 @@ public:
     Platform::Recordset GetCustomBetBySport(const QString &sSport, const QString &sCustomBetDesc);
     qint32 GetCustomBetIDByDesc(const QString &sCustomBetDesc);
 
-private:
+    // Writes the "Straight Wager" and "Future" custom bets into an empty custom bet table, so that
+    // a new book can take a wager; a table with any row is left as it is.
     void InitializeCustomBets();
+
+private:
     // Builds a record from the current row of rstData and adds it under lID (replacing an entry
     // of that key). Reverse also reads the book's reverse lists into it.
     void LoadCustomBet(qint32 lID, GetDataType GetWhat);

@@ -2,6 +2,7 @@
 
 #include "business/datacore/ProductConnection.h"
 #include "business/datacore/modCorbalt.h"
+#include "dbtools/schema/InstalledDatabase.h"
 #include "common/Conversion.h"
 #include "platform/recordset/Command.h"
 #include "platform/recordset/SqlDialect.h"
@@ -142,7 +143,7 @@ void CCorbalt::SetActiveConnection(const Connection &connection)
 
 QString CCorbalt::ServerLogin()
 {
-    return QSettings().value(QStringLiteral("Database/ServerLogin"), QStringLiteral("sa")).toString();
+    return Schema::DefaultServerLogin();
 }
 
 QString CCorbalt::LocalLogin()

@@ -1,5 +1,9 @@
 #include "dbtools/install/Installer.h"
 
+#include "dbtools/schema/InstalledDatabase.h"
+#include "platform/recordset/Command.h"
+#include "platform/recordset/TransactionGuard.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QLockFile>
@@ -236,6 +240,40 @@ Outcome InstallServer(const Platform::ServerLogin &login, Schema::Database datab
 {
     Connection connection = Connection::OpenPostgreSQL(login, catalogueOf(database));
     return migrate(connection, database, QStringLiteral("%1 on %2:%3").arg(login.database, login.host).arg(login.port));
+}
+
+QString InstallationModeOf(const QString &text)
+{
+    const QString plain = text.trimmed().remove(QLatin1Char('-')).toLower();
+    if (plain == QLatin1String("singleuser"))
+        return Schema::kSingleUserMode;
+    if (plain == QLatin1String("multiuser"))
+        return Schema::kMultiUserMode;
+    return QString();
+}
+
+QString InstallationModeToWrite(const Outcome &book, const QString &mode)
+{
+    if (!mode.isEmpty())
+        return mode;
+    return book.created || book.fromVersion == 0 ? Schema::kSingleUserMode : QString();
+}
+
+void WriteInstallationMode(const Connection &product, const QString &mode)
+{
+    try {
+        Platform::TransactionGuard transaction(product);
+        Platform::Command command(product);
+        // The program reads the first row of the key; one row is left.
+        command.Execute(QStringLiteral("DELETE FROM AppConfig WHERE lower(\"key\") = lower(?)"),
+                        QVariantList{Schema::kInstallationModeKey});
+        command.Execute(QStringLiteral("INSERT INTO AppConfig (\"key\", \"value\") VALUES (?, ?)"),
+                        QVariantList{Schema::kInstallationModeKey, mode});
+        transaction.Commit();
+    } catch (const CorbaltError &e) {
+        throw CorbaltError(Schema::kMigrationFailed, kSource,
+                           QStringLiteral("The installation mode cannot be written: %1").arg(e.Description()));
+    }
 }
 
 QString Describe(const Outcome &outcome)

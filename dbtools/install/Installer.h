@@ -56,4 +56,16 @@ Outcome InstallServer(const Platform::ServerLogin &login, Schema::Database datab
 
 QString Describe(const Outcome &outcome);
 
+// The installation mode as the installer's --mode names it: "single-user" or "multi-user" (without
+// regard to case or the hyphen) gives Schema::kSingleUserMode or kMultiUserMode; anything else
+// gives an empty text.
+QString InstallationModeOf(const QString &text);
+
+// The installation mode to write into the product database the outcome describes: the mode given;
+// without one, single-user for a book this run set up (created, or found without tables) and
+// nothing (empty) for an existing book, which keeps the mode it has.
+QString InstallationModeToWrite(const Outcome &book, const QString &mode);
+// Writes the installation mode (one row of its key in AppConfig), in one transaction.
+void WriteInstallationMode(const Platform::Connection &product, const QString &mode);
+
 } // namespace Corbalt::Install

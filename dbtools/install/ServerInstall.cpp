@@ -2,6 +2,7 @@
 
 #include "common/CCommon.h"
 #include "dbtools/backup/DbMaintenanceServer.h"
+#include "dbtools/schema/InstalledDatabase.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -127,7 +128,7 @@ ServerNames ServerNames::FromSettings()
 {
     const QSettings settings;
     ServerNames names;
-    names.user = settings.value(QStringLiteral("Database/ServerLogin"), QStringLiteral("sa")).toString();
+    names.user = Schema::DefaultServerLogin();
     names.productDatabase = QStringLiteral("corbalt");
     names.makerDatabase = settings.value(QStringLiteral("Database/MakerDatabase"), QStringLiteral("qzv")).toString();
     return names;

@@ -1,7 +1,8 @@
 // InstallXBdb: installs the product and maker's databases. A setup package starts it with
 // "/DB=Corbalt*QZV* /BAK_PATH=<folder> [/SQL_INSTANCE_PATH=<folder>] [/SHOW_SPLASH]" to install them
 // from backups; "--local <folder>" or "--server <host[:port]>" creates or brings up to date the
-// databases of an installation folder or a PostgreSQL server.
+// databases of an installation folder or a PostgreSQL server, and "--mode" sets the book's
+// installation mode.
 
 #include "app/screenkit/GuardedApplication.h"
 #include "app/screenkit/QtPromptService.h"
@@ -9,11 +10,13 @@
 #include "dbtools/install/Installer.h"
 #include "dbtools/install/InstallerCommandLine.h"
 #include "dbtools/install/frmSplash.h"
+#include "dbtools/schema/InstalledDatabase.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
+#include <QSettings>
 #include <QTextStream>
 
 #include <chrono>
@@ -95,8 +98,11 @@ int main(int argc, char *argv[])
                                    QStringLiteral("folder"));
     const QCommandLineOption server(QStringLiteral("server"),
                                     QStringLiteral("PostgreSQL server as host or host:port."), QStringLiteral("host"));
-    const QCommandLineOption user(QStringLiteral("user"), QStringLiteral("Login role on the server."),
-                                  QStringLiteral("role"), QStringLiteral("corbalt"));
+    // The role the programs log in as, from their settings store, so that the tables are made
+    // for the login that uses them.
+    const QCommandLineOption user(
+        QStringLiteral("user"), QStringLiteral("Login role on the server (default: the program's, \"sa\")."),
+        QStringLiteral("role"), Schema::DefaultServerLogin(QSettings(QStringLiteral("QZV Systems"), QStringLiteral("Corbalt"))));
     const QCommandLineOption productDb(QStringLiteral("product-db"), QStringLiteral("Product database name."),
                                        QStringLiteral("name"), QStringLiteral("corbalt"));
     const QCommandLineOption makerDb(QStringLiteral("maker-db"), QStringLiteral("Maker's database name."),
@@ -104,7 +110,11 @@ int main(int argc, char *argv[])
     const QCommandLineOption wait(QStringLiteral("wait"),
                                   QStringLiteral("Seconds to wait for another installer at work on the same folder."),
                                   QStringLiteral("seconds"), QStringLiteral("120"));
-    parser.addOptions({local, server, user, productDb, makerDb, wait});
+    const QCommandLineOption mode(QStringLiteral("mode"),
+                                  QStringLiteral("Installation mode of the book: single-user (a new book's default) "
+                                                 "or multi-user. Given for an existing book, it changes its mode."),
+                                  QStringLiteral("mode"));
+    parser.addOptions({local, server, user, productDb, makerDb, wait, mode});
     parser.process(app);
 
     QTextStream out(stdout);
@@ -118,11 +128,26 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "InstallXBdb: --wait takes a whole number of seconds, 0 or more\n");
         return 2;
     }
+    const QString installationMode = Install::InstallationModeOf(parser.value(mode));
+    if (parser.isSet(mode) && installationMode.isEmpty()) {
+        std::fprintf(stderr, "InstallXBdb: --mode takes single-user or multi-user\n");
+        return 2;
+    }
     try {
         if (parser.isSet(local)) {
             const Install::LocalTree tree{parser.value(local)};
-            for (const Install::Outcome &outcome : Install::InstallTree(tree, std::chrono::seconds(waitSeconds)))
+            const QList<Install::Outcome> outcomes = Install::InstallTree(tree, std::chrono::seconds(waitSeconds));
+            for (const Install::Outcome &outcome : outcomes)
                 out << Install::Describe(outcome) << '\n';
+            // The tree's second database is the book.
+            const QString write = Install::InstallationModeToWrite(outcomes.value(1), installationMode);
+            if (!write.isEmpty()) {
+                Platform::Connection book =
+                    Platform::Connection::OpenSQLite(tree.ProductDatabaseFile(), &Schema::Catalogue());
+                Install::WriteInstallationMode(book, write);
+                book.Close();
+                out << "Installation mode: " << write << '\n';
+            }
         } else {
             Platform::ServerLogin login;
             login.SetAddress(parser.value(server));
@@ -131,7 +156,15 @@ int main(int argc, char *argv[])
             login.database = parser.value(makerDb);
             out << Install::Describe(Install::InstallServer(login, Schema::Database::Maker)) << '\n';
             login.database = parser.value(productDb);
-            out << Install::Describe(Install::InstallServer(login, Schema::Database::Product)) << '\n';
+            const Install::Outcome book = Install::InstallServer(login, Schema::Database::Product);
+            out << Install::Describe(book) << '\n';
+            const QString write = Install::InstallationModeToWrite(book, installationMode);
+            if (!write.isEmpty()) {
+                Platform::Connection connection = Platform::Connection::OpenPostgreSQL(login, &Schema::Catalogue());
+                Install::WriteInstallationMode(connection, write);
+                connection.Close();
+                out << "Installation mode: " << write << '\n';
+            }
         }
     } catch (const CorbaltError &e) {
         out.flush();

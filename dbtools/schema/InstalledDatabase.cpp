@@ -44,6 +44,11 @@ Connection openServer(const InstalledDatabase &which, const QString &sDataSource
 
 } // namespace
 
+QString DefaultServerLogin(const QSettings &settings)
+{
+    return settings.value(QStringLiteral("Database/ServerLogin"), QStringLiteral("sa")).toString();
+}
+
 Connection OpenInstalledDatabase(const InstalledDatabase &which, const QString &sDataSource, const QString &sPassword,
                                  bool bClientServer, CSQL &sql)
 {

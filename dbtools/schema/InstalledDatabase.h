@@ -4,6 +4,7 @@
 #include "dbtools/schema/Migrations.h"
 #include "platform/recordset/Connection.h"
 
+#include <QSettings>
 #include <QString>
 
 namespace Corbalt::Schema {
@@ -17,6 +18,18 @@ struct InstalledDatabase
     QString serverDatabase; // "corbalt", "qzv"
     QString serverLogin;
 };
+
+// The installation mode, a setting of the product database (AppConfig) that the installer writes
+// (a file a clerk could edit never holds it): "MultiUser" for users identified by their
+// operating-system account with rights by role; anything else, or no row, is single-user mode,
+// where the manager's password alone guards the program.
+inline const QString kInstallationModeKey = QStringLiteral("InstallationMode");
+inline const QString kMultiUserMode = QStringLiteral("MultiUser");
+inline const QString kSingleUserMode = QStringLiteral("SingleUser");
+
+// The login role of both databases on a server, for the programs and the installer alike: the
+// setting "Database/ServerLogin" of the settings store, "sa" when it is not set.
+QString DefaultServerLogin(const QSettings &settings = QSettings());
 
 // Opens an installed database. Embedded (bClientServer false): the file of the data folder
 // sDataSource; a missing file is DatabaseMissing and is never created. Client/server: the database

@@ -1,14 +1,17 @@
 #include "dbtools/install/Installer.h"
+#include "testing/DbFixture.h"
 
 #include "testing/DbFixture.h"
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
@@ -193,4 +196,131 @@ TEST(Installer, ADamagedDatabaseIsReportedAndLeftAsItIs)
         EXPECT_TRUE(e.Description().contains(QStringLiteral("is damaged"))) << e.what();
     }
     EXPECT_EQ(contents(file), damaged);
+}
+
+namespace {
+
+struct InstallerRun
+{
+    int exitCode = -1;
+    QString output;
+};
+
+InstallerRun runInstaller(const QStringList &arguments, const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment())
+{
+    QProcess installer;
+    installer.setProcessEnvironment(environment);
+    installer.start(QStringLiteral(CORBALT_INSTALLER_PROGRAM), arguments);
+    InstallerRun run;
+    if (installer.waitForFinished(120000) && installer.exitStatus() == QProcess::NormalExit)
+        run.exitCode = installer.exitCode();
+    run.output = QString::fromLocal8Bit(installer.readAllStandardOutput() + installer.readAllStandardError());
+    return run;
+}
+
+QString modeOf(const Platform::Connection &book)
+{
+    QSqlQuery query(book.database());
+    EXPECT_TRUE(query.exec(QStringLiteral("SELECT \"value\" FROM AppConfig WHERE \"key\" = 'InstallationMode'")));
+    QStringList values;
+    while (query.next())
+        values << query.value(0).toString();
+    return values.join(QLatin1Char('|'));
+}
+
+QString modeOf(const QString &file)
+{
+    Platform::Connection book = Platform::Connection::OpenSQLite(file, nullptr);
+    const QString mode = modeOf(book);
+    book.Close();
+    return mode;
+}
+
+} // namespace
+
+TEST(InstallationMode, TheInstallerReadsTheModesNames)
+{
+    const struct
+    {
+        const char *text;
+        QString mode;
+    } cases[] = {
+        {"single-user", QStringLiteral("SingleUser")}, {" Multi-User ", QStringLiteral("MultiUser")},
+        {"multiuser", QStringLiteral("MultiUser")},    {"SingleUser", QStringLiteral("SingleUser")},
+        {"multi", QString()},                          {"", QString()},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(Install::InstallationModeOf(QString::fromLatin1(c.text)), c.mode) << c.text;
+}
+
+// A new book is single-user; --mode changes the mode of an existing book, and a run without it
+// leaves the mode as it is; an unknown mode is refused before anything is made.
+TEST(InstallationMode, ANewBookIsSingleUserAndTheModeChangesOnlyWhenAsked)
+{
+    QTemporaryDir root;
+    const Install::LocalTree tree{root.path()};
+    const InstallerRun refused = runInstaller({QStringLiteral("--local"), root.path(), QStringLiteral("--mode"), QStringLiteral("both")});
+    EXPECT_EQ(refused.exitCode, 2);
+    EXPECT_TRUE(refused.output.contains(QStringLiteral("single-user or multi-user"))) << refused.output.toStdString();
+    EXPECT_FALSE(QFile::exists(tree.ProductDatabaseFile()));
+
+    const struct
+    {
+        QStringList mode;
+        const char *stored;
+    } runs[] = {
+        {{}, "SingleUser"},
+        {{QStringLiteral("--mode"), QStringLiteral("multi-user")}, "MultiUser"},
+        {{}, "MultiUser"},
+        {{QStringLiteral("--mode"), QStringLiteral("single-user")}, "SingleUser"},
+    };
+    for (const auto &run : runs) {
+        SCOPED_TRACE(run.mode.join(QLatin1Char(' ')).toStdString());
+        const InstallerRun done = runInstaller(QStringList{QStringLiteral("--local"), root.path()} + run.mode);
+        ASSERT_EQ(done.exitCode, 0) << done.output.toStdString();
+        EXPECT_EQ(modeOf(tree.ProductDatabaseFile()), QLatin1String(run.stored));
+    }
+}
+
+// On a server the installer logs in as the programs do: the role of their settings store when
+// --user is left out, its password from PGPASSWORD; the new book is single-user.
+TEST(InstallationMode, OnAServerTheInstallerTakesTheProgramsLoginRole)
+{
+    CORBALT_REQUIRE_POSTGRES();
+    const Platform::ServerLogin admin = Testing::PostgresAdminLogin();
+    const QString suffix = QString::number(QCoreApplication::applicationPid());
+    Platform::ServerLogin book = admin;
+    book.database = QStringLiteral("corbalt_install_book_") + suffix;
+    const QString maker = QStringLiteral("corbalt_install_qzv_") + suffix;
+    Platform::Connection server = Platform::Connection::OpenPostgreSQL(admin, nullptr);
+    const auto adminExec = [&](const QString &sql) {
+        QSqlQuery query(server.database());
+        EXPECT_TRUE(query.exec(sql)) << sql.toStdString();
+    };
+    // Names made from the process number: a database name cannot be a bound value.
+    adminExec(QStringLiteral("CREATE DATABASE ") + book.database);
+    adminExec(QStringLiteral("CREATE DATABASE ") + maker);
+
+    QTemporaryDir config;
+    QDir(config.path()).mkpath(QStringLiteral("QZV Systems"));
+    {
+        QFile settings(config.filePath(QStringLiteral("QZV Systems/Corbalt.conf")));
+        ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
+        settings.write("[Database]\nServerLogin=" + admin.user.toUtf8() + "\n");
+    }
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), config.path());
+    environment.insert(QStringLiteral("PGPASSWORD"), admin.password);
+    const InstallerRun done = runInstaller({QStringLiteral("--server"), QStringLiteral("%1:%2").arg(admin.host).arg(admin.port),
+                                            QStringLiteral("--product-db"), book.database, QStringLiteral("--maker-db"), maker},
+                                           environment);
+    EXPECT_EQ(done.exitCode, 0) << done.output.toStdString();
+    {
+        Platform::Connection connection = Platform::Connection::OpenPostgreSQL(book, nullptr);
+        EXPECT_EQ(modeOf(connection), QStringLiteral("SingleUser"));
+        connection.Close();
+    }
+    adminExec(QStringLiteral("DROP DATABASE ") + book.database + QStringLiteral(" WITH (FORCE)"));
+    adminExec(QStringLiteral("DROP DATABASE ") + maker + QStringLiteral(" WITH (FORCE)"));
+    server.Close();
 }

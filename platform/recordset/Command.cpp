@@ -31,6 +31,7 @@ bool changesRows(const QString &sql)
 
 void requireOpen(const Connection &connection, const QString &source)
 {
+    detail::ReviveConnection(connection);
     if (!connection.IsOpen())
         throw CorbaltError(kConnectionClosed, source, kConnectionClosedText);
 }
@@ -63,7 +64,7 @@ QVariant Command::ExecuteScalar(const QString &sql, const SqlParameters &params,
     if (!query.next()) {
         if (query.lastError().isValid()) {
             detail::NoteStatementFailure(m_connection);
-            detail::ThrowDriverError(query.lastError(), source);
+            detail::ThrowStatementFailure(m_connection, query.lastError(), source);
         }
         return Variant::Empty();
     }

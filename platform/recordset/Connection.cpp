@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -77,6 +78,10 @@ struct Connection::Shared
     std::unordered_map<QString, CachedStatement> statements;
     quint64 useCounter = 0;
     std::vector<RollbackAction> rollbackActions;
+    // A server connection's login, kept to open it again after the server broke it off (the
+    // password only in memory, and only when one was given: libpq finds its own again).
+    std::optional<ServerLogin> server;
+    bool broken = false; // a statement failed because the connection is gone
 
     ~Shared() { close(); }
 
@@ -112,7 +117,10 @@ struct Connection::Shared
         name.clear();
         transactionDepth = 0;
         failedLevel = 0;
+        broken = false;
     }
+
+    void reopen();
 };
 
 Connection::Connection() = default;
@@ -205,7 +213,52 @@ DatabaseError::Kind classifyLoginFailure(const QSqlError &error)
     return DatabaseError::Kind::Other;
 }
 
+// The session's settings, on every opening of a server connection.
+void setUpSession(const QSqlDatabase &db, const QString &password)
+{
+    // Numbers and dates in one form whatever the server's or the user's locale. The session keeps
+    // the server's own time zone: every computer stamps the same wall time for the same moment,
+    // whatever its own zone.
+    setup(db,
+          QStringLiteral("SELECT set_config('datestyle', 'ISO, MDY', false), "
+                         "set_config('client_encoding', 'UTF8', false), "
+                         "set_config('intervalstyle', 'iso_8601', false)"),
+          {}, password);
+}
+
+DatabaseError connectionLost(const QString &source)
+{
+    return DatabaseError(DatabaseError::Kind::ConnectionLost, kDatabaseFailure, source, kConnectionLostText);
+}
+
 } // namespace
+
+void Connection::Shared::reopen()
+{
+    // The old session's statements died with it.
+    statements.clear();
+    detail::ReleaseParkedQueries(name);
+    QSqlDatabase db = QSqlDatabase::database(name, false);
+    db.close();
+    db.setPassword(server->password);
+    bool opened = db.open();
+    db.setPassword(QString());
+    if (opened) {
+        try {
+            setUpSession(db, server->password);
+        } catch (const DatabaseError &) {
+            db.close();
+            opened = false;
+        }
+    }
+    if (!opened) {
+        qWarning().noquote() << "Opening the connection to the server again failed:"
+                             << detail::ScrubPassword(detail::DriverMessage(db.lastError()), server->password);
+        broken = true;
+        throw connectionLost(kOpenSource);
+    }
+    broken = false;
+}
 
 Connection Connection::OpenPostgreSQL(const ServerLogin &login, const SchemaCatalogue *catalogue)
 {
@@ -235,14 +288,7 @@ Connection Connection::OpenPostgreSQL(const ServerLogin &login, const SchemaCata
                             kOpenSource, detail::ScrubPassword(detail::DriverMessage(error), login.password));
         } else {
             try {
-                // Numbers and dates in one form whatever the server's or the user's locale. The
-                // session keeps the server's own time zone: every computer stamps the same wall
-                // time for the same moment, whatever its own zone.
-                setup(db,
-                      QStringLiteral("SELECT set_config('datestyle', 'ISO, MDY', false), "
-                                     "set_config('client_encoding', 'UTF8', false), "
-                                     "set_config('intervalstyle', 'iso_8601', false)"),
-                      {}, login.password);
+                setUpSession(db, login.password);
             } catch (const DatabaseError &e) {
                 failure.emplace(e);
             }
@@ -259,12 +305,17 @@ Connection Connection::OpenPostgreSQL(const ServerLogin &login, const SchemaCata
     connection.d->name = name;
     connection.d->backend = backendOf(QSqlDatabase::database(name, false));
     connection.d->catalogue = catalogue;
+    connection.d->server = login;
     return connection;
 }
 
 bool Connection::IsOpen() const
 {
-    return d && !d->name.isEmpty() && QSqlDatabase::database(d->name, false).isOpen();
+    if (!d || d->name.isEmpty())
+        return false;
+    // A server connection stays open until Close(), also when the server broke it off: the next
+    // operation opens it again (ReviveConnection) or says plainly that the server is away.
+    return d->server || QSqlDatabase::database(d->name, false).isOpen();
 }
 
 void Connection::Close()
@@ -381,6 +432,25 @@ void OnRollback(const Connection &connection, std::function<void()> undo)
     if (!connection.d || connection.d->transactionDepth == 0)
         return;
     connection.d->rollbackActions.push_back({connection.d->transactionDepth, std::move(undo)});
+}
+
+void ReviveConnection(const Connection &connection)
+{
+    Connection::Shared *shared = connection.d.get();
+    if (!shared || shared->name.isEmpty() || !shared->server)
+        return;
+    if (!shared->broken && QSqlDatabase::database(shared->name, false).isOpen())
+        return;
+    // Inside a transaction the work so far went with the old session: only its end may go on.
+    if (shared->transactionDepth > 0)
+        throw connectionLost(kOpenSource);
+    shared->reopen();
+}
+
+void NoteConnectionLost(const Connection &connection)
+{
+    if (connection.d)
+        connection.d->broken = true;
 }
 
 } // namespace detail

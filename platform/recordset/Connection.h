@@ -31,6 +31,14 @@ void DisposeQuery(const Connection &connection, std::unique_ptr<QSqlQuery> query
 // guard or an outer one, or by closing the connection); forgotten when the outermost one
 // commits. Nothing happens outside a transaction.
 void OnRollback(const Connection &connection, std::function<void()> undo);
+// Before an operation: a PostgreSQL connection the server broke off (a restart, a network
+// failure) is opened again, once, when no transaction is open on it. A connection that was never
+// opened or was closed by Close() is left for the caller to report. Throws the ConnectionLost
+// error when the server cannot be reached, or when the break happened inside a transaction
+// (whose work went with it).
+void ReviveConnection(const Connection &connection);
+// A statement failed because the connection is gone: the next operation opens it again.
+void NoteConnectionLost(const Connection &connection);
 } // namespace detail
 
 enum class Backend { SQLite, PostgreSQL };
@@ -59,7 +67,10 @@ public:
     // UniqueViolation: a row would repeat a key a unique index guards (SQLite 2067/1555, PostgreSQL 23505).
     // AlreadyExists: a schema change makes a table, column or other object that is there already.
     // NoSuchObject: a statement names a table, view or function that is not there.
-    enum class Kind { AuthenticationFailed, DatabaseMissing, UniqueViolation, AlreadyExists, NoSuchObject, Other };
+    // ConnectionLost: the server could not be reached, or broke off the connection; nothing of
+    // the operation was kept (kConnectionLostText).
+    enum class Kind { AuthenticationFailed, DatabaseMissing, UniqueViolation, AlreadyExists, NoSuchObject,
+                      ConnectionLost, Other };
     DatabaseError(Kind kind, std::uint32_t number, QString source, QString description);
     Kind kind() const { return m_kind; }
 
@@ -70,6 +81,12 @@ private:
 // Error numbers of the data layer (the access layer's own, as callers of the original saw them).
 inline constexpr std::uint32_t kAuthenticationFailed = 0x80040E4Du;
 inline constexpr std::uint32_t kDatabaseFailure = 0x80004005u;
+
+// What the user is told when the server could not be reached: the driver's own text helps nobody
+// at the counter.
+inline const QString kConnectionLostText = QStringLiteral(
+    "The database server could not be reached, so this work was not saved. Try again in a moment; if the "
+    "server stays away, ask the administrator to check it.");
 
 // One open database connection. Copies share the connection; it closes when the last copy goes
 // or on Close().
@@ -85,6 +102,8 @@ public:
     static Connection CreateSQLite(const QString &file, const SchemaCatalogue *catalogue);
     static Connection OpenPostgreSQL(const ServerLogin &login, const SchemaCatalogue *catalogue);
 
+    // True from a successful open until Close(). A server connection that the server broke off
+    // (a restart) still counts as open: the next operation opens it again, once, before it runs.
     bool IsOpen() const;
     void Close(); // for every copy
     Backend backend() const; // from the driver of the open connection
@@ -106,6 +125,8 @@ private:
     friend void detail::ReturnCachedStatement(const Connection &, const QString &, std::unique_ptr<QSqlQuery>);
     friend void detail::ClearStatementCache(const Connection &);
     friend void detail::OnRollback(const Connection &, std::function<void()>);
+    friend void detail::ReviveConnection(const Connection &);
+    friend void detail::NoteConnectionLost(const Connection &);
     void setTransactionDepth(int depth);
     // A guard of that level ended: its rollback actions run (rolled back) or pass to the
     // level below (committed).

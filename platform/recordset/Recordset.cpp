@@ -285,6 +285,7 @@ struct RecordsetState : std::enable_shared_from_this<RecordsetState>
 
     const WritePlan &writePlan()
     {
+        detail::ReviveConnection(connection);
         if (!connection.IsOpen())
             raise(kConnectionClosed, kConnectionClosedText);
         if (!plan)
@@ -432,7 +433,7 @@ struct RecordsetState : std::enable_shared_from_this<RecordsetState>
         const auto readReturned = [&](QSqlQuery &query) {
             if (!query.next()) {
                 NoteStatementFailure(connection);
-                ThrowDriverError(query.lastError(), kSource);
+                ThrowStatementFailure(connection, query.lastError(), kSource);
             }
             for (int k = 0; k < returned.size(); ++k) {
                 const int i = returned[k];
@@ -792,6 +793,7 @@ void declareKinds(QList<detail::ResultColumn> &result, const ColumnKinds &kinds)
 void load(detail::RecordsetState &s, const QString &sql, const Connection &connection, const SqlParameters &params,
           const ColumnKinds &kinds)
 {
+    detail::ReviveConnection(connection);
     if (!connection.IsOpen())
         raise(kConnectionClosed, kConnectionClosedText);
     const auto analysis = detail::StatementAnalysis::Of(sql, connection.catalogue());
@@ -822,7 +824,7 @@ void load(detail::RecordsetState &s, const QString &sql, const Connection &conne
     }
     if (query.lastError().isValid()) {
         detail::NoteStatementFailure(connection);
-        detail::ThrowDriverError(query.lastError(), kSource);
+        detail::ThrowStatementFailure(connection, query.lastError(), kSource);
     }
 
     QList<detail::ColumnInfo> columns;

@@ -132,6 +132,7 @@ RowReader::~RowReader() = default;
 void RowReader::Open(const QString &sql, const Connection &connection, const SqlParameters &params)
 {
     Close();
+    detail::ReviveConnection(connection);
     if (!connection.IsOpen())
         raiseReader(kConnectionClosed, QStringLiteral("The connection cannot be used to perform this operation. It is "
                                                 "either closed or invalid in this context."));
@@ -185,7 +186,7 @@ bool RowReader::Next()
     if (query.lastError().isValid()) {
         // PostgreSQL: another statement on the connection took the rest of the rows away.
         detail::NoteStatementFailure(d->connection);
-        detail::ThrowDriverError(query.lastError(), kReaderSource);
+        detail::ThrowStatementFailure(d->connection, query.lastError(), kReaderSource);
     }
     return false;
 }

@@ -44,6 +44,38 @@ void ThrowDriverError(const QSqlError &error, const QString &source)
     throw DatabaseError(KindOfFailure(error), kDatabaseFailure, source, DriverMessage(error));
 }
 
+namespace {
+
+bool connectionGone(const Connection &connection, const QSqlError &error)
+{
+    if (connection.backend() != Backend::PostgreSQL)
+        return false;
+    // The driver reports a connection libpq has given up as closed.
+    if (!connection.database().isOpen())
+        return true;
+    // PostgreSQL's connection_exception class, and admin_shutdown, crash_shutdown and
+    // cannot_connect_now (a server going down or still starting).
+    const QString code = error.nativeErrorCode();
+    if (code.startsWith(QLatin1String("08")) || code == QLatin1String("57P01") || code == QLatin1String("57P02") ||
+        code == QLatin1String("57P03"))
+        return true;
+    const QString text = error.databaseText();
+    return text.contains(QLatin1String("server closed the connection unexpectedly")) ||
+           text.contains(QLatin1String("no connection to the server")) ||
+           text.contains(QLatin1String("terminating connection"));
+}
+
+} // namespace
+
+void ThrowStatementFailure(const Connection &connection, const QSqlError &error, const QString &source)
+{
+    if (connectionGone(connection, error)) {
+        NoteConnectionLost(connection);
+        throw DatabaseError(DatabaseError::Kind::ConnectionLost, kDatabaseFailure, source, kConnectionLostText);
+    }
+    ThrowDriverError(error, source);
+}
+
 QString ScrubPassword(QString text, const QString &password)
 {
     static const QRegularExpression item(QStringLiteral("(password\\s*=\\s*)('(?:[^'\\\\]|\\\\.)*'|\\S+)"),

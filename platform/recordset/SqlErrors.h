@@ -18,6 +18,10 @@ QString DriverMessage(const QSqlError &error);
 // Throws DatabaseError: UniqueViolation for a repeated key of a unique index, else Other.
 [[noreturn]] void ThrowDriverError(const QSqlError &error, const QString &source);
 DatabaseError::Kind KindOfFailure(const QSqlError &error);
+// A statement of the connection failed: a failure because the server is gone (the connection
+// broken off, the server shutting down) notes the connection for reopening and throws the
+// ConnectionLost error with its plain text; any other goes as ThrowDriverError.
+[[noreturn]] void ThrowStatementFailure(const Connection &connection, const QSqlError &error, const QString &source);
 // Takes out a password (and any "password=..." item of a connection string) from a text.
 QString ScrubPassword(QString text, const QString &password);
 

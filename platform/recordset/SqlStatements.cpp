@@ -154,6 +154,15 @@ bool changesSchema(const QString &sql)
     return ddl.match(sql).hasMatch();
 }
 
+// A query that changes nothing: SELECT, also after comments (a WITH may write).
+bool readsOnly(const QString &sql)
+{
+    static const QRegularExpression select(QStringLiteral("^\\s*(?:--[^\\n]*\\n\\s*|/\\*.*?\\*/\\s*)*SELECT\\b"),
+                                           QRegularExpression::CaseInsensitiveOption |
+                                               QRegularExpression::DotMatchesEverythingOption);
+    return select.match(sql).hasMatch();
+}
+
 } // namespace
 
 Statement::Statement(const Connection &connection)
@@ -201,7 +210,7 @@ void Statement::fail(const QString &source)
     NoteStatementFailure(m_connection);
     m_cachedSql.clear();
     DisposeQuery(m_connection, std::move(m_query));
-    ThrowDriverError(error, source);
+    ThrowStatementFailure(m_connection, error, source);
 }
 
 void Statement::execute(const QString &source)
@@ -210,12 +219,29 @@ void Statement::execute(const QString &source)
         // The statement stays prepared (and cached) for the next try; only the error is thrown.
         const QSqlError error = m_query->lastError();
         NoteStatementFailure(m_connection);
-        ThrowDriverError(error, source);
+        ThrowStatementFailure(m_connection, error, source);
     }
 }
 
 void Statement::Run(const QString &sql, const SqlParameters &params, const QString &source,
                     const PlaceholderTargets *targets)
+{
+    try {
+        runOnce(sql, params, source, targets);
+    } catch (const DatabaseError &e) {
+        // A read outside a transaction that met a connection the server broke off unnoticed is
+        // run once more on a new one: nothing was done, so nothing is repeated. A write never is.
+        if (e.kind() != DatabaseError::Kind::ConnectionLost || m_connection.TransactionDepth() != 0 || !readsOnly(sql))
+            throw;
+        m_query.reset();
+        m_cachedSql.clear();
+        ReviveConnection(m_connection);
+        runOnce(sql, params, source, targets);
+    }
+}
+
+void Statement::runOnce(const QString &sql, const SqlParameters &params, const QString &source,
+                        const PlaceholderTargets *targets)
 {
     if (params.IsEmpty()) {
         release();

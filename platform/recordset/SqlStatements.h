@@ -31,8 +31,9 @@ public:
     Statement &operator=(const Statement &) = delete;
 
     // Binds every value converted for the column behind its placeholder (when targets know it)
-    // and runs. A failure throws (ThrowDriverError) and marks the open transaction as spoiled
-    // (see TransactionGuard).
+    // and runs. A failure throws (ThrowStatementFailure) and marks the open transaction as spoiled
+    // (see TransactionGuard). A query (SELECT) outside a transaction that finds the connection
+    // broken off runs once more on a reopened one.
     void Run(const QString &sql, const SqlParameters &params, const QString &source,
              const PlaceholderTargets *targets = nullptr);
     // Binds values already in their bound form (see BindValue), in order.
@@ -41,6 +42,8 @@ public:
     const Connection &connection() const { return m_connection; }
 
 private:
+    void runOnce(const QString &sql, const SqlParameters &params, const QString &source,
+                 const PlaceholderTargets *targets);
     void prepare(const QString &sql, const QString &source);
     void execute(const QString &source);
     [[noreturn]] void fail(const QString &source); // a statement that never ran: it goes

@@ -17,7 +17,7 @@ void run(const Connection &connection, const QString &sql)
 {
     QSqlQuery query(connection.database());
     if (!query.exec(sql))
-        detail::ThrowDriverError(query.lastError(), kTransactionSource);
+        detail::ThrowStatementFailure(connection, query.lastError(), kTransactionSource);
 }
 
 QString savepoint(int level)
@@ -30,12 +30,22 @@ QString savepoint(int level)
 TransactionGuard::TransactionGuard(Connection connection)
     : m_connection(std::move(connection))
 {
+    detail::ReviveConnection(m_connection);
     if (!m_connection.IsOpen())
         throw CorbaltError(kDatabaseFailure, kTransactionSource, QStringLiteral("The connection is not open."));
     const int level = m_connection.TransactionDepth() + 1;
-    if (level == 1)
-        run(m_connection, m_connection.Dialect().BeginStatement());
-    else
+    if (level == 1) {
+        try {
+            run(m_connection, m_connection.Dialect().BeginStatement());
+        } catch (const DatabaseError &e) {
+            // A connection the server broke off unnoticed: nothing has begun, so beginning
+            // again on a new one repeats no work.
+            if (e.kind() != DatabaseError::Kind::ConnectionLost)
+                throw;
+            detail::ReviveConnection(m_connection);
+            run(m_connection, m_connection.Dialect().BeginStatement());
+        }
+    } else
         run(m_connection, QStringLiteral("SAVEPOINT ") + savepoint(level));
     m_level = level;
     m_active = true;
@@ -47,7 +57,8 @@ TransactionGuard::~TransactionGuard()
     if (!m_active)
         return;
     try {
-        if (m_connection.IsOpen()) {
+        // A session the server broke off took its transaction with it: nothing to roll back.
+        if (m_connection.database().isOpen()) {
             if (m_level == 1) {
                 run(m_connection, QStringLiteral("ROLLBACK"));
             } else {
@@ -105,6 +116,7 @@ void TransactionGuard::end()
 ReadOnlyTransaction::ReadOnlyTransaction(Connection connection)
     : m_connection(std::move(connection))
 {
+    detail::ReviveConnection(m_connection);
     if (!m_connection.IsOpen())
         throw CorbaltError(kDatabaseFailure, kTransactionSource, QStringLiteral("The connection is not open."));
     if (m_connection.TransactionDepth() != 0)
@@ -129,7 +141,7 @@ ReadOnlyTransaction::ReadOnlyTransaction(Connection connection)
 
 ReadOnlyTransaction::~ReadOnlyTransaction()
 {
-    if (m_connection.IsOpen()) {
+    if (m_connection.database().isOpen()) {
         for (const QString &statement : m_connection.Dialect().EndReadOnlyStatements()) {
             try {
                 run(m_connection, statement);

@@ -72,14 +72,54 @@ TEST(CQZV, TheCompanyIniFileChoosesClientServer)
     }
 }
 
-TEST(CQZV, TheBuiltInLoginAndPasswordAreSettings)
+TEST(CQZV, TheLoginIsASettingAndNoPasswordIsBuiltIn)
 {
     EXPECT_EQ(MakerServerLogin(), QStringLiteral("sa"));
-    EXPECT_EQ(MakerPassword(), QStringLiteral("quills4072"));
+    EXPECT_EQ(MakerPassword(), QString());
     EXPECT_EQ(MakerServerDatabase(), QStringLiteral("qzv"));
     QSettings().setValue(QStringLiteral("Database/MakerPassword"), QStringLiteral("other"));
     EXPECT_EQ(MakerPassword(), QStringLiteral("other"));
     QSettings().remove(QStringLiteral("Database/MakerPassword"));
+}
+
+// The program's way in (CQZV with MakerPassword(), nothing in the settings): the login role's
+// password comes from the pgpass file alone.
+TEST(CQZV, OnAServerThePasswordComesFromThePgpassFile)
+{
+    CORBALT_REQUIRE_POSTGRES();
+    Testing::MakerTestDatabase maker(Platform::Backend::PostgreSQL);
+    const Platform::ServerLogin admin = Testing::PostgresAdminLogin();
+    const QByteArray pgpassword = qgetenv("PGPASSWORD");
+    qunsetenv("PGPASSWORD");
+    QTemporaryDir home;
+    const QString pgpass = home.filePath(QStringLiteral("pgpass"));
+    qputenv("PGPASSFILE", QFile::encodeName(pgpass));
+    const auto writePgpass = [&](const QString &password) {
+        QFile file(pgpass);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(QStringLiteral("%1:%2:*:%3:%4\n").arg(admin.host).arg(admin.port).arg(admin.user, password).toUtf8());
+        file.close();
+        // libpq ignores a file others may read.
+        file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    };
+
+    writePgpass(admin.password);
+    {
+        CQZV qzv(QDir::tempPath());
+        qzv.OpenConnection(maker.dataSource(), MakerPassword(), true);
+        ASSERT_NE(qzv.Product(), nullptr);
+        EXPECT_TRUE(qzv.ActiveConnection().IsOpen());
+        qzv.CloseConnection();
+    }
+    writePgpass(QStringLiteral("not-the-password"));
+    {
+        CQZV qzv(QDir::tempPath());
+        expectError([&] { qzv.OpenConnection(maker.dataSource(), MakerPassword(), true); }, kMakerInvalidLogin,
+                    QStringLiteral("Open Connection"), QStringLiteral("Invalid QZV Systems username/password supplied."));
+    }
+    qunsetenv("PGPASSFILE");
+    if (!pgpassword.isNull())
+        qputenv("PGPASSWORD", pgpassword);
 }
 
 // Start-up's order: open, hand over the program's information, write the code.

@@ -140,7 +140,8 @@ TEST_P(PicksScreenTest, ActivationChoosesTodaysGamesOnceAndEnablesThePlayer)
     auto *choice = child<QComboBox>(*window, QStringLiteral("cboData_0"));
     EXPECT_EQ(choice->currentText(), QStringLiteral("Todays Games"));
     EXPECT_TRUE(player->Enabled());
-    EXPECT_TRUE(calls.isEmpty()); // no test player: nothing is saved
+    // No test player: nothing is validated or saved (choosing the straight wager prices the box).
+    EXPECT_EQ(calls, QStringList{QStringLiteral("SetComputePayout")});
 
     const int other = choice->findText(QStringLiteral("Multiple Straight Wagers"));
     choice->setCurrentIndex(other);
@@ -158,7 +159,8 @@ TEST_P(PicksScreenTest, TestModeSavesATestWagerAndCtrlXEndsIt)
     EXPECT_EQ(child<Controls::Lookup>(*window, QStringLiteral("luPlayer"))->Text(), QStringLiteral("AnnL"));
     EXPECT_EQ(child<Platform::XBWagrex>(*window, QStringLiteral("txtWager"))->Value(), QStringLiteral("100"));
     EXPECT_EQ(window->LinesPick(1)->AwaySelected(), 1);
-    EXPECT_EQ(calls, (QStringList{QStringLiteral("Validate"), QStringLiteral("Save")}));
+    // The straight wager chosen for the board prices the box before the test wager is saved.
+    EXPECT_EQ(calls, (QStringList{QStringLiteral("SetComputePayout"), QStringLiteral("Validate"), QStringLiteral("Save")}));
 
     PromptRecorder prompts;
     QTest::keyClick(child<QComboBox>(*window, QStringLiteral("cboPeriod")), Qt::Key_X, Qt::ControlModifier);

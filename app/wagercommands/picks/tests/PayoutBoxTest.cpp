@@ -11,6 +11,8 @@
 #include "common/CorbaltError.h"
 #include "controls/hyperlink/HyperlinkLabel.h"
 
+#include <QTest>
+
 // The fixture's header brings the project's namespaces in.
 using namespace PicksScreenTests;
 
@@ -138,6 +140,51 @@ TEST_P(PayoutBoxTest, TheBoxShowsNotApplicableUntilTheTeamsMatchAndThenThePayout
         EXPECT_EQ(shown->text(), QLatin1String(c.shown));
         EXPECT_TRUE(shown->isVisibleTo(window.get()));
     }
+}
+
+// The clerk's own order: game choice, an amount typed, a pick; then each of amount, wager type
+// and picks changed. The box shows what the wager as it stands pays, at every step.
+TEST_P(PayoutBoxTest, TheBoxFollowsEveryChangeOfTheAmountTheWagerTypeAndThePicks)
+{
+    const int seasonID = sportSeason(SmallBookKeys::kNFL, 2);
+    book().CustomBet().Straight().Add();
+    const int parlay = book().CustomBet().Parlay(2).Add(); // 13/5
+    player = book().Player().Add();
+    auto window = openScreen();
+    auto *games = window->findChild<QComboBox *>(QStringLiteral("cboData_0"));
+    games->setCurrentIndex(games->findData(seasonID));
+    auto *lookup = window->findChild<Controls::Lookup *>(QStringLiteral("luPlayer"));
+    lookup->SetValue(player);
+    window->RunValidate(QStringLiteral("luPlayer"));
+    QLineEdit *amount = window->findChild<Platform::XBWagrex *>(QStringLiteral("txtWager"))->Editor();
+    // Typed, then the box left (its Validate; Enter would save the wager).
+    const auto type = [&](const char *text, bool leave) {
+        amount->selectAll();
+        QTest::keyClicks(amount, QLatin1String(text));
+        if (leave)
+            window->RunValidate(QStringLiteral("txtWager"));
+    };
+    auto *bets = window->findChild<QComboBox *>(QStringLiteral("cboCustomBet"));
+    ASSERT_EQ(bets->currentText(), QStringLiteral("Straight Wager"));
+
+    type("100", true);
+    window->LinesPick(1)->ClickAway();
+    EXPECT_EQ(box(*window)->text(), QStringLiteral("90.91")) << "a first straight of 100 at -110";
+    type("300", true);
+    EXPECT_EQ(box(*window)->text(), QStringLiteral("272.73"));
+    type("50", false);
+    EXPECT_EQ(box(*window)->text(), QStringLiteral("45.45")) << "while the amount is typed";
+    window->RunValidate(QStringLiteral("txtWager"));
+    EXPECT_EQ(box(*window)->text(), QStringLiteral("45.45"));
+
+    bets->setCurrentIndex(bets->findData(parlay));
+    EXPECT_EQ(box(*window)->text(), QStringLiteral("N/A")) << "a parlay of 2 with one pick";
+    window->LinesPick(2)->ClickAway();
+    EXPECT_EQ(box(*window)->text(), QStringLiteral("130.00"));
+    bets->setCurrentIndex(bets->findText(QStringLiteral("Straight Wager")));
+    EXPECT_EQ(box(*window)->text(), QStringLiteral("N/A")) << "a straight wager of two picks";
+    window->LinesPick(2)->ClickAway(); // the second pick taken off again
+    EXPECT_EQ(box(*window)->text(), QStringLiteral("45.45"));
 }
 
 TEST_P(PayoutBoxTest, NoCustomBetAndANewRoundRobinLeaveTheBoxEmpty)

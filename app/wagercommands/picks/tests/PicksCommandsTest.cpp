@@ -4,6 +4,7 @@
 // the return from the lines screen and the toolbar's Copy menu.
 
 #include "app/wagercommands/picks/tests/PicksScreenFixture.h"
+#include "testing/ClusterControl.h"
 
 #include <QAction>
 #include <QMenu>
@@ -49,16 +50,31 @@ TEST_P(PicksCommandsTest, ANewWagerIsConfirmedSavedAndShown)
     EXPECT_TRUE(denied.isEmpty());
 }
 
+// A book just installed holds no custom bets: the screen's first load writes the two the program
+// always has, so that the first wager can be taken.
+TEST_P(PicksCommandsTest, ANewBookOffersTheStraightWagerAndTheFutureFromTheStart)
+{
+    const int games = book().Season().Add();
+    game = book().Game().Season(games).On(kGameDay).At(QStringLiteral("7:30 PM")).Add();
+    book().Line().Game(game).Spread(QStringLiteral("-6.5")).Add();
+    const int futures = book().Season().Futures().Add();
+    ASSERT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM CustomBet")), 0);
+    auto window = openScreen();
+    auto *choice = window->findChild<QComboBox *>(QStringLiteral("cboData_0"));
+    auto *bets = window->findChild<QComboBox *>(QStringLiteral("cboCustomBet"));
+    choice->setCurrentIndex(choice->findData(games));
+    EXPECT_EQ(bets->currentText(), QStringLiteral("Straight Wager"));
+    choice->setCurrentIndex(choice->findData(futures));
+    EXPECT_EQ(bets->currentText(), QStringLiteral("Future"));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM CustomBet")), 2);
+    EXPECT_TRUE(prompts.prompts().isEmpty());
+}
+
 TEST_P(PicksCommandsTest, WithAutoCopyTheNextWagerIsForTheSamePlayer)
 {
     player = book().Player().Add();
     const int seasonID = season();
-    auto window = openScreen();
-    window->findChild<QCheckBox *>(QStringLiteral("chkAutoCopy"))->setChecked(true);
-    window->State().bCopyPicks = true;
-    enterWager(*window, seasonID);
-    prompts.Answer(MsgBox::No);
-    commands->SaveWagerCommand();
+    auto window = saveWithAutoCopy(seasonID);
     ASSERT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Wager")), 1);
     ASSERT_EQ(prompts.prompts().size(), 1);
     EXPECT_EQ(prompts.prompts()[0].title, QStringLiteral("Copy Picks"));
@@ -113,6 +129,42 @@ TEST_P(PicksCommandsTest, TheResultWindowOpensAfterEachSaveUntilItIsTurnedOffThe
     commands->SaveWagerCommand();
     ASSERT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Wager")), 3);
     EXPECT_EQ(results.shown.size(), 2);
+}
+
+// The server stops and starts again between two saves of a clerk (the suite runs alone: it stops
+// the test cluster). The save made while it is away tells him so in one plain message and keeps
+// nothing; once it is back the same wager saves, on the connection opened again.
+class ServerRestartAlone : public PicksCommandsTest
+{
+};
+
+TEST_P(ServerRestartAlone, TheClerkHearsOncePlainlyAndSavesAgainWhenTheServerIsBack)
+{
+    if (backend() != Platform::Backend::PostgreSQL)
+        GTEST_SKIP() << "only a server goes away";
+    if (!ClusterControlAvailable())
+        GTEST_SKIP() << "the test cluster's folder and programs are not known (./check exports them); skipped";
+    player = book().Player().Add();
+    auto window = saveWithAutoCopy(season());
+    ASSERT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Wager")), 1);
+    prompts.clear();
+    window->findChild<Platform::XBWagrex *>(QStringLiteral("txtWager"))->SetValue(QStringLiteral("100"));
+    window->RunValidate(QStringLiteral("txtWager"));
+    window->LinesPick(1)->ClickAway();
+
+    ASSERT_EQ(StopCluster(), QString());
+    commands->SaveWagerCommand();
+    ASSERT_EQ(StartCluster(), QString());
+    ASSERT_EQ(prompts.prompts().size(), 1) << qPrintable(promptTitles().join(QLatin1Char('|')));
+    EXPECT_TRUE(prompts.prompts()[0].text.contains(Platform::kConnectionLostText)) << qPrintable(prompts.prompts()[0].text);
+    for (const char *raw : {"QPSQL", "57P01", "server closed", "object is closed"})
+        EXPECT_FALSE(prompts.prompts()[0].text.contains(QLatin1String(raw))) << raw;
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Wager")), 1);
+    EXPECT_EQ(window->WagerNumber(), 0);
+
+    prompts.clear();
+    commands->SaveWagerCommand();
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Wager")), 2) << qPrintable(promptTitles().join(QLatin1Char('|')));
 }
 
 TEST_P(PicksCommandsTest, ACancelledConfirmationWritesNothing)
@@ -356,6 +408,7 @@ TEST_P(PicksCommandsTest, TestModeQueuesEachNextWagerOnATimer)
 }
 
 CORBALT_INSTANTIATE_BACKENDS(PicksCommandsTest);
+CORBALT_INSTANTIATE_BACKENDS(ServerRestartAlone);
 
 } // namespace
 

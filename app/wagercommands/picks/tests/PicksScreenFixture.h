@@ -170,6 +170,19 @@ protected:
         window.LinesPick(1)->ClickAway();
     }
 
+    // The player's wager saved with auto-copy on and the copy of its picks declined: the screen
+    // is left on a blank wager for the same player on the same board.
+    std::unique_ptr<frmPicks> saveWithAutoCopy(int seasonID)
+    {
+        auto window = openScreen();
+        window->findChild<QCheckBox *>(QStringLiteral("chkAutoCopy"))->setChecked(true);
+        window->State().bCopyPicks = true;
+        enterWager(*window, seasonID);
+        prompts.Answer(MsgBox::No);
+        commands->SaveWagerCommand();
+        return window;
+    }
+
     int count(const QString &sql, const QVariantList &params = {})
     {
         return Platform::Command(db()).ExecuteScalar(sql, params).toInt();

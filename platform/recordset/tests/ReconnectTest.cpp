@@ -1,0 +1,80 @@
+// A server connection the server broke off (a restart) comes back by itself at the next
+// operation; a write that met the break is never run again; the caller hears one plain message.
+// The suite stops and starts the test cluster, so it runs alone.
+
+#include "platform/recordset/Command.h"
+#include "platform/recordset/Recordset.h"
+#include "platform/recordset/TransactionGuard.h"
+#include "testing/ClusterControl.h"
+#include "testing/DbFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace Corbalt::Platform {
+namespace {
+
+void expectLost(const std::function<void()> &call)
+{
+    try {
+        call();
+        ADD_FAILURE() << "the work went through without the server";
+    } catch (const DatabaseError &e) {
+        EXPECT_EQ(e.kind(), DatabaseError::Kind::ConnectionLost) << e.what();
+        EXPECT_EQ(e.Description(), kConnectionLostText);
+    }
+}
+
+TEST(ServerRestartAlone, AfterARestartTheNextOperationReopensAndAFailedWriteIsNotRepeated)
+{
+    CORBALT_REQUIRE_POSTGRES();
+    if (!Testing::ClusterControlAvailable())
+        GTEST_SKIP() << "the test cluster's folder and programs are not known (./check exports them); skipped";
+    auto database = Testing::TestDatabase::Create(Backend::PostgreSQL);
+    Connection &db = database->connection();
+    const auto keys = [&] {
+        Recordset rst;
+        rst.Open(QStringLiteral("SELECT \"key\" FROM AppConfig WHERE \"key\" LIKE 'restart-%' ORDER BY \"key\""), db);
+        QStringList found;
+        for (; !rst.IsEOF(); rst.MoveNext())
+            found << rst.Value(QStringLiteral("Key")).toString();
+        return found.join(QLatin1Char(' '));
+    };
+    const QString insert = QStringLiteral("INSERT INTO AppConfig (\"key\", \"value\") VALUES (?, 'x')");
+    // A save as the data classes make one: in a transaction.
+    const auto save = [&](const QString &key) {
+        TransactionGuard transaction(db);
+        Command(db).Execute(insert, QVariantList{key});
+        transaction.Commit();
+    };
+
+    save(QStringLiteral("restart-1"));
+    ASSERT_EQ(Testing::StopCluster(), QString());
+    expectLost([&] { save(QStringLiteral("restart-2")); });
+    ASSERT_EQ(Testing::StartCluster(), QString());
+    save(QStringLiteral("restart-3"));
+    EXPECT_EQ(keys(), QStringLiteral("restart-1 restart-3"));
+
+    // A restart the connection has not noticed yet: the write that meets it fails and is not run
+    // again; the next read reopens and is answered.
+    ASSERT_EQ(Testing::StopCluster(), QString());
+    ASSERT_EQ(Testing::StartCluster(), QString());
+    expectLost([&] { Command(db).Execute(insert, QVariantList{QStringLiteral("restart-4")}); });
+    EXPECT_EQ(keys(), QStringLiteral("restart-1 restart-3"));
+
+    // A read and a recordset's own write after one more unnoticed restart.
+    ASSERT_EQ(Testing::StopCluster(), QString());
+    ASSERT_EQ(Testing::StartCluster(), QString());
+    EXPECT_EQ(keys(), QStringLiteral("restart-1 restart-3"));
+    ASSERT_EQ(Testing::StopCluster(), QString());
+    ASSERT_EQ(Testing::StartCluster(), QString());
+    save(QStringLiteral("restart-5"));
+    Recordset rst;
+    rst.OpenEmpty(QStringLiteral("AppConfig"), db);
+    rst.AddNew();
+    rst.SetValue(QStringLiteral("Key"), QStringLiteral("restart-6"));
+    rst.Update();
+    EXPECT_EQ(keys(), QStringLiteral("restart-1 restart-3 restart-5 restart-6"));
+}
+
+} // namespace
+} // namespace Corbalt::Platform
