@@ -3,6 +3,7 @@
 #include "reports/balancesumm/BalanceSummReport.h"
 
 #include "common/Clock.h"
+#include "common/MoneyText.h"
 #include "common/Variant.h"
 #include "platform/sheet/Worksheet.h"
 #include "reports/SpreadsheetHelpers.h"
@@ -89,7 +90,7 @@ void writeWorkbook(ReportOutput &output, const QString &sGroupBy)
 
     int row = 5;
     for (; !rows.IsEOF(); rows.MoveNext(), ++row) {
-        const Currency balance = AmountOf(rows.Value(kBalanceDue));
+        const Currency balance = StoredMoney(rows.Value(kBalanceDue));
         for (int column = 1; column <= run.lastCol; ++column) {
             if (run.FieldName(rows, column) != kBalanceDue) {
                 sheet.SetInput(row, column, Variant::TrimmedText(rows.Field(run.firstField + column - 1).Value()));
@@ -151,7 +152,7 @@ void writeText(ReportOutput &output, const QString &sGroupBy)
     file.WriteLine(rules);
 
     for (; !rows.IsEOF(); rows.MoveNext()) {
-        const Currency balance = AmountOf(rows.Value(kBalanceDue));
+        const Currency balance = StoredMoney(rows.Value(kBalanceDue));
         QString line;
         for (int column = 1; column <= run.lastCol; ++column) {
             const QString name = run.FieldName(rows, column);
@@ -230,7 +231,7 @@ void writeHtml(ReportOutput &output, const QString &sGroupBy)
                             QStringLiteral("As Of ") + asOfDate())
         + pageHeading(HtmlText(sGroupBy));
     for (int number = 1; !rows.IsEOF(); rows.MoveNext(), ++number) {
-        const Currency balance = AmountOf(rows.Value(kBalanceDue));
+        const Currency balance = StoredMoney(rows.Value(kBalanceDue));
         QString first;
         for (int column = 1; column <= run.lastCol; ++column)
             if (run.FieldName(rows, column) != kBalanceDue)
