@@ -8,8 +8,8 @@
 #include "common/CCommon.h"
 #include "common/Clock.h"
 #include "common/Conversion.h"
+#include "common/MoneyText.h"
 #include "common/PromptService.h"
-#include "common/TypedMoney.h"
 #include "controls/datepicker/DatePicker.h"
 #include "controls/hyperlink/HyperlinkLabel.h"
 
@@ -35,12 +35,6 @@ using ScreenKit::kCrLf;
 namespace {
 
 const QString kAdjustFormat = QStringLiteral("######0.#0");
-
-// value(x): the number at the start of the text, "," removed; nothing readable is 0.
-Currency adjustValue(QString text)
-{
-    return Currency::FromDouble(Conv::Val(text.remove(u',')));
-}
 
 QString adjustFormat(Currency amount)
 {
@@ -199,7 +193,7 @@ void frmAdjOverpayment::Open(qint32 playerID, const QString &amount, const QStri
     m_txtOverpayment->setText(amount);
     m_txtAdjustment->clear();
     m_cboOwedTo->setCurrentText(owedTo);
-    const Currency stored = adjustValue(amount);
+    const Currency stored = LeadingMoney(amount, u",");
     m_openedWith = owedTo == QLatin1String("Manager") ? stored : -stored;
 }
 
@@ -245,7 +239,7 @@ void frmAdjOverpayment::FormatBox(QLineEdit *box)
 {
     // An amount money cannot hold stays as typed, so that the save can say so.
     const QString text = box->text();
-    if (!text.isEmpty() && TypedMoney(text))
+    if (!text.isEmpty() && LeadingMoneyInRange(text, u","))
         box->setText(Conv::Format(text, kAdjustFormat));
 }
 
@@ -263,8 +257,8 @@ void frmAdjOverpayment::Form_Activate()
 
 void frmAdjOverpayment::AmountChanged()
 {
-    const std::optional<Currency> current = TypedMoney(m_txtOrig->text());
-    const std::optional<Currency> adjustment = TypedMoney(m_txtAdjustment->text());
+    const std::optional<Currency> current = LeadingMoneyInRange(m_txtOrig->text(), u",");
+    const std::optional<Currency> adjustment = LeadingMoneyInRange(m_txtAdjustment->text(), u",");
     try {
         if (current && adjustment) {
             m_txtOverpayment->setText(adjustFormat(*current + *adjustment));
@@ -278,7 +272,7 @@ void frmAdjOverpayment::AmountChanged()
 
 void frmAdjOverpayment::AdjustmentChanged()
 {
-    const std::optional<Currency> adjustment = TypedMoney(m_txtAdjustment->text());
+    const std::optional<Currency> adjustment = LeadingMoneyInRange(m_txtAdjustment->text(), u",");
     const bool adjusting = !adjustment || !adjustment->IsZero();
     if (!adjusting) {
         m_dtpPaymentDate->SetValue(QVariant());
@@ -296,9 +290,9 @@ void frmAdjOverpayment::AdjustmentChanged()
 
 bool frmAdjOverpayment::amountsFit() const
 {
-    const std::optional<Currency> current = TypedMoney(m_txtOrig->text());
-    const std::optional<Currency> adjustment = TypedMoney(m_txtAdjustment->text());
-    if (!current || !adjustment || !TypedMoney(m_txtOverpayment->text()))
+    const std::optional<Currency> current = LeadingMoneyInRange(m_txtOrig->text(), u",");
+    const std::optional<Currency> adjustment = LeadingMoneyInRange(m_txtAdjustment->text(), u",");
+    if (!current || !adjustment || !LeadingMoneyInRange(m_txtOverpayment->text(), u","))
         return false;
     try {
         (void)(*current + *adjustment);
@@ -319,10 +313,10 @@ void frmAdjOverpayment::cmdButton_Click(int Index)
                        QStringLiteral("Invalid Data"));
         return;
     }
-    Currency amount = adjustValue(m_txtOverpayment->text());
+    Currency amount = LeadingMoney(m_txtOverpayment->text(), u",");
     if (m_cboOwedTo->currentText() == QLatin1String("Player"))
         amount = -amount;
-    const Currency adjustment = adjustValue(m_txtAdjustment->text());
+    const Currency adjustment = LeadingMoney(m_txtAdjustment->text(), u",");
     QDateTime when = Clock::Now();
     if (!m_dtpPaymentDate->Text().trimmed().isEmpty())
         when = QDateTime(m_dtpPaymentDate->Value().toDate(), m_dtpPaymentTime->time());

@@ -7,6 +7,7 @@
 #include "business/datacore/CCorbalt.h"
 #include "common/CCommon.h"
 #include "common/Conversion.h"
+#include "common/MoneyText.h"
 #include "common/PromptService.h"
 #include "common/Variant.h"
 
@@ -52,15 +53,6 @@ void showMaintError(const CorbaltError &e)
 {
     Prompts().Show(QStringLiteral("The following error has occurred:") + kCrLf + kCrLf + e.Description(),
                    MsgBox::Critical, QStringLiteral("Error: %1").arg(e.Number()));
-}
-
-Currency moneyOf(const QVariant &value)
-{
-    if (Variant::IsNull(value) || Variant::IsEmpty(value) || Variant::TrimmedText(value).isEmpty())
-        return Currency();
-    if (value.metaType() == QMetaType::fromType<Currency>())
-        return value.value<Currency>();
-    return Currency::FromText(Variant::TrimmedText(value)).value_or(Currency());
 }
 
 void setColour(QLabel *label, const QColor &colour)
@@ -431,7 +423,7 @@ void frmPlayerMaint::LoadInitialBalance()
             m_lblNote->setVisible(false);
             for (QRadioButton *option : std::as_const(m_optBalance))
                 option->setVisible(true);
-            const Currency owed = moneyOf(Row().Value(QStringLiteral("OverPayment")));
+            const Currency owed = StoredMoney(Row().Value(QStringLiteral("OverPayment")));
             amount->setText(owed.Abs().Format(kMoneyFormat));
             if (owed.IsZero()) {
                 m_optBalance.value(PaidInFull)->setChecked(true);
@@ -469,7 +461,7 @@ void frmPlayerMaint::GetPlayerBalance()
         setColour(m_lblBalance, kBalanceBlack);
         const Platform::Recordset &rst = balance.rstData();
         if (rst.IsOpen() && !rst.IsEOF()) {
-            const Currency due = moneyOf(rst.Value(QStringLiteral("Balance Due")));
+            const Currency due = StoredMoney(rst.Value(QStringLiteral("Balance Due")));
             if (due > Currency()) {
                 m_lblBalance->setText(QStringLiteral("Balance Due To Player: $") + due.Format(kMoneyFormat));
                 setColour(m_lblBalance, kBalanceGreen);

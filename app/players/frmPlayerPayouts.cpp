@@ -10,6 +10,7 @@
 #include "business/reference/CReports.h"
 #include "productinfo/CQZV.h"
 #include "common/Conversion.h"
+#include "common/MoneyText.h"
 #include "common/PromptService.h"
 #include "common/Variant.h"
 #include "common/widgets/CAnchor.h"
@@ -694,11 +695,11 @@ void frmPlayerPayouts::lstPlayers_Click()
             }
         }
         if (rows) {
-            const double owed = Conv::Val(m_txtAmtOwed->text().remove(QLatin1Char(',')));
-            m_chkPaidInFull->setVisible(owed != 0);
-            m_chkPaidInFull->setEnabled(owed != 0);
-            m_cmdSave->setEnabled(owed != 0);
-            m_txtAmtPaid->setEnabled(owed != 0);
+            const bool owed = !LeadingMoney(m_txtAmtOwed->text(), u",").IsZero();
+            m_chkPaidInFull->setVisible(owed);
+            m_chkPaidInFull->setEnabled(owed);
+            m_cmdSave->setEnabled(owed);
+            m_txtAmtPaid->setEnabled(owed);
         }
         SetPaymentDateDefaults();
         grdSearch_RowColChange();

@@ -10,6 +10,7 @@
 #include "common/CCommon.h"
 #include "common/Clock.h"
 #include "common/Conversion.h"
+#include "common/MoneyText.h"
 #include "common/PromptService.h"
 #include "controls/datepicker/DatePicker.h"
 #include "platform/grid/DataGrid.h"
@@ -42,24 +43,13 @@ const QString kAllPaid = QStringLiteral("All wagers have been paid in full for t
 const QString kUpdatePayments = QStringLiteral("Update Payments");
 const QString kInvalidData = QStringLiteral("Invalid Data");
 
-// The amount of a box as the panel reads it while typing: commas removed, the leading number as
-// far as it goes, an empty or non-numeric text 0. Raises overflow past the range of money.
-Currency shownAmount(const QLineEdit &box)
-{
-    return Currency::FromDouble(Conv::Val(box.text().remove(QLatin1Char(','))));
-}
-
 // The typed payment, the whole text: nothing when it is not a number or beyond the range of money.
 std::optional<Currency> typedAmount(const QLineEdit &box)
 {
     const QString text = box.text().remove(QLatin1Char(',')).trimmed();
     if (text.isEmpty())
         return Currency();
-    try {
-        return Currency::FromText(text);
-    } catch (const CorbaltError &) {
-        return std::nullopt;
-    }
+    return WholeMoney(text);
 }
 
 PaymentLedger::Direction ledgerDirection(BalanceDirection direction)
@@ -163,8 +153,8 @@ void frmPlayerPayouts::txtAmtPaid_Change()
         m_txtAmtOwed->clear();
     Currency owed, paid, balance;
     try {
-        owed = shownAmount(*m_txtAmtOwed);
-        paid = shownAmount(*m_txtAmtPaid);
+        owed = LeadingMoney(m_txtAmtOwed->text(), u",");
+        paid = LeadingMoney(m_txtAmtPaid->text(), u",");
         balance = owed - paid;
     } catch (const CorbaltError &) {
         // Digits past the range of money: no balance to show, and the save says why.

@@ -7,6 +7,7 @@
 #include "business/wagerbook/PaymentLedger.h"
 #include "common/Conversion.h"
 #include "common/CorbaltError.h"
+#include "common/MoneyText.h"
 #include "common/PromptService.h"
 #include "common/Variant.h"
 
@@ -15,13 +16,6 @@ namespace Corbalt::ScreenKit {
 namespace {
 
 const QString kRule = QString(80, u'=');
-
-// A null amount reads as 0, as an empty text did.
-Currency AmountOf(Platform::Recordset &rst, const QString &column)
-{
-    const QVariant value = rst.Value(column);
-    return Variant::IsNull(value) || Variant::IsEmpty(value) ? Currency() : Conv::CCur(value);
-}
 
 Currency Abs(Currency amount)
 {
@@ -83,15 +77,15 @@ void GetPlayerCreditInfo(const Platform::Connection &connection, qint32 lPlayerI
     if (rst.RecordCount() == 0)
         return;
     rst.MoveFirst();
-    const Currency creditLimit = AmountOf(rst, QStringLiteral("CreditLimit"));
-    const Currency wagerLimit = AmountOf(rst, QStringLiteral("WagerLimit"));
+    const Currency creditLimit = StoredMoney(rst.Value(QStringLiteral("CreditLimit")));
+    const Currency wagerLimit = StoredMoney(rst.Value(QStringLiteral("WagerLimit")));
     Currency balance;
     if (creditLimit > Currency()) {
         player.GetPlayerBalanceIncludingPending(lPlayerID);
         Platform::Recordset &due = player.rstData();
         if (due.RecordCount() > 0) {
             due.MoveFirst();
-            balance = AmountOf(due, QStringLiteral("Balance Due"));
+            balance = StoredMoney(due.Value(QStringLiteral("Balance Due")));
         }
     }
     // Written only when every read went through: a failure leaves all three at 0.
@@ -112,8 +106,8 @@ QString PlayerInformationText(const Platform::Connection &connection, qint32 lPl
     Platform::Recordset &outstanding = player.rstData();
     if (outstanding.RecordCount() > 0) {
         outstanding.MoveFirst();
-        const Currency due = AmountOf(outstanding, QStringLiteral("Balance Due"));
-        const Currency overPayment = AmountOf(outstanding, QStringLiteral("OverPayment"));
+        const Currency due = StoredMoney(outstanding.Value(QStringLiteral("Balance Due")));
+        const Currency overPayment = StoredMoney(outstanding.Value(QStringLiteral("OverPayment")));
         if (due > Currency())
             balanceLine = QStringLiteral("Balance: To Receive ") + MoneyText(due) + kCrLf;
         else if (due < Currency())
@@ -132,7 +126,7 @@ QString PlayerInformationText(const Platform::Connection &connection, qint32 lPl
     Platform::Recordset &pending = player.rstData();
     if (pending.RecordCount() > 0) {
         pending.MoveFirst();
-        const Currency amount = AmountOf(pending, QStringLiteral("Balance Due"));
+        const Currency amount = StoredMoney(pending.Value(QStringLiteral("Balance Due")));
         if (amount != Currency()) {
             balanceLine = QStringLiteral("- ") + balanceLine;
             pendingLine = QStringLiteral("- Pending Wagers: ") + MoneyText(Abs(amount)) + kCrLf;

@@ -36,13 +36,6 @@ QColor SearchCellColour(const QString &result, const QString &balance, SearchCel
     return highlighted ? QColor() : kBlack;
 }
 
-Currency MoneyOrZero(const QVariant &value)
-{
-    if (Variant::IsNull(value) || Variant::IsEmpty(value) || Variant::Text(value).trimmed().isEmpty())
-        return {};
-    return Conv::CCur(value);
-}
-
 QString TotalText(const QVariant &sum)
 {
     if (Variant::IsNull(sum) || Variant::IsEmpty(sum) || Variant::Text(sum).trimmed().isEmpty())

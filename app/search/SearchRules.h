@@ -35,7 +35,4 @@ struct BalanceShown
 // 0: "To Player" in dark green; exactly 0: "Paid In Full" while the grid has rows, else nothing.
 BalanceShown BalanceText(Currency owedToPlayer, Currency owedToManager, bool gridHasRows);
 
-// A sum column read as money; an empty sum (Null) is 0.
-Currency MoneyOrZero(const QVariant &value);
-
 } // namespace Corbalt::Search

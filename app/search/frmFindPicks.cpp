@@ -16,6 +16,7 @@
 #include "business/games/CSchedules.h"
 #include "business/reference/CSeason.h"
 #include "common/Conversion.h"
+#include "common/MoneyText.h"
 #include "common/PromptService.h"
 #include "common/Variant.h"
 #include "common/widgets/CAnchor.h"
@@ -648,8 +649,8 @@ void frmFindPicks::GetTotals()
         m_panWagerAmt->setText(TotalText(totals.Value(QStringLiteral("Wager Amount"))));
         m_panPayout->setText(TotalText(totals.Value(QStringLiteral("Payout"))));
         m_panTotalPayout->setText(TotalText(totals.Value(QStringLiteral("Total Payout"))));
-        const BalanceShown balance = BalanceText(MoneyOrZero(totals.Value(QStringLiteral("Amt Paid To Player"))),
-                                                 MoneyOrZero(totals.Value(QStringLiteral("Amt Paid To Manager"))),
+        const BalanceShown balance = BalanceText(StoredMoney(totals.Value(QStringLiteral("Amt Paid To Player"))),
+                                                 StoredMoney(totals.Value(QStringLiteral("Amt Paid To Manager"))),
                                                  hasRows());
         m_panBalance->setText(balance.text);
         QPalette palette = m_panBalance->palette();

@@ -12,8 +12,8 @@
 #include "common/CCommon.h"
 #include "common/Clock.h"
 #include "common/Conversion.h"
+#include "common/MoneyText.h"
 #include "common/PromptService.h"
-#include "common/TypedMoney.h"
 #include "common/Variant.h"
 #include "controls/datepicker/DatePicker.h"
 #include "controls/hyperlink/LinkOpener.h"
@@ -52,12 +52,6 @@ const QColor kInfoGreen(0, 128, 0);
 const QColor kInfoRed(255, 0, 0);
 const QColor kInfoBlue(0, 0, 255);
 const QColor kInfoBlack(0, 0, 0);
-
-// An amount box's text as a number: "," removed, the leading number read, empty text 0.
-Currency infoAmountOf(QString text)
-{
-    return Currency::FromDouble(Conv::Val(text.remove(u',')));
-}
 
 QString infoMoney(Currency amount)
 {
@@ -307,12 +301,12 @@ bool frmWagerInfo::PaymentResult() const
 
 Currency frmWagerInfo::OwedAmount() const
 {
-    return infoAmountOf(m_txtAmtOwed->text());
+    return LeadingMoney(m_txtAmtOwed->text(), u",");
 }
 
 Currency frmWagerInfo::PaidAmount() const
 {
-    return infoAmountOf(m_txtAmtPaid->text());
+    return LeadingMoney(m_txtAmtPaid->text(), u",");
 }
 
 void frmWagerInfo::LoadAmountPaid()
@@ -344,8 +338,8 @@ void frmWagerInfo::Form_Activate()
         m_lblAmtPaid->setText(QStringLiteral("Amount Paid To ") + to);
         m_lblBalance->setText(QStringLiteral("Balance Due To ") + to);
         text = balance = WagerResult == kInfoWon ? kInfoGreen : kInfoRed;
-        m_txtAmtOwed->setText(infoMoney(infoAmountOf(AmountOwed)));
-        m_txtBalance->setText(infoMoney(infoAmountOf(AmountOwed) - PaidAmount()));
+        m_txtAmtOwed->setText(infoMoney(LeadingMoney(AmountOwed, u",")));
+        m_txtBalance->setText(infoMoney(LeadingMoney(AmountOwed, u",") - PaidAmount()));
         m_chkPaidInFull->setChecked(OwedAmount() == PaidAmount());
     } else {
         m_lblAmtOwed->setText(QStringLiteral("Amount Owed:"));
@@ -530,9 +524,9 @@ void frmWagerInfo::txtAmtPaid_Change()
     if (!PaymentResult())
         return;
     try {
-        const std::optional<Currency> paid = TypedMoney(m_txtAmtPaid->text());
+        const std::optional<Currency> paid = LeadingMoneyInRange(m_txtAmtPaid->text(), u",");
         if (paid) {
-            m_txtBalance->setText(infoMoney(infoAmountOf(AmountOwed) - *paid));
+            m_txtBalance->setText(infoMoney(LeadingMoney(AmountOwed, u",") - *paid));
             m_chkPaidInFull->setChecked(OwedAmount() == *paid);
             return;
         }
@@ -549,7 +543,7 @@ void frmWagerInfo::txtAmtPaid_LostFocus()
     const QString text = m_txtAmtPaid->text();
     if (text.trimmed().isEmpty() || !Conv::IsNumeric(text))
         return;
-    if (const std::optional<Currency> paid = TypedMoney(text))
+    if (const std::optional<Currency> paid = LeadingMoneyInRange(text, u","))
         m_txtAmtPaid->setText(infoMoney(*paid));
 }
 
@@ -566,7 +560,7 @@ void frmWagerInfo::cmdSave_Click()
             m_context.showAccessDenied(QString());
         return;
     }
-    const std::optional<Currency> typed = TypedMoney(m_txtAmtPaid->text());
+    const std::optional<Currency> typed = LeadingMoneyInRange(m_txtAmtPaid->text(), u",");
     if (!typed) {
         Prompts().Show(QStringLiteral("Invalid Amount Paid. The amount entered is too large."), MsgBox::Exclamation,
                        QStringLiteral("Invalid Data"));

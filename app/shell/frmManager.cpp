@@ -10,6 +10,7 @@
 #include "app/shell/frmUsers.h"
 #include "business/datacore/CCorbalt.h"
 #include "common/CCommon.h"
+#include "common/MoneyText.h"
 #include "common/PromptService.h"
 #include "common/Variant.h"
 #include "controls/hyperlink/HyperlinkLabel.h"
@@ -25,7 +26,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -286,10 +286,7 @@ void frmManager::SetOnSetupUsers(std::function<void()> open)
 
 Currency frmManager::balance() const
 {
-    const QVariant value = m_manager->rstData().Value(kBalance);
-    if (value.metaType() == QMetaType::fromType<Currency>())
-        return value.value<Currency>();
-    return Currency::FromText(Variant::TrimmedText(value)).value_or(Currency());
+    return StoredMoney(m_manager->rstData().Value(kBalance));
 }
 
 QString frmManager::BalanceText(Currency balance)
@@ -299,17 +296,10 @@ QString frmManager::BalanceText(Currency balance)
 
 std::optional<Currency> frmManager::AdjustmentAmount(const QString &text)
 {
-    // One number, whole: a sign, digits grouped by commas in threes (or not grouped), decimals.
-    static const QRegularExpression number(
-        QStringLiteral("^[+-]?(?:(?:\\d{1,3}(?:,\\d{3})+|\\d+)(?:\\.\\d*)?|\\.\\d+)$"));
-    const QString trimmed = text.trimmed();
-    if (!number.match(trimmed).hasMatch())
+    // The characters are checked, the number is not: "12-3" passes and adds 12.
+    if (!CCommon().ValString(text, QStringLiteral("[0-9.,-]")))
         return std::nullopt;
-    try {
-        return Currency::FromText(QString(trimmed).remove(QLatin1Char(',')));
-    } catch (const CorbaltError &) {
-        return std::nullopt; // beyond what money holds
-    }
+    return LeadingMoney(text, u",");
 }
 
 void frmManager::ShowBalance()
@@ -534,13 +524,13 @@ void frmManager::cmdAdjustFunds_Click()
         const std::optional<QString> answer = m_input(prompt, QStringLiteral("Adjust Bank Roll"));
         if (!answer || answer->trimmed().isEmpty())
             return;
-        const std::optional<Currency> amount = AdjustmentAmount(*answer);
-        if (!amount) {
-            Prompts().Show(QStringLiteral("Amount must be numeric."), MsgBox::Exclamation,
-                           QStringLiteral("Invalid Amount"));
-            continue;
-        }
         try {
+            const std::optional<Currency> amount = AdjustmentAmount(*answer);
+            if (!amount) {
+                Prompts().Show(QStringLiteral("Amount must be numeric."), MsgBox::Exclamation,
+                               QStringLiteral("Invalid Amount"));
+                continue;
+            }
             m_manager->rstData().SetValue(kBalance, QVariant::fromValue(balance() + *amount));
         } catch (const CorbaltError &e) {
             Prompts().Show(e.Description(), MsgBox::Exclamation, QStringLiteral("Invalid Amount"));

@@ -52,8 +52,9 @@ public:
     // The users and roles list ("Setup" in multi-user mode): the button is enabled once it is set.
     void SetOnSetupUsers(std::function<void()> open);
 
-    // A bank-roll adjustment text: the whole text as one number, thousands separators allowed;
-    // nullopt for anything else ("12-3", "1.2.3"). An empty text is no adjustment (nullopt too).
+    // A bank-roll adjustment text: nullopt unless it holds only digits, ".", "," and "-"; then its
+    // leading number with the commas removed ("12-3" is 12, "" is 0). Past the range of money it
+    // throws CorbaltError 6 "Overflow".
     static std::optional<Currency> AdjustmentAmount(const QString &text);
     // The balance as the screen shows it: "1,000.00".
     static QString BalanceText(Currency balance);

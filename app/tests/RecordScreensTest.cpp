@@ -8,6 +8,7 @@
 #include "business/accounts/PasswordHash.h"
 #include "testing/QuickHashes.h"
 #include "common/CCommon.h"
+#include "common/RuntimeErrors.h"
 #include "common/Variant.h"
 #include "platform/recordset/Command.h"
 #include "testing/DbFixture.h"
@@ -63,19 +64,21 @@ TEST(TimeZoneChoice, EveryEntryRoundTripsThroughItsStoredValue)
     EXPECT_FALSE(entries.contains(TimeZoneChoice::EntryText(QStringLiteral("2.25"))));
 }
 
-TEST(BankRollAdjustment, TakesTheWholeTextAsOneNumber)
+TEST(BankRollAdjustment, ChecksTheCharactersThenReadsTheLeadingNumber)
 {
     const std::pair<const char *, std::optional<Currency>> cases[] = {
         {"-250", Money("-250")},   {"1,500", Money("1500")}, {"1,000.25", Money("1000.25")},
-        {" 500 ", Money("500")},   {"+.5", Money("0.5")},    {"1234567", Money("1234567")},
-        {"12-3", std::nullopt},    {"1.2.3", std::nullopt},  {"1,50", std::nullopt},
-        {"12,", std::nullopt},     {"abc", std::nullopt},    {"", std::nullopt},
-        {"$5", std::nullopt},      {"--5", std::nullopt},
+        {"1,50", Money("150")},    {"12-3", Money("12")},    {"1.2.3", Money("1.2")},
+        {"12,", Money("12")},      {"--5", Money("0")},      {"", Money("0")},
+        {" 500 ", std::nullopt},   {"abc", std::nullopt},    {"$5", std::nullopt},
+        {"1 000", std::nullopt},
     };
     for (const auto &[text, amount] : cases) {
         SCOPED_TRACE(text);
         EXPECT_EQ(frmManager::AdjustmentAmount(QString::fromLatin1(text)), amount);
     }
+    // Past the range of money is an error, never 0.
+    EXPECT_CORBALT_ERROR(frmManager::AdjustmentAmount(QStringLiteral("999,999,999,999,999")), RuntimeError::Overflow);
 }
 
 class RecordScreensTest : public BackendTest
@@ -142,8 +145,9 @@ TEST_P(RecordScreensTest, BankRollAdjustsInMoneyAndSaves)
     amounts = {QStringLiteral("-250")};
     window->cmdAdjustFunds_Click();
     EXPECT_EQ(balance->text(), QStringLiteral("750.00"));
-    // A text that is not one number is asked for again; an empty answer changes nothing.
-    amounts = {QStringLiteral("12-3"), QStringLiteral("1,500")};
+    // A character other than a digit, ".", "," or "-" is asked for again; an empty answer changes
+    // nothing; "12-3" passes the check and adds its leading number.
+    amounts = {QStringLiteral("12a"), QStringLiteral("1,500")};
     window->cmdAdjustFunds_Click();
     ASSERT_EQ(prompts.prompts().size(), 1);
     EXPECT_EQ(prompts.last().text, QStringLiteral("Amount must be numeric."));
@@ -152,9 +156,18 @@ TEST_P(RecordScreensTest, BankRollAdjustsInMoneyAndSaves)
     amounts = {QString()};
     window->cmdAdjustFunds_Click();
     EXPECT_EQ(balance->text(), QStringLiteral("2,250.00"));
+    amounts = {QStringLiteral("12-3")};
+    window->cmdAdjustFunds_Click();
+    EXPECT_EQ(balance->text(), QStringLiteral("2,262.00"));
+    // An amount money cannot hold is refused with the error and asked for again.
+    amounts = {QStringLiteral("999,999,999,999,999"), QString()};
+    window->cmdAdjustFunds_Click();
+    ASSERT_EQ(prompts.prompts().size(), 2);
+    EXPECT_EQ(prompts.last().title, QStringLiteral("Invalid Amount"));
+    EXPECT_EQ(balance->text(), QStringLiteral("2,262.00"));
 
     window->ToolButton(QStringLiteral("Save"))->click();
-    EXPECT_EQ(scalar(QStringLiteral("SELECT Balance FROM Manager")).value<Currency>(), Money("2250"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT Balance FROM Manager")).value<Currency>(), Money("2262"));
 
     // Cents add exactly, and a balance below zero shows in red.
     run(QStringLiteral("UPDATE Manager SET Balance = ?"), {QVariant::fromValue(Money("0.10"))});

@@ -3,6 +3,7 @@
 #include "business/wagerbook/PaymentLedger.h"
 
 #include <QRegularExpression>
+#include "common/MoneyText.h"
 
 namespace Corbalt::WagerBoard {
 
@@ -19,15 +20,7 @@ QString money(Currency amount)
 
 Currency HeaderAmount(const QString &text)
 {
-    QString plain = text;
-    plain.remove(QLatin1Char('$')).remove(QLatin1Char(','));
-    static const QRegularExpression leading(QStringLiteral("^\\s*([-+]?\\s*(\\d+\\.?\\d*|\\.\\d+))"));
-    const QRegularExpressionMatch match = leading.match(plain);
-    if (!match.hasMatch())
-        return Currency();
-    QString number = match.captured(1);
-    number.remove(QLatin1Char(' '));
-    return Currency::FromText(number).value_or(Currency());
+    return LeadingMoney(text, u"$,");
 }
 
 BalanceLabels PlayerBalanceLabels(const std::optional<Currency> &balanceDue, Currency creditLimit,

@@ -10,7 +10,8 @@
 namespace Corbalt::WagerBoard {
 
 // An amount box as the header reads it: every "$" and "," removed, then the leading number of
-// what is left; a text without one is 0. "$1,250.50" is 1250.50 and "abc" is 0.
+// what is left; a text without one is 0. "$1,250.50" is 1250.50 and "abc" is 0. Past the range
+// of money it throws CorbaltError 6 "Overflow".
 Currency HeaderAmount(const QString &text);
 
 // The three labels under the player box and their colours (red: the player owes or is over his

@@ -105,15 +105,24 @@ void frmPicks::ShowPlayerBalance()
 
 void frmPicks::txtOrigWagerAmt_Validate()
 {
-    if (m_txtOrigWagerAmt->isVisibleTo(this))
+    if (!m_txtOrigWagerAmt->isVisibleTo(this))
+        return;
+    try {
         setWagerField(QStringLiteral("OrigWagerAmt"), HeaderAmount(m_txtOrigWagerAmt->text()).ToString());
+    } catch (const CorbaltError &) {
+        // An amount money cannot hold is skipped, as any failing step of these handlers.
+    }
 }
 
 void frmPicks::txtWager_Validate()
 {
     if (!m_txtWager->Editable())
         return;
-    setWagerField(m_txtWager->DataField(), HeaderAmount(m_txtWager->Value()).ToString());
+    try {
+        setWagerField(m_txtWager->DataField(), HeaderAmount(m_txtWager->Value()).ToString());
+    } catch (const CorbaltError &) {
+        // An amount money cannot hold is skipped; the totals still follow.
+    }
     ShowTotalPayout();
 }
 

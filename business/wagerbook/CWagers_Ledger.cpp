@@ -3,6 +3,7 @@
 #include "business/wagerbook/CWagers.h"
 
 #include "business/accounts/CPlayer.h"
+#include "common/MoneyText.h"
 #include "common/Variant.h"
 #include "platform/recordset/Command.h"
 #include "platform/recordset/Recordset.h"
@@ -11,11 +12,6 @@
 namespace Corbalt {
 
 namespace {
-
-Currency money(const QVariant &value)
-{
-    return Currency::FromText(Variant::Text(value)).value_or(Currency());
-}
 
 QVariant bound(Currency value)
 {
@@ -38,13 +34,13 @@ PaymentLedger::Input CWagers::LoadLedger(qint32 lPlayerID)
                                "ORDER BY W.WagerID"),
                 m_connection, QVariantList{lPlayerID});
         for (; !rs.IsEOF(); rs.MoveNext()) {
-            const PaymentLedger::OpenWager w{rs.Value("WagerID").toInt(), money(rs.Value("Amount")),
-                                             money(rs.Value("AmtPaid"))};
+            const PaymentLedger::OpenWager w{rs.Value("WagerID").toInt(), StoredMoney(rs.Value("Amount")),
+                                             StoredMoney(rs.Value("AmtPaid"))};
             if (w.amount == w.amtPaid)
                 continue;
             (Variant::Text(rs.Value("Result")) == QLatin1String("Player Won") ? input.won : input.lost).append(w);
         }
-        input.overPayment = money(Platform::Command(m_connection)
+        input.overPayment = StoredMoney(Platform::Command(m_connection)
                                       .ExecuteScalar(QStringLiteral("SELECT OverPayment FROM Player WHERE PlayerID = ?"),
                                                      QVariantList{lPlayerID}, source));
     } catch (const CorbaltError &e) {

@@ -2,7 +2,6 @@
 
 #include "common/Currency.h"
 #include "common/RuntimeErrors.h"
-#include "common/TypedMoney.h"
 #include "common/Variant.h"
 
 #include <gtest/gtest.h>
@@ -94,34 +93,6 @@ TEST(Currency, FromText)
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
         const auto amount = Currency::FromText(row.text);
-        ASSERT_EQ(amount.has_value(), row.expected.has_value());
-        if (amount) {
-            EXPECT_EQ(amount->Raw(), *row.expected);
-        }
-    }
-}
-
-TEST(Currency, TypedMoneyReadsTheLeadingAmountAndRefusesOnlyWhatMoneyCannotHold)
-{
-    struct Row
-    {
-        const char *name;
-        const char *text;
-        std::optional<qint64> expected;
-    };
-    const Row rows[] = {
-        {"thousands", "1,234.50", 12345000},
-        {"leading number only", "12.5abc", 125000},
-        {"empty", "", 0},
-        {"not a number", "abc", 0},
-        {"fifteen nines", "999999999999999", std::nullopt},
-        {"negative past the range", "-999999999999999", std::nullopt},
-        {"past a double", "1e400", std::nullopt},
-        {"largest whole amount", "922337203685477", 9223372036854770000},
-    };
-    for (const Row &row : rows) {
-        SCOPED_TRACE(row.name);
-        const auto amount = TypedMoney(QLatin1String(row.text));
         ASSERT_EQ(amount.has_value(), row.expected.has_value());
         if (amount) {
             EXPECT_EQ(amount->Raw(), *row.expected);

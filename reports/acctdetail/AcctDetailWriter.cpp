@@ -2,6 +2,7 @@
 // player, season, result or bet type (or not at all), with group and grand totals.
 
 #include "reports/acctdetail/AcctDetailLayout.h"
+#include "common/MoneyText.h"
 #include "reports/acctdetail/AcctDetailReport.h"
 
 #include "common/Conversion.h"
@@ -125,12 +126,12 @@ void DetailWriter::accumulate(const QVariant &wagerAmount)
             pair.dGrand += value;
     };
     ++m_groupCount;
-    add(dWagerAmt, AmountOf(wagerAmount));
-    add(dPayoutAmt, AmountOf(m_rows.Value(QStringLiteral("Payout Amt"))));
-    add(dTotalPayout, AmountOf(m_rows.Value(QStringLiteral("Total Payout"))));
-    add(dPlayerPL, AmountOf(m_rows.Value(QStringLiteral("Player P/L"))));
-    add(dManagerPL, AmountOf(m_rows.Value(QStringLiteral("Manager P/L"))));
-    add(dAmtPaid, AmountOf(m_rows.Value(QStringLiteral("Amt Paid"))));
+    add(dWagerAmt, StoredMoney(wagerAmount));
+    add(dPayoutAmt, StoredMoney(m_rows.Value(QStringLiteral("Payout Amt"))));
+    add(dTotalPayout, StoredMoney(m_rows.Value(QStringLiteral("Total Payout"))));
+    add(dPlayerPL, StoredMoney(m_rows.Value(QStringLiteral("Player P/L"))));
+    add(dManagerPL, StoredMoney(m_rows.Value(QStringLiteral("Manager P/L"))));
+    add(dAmtPaid, StoredMoney(m_rows.Value(QStringLiteral("Amt Paid"))));
     add(dBalanceDue, BalanceDueValue(FieldText(m_rows, QStringLiteral("Balance Due"))));
 }
 
@@ -200,7 +201,7 @@ void DetailWriter::WriteExcel()
             if (value != sGroupValue) {
                 writeGroupTotalRow(dOverpayment);
                 if (m_grouping == QLatin1String("Player"))
-                    dOverpayment = AmountOf(m_rows.Value(QStringLiteral("OverPayment")));
+                    dOverpayment = StoredMoney(m_rows.Value(QStringLiteral("OverPayment")));
                 WriteExcelCell(m_grouping + QStringLiteral(": ") + sGroupValue, sheet, lRow, lRow, 1, iLastCol,
                                kStyleBold | kStyleUnderline, Sheet::kAlignLeft, 0, 9);
                 ++lRow;
@@ -318,7 +319,7 @@ void DetailWriter::WriteText()
             if (value != sGroupValue) {
                 writeGroupTotalLines(dOverpayment);
                 if (m_grouping == QLatin1String("Player"))
-                    dOverpayment = AmountOf(m_rows.Value(QStringLiteral("OverPayment")));
+                    dOverpayment = StoredMoney(m_rows.Value(QStringLiteral("OverPayment")));
                 const QString heading = m_grouping + QStringLiteral(": ") + sGroupValue;
                 const QString frame(heading.size(), QLatin1Char('='));
                 file.WriteLine(frame);

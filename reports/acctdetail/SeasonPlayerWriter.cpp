@@ -2,6 +2,7 @@
 // a player heading, each player and season closed by a totals row, then the grand total.
 
 #include "reports/acctdetail/AcctDetailLayout.h"
+#include "common/MoneyText.h"
 #include "reports/acctdetail/AcctDetailReport.h"
 
 #include "common/Conversion.h"
@@ -91,12 +92,12 @@ void SeasonPlayerWriter::addRow(const QVariant &wagerAmount)
     const bool firstTime = !m_grandWagers.contains(wager);
     m_grandWagers.insert(wager);
     std::array<Currency, kMeasures> values;
-    values[WagerAmt] = AmountOf(wagerAmount);
-    values[PayoutAmt] = AmountOf(m_rows.Value(QStringLiteral("Payout Amt")));
-    values[TotalPayout] = AmountOf(m_rows.Value(QStringLiteral("Total Payout")));
-    values[PlayerPL] = AmountOf(m_rows.Value(QStringLiteral("Player P/L")));
-    values[ManagerPL] = AmountOf(m_rows.Value(QStringLiteral("Manager P/L")));
-    values[AmtPaid] = AmountOf(m_rows.Value(QStringLiteral("Amt Paid")));
+    values[WagerAmt] = StoredMoney(wagerAmount);
+    values[PayoutAmt] = StoredMoney(m_rows.Value(QStringLiteral("Payout Amt")));
+    values[TotalPayout] = StoredMoney(m_rows.Value(QStringLiteral("Total Payout")));
+    values[PlayerPL] = StoredMoney(m_rows.Value(QStringLiteral("Player P/L")));
+    values[ManagerPL] = StoredMoney(m_rows.Value(QStringLiteral("Manager P/L")));
+    values[AmtPaid] = StoredMoney(m_rows.Value(QStringLiteral("Amt Paid")));
     values[BalanceDue] = BalanceDueValue(FieldText(m_rows, QStringLiteral("Balance Due")));
     for (int level = 0; level < kLevels; ++level) {
         if (level == GrandLevel && !firstTime)

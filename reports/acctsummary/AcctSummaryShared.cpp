@@ -2,6 +2,7 @@
 
 #include "common/Clock.h"
 #include "common/Conversion.h"
+#include "common/MoneyText.h"
 #include "common/Variant.h"
 #include "reports/ReportControl.h"
 #include "reports/SpreadsheetHelpers.h"
@@ -140,19 +141,7 @@ void Totals::AddRow(const Platform::Recordset &rows)
         AddToTotals(m, AmountAt(rows, SummedName(m)));
 }
 
-Currency AmountOf(const QVariant &value)
-{
-    if (value.metaType() == QMetaType::fromType<Currency>())
-        return value.value<Currency>();
-    if (!value.isValid() || value.isNull())
-        return {};
-    const QString text = Variant::Text(value).trimmed();
-    if (const auto exact = Currency::FromText(text))
-        return *exact;
-    return Currency::FromDouble(Conv::Val(text));
-}
-
-Currency AmountAt(const Platform::Recordset &rows, const QString &name) { return AmountOf(rows.Value(name)); }
+Currency AmountAt(const Platform::Recordset &rows, const QString &name) { return StoredMoney(rows.Value(name)); }
 
 QString TrimmedAt(const Platform::Recordset &rows, int index) { return Variant::Text(rows.Field(index).Value()).trimmed(); }
 
@@ -233,7 +222,7 @@ QString TextRowLine(const Platform::Recordset &rows, int firstField, int playerW
         else if (named(name, "Balance Due"))
             text = balanceText();
         else if (isMoney(name))
-            text = MoneyText(AmountOf(rows.Field(index).Value()));
+            text = MoneyText(StoredMoney(rows.Field(index).Value()));
         else
             text = TrimmedAt(rows, index);
         line += TextCell(text, width);

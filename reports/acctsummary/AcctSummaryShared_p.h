@@ -45,8 +45,6 @@ inline constexpr int kFontSize = 9;
 inline constexpr int kShade = 15;
 inline constexpr int kBoxTopRow = 4;
 
-// A value as an amount: money as it came, else the number its text starts with (0 for none).
-Currency AmountOf(const QVariant &value);
 Currency AmountAt(const Platform::Recordset &rows, const QString &name);
 QString TrimmedAt(const Platform::Recordset &rows, int index);
 

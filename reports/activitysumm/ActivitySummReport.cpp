@@ -2,6 +2,7 @@
 
 #include "common/Conversion.h"
 #include "common/CorbaltError.h"
+#include "common/MoneyText.h"
 #include "common/PromptService.h"
 #include "common/Variant.h"
 #include "platform/recordset/SqlDialect.h"
@@ -46,11 +47,11 @@ void addRow(CCounts &counts, const Currency &wagerAmt, const Platform::Recordset
             const QString &result)
 {
     counts.WagerAmt += wagerAmt;
-    counts.PayoutAmt += AmountOf(rows.Value(QStringLiteral("Payout Amt")));
-    counts.TotalPayoutAmt += AmountOf(rows.Value(QStringLiteral("Total Payout")));
-    counts.PlayerPLAmt += AmountOf(rows.Value(QStringLiteral("Player P/L")));
-    counts.ManagerPLAmt += AmountOf(rows.Value(QStringLiteral("Manager P/L")));
-    counts.AmtPaid += AmountOf(rows.Value(QStringLiteral("Amt Paid")));
+    counts.PayoutAmt += StoredMoney(rows.Value(QStringLiteral("Payout Amt")));
+    counts.TotalPayoutAmt += StoredMoney(rows.Value(QStringLiteral("Total Payout")));
+    counts.PlayerPLAmt += StoredMoney(rows.Value(QStringLiteral("Player P/L")));
+    counts.ManagerPLAmt += StoredMoney(rows.Value(QStringLiteral("Manager P/L")));
+    counts.AmtPaid += StoredMoney(rows.Value(QStringLiteral("Amt Paid")));
     counts.BalanceDue += balance;
     ++counts.WagerCount;
     if (result == QLatin1String("Player Won"))
@@ -147,7 +148,7 @@ ActivityTotals AccumulateActivity(const ReportControl &control, Platform::Record
             totals.daily.last().Key = day;
         }
         const QString result = Variant::TrimmedText(rows.Value(QStringLiteral("Wager Result")));
-        const Currency stake = AmountOf(AcctDetail::WagerAmount(rows, vigs));
+        const Currency stake = StoredMoney(AcctDetail::WagerAmount(rows, vigs));
         const Currency balance = BalanceDueValue(Variant::Text(rows.Value(QStringLiteral("Balance Due"))));
         addRow(totals.daily.last(), stake, rows, balance, result);
         addRow(totals.monthly.last(), stake, rows, balance, result);

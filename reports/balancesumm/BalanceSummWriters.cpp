@@ -4,6 +4,7 @@
 
 #include "common/Clock.h"
 #include "common/HtmlText.h"
+#include "common/MoneyText.h"
 #include "common/Variant.h"
 #include "platform/sheet/Worksheet.h"
 #include "reports/SpreadsheetHelpers.h"
@@ -96,7 +97,7 @@ void writeWorkbook(ReportOutput &output, const QString &sGroupBy)
 
     int row = 5;
     for (; !rows.IsEOF(); rows.MoveNext(), ++row) {
-        const Currency balance = AmountOf(rows.Value(kBalanceDue));
+        const Currency balance = StoredMoney(rows.Value(kBalanceDue));
         for (int column = 1; column <= run.lastCol; ++column) {
             if (run.FieldName(rows, column) != kBalanceDue) {
                 sheet.SetInput(row, column, Variant::TrimmedText(rows.Field(run.firstField + column - 1).Value()));
@@ -158,7 +159,7 @@ void writeText(ReportOutput &output, const QString &sGroupBy)
     file.WriteLine(rules);
 
     for (; !rows.IsEOF(); rows.MoveNext()) {
-        const Currency balance = AmountOf(rows.Value(kBalanceDue));
+        const Currency balance = StoredMoney(rows.Value(kBalanceDue));
         QString line;
         for (int column = 1; column <= run.lastCol; ++column) {
             const QString name = run.FieldName(rows, column);
@@ -237,7 +238,7 @@ void writeHtml(ReportOutput &output, const QString &sGroupBy)
                             QStringLiteral("As Of ") + asOfDate())
         + pageHeading(pageText(sGroupBy));
     for (int number = 1; !rows.IsEOF(); rows.MoveNext(), ++number) {
-        const Currency balance = AmountOf(rows.Value(kBalanceDue));
+        const Currency balance = StoredMoney(rows.Value(kBalanceDue));
         QString first;
         for (int column = 1; column <= run.lastCol; ++column)
             if (run.FieldName(rows, column) != kBalanceDue)

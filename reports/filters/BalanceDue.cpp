@@ -1,25 +1,8 @@
 #include "reports/filters/BalanceDue.h"
 
-#include "common/Conversion.h"
-#include "common/Variant.h"
-
-#include <QRegularExpression>
+#include "common/MoneyText.h"
 
 namespace Corbalt::Reports {
-
-namespace {
-
-Currency leadingAmount(QString text)
-{
-    static const QRegularExpression number(QStringLiteral("^[-+]?(\\d+(\\.\\d*)?|\\.\\d+)"));
-    text.remove(QLatin1Char(' '));
-    const QRegularExpressionMatch match = number.match(text);
-    if (!match.hasMatch())
-        return {};
-    return Currency::FromText(match.captured(0)).value_or(Currency());
-}
-
-} // namespace
 
 QString BalanceDueSql(const Platform::SqlDialect &dialect)
 {
@@ -43,7 +26,7 @@ Currency BalanceDueValue(const QString &text)
     const auto amount = [&text](const QString &marker) {
         QString rest = text;
         rest.remove(marker).remove(QLatin1Char('$')).remove(QLatin1Char(','));
-        return leadingAmount(rest);
+        return LeadingMoney(rest);
     };
     if (text.contains(QLatin1String("To Manager")))
         return amount(QStringLiteral("To Manager"));
@@ -58,17 +41,6 @@ QString BalanceDueTotalText(Currency total)
         return QStringLiteral("Paid In Full");
     const QString amount = total.Abs().Format(QStringLiteral("$#,##0.00"));
     return total < Currency() ? amount + QStringLiteral(" To Player") : amount + QStringLiteral(" To Manager");
-}
-
-Currency AmountOf(const QVariant &value)
-{
-    if (!value.isValid() || value.isNull())
-        return {};
-    if (value.canConvert<Currency>() && value.metaType() == QMetaType::fromType<Currency>())
-        return value.value<Currency>();
-    if (value.metaType() == QMetaType::fromType<double>())
-        return Currency::FromDouble(value.toDouble());
-    return leadingAmount(Variant::Text(value));
 }
 
 } // namespace Corbalt::Reports

@@ -20,15 +20,11 @@ QString BalanceDueSql(const Platform::SqlDialect &dialect);
 
 // A balance-due text as an amount: positive when owed to the manager ("... To Manager"),
 // negative when owed to the player ("... To Player"), 0 for any other text. "$" and "," are
-// dropped before the amount is read.
+// dropped before the leading amount is read (LeadingMoney); past the range of money it throws.
 Currency BalanceDueValue(const QString &text);
 
 // A total of balances: "Paid In Full" for 0, else the amount without its sign as "$#,##0.00"
 // followed by " To Player" (below 0) or " To Manager".
 QString BalanceDueTotalText(Currency total);
-
-// The leading amount of a field's value as the writers total it: a Currency as it is, a number,
-// or the number a text begins with; Empty, Null and a text without a number count 0.
-Currency AmountOf(const QVariant &value);
 
 } // namespace Corbalt::Reports

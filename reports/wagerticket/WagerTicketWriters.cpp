@@ -2,6 +2,7 @@
 
 #include "business/accounts/CPlayer.h"
 #include "common/Conversion.h"
+#include "common/MoneyText.h"
 #include "common/Variant.h"
 #include "platform/sheet/Worksheet.h"
 #include "reports/ReportRegistry.h"
@@ -106,11 +107,11 @@ void TicketWriter::accumulate(const QVariant &amount)
             total.grand += value;
     };
     ++m_groupCount;
-    add(dWagerAmt, AmountOf(amount));
-    add(dPayoutAmt, AmountOf(m_rows.Value(QStringLiteral("Payout Amt"))));
-    add(dTotalPayout, AmountOf(m_rows.Value(QStringLiteral("Total Payout"))));
-    add(dPlayerPL, AmountOf(m_rows.Value(QStringLiteral("Player P/L"))));
-    add(dAmtPaid, AmountOf(m_rows.Value(QStringLiteral("Amt Paid"))));
+    add(dWagerAmt, StoredMoney(amount));
+    add(dPayoutAmt, StoredMoney(m_rows.Value(QStringLiteral("Payout Amt"))));
+    add(dTotalPayout, StoredMoney(m_rows.Value(QStringLiteral("Total Payout"))));
+    add(dPlayerPL, StoredMoney(m_rows.Value(QStringLiteral("Player P/L"))));
+    add(dAmtPaid, StoredMoney(m_rows.Value(QStringLiteral("Amt Paid"))));
     add(dBalanceDue, BalanceDueValue(field("Balance Due")));
 }
 
@@ -135,7 +136,7 @@ QString TicketWriter::openGroup(Currency &dOverpayment)
 {
     QString heading = m_grouping + QStringLiteral(": ") + sGroupValue;
     if (m_grouping == QLatin1String("Player")) {
-        dOverpayment = AmountOf(m_rows.Value(QStringLiteral("OverPayment")));
+        dOverpayment = StoredMoney(m_rows.Value(QStringLiteral("OverPayment")));
         heading += QStringLiteral(" (Current Balance: ")
             + GetCurrentBalanceText(m_out.control.ActiveConnection(), field("Player")) + QLatin1Char(')');
     }
@@ -406,7 +407,7 @@ QString GetCurrentBalanceText(const Platform::Connection &connection, const QStr
         if (balance.RecordCount() == 0)
             return QStringLiteral("N/A");
         balance.MoveFirst();
-        const Currency due = AmountOf(balance.Value(QStringLiteral("Balance Due")));
+        const Currency due = StoredMoney(balance.Value(QStringLiteral("Balance Due")));
         if (due.IsZero())
             return QStringLiteral("Paid In Full");
         // The player's balance counts what the book owes him as positive.

@@ -81,7 +81,6 @@ TEST(SearchRulesTest, BalanceIsTheNetOwedEachWay)
         EXPECT_EQ(shown.text, QString::fromLatin1(c.text));
         EXPECT_EQ(shown.colour, c.colour);
     }
-    EXPECT_EQ(MoneyOrZero(Variant::Null()), Currency());
 }
 
 } // namespace

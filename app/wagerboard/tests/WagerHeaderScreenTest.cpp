@@ -195,6 +195,10 @@ TEST_P(WagerHeaderScreenTest, ASavedWagerOnTheLinesBoardAndItsPayouts)
     EXPECT_EQ(field(*saved, "WagerAmt"), QStringLiteral("1250"));
     EXPECT_TRUE(payout->text().isEmpty());
     EXPECT_TRUE(total->text().isEmpty());
+    // An amount money cannot hold is not written, never as 0.
+    amount->SetValue(QStringLiteral("999,999,999,999,999"));
+    window->txtWager_Validate();
+    EXPECT_EQ(field(*saved, "WagerAmt"), QStringLiteral("1250"));
     amount->SetValue(QStringLiteral("1,000.00"));
     window->txtWager_Validate();
     EXPECT_EQ(payout->text(), QStringLiteral("1,234.50"));

@@ -3,6 +3,7 @@
 #include "app/wagerboard/BetTypeName.h"
 #include "app/wagerboard/HeaderMoney.h"
 #include "app/wagerboard/WagerPicks.h"
+#include "common/RuntimeErrors.h"
 #include "testing/TestSupport.h"
 
 #include <QMap>
@@ -23,10 +24,12 @@ TEST(HeaderMoneyTest, AnAmountBoxIsReadWithoutDollarsAndCommas)
         const char *amount;
     } cases[] = {
         {"$1,250.50", "1250.50"}, {"abc", "0"}, {"", "0"}, {"12abc", "12"}, {"-5", "-5"}, {" .25", "0.25"},
-        {"$-1,000", "-1000"},
+        {"$-1,000", "-1000"}, {"1 000", "1000"},
     };
     for (const auto &c : cases)
         EXPECT_EQ(HeaderAmount(QLatin1String(c.text)), Money(c.amount)) << c.text;
+    // Past the range of money is an error, never 0.
+    EXPECT_CORBALT_ERROR(HeaderAmount(QStringLiteral("$999,999,999,999,999")), RuntimeError::Overflow);
 }
 
 TEST(HeaderMoneyTest, TheBalanceLabelsAsATable)

@@ -1,5 +1,6 @@
 #include "AcctDetailTestSupport.h"
 
+#include "common/MoneyText.h"
 #include "common/Variant.h"
 
 #include <functional>
@@ -46,8 +47,8 @@ TEST_P(AcctDetailQueryTest, BalanceDueReadsTheSameOnBothBackEnds)
             detail.MoveNext();
         ASSERT_FALSE(detail.IsEOF());
         EXPECT_EQ(Variant::Text(detail.Value(QStringLiteral("Balance Due"))), QLatin1String(e.balance)) << e.balance;
-        EXPECT_EQ(AmountOf(detail.Value(QStringLiteral("Player P/L"))), *Currency::FromText(QLatin1String(e.player)));
-        EXPECT_EQ(AmountOf(detail.Value(QStringLiteral("Manager P/L"))), *Currency::FromText(QLatin1String(e.manager)));
+        EXPECT_EQ(StoredMoney(detail.Value(QStringLiteral("Player P/L"))), *Currency::FromText(QLatin1String(e.player)));
+        EXPECT_EQ(StoredMoney(detail.Value(QStringLiteral("Manager P/L"))), *Currency::FromText(QLatin1String(e.manager)));
     }
 }
 
@@ -157,7 +158,7 @@ TEST_P(AcctDetailQueryTest, LostWagersOfSomeKindsShowTheirOriginalAmount)
     int checked = 0;
     for (; !detail.IsEOF(); detail.MoveNext(), ++checked) {
         const int id = detail.Value(QStringLiteral("Wager ID")).toInt();
-        EXPECT_EQ(AmountOf(AcctDetail::WagerAmount(detail, vigs)), *Currency::FromText(shown.value(id)))
+        EXPECT_EQ(StoredMoney(AcctDetail::WagerAmount(detail, vigs)), *Currency::FromText(shown.value(id)))
             << Variant::Text(detail.Value(QStringLiteral("Bet Type"))).toStdString() << " of "
             << Variant::Text(detail.Value(QStringLiteral("Player"))).toStdString();
     }

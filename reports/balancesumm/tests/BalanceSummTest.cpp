@@ -1,5 +1,6 @@
 #include "reports/tests/ReportTestSupport.h"
 
+#include "common/MoneyText.h"
 #include "common/Variant.h"
 #include "reports/balancesumm/BalanceSummReport.h"
 #include "reports/filters/BalanceDue.h"
@@ -51,7 +52,7 @@ protected:
         QStringList list;
         for (; !result.IsEOF(); result.MoveNext())
             list << Variant::Text(result.Value(result.FieldCount() == 3 ? QStringLiteral("Player") : QStringLiteral("Bet Type")))
-                    + QLatin1Char('=') + AmountOf(result.Value(QStringLiteral("Balance Due"))).Format(QStringLiteral("0.00"));
+                    + QLatin1Char('=') + StoredMoney(result.Value(QStringLiteral("Balance Due"))).Format(QStringLiteral("0.00"));
         return list;
     }
 

@@ -11,6 +11,7 @@ TEST(BalanceDue, ReadsTheTextBackAsAnAmount)
         {"$25.00 To Manager", "25"},   {"$1,234.50 To Player", "-1234.5"}, {"$-5.00 To Manager", "-5"},
         {"$-5.00 To Player", "5"},     {"Paid In Full", "0"},              {"N/A", "0"},
         {"", "0"},                     {"$0.10 To Manager *", "0.1"},
+        {"$1 000.00 To Manager", "1000"},
     };
     for (const auto &[text, amount] : cases)
         EXPECT_EQ(BalanceDueValue(QString::fromLatin1(text)), *Currency::FromText(QString::fromLatin1(amount))) << text;
@@ -26,14 +27,6 @@ TEST(BalanceDue, ShowsATotalWithoutItsSign)
     for (int i = 0; i < 10; ++i)
         sum += BalanceDueValue(QStringLiteral("$0.10 To Manager"));
     EXPECT_EQ(BalanceDueTotalText(sum), QStringLiteral("$1.00 To Manager"));
-}
-
-TEST(BalanceDue, AmountOfAFieldValue)
-{
-    EXPECT_EQ(AmountOf(QVariant()), Currency());
-    EXPECT_EQ(AmountOf(QVariant::fromValue(Currency::FromRaw(12345))), Currency::FromRaw(12345));
-    EXPECT_EQ(AmountOf(QStringLiteral("12.5 ")), *Currency::FromText(QStringLiteral("12.5")));
-    EXPECT_EQ(AmountOf(QStringLiteral("abc")), Currency());
 }
 
 } // namespace
