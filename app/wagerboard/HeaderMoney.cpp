@@ -2,7 +2,6 @@
 
 #include "business/wagerbook/PaymentLedger.h"
 
-#include <QRegularExpression>
 #include "common/MoneyText.h"
 
 namespace Corbalt::WagerBoard {
