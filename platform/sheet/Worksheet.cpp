@@ -99,6 +99,10 @@ struct Typed
 std::optional<Typed> readTyped(const QString &typed)
 {
     const QString text = typed.trimmed();
+    // Every number, percentage, date and time begins with a digit, a sign, "$" or ".": most text
+    // of a sheet is known as text without trying them.
+    if (text.isEmpty() || !(text.front().isDigit() || QStringLiteral("+-$.").contains(text.front())))
+        return std::nullopt;
     if (auto number = readNumber(text)) {
         // A currency sign gives the cell a currency format, as typing it does.
         const bool money = kNumber.match(text).captured(2) == QLatin1String("$");
@@ -546,19 +550,20 @@ double Worksheet::TextWidth(const QString &text, const QString &fontName, double
     // Widths of a character as a share of a digit's, for proportional fonts of the Arial kind;
     // a fixed-pitch font gives every character a digit's width.
     const bool fixed = fontName.contains(QLatin1String("Courier"), Qt::CaseInsensitive);
+    const auto width = [](QChar c) {
+        switch (c.unicode()) {
+        case u'i': case u'I': case u'j': case u'l': case u'.': case u',': case u':': case u';': case u'\'':
+        case u'|': case u'!': case u'(': case u')': case u'[': case u']': case u'f': case u't': case u' ':
+            return 0.5;
+        case u'm': case u'w': case u'M': case u'W': case u'@': case u'%':
+            return 1.5;
+        default:
+            return c.isUpper() ? 1.2 : 1.0;
+        }
+    };
     double units = 0;
-    for (const QChar c : text) {
-        if (fixed)
-            units += 1.0;
-        else if (QStringLiteral("iIjl.,:;'|!()[]ft ").contains(c))
-            units += 0.5;
-        else if (QStringLiteral("mwMW@%").contains(c))
-            units += 1.5;
-        else if (c.isUpper())
-            units += 1.2;
-        else
-            units += 1.0;
-    }
+    for (const QChar c : text)
+        units += fixed ? 1.0 : width(c);
     if (bold)
         units *= 1.1;
     // Widths are counted in digits of the 11-point default font.
