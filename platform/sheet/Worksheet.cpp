@@ -212,8 +212,10 @@ FormatId Worksheet::columnFormatId(int column)
 
 void Worksheet::splitRuns(Row &row, int first, int last, bool fill)
 {
-    std::vector<Run> runs;
-    runs.reserve(row.runs.size() + 4);
+    // Built in a buffer the sheet keeps, which then takes the row's old storage: no allocation
+    // per row of a block.
+    std::vector<Run> &runs = m_runBuffer;
+    runs.clear();
     bool touched = false;
     for (const Run &run : row.runs) {
         if (run.last < first || run.first > last) {
@@ -229,7 +231,8 @@ void Worksheet::splitRuns(Row &row, int first, int last, bool fill)
     }
     if (fill) {
         // The missing cells of [first, last] made with their columns' looks.
-        std::vector<Run> made;
+        std::vector<Run> &made = m_madeBuffer;
+        made.clear();
         int next = first;
         const auto gap = [&](int from, int to) {
             for (int c = from; c <= to; ++c) {
@@ -257,7 +260,7 @@ void Worksheet::splitRuns(Row &row, int first, int last, bool fill)
     if (!touched)
         return;
     std::sort(runs.begin(), runs.end(), [](const Run &a, const Run &b) { return a.first < b.first; });
-    row.runs = std::move(runs);
+    row.runs.swap(runs);
 }
 
 void Worksheet::joinRuns(Row &row)
