@@ -253,13 +253,14 @@ void Worksheet::splitRuns(Row &row, int first, int last, bool fill)
         if (next <= last)
             gap(next, last);
         if (!made.empty()) {
+            // The pieces are in column order already; the made cells go among them.
             runs.insert(runs.end(), made.begin(), made.end());
+            std::sort(runs.begin(), runs.end(), [](const Run &a, const Run &b) { return a.first < b.first; });
             touched = true;
         }
     }
     if (!touched)
         return;
-    std::sort(runs.begin(), runs.end(), [](const Run &a, const Run &b) { return a.first < b.first; });
     row.runs.swap(runs);
 }
 
