@@ -99,6 +99,10 @@ struct Typed
 std::optional<Typed> readTyped(const QString &typed)
 {
     const QString text = typed.trimmed();
+    // Every number, percentage, date and time begins with a digit, a sign, "$" or ".": most text
+    // of a sheet is known as text without trying them.
+    if (text.isEmpty() || !(text.front().isDigit() || QStringLiteral("+-$.").contains(text.front())))
+        return std::nullopt;
     if (auto number = readNumber(text)) {
         // A currency sign gives the cell a currency format, as typing it does.
         const bool money = kNumber.match(text).captured(2) == QLatin1String("$");
@@ -208,8 +212,10 @@ FormatId Worksheet::columnFormatId(int column)
 
 void Worksheet::splitRuns(Row &row, int first, int last, bool fill)
 {
-    std::vector<Run> runs;
-    runs.reserve(row.runs.size() + 4);
+    // Built in a buffer the sheet keeps, which then takes the row's old storage: no allocation
+    // per row of a block.
+    std::vector<Run> &runs = m_runBuffer;
+    runs.clear();
     bool touched = false;
     for (const Run &run : row.runs) {
         if (run.last < first || run.first > last) {
@@ -225,7 +231,8 @@ void Worksheet::splitRuns(Row &row, int first, int last, bool fill)
     }
     if (fill) {
         // The missing cells of [first, last] made with their columns' looks.
-        std::vector<Run> made;
+        std::vector<Run> &made = m_madeBuffer;
+        made.clear();
         int next = first;
         const auto gap = [&](int from, int to) {
             for (int c = from; c <= to; ++c) {
@@ -246,14 +253,15 @@ void Worksheet::splitRuns(Row &row, int first, int last, bool fill)
         if (next <= last)
             gap(next, last);
         if (!made.empty()) {
+            // The pieces are in column order already; the made cells go among them.
             runs.insert(runs.end(), made.begin(), made.end());
+            std::sort(runs.begin(), runs.end(), [](const Run &a, const Run &b) { return a.first < b.first; });
             touched = true;
         }
     }
     if (!touched)
         return;
-    std::sort(runs.begin(), runs.end(), [](const Run &a, const Run &b) { return a.first < b.first; });
-    row.runs = std::move(runs);
+    row.runs.swap(runs);
 }
 
 void Worksheet::joinRuns(Row &row)
@@ -546,19 +554,20 @@ double Worksheet::TextWidth(const QString &text, const QString &fontName, double
     // Widths of a character as a share of a digit's, for proportional fonts of the Arial kind;
     // a fixed-pitch font gives every character a digit's width.
     const bool fixed = fontName.contains(QLatin1String("Courier"), Qt::CaseInsensitive);
+    const auto width = [](QChar c) {
+        switch (c.unicode()) {
+        case u'i': case u'I': case u'j': case u'l': case u'.': case u',': case u':': case u';': case u'\'':
+        case u'|': case u'!': case u'(': case u')': case u'[': case u']': case u'f': case u't': case u' ':
+            return 0.5;
+        case u'm': case u'w': case u'M': case u'W': case u'@': case u'%':
+            return 1.5;
+        default:
+            return c.isUpper() ? 1.2 : 1.0;
+        }
+    };
     double units = 0;
-    for (const QChar c : text) {
-        if (fixed)
-            units += 1.0;
-        else if (QStringLiteral("iIjl.,:;'|!()[]ft ").contains(c))
-            units += 0.5;
-        else if (QStringLiteral("mwMW@%").contains(c))
-            units += 1.5;
-        else if (c.isUpper())
-            units += 1.2;
-        else
-            units += 1.0;
-    }
+    for (const QChar c : text)
+        units += fixed ? 1.0 : width(c);
     if (bold)
         units *= 1.1;
     // Widths are counted in digits of the 11-point default font.

@@ -236,6 +236,7 @@ private:
     QString m_fontName = QStringLiteral("Calibri");
     double m_fontSize = 11;
     std::map<int, Row> m_rows;
+    std::vector<Run> m_runBuffer, m_madeBuffer; // splitRuns' working space
     std::vector<CellFormat> m_formats{CellFormat()};
     QHash<CellFormat, FormatId> m_formatIds{{CellFormat(), 0}};
     QHash<int, CellFormat> m_columnFormats;
