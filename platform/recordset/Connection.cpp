@@ -235,9 +235,6 @@ DatabaseError connectionLost(const QString &source)
 
 void Connection::Shared::reopen()
 {
-    // The old session's statements died with it.
-    statements.clear();
-    detail::ReleaseParkedQueries(name);
     // The new session gets a connection of its own name: a statement of the old session that is
     // still held somewhere stays with the old driver, so its end can never reach the new session
     // (a DEALLOCATE failing there would spoil an open transaction).
@@ -265,13 +262,14 @@ void Connection::Shared::reopen()
         broken = true;
         throw connectionLost(kOpenSource);
     }
-    {
-        QSqlDatabase old = QSqlDatabase::database(name, false);
-        old.close();
-    }
-    QSqlDatabase::removeDatabase(name);
+    // The old driver goes first: the old session's statements then end without a word to a
+    // server that is gone.
+    const QString old = name;
+    QSqlDatabase::removeDatabase(old);
     name = next;
     broken = false;
+    statements.clear();
+    detail::ReleaseParkedQueries(old);
 }
 
 Connection Connection::OpenPostgreSQL(const ServerLogin &login, const SchemaCatalogue *catalogue)
