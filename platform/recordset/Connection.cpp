@@ -235,29 +235,41 @@ DatabaseError connectionLost(const QString &source)
 
 void Connection::Shared::reopen()
 {
-    // The old session's statements died with it.
-    statements.clear();
-    detail::ReleaseParkedQueries(name);
-    QSqlDatabase db = QSqlDatabase::database(name, false);
-    db.close();
-    db.setPassword(server->password);
-    bool opened = db.open();
-    db.setPassword(QString());
-    if (opened) {
-        try {
-            setUpSession(db, server->password);
-        } catch (const DatabaseError &) {
-            db.close();
-            opened = false;
+    // The new session gets a connection of its own name: a statement of the old session that is
+    // still held somewhere stays with the old driver, so its end can never reach the new session
+    // (a DEALLOCATE failing there would spoil an open transaction).
+    const QString next = newConnectionName();
+    QString failure;
+    {
+        QSqlDatabase db = QSqlDatabase::cloneDatabase(name, next);
+        db.setPassword(server->password);
+        bool opened = db.open();
+        db.setPassword(QString());
+        if (opened) {
+            try {
+                setUpSession(db, server->password);
+            } catch (const DatabaseError &e) {
+                failure = e.Description();
+                db.close();
+            }
+        } else {
+            failure = detail::ScrubPassword(detail::DriverMessage(db.lastError()), server->password);
         }
     }
-    if (!opened) {
-        qWarning().noquote() << "Opening the connection to the server again failed:"
-                             << detail::ScrubPassword(detail::DriverMessage(db.lastError()), server->password);
+    if (!failure.isEmpty()) {
+        QSqlDatabase::removeDatabase(next);
+        qWarning().noquote() << "Opening the connection to the server again failed:" << failure;
         broken = true;
         throw connectionLost(kOpenSource);
     }
+    // The old driver goes first: the old session's statements then end without a word to a
+    // server that is gone.
+    const QString old = name;
+    QSqlDatabase::removeDatabase(old);
+    name = next;
     broken = false;
+    statements.clear();
+    detail::ReleaseParkedQueries(old);
 }
 
 Connection Connection::OpenPostgreSQL(const ServerLogin &login, const SchemaCatalogue *catalogue)
@@ -396,7 +408,8 @@ void ReturnCachedStatement(const Connection &connection, const QString &sql, std
 {
     if (!query)
         return;
-    if (!connection.IsOpen()) {
+    // A statement of a session the server broke off is not kept for the new one.
+    if (!connection.IsOpen() || query->driver() != connection.database().driver()) {
         query.reset();
         return;
     }

@@ -66,7 +66,8 @@ public:
         return clientServer() ? QStringLiteral("%1:%2").arg(m_login.host).arg(m_login.port)
                               : m_folder.path() + QLatin1Char('/');
     }
-    QString password() const { return clientServer() ? m_login.password : QStringLiteral("quills4072"); }
+    // The embedded file has no password; on the server the test login's, as an argument.
+    QString password() const { return clientServer() ? m_login.password : QString(); }
 
     void Open(CQZV &qzv) const { qzv.OpenConnection(dataSource(), password(), clientServer()); }
 

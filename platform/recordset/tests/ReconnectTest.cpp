@@ -53,6 +53,15 @@ TEST(ServerRestartAlone, AfterARestartTheNextOperationReopensAndAFailedWriteIsNo
     ASSERT_EQ(Testing::StartCluster(), QString());
     save(QStringLiteral("restart-3"));
     EXPECT_EQ(keys(), QStringLiteral("restart-1 restart-3"));
+    {
+        // Committed, not only seen by its own session.
+        Connection other = Connection::OpenPostgreSQL(database->serverLogin(), nullptr);
+        EXPECT_EQ(Command(other)
+                      .ExecuteScalar(QStringLiteral("SELECT COUNT(*) FROM AppConfig WHERE \"key\" = 'restart-3'"))
+                      .toInt(),
+                  1);
+        other.Close();
+    }
 
     // A restart the connection has not noticed yet: the write that meets it fails and is not run
     // again; the next read reopens and is answered.
