@@ -388,7 +388,7 @@ void frmPicks::buildHeader(QWidget *header)
         int widest = 0;
         for (const QString &text : texts)
             widest = std::max(widest, label->fontMetrics().horizontalAdvance(text));
-        label->setMinimumWidth(widest + 2 * label->margin());
+        label->setMinimumWidth(std::max(label->minimumWidth(), widest + 2 * (label->margin() + label->frameWidth())));
     };
     roomFor(m_lblBalance, {QStringLiteral("Balance: To Receive $999,999.99"), QStringLiteral("Balance: Owes $999,999.99")});
     roomFor(m_lblWagerLimt, {QStringLiteral("Wager Limit: $999,999.99"), QStringLiteral("Wager Limit: Unlimited")});
@@ -400,6 +400,9 @@ void frmPicks::buildHeader(QWidget *header)
         list->setMinimumContentsLength(characters);
         list->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     }
+    // The wager's number under its caption: two lines, for a new wager too.
+    m_panWagerID->setMinimumHeight(2 * m_panWagerID->fontMetrics().lineSpacing() + 2 * m_panWagerID->frameWidth());
+    roomFor(m_panWagerID, {QStringLiteral("Wager ID"), QStringLiteral("99999999")});
     roomFor(m_lblPayout, {QStringLiteral("Payout:"), QStringLiteral("Owes:")});
     roomFor(m_lblResult, {QStringLiteral("Player Won"), QStringLiteral("Player Lost"), QStringLiteral("No Action"),
                           QStringLiteral("Pending")});
