@@ -103,7 +103,7 @@ std::unique_ptr<WagerBoard::frmPicks> savedWager(Demo &demo, int year, int bet, 
     window->oWager().Clear();
     auto *number = window->findChild<QLabel *>(QStringLiteral("panWagerID"));
     number->setProperty("Tag", QString::number(wagerID));
-    number->setText(QString::number(wagerID));
+    number->setText(QStringLiteral("Wager ID\r\n%1").arg(wagerID)); // as a save writes it
     number->show(); // the panel of a saved wager
     window->findChild<Controls::Lookup *>(QStringLiteral("luPlayer"))->SetValue(demo.ann);
     window->findChild<Platform::XBWagrex *>(QStringLiteral("txtWager"))->SetValue(amount);
