@@ -18,3 +18,7 @@ write_if_missing(${ROOT}/Corbalt/Corbalt.ini "[Manager]\r\nFullAccess=0\r\n\r\n[
 if(DEFINED HELP_SOURCE AND IS_DIRECTORY ${HELP_SOURCE})
   file(COPY ${HELP_SOURCE}/ DESTINATION ${ROOT}/Corbalt/Help FILES_MATCHING PATTERN "*.htm")
 endif()
+# The pictures of the buttons the pages show, as the screens draw them.
+foreach(picture IN LISTS HELP_PICTURES)
+  file(COPY ${picture} DESTINATION ${ROOT}/Corbalt/Help)
+endforeach()

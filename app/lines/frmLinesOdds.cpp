@@ -581,13 +581,15 @@ void frmLinesOdds::SetColumnLayout(int iMode)
         m_headers.value(QStringLiteral("lblVigATSHeader"))->setVisible(columns.vigHeaders);
         m_headers.value(QStringLiteral("lblVigOUHeader"))->setVisible(columns.vigHeaders);
     }
+    m_tools.value(QStringLiteral("Vig"))->setVisible(bApplyVig);
     if (!bApplyVig) {
-        // The form narrows to the lines frame, as far as its own controls allow.
+        // The form narrows to the lines frame, as far as its own controls allow and never so far
+        // that the toolbar's last buttons go into its overflow menu.
         m_formWidth = kFrameLeft + m_frameWidth[0] + 150;
-        const int least = minimumSizeHint().width();
+        m_tlbSearch->layout()->invalidate();
+        const int least = std::max(minimumSizeHint().width(), m_tlbSearch->sizeHint().width());
         resize(std::max(Widgets::TwipsToPixelsX(m_formWidth, this), least), height());
     }
-    m_tools.value(QStringLiteral("Vig"))->setVisible(bApplyVig);
     m_pageHost->setMinimumWidth(
         Widgets::TwipsToPixelsX(std::max(kFrameLeft + m_frameWidth[page], m_scrollLeft + m_scrollWidth) + 60, this));
     for (int i = 0; i < 2; ++i)

@@ -8,14 +8,17 @@ namespace Corbalt::Players {
 
 QColor ResultColour(const QString &result, bool highlighted)
 {
+    // On the selection the light colours could not be read: the selection's own text colour.
+    if (highlighted)
+        return {};
     const QString text = result.trimmed();
     if (text == QLatin1String("Pending"))
-        return highlighted ? kPayoutCyan : kPayoutBlue;
+        return kPayoutBlue;
     if (text == QLatin1String("Player Won"))
-        return highlighted ? kPayoutLime : kPayoutGreen;
+        return kPayoutGreen;
     if (text == QLatin1String("Player Lost"))
         return kPayoutRed;
-    return highlighted ? QColor() : QColor(Qt::black);
+    return QColor(Qt::black);
 }
 
 void SetForeColor(QWidget &widget, const QColor &colour)

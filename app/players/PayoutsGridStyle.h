@@ -13,12 +13,10 @@ namespace Corbalt::Players {
 inline const QColor kPayoutGreen(0, 128, 0);
 inline const QColor kPayoutRed(255, 0, 0);
 inline const QColor kPayoutBlue(0, 0, 255);
-inline const QColor kPayoutCyan(0, 255, 255);
-inline const QColor kPayoutLime(0, 255, 0);
 
 // The colour of a wager's result text: "Pending" blue, "Player Won" green, "Player Lost" red,
-// anything else black. In a highlighted cell the light forms that read on the highlight: cyan,
-// lime and red; any other result keeps the grid's colour (an invalid colour).
+// anything else black. A highlighted cell keeps the grid's colour for the selection's text (an
+// invalid colour).
 QColor ResultColour(const QString &result, bool highlighted);
 
 // The text colour of a box or label, as the screens read it back.

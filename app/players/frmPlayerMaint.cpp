@@ -192,7 +192,11 @@ void frmPlayerMaint::buildWindow()
         limits->addWidget(label->buddy(), i, 1);
     }
     limits->setColumnStretch(2, 1);
-    layout->addWidget(fraLimits);
+    // The vigs stand beside the limits: under the notes they made the window taller than a
+    // laptop's screen.
+    auto *limitsAndVigs = new QHBoxLayout;
+    limitsAndVigs->addWidget(fraLimits, 1);
+    layout->addLayout(limitsAndVigs);
 
     m_fraBalance = new QGroupBox(QStringLiteral("Initial Balance"), m_body);
     m_fraBalance->setObjectName(QStringLiteral("fraBalance"));
@@ -263,7 +267,7 @@ void frmPlayerMaint::buildWindow()
         vigs->addWidget(box, index, 1);
     }
     vigs->setColumnStretch(2, 1);
-    layout->addWidget(m_fraVigs);
+    limitsAndVigs->addWidget(m_fraVigs, 1);
 
     auto *commands = new QHBoxLayout();
     commands->addStretch();

@@ -114,6 +114,8 @@ frmPlayers::frmPlayers(const Platform::Connection &connection, QWidget *parent)
     m_grdSearch->SetFilterBarVisible(true);
     m_grdSearch->SetKeyColumn(QStringLiteral("PlayerID"));
     m_grdSearch->SetMultiSelect(true);
+    // The window opens wide enough for every column, where the screen allows.
+    m_grdSearch->SetWidthHintFromColumns(true);
     m_grdSearch->view()->horizontalHeader()->setSectionsClickable(true);
     bodyLayout->addWidget(m_grdSearch, 1);
 

@@ -326,6 +326,8 @@ frmSchedule::frmSchedule(const Platform::Connection &connection, QWidget *parent
     m_grdSchedule->view()->setPalette(plain);
     m_grdSeasons->SetKeyColumn(QStringLiteral("SeasonID"));
     m_grdSchedule->SetKeyColumn(QStringLiteral("ScheduleID"));
+    // The window opens wide enough for every column of the schedule, where the screen allows.
+    m_grdSchedule->SetWidthHintFromColumns(true);
     connect(m_grdSeasons, &Platform::DataGrid::RowColChange, this, [this] { SeasonsRowChange(); });
     connect(m_grdSchedule, &Platform::DataGrid::RowColChange, this, [this] { ScheduleRowChange(); });
     connect(m_grdSeasons, &Platform::DataGrid::DblClick, this, &frmSchedule::EditSeason);

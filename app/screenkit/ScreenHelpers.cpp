@@ -1,4 +1,5 @@
 #include "app/screenkit/ScreenHelpers.h"
+#include "app/screenkit/WindowSize.h"
 
 #include "common/Clock.h"
 #include "common/Conversion.h"
@@ -128,11 +129,12 @@ void FitFormToWorkArea(QWidget *form)
     const QScreen *screen = form->screen() ? form->screen() : QGuiApplication::primaryScreen();
     if (!screen)
         return;
-    // The frame's height counts: the title bar stays inside the work area too.
+    // The frame counts: the title bar stays inside the work area too.
     const QRect frame = form->frameGeometry();
-    const int decoration = frame.height() - form->height();
+    const QSize room = WindowRoom(*form);
+    const int decoration = screen->availableGeometry().height() - room.height();
     const QRect fitted = FitToWorkArea(screen->availableGeometry(), frame);
-    form->resize(form->width(), fitted.height() - decoration);
+    form->resize(std::min(form->width(), room.width()), fitted.height() - decoration);
     form->move(fitted.topLeft());
 }
 

@@ -1,15 +1,24 @@
 #include "app/screenkit/WindowSize.h"
 
 #include "common/widgets/Twips.h"
+#include "controls/datepicker/DatePicker.h"
+#include "platform/grid/DataGrid.h"
 
+#include <QAbstractScrollArea>
+#include <QAbstractSpinBox>
+#include <QComboBox>
 #include <QApplication>
 #include <QEvent>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QGuiApplication>
 #include <QLayout>
+#include <QLineEdit>
 #include <QScreen>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QWidget>
+#include <QWindow>
 
 namespace Corbalt::ScreenKit {
 
@@ -54,19 +63,152 @@ QSize WorkArea(const QWidget &window)
     return screen ? screen->availableGeometry().size() : QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
 }
 
+bool insideScrollArea(const QWidget &widget, const QWidget &window)
+{
+    for (const QWidget *up = widget.parentWidget(); up && up != &window; up = up->parentWidget()) {
+        if (qobject_cast<const QAbstractScrollArea *>(up))
+            return true;
+    }
+    return false;
+}
+
+// A grid, list or multi-line box: it scrolls what it has no room to show. One inside another
+// such widget (a grid's table) gives up room through it.
+bool scrollsItsContent(const QWidget &widget, const QWidget &window)
+{
+    return (qobject_cast<const QAbstractScrollArea *>(&widget) || qobject_cast<const Platform::DataGrid *>(&widget))
+        && !insideScrollArea(widget, window);
+}
+
+// A text box of one line (a date box among them): its text scrolls within it. The edit line of a
+// combo or spin box goes with its box.
+bool isTextBox(const QWidget &widget, const QWidget &window)
+{
+    const QWidget *parent = widget.parentWidget();
+    if (qobject_cast<const QLineEdit *>(&widget))
+        return !qobject_cast<const QComboBox *>(parent) && !qobject_cast<const QAbstractSpinBox *>(parent)
+            && !qobject_cast<const Controls::DatePicker *>(parent) && !insideScrollArea(widget, window);
+    return qobject_cast<const Controls::DatePicker *>(&widget) && !insideScrollArea(widget, window);
+}
+
+// Before the window is first shown its widgets count as hidden, and a changed least size reaches
+// neither their frames' layouts nor the cached sizes of those frames: all are made afresh.
+void relayout(QWidget &window)
+{
+    for (QWidget *widget : window.findChildren<QWidget *>())
+        widget->updateGeometry();
+    for (QLayout *layout : window.findChildren<QLayout *>())
+        layout->invalidate();
+    window.layout()->invalidate();
+    window.layout()->activate();
+}
+
+bool fits(QSize size, QSize room)
+{
+    return size.width() <= room.width() && size.height() <= room.height();
+}
+
+struct Yielder
+{
+    QWidget *widget; // a child of the window
+    QSize least;
+    QSize floor;
+};
+
+// The least size a layout takes for the widget: its own where set, else its hint's.
+QSize leastOf(const QWidget &widget)
+{
+    QSize least = widget.minimumSize();
+    const QSize hint = widget.minimumSizeHint();
+    if (least.width() <= 0)
+        least.setWidth(std::max(0, hint.width()));
+    if (least.height() <= 0)
+        least.setHeight(std::max(0, hint.height()));
+    return least;
+}
+
+// Lowers the yielders' least sizes, each by the same share of what it holds above its floor, until
+// the window's least size fits the room; whether it does.
+bool yield(QWidget &window, const QList<Yielder> &yielders, QSize room)
+{
+    if (yielders.isEmpty())
+        return false;
+    const QSize over = window.minimumSize() - room;
+    constexpr int kSteps = 8;
+    for (int step = 1; step <= kSteps; ++step) {
+        for (const Yielder &y : yielders) {
+            QSize least = y.widget->minimumSize();
+            const auto share = [step](int from, int floor) {
+                return from <= floor ? from : from - (from - floor) * step / kSteps;
+            };
+            if (over.width() > 0)
+                least.setWidth(share(y.least.width(), y.floor.width()));
+            if (over.height() > 0)
+                least.setHeight(share(y.least.height(), y.floor.height()));
+            y.widget->setMinimumSize(least);
+        }
+        relayout(window);
+        if (fits(window.minimumSize(), room))
+            return true;
+    }
+    return false;
+}
+
+// When the window's least size is more than the room, its grids, lists and multi-line boxes give
+// up room, down to a few lines each; then its one-line text boxes, down to a few characters.
+void yieldRoom(QWidget &window, QSize room)
+{
+    if (!window.layout() || fits(window.minimumSize(), room))
+        return;
+    QList<Yielder> grids;
+    QList<Yielder> boxes;
+    for (QWidget *widget : window.findChildren<QWidget *>()) {
+        if (!widget->isVisibleTo(&window))
+            continue;
+        const QFontMetrics metrics(widget->font());
+        const QSize least = leastOf(*widget);
+        if (scrollsItsContent(*widget, window)) {
+            const int bar = widget->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, widget);
+            grids.append({widget, least, QSize(12 * metrics.averageCharWidth() + bar, 3 * metrics.lineSpacing() + bar)});
+        } else if (isTextBox(*widget, window)) {
+            boxes.append({widget, least, QSize(8 * metrics.averageCharWidth() + 12, least.height())});
+        }
+    }
+    if (!yield(window, grids, room))
+        yield(window, boxes, room);
+}
+
 } // namespace
+
+QSize WindowRoom(const QWidget &window)
+{
+    QMargins frame;
+    if (const QWindow *handle = window.windowHandle())
+        frame = handle->frameMargins();
+    // Before the desktop has framed the window its frame is unknown: the style's title bar and
+    // borders stand for it.
+    const int border = 4;
+    const int titleBar = window.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &window);
+    const QSize work = WorkArea(window);
+    return QSize(work.width() - std::max(frame.left(), border) - std::max(frame.right(), border),
+                 work.height() - std::max(frame.top(), titleBar + border) - std::max(frame.bottom(), border));
+}
 
 QSize LayoutSize(const QWidget &window, QSize leastTwips)
 {
     auto &widget = const_cast<QWidget &>(window);
     widget.ensurePolished();
-    if (QLayout *layout = widget.layout())
-        layout->activate();
+    // What was filled in since the last sizing counts, also while the window is hidden.
+    if (widget.layout())
+        relayout(widget);
     const QSize least(Widgets::TwipsToPixelsX(std::max(0, leastTwips.width()), &window),
                       Widgets::TwipsToPixelsY(std::max(0, leastTwips.height()), &window));
     QSize wanted = widget.sizeHint().expandedTo(least).expandedTo(widget.minimumSizeHint());
-    // Never past the screen; the layout's minimum still wins over that.
-    wanted = wanted.boundedTo(WorkArea(window)).expandedTo(widget.minimumSize());
+    // Never past the work area: the grids and text boxes give up room where the layout's least
+    // is more.
+    const QSize room = WindowRoom(window);
+    yieldRoom(widget, room);
+    wanted = wanted.boundedTo(room).expandedTo(widget.minimumSize());
     return wanted.boundedTo(widget.maximumSize());
 }
 
@@ -87,6 +229,21 @@ void SizeFromLayout(QWidget &window, QSize leastTwips)
 QSize DesignSize(const QWidget &window)
 {
     return window.property(kDesignSize).toSize();
+}
+
+void WidenForTexts(QLineEdit &box, const QStringList &texts)
+{
+    int widest = 0;
+    for (const QString &text : texts)
+        widest = std::max(widest, box.fontMetrics().horizontalAdvance(text));
+    QStyleOptionFrame frame;
+    frame.initFrom(&box);
+    frame.lineWidth = box.hasFrame() ? box.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &frame, &box) : 0;
+    const QMargins margins = box.textMargins();
+    // QLineEdit keeps two pixels each side of its text, and room for its cursor.
+    const QSize text(widest + 2 * 2 + 1 + margins.left() + margins.right(), box.sizeHint().height());
+    const int needed = box.style()->sizeFromContents(QStyle::CT_LineEdit, &frame, text, &box).width();
+    box.setMinimumWidth(std::max(box.minimumWidth(), needed));
 }
 
 QFont FixedPitchFont()

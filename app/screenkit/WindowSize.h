@@ -3,7 +3,9 @@
 #include <QFont>
 #include <QSize>
 #include <QString>
+#include <QStringList>
 
+class QLineEdit;
 class QWidget;
 
 namespace Corbalt::ScreenKit {
@@ -13,12 +15,21 @@ namespace Corbalt::ScreenKit {
 // design size (twips) as the least, within the screen's work area. SizeFromLayout sizes the
 // window now and again when it is next shown (what was filled in after building counts); later
 // showings only widen it where its content has grown, so a size the user chose stays.
+// A window whose least size is more than the work area holds gets it from its grids, lists and
+// text boxes, which scroll what they no longer show: they give up room before anything else.
 void SizeFromLayout(QWidget &window, QSize leastTwips);
 // The size SizeFromLayout gives the window, in pixels.
 QSize LayoutSize(const QWidget &window, QSize leastTwips);
+// The room a window's own area has on its screen: the work area less the frame the desktop draws
+// around the window (the platform's, or the style's title bar and borders before there is one).
+QSize WindowRoom(const QWidget &window);
 // The design size SizeFromLayout was given for the window (twips); empty when it was never
 // called for it.
 QSize DesignSize(const QWidget &window);
+
+// Makes the text box at least as wide as the longest of the texts needs, so that each shows whole
+// (a window short of room still takes it back from the box).
+void WidenForTexts(QLineEdit &box, const QStringList &texts);
 
 // The desktop's fixed-pitch font at the application font's size, for text laid out in columns.
 QFont FixedPitchFont();

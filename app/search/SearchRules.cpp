@@ -7,33 +7,24 @@ namespace Corbalt::Search {
 
 namespace {
 const QColor kBlue(0, 0, 255);
-const QColor kCyan(0, 255, 255);
 const QColor kDarkGreen(0, 128, 0);
-const QColor kLime(0, 255, 0);
 const QColor kRed(255, 0, 0);
 const QColor kBlack(0, 0, 0);
-const QColor kWhite(255, 255, 255);
 } // namespace
 
 QColor SearchCellColour(const QString &result, const QString &balance, SearchCell cell, bool highlighted)
 {
+    // On the selection the light colours could not be read: the selection's own text colour.
+    if (highlighted)
+        return {};
     const bool paidInFull = balance == QLatin1String("Paid In Full");
-    if (result == QLatin1String("Pending")) {
-        if (cell == SearchCell::Result)
-            return highlighted ? kCyan : kBlue;
-        return highlighted ? kWhite : kBlack;
-    }
-    if (result == QLatin1String("Player Won")) {
-        if (cell == SearchCell::Balance && paidInFull)
-            return highlighted ? kWhite : kBlack;
-        return highlighted ? kLime : kDarkGreen;
-    }
-    if (result == QLatin1String("Player Lost")) {
-        if (cell == SearchCell::Balance && paidInFull)
-            return highlighted ? kWhite : kBlack;
-        return kRed;
-    }
-    return highlighted ? QColor() : kBlack;
+    if (result == QLatin1String("Pending"))
+        return cell == SearchCell::Result ? kBlue : kBlack;
+    if (result == QLatin1String("Player Won"))
+        return cell == SearchCell::Balance && paidInFull ? kBlack : kDarkGreen;
+    if (result == QLatin1String("Player Lost"))
+        return cell == SearchCell::Balance && paidInFull ? kBlack : kRed;
+    return kBlack;
 }
 
 QString TotalText(const QVariant &sum)

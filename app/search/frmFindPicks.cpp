@@ -410,10 +410,9 @@ void frmFindPicks::Form_Load()
     m_loaded = true;
     mnuClear();
     // Wide enough for the grid's columns where the desktop allows it; this size is the least.
-    const QRect work = screen() ? screen()->availableGeometry() : QRect();
     const int wanted = width() + m_grdSearch->FittingWidth() - m_grdSearch->view()->width();
-    if (wanted > width() && work.isValid())
-        resize(std::min(wanted, work.width()), height());
+    if (wanted > width())
+        resize(std::min(wanted, ScreenKit::WindowRoom(*this).width()), height());
     m_lMinWidth = qRound(Widgets::PixelsToTwipsX(width(), this));
     m_lMinHeight = qRound(Widgets::PixelsToTwipsY(height(), this));
     AnchorControls(false);

@@ -215,6 +215,7 @@ void frmDBMaint::setBackupFields(const QDateTime &stamp, const QString &comment)
     m_backupStamp = stamp;
     m_txtBackupDate->setText(RestorePointNames::DateText(stamp));
     m_txtBackupFolder->setText(m_service.BackupFolder());
+    ScreenKit::WidenForTexts(*m_txtBackupFolder, {m_txtBackupFolder->text()});
     m_txtBackupComment->setPlainText(comment);
 }
 

@@ -194,6 +194,8 @@ void frmManager::buildWindow(const QString &productName)
     m_cmdAdjustFunds->setObjectName(QStringLiteral("cmdAdjustFunds"));
     connect(m_cmdAdjustFunds, &QPushButton::clicked, this, [this] { cmdAdjustFunds_Click(); });
     bank->addWidget(m_cmdAdjustFunds, 1, 2);
+    // The frame is as tall as the options beside it: its rows stay together at the top.
+    bank->setRowStretch(2, 1);
     grid->addWidget(fraBank, 2, 0);
 
     auto *fraOptions = new QGroupBox(QStringLiteral("Game, Wager, && Payment Options"), m_body);

@@ -79,6 +79,53 @@ TEST(HelpPages, EveryLocalTopicHasItsPage)
     EXPECT_EQ(expected.size(), 29);
 }
 
+// A page's links reach a page (and the part of it they name); its pictures are ones the build
+// copies beside the pages.
+TEST(HelpPages, LinksAndPicturesReachWhatTheyName)
+{
+    const QDir pages(QStringLiteral(CORBALT_HELP_SOURCE));
+    const QDir pictures(QStringLiteral(CORBALT_HELP_PICTURES));
+    const QRegularExpression link(QStringLiteral(R"re(href="([^"#:]+\.htm)(?:#([^"]+))?")re"));
+    const QRegularExpression picture(QStringLiteral(R"re(<img src="([^"]+)")re"));
+    const auto read = [&pages](const QString &file) {
+        QFile f(pages.filePath(file));
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    };
+    int anchors = 0;
+    int images = 0;
+    for (const QString &file : pages.entryList({QStringLiteral("*.htm")}, QDir::Files)) {
+        const QString html = read(file);
+        for (const QRegularExpressionMatch &m : link.globalMatch(html)) {
+            const QString target = read(m.captured(1));
+            EXPECT_FALSE(target.isEmpty()) << file.toStdString() << " links to " << m.captured(1).toStdString();
+            if (!m.captured(2).isEmpty()) {
+                ++anchors;
+                EXPECT_TRUE(target.contains(QStringLiteral("id=\"%1\"").arg(m.captured(2))))
+                    << file.toStdString() << " links to " << m.captured(0).toStdString();
+            }
+        }
+        for (const QRegularExpressionMatch &m : picture.globalMatch(html)) {
+            ++images;
+            EXPECT_TRUE(pictures.exists(m.captured(1))) << file.toStdString() << " shows " << m.captured(1).toStdString();
+        }
+    }
+    EXPECT_GT(anchors, 0);
+    EXPECT_GT(images, 0);
+}
+
+// A new book takes no vig: the first thing the getting-started page says, with the way to the setting.
+TEST(HelpPages, GettingStartedBeginsWithTheVig)
+{
+    QFile f(QDir(QStringLiteral(CORBALT_HELP_SOURCE)).filePath(QStringLiteral("GettingStarted.htm")));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString html = QString::fromUtf8(f.readAll());
+    const QString first = html.mid(html.indexOf(QStringLiteral("<p>")));
+    const QString paragraph = first.left(first.indexOf(QStringLiteral("</p>")));
+    EXPECT_TRUE(paragraph.contains(QStringLiteral("even money"))) << paragraph.toStdString();
+    EXPECT_TRUE(paragraph.contains(QStringLiteral("<b>Apply Vig</b>")));
+    EXPECT_TRUE(paragraph.contains(QStringLiteral("href=\"Manager.htm#vig\"")));
+}
+
 TEST_F(HelpTest, LocalTopicsOpenWhenPresentAndOnlineOnesAlways)
 {
     page(QStringLiteral("LinesOdds.htm"));

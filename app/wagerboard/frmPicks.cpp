@@ -45,6 +45,9 @@
 #include <QToolButton>
 #include <QWheelEvent>
 #include <QScrollBar>
+#include <QShowEvent>
+
+#include <utility>
 #include <QVBoxLayout>
 
 namespace Corbalt::WagerBoard {
@@ -370,6 +373,40 @@ void frmPicks::buildHeader(QWidget *header)
     grid->addWidget(Frame1, 2, 9, 1, 2);
     grid->addWidget(m_chkAutoCopy, 2, 11);
     grid->setColumnStretch(12, 1);
+
+    // One layout for every state of the screen, so that no box moves between a new and a saved
+    // wager: a box shown for some wagers only keeps its place while hidden, and the texts that
+    // change with the player or the wager have room for their long forms.
+    QList<QWidget *> placed = header->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
+    placed << m_txtWager->findChild<QToolButton *>(QStringLiteral("Calculate")); // hidden for an owed amount
+    placed.removeAll(nullptr);
+    for (QWidget *widget : std::as_const(placed)) {
+        QSizePolicy policy = widget->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        widget->setSizePolicy(policy);
+    }
+    const auto roomFor = [](QLabel *label, const QStringList &texts) {
+        int widest = 0;
+        for (const QString &text : texts)
+            widest = std::max(widest, label->fontMetrics().horizontalAdvance(text));
+        label->setMinimumWidth(std::max(label->minimumWidth(), widest + 2 * (label->margin() + label->frameWidth())));
+    };
+    roomFor(m_lblBalance, {QStringLiteral("Balance: To Receive $999,999.99"), QStringLiteral("Balance: Owes $999,999.99")});
+    roomFor(m_lblWagerLimt, {QStringLiteral("Wager Limit: $999,999.99"), QStringLiteral("Wager Limit: Unlimited")});
+    roomFor(m_lblAvailCredit, {QStringLiteral("Avail Credit: $999,999.99")});
+    // The lists take the width of their longest usual entry, not of the entries a choice brings.
+    const std::pair<QComboBox *, int> lists[] = {{m_cboData[0], 18}, {m_cboData[1], 18}, {m_cboPeriod, 10},
+                                                 {m_cboCustomBet, 24}};
+    for (const auto &[list, characters] : lists) {
+        list->setMinimumContentsLength(characters);
+        list->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    }
+    // The wager's number under its caption: two lines, for a new wager too.
+    m_panWagerID->setMinimumHeight(2 * m_panWagerID->fontMetrics().lineSpacing() + 2 * m_panWagerID->frameWidth());
+    roomFor(m_panWagerID, {QStringLiteral("Wager ID"), QStringLiteral("99999999")});
+    roomFor(m_lblPayout, {QStringLiteral("Payout:"), QStringLiteral("Owes:")});
+    roomFor(m_lblResult, {QStringLiteral("Player Won"), QStringLiteral("Player Lost"), QStringLiteral("No Action"),
+                          QStringLiteral("Pending")});
 
     // The calendar opens over the screen under the date list; hidden except while choosing.
     // One month in a popup: a click elsewhere closes it, as leaving the calendar hides it.
@@ -805,8 +842,23 @@ void frmPicks::Form_Click()
 void frmPicks::changeEvent(QEvent *event)
 {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+    if (event->type() != QEvent::ActivationChange)
+        return;
+    if (!isActiveWindow())
+        m_activatedByShowing = false;
+    else if (!std::exchange(m_activatedByShowing, false))
         Form_Activate();
+}
+
+void frmPicks::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // A desktop may open the window without activating it: the showing does the set-up then, and
+    // the activation that follows the showing does not do it again.
+    if (!event->spontaneous()) {
+        m_activatedByShowing = true;
+        Form_Activate();
+    }
 }
 
 void frmPicks::resizeEvent(QResizeEvent *event)

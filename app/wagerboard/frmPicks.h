@@ -281,6 +281,7 @@ protected:
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void changeEvent(QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
 
@@ -421,6 +422,7 @@ private:
     QRect m_messageTwips[2];
     bool m_pageTags[2][PageControls] = {};
     bool m_ownLoading = false;
+    bool m_activatedByShowing = false; // the showing did the activation's set-up
     bool m_unloaded = false;
 };
 

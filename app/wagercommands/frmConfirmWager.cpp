@@ -5,6 +5,7 @@
 #include "common/widgets/Twips.h"
 #include "controls/hyperlink/HyperlinkLabel.h"
 #include "platform/grid/DataGrid.h"
+#include "platform/grid/GridDelegate.h"
 
 #include <QGridLayout>
 #include <QHeaderView>
@@ -16,6 +17,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+
 namespace Corbalt::WagerCommands {
 
 namespace {
@@ -26,6 +28,23 @@ constexpr int kDateTimeWidth = 1400;
 constexpr int kGameWidth = 3400;
 constexpr int kPickWidth = 4800;
 const QString kCrLf = QStringLiteral("\r\n");
+
+// The pick column: the line break a one-line pick is stored behind is not drawn, so the pick
+// stands in the middle of its row as the date and the game do.
+class PickDelegate final : public Platform::GridDelegate
+{
+public:
+    using GridDelegate::GridDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
+    {
+        GridDelegate::initStyleOption(option, index);
+        // The delegate has turned the line breaks into line separators.
+        while (option->text.startsWith(QChar::LineSeparator) || option->text.startsWith(QLatin1Char('\n')))
+            option->text.remove(0, 1);
+    }
+};
 
 QLabel *namedLabel(const QString &text, const QString &name, QWidget *parent)
 {
@@ -73,6 +92,7 @@ frmConfirmWager::frmConfirmWager(QWidget *parent)
     m_grdTeam->view()->verticalHeader()->hide();
     m_grdTeam->view()->setWordWrap(true);
     m_grdTeam->SetArray(nullptr);
+    m_grdTeam->view()->setItemDelegateForColumn(kPickText, new PickDelegate(m_grdTeam));
     const QStringList captions{QStringLiteral("Date/Time"), QStringLiteral("Game"), QStringLiteral("Pick"),
                                QStringLiteral("ScheduleID"), QStringLiteral("HomeTeamID")};
     for (int c = 0; c < captions.size(); ++c)
@@ -181,8 +201,16 @@ void frmConfirmWager::FormatGrid()
     m_grdTeam->SetColumnWidth(kPickText, kPickWidth);
 }
 
+void frmConfirmWager::SetBetTypes(const QStringList &betTypes)
+{
+    m_betTypes = betTypes;
+}
+
 void frmConfirmWager::SetupForm(bool bMultipleWagers)
 {
+    // The Bet Type box as wide as the longest bet type (this wager's among them).
+    ScreenKit::WidenForTexts(*m_txtBetType, m_betTypes + QStringList{m_txtBetType->text()});
+
     if (m_txtBetType->text() == QLatin1String("Future")) {
         m_grdTeam->SetFontSize(9);
         m_grdTeam->SetRowHeight(225.5);
@@ -221,6 +249,9 @@ void frmConfirmWager::SetupForm(bool bMultipleWagers)
 void frmConfirmWager::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
+    // Each box shows its text from the start.
+    for (QLineEdit *box : {m_txtPlayer, m_txtSeason, m_txtGameDate, m_txtBetType, m_txtWager, m_txtPayout})
+        box->setCursorPosition(0);
     m_lblPicksCount->setText(m_countCaption + QString::number(m_grdTeam->RowCount()));
     m_grdTeam->view()->setFocus();
 }

@@ -4,6 +4,7 @@
 
 #include <QDialog>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -51,6 +52,9 @@ public:
     void AddRow(const QString &sDateTime, const QString &sGame, const QString &sPick, qint32 lScheduleID,
                 qint32 lHomeTeamID);
     void FormatGrid();
+    // The bet types the book offers: the Bet Type box is as wide as the longest, so every wager's
+    // shows whole. Called before SetupForm.
+    void SetBetTypes(const QStringList &betTypes);
     void SetupForm(bool bMultipleWagers);
 
     void cmdOK_Click();
@@ -94,6 +98,7 @@ private:
     QPushButton *m_cmdOK;
     QPushButton *m_cmdCancel;
     qint16 m_iNextRow = 0;
+    QStringList m_betTypes;
     QString m_countCaption = QStringLiteral("Total Picks:");
 };
 

@@ -88,6 +88,8 @@ DataGrid::DataGrid(QWidget *parent)
             placeFrozen();
         }
         placeFilterEdits();
+        if (m_widthHintFromColumns)
+            updateGeometry();
     });
     connect(m_view->horizontalHeader(), &QHeaderView::sectionMoved, this, [this] { placeFilterEdits(); });
     connect(m_view->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { placeFilterEdits(); });
@@ -340,6 +342,20 @@ void DataGrid::FitColumnToContents(int column)
     const int needed = std::max(static_cast<const QAbstractItemView *>(m_view)->sizeHintForColumn(column), m_view->horizontalHeader()->sectionSizeHint(column));
     if (needed > m_view->columnWidth(column))
         m_view->setColumnWidth(column, needed);
+}
+
+void DataGrid::SetWidthHintFromColumns(bool fromColumns)
+{
+    m_widthHintFromColumns = fromColumns;
+    updateGeometry();
+}
+
+QSize DataGrid::sizeHint() const
+{
+    QSize hint = QWidget::sizeHint();
+    if (m_widthHintFromColumns)
+        hint.setWidth(std::max(hint.width(), FittingWidth()));
+    return hint;
 }
 
 int DataGrid::FittingWidth() const

@@ -96,6 +96,10 @@ public:
     void FitColumnToContents(int column);
     // Pixels the grid needs to show its shown columns beside a vertical scroll bar.
     int FittingWidth() const;
+    // Whether the grid asks its window for the room to show every shown column at its width
+    // (FittingWidth as its width hint); off, the usual hint of a widget.
+    void SetWidthHintFromColumns(bool fromColumns);
+    QSize sizeHint() const override;
     // The column's text in the current row; empty when no row is current.
     QString ColumnText(int column) const;
 
@@ -200,6 +204,7 @@ private:
     bool m_multiSelect = false;
     ArrayModel *m_array;
     bool m_arrayMode = false;
+    bool m_widthHintFromColumns = false;
     int m_headLines = 1;
     double m_rowHeightTwips = 0; // 0: the view's own
 };

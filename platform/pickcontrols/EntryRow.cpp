@@ -2,6 +2,7 @@
 
 #include "common/widgets/Twips.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QColor>
 #include <QLabel>
@@ -60,6 +61,11 @@ QCheckBox *EntryRow::addCheck(const QString &name, int left, int width)
 {
     auto *box = new QCheckBox(this);
     box->setObjectName(name);
+    // The style draws a box's frame from the colour behind it: on a white row the frame would be
+    // as faint as a disabled box's. The box keeps the desktop's colour for it on every row.
+    QPalette colours = box->palette();
+    colours.setColor(QPalette::Window, QApplication::palette().color(QPalette::Window));
+    box->setPalette(colours);
     place(box, left + (width - 240) / 2, (m_rowHeight - kCellHeight) / 2, 300, kCellHeight);
     return box;
 }

@@ -1,8 +1,9 @@
 // Opens each built window of the program on a demo book, offscreen, and saves a picture of it
 // with its caption into the folder given (<name>.png), with the window's Tab order beside it
 // (<name>.tab.txt), so that every screen can be looked at without clicking through the
-// program. It fails (status 1, each failure on standard error) when a window cannot be made,
-// shows a critical message, draws nothing, or cuts the text of a label or button.
+// program. The screen is a laptop's, 1366 x 768. It fails (status 1, each failure on standard
+// error) when a window cannot be made, shows a critical message, draws nothing, is larger than
+// the screen's work area, or cuts the text of a label or button.
 //
 //     CorbaltGallery <folder>
 
@@ -12,6 +13,7 @@
 #include "app/shell/Application.h"
 #include "app/shell/ProgramScreens.h"
 #include "app/shell/QtNavigation.h"
+#include "app/screenkit/WindowSize.h"
 #include "business/datacore/CCorbalt.h"
 #include "common/PromptService.h"
 #include "dbtools/install/Installer.h"
@@ -23,6 +25,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -153,6 +156,28 @@ bool writeText(const QString &path, const QStringList &lines)
     return true;
 }
 
+// The smallest screen the program is made for: a laptop's.
+const QSize kScreen(1366, 768);
+
+// Empty when the window, with the frame the desktop puts around it, fits the work area.
+QString oversize(const QWidget &window)
+{
+    const QSize room = ScreenKit::WindowRoom(window);
+    const QSize work = window.screen()->availableGeometry().size();
+    if (window.width() <= room.width() && window.height() <= room.height() &&
+        window.frameGeometry().width() <= work.width() && window.frameGeometry().height() <= work.height())
+        return {};
+    return QStringLiteral("larger than its work area: %1 x %2 px (its least %7 x %8), room for %3 x %4 px within %5 x %6")
+        .arg(window.width())
+        .arg(window.height())
+        .arg(room.width())
+        .arg(room.height())
+        .arg(work.width())
+        .arg(work.height())
+        .arg(window.minimumWidth())
+        .arg(window.minimumHeight());
+}
+
 // Pictures one entry's window as it opens; the failures found, each a line.
 QStringList picture(const Gallery::Entry &entry, Gallery::Demo &demo, GalleryPrompts &prompts, const QDir &out)
 {
@@ -174,6 +199,8 @@ QStringList picture(const Gallery::Entry &entry, Gallery::Demo &demo, GalleryPro
                     failures << QStringLiteral("cannot write ") + file;
                 if (Gallery::IsBlank(window.grab().toImage()))
                     failures << QStringLiteral("the window draws nothing");
+                if (const QString over = oversize(window); !over.isEmpty())
+                    failures << over;
                 for (const QString &cut : Gallery::CutTexts(window))
                     failures << QStringLiteral("cut text: ") + cut;
                 if (!writeText(out.filePath(entry.name + QStringLiteral(".tab.txt")), Gallery::TabOrder(window)))
@@ -225,11 +252,29 @@ void quietOffscreen(QtMsgType type, const QMessageLogContext &context, const QSt
 int main(int argc, char *argv[])
 {
     g_qtMessages = qInstallMessageHandler(quietOffscreen);
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The offscreen platform's one screen, as large as a laptop's.
+    QTemporaryDir platform;
+    const QString screens = platform.filePath(QStringLiteral("screens.json"));
+    QFile config(screens);
+    if (!config.open(QIODevice::WriteOnly) ||
+        config.write(QStringLiteral(R"({"screens": [{"name": "laptop", "x": 0, "y": 0, "width": %1, "height": %2, )"
+                                    R"("logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})")
+                         .arg(kScreen.width())
+                         .arg(kScreen.height())
+                         .toUtf8()) < 0) {
+        std::fprintf(stderr, "CorbaltGallery: cannot write the screen's settings\n");
+        return 1;
+    }
+    config.close();
+    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + QFile::encodeName(screens));
     // Start-up writes the program's date format to its settings store: a store of its own here.
-    QTemporaryDir config;
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
+    QTemporaryDir settings;
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(settings.path()));
     QApplication app(argc, argv);
+    if (QGuiApplication::primaryScreen()->size() != kScreen) {
+        std::fprintf(stderr, "CorbaltGallery: the offscreen platform did not take the laptop's screen\n");
+        return 1;
+    }
     QApplication::setApplicationName(QStringLiteral("Corbalt"));
     if (argc != 2) {
         std::fprintf(stderr, "usage: CorbaltGallery <folder for the pictures>\n");

@@ -12,6 +12,7 @@
 #include <QRadioButton>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QStyleOptionFrame>
 #include <QTextDocument>
 #include <QToolButton>
 #include <QWidget>
@@ -123,6 +124,18 @@ bool buttonRoom(const QAbstractButton &button, int *room)
     return true;
 }
 
+// The room a text box gives its text: its contents less its text margins and the two pixels each
+// side QLineEdit keeps.
+int lineEditRoom(const QLineEdit &box)
+{
+    QStyleOptionFrame option;
+    option.initFrom(&box);
+    option.lineWidth = box.hasFrame() ? box.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, &box) : 0;
+    option.state |= QStyle::State_Sunken | QStyle::State_ReadOnly;
+    const QRect contents = box.style()->subElementRect(QStyle::SE_LineEditContents, &option, &box);
+    return contents.marginsRemoved(box.textMargins()).width() - 2 * 2;
+}
+
 } // namespace
 
 QImage PictureWithTitle(QWidget &window)
@@ -189,6 +202,16 @@ QStringList CutTexts(const QWidget &window)
         const int need = text + iconNeed(*button);
         if (need > room)
             found << cut(button, shown, need, room);
+    }
+    // A box the user cannot type in is read like a label.
+    for (const QLineEdit *box : window.findChildren<QLineEdit *>()) {
+        if (!box->isReadOnly() || !box->isVisibleTo(&window) || box->text().isEmpty() ||
+            box->echoMode() != QLineEdit::Normal)
+            continue;
+        const int need = QFontMetrics(box->font()).horizontalAdvance(box->text());
+        const int room = lineEditRoom(*box);
+        if (need > room)
+            found << cut(box, box->text(), need, room);
     }
     return found;
 }

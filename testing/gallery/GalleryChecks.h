@@ -17,10 +17,10 @@ QImage PictureWithTitle(QWidget &window);
 // Whether the image is one colour all over (nothing drawn), or has no pixels.
 bool IsBlank(const QImage &image);
 
-// The labels and buttons of the window, shown and neither wrapping nor eliding, whose text is
-// wider than the room the widget gives it (its font's advance against its contents, with the
-// icon, indent and style margins allowed for): one line each, naming the widget, the text and
-// both widths.
+// The labels, buttons and read-only text boxes of the window, shown and neither wrapping nor
+// eliding, whose text is wider than the room the widget gives it (its font's advance against its
+// contents, with the icon, indent and style margins allowed for): one line each, naming the
+// widget, the text and both widths.
 QStringList CutTexts(const QWidget &window);
 
 // The widgets Tab reaches in the window, in order from the window's first, one line each: the

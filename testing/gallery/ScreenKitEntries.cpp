@@ -1,5 +1,5 @@
 // The windows of app/screenkit: the message window in its kinds, the progress window and the
-// two download windows.
+// two download windows, and the transfer window as the lines screen's download shows it.
 
 #include "testing/gallery/Gallery.h"
 
@@ -29,6 +29,19 @@ std::unique_ptr<QWidget> download(const QString &name, const WebProgressView::Wi
     window->SetProgress(value, 100);
     return window;
 }
+
+// Keeps a progress view, and its windows, for as long as the gallery pictures one of them.
+class ViewHolder final : public QObject
+{
+public:
+    explicit ViewHolder(std::unique_ptr<ScreenKit::QtWebProgressWindows> view)
+        : m_view(std::move(view))
+    {
+    }
+
+private:
+    std::unique_ptr<ScreenKit::QtWebProgressWindows> m_view;
+};
 
 } // namespace
 
@@ -72,6 +85,19 @@ void AddScreenKitEntries(Table &table)
                         {QStringLiteral("Downloading Scores"), QStringLiteral("Downloading Scores..."),
                          QStringLiteral("This may take a few moments")},
                         true, 35);
+    });
+    // The lines screen's download as the program shows it: through the web progress view, with
+    // its bar part way.
+    table.Add(QStringLiteral("frmWeb-Lines"), [](Demo &) {
+        auto view = std::make_unique<ScreenKit::QtWebProgressWindows>();
+        view->ShowTransfer({QStringLiteral("Downloading Lines"), QStringLiteral("Downloading Lines..."),
+                            QStringLiteral("This may take a few moments")},
+                           true, [] {});
+        view->SetTransferProgress(60, 100);
+        QApplication::restoreOverrideCursor(); // the gallery keeps no busy pointer
+        QWidget *window = view->TransferWindow();
+        window->hide(); // the gallery shows it
+        return Window(std::unique_ptr<QObject>(new ViewHolder(std::move(view))), window);
     });
     table.Add(QStringLiteral("frmStatus"), [](Demo &) {
         return download(QStringLiteral("frmStatus"),

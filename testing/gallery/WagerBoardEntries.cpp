@@ -2,13 +2,15 @@
 // with the lines board's no-schedule message, on the odds board without odds, with a day's games
 // on the first of two lines pages, with the futures on the odds board, with a saved wager on its
 // board and with a lost round robin's "Owes:" layout, with a won and a pending saved wager opened
-// by their numbers and with the game date calendar open; and each pick control in a window of its own.
+// by their numbers and with the game date calendar open; each pick control in a window of its own,
+// and the window a row's button opens to change its lines.
 
 #include "testing/gallery/Gallery.h"
 
 #include "app/shell/ProgramScreens.h"
 #include "app/wagerboard/frmPicks.h"
 #include "controls/lookup/Lookup.h"
+#include "platform/pickcontrols/LineChangeDialog.h"
 #include "platform/pickcontrols/XBLinesPick.h"
 #include "platform/pickcontrols/XBOddsPick.h"
 #include "platform/pickcontrols/XBWagrex.h"
@@ -101,7 +103,7 @@ std::unique_ptr<WagerBoard::frmPicks> savedWager(Demo &demo, int year, int bet, 
     window->oWager().Clear();
     auto *number = window->findChild<QLabel *>(QStringLiteral("panWagerID"));
     number->setProperty("Tag", QString::number(wagerID));
-    number->setText(QString::number(wagerID));
+    number->setText(QStringLiteral("Wager ID\r\n%1").arg(wagerID)); // as a save writes it
     number->show(); // the panel of a saved wager
     window->findChild<Controls::Lookup *>(QStringLiteral("luPlayer"))->SetValue(demo.ann);
     window->findChild<Platform::XBWagrex *>(QStringLiteral("txtWager"))->SetValue(amount);
@@ -273,6 +275,16 @@ void AddWagerBoardEntries(Table &table)
             row.SetLineOrder(1);
         });
     });
+    // A soccer game's lines changed by hand: the draw's money line open to change.
+    table.Add(QStringLiteral("LineChangeDialog"), [](Demo &) {
+        const Platform::XBLinesPick::Lines lines{QStringLiteral("+0.5"), QStringLiteral("-0.5"), QStringLiteral("-115"),
+                                                 QStringLiteral("-105"), QStringLiteral("+180"), QStringLiteral("+150"),
+                                                 QStringLiteral("+240"), QStringLiteral("2.5"), QStringLiteral("2.5"),
+                                                 QStringLiteral("-110"), QStringLiteral("-110")};
+        auto dialog = std::make_unique<Platform::LineChangeDialog>(lines, true);
+        dialog->setWindowTitle(QStringLiteral("Chicago Fire at Seattle Sounders"));
+        return dialog;
+    }, [](QWidget &window) { static_cast<QDialog &>(window).exec(); });
     table.Add(QStringLiteral("XBOddsPick"), [](Demo &) {
         auto *row = new Platform::XBOddsPick(1);
         row->SetGameDate(QStringLiteral("02/07/2027"));

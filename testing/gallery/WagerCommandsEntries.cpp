@@ -70,6 +70,8 @@ std::unique_ptr<frmConfirmWager> confirmWager(int mode, const QString &betType, 
     window->txtWager()->setText(QStringLiteral("100.00"));
     window->txtPayout()->setText(QStringLiteral("596.00"));
     window->FormatGrid();
+    window->SetBetTypes({QStringLiteral("Straight Wager - Full Game"), QStringLiteral("Straight Wager - 1st Half"),
+                         QStringLiteral("3 team 2 way round robin - Full Game"), QStringLiteral("Parlay - Full Game")});
     window->SetupForm(multiple);
     return window;
 }
@@ -280,9 +282,9 @@ void AddWagerCommandsEntries(Table &table)
               [](Demo &demo) { return copyMenu(demo, QStringLiteral("Multiple Straight Wagers")); }, dropDown);
     table.Add(QStringLiteral("frmPicks-PayoutBox"), [](Demo &demo) { return payoutBox(demo); });
     table.Add(QStringLiteral("frmConfirmWager"),
-              [](Demo &) { return confirmWager(0, QStringLiteral("Parlay"), false); }, openModal);
+              [](Demo &) { return confirmWager(0, QStringLiteral("Parlay - Full Game"), false); }, openModal);
     table.Add(QStringLiteral("frmConfirmWager-Review"),
-              [](Demo &) { return confirmWager(1, QStringLiteral("Straight"), true); }, openModal);
+              [](Demo &) { return confirmWager(1, QStringLiteral("Straight Wager - Full Game"), true); }, openModal);
     table.Add(QStringLiteral("frmConfirmWager-Future"),
               [](Demo &) { return confirmWager(0, QStringLiteral("Future"), false); }, openModal);
     table.Add(QStringLiteral("frmBuyPoints"),

@@ -88,3 +88,20 @@ TEST(EntryRowsTest, CellsFollowBetStyleVigAndTies)
     row.SetAllowTies(true);
     EXPECT_TRUE(shown("MoneyLineTie"));
 }
+
+// The board's rows alternate white and grey: a check box draws the same on both, as an enabled box.
+TEST(EntryRowsTest, CheckBoxesDrawAlikeOnWhiteAndGreyRows)
+{
+    XBLines white(1);
+    XBLines grey(2);
+    white.SetBackColor(0xFFFFFF);
+    grey.SetBackColor(0xE0E0E0);
+    for (XBLines *row : {&white, &grey}) {
+        row->resize(row->sizeHint());
+        row->show();
+    }
+    const auto picture = [](XBLines &row) {
+        return row.findChild<QCheckBox *>(QStringLiteral("IgnoreWeb"))->grab().toImage();
+    };
+    EXPECT_EQ(picture(white), picture(grey));
+}

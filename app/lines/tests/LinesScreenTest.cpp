@@ -16,6 +16,7 @@
 #include "testing/SmallBook.h"
 #include "testing/TestClock.h"
 
+#include <QApplication>
 #include <QCalendarWidget>
 #include <QComboBox>
 #include <QDialog>
@@ -24,6 +25,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QToolBar>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -202,6 +204,14 @@ TEST_P(LinesScreenTest, TiesSeasonWidensTheMoneyLineHeaderAndApplyVigOffHidesVig
     EXPECT_EQ(window->MoneyHeaderWidth(), 1080);
     EXPECT_TRUE(shown(*window, "lblLineHeader"));
     EXPECT_FALSE(shown(*window, "lblVigOUHeader"));
+
+    // Narrowed to the lines frame, the form keeps its toolbar whole: Help and Exit stay on it.
+    window->show();
+    QApplication::processEvents();
+    auto *toolbar = window->findChild<QToolBar *>(QStringLiteral("tlbSearch"));
+    EXPECT_GE(window->width(), toolbar->sizeHint().width());
+    EXPECT_TRUE(window->ToolButton(QStringLiteral("Help"))->isVisible());
+    EXPECT_TRUE(window->ToolButton(QStringLiteral("Exit"))->isVisible());
 }
 
 TEST_P(LinesScreenTest, PageLinksByRowCount)

@@ -26,6 +26,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTest>
 #include <QTextEdit>
@@ -290,6 +291,47 @@ TEST_P(PayoutsTest, TheBooksProfitIsReadOnOpeningAndAfterARefreshNotForEachPlaye
     wager(bob, "50", "lost");
     choose(*window, bob, true); // the list read again
     EXPECT_EQ(text(*window, "txtOAPlayerProfit"), "-$260.00");
+}
+
+// A result is drawn in its colour; on a selected row in the selection's text colour, which reads
+// on the selection where the light colours did not.
+TEST_P(PayoutsTest, ASelectedRowsResultTakesTheSelectionsTextColour)
+{
+    const int ann = book().Player().Alias("Ann").Add();
+    wager(ann, "100", "won", "90");
+    wager(ann, "50", "pending");
+    auto window = open();
+    choose(*window, ann, true);
+    QTableView *view = child<Platform::DataGrid>(*window, "grdSearch")->view();
+    ASSERT_GE(view->model()->rowCount(), 1);
+    int result = -1;
+    for (int c = 0; c < view->model()->columnCount(); ++c)
+        if (view->model()->headerData(c, Qt::Horizontal).toString() == QLatin1String("Wager Result"))
+            result = c;
+    ASSERT_GE(result, 0);
+    struct Reader : QStyledItemDelegate
+    {
+        static QStyleOptionViewItem read(QAbstractItemView *view, const QModelIndex &index, bool selected)
+        {
+            QStyleOptionViewItem option;
+            option.initFrom(view);
+            option.widget = view;
+            if (selected)
+                option.state |= QStyle::State_Selected;
+            auto *delegate = static_cast<QStyledItemDelegate *>(view->itemDelegateForIndex(index));
+            (delegate->*(&Reader::initStyleOption))(&option, index);
+            return option;
+        }
+    };
+    const QColor selectionText = view->palette().color(QPalette::HighlightedText);
+    for (int row = 0; row < view->model()->rowCount(); ++row) {
+        const QModelIndex cell = view->model()->index(row, result);
+        const QString text = cell.data().toString().trimmed();
+        SCOPED_TRACE(text.toStdString());
+        const QColor plain = text == QLatin1String("Player Won") ? kGreen : QColor(0, 0, 255);
+        EXPECT_EQ(Reader::read(view, cell, false).palette.color(QPalette::Text), plain);
+        EXPECT_EQ(Reader::read(view, cell, true).palette.color(QPalette::HighlightedText), selectionText);
+    }
 }
 
 TEST_P(PayoutsTest, AvailableCreditIsUnlimitedExceededOrTheAmountLeft)

@@ -1,7 +1,7 @@
 #pragma once
 
 // What the window tests check of every window: its size comes from its layout, with its design
-// size as the least.
+// size as the least, within the room its screen has.
 
 #include "app/screenkit/WindowSize.h"
 #include "common/widgets/Twips.h"
@@ -17,9 +17,11 @@ inline ::testing::AssertionResult FitsItsLayout(const QWidget &window)
     const QSize design = ScreenKit::DesignSize(window);
     if (!design.isValid())
         return ::testing::AssertionFailure() << qPrintable(window.objectName()) << " is not sized from its layout";
-    const QSize least(Widgets::TwipsToPixelsX(design.width(), &window),
-                      Widgets::TwipsToPixelsY(design.height(), &window));
-    const QSize hint = window.sizeHint();
+    const QSize room = ScreenKit::WindowRoom(window);
+    const QSize least = QSize(Widgets::TwipsToPixelsX(design.width(), &window),
+                              Widgets::TwipsToPixelsY(design.height(), &window))
+                            .boundedTo(room);
+    const QSize hint = window.sizeHint().boundedTo(room);
     if (window.width() < hint.width() || window.height() < hint.height() || window.width() < least.width() ||
         window.height() < least.height())
         return ::testing::AssertionFailure()

@@ -7,7 +7,10 @@
 #include <QApplication>
 #include <QDialog>
 #include <QFontInfo>
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
+#include <QTableView>
 #include <QVBoxLayout>
 
 using namespace Corbalt;
@@ -63,6 +66,39 @@ TEST(WindowSize, AShowingAgainWidensForNewTextAndKeepsAWidthTheUserChose)
     const QSize chosen = shown.window.size();
     shown.window.show();
     EXPECT_EQ(shown.window.size(), chosen);
+}
+
+// A window whose layout asks for more than its screen holds: the grid gives up room first, a text
+// box only when that is not enough; the label keeps its text whole.
+TEST(WindowSize, AWindowFitsItsScreenItsGridsAndThenItsTextBoxesGivingUpRoom)
+{
+    struct Case
+    {
+        const char *name;
+        int boxWidth;
+        bool boxYields;
+    };
+    for (const Case &c : {Case{"the grid alone", 300, false}, Case{"the grid and the box", 900, true}}) {
+        SCOPED_TRACE(c.name);
+        QDialog window;
+        auto *layout = new QHBoxLayout(&window);
+        auto *label = new QLabel(QStringLiteral("Customer notes:"));
+        auto *grid = new QTableView;
+        grid->setMinimumWidth(1500);
+        auto *box = new QLineEdit;
+        box->setMinimumWidth(c.boxWidth);
+        layout->addWidget(label);
+        layout->addWidget(grid);
+        layout->addWidget(box);
+        ScreenKit::SizeFromLayout(window, QSize(3000, 1500));
+        window.show();
+        const QSize room = ScreenKit::WindowRoom(window);
+        ASSERT_LT(room.width(), 1500) << "the test's screen is smaller than the grid";
+        EXPECT_LE(window.width(), room.width());
+        EXPECT_LT(grid->minimumWidth(), 1500);
+        EXPECT_EQ(box->minimumWidth() < c.boxWidth, c.boxYields);
+        EXPECT_GE(label->width(), label->sizeHint().width());
+    }
 }
 
 TEST(WindowSize, AProgressWindowFitsItsCaption)

@@ -12,9 +12,10 @@ using namespace Corbalt::Search;
 
 namespace {
 
-const QColor kBlue(0, 0, 255), kCyan(0, 255, 255), kDarkGreen(0, 128, 0), kLime(0, 255, 0), kRed(255, 0, 0),
-    kBlack(0, 0, 0), kWhite(255, 255, 255);
+const QColor kBlue(0, 0, 255), kDarkGreen(0, 128, 0), kRed(255, 0, 0), kBlack(0, 0, 0);
 
+// Drawn normally, each cell has its result's colour; on the current or a selected row every cell
+// keeps the grid's own colour (invalid), the selection's text colour, so it can be read.
 TEST(SearchRulesTest, CellColoursFollowTheResultAndTheBalance)
 {
     struct Case
@@ -24,27 +25,26 @@ TEST(SearchRulesTest, CellColoursFollowTheResultAndTheBalance)
         const char *balance;
         SearchCell cell;
         QColor normal;
-        QColor highlighted; // invalid: the grid's own
     };
     const Case cases[] = {
-        {"pending result", "Pending", "N/A", SearchCell::Result, kBlue, kCyan},
-        {"pending balance", "Pending", "N/A", SearchCell::Balance, kBlack, kWhite},
-        {"won result", "Player Won", "$90.91 To Player", SearchCell::Result, kDarkGreen, kLime},
-        {"won, not paid", "Player Won", "$90.91 To Player", SearchCell::Balance, kDarkGreen, kLime},
-        {"won, paid in full", "Player Won", "Paid In Full", SearchCell::Balance, kBlack, kWhite},
-        {"won result stays green when paid", "Player Won", "Paid In Full", SearchCell::Result, kDarkGreen, kLime},
-        {"lost result", "Player Lost", "$110.00 To Manager", SearchCell::Result, kRed, kRed},
-        {"lost, not paid", "Player Lost", "$110.00 To Manager", SearchCell::Balance, kRed, kRed},
-        {"lost, paid in full", "Player Lost", "Paid In Full", SearchCell::Balance, kBlack, kWhite},
-        {"no action", "No Action", "N/A", SearchCell::Result, kBlack, QColor()},
-        {"no action balance", "No Action", "N/A", SearchCell::Balance, kBlack, QColor()},
-        {"unknown result", "", "", SearchCell::Result, kBlack, QColor()},
+        {"pending result", "Pending", "N/A", SearchCell::Result, kBlue},
+        {"pending balance", "Pending", "N/A", SearchCell::Balance, kBlack},
+        {"won result", "Player Won", "$90.91 To Player", SearchCell::Result, kDarkGreen},
+        {"won, not paid", "Player Won", "$90.91 To Player", SearchCell::Balance, kDarkGreen},
+        {"won, paid in full", "Player Won", "Paid In Full", SearchCell::Balance, kBlack},
+        {"won result stays green when paid", "Player Won", "Paid In Full", SearchCell::Result, kDarkGreen},
+        {"lost result", "Player Lost", "$110.00 To Manager", SearchCell::Result, kRed},
+        {"lost, not paid", "Player Lost", "$110.00 To Manager", SearchCell::Balance, kRed},
+        {"lost, paid in full", "Player Lost", "Paid In Full", SearchCell::Balance, kBlack},
+        {"no action", "No Action", "N/A", SearchCell::Result, kBlack},
+        {"no action balance", "No Action", "N/A", SearchCell::Balance, kBlack},
+        {"unknown result", "", "", SearchCell::Result, kBlack},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         const QString result = QString::fromLatin1(c.result), balance = QString::fromLatin1(c.balance);
         EXPECT_EQ(SearchCellColour(result, balance, c.cell, false), c.normal);
-        EXPECT_EQ(SearchCellColour(result, balance, c.cell, true), c.highlighted);
+        EXPECT_FALSE(SearchCellColour(result, balance, c.cell, true).isValid());
     }
 }
 

@@ -400,7 +400,8 @@ TEST_P(WagerSearchTest, ResultAndBalanceCellsTakeTheirColours)
     EXPECT_EQ(colour(won, frmFindPicks::colBalanceDue), QColor(0, 128, 0));
     EXPECT_EQ(colour(pending, frmFindPicks::colWagerResult), QColor(0, 0, 255));
     EXPECT_FALSE(model->index(won, frmFindPicks::colPlayer).data(Qt::ForegroundRole).isValid());
-    EXPECT_EQ(model->CellColour(model->index(pending, frmFindPicks::colWagerResult), true), QColor(0, 255, 255));
+    // On the selection: the selection's own text colour.
+    EXPECT_FALSE(model->CellColour(model->index(pending, frmFindPicks::colWagerResult), true).isValid());
     EXPECT_EQ(column(frmFindPicks::colBalanceDue).at(won), "$100.00 To Player");
 }
 

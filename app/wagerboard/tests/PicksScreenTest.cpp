@@ -16,6 +16,7 @@
 #include "testing/SmallBook.h"
 #include "testing/TestSupport.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QCheckBox>
 #include <QLabel>
@@ -149,18 +150,31 @@ TEST_P(PicksScreenTest, ActivationChoosesTodaysGamesOnceAndEnablesThePlayer)
     EXPECT_EQ(choice->currentIndex(), other);
 }
 
+// A desktop that opens a window without activating it: the showing does the set-up.
+TEST_P(PicksScreenTest, TheFirstShowingSetsUpAWindowTheDesktopDoesNotActivate)
+{
+    auto window = open();
+    window->show();
+    EXPECT_FALSE(window->isActiveWindow());
+    EXPECT_EQ(child<QComboBox>(*window, QStringLiteral("cboData_0"))->currentText(), QStringLiteral("Todays Games"));
+    EXPECT_TRUE(child<Controls::Lookup>(*window, QStringLiteral("luPlayer"))->Enabled());
+}
+
 TEST_P(PicksScreenTest, TestModeSavesATestWagerAndCtrlXEndsIt)
 {
     book().Player().Alias(QStringLiteral("AnnL")).Add();
     testPlayer = QStringLiteral("AnnL");
     auto window = open();
-    window->show();
-    window->Form_Activate();
+    window->show(); // the showing does the activation's set-up
     EXPECT_EQ(child<Controls::Lookup>(*window, QStringLiteral("luPlayer"))->Text(), QStringLiteral("AnnL"));
     EXPECT_EQ(child<Platform::XBWagrex>(*window, QStringLiteral("txtWager"))->Value(), QStringLiteral("100"));
     EXPECT_EQ(window->LinesPick(1)->AwaySelected(), 1);
     // The straight wager chosen for the board prices the box before the test wager is saved.
     EXPECT_EQ(calls, (QStringList{QStringLiteral("SetComputePayout"), QStringLiteral("Validate"), QStringLiteral("Save")}));
+    // The desktop's activation that follows the showing saves no second test wager.
+    window->activateWindow();
+    QApplication::processEvents();
+    EXPECT_EQ(calls.size(), 3);
 
     PromptRecorder prompts;
     QTest::keyClick(child<QComboBox>(*window, QStringLiteral("cboPeriod")), Qt::Key_X, Qt::ControlModifier);

@@ -203,10 +203,18 @@ void PicksCommands::ReviewWager(qint32 lReviewMode, bool &bConfirmed)
         dialog.txtPlayer()->setText(f.m_luPlayer->Text());
         dialog.txtSeason()->setText(f.m_cboData[0]->currentText());
         dialog.txtGameDate()->setText(f.m_cboData[1]->currentText());
+        const bool periods = f.m_cboPeriod->isVisibleTo(&f);
         QString betType = f.m_cboCustomBet->currentText();
-        if (f.m_cboPeriod->isVisibleTo(&f))
+        if (periods)
             betType += QStringLiteral(" - ") + f.m_cboPeriod->currentText();
         dialog.txtBetType()->setText(betType);
+        QStringList betTypes;
+        for (int bet = 0; bet < f.m_cboCustomBet->count(); ++bet) {
+            for (int period = 0; period < (periods ? f.m_cboPeriod->count() : 1); ++period)
+                betTypes << f.m_cboCustomBet->itemText(bet)
+                        + (periods ? QStringLiteral(" - ") + f.m_cboPeriod->itemText(period) : QString());
+        }
+        dialog.SetBetTypes(betTypes);
         const WagerBoard::BetTypeName kind(st.sCustomBetDesc);
         const bool ownVigParlay = kind.Parlay() && st.bPlayerVigs && !GetPlayerParlayVig(st.sCustomBetDesc).isEmpty();
         if (kind.Reverse() || kind.IfWager() || kind.RoundRobin() || ownVigParlay) {

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTest>
 
@@ -48,6 +49,37 @@ TEST(ConfirmWager, APickTextGetsOneLineBreakInFrontUnlessItHasOne)
     EXPECT_TRUE(view->isColumnHidden(4));
     EXPECT_EQ(window.grdTeam()->ColumnAlignment(0), Qt::AlignHCenter);
     EXPECT_EQ(window.grdTeam()->ColumnWidth(2), 4800);
+}
+
+// The bet type shows whole from its start, the box as wide as the book's longest bet type; a
+// one-line pick is drawn without the line break it is stored behind, in the middle of its row.
+TEST(ConfirmWager, TheBetTypeShowsWholeAndAOneLinePickStandsInTheMiddle)
+{
+    const QString longest = QStringLiteral("3 team 2 way round robin - Full Game");
+    frmConfirmWager window;
+    window.SetBetTypes({QStringLiteral("Straight Wager - Full Game"), longest});
+    fill(window, 0, QStringLiteral("Straight Wager - Full Game"));
+    QLineEdit *box = window.txtBetType();
+    EXPECT_EQ(box->cursorPosition(), 0);
+    box->setText(longest);
+    box->setCursorPosition(0);
+    EXPECT_GE(box->width(), box->fontMetrics().horizontalAdvance(longest) + 4);
+
+    QTableView *view = window.grdTeam()->view();
+    struct Reader : QStyledItemDelegate
+    {
+        static QString text(QAbstractItemView *view, const QModelIndex &index)
+        {
+            QStyleOptionViewItem option;
+            option.widget = view;
+            auto *delegate = static_cast<QStyledItemDelegate *>(view->itemDelegateForIndex(index));
+            (delegate->*(&Reader::initStyleOption))(&option, index);
+            return option.text;
+        }
+    };
+    EXPECT_EQ(Reader::text(view, view->model()->index(0, 2)), QStringLiteral("Dallas +3.5 -110"));
+    EXPECT_EQ(Reader::text(view, view->model()->index(1, 2)), QStringLiteral("Over 44.5") + QChar::LineSeparator +
+                                                                   QStringLiteral("-110"));
 }
 
 TEST(ConfirmWager, ConfirmModeAsksAndCountsThePicks)

@@ -11,6 +11,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <algorithm>
+
 namespace Corbalt::Platform {
 namespace {
 
@@ -200,6 +202,20 @@ TEST_F(ArrayGridTest, AColumnTooNarrowForItsTextsIsWidenedOnlyWhenAsked)
     grid.SetColumnWidth(2, 9000);
     grid.FitColumnToContents(2);
     EXPECT_EQ(grid.view()->columnWidth(2), Widgets::TwipsToPixelsX(9000, grid.view())) << "a wide column stays";
+}
+
+// A grid asked to: its width hint is the room for every shown column beside the scroll bar, and it
+// follows a column that widens; otherwise the usual hint of a widget.
+TEST_F(ArrayGridTest, AskedToItsWidthHintShowsEveryColumn)
+{
+    const int usual = grid.sizeHint().width();
+    grid.SetColumnWidth(1, 9000);
+    EXPECT_EQ(grid.sizeHint().width(), usual);
+    grid.SetWidthHintFromColumns(true);
+    EXPECT_EQ(grid.sizeHint().width(), grid.FittingWidth());
+    EXPECT_GT(grid.FittingWidth(), Widgets::TwipsToPixelsX(9000, grid.view()));
+    grid.SetColumnVisible(1, false);
+    EXPECT_EQ(grid.sizeHint().width(), std::max(usual, grid.FittingWidth()));
 }
 
 } // namespace

@@ -44,12 +44,16 @@ TEST_F(Window, TextWiderThanItsWidgetIsCut)
     add(new QLabel(caption), room)->setObjectName(QStringLiteral("lblCut"));
     add(new QPushButton(caption), room)->setObjectName(QStringLiteral("cmdCut"));
     add(new QCheckBox(caption), room)->setObjectName(QStringLiteral("chkCut"));
+    auto *box = add(new QLineEdit(caption), room);
+    box->setObjectName(QStringLiteral("txtCut"));
+    box->setReadOnly(true);
     const QStringList found = cuts();
-    ASSERT_EQ(found.size(), 3) << found.join(u'\n').toStdString();
+    ASSERT_EQ(found.size(), 4) << found.join(u'\n').toStdString();
     EXPECT_TRUE(found[0].startsWith(QStringLiteral("lblCut (QLabel) \"A caption far too long for its place\": needs ")))
         << found[0].toStdString();
     EXPECT_TRUE(found[1].startsWith(QStringLiteral("cmdCut (QPushButton)"))) << found[1].toStdString();
     EXPECT_TRUE(found[2].startsWith(QStringLiteral("chkCut (QCheckBox)"))) << found[2].toStdString();
+    EXPECT_TRUE(found[3].startsWith(QStringLiteral("txtCut (QLineEdit)"))) << found[3].toStdString();
 }
 
 TEST_F(Window, TextThatFitsWrapsOrIsHiddenIsNotCut)
@@ -60,6 +64,8 @@ TEST_F(Window, TextThatFitsWrapsOrIsHiddenIsNotCut)
     add(new QPushButton(caption), wide);
     add(new QCheckBox(caption), wide);
     add(new QLabel(QStringLiteral("Line one\nLine two")), wide);
+    add(new QLineEdit(caption), wide)->setReadOnly(true);
+    add(new QLineEdit(caption), 40); // a box the user types in scrolls its text
     auto *wrapped = add(new QLabel(caption), 40);
     wrapped->setWordWrap(true);
     wrapped->setFixedHeight(200);
