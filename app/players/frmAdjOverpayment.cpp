@@ -5,11 +5,13 @@
 #include "app/screenkit/ScreenHelpers.h"
 #include "app/screenkit/WindowSize.h"
 #include "business/accounts/CPlayer.h"
+#include "business/wagerbook/PaymentLedger.h"
 #include "common/CCommon.h"
 #include "common/Clock.h"
 #include "common/Conversion.h"
 #include "common/MoneyText.h"
 #include "common/PromptService.h"
+#include "common/Variant.h"
 #include "controls/datepicker/DatePicker.h"
 #include "controls/hyperlink/HyperlinkLabel.h"
 
@@ -83,7 +85,8 @@ frmAdjOverpayment::frmAdjOverpayment(AdjOverpaymentContext context, QWidget *par
 
     m_cboOwedTo = new QComboBox(this);
     m_cboOwedTo->setObjectName(QStringLiteral("cboOwedTo"));
-    m_cboOwedTo->addItems({QStringLiteral("Manager"), QStringLiteral("Player")});
+    m_cboOwedTo->addItem(QStringLiteral("Manager"), static_cast<int>(PaymentLedger::Direction::ToManager));
+    m_cboOwedTo->addItem(QStringLiteral("Player"), static_cast<int>(PaymentLedger::Direction::ToPlayer));
     m_cboOwedTo->setCurrentIndex(-1);
     grid->addWidget(new QLabel(QStringLiteral("Owed To:"), this), 2, 0);
     grid->addWidget(m_cboOwedTo, 2, 1);
@@ -186,15 +189,16 @@ void frmAdjOverpayment::Form_Load()
     m_txtComment->clear();
 }
 
-void frmAdjOverpayment::Open(qint32 playerID, const QString &amount, const QString &owedTo)
+void frmAdjOverpayment::Open(qint32 playerID, Currency storedOverPayment)
 {
     lPlayerID = playerID;
+    const QString amount = Variant::Text(QVariant(storedOverPayment.Abs().ToDouble()));
     m_txtOrig->setText(amount);
     m_txtOverpayment->setText(amount);
     m_txtAdjustment->clear();
-    m_cboOwedTo->setCurrentText(owedTo);
-    const Currency stored = LeadingMoney(amount, u",");
-    m_openedWith = owedTo == QLatin1String("Manager") ? stored : -stored;
+    m_cboOwedTo->setCurrentIndex(
+        m_cboOwedTo->findData(static_cast<int>(PaymentLedger::OwedTo(storedOverPayment))));
+    m_openedWith = storedOverPayment;
 }
 
 bool frmAdjOverpayment::event(QEvent *event)
@@ -288,45 +292,30 @@ void frmAdjOverpayment::AdjustmentChanged()
     m_txtComment->setEnabled(adjusting);
 }
 
-bool frmAdjOverpayment::amountsFit() const
-{
-    const std::optional<Currency> current = LeadingMoneyInRange(m_txtOrig->text(), u",");
-    const std::optional<Currency> adjustment = LeadingMoneyInRange(m_txtAdjustment->text(), u",");
-    if (!current || !adjustment || !LeadingMoneyInRange(m_txtOverpayment->text(), u","))
-        return false;
-    try {
-        (void)(*current + *adjustment);
-    } catch (const CorbaltError &) {
-        return false; // the final box was emptied for it
-    }
-    return true;
-}
-
 void frmAdjOverpayment::cmdButton_Click(int Index)
 {
     if (Index != 0) {
         reject();
         return;
     }
-    if (!amountsFit()) {
-        Prompts().Show(QStringLiteral("Invalid Amount. The amount entered is too large."), MsgBox::Exclamation,
-                       QStringLiteral("Invalid Data"));
+    // No selection reads as None, which stores the amount as a debit as the book always did.
+    const auto owedTo = static_cast<PaymentLedger::Direction>(m_cboOwedTo->currentData().toInt());
+    const PaymentLedger::Adjustment adjustment = PaymentLedger::ComputeAdjustment(
+        {LeadingMoneyInRange(m_txtOrig->text(), u","), LeadingMoneyInRange(m_txtAdjustment->text(), u","),
+         LeadingMoneyInRange(m_txtOverpayment->text(), u","), owedTo});
+    if (!adjustment.refusal.isEmpty()) {
+        Prompts().Show(adjustment.refusal, MsgBox::Exclamation, QStringLiteral("Invalid Data"));
         return;
     }
-    Currency amount = LeadingMoney(m_txtOverpayment->text(), u",");
-    if (m_cboOwedTo->currentText() == QLatin1String("Player"))
-        amount = -amount;
-    const Currency adjustment = LeadingMoney(m_txtAdjustment->text(), u",");
     QDateTime when = Clock::Now();
     if (!m_dtpPaymentDate->Text().trimmed().isEmpty())
         when = QDateTime(m_dtpPaymentDate->Value().toDate(), m_dtpPaymentTime->time());
-    const QString recipient = m_cboOwedTo->currentText() == QLatin1String("Player") ? QStringLiteral("Manager")
-                                                                                     : QStringLiteral("Player");
+    const PaymentLedger::HistoryRow history = adjustment.history.value_or(PaymentLedger::HistoryRow{});
     try {
         CPlayer player;
         player.SetActiveConnection(m_context.connection);
-        player.AdjustOverPayment(lPlayerID, m_openedWith, amount, adjustment, recipient, when,
-                                 m_txtComment->toPlainText());
+        player.AdjustOverPayment(lPlayerID, m_openedWith, adjustment.overPayment, history.amount, history.recipient,
+                                 when, m_txtComment->toPlainText());
     } catch (const CorbaltError &e) {
         ScreenKit::ShowError(e);
         return;

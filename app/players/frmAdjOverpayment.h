@@ -50,9 +50,10 @@ public:
     ~frmAdjOverpayment() override;
 
     qint32 lPlayerID = 0;
-    // The opener's steps: the player, his amount unsigned as plain number text, and "Manager"
-    // (a debit) or "Player". The signed amount is what Save expects to find stored.
-    void Open(qint32 playerID, const QString &amount, const QString &owedTo);
+    // The opener's steps, from the player's stored debit/credit (greater than 0 owed to the
+    // manager): the amount unsigned as plain number text and Owed To by its sign. It is also what
+    // Save expects to find stored.
+    void Open(qint32 playerID, Currency storedOverPayment);
 
     // The amounts rewritten as numbers and the focus in Adjustment; each time the dialog becomes
     // active.
@@ -81,8 +82,6 @@ private:
     void FormatBox(QLineEdit *box);
     void AmountChanged();
     void AdjustmentChanged();
-    // Whether every amount box, and the final amount they make, is within the range of money.
-    bool amountsFit() const;
 
     AdjOverpaymentContext m_context;
     Currency m_openedWith; // signed, as stored when the dialog opened

@@ -70,9 +70,9 @@ struct PayoutsContext
     std::function<void()> onRecordsDeleted;
     std::function<void(qint32 playerID, const QString &alias)> showPlayerInformation;
     PayoutsWagerEntry wagerEntry; // empty: New and Edit stay disabled
-    // The debit/credit dialog, modal, for the player, with the amount of his debit/credit as
-    // text and "Manager" or "Player"; empty until that dialog is built (its commands disabled).
-    std::function<void(qint32 playerID, const QString &amount, const QString &owedTo)> adjustDebitCredit;
+    // The debit/credit dialog, modal, for the player and his stored debit/credit; empty until
+    // that dialog is built (its commands disabled).
+    std::function<void(qint32 playerID, Currency overPayment)> adjustDebitCredit;
     // The wager's result window, modal; empty until it is built (a double-click opens nothing).
     std::function<void(qint32 wagerID)> showWagerResult;
     // Where a report or the wager mail file is saved, and how a report's output is shown; null:

@@ -223,9 +223,7 @@ void frmPlayerPayouts::lblOverPayment2_Click()
         return;
     try {
         m_oAnchor.reset();
-        const QString amount = Variant::Text(QVariant(m_dOverPayment.Abs().ToDouble()));
-        m_context.adjustDebitCredit(playerID, amount,
-                                    m_dOverPayment > Currency() ? QStringLiteral("Manager") : QStringLiteral("Player"));
+        m_context.adjustDebitCredit(playerID, m_dOverPayment);
         ResumePayouts();
         lstPlayers_Click();
     } catch (const CorbaltError &e) {

@@ -8,7 +8,7 @@
 #include "app/screenkit/PlayerInformation.h"
 #include "app/screenkit/ScreenHelpers.h"
 #include "business/wagerbook/PaymentLedger.h"
-#include "common/Conversion.h"
+#include "common/MoneyText.h"
 #include "common/Variant.h"
 #include "controls/hyperlink/HyperlinkLabel.h"
 
@@ -21,14 +21,6 @@
 namespace Corbalt::Players {
 
 namespace {
-
-// A money column read as Currency; Null and empty read 0.
-Currency panelMoney(const QVariant &value)
-{
-    if (Variant::IsNull(value) || Variant::TrimmedText(value).isEmpty())
-        return Currency();
-    return Conv::CCur(value);
-}
 
 QString boxMoney(Currency amount)
 {
@@ -45,7 +37,7 @@ void showProfit(QLabel &label, QLineEdit &box, const QString &lead, const Platfo
         SetForeColor(box, Qt::black);
         return;
     }
-    const Currency amount = panelMoney(profit);
+    const Currency amount = StoredMoney(profit);
     label.setText(lead + (amount < Currency() ? QStringLiteral("Losses") : QStringLiteral("Profits")));
     SetForeColor(box, amount < Currency() ? kPayoutRed : amount > Currency() ? kPayoutGreen : QColor(Qt::black));
     box.setText(ScreenKit::MoneyText(amount));
@@ -68,7 +60,7 @@ void frmPlayerPayouts::GetPlayerBalance()
     }
     Platform::Recordset &rst = m_oPlayer->rstData();
     const bool row = rst.IsOpen() && !rst.IsEOF();
-    m_dOverPayment = row ? panelMoney(rst.Value(QStringLiteral("OverPayment"))) : Currency();
+    m_dOverPayment = row ? StoredMoney(rst.Value(QStringLiteral("OverPayment"))) : Currency();
 
     if (m_dOverPayment == Currency()) {
         m_lblOverpayment->hide();
@@ -84,7 +76,7 @@ void frmPlayerPayouts::GetPlayerBalance()
         m_lblOverPayment2->show();
     }
 
-    const Currency balance = row ? panelMoney(rst.Value(QStringLiteral("Balance Due"))) : Currency();
+    const Currency balance = row ? StoredMoney(rst.Value(QStringLiteral("Balance Due"))) : Currency();
     if (balance == Currency()) {
         ResetPaymentEntry(outstandingRow ? QStringLiteral("Paid In Full") : QString());
     } else {

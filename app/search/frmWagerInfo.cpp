@@ -296,7 +296,16 @@ bool frmWagerInfo::eventFilter(QObject *watched, QEvent *event)
 
 bool frmWagerInfo::PaymentResult() const
 {
-    return WagerResult == kInfoWon || WagerResult == kInfoLost;
+    return PaymentDirection() != PaymentLedger::Direction::None;
+}
+
+PaymentLedger::Direction frmWagerInfo::PaymentDirection() const
+{
+    if (WagerResult == kInfoWon)
+        return PaymentLedger::Direction::ToPlayer;
+    if (WagerResult == kInfoLost)
+        return PaymentLedger::Direction::ToManager;
+    return PaymentLedger::Direction::None;
 }
 
 Currency frmWagerInfo::OwedAmount() const
@@ -560,33 +569,19 @@ void frmWagerInfo::cmdSave_Click()
             m_context.showAccessDenied(QString());
         return;
     }
-    const std::optional<Currency> typed = LeadingMoneyInRange(m_txtAmtPaid->text(), u",");
-    if (!typed) {
-        Prompts().Show(QStringLiteral("Invalid Amount Paid. The amount entered is too large."), MsgBox::Exclamation,
-                       QStringLiteral("Invalid Data"));
-        return;
-    }
-    const Currency paid = *typed;
-    if (paid < Currency()) {
-        Prompts().Show(QStringLiteral("Invalid Amount Paid. The amount paid cannot be less than zero."),
-                       MsgBox::Exclamation, QStringLiteral("Invalid Data"));
-        return;
-    }
-    if (OwedAmount() - paid < Currency()) {
-        Prompts().Show(QStringLiteral("Invalid Amount Paid. The amount entered caused the Balance to be less than zero."),
-                       MsgBox::Exclamation, QStringLiteral("Invalid Data"));
+    const QString typed = m_txtAmtPaid->text();
+    const PaymentLedger::WagerPayment payment = PaymentLedger::ComputeWagerPayment(
+        {OwedAmount(), m_loadedPaid, LeadingMoneyInRange(typed, u","), typed.isEmpty(), PaymentDirection()});
+    if (!payment.refusal.isEmpty()) {
+        Prompts().Show(payment.refusal, MsgBox::Exclamation, QStringLiteral("Invalid Data"));
         return;
     }
     std::optional<CWagers::PaymentHistoryEntry> entry;
-    if (paid != m_loadedPaid && !m_txtAmtPaid->text().isEmpty()) {
+    if (payment.history) {
         QDateTime when = Clock::Now();
         if (!m_dtpPaymentDate->Text().trimmed().isEmpty())
             when = QDateTime(m_dtpPaymentDate->Value().toDate(), m_dtpPaymentTime->time());
-        entry = CWagers::PaymentHistoryEntry{
-            PlayerID,
-            m_lblAmtPaid->text().endsWith(QLatin1String("Manager:")) ? QStringLiteral("Manager")
-                                                                    : QStringLiteral("Player"),
-            paid, when};
+        entry = CWagers::PaymentHistoryEntry{PlayerID, payment.history->recipient, payment.history->amount, when};
     }
     ScreenKit::BusyCursor busy;
     try {
@@ -597,7 +592,7 @@ void frmWagerInfo::cmdSave_Click()
             throw CWagers::PaymentChanged(WagerID);
         CWagers wagers;
         wagers.SetActiveConnection(m_context.connection);
-        wagers.SavePayment(WagerID, *m_paymentBasis, paid, entry);
+        wagers.SavePayment(WagerID, *m_paymentBasis, payment.amtPaid, entry);
     } catch (const CorbaltError &e) {
         busy.release();
         ScreenKit::ShowError(e);

@@ -141,6 +141,8 @@ private:
     void SetPaymentDateState();
     void ShowTicket(const QString &text);
     bool PaymentResult() const;
+    // Who a payment on the wager goes to, by its result.
+    PaymentLedger::Direction PaymentDirection() const;
     Currency OwedAmount() const;
     Currency PaidAmount() const;
 

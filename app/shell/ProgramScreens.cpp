@@ -125,14 +125,13 @@ void RegisterProgramScreens(QtNavigation &navigation, Application &application)
             result.parent = payouts->data();
             modPicks::DisplayWagerResult(result, wagerID, nullptr, QStringLiteral("frmPlayerPayouts"), false);
         };
-        context.adjustDebitCredit = [&application, &navigation, payouts](qint32 playerID, const QString &amount,
-                                                                        const QString &owedTo) {
+        context.adjustDebitCredit = [&application, &navigation, payouts](qint32 playerID, Currency overPayment) {
             Players::AdjOverpaymentContext adjust;
             adjust.connection = application.oCorbalt().ActiveConnection();
             adjust.navigation = &navigation;
             adjust.showHelp = [](int contextID) { ShowHelp(contextID); };
             Players::frmAdjOverpayment dialog(std::move(adjust), payouts->data());
-            dialog.Open(playerID, amount, owedTo);
+            dialog.Open(playerID, overPayment);
             dialog.exec();
         };
         auto window = std::make_unique<Players::frmPlayerPayouts>(std::move(context));

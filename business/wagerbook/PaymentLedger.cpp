@@ -5,6 +5,8 @@
 
 #include "business/wagerbook/PaymentLedger.h"
 
+#include "common/CorbaltError.h"
+
 #include <algorithm>
 
 namespace Corbalt::PaymentLedger {
@@ -169,6 +171,61 @@ std::optional<Currency> AvailableCredit(Currency creditLimit, Currency balanceIn
     if (creditLimit <= Currency())
         return std::nullopt;
     return creditLimit + balanceIncludingPending;
+}
+
+WagerPayment ComputeWagerPayment(const WagerPaymentInput &in)
+{
+    WagerPayment r;
+    if (in.direction == Direction::None) {
+        r.refusal = QStringLiteral("Only a won or lost wager takes a payment.");
+        return r;
+    }
+    if (!in.paid) {
+        r.refusal = QStringLiteral("Invalid Amount Paid. The amount entered is too large.");
+        return r;
+    }
+    const Currency paid = *in.paid;
+    if (paid < Currency()) {
+        r.refusal = QStringLiteral("Invalid Amount Paid. The amount paid cannot be less than zero.");
+        return r;
+    }
+    if (in.owed - paid < Currency()) {
+        r.refusal = QStringLiteral("Invalid Amount Paid. The amount entered caused the Balance to be less than zero.");
+        return r;
+    }
+    r.amtPaid = paid;
+    if (paid != in.loadedPaid && !in.boxEmpty)
+        r.history = HistoryRow{in.direction == Direction::ToManager ? QStringLiteral("Manager") : QStringLiteral("Player"),
+                               paid};
+    return r;
+}
+
+Adjustment ComputeAdjustment(const AdjustmentInput &in)
+{
+    Adjustment r;
+    bool fits = in.current && in.adjustment && in.finalAmount;
+    if (fits) {
+        try {
+            // A sum past the range leaves the final box empty, which would read 0.
+            (void)(*in.current + *in.adjustment);
+        } catch (const CorbaltError &) {
+            fits = false;
+        }
+    }
+    if (!fits) {
+        r.refusal = QStringLiteral("Invalid Amount. The amount entered is too large.");
+        return r;
+    }
+    const bool toPlayer = in.owedTo == Direction::ToPlayer;
+    r.overPayment = toPlayer ? -*in.finalAmount : *in.finalAmount;
+    if (!in.adjustment->IsZero())
+        r.history = HistoryRow{toPlayer ? QStringLiteral("Manager") : QStringLiteral("Player"), *in.adjustment};
+    return r;
+}
+
+Direction OwedTo(Currency overPayment)
+{
+    return overPayment > Currency() ? Direction::ToManager : Direction::ToPlayer;
 }
 
 Result Compute(const Input &in)

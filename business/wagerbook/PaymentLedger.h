@@ -71,6 +71,49 @@ Currency BalanceDue(const QList<OpenWager> &won, const QList<OpenWager> &lost, C
 
 Result Compute(const Input &input);
 
+// The payment on one wager from its result window: the total now paid on it, and a history row
+// when that total differs from the one the window loaded and the box is not empty.
+struct WagerPaymentInput
+{
+    Currency owed;                         // what the wager settles, as the window shows it
+    Currency loadedPaid;                   // the paid amount as the window loaded it
+    std::optional<Currency> paid;          // the paid box's leading number; none past the range of money
+    bool boxEmpty = false;                 // an empty box stores 0 and logs nothing
+    Direction direction = Direction::None; // ToPlayer for a won wager, ToManager for a lost one
+};
+
+struct WagerPayment
+{
+    QString refusal; // not empty: nothing may be written
+    Currency amtPaid;
+    std::optional<HistoryRow> history; // the whole amount now paid, not the change
+};
+
+WagerPayment ComputeWagerPayment(const WagerPaymentInput &input);
+
+// The debit/credit dialog: the final amount typed or worked out, signed by the side it is owed
+// to, replaces the stored one; a non-zero adjustment also goes to the history, signed as typed.
+struct AdjustmentInput
+{
+    // Each box's leading number; none past the range of money.
+    std::optional<Currency> current;
+    std::optional<Currency> adjustment;
+    std::optional<Currency> finalAmount;
+    Direction owedTo = Direction::None; // the final amount's side; only ToPlayer stores it below 0
+};
+
+struct Adjustment
+{
+    QString refusal; // not empty: nothing may be written
+    Currency overPayment;
+    std::optional<HistoryRow> history;
+};
+
+Adjustment ComputeAdjustment(const AdjustmentInput &input);
+
+// The side a stored debit/credit is owed to: the manager above 0, else the player (0 included).
+Direction OwedTo(Currency overPayment);
+
 // A player's available credit, by the rule of the view vPlayerCredit: his credit limit plus his
 // balance due with pending wagers counted (as vPlayerBalanceDueIncludingPending gives it); below 0
 // the limit is exceeded by that much. nullopt without a credit limit (0 or less: unlimited). A

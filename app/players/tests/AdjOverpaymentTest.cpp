@@ -77,8 +77,7 @@ protected:
         context.navigation = &navigation;
         context.showHelp = [this](int id) { help << id; };
         dialog = std::make_unique<frmAdjOverpayment>(std::move(context));
-        const double amount = stored.toDouble();
-        dialog->Open(playerID, QString::number(std::abs(amount)), amount > 0 ? "Manager" : "Player");
+        dialog->Open(playerID, Money(qPrintable(stored)));
         dialog->show();
         dialog->Form_Activate();
         return *dialog;
@@ -125,6 +124,7 @@ TEST_P(AdjOverpaymentTest, CurrentPlusAdjustmentIsFinalSignedByOwedTo)
         {"owed to the player instead", "100", "-25", "Player", "100.00", "75.00", "-75", {"Manager -25 10:30 note"}},
         {"credit saved unchanged", "-150", "", "", "150.00", "150.00", "-150", {}},
         {"nothing owed", "0", "12.5", "", "0.00", "12.50", "-12.5", {"Manager 12.5 10:30 note"}},
+        {"debit cleared to a final 0", "40", "-40", "", "40.00", "0.00", "0", {"Player -40 10:30 note"}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
