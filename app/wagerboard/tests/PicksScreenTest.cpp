@@ -190,6 +190,7 @@ TEST_P(PicksScreenTest, KeysReachTheScreenBeforeTheFocusedBox)
 {
     auto window = open();
     window->show();
+    calls.clear(); // the showing's set-up prices the board's straight wager
     auto *amount = child<Platform::XBWagrex>(*window, QStringLiteral("txtWager"));
     QTest::keyClick(amount->Editor(), Qt::Key_Return);
     EXPECT_EQ(calls, (QStringList{QStringLiteral("Validate"), QStringLiteral("Save")}));
