@@ -3,6 +3,7 @@
 #include "reports/exposure/tests/ExposureBook.h"
 
 #include "common/CCommon.h"
+#include "common/Variant.h"
 #include "platform/recordset/Command.h"
 #include "reports/AllReports.h"
 #include "reports/ReportRegistry.h"
