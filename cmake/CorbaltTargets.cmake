@@ -61,8 +61,33 @@ function(_corbalt_uses_widgets out)
   set(${out} ${result} PARENT_SCOPE)
 endfunction()
 
+# A unity batch takes the next sources of its target's list, so the list is sorted by path once
+# every folder has added to it: neither the order of a glob nor the order in which folders add
+# their sources decides which sources share a batch. No source is kept out of the batches: a name
+# in a source's anonymous namespace is no other source's of the target (tools/compile-alone.sh
+# compiles a source without its batch-mates).
+function(_corbalt_sort_sources target)
+  get_target_property(sources ${target} SOURCES)
+  set(absolute "")
+  get_target_property(dir ${target} SOURCE_DIR)
+  foreach(source IN LISTS sources)
+    if(IS_ABSOLUTE "${source}" OR source MATCHES "^\\$<")
+      list(APPEND absolute "${source}")
+    else()
+      list(APPEND absolute "${dir}/${source}")
+    endif()
+  endforeach()
+  list(SORT absolute)
+  set_property(TARGET ${target} PROPERTY SOURCES ${absolute})
+endfunction()
+
 # target: the new target; GUI: whether it uses widgets; TEST: whether it is a test program.
 function(_corbalt_common_settings target gui test)
+  if(CMAKE_UNITY_BUILD)
+    # A deferred call reads its arguments when it runs: the target's name goes in as written.
+    cmake_language(EVAL CODE
+      "cmake_language(DEFER DIRECTORY [[${CMAKE_SOURCE_DIR}]] CALL _corbalt_sort_sources [[${target}]])")
+  endif()
   _corbalt_flags(${target})
   set(donor CorbaltPch)
   if(test)
@@ -175,12 +200,6 @@ function(corbalt_add_bench name)
     endforeach()
     set_tests_properties(${name}.Smoke/PostgreSQL PROPERTIES RESOURCE_LOCK ${CORBALT_PROGRAM_DATABASES_LOCK})
   endif()
-endfunction()
-
-# corbalt_compile_alone(target source ...): sources compiled on their own, outside the target's
-# unity batches, because a name in their anonymous namespace is another source's too.
-function(corbalt_compile_alone target)
-  set_source_files_properties(${ARGN} TARGET_DIRECTORY ${target} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
 endfunction()
 
 # pkg_check_modules(<prefix> REQUIRED IMPORTED_TARGET <module>) and a check of every library its

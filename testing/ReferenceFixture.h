@@ -3,6 +3,7 @@
 #include "common/Variant.h"
 #include "platform/recordset/Command.h"
 #include "testing/DbFixture.h"
+#include "testing/TestSupport.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -58,7 +59,7 @@ protected:
             m_player = key(QStringLiteral("INSERT INTO Player (Alias) VALUES ('Reference Tester') RETURNING PlayerID"));
         const int wagerID = key(QStringLiteral("INSERT INTO Wager (PlayerID, CustomBetID, WagerAmt) VALUES (?, ?, ?) "
                                                "RETURNING WagerID"),
-                                {m_player, customBetID == 0 ? Variant::Null() : QVariant(customBetID), 10.0});
+                                {m_player, customBetID == 0 ? Variant::Null() : QVariant(customBetID), MoneyValue(10.0)});
         key(QStringLiteral("INSERT INTO Picks (WagerID, SeasonID, ScheduleID) VALUES (?, ?, ?) RETURNING PickID"),
             {wagerID, seasonID, scheduleID});
         return wagerID;

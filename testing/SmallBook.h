@@ -36,6 +36,8 @@ inline constexpr int kStraight = 1, kParlay = 2, kTeaser = 3, kRoundRobin = 4, k
 inline constexpr int kPointSpread = 1, kMoneyLine = 2, kSpreadAndMoneyLine = 3, kFutureStyle = 4;
 // The period type of halves.
 inline constexpr int kHalf = 1;
+// Wager results.
+inline constexpr int kPending = 1, kWon = 2, kLost = 3, kNoAction = 4;
 } // namespace SmallBookKeys
 
 // WagerResult keys, which the pick results share.

@@ -8,6 +8,7 @@
 #include <QDateTime>
 #include <QObject>
 #include <QString>
+#include <QVariant>
 
 #include <cstdint>
 #include <ostream>
@@ -41,6 +42,14 @@ namespace Corbalt::Testing {
 
 // An amount written as the tests write money ("1,234.50", "-110"); the text must be valid.
 inline Currency Money(const char *text) { return *Currency::FromText(QString::fromUtf8(text)); }
+
+// Money as a statement binds it to a money column (a test build refuses anything else there): an
+// amount text as above, Null when empty; or a number of dollars.
+inline QVariant MoneyValue(const QString &text)
+{
+    return text.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant::fromValue(*Currency::FromText(text));
+}
+inline QVariant MoneyValue(double dollars) { return QVariant::fromValue(Currency::FromDouble(dollars)); }
 
 // The child of that name and type, as screen tests find their controls; a failure when there is none.
 template <class W>

@@ -97,7 +97,8 @@ struct PicksContext
 // type, amounts), the lines board and the odds board in one place, each a page of pick rows with
 // its column headers, messages and paging line, and the commands' toolbar and status bar. The
 // window sees every key first. Its handlers live on the controller; its commands come from the
-// command half (a stand-in until that half is built).
+// command half, WagerCommands::PicksCommands in app/wagercommands/picks/ (a stand-in until one
+// is given).
 class frmPicks final : public QWidget, public IPicksView
 {
     Q_OBJECT

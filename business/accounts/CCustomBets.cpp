@@ -2,6 +2,7 @@
 
 #include "business/accounts/CSeasonCustomBets.h"
 #include "business/accounts/CustomBetRules.h"
+#include "business/datacore/BookNames.h"
 #include "business/datacore/CCorbalt.h"
 #include "business/datacore/FieldLoader.h"
 #include "business/datacore/modCorbalt.h"
@@ -25,8 +26,8 @@ namespace {
 const QString kBetType = QStringLiteral("Bet Type");
 const QString kParlay = QStringLiteral("Parlay");
 const QString kTeaser = QStringLiteral("Teaser");
-const QString kReverse = QStringLiteral("Reverse");
-const QString kRoundRobin = QStringLiteral("Round Robin");
+using BookNames::kReverse;
+using BookNames::kRoundRobin;
 
 const QString kFrom = QStringLiteral(" FROM CustomBet CB LEFT JOIN BetType BT ON BT.BetTypeID = CB.BetTypeID "
                                      "LEFT JOIN Sport S ON S.SportID = CB.SportID");

@@ -18,6 +18,12 @@ inline qint32 KeyOf(double value)
     return value >= 2147483647.0 || value <= -2147483648.0 ? 0 : static_cast<qint32>(value);
 }
 
+// A stored key: the leading number of its text, as the readers of rows take an ID.
+inline qint32 IdOf(const QVariant &value)
+{
+    return static_cast<qint32>(Conv::Val(Variant::Text(value)));
+}
+
 // Money as stored (Currency) or as text: exact where the text is a plain amount, else its
 // leading number ("25abc" reads 25); blank or Null is 0.
 inline Currency MoneyOf(const QVariant &value)
@@ -56,6 +62,13 @@ inline QString UntrimmedFieldText(const CFields &fields, const QString &name)
 inline double FieldNumber(const CFields &fields, const QString &name)
 {
     return Conv::Val(FieldText(fields, name));
+}
+
+// Sets a field the record has; a field it lacks is passed over.
+inline void SetField(CFields &fields, const QString &name, const QVariant &value)
+{
+    if (CField *field = fields.Item(name))
+        field->SetValue(value);
 }
 
 } // namespace Corbalt::FieldValues

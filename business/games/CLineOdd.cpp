@@ -1,5 +1,6 @@
 #include "business/games/CLineOdd.h"
 
+#include "business/datacore/BookNames.h"
 #include "business/datacore/OddsText.h"
 #include "business/games/CSchedule.h"
 #include "common/Conversion.h"
@@ -11,8 +12,8 @@ namespace {
 
 const QString kOff = QStringLiteral("OFF");
 const QString kEven = QStringLiteral("EVEN");
-const QString kMoneyLine = QStringLiteral("Money Line");
-const QString kPointSpread = QStringLiteral("Point Spread");
+using BookNames::kMoneyLine;
+using BookNames::kPointSpread;
 const QString kFutureStyle = QStringLiteral("Future");
 const char *const kVigColumns[] = {"VigLineAway", "VigLineHome", "VigOver", "VigUnder"};
 

@@ -1,6 +1,8 @@
 #include "business/games/CLinesOdds.h"
 
+#include "business/datacore/BookNames.h"
 #include "business/datacore/FieldLoader.h"
+#include "business/datacore/FieldValues.h"
 #include "business/datacore/modCorbalt.h"
 #include "business/games/CSchedule.h"
 #include "business/games/GameStart.h"
@@ -22,17 +24,17 @@ namespace {
 
 // Board columns: game date as a date (7), date-times untyped, so the stamp is never copied back.
 const FieldTypeRules kLineRules{false, false, true};
-const QString kFuture = QStringLiteral("Future");
-const QString kFirstHalfPattern = QStringLiteral("(1H)%");
+using BookNames::kFuture;
+using BookNames::kFirstHalfPattern;
 const QString kReadOnlyBoard = QStringLiteral(
     "These lines were read for one player or as of an earlier time; read the current lines to change them.");
 
-qint32 toId(const QVariant &value) { return static_cast<qint32>(Conv::Val(Variant::Text(value))); }
+using FieldValues::IdOf;
 
 bool isWeek(const QString &dateOrWeek) { return dateOrWeek.trimmed().left(4).toUpper() == QLatin1String("WEEK"); }
 
 // The flags a save writes as 0 when blank; other blank numbers are written as Null.
-bool isFlagColumn(const QString &name)
+bool isLineFlagColumn(const QString &name)
 {
     return name.compare(QLatin1String("IgnoreWeb"), Qt::CaseInsensitive) == 0
         || name.compare(QLatin1String("Inactive"), Qt::CaseInsensitive) == 0;
@@ -122,7 +124,7 @@ int CLinesOdds::ReadBoard(const Statement &statement)
     m_board = std::move(board);
     qint16 nextTemporary = -99;
     for (int r = 0; r < count; ++r) {
-        const qint32 stored = toId(m_board.values[static_cast<size_t>(r) * static_cast<size_t>(width)]);
+        const qint32 stored = IdOf(m_board.values[static_cast<size_t>(r) * static_cast<size_t>(width)]);
         const qint32 key = stored != 0 ? stored : nextTemporary--;
         const QString itemKey = QString::number(key);
         m_items.Remove(itemKey);
@@ -446,7 +448,7 @@ void CLinesOdds::WriteLine(CLineOdd &item, bool future, const QDateTime &stamp)
         switch (type) {
         case VarType::Integer:
         case VarType::Double: {
-            const auto value = FieldWriteValue(*field, isFlagColumn(name) ? QVariant(0) : Variant::Null());
+            const auto value = FieldWriteValue(*field, isLineFlagColumn(name) ? QVariant(0) : Variant::Null());
             if (!value)
                 throw CorbaltError(kValueNotAccepted, source, FieldValueError(*field));
             column.SetValue(*value);

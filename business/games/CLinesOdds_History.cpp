@@ -3,6 +3,7 @@
 
 #include "business/games/CLinesOdds.h"
 
+#include "business/datacore/BookNames.h"
 #include "business/datacore/modCorbalt.h"
 #include "business/games/LineHistoryGrid.h"
 #include "common/Conversion.h"
@@ -16,10 +17,10 @@ using namespace Platform;
 
 namespace {
 
-const QString kPointSpread = QStringLiteral("Point Spread");
-const QString kMoneyLine = QStringLiteral("Money Line");
-const QString kBoth = QStringLiteral("Point Spread & Money Line");
-const QString kFuture = QStringLiteral("Future");
+using BookNames::kPointSpread;
+using BookNames::kMoneyLine;
+using BookNames::kBoth;
+using BookNames::kFuture;
 
 void layOutHistoryGrid(LineHistoryGrid &grid, const QString &betStyle, bool allowTies)
 {

@@ -24,7 +24,7 @@ namespace Corbalt {
 
 namespace {
 
-const QString kSource = QStringLiteral("Export XML file");
+const QString kXmlExportSource = QStringLiteral("Export XML file");
 
 // "CBB_Lines" and "CFB_Lines" for the college sports, else the sport's first three letters.
 QString rootNameOf(const QString &sport)
@@ -48,7 +48,7 @@ void saveFile(const QByteArray &bytes, const QString &fileName)
 {
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw CorbaltError(CLinesOdds::kXmlFailed, kSource,
+        throw CorbaltError(CLinesOdds::kXmlFailed, kXmlExportSource,
                            QStringLiteral("Could not write %1: %2").arg(fileName, file.errorString()));
 }
 
@@ -158,7 +158,7 @@ bool CLinesOdds::XMLExport(const QString &XMLFileName, qint32 lSeasonID, QString
         const QString gameSort = Variant::TrimmedText(Platform::Command(m_connection).ExecuteScalar(
             QStringLiteral("SELECT G.GameSort FROM Manager M LEFT JOIN GameSort G ON G.GameSortID = M.GameSortID "
                            "ORDER BY M.ManagerID LIMIT 1"),
-            {}, kSource));
+            {}, kXmlExportSource));
         const bool sortByRot = gameSort == QLatin1String("Rotation #");
         const bool week = sDateorWeek.left(4) == QLatin1String("WEEK");
         writeLog(QStringLiteral("Exporting: %1 %2 lines (Period: %3)").arg(sDateorWeek, sportName).arg(iPeriod));
@@ -180,7 +180,7 @@ bool CLinesOdds::XMLExport(const QString &XMLFileName, qint32 lSeasonID, QString
             const auto text = [&item](const char *name) {
                 const CField *field = item->Fields().Item(QLatin1String(name));
                 if (!field)
-                    throw CorbaltError(kXmlFailed, kSource,
+                    throw CorbaltError(kXmlFailed, kXmlExportSource,
                                        QStringLiteral("The board has no %1 to export.").arg(QLatin1String(name)));
                 return Variant::TrimmedText(field->Value());
             };
@@ -235,9 +235,9 @@ bool CLinesOdds::XMLExport(const QString &XMLFileName, qint32 lSeasonID, QString
         QByteArray merged;
         const QString root = Platform::Xml::AppendToRoot(existing, merged, writeGames);
         if (root.isEmpty())
-            throw CorbaltError(kXmlFailed, kSource, QStringLiteral("%1 holds no %2 element.").arg(XMLFileName, rootName));
+            throw CorbaltError(kXmlFailed, kXmlExportSource, QStringLiteral("%1 holds no %2 element.").arg(XMLFileName, rootName));
         if (root != rootName)
-            throw CorbaltError(kXmlFailed, kSource,
+            throw CorbaltError(kXmlFailed, kXmlExportSource,
                                QStringLiteral("%1 holds no %2 element; it collects the lines of another sport.")
                                    .arg(XMLFileName, rootName));
         saveFile(merged, XMLFileName);
@@ -246,7 +246,7 @@ bool CLinesOdds::XMLExport(const QString &XMLFileName, qint32 lSeasonID, QString
         return true;
     } catch (const CorbaltError &e) {
         closeLog();
-        throw CorbaltError(kXmlFailed, kSource, e.Description());
+        throw CorbaltError(kXmlFailed, kXmlExportSource, e.Description());
     }
 }
 

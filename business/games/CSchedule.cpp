@@ -1,5 +1,6 @@
 #include "business/games/CSchedule.h"
 
+#include "business/datacore/BookNames.h"
 #include "business/datacore/FieldLoader.h"
 #include "business/datacore/OddsText.h"
 #include "common/Conversion.h"
@@ -15,7 +16,7 @@ using namespace Platform;
 
 namespace {
 
-const QString kFuture = QStringLiteral("Future");
+using BookNames::kFuture;
 
 QString caption(const QString &name)
 {

@@ -1,9 +1,12 @@
 #include "business/games/CSchedules.h"
 
+#include "business/datacore/BookNames.h"
 #include "business/datacore/CAppConfig.h"
 #include "business/datacore/FieldLoader.h"
+#include "business/datacore/FieldValues.h"
 #include "business/datacore/modCorbalt.h"
 #include "business/games/GameStart.h"
+#include "business/games/ScheduleRows.h"
 #include "business/reference/CSeason.h"
 #include "common/Conversion.h"
 #include "common/CorbaltError.h"
@@ -19,13 +22,13 @@ using namespace Platform;
 namespace {
 
 const FieldTypeRules kScheduleRules{false, true, true};
-const QString kFuture = QStringLiteral("Future");
-const QString kFirstHalfPattern = QStringLiteral("(1H)%");
-// Seasons that stand for every active season in the season boxes.
-bool isPseudoSeason(qint32 id) { return id >= -99 && id <= -96; }
+using BookNames::kFuture;
+using BookNames::kFirstHalfPattern;
+using ScheduleRows::DateOf;
+using ScheduleRows::IsPseudoSeason;
 
 // The flag columns a save writes as 0 when blank; other numbers are written as Null.
-bool isFlagColumn(const QString &name)
+bool isScheduleFlagColumn(const QString &name)
 {
     for (const char *flag : {"Web", "IgnoreWeb", "PropWinner", "Postponed", "NotRegGame"}) {
         if (name.compare(QLatin1String(flag), Qt::CaseInsensitive) == 0)
@@ -34,16 +37,7 @@ bool isFlagColumn(const QString &name)
     return false;
 }
 
-QDate dateOf(const QVariant &value)
-{
-    if (value.typeId() == QMetaType::QDate)
-        return value.toDate();
-    if (value.typeId() == QMetaType::QDateTime)
-        return value.toDateTime().date();
-    return GameDateOf(Variant::Text(value));
-}
-
-qint32 toId(const QVariant &value) { return static_cast<qint32>(Conv::Val(Variant::Text(value))); }
+using FieldValues::IdOf;
 
 } // namespace
 
@@ -57,7 +51,7 @@ QDate CSchedules::Today() { return modCorbalt::GetServerDate(m_connection).date(
 CSchedules::SeasonInfo CSchedules::ReadSeason(qint32 lSeasonID)
 {
     SeasonInfo info;
-    if (lSeasonID == 0 || isPseudoSeason(lSeasonID))
+    if (lSeasonID == 0 || IsPseudoSeason(lSeasonID))
         return info;
     Recordset rst;
     rst.Open(QStringLiteral("SELECT S.Weeks, S.BetStyleID, B.BetStyle FROM Season S "
@@ -67,7 +61,7 @@ CSchedules::SeasonInfo CSchedules::ReadSeason(qint32 lSeasonID)
         return info;
     info.found = true;
     info.weeks = Conv::Val(Variant::Text(rst.Value(QStringLiteral("Weeks")))) == 1;
-    info.betStyleID = static_cast<qint16>(toId(rst.Value(QStringLiteral("BetStyleID"))));
+    info.betStyleID = static_cast<qint16>(IdOf(rst.Value(QStringLiteral("BetStyleID"))));
     info.betStyle = Variant::TrimmedText(rst.Value(QStringLiteral("BetStyle")));
     return info;
 }
@@ -91,7 +85,7 @@ bool CSchedules::FuturesBetStyle(qint16 iBetStyleID)
         const QVariant id = Command(m_connection).ExecuteScalar(
             QStringLiteral("SELECT BetStyleID FROM BetStyle WHERE trim(BetStyle) = ? ORDER BY BetStyleID LIMIT 1"),
             QVariantList{kFuture}, QStringLiteral("Futures Bet Style"));
-        return toId(id) == iBetStyleID;
+        return IdOf(id) == iBetStyleID;
     } catch (const CorbaltError &e) {
         throw CorbaltError(e.Number(), QStringLiteral("Futures Bet Style"), e.Description());
     }
@@ -140,14 +134,14 @@ void CSchedules::LoadRows(qint32 lSeasonID, qint16 iPeriod, PeriodRows *periodRo
         Recordset &rows = periodRows->rows;
         // The rows come ordered by game: each game's begin where the scan meets it first.
         for (rows.MoveFirst(); !rows.IsEOF(); rows.MoveNext()) {
-            const qint32 game = toId(rows.Value(QStringLiteral("ScheduleID")));
+            const qint32 game = IdOf(rows.Value(QStringLiteral("ScheduleID")));
             if (!periodRows->firstRow.contains(game))
                 periodRows->firstRow.insert(game, rows.AbsolutePosition());
         }
     }
     qint16 nextTemporary = -99;
     while (!m_rstData.IsEOF()) {
-        const qint32 stored = toId(m_rstData.Field(0).Value());
+        const qint32 stored = IdOf(m_rstData.Field(0).Value());
         LoadScheduleItem(stored != 0 ? stored : nextTemporary--, lSeasonID, iPeriod, periodRows);
         m_rstData.MoveNext();
     }
@@ -440,7 +434,7 @@ bool CSchedules::Save(bool bScoresOnly, qint16 iPeriod)
                 switch (field->DataType()) {
                 case VarType::Integer:
                 case VarType::Double: {
-                    const auto value = FieldWriteValue(*field, isFlagColumn(name) ? QVariant(0) : Variant::Null());
+                    const auto value = FieldWriteValue(*field, isScheduleFlagColumn(name) ? QVariant(0) : Variant::Null());
                     if (!value)
                         throw CorbaltError(kValueNotAccepted, source, FieldValueError(*field));
                     column.SetValue(*value);
@@ -457,8 +451,8 @@ bool CSchedules::Save(bool bScoresOnly, qint16 iPeriod)
                 }
             }
             rst.Update();
-            const qint32 stored = toId(rst.Value(QStringLiteral("ScheduleID")));
-            lastSeason = toId(rst.Value(QStringLiteral("SeasonID")));
+            const qint32 stored = IdOf(rst.Value(QStringLiteral("ScheduleID")));
+            lastSeason = IdOf(rst.Value(QStringLiteral("SeasonID")));
             rewritten.append({QString::number(static_cast<qint32>(item->Number(QStringLiteral("ScheduleID")))), stored});
             written.append(stored);
         }
@@ -544,7 +538,7 @@ bool CSchedules::DeleteGames(qint32 lSeasonID, const QString &sGameDate)
             Q_EMIT BeforeRecordDelete(cancel);
             if (cancel != 0)
                 continue;
-            const qint32 id = toId(rst.Value(QStringLiteral("ScheduleID")));
+            const qint32 id = IdOf(rst.Value(QStringLiteral("ScheduleID")));
             DeleteOne(id);
             deleted.append(id);
         }
@@ -557,294 +551,6 @@ bool CSchedules::DeleteGames(qint32 lSeasonID, const QString &sGameDate)
         Q_EMIT RecordDeleteComplete();
     }
     return true;
-}
-
-// ---- Calendar and status ----------------------------------------------------------------------
-
-bool CSchedules::GetGameDates(qint32 lSeasonID)
-{
-    if (lSeasonID == 0)
-        return false;
-    try {
-        modCorbalt::NewRecordset(m_rstData, m_connection);
-        if (CSeason::IsPseudoSeason(lSeasonID)) {
-            m_rstData.Open(QStringLiteral("SELECT DISTINCT S.GameDate FROM Schedule S "
-                                          "INNER JOIN Season Sea ON Sea.SeasonID = S.SeasonID WHERE Sea.Active = ? "
-                                          "ORDER BY S.GameDate NULLS FIRST"),
-                           m_connection, QVariantList{1});
-            return true;
-        }
-        CSeason season;
-        season.SetActiveConnection(m_connection);
-        season.GetSeasons(lSeasonID);
-        const bool byWeeks = !season.rstData().IsEOF()
-                             && Conv::Val(Variant::TrimmedText(season.rstData().Value(QStringLiteral("Weeks")))) == 1;
-        if (byWeeks)
-            m_rstData.Open(QStringLiteral("SELECT DISTINCT W.Week, W.SortOrder FROM Schedule S "
-                                          "INNER JOIN Week W ON W.WeekID = S.WeekID WHERE S.SeasonID = ? "
-                                          "ORDER BY W.SortOrder NULLS FIRST, W.Week NULLS FIRST"),
-                           m_connection, QVariantList{lSeasonID});
-        else
-            m_rstData.Open(QStringLiteral("SELECT DISTINCT S.GameDate FROM Schedule S WHERE S.SeasonID = ? "
-                                          "ORDER BY S.GameDate NULLS FIRST"),
-                           m_connection, QVariantList{lSeasonID});
-    } catch (const CorbaltError &e) {
-        if (!e.Description().trimmed().isEmpty())
-            m_errors.append(e.Description());
-        m_rstData = Platform::Recordset();
-        throw CorbaltError(modCorbalt::kReadFailed, QStringLiteral("Get Game Dates"), e.Description());
-    }
-    return true;
-}
-
-CSchedules::GameStart CSchedules::readGameStart(qint32 lScheduleID, QString &sError)
-{
-    sError.clear();
-    try {
-        const GameStartRule rule = GameStartRule::Read(m_connection);
-        Recordset rst;
-        rst.Open(QStringLiteral("SELECT Sch.GameDate, Sch.GameTime FROM Schedule Sch WHERE Sch.ScheduleID = ?"),
-                 m_connection, QVariantList{lScheduleID});
-        if (rst.IsEOF()) {
-            sError = QStringLiteral("The game %1 was not found.").arg(lScheduleID);
-            return GameStart::Missing;
-        }
-        return rule.Started(rst.Value(QStringLiteral("GameDate")), Variant::Text(rst.Value(QStringLiteral("GameTime"))))
-                   ? GameStart::Started
-                   : GameStart::NotStarted;
-    } catch (const CorbaltError &e) {
-        sError = e.Description().trimmed().isEmpty() ? QStringLiteral("The game's start could not be read.")
-                                                     : e.Description();
-    } catch (...) {
-        sError = QStringLiteral("The game's start could not be read.");
-    }
-    return GameStart::Unreadable;
-}
-
-bool CSchedules::GameInProgress(qint32 lScheduleID)
-{
-    QString error;
-    const GameStart start = readGameStart(lScheduleID, error);
-    if (start == GameStart::Unreadable)
-        throw CorbaltError(modCorbalt::kReadFailed, QStringLiteral("Game In Progress"), error);
-    return start == GameStart::Started;
-}
-
-bool CSchedules::GameInProgress(qint32 lScheduleID, QString *sError)
-{
-    QString error;
-    const bool started = readGameStart(lScheduleID, error) == GameStart::Started;
-    if (sError)
-        *sError = error;
-    return started;
-}
-
-QString CSchedules::GetUpcomingGameDate(qint32 lSeasonID)
-{
-    if (lSeasonID == 0)
-        return QString();
-    try {
-        const QDate today = Today();
-        QString sql;
-        QVariantList params;
-        bool weeks = false;
-        if (isPseudoSeason(lSeasonID)) {
-            sql = QStringLiteral("SELECT MIN(S.GameDate) AS GameDate FROM Schedule S "
-                                 "LEFT JOIN Season Sea ON Sea.SeasonID = S.SeasonID "
-                                 "WHERE Sea.Active = 1 AND S.GameDate >= ?");
-            params = {today};
-        } else {
-            weeks = ReadSeason(lSeasonID).weeks;
-            if (weeks) {
-                sql = QStringLiteral("SELECT W.Week, MIN(S.GameDate) AS GameDate FROM Schedule S "
-                                     "INNER JOIN Week W ON W.WeekID = S.WeekID "
-                                     "WHERE S.SeasonID = ? AND S.GameDate >= ? GROUP BY W.Week ORDER BY 2, 1");
-            } else {
-                sql = QStringLiteral("SELECT MIN(S.GameDate) AS GameDate FROM Schedule S "
-                                     "WHERE S.SeasonID = ? AND S.GameDate >= ?");
-            }
-            params = {lSeasonID, today};
-        }
-        Recordset rst;
-        rst.Open(sql, m_connection, params);
-        if (rst.IsEOF())
-            return QString();
-        const QVariant first = rst.Field(0).Value();
-        if (weeks)
-            return Variant::TrimmedText(first);
-        const QDate date = dateOf(first);
-        return date.isValid() ? date.toString(QStringLiteral("MM/dd/yyyy")) : QString();
-    } catch (const CorbaltError &e) {
-        m_errors.append(e.Description());
-        throw CorbaltError(modCorbalt::kReadFailed, QStringLiteral("Get Upcoming Game Date"), e.Description());
-    }
-}
-
-QString CSchedules::GetWeekOfGameDate(qint32 lSeasonID, const QVariant &sGameDate)
-{
-    if (lSeasonID == 0 || Variant::TrimmedText(sGameDate).isEmpty())
-        return QString();
-    const QDate date = dateOf(sGameDate);
-    if (!date.isValid())
-        return QString();
-    try {
-        Recordset rst;
-        rst.Open(QStringLiteral("SELECT W.Week FROM Schedule Sch INNER JOIN Week W ON Sch.WeekID = W.WeekID "
-                                "WHERE Sch.SeasonID = ? AND Sch.GameDate = ? ORDER BY Sch.ScheduleID"),
-                 m_connection, QVariantList{lSeasonID, date});
-        return rst.IsEOF() ? QString() : Variant::Text(rst.Value(QStringLiteral("Week")));
-    } catch (const CorbaltError &e) {
-        m_errors.append(e.Description());
-        throw CorbaltError(modCorbalt::kReadFailed, QStringLiteral("Get Week Of Game Date"), e.Description());
-    }
-}
-
-void CSchedules::GetGameInfo(qint32 lScheduleID, const QString &sBetType)
-{
-    if (lScheduleID == 0)
-        return;
-    try {
-        modCorbalt::NewRecordset(m_rstData, m_connection);
-        const QString homeJoin = sBetType == kFuture ? QStringLiteral("LEFT JOIN") : QStringLiteral("INNER JOIN");
-        m_rstData.Open(
-            QStringLiteral("SELECT S.ScheduleID, S.SeasonID, S.GameDate, S.GameTime, S.AwayTeamID, S.HomeTeamID, "
-                           "S.AwayScore, S.HomeScore, PS1.AwayScore AS AwayScorePeriod1, PS1.HomeScore AS HomeScorePeriod1, "
-                           "PS2.AwayScore AS AwayScorePeriod2, PS2.HomeScore AS HomeScorePeriod2, S.Postponed, S.Odds, "
-                           "S.PropWinner, S.WeekID, S.Web, S.IgnoreWeb, S.NotRegGame, A.Team AS \"Away Team\", "
-                           "H.Team AS \"Home Team\", COALESCE(W.Week, '') AS Week FROM Schedule S ")
-                + homeJoin
-                + QStringLiteral(" Team H ON H.TeamID = S.HomeTeamID INNER JOIN Team A ON A.TeamID = S.AwayTeamID "
-                                 "LEFT JOIN Week W ON W.WeekID = S.WeekID "
-                                 "LEFT JOIN PeriodScore PS1 ON PS1.ScheduleID = S.ScheduleID AND COALESCE(PS1.Period, 0) = 1 "
-                                 "LEFT JOIN PeriodScore PS2 ON PS2.ScheduleID = S.ScheduleID AND COALESCE(PS2.Period, 0) = 2 "
-                                 "WHERE S.ScheduleID = ?"),
-            m_connection, QVariantList{lScheduleID});
-    } catch (const CorbaltError &e) {
-        m_errors.append(e.Description());
-        throw CorbaltError(modCorbalt::kReadFailed, QStringLiteral("Get Game Info"), e.Description());
-    }
-}
-
-bool CSchedules::Copy1HScoresToFull(qint32 lSeasonID, const QString &sGameDate)
-{
-    const QDate date = GameDateOf(sGameDate);
-    if (lSeasonID == 0 || !date.isValid())
-        return false;
-    const QString source = QStringLiteral("Copy 1H Scores To Full");
-    try {
-        // A first-half game is matched to the full game of the same season and date whose away
-        // and home team names are its own without the "(1H)" mark (blanks and case aside).
-        const QString strip = QStringLiteral("lower(trim(CASE WHEN lower(%1) LIKE '(1h)%' THEN substr(%1, 5) ELSE %1 END))");
-        Recordset rst;
-        rst.Open(QStringLiteral("SELECT F.ScheduleID AS FullID, H.AwayScore, H.HomeScore, H.Postponed "
-                                "FROM Schedule H INNER JOIN Team HA ON HA.TeamID = H.AwayTeamID "
-                                "INNER JOIN Team HH ON HH.TeamID = H.HomeTeamID "
-                                "INNER JOIN Schedule F ON F.SeasonID = H.SeasonID AND F.GameDate = H.GameDate "
-                                "AND F.ScheduleID <> H.ScheduleID "
-                                "INNER JOIN Team FA ON FA.TeamID = F.AwayTeamID "
-                                "INNER JOIN Team FH ON FH.TeamID = F.HomeTeamID "
-                                "WHERE H.SeasonID = ? AND H.GameDate = ? AND ")
-                     + LikeNoCase(QStringLiteral("HA.Team")) + QStringLiteral(" AND NOT ")
-                     + LikeNoCase(QStringLiteral("FA.Team"))
-                     + QStringLiteral(" AND lower(trim(FA.Team)) = ") + strip.arg(QStringLiteral("HA.Team"))
-                     + QStringLiteral(" AND lower(trim(FH.Team)) = ") + strip.arg(QStringLiteral("HH.Team"))
-                     + QStringLiteral(" ORDER BY H.ScheduleID"),
-                 m_connection, QVariantList{lSeasonID, date, kFirstHalfPattern, kFirstHalfPattern});
-        TransactionGuard transaction(m_connection);
-        Command command(m_connection);
-        for (; !rst.IsEOF(); rst.MoveNext()) {
-            const QVariant away = rst.Value(QStringLiteral("AwayScore"));
-            const QVariant home = rst.Value(QStringLiteral("HomeScore"));
-            const int postponed = FlagValue(rst.Value(QStringLiteral("Postponed")));
-            if (Variant::IsNull(away) && Variant::IsNull(home) && postponed == 0)
-                continue; // no first-half result yet: nothing to copy
-            const QVariantList values{away, home, postponed, rst.Value(QStringLiteral("FullID"))};
-            const int updated = command.Execute(
-                QStringLiteral("UPDATE PeriodScore SET AwayScore = ?, HomeScore = ?, Postponed = ? "
-                               "WHERE ScheduleID = ? AND Period = 1"),
-                values, source);
-            if (updated == 0) {
-                command.Execute(QStringLiteral("INSERT INTO PeriodScore (AwayScore, HomeScore, Postponed, ScheduleID, "
-                                               "Period, IgnoreWeb) VALUES (?, ?, ?, ?, 1, 0)"),
-                                values, source);
-            }
-        }
-        transaction.Commit();
-        return true;
-    } catch (const CorbaltError &e) {
-        m_errors.append(e.Description());
-        throw CorbaltError(modCorbalt::kSaveFailed, source, e.Description());
-    }
-}
-
-bool CSchedules::DownloadFromWeb(qint32 lSeasonID, const QDate &GameDate, bool IgnoreWebCheck)
-{
-    if (lSeasonID == 0)
-        return false;
-    try {
-        Recordset rst;
-        rst.Open(QStringLiteral("SELECT Spt.Sport, Sea.Year, Sea.Import, Sea.EndDate FROM Season Sea "
-                                "INNER JOIN Sport Spt ON Spt.SportID = Sea.SportID WHERE Sea.SeasonID = ?"),
-                 m_connection, QVariantList{lSeasonID});
-        if (rst.IsEOF())
-            return false;
-        const QString sport = Variant::TrimmedText(rst.Value(QStringLiteral("Sport"))).toUpper();
-        const int season = static_cast<int>(Conv::Val(Variant::Text(rst.Value(QStringLiteral("Year")))));
-        const QDate today = Today();
-        const int month = today.month();
-        const int year = today.year();
-        const auto inRange = [month](int from, int to) { return month >= from && month <= to; };
-        // The season of the months that run into a new year is named by the year it began.
-        const auto splitYear = [&](int lateFrom, int earlyTo) {
-            return (inRange(lateFrom, 12) && season != year) || (inRange(1, earlyTo) && season != year - 1);
-        };
-        bool notCurrent = false;
-        if (sport == QLatin1String("MLB BASEBALL") || sport == QLatin1String("WNBA BASKETBALL"))
-            notCurrent = season != year;
-        else if (sport == QLatin1String("NBA BASKETBALL") || sport == QLatin1String("NHL HOCKEY"))
-            notCurrent = splitYear(9, 6);
-        else if (sport == QLatin1String("NCAA BASKETBALL"))
-            notCurrent = splitYear(10, 4);
-        else if (sport == QLatin1String("NFL FOOTBALL") || sport == QLatin1String("NCAA FOOTBALL"))
-            notCurrent = splitYear(8, 2);
-        if (notCurrent)
-            return false;
-
-        const QDate endDate = dateOf(rst.Value(QStringLiteral("EndDate")));
-        const bool import = Conv::Val(Variant::Text(rst.Value(QStringLiteral("Import")))) != 0;
-        if (endDate.isValid() && endDate < GameDate && !import)
-            return false;
-        if (IgnoreWebCheck)
-            return true;
-        const QVariant count = Command(m_connection).ExecuteScalar(
-            QStringLiteral("SELECT COUNT(*) FROM Schedule WHERE SeasonID = ? AND Web = 1"), QVariantList{lSeasonID});
-        return Conv::Val(Variant::Text(count)) > 0;
-    } catch (const CorbaltError &e) {
-        m_errors.append(e.Description());
-        throw CorbaltError(modCorbalt::kReadFailed, QStringLiteral("Download From Web"), e.Description());
-    }
-}
-
-bool CSchedules::AllowImport(qint32 lSeasonID, const QDate &GameDate)
-{
-    if (lSeasonID == 0)
-        return false;
-    try {
-        if (!DownloadFromWeb(lSeasonID, GameDate, true))
-            return false;
-        Recordset rst;
-        rst.Open(QStringLiteral("SELECT Import, StartDate, EndDate FROM Season WHERE SeasonID = ?"), m_connection,
-                 QVariantList{lSeasonID});
-        if (rst.IsEOF())
-            return false;
-        const QDate start = dateOf(rst.Value(QStringLiteral("StartDate")));
-        const QDate end = dateOf(rst.Value(QStringLiteral("EndDate")));
-        return start.isValid() && end.isValid() && start <= GameDate && GameDate <= end
-            && Conv::Val(Variant::Text(rst.Value(QStringLiteral("Import")))) == 1;
-    } catch (const CorbaltError &e) {
-        m_errors.append(e.Description());
-        throw CorbaltError(modCorbalt::kReadFailed, QStringLiteral("Allow Import"), e.Description());
-    }
 }
 
 } // namespace Corbalt

@@ -10,7 +10,7 @@ namespace Corbalt {
 
 namespace {
 
-const QString kSource = QStringLiteral("Get Reports");
+const QString kReportsSource = QStringLiteral("Get Reports");
 const QString kParametersSource = QStringLiteral("Get Parameters");
 // The first temporary ID of a parameter row whose own ID reads 0; the next ones count down.
 constexpr qint32 kFirstTemporaryID = -99;
@@ -146,7 +146,7 @@ bool CReports::GetReports(const QString &sReport, bool bActiveOnly, ListBox *vBo
 {
     try {
         if (!m_oQZV || !m_oQZV->Product())
-            throw CorbaltError(modCorbalt::kReadFailed, kSource,
+            throw CorbaltError(modCorbalt::kReadFailed, kReportsSource,
                                QStringLiteral("There is no connection to the QZV Systems database."));
         const QString productCode = m_oQZV->Product()->Code();
         QVariantList params{productCode};
@@ -185,7 +185,7 @@ bool CReports::GetReports(const QString &sReport, bool bActiveOnly, ListBox *vBo
     } catch (const CorbaltError &e) {
         if (!e.Description().trimmed().isEmpty())
             m_errors.append(e.Description());
-        throw CorbaltError(modCorbalt::kReadFailed, kSource, e.Description());
+        throw CorbaltError(modCorbalt::kReadFailed, kReportsSource, e.Description());
     }
 }
 

@@ -2,6 +2,7 @@
 #include "business/datacore/FieldValues.h"
 #include "business/datacore/modCorbalt.h"
 #include "business/settlement/Grading.h"
+#include "business/settlement/GradingRows.h"
 #include "business/settlement/WagerAmounts.h"
 #include "business/wagerbook/CWager.h"
 #include "business/wagerbook/CWagers.h"
@@ -32,6 +33,7 @@
 namespace Corbalt {
 
 using namespace Settlement;
+using namespace Settlement::GradingRows;
 using Platform::RowReader;
 
 namespace {
@@ -40,7 +42,6 @@ using FieldValues::MoneyOf;
 
 // Wagers written per commit: a large book is not one commit per wager, nor one huge transaction.
 constexpr int kBatchSize = 2000;
-constexpr qint64 kSQLiteCommitAfterMs = 1000;
 
 // A batch's keys as one bound value (see BulkRows): the statement is the same for every batch.
 Platform::BulkRows BatchKeys(const Platform::SqlDialect &dialect, const std::vector<qint32> &keys, size_t from,
@@ -53,19 +54,7 @@ Platform::BulkRows BatchKeys(const Platform::SqlDialect &dialect, const std::vec
     return batch;
 }
 
-// What a pick is graded against: its game, the period's score (the period is the first
-// placeholder), the season's ties and the marked winner of a futures date.
-const QString kGameColumns = QStringLiteral(
-    "Sch.ScheduleID AS GameID, Sch.AwayTeamID, Sch.HomeTeamID, Sch.AwayScore, Sch.HomeScore, Sch.Postponed, "
-    "Sch.NotRegGame, Se.Ties, PS.AwayScore AS PeriodAwayScore, PS.HomeScore AS PeriodHomeScore, "
-    "PS.Postponed AS PeriodPostponed, "
-    "(SELECT X.AwayTeamID FROM Schedule X WHERE X.SeasonID = Sch.SeasonID AND X.GameDate = Sch.GameDate "
-    "AND X.PropWinner = 1 ORDER BY X.ScheduleID LIMIT 1) AS FutureWinner ");
-const QString kGameJoins = QStringLiteral(
-    "LEFT JOIN Season Se ON Se.SeasonID = Sch.SeasonID "
-    "LEFT JOIN PeriodScore PS ON PS.ScheduleID = Sch.ScheduleID AND PS.Period = ? ");
-
-const QString kPickColumns = QStringLiteral(
+const QString kGradingPickColumns = QStringLiteral(
     "P.PickID, P.WagerID, P.MoneyLineTeamID, P.MoneyLine, P.MoneyLineTie, P.MoneyLineResultID, P.MoneyLineOrder, "
     "P.LineTeamID, P.Line, P.LineVigAmt, P.LineBuyPoints, P.LineBuyPointsPrice, P.LineResultID, P.LineOrder, "
     "P.OverUnderID, P.OUAmt, P.OUVigAmt, P.OUBuyPoints, P.OUBuyPointsPrice, P.OUResultID, P.OUOrder, ");
@@ -82,59 +71,10 @@ const QString kSelectByWeek = QStringLiteral(
     "WHERE SP.SeasonID = ? AND SSch.SeasonID = ? AND SSch.WeekID IN "
     "(SELECT Wk.WeekID FROM Week Wk WHERE lower(trim(Wk.Week)) = lower(trim(?))))");
 
-// A key or a score as the database returns it: a whole number needs no trip through its text,
-// which is most of a large run's reading time.
-std::optional<qint64> WholeNumber(const QVariant &value)
-{
-    switch (value.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-    case QMetaType::Short:
-    case QMetaType::UInt:
-        return value.isNull() ? std::nullopt : std::optional<qint64>(value.toLongLong());
-    default:
-        return std::nullopt;
-    }
-}
-
-bool IsOn(const QVariant &value)
-{
-    if (value.typeId() == QMetaType::Bool)
-        return value.toBool();
-    if (const auto whole = WholeNumber(value))
-        return *whole != 0;
-    return Conv::Val(Variant::TrimmedText(value)) != 0;
-}
-
 // Null (or a blank text): no value at all.
 bool IsBlank(const QVariant &value)
 {
     return !WholeNumber(value) && Variant::TrimmedText(value).isEmpty();
-}
-
-qint32 Number(const QVariant &value)
-{
-    if (const auto whole = WholeNumber(value); whole && *whole >= INT32_MIN && *whole <= INT32_MAX)
-        return static_cast<qint32>(*whole);
-    return Conv::CLng(Conv::Val(Variant::TrimmedText(value)));
-}
-
-std::optional<qint64> Score(const QVariant &value)
-{
-    if (const auto whole = WholeNumber(value))
-        return whole;
-    const QString text = Variant::TrimmedText(value);
-    if (text.isEmpty())
-        return std::nullopt;
-    return static_cast<qint64>(Conv::Val(text));
-}
-
-// A stored result field as it is written: Null for a part not picked, 0 for no result.
-QVariant StoredResult(ResultKind kind, const ResultIds &ids)
-{
-    if (kind == ResultKind::Ungraded)
-        return Variant::Null();
-    return int(ids.IdOf(kind));
 }
 
 bool SameResult(const QVariant &stored, const QVariant &graded)
@@ -169,69 +109,6 @@ QVariant KeyAt(const RowReader &r, int index)
     if (r.WholeNumber(index, &whole))
         return whole >= INT32_MIN && whole <= INT32_MAX ? QVariant(int(whole)) : QVariant(whole);
     return r.Value(index);
-}
-
-// The columns of the pick and game reads, looked up once per read.
-namespace col {
-enum Col {
-    PickID, WagerID, MoneyLineTeamID, MoneyLine, MoneyLineTie, MoneyLineResultID,
-    MoneyLineOrder, LineTeamID, Line, LineVigAmt, LineBuyPoints, LineBuyPointsPrice,
-    LineResultID, LineOrder, OverUnderID, OUAmt, OUVigAmt, OUBuyPoints,
-    OUBuyPointsPrice, OUResultID, OUOrder, GameID, AwayTeamID, HomeTeamID,
-    AwayScore, HomeScore, Postponed, NotRegGame, Ties, PeriodAwayScore,
-    PeriodHomeScore, PeriodPostponed, FutureWinner,
-    kColumnCount
-};
-} // namespace col
-using col::Col;
-using col::kColumnCount;
-constexpr const char *kColumnNames[kColumnCount] = {
-    "PickID", "WagerID", "MoneyLineTeamID", "MoneyLine", "MoneyLineTie", "MoneyLineResultID",
-    "MoneyLineOrder", "LineTeamID", "Line", "LineVigAmt", "LineBuyPoints", "LineBuyPointsPrice",
-    "LineResultID", "LineOrder", "OverUnderID", "OUAmt", "OUVigAmt", "OUBuyPoints",
-    "OUBuyPointsPrice", "OUResultID", "OUOrder", "GameID", "AwayTeamID", "HomeTeamID",
-    "AwayScore", "HomeScore", "Postponed", "NotRegGame", "Ties", "PeriodAwayScore",
-    "PeriodHomeScore", "PeriodPostponed", "FutureWinner"};
-
-struct Columns
-{
-    // The columns first..end-1 of the list: a pick read's or a game read's.
-    Columns(const RowReader &r, Col first, int end)
-    {
-        for (int i = first; i < end; ++i) {
-            index[i] = r.IndexOf(QString::fromLatin1(kColumnNames[i]));
-            if (index[i] < 0)
-                throw CorbaltError(kGradingFailed, kUpdateResultsSource,
-                                   QStringLiteral("The column %1 is missing from the read.")
-                                       .arg(QString::fromLatin1(kColumnNames[i])));
-        }
-    }
-    int operator[](Col column) const { return index[column]; }
-    int index[kColumnCount] = {};
-};
-
-// The game columns of a row as what its picks are graded against.
-PickGame GameOf(const RowReader &r, const Columns &c, qint16 period)
-{
-    PickGame game;
-    game.found = !Variant::TrimmedText(r.Value(c[col::GameID])).isEmpty();
-    game.score.awayTeamId = Number(r.Value(c[col::AwayTeamID]));
-    game.score.homeTeamId = Number(r.Value(c[col::HomeTeamID]));
-    if (period > 0) {
-        game.score.awayScore = Score(r.Value(c[col::PeriodAwayScore]));
-        game.score.homeScore = Score(r.Value(c[col::PeriodHomeScore]));
-        game.score.postponed = IsOn(r.Value(c[col::PeriodPostponed]));
-    } else {
-        game.score.awayScore = Score(r.Value(c[col::AwayScore]));
-        game.score.homeScore = Score(r.Value(c[col::HomeScore]));
-        game.score.postponed = IsOn(r.Value(c[col::Postponed]));
-        game.score.notRegGame = IsOn(r.Value(c[col::NotRegGame]));
-    }
-    game.seasonAllowsTies = IsOn(r.Value(c[col::Ties]));
-    const QString winner = Variant::TrimmedText(r.Value(c[col::FutureWinner]));
-    if (!winner.isEmpty())
-        game.futureWinner = Number(winner);
-    return game;
 }
 
 std::optional<int> OrderOf(const QVariant &value)
@@ -518,216 +395,7 @@ QString ModifiedByLogin(const Platform::Connection &connection)
     return column && column->definedSize > 0 ? login.left(column->definedSize) : login;
 }
 
-GradingRules RulesOf(const PricingBook &book, const Platform::Connection &connection)
-{
-    GradingRules rules;
-    rules.parlayTiesLose = book.parlayTiesLose;
-    rules.teaserTiesPush = book.teaserTiesPush;
-    rules.noActionTeaser = book.noActionTeaser;
-    CCorbalt lookups;
-    lookups.SetActiveConnection(connection);
-    for (auto [kind, id] : {std::pair{GetDataType::Over, &rules.overId}, std::pair{GetDataType::Under, &rules.underId}}) {
-        Platform::Recordset rows = lookups.GetData(kind);
-        if (rows.IsOpen() && !rows.IsEOF())
-            *id = Number(rows.Value(QStringLiteral("OverUnderID")));
-    }
-    return rules;
-}
-
-void RequireResultIds(const ResultIds &ids, const QString &source)
-{
-    if (ids.won == 0 || ids.lost == 0 || ids.noAction == 0 || ids.pending == 0)
-        throw CorbaltError(kGradingFailed, source,
-                           QStringLiteral("The result kinds Pending, Player Won, Player Lost and No Action are not all "
-                                          "in the book's results."));
-}
-
 } // namespace
-
-struct CWagers::GradingReads
-{
-    std::optional<GradingRules> rules;
-    QHash<QPair<qint16, qint32>, PickGame> games; // by period and game
-};
-
-namespace {
-
-// The games of the keys for a period in one read, by key.
-QHash<qint32, PickGame> readGames(const Platform::Connection &connection, const QList<qint32> &scheduleIds,
-                                  qint16 iPeriod)
-{
-    QHash<qint32, PickGame> read;
-    if (scheduleIds.isEmpty())
-        return read;
-    QStringList marks;
-    QVariantList params{int(iPeriod)};
-    for (qint32 id : scheduleIds) {
-        marks << QStringLiteral("?");
-        params << id;
-    }
-    RowReader rows;
-    rows.Open(QStringLiteral("SELECT ") + kGameColumns + QStringLiteral("FROM Schedule Sch ") + kGameJoins
-                  + QStringLiteral("WHERE Sch.ScheduleID IN (") + marks.join(QStringLiteral(", ")) + QStringLiteral(")"),
-              connection, params);
-    const Columns columns(rows, col::GameID, kColumnCount);
-    while (rows.Next()) {
-        const PickGame game = GameOf(rows, columns, iPeriod);
-        read.insert(Number(rows.Value(columns[col::GameID])), game);
-    }
-    return read;
-}
-
-QList<qint32> gamesOf(CPicks &picks)
-{
-    QList<qint32> distinct;
-    for (const auto &pick : picks) {
-        const qint32 id = Conv::CLng(pick->Number(QStringLiteral("ScheduleID")));
-        if (id > 0 && !distinct.contains(id))
-            distinct.append(id);
-    }
-    return distinct;
-}
-
-} // namespace
-
-void CWagers::ReadForGrading(CWager &oWager, qint16 iPeriod)
-{
-    PricingScope scope(*this);
-    if (!m_gradingReads)
-        m_gradingReads = std::make_shared<GradingReads>();
-    GradingReads &reads = *m_gradingReads;
-    if (!reads.rules)
-        reads.rules = RulesOf(Book(), m_connection);
-    QList<qint32> missing;
-    for (qint32 id : gamesOf(oWager.Picks()))
-        if (!reads.games.contains({iPeriod, id}))
-            missing.append(id);
-    const QHash<qint32, PickGame> read = readGames(m_connection, missing, iPeriod);
-    for (auto it = read.cbegin(); it != read.cend(); ++it)
-        reads.games.insert({iPeriod, it.key()}, it.value());
-}
-
-void CWagers::GradeWager(CWager &oWager, qint16 iPeriod)
-{
-    PricingScope scope(*this);
-    try {
-        const ResultIds &ids = WagerResultIds();
-        RequireResultIds(ids, kGradeWagerSource);
-        const PricingBook &book = Book();
-        // What was read ahead for this wager (ReadForGrading), else read now.
-        GradingReads *ahead = m_gradingReads.get();
-        const GradingRules rules = ahead && ahead->rules ? *ahead->rules : RulesOf(book, m_connection);
-
-        const qint32 customBetId = Conv::CLng(Conv::Val(Variant::TrimmedText(
-            oWager.Fields().Item(QStringLiteral("CustomBetID")) ? oWager.Fields().Item(QStringLiteral("CustomBetID"))->Value()
-                                                                : QVariant())));
-        // Without a custom bet there is no bet type to grade by nor odds to price with.
-        if (customBetId == 0)
-            throw CorbaltError(kGradingFailed, kGradeWagerSource, CWager::BetTypeRequired());
-        if (oWager.CustomBetID() != customBetId)
-            oWager.SetCustomBetID(customBetId);
-
-        CPicks &picks = oWager.Picks();
-        PricingWager wager = PricingWagerOf(oWager, picks.SeasonID());
-        const CustomBetRow *own = book.FindCustomBet(customBetId);
-        wager.betType = own ? Conv::Trim(own->betType) : QString();
-
-        // The games of the picks in one read.
-        QList<PickGame> games;
-        QList<qint32> scheduleIds;
-        for (const auto &pick : picks) {
-            PickGame game;
-            game.moneyLineTeamId = Conv::CLng(pick->Number(QStringLiteral("MoneyLineTeamID")));
-            game.lineTeamId = Conv::CLng(pick->Number(QStringLiteral("LineTeamID")));
-            game.overUnderId = Conv::CLng(pick->Number(QStringLiteral("OverUnderID")));
-            games.append(game);
-            const qint32 scheduleId = Conv::CLng(pick->Number(QStringLiteral("ScheduleID")));
-            scheduleIds.append(scheduleId);
-        }
-        QHash<qint32, PickGame> read;
-        QList<qint32> missing;
-        for (qint32 id : gamesOf(picks)) {
-            if (ahead) {
-                const auto found = ahead->games.constFind({iPeriod, id});
-                if (found != ahead->games.cend()) {
-                    read.insert(id, *found);
-                    continue;
-                }
-            }
-            missing.append(id);
-        }
-        read.insert(readGames(m_connection, missing, iPeriod));
-        for (qsizetype i = 0; i < games.size(); ++i) {
-            const auto found = read.constFind(scheduleIds[i]);
-            if (found == read.constEnd())
-                continue;
-            PickGame game = *found;
-            game.moneyLineTeamId = games[i].moneyLineTeamId;
-            game.lineTeamId = games[i].lineTeamId;
-            game.overUnderId = games[i].overUnderId;
-            games[i] = game;
-        }
-
-        const WagerGrade grade = Settlement::GradeWager(wager, games, book, rules);
-
-        // Written only now, so a failure above leaves the wager as it was.
-        qsizetype i = 0;
-        for (const auto &pick : picks) {
-            const PricedPick &graded = wager.picks[i++];
-            CFields &fields = pick->Fields();
-            const auto write = [&fields, &ids](const char *name, ResultKind kind) {
-                if (CField *field = fields.Item(QString::fromLatin1(name)))
-                    field->SetValue(StoredResult(kind, ids));
-            };
-            if (!wager.futurePicks)
-                write("MoneyLineResultID", graded.moneyLine.result);
-            write("LineResultID", graded.spread.result);
-            if (!wager.futurePicks)
-                write("OUResultID", graded.total.result);
-        }
-        const qint16 resultId = ids.IdOf(grade.result);
-        if (CField *field = oWager.Fields().Item(QStringLiteral("WagerResultID")))
-            field->SetValue(int(resultId));
-        oWager.SetResult(Variant::Text(Settlement::GetWagerResultName(resultId, WagerResultRows())));
-    } catch (const CorbaltError &e) {
-        throw CorbaltError(kGradingFailed, kGradeWagerSource, e.Description());
-    } catch (const std::exception &e) {
-        throw CorbaltError(kGradingFailed, kGradeWagerSource, QString::fromUtf8(e.what()));
-    }
-}
-
-Currency CWagers::ComputeRoundRobinPayout(CWager &oWager, qint32 lSeasonID)
-{
-    PricingScope scope(*this);
-    try {
-        PricingWager wager = PricingWagerOf(oWager, lSeasonID);
-        return Settlement::ComputeRoundRobinPayout(wager, Book());
-    } catch (const CorbaltError &e) {
-        if (e.Number() == kPayoutFailed && e.Source() == kRoundRobinSource)
-            throw;
-        throw CorbaltError(kPayoutFailed, kRoundRobinSource, e.Description());
-    } catch (const std::exception &e) {
-        throw CorbaltError(kPayoutFailed, kRoundRobinSource, QString::fromUtf8(e.what()));
-    }
-}
-
-QString CWagers::GetCardGameDate(qint32 lWagerID)
-{
-    if (lWagerID <= 0)
-        return QString();
-    try {
-        const QVariant date = Platform::Command(m_connection)
-                                  .ExecuteScalar(QStringLiteral("SELECT Sch.GameDate FROM Picks P INNER JOIN Schedule Sch "
-                                                                "ON Sch.ScheduleID = P.ScheduleID WHERE P.WagerID = ? "
-                                                                "AND Sch.GameDate IS NOT NULL ORDER BY Sch.GameDate LIMIT 1"),
-                                                 QVariantList{lWagerID});
-        if (!date.isValid() || date.isNull())
-            return QString();
-        return Conv::DateValue(date).toString(QStringLiteral("MM/dd/yyyy"));
-    } catch (const std::exception &) {
-        return QString();
-    }
-}
 
 bool CWagers::UpdateResults(qint32 lSeasonID, const QString &sDateorWeek, qint16 iPeriod)
 {
@@ -820,7 +488,7 @@ bool CWagers::UpdateResults(qint32 lSeasonID, const QString &sDateorWeek, qint16
             + QStringLiteral(") ORDER BY W.WagerID");
         // The picks, then apart from them the games they name (a few for thousands of picks), each
         // game with its scores and its date's marked winner read once.
-        const QString pickSql = QStringLiteral("SELECT ") + kPickColumns
+        const QString pickSql = QStringLiteral("SELECT ") + kGradingPickColumns
             + QStringLiteral("P.ScheduleID FROM Picks P WHERE P.WagerID IN (SELECT V.column1 FROM ") + keySource
             + QStringLiteral(") ORDER BY P.WagerID, P.PickID");
         const QString gameSql = QStringLiteral("SELECT ") + kGameColumns + QStringLiteral("FROM Schedule Sch ")
@@ -839,11 +507,8 @@ bool CWagers::UpdateResults(qint32 lSeasonID, const QString &sDateorWeek, qint16
             return style;
         };
 
-        // An SQLite commit waits for the disk twice (the journal, then the file), which on a busy
-        // machine cost more than the batches' work: there the batches of about a second share one
-        // commit, so a clerk's save waits no longer than that for the write lock. PostgreSQL
-        // commits every batch, keeping its row locks short.
-        const bool sqlite = m_connection.backend() == Platform::Backend::SQLite;
+        // Batches share a commit for as long as the back-end's dialect lets them.
+        const qint64 commitAfterMs = dialect.BatchCommitIntervalMs();
         std::optional<Platform::TransactionGuard> commit;
         QElapsedTimer uncommitted;
         Running running(m_updatingResults);
@@ -1117,7 +782,7 @@ bool CWagers::UpdateResults(qint32 lSeasonID, const QString &sDateorWeek, qint16
                     }
                 }
             }
-            if (!sqlite || uncommitted.elapsed() >= kSQLiteCommitAfterMs || from + kBatchSize >= keys.size()) {
+            if (uncommitted.elapsed() >= commitAfterMs || from + kBatchSize >= keys.size()) {
                 commit->Commit();
                 commit.reset();
             }

@@ -1,6 +1,7 @@
 #include "business/settlement/Pricing.h"
 #include "business/datacore/FieldValues.h"
 #include "business/settlement/PricingReads.h"
+#include "business/settlement/Pricing_p.h"
 #include "business/wagerbook/CWager.h"
 #include "business/wagerbook/CWagers.h"
 
@@ -21,14 +22,14 @@ using FieldValues::FieldValue;
 using FieldValues::MoneyOf;
 using FieldValues::UntrimmedFieldText;
 
-const QString kSource = QStringLiteral("Compute Payout");
+using Settlement::detail::kPayoutSource;
 
 double FieldNumber(const CFields &fields, const char *name)
 {
     return Conv::Val(Conv::Trim(UntrimmedFieldText(fields, QString::fromLatin1(name))));
 }
 
-std::optional<int> OrderOf(const QVariant &value)
+std::optional<int> pricedOrderOf(const QVariant &value)
 {
     if (!value.isValid() || value.isNull() || Conv::Trim(Variant::Text(value)).isEmpty())
         return std::nullopt;
@@ -48,7 +49,7 @@ PricedPart PartOf(const CFields &f, const ResultIds &ids, const char *selectedBy
         part.buyPointsPrice = UntrimmedFieldText(f, QString::fromLatin1(buyPointsPrice));
     }
     part.result = ids.KindOf(FieldValue(f, QString::fromLatin1(result)));
-    part.order = OrderOf(FieldValue(f, QString::fromLatin1(order)));
+    part.order = pricedOrderOf(FieldValue(f, QString::fromLatin1(order)));
     return part;
 }
 
@@ -61,9 +62,9 @@ Currency Guard(F &&routine)
     } catch (const CorbaltError &e) {
         if (e.Number() == kPayoutFailed)
             throw;
-        throw CorbaltError(kPayoutFailed, kSource, e.Description());
+        throw CorbaltError(kPayoutFailed, kPayoutSource, e.Description());
     } catch (const std::exception &e) {
-        throw CorbaltError(kPayoutFailed, kSource, QString::fromUtf8(e.what()));
+        throw CorbaltError(kPayoutFailed, kPayoutSource, QString::fromUtf8(e.what()));
     }
 }
 

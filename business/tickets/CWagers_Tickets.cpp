@@ -6,6 +6,7 @@
 #include "business/tickets/TicketText.h"
 #include "business/wagerbook/CWagers.h"
 
+#include "business/datacore/BookNames.h"
 #include "common/Conversion.h"
 #include "common/CorbaltError.h"
 #include "common/Variant.h"
@@ -16,8 +17,8 @@ using namespace Tickets;
 
 namespace {
 
-const QString kSource = QStringLiteral("Result Info");
-const QString kFuture = QStringLiteral("Future");
+const QString kResultInfoSource = QStringLiteral("Result Info");
+using BookNames::kFuture;
 const QString kNoAction = QStringLiteral("No Action");
 
 // The columns both ticket queries share, after the wager's first twelve (and the rotation
@@ -27,7 +28,7 @@ const QString kWagerColumns = QStringLiteral(
     "Spt.Sport AS \"Sport\", Sch.GameDate AS \"Game Date\", Sch.GameTime AS \"Game Time\", "
     "CB.Description AS \"Bet Type\", W.WagerAmt AS \"Wager Amt\", W.PayOut AS \"Wager Payout\", "
     "W.TotalPayout AS \"Total Payout\", W.AddDate AS \"Wager Date\", ");
-const QString kPickColumns = QStringLiteral(
+const QString kTicketPickColumns = QStringLiteral(
     "P.MoneyLine AS \"MoneyLine\", P.Line AS \"Line\", P.LineVigAmt AS \"LineVigAmt\", OU.OverUnder AS \"OverUnder\", "
     "P.OUAmt AS \"OUAmt\", OUR.Result AS \"OU Result\", P.OUVigAmt AS \"OUVigAmt\", "
     "P.LineBuyPoints AS \"LineBuyPoints\", P.LineBuyPointsPrice AS \"LineBuyPointsPrice\", "
@@ -67,7 +68,7 @@ const QString kResultQuery =
         "LT.Team AS \"Line Picked Team\", LR.Result AS \"Line Result\", "
         "CASE COALESCE(P.MoneyLineTie, 0) WHEN 1 THEN 'Tie' ELSE MLT.Team END AS \"Money Line Picked Team\", "
         "MLR.Result AS \"Money Line Result\", ") +
-    kPickColumns +
+    kTicketPickColumns +
     QStringLiteral(" FROM Wager W INNER JOIN Picks P ON P.WagerID = W.WagerID "
                    "LEFT JOIN Schedule Sch ON Sch.SeasonID = P.SeasonID AND Sch.ScheduleID = P.ScheduleID ") +
     kJoinsAfterSchedule +
@@ -86,7 +87,7 @@ const QString kCustomerQuery =
         "RTRIM(SUBSTR(LT.Team, 1, 23)) AS \"Line Picked Team\", LR.Result AS \"Line Result\", "
         "CASE COALESCE(P.MoneyLineTie, 0) WHEN 1 THEN 'Tie' ELSE RTRIM(SUBSTR(MLT.Team, 1, 23)) END "
         "AS \"Money Line Picked Team\", MLR.Result AS \"Money Line Result\", ") +
-    kPickColumns +
+    kTicketPickColumns +
     QStringLiteral(", P.PickID AS \"PickID\" FROM Wager W INNER JOIN Picks P ON P.WagerID = W.WagerID "
                    "LEFT JOIN Schedule Sch ON Sch.SeasonID = P.SeasonID AND Sch.ScheduleID = P.ScheduleID "
                    "LEFT JOIN LinesOdds LO ON LO.ScheduleID = Sch.ScheduleID "
@@ -347,8 +348,8 @@ QString closingNotes(const TicketRow &first, int noActionCount)
 [[noreturn]] void raise(const std::exception &failure)
 {
     if (const auto *error = dynamic_cast<const CorbaltError *>(&failure))
-        throw CorbaltError(error->Number(), kSource, error->Description());
-    throw CorbaltError(modCorbalt::kReadFailed, kSource, QString::fromUtf8(failure.what()));
+        throw CorbaltError(error->Number(), kResultInfoSource, error->Description());
+    throw CorbaltError(modCorbalt::kReadFailed, kResultInfoSource, QString::fromUtf8(failure.what()));
 }
 
 } // namespace

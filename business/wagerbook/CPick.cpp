@@ -3,10 +3,11 @@
 #include "business/accounts/CReverse.h"
 #include "business/datacore/CCorbalt.h"
 #include "business/datacore/FieldLoader.h"
+#include "business/datacore/FieldValues.h"
 #include "business/datacore/modCorbalt.h"
+#include "business/games/CLinesOdds.h"
 #include "business/games/CSchedule.h"
 #include "business/games/GameStart.h"
-#include "business/games/CLinesOdds.h"
 #include "business/games/LineSides.h"
 #include "common/Conversion.h"
 #include "common/CorbaltError.h"
@@ -18,7 +19,7 @@ using Platform::Recordset;
 
 namespace {
 
-const QString kFuture = QStringLiteral("FUTURE");
+const QString kFutureUpper = QStringLiteral("FUTURE");
 const QString kOrderMessage = QStringLiteral("Pick must be ordered for an 'If Wager'");
 
 QString without(QString text, const QString &characters)
@@ -33,10 +34,7 @@ QString upperText(const QVariant &value)
     return Variant::TrimmedText(value).toUpper();
 }
 
-qint32 keyOf(double value)
-{
-    return value >= 2147483647.0 || value <= -2147483648.0 ? 0 : static_cast<qint32>(value);
-}
+using FieldValues::KeyOf;
 
 // The price of a half point: digits and signs only, a whole number, below -99.
 bool acceptablePrice(const QString &price)
@@ -131,7 +129,7 @@ bool CPick::ValidatePick(const QString &sBetType, const QString &sBetStyle, bool
 {
     ClearErrors();
     const QString betType = sBetType.trimmed().toUpper();
-    const bool future = sBetStyle.trimmed().toUpper() == kFuture;
+    const bool future = sBetStyle.trimmed().toUpper() == kFutureUpper;
     const bool reverse = betType == QLatin1String("REVERSE");
     const bool teaser = betType == QLatin1String("TEASER");
     const bool ifWager = betType.left(2) == QLatin1String("IF");
@@ -151,10 +149,10 @@ bool CPick::ValidatePick(const QString &sBetType, const QString &sBetStyle, bool
         return reverseStyles.contains(style, Qt::CaseInsensitive);
     };
 
-    const qint32 team = keyOf(Number(QStringLiteral("LineTeamID")));
-    const qint32 moneyLineTeam = keyOf(Number(QStringLiteral("MoneyLineTeamID")));
-    const qint32 overUnder = keyOf(Number(QStringLiteral("OverUnderID")));
-    const qint32 scheduleID = keyOf(Number(QStringLiteral("ScheduleID")));
+    const qint32 team = KeyOf(Number(QStringLiteral("LineTeamID")));
+    const qint32 moneyLineTeam = KeyOf(Number(QStringLiteral("MoneyLineTeamID")));
+    const qint32 overUnder = KeyOf(Number(QStringLiteral("OverUnderID")));
+    const qint32 scheduleID = KeyOf(Number(QStringLiteral("ScheduleID")));
     const bool playerSpecific = Number(QStringLiteral("PlayerSpecificLine")) != 0;
 
     // A game's start is asked once a pick part is taken, and only of a pick without a message:
@@ -305,8 +303,8 @@ CPick::CurrentLine CPick::ReadCurrentLine(qint32 ScheduleID, qint16 iPeriod)
     if (line.row.IsEOF())
         return line;
     line.found = true;
-    line.awayTeamID = keyOf(Conv::Val(Variant::Text(line.row.Value(QStringLiteral("AwayTeamID")))));
-    line.homeTeamID = keyOf(Conv::Val(Variant::Text(line.row.Value(QStringLiteral("HomeTeamID")))));
+    line.awayTeamID = KeyOf(Conv::Val(Variant::Text(line.row.Value(QStringLiteral("AwayTeamID")))));
+    line.homeTeamID = KeyOf(Conv::Val(Variant::Text(line.row.Value(QStringLiteral("HomeTeamID")))));
     return line;
 }
 
@@ -335,7 +333,7 @@ bool CPick::PickLineChanged(bool bIgnoreInactive, qint32 ScheduleID, qint32 key,
     const QString vig = without(sVig, QStringLiteral("()")).trimmed().toUpper();
 
     if (sKind == QLatin1String("ATS")) {
-        if (sBetStyle.trimmed().toUpper() == kFuture) {
+        if (sBetStyle.trimmed().toUpper() == kFutureUpper) {
             if (Variant::Text(column("Line")) != value) {
                 sMsg = QStringLiteral("The odds have changed.");
                 return true;

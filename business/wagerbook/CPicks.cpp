@@ -3,8 +3,10 @@
 #include "business/accounts/CCustomBets.h"
 #include "business/accounts/CManager.h"
 #include "business/accounts/CReverse.h"
+#include "business/datacore/BookNames.h"
 #include "business/datacore/CCorbalt.h"
 #include "business/datacore/FieldLoader.h"
+#include "business/datacore/FieldValues.h"
 #include "business/datacore/modCorbalt.h"
 #include "business/reference/CSeason.h"
 #include "business/reference/CSport.h"
@@ -25,7 +27,7 @@ namespace {
 
 const QString kGetPicks = QStringLiteral("Get Picks & Picks");
 const QString kSavePicks = QStringLiteral("Save Picks");
-const QString kFuture = QStringLiteral("Future");
+using BookNames::kFuture;
 
 // Picks read with their columns and their line's game, teams and sport. Aliases are quoted so
 // that both back-ends report them as written.
@@ -72,10 +74,7 @@ bool beginsWithWeek(const QString &text)
     return text.left(4).toUpper() == QLatin1String("WEEK");
 }
 
-qint32 keyOf(double value)
-{
-    return value >= 2147483647.0 || value <= -2147483648.0 ? 0 : static_cast<qint32>(value);
-}
+using FieldValues::KeyOf;
 
 } // namespace
 
@@ -137,7 +136,7 @@ QString CPicks::GetBetStyle(qint32 lSeasonID)
                 QVariantList{m_wagerID});
             if (Variant::IsEmpty(season) || Variant::IsNull(season))
                 return QString();
-            return seasons.SeasonBetStyle(keyOf(Conv::Val(Variant::Text(season))));
+            return seasons.SeasonBetStyle(KeyOf(Conv::Val(Variant::Text(season))));
         }
         return QString();
     } catch (const CorbaltError &) {
@@ -230,7 +229,7 @@ bool CPicks::GetPicks(WagerSearchType ResultFormat, bool bMultiStraightWager, qi
             return false;
         qint32 temporary = -99;
         while (!m_rstData.IsEOF()) {
-            const qint32 stored = keyOf(Conv::Val(Variant::Text(m_rstData.Value(QStringLiteral("PickID")))));
+            const qint32 stored = KeyOf(Conv::Val(Variant::Text(m_rstData.Value(QStringLiteral("PickID")))));
             LoadPick(stored != 0 ? stored : temporary--);
             m_rstData.MoveNext();
         }
@@ -433,7 +432,7 @@ void CPicks::WriteChanged(const QDateTime &now)
         } else if (PickIsEmpty(*pick)) {
             // A stored pick whose choices were all cleared goes.
             Command(m_connection).Execute(QStringLiteral("DELETE FROM Picks WHERE PickID = ?"),
-                                          QVariantList{keyOf(pick->Number(QStringLiteral("PickID")))}, kSavePicks);
+                                          QVariantList{KeyOf(pick->Number(QStringLiteral("PickID")))}, kSavePicks);
             continue;
         }
         WritePick(*pick, now);
@@ -451,7 +450,7 @@ void CPicks::WritePick(CPick &pick, const QDateTime &now)
         row.OpenEmpty(QStringLiteral("Picks"), m_connection);
     else
         row.Open(QStringLiteral("SELECT * FROM Picks WHERE PickID = ?"), m_connection,
-                 QVariantList{keyOf(pick.Number(QStringLiteral("PickID")))});
+                 QVariantList{KeyOf(pick.Number(QStringLiteral("PickID")))});
     if (isNew) {
         row.AddNew();
     } else if (row.IsEOF()) {
@@ -504,7 +503,7 @@ void CPicks::WritePick(CPick &pick, const QDateTime &now)
         }
         // "Todays Games" takes the season of the first pick written.
         if (m_seasonID == CSeason::kTodaysGames && name == QLatin1String("SeasonID"))
-            SetSeasonID(keyOf(Conv::Val(text)));
+            SetSeasonID(KeyOf(Conv::Val(text)));
     }
     row.Update();
     row.Close();

@@ -3,6 +3,7 @@
 #include "business/accounts/CPlayer.h"
 #include "business/accounts/CReverse.h"
 #include "business/accounts/CUser.h"
+#include "business/datacore/BookNames.h"
 #include "business/datacore/FieldValues.h"
 #include "business/datacore/modCorbalt.h"
 #include "business/reference/CSport.h"
@@ -26,8 +27,8 @@ using FieldValues::UntrimmedFieldText;
 
 const QString kMoney = QStringLiteral("$###,###0.#0");
 const QString kLineBreak = QStringLiteral("\r\n");
-const QString kReverse = QStringLiteral("Reverse");
-const QString kPlayerLost = QStringLiteral("Player Lost");
+using BookNames::kReverse;
+using BookNames::kPlayerLost;
 
 QString Money(Currency amount)
 {

@@ -10,7 +10,7 @@ namespace Corbalt {
 
 namespace {
 
-const QString kSource = QStringLiteral("Wager Contains In-Progress Games");
+const QString kInProgressSource = QStringLiteral("Wager Contains In-Progress Games");
 constexpr std::uint32_t kInProgressFailed = ObjectError(2004);
 qint32 ScheduleOf(const CPick &pick)
 {
@@ -30,7 +30,7 @@ bool CWagers::WagerContainsInProgressGames(CWager *oWager, qint32 lWagerID)
         stored.GetWagers(lWagerID, WagerSearchType::MadePicksOnly, 0, QString(), 0, 0, 0);
         CWager *wager = stored.Item(1);
         if (!wager)
-            throw CorbaltError(kInProgressFailed, kSource, QStringLiteral("The wager %1 was not found.").arg(lWagerID));
+            throw CorbaltError(kInProgressFailed, kInProgressSource, QStringLiteral("The wager %1 was not found.").arg(lWagerID));
         // A start that cannot be read raises, so the caller refuses rather than take the game as not begun.
         for (auto &pick : wager->Picks()) {
             if (schedules.GameInProgress(ScheduleOf(*pick)))
@@ -49,7 +49,7 @@ bool CWagers::WagerContainsInProgressGames(CWager *oWager, qint32 lWagerID)
         return false;
     } catch (const CorbaltError &e) {
         AddError(e.Description());
-        throw CorbaltError(kInProgressFailed, kSource, e.Description());
+        throw CorbaltError(kInProgressFailed, kInProgressSource, e.Description());
     }
 }
 
@@ -59,10 +59,10 @@ bool CWagers::DeleteRefusedBeforeGameStart(CWager *oWager, qint32 lWagerID, qint
     try {
         stored = StoredPaymentBasis(lWagerID);
         if (!stored)
-            throw CorbaltError(kInProgressFailed, kSource, QStringLiteral("The wager %1 was not found.").arg(lWagerID));
+            throw CorbaltError(kInProgressFailed, kInProgressSource, QStringLiteral("The wager %1 was not found.").arg(lWagerID));
     } catch (const CorbaltError &e) {
         AddError(e.Description());
-        throw CorbaltError(kInProgressFailed, kSource, e.Description());
+        throw CorbaltError(kInProgressFailed, kInProgressSource, e.Description());
     }
     // A graded wager's games have been played, whatever period it is on; deleting it would take
     // its money with it.

@@ -1,5 +1,6 @@
 #include "business/wagerbook/CWagers.h"
 
+#include "business/datacore/BookNames.h"
 #include "business/datacore/FieldLoader.h"
 #include "business/datacore/FieldValues.h"
 #include "business/datacore/modCorbalt.h"
@@ -29,15 +30,11 @@ using FieldValues::MoneyOf;
 using FieldValues::FieldValue;
 
 const QString kSaveWagers = QStringLiteral("Save Wagers");
-const QString kPlayerLost = QStringLiteral("Player Lost");
+using BookNames::kPlayerLost;
 const QString kPending = QStringLiteral("Pending");
-const QString kRoundRobin = QStringLiteral("Round Robin");
+using BookNames::kRoundRobin;
 
-void SetField(CFields &fields, const QString &name, const QVariant &value)
-{
-    if (CField *field = fields.Item(name))
-        field->SetValue(value);
-}
+using FieldValues::SetField;
 
 bool Is(const QString &name, const char *column)
 {

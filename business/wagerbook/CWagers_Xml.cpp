@@ -5,6 +5,7 @@
 
 #include "business/accounts/CCustomBets.h"
 #include "business/accounts/CPlayer.h"
+#include "business/datacore/BookNames.h"
 #include "business/datacore/CCorbalt.h"
 #include "business/datacore/FieldValues.h"
 #include "business/datacore/modCorbalt.h"
@@ -47,7 +48,7 @@ constexpr std::uint32_t kXmlFileFailed = CWagers::kXmlFileFailed;
 constexpr std::uint32_t kXmlLookupFailed = ObjectError(2004);
 const QString kExportSource = QStringLiteral("Export XML file");
 const QString kImportSource = QStringLiteral("Import XML file");
-const QString kFuture = QStringLiteral("Future");
+using BookNames::kFuture;
 const QString kLineEnd = QStringLiteral("\r\n");
 const QString kRule = QString(100, u'=');
 
@@ -117,11 +118,7 @@ QString DateText(const QVariant &value)
     return date.isValid() ? date.toString(QStringLiteral("MM/dd/yyyy")) : QString();
 }
 
-void SetField(CFields &fields, const QString &name, const QVariant &value)
-{
-    if (CField *field = fields.Item(name))
-        field->SetValue(value);
-}
+using FieldValues::SetField;
 
 } // namespace
 

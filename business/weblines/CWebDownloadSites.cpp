@@ -1,11 +1,17 @@
 #include "business/weblines/CWebDownloadSites.h"
 
+#include "business/weblines/WebDownloadShared.h"
 #include "business/weblines/frmStatus.h"
 #include "common/Conversion.h"
+#include "platform/web/XmlDocument.h"
 
 #include <exception>
 
 namespace Corbalt {
+
+using WebDownload::TextOf;
+
+using Platform::Xml::RequiredAttribute;
 
 const QString CWebDownloadSites::kNoSites = QStringLiteral("Could not find any web sites to download sites from");
 
@@ -16,18 +22,6 @@ struct MissingAttribute : std::exception
 {
     const char *what() const noexcept override { return "a download site entry lacks an attribute"; }
 };
-
-QString requiredAttribute(const QDomElement &element, const QString &name)
-{
-    if (!element.hasAttribute(name))
-        throw MissingAttribute();
-    return element.attribute(name);
-}
-
-QString textOf(const QVariant &value)
-{
-    return value.isNull() || !value.isValid() ? QString() : value.toString();
-}
 
 } // namespace
 
@@ -85,9 +79,9 @@ void CWebDownloadSites::ReadDownloadSites(const Platform::XmlDocument &document,
         m_entry.type = site.attribute(QStringLiteral("type")).trimmed();
         if (m_entry.type.compare(type, Qt::CaseInsensitive) != 0)
             continue;
-        m_entry.name = requiredAttribute(site, QStringLiteral("name"));
-        m_entry.period = requiredAttribute(site, QStringLiteral("period"));
-        m_entry.order = requiredAttribute(site, QStringLiteral("order"));
+        m_entry.name = RequiredAttribute<MissingAttribute>(site, QStringLiteral("name"));
+        m_entry.period = RequiredAttribute<MissingAttribute>(site, QStringLiteral("period"));
+        m_entry.order = RequiredAttribute<MissingAttribute>(site, QStringLiteral("order"));
         m_entry.address = Platform::Xml::Text(site);
         UpdateWebSite(UpdateWhat);
     }
@@ -105,7 +99,7 @@ void CWebDownloadSites::UpdateWebSite(DownloadType UpdateWhat)
         Platform::Recordset sites =
             QuerySites(GetDownloadID(UpdateWhat), period < 0 ? std::nullopt : std::optional<int>(period));
         for (sites.MoveFirst(); !sites.IsEOF(); sites.MoveNext()) {
-            if (textOf(sites.Value(QStringLiteral("SiteName"))).trimmed().compare(name, Qt::CaseInsensitive) != 0)
+            if (TextOf(sites.Value(QStringLiteral("SiteName"))).trimmed().compare(name, Qt::CaseInsensitive) != 0)
                 continue;
             if (!address.isEmpty()) {
                 if (IsWebAddress(address))
@@ -113,7 +107,7 @@ void CWebDownloadSites::UpdateWebSite(DownloadType UpdateWhat)
                 else
                     AddLog(QStringLiteral("The address of the %1 site \"%2\" was not changed: \"%3\" is not an "
                                           "http or https address.")
-                               .arg(EntryType(UpdateWhat), textOf(sites.Value(QStringLiteral("SiteName"))),
+                               .arg(EntryType(UpdateWhat), TextOf(sites.Value(QStringLiteral("SiteName"))),
                                     address));
             }
             sites.SetValue(QStringLiteral("SortOrder"), Conv::CLng(Conv::Val(m_entry.order)));

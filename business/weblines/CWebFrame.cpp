@@ -5,6 +5,7 @@
 #include "business/reference/CSport.h"
 #include "business/weblines/CWebDownloadSites.h"
 #include "business/weblines/CWebTranslations.h"
+#include "business/weblines/WebDownloadShared.h"
 #include "common/Conversion.h"
 #include "common/CorbaltError.h"
 
@@ -12,6 +13,8 @@
 #include <exception>
 
 namespace Corbalt {
+
+using WebDownload::TextOf;
 
 const QString CWebFrame::kNotConnected = QStringLiteral("You are not connected to the internet");
 const QString CWebFrame::kTimedOutText = QStringLiteral("Internet request timed-out. Please try again.");
@@ -30,11 +33,6 @@ const QString kSiteRowsQuery = QStringLiteral(
 const QString kSiteRowsPeriod = QStringLiteral("AND COALESCE(W.Period, 0) = ? ");
 const QString kSiteRowsOrder =
     QStringLiteral("ORDER BY CASE WHEN W.SortOrder IS NULL THEN 0 ELSE 1 END, W.SortOrder, W.WebID");
-
-QString textOf(const QVariant &value)
-{
-    return value.isNull() || !value.isValid() ? QString() : value.toString();
-}
 
 } // namespace
 
@@ -82,7 +80,7 @@ void CWebFrame::SetSportID(qint32 id)
             m_sport = SportType(0);
             return;
         }
-        m_sport = SportTypeOf(textOf(sport.rstData().Value(QStringLiteral("Sport"))).trimmed());
+        m_sport = SportTypeOf(TextOf(sport.rstData().Value(QStringLiteral("Sport"))).trimmed());
         ReadSport(sport.rstData());
     } catch (const std::exception &) {
         // The let reports nothing: a sport it cannot read has no kind.
@@ -131,7 +129,7 @@ qint32 CWebFrame::GetDownloadID(DownloadType kind)
         lookups.SetActiveConnection(m_connection);
         Platform::Recordset list = lookups.GetData(GetDataType::Download);
         for (list.MoveFirst(); !list.IsEOF(); list.MoveNext()) {
-            if (textOf(list.Value(QStringLiteral("Download"))).trimmed() == name)
+            if (TextOf(list.Value(QStringLiteral("Download"))).trimmed() == name)
                 return Conv::CLng(list.Field(0).Value());
         }
     } catch (const std::exception &) {

@@ -2,10 +2,13 @@
 
 #include "business/weblines/frmStatus.h"
 #include "common/Conversion.h"
+#include "platform/web/XmlDocument.h"
 
 #include <exception>
 
 namespace Corbalt {
+
+using Platform::Xml::RequiredAttribute;
 
 CWebLines::CWebLines(QObject *parent) : CWebFrame(parent)
 {
@@ -39,13 +42,6 @@ QDomElement requiredChild(const QDomElement &game, const QString &name)
     return child;
 }
 
-QString requiredAttribute(const QDomElement &element, const QString &name)
-{
-    if (!element.hasAttribute(name))
-        throw IncompleteGame();
-    return element.attribute(name);
-}
-
 } // namespace
 
 void CWebLines::ReadMakerXMLLines(const Platform::XmlDocument &LinesDocument)
@@ -71,24 +67,24 @@ void CWebLines::ReadMakerXMLLines(const Platform::XmlDocument &LinesDocument)
             DownloadedLine &line = m_downloadedLine;
             line.Clear();
             if (football)
-                line.GameDate = requiredAttribute(game, QStringLiteral("date"));
-            line.GameTime = requiredAttribute(game, QStringLiteral("time")).remove(QStringLiteral("ET"));
+                line.GameDate = RequiredAttribute<IncompleteGame>(game, QStringLiteral("date"));
+            line.GameTime = RequiredAttribute<IncompleteGame>(game, QStringLiteral("time")).remove(QStringLiteral("ET"));
             const QDomElement away = requiredChild(game, QStringLiteral("Away"));
             const QDomElement home = requiredChild(game, QStringLiteral("Home"));
             const QDomElement spread = requiredChild(game, QStringLiteral("Spread"));
             const QDomElement total = requiredChild(game, QStringLiteral("OU"));
             line.AwayTeam = Platform::Xml::Text(away);
             line.HomeTeam = Platform::Xml::Text(home);
-            line.AwayRot = requiredAttribute(away, QStringLiteral("rot"));
-            line.HomeRot = requiredAttribute(home, QStringLiteral("rot"));
-            line.AwayMoneyLine = requiredAttribute(away, QStringLiteral("moneyLine"));
-            line.HomeMoneyLine = requiredAttribute(home, QStringLiteral("moneyLine"));
+            line.AwayRot = RequiredAttribute<IncompleteGame>(away, QStringLiteral("rot"));
+            line.HomeRot = RequiredAttribute<IncompleteGame>(home, QStringLiteral("rot"));
+            line.AwayMoneyLine = RequiredAttribute<IncompleteGame>(away, QStringLiteral("moneyLine"));
+            line.HomeMoneyLine = RequiredAttribute<IncompleteGame>(home, QStringLiteral("moneyLine"));
             line.Spread = Platform::Xml::Text(spread);
             line.Total = Platform::Xml::Text(total);
-            line.AwaySpreadVig = requiredAttribute(spread, QStringLiteral("awayVig")).toUpper();
-            line.HomeSpreadVig = requiredAttribute(spread, QStringLiteral("homeVig")).toUpper();
-            line.OverVig = requiredAttribute(total, QStringLiteral("overVig")).toUpper();
-            line.UnderVig = requiredAttribute(total, QStringLiteral("underVig")).toUpper();
+            line.AwaySpreadVig = RequiredAttribute<IncompleteGame>(spread, QStringLiteral("awayVig")).toUpper();
+            line.HomeSpreadVig = RequiredAttribute<IncompleteGame>(spread, QStringLiteral("homeVig")).toUpper();
+            line.OverVig = RequiredAttribute<IncompleteGame>(total, QStringLiteral("overVig")).toUpper();
+            line.UnderVig = RequiredAttribute<IncompleteGame>(total, QStringLiteral("underVig")).toUpper();
             if (m_matchLine)
                 m_matchLine();
         }

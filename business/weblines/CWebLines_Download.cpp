@@ -1,11 +1,13 @@
 #include "business/weblines/CWebLines.h"
 
+#include "business/datacore/BookNames.h"
 #include "business/datacore/CAppConfig.h"
 #include "business/datacore/modCorbalt.h"
 #include "business/games/CLinesOdds.h"
 #include "business/games/CSchedule.h"
 #include "business/games/GameStart.h"
 #include "business/reference/CSeason.h"
+#include "business/weblines/WebDownloadShared.h"
 #include "business/weblines/frmStatus.h"
 #include "business/weblines/frmWeb.h"
 #include "common/CCommon.h"
@@ -20,16 +22,18 @@
 
 namespace Corbalt {
 
+using WebDownload::UnloadWindows;
+
 const QString CWebLines::kNotFound = QStringLiteral("NF");
 
 namespace {
 
-const QString kSource = QStringLiteral("Get Lines");
+const QString kGetLinesSource = QStringLiteral("Get Lines");
 const QString kDownloading = QStringLiteral("Downloading Lines");
 const QString kAnalyzing = QStringLiteral("Analyzing Lines");
-const QString kPointSpread = QStringLiteral("Point Spread");
-const QString kMoneyLine = QStringLiteral("Money Line");
-const QString kBoth = QStringLiteral("Point Spread & Money Line");
+using BookNames::kPointSpread;
+using BookNames::kMoneyLine;
+using BookNames::kBoth;
 
 bool oneOf(SportType sport, std::initializer_list<SportType> sports)
 {
@@ -40,7 +44,7 @@ CField &fieldOf(CLineOdd &line, const QString &name)
 {
     CField *field = line.Fields().Item(name);
     if (!field)
-        throw CorbaltError(0, kSource, QStringLiteral("The line has no field %1.").arg(name));
+        throw CorbaltError(0, kGetLinesSource, QStringLiteral("The line has no field %1.").arg(name));
     return *field;
 }
 
@@ -59,12 +63,6 @@ QString flagOf(const CLineOdd &line, const QString &name)
 QString blankIfNotFound(const QString &cell)
 {
     return cell == QLatin1String("NF") ? QString() : cell;
-}
-
-void unloadWindows()
-{
-    frmWeb::Default().Unload();
-    frmStatus::Default().Unload();
 }
 
 std::pair<QString, QString> serviceSport(SportType sport)
@@ -134,7 +132,7 @@ bool CWebLines::GetLines(CLinesOdds &oLinesOdds, qint16 iPeriod, bool bAutoInact
 
             bool cancelled = false;
             const bool found = WalkSites(sites, oLinesOdds, iPeriod, bSkipQZV, cancelled);
-            unloadWindows();
+            UnloadWindows();
             if (!cancelled)
                 Q_EMIT LinesDownloadComplete();
             if (Errors().isEmpty() && found) {
@@ -147,14 +145,14 @@ bool CWebLines::GetLines(CLinesOdds &oLinesOdds, qint16 iPeriod, bool bAutoInact
         }
     } catch (const std::exception &e) {
         frmWeb::Default().CancelRequest();
-        unloadWindows();
+        UnloadWindows();
         m_existingLines.clear();
         m_linesBeingFilled = nullptr;
         const auto *corbalt = dynamic_cast<const CorbaltError *>(&e);
-        throw CorbaltError(kGetLinesFailed, kSource,
+        throw CorbaltError(kGetLinesFailed, kGetLinesSource,
                            corbalt ? corbalt->Description() : QString::fromUtf8(e.what()));
     }
-    unloadWindows();
+    UnloadWindows();
     m_existingLines.clear();
     m_linesBeingFilled = nullptr;
     return result;
@@ -189,7 +187,7 @@ bool CWebLines::RefusedBeforeWalk(CLinesOdds &oLinesOdds, Platform::Recordset &s
         return refuse(QStringLiteral("Sport not found in the database"));
     const QString year = Variant::Text(row.Value(QStringLiteral("Year"))).trimmed();
     if (!year.isEmpty() && !Conv::IsNumeric(year))
-        throw CorbaltError(0, kSource, QStringLiteral("The season's year \"%1\" is no number.").arg(year));
+        throw CorbaltError(0, kGetLinesSource, QStringLiteral("The season's year \"%1\" is no number.").arg(year));
     SetSeasonYear(year);
     if (Conv::Val(year) == 0)
         return refuse(QStringLiteral("Year the season pertains to cannot be identified"));

@@ -16,6 +16,7 @@
 namespace Corbalt {
 
 using LinesFeed::FeedFormatError;
+using Platform::Xml::RequiredAttribute;
 using Platform::Xml::SelectNodes;
 using Platform::Xml::SelectSingleNode;
 using Platform::Xml::Text;
@@ -39,13 +40,6 @@ QDomElement required(const QDomNode &parent, const QString &path, const QString 
 QString requiredText(const QDomNode &parent, const QString &path, const QString &owner)
 {
     return Text(required(parent, path, owner));
-}
-
-QString requiredAttribute(const QDomElement &element, const QString &name)
-{
-    if (!element.hasAttribute(name))
-        throw FeedFormatError(element.tagName() + QStringLiteral(" without ") + name);
-    return element.attribute(name);
 }
 
 // The text of an optional element or attribute; "" when it is missing.
@@ -280,12 +274,12 @@ namespace {
 void readBodogEvent(const QDomElement &event, DownloadedLine &line)
 {
     const auto price = [](const QDomElement &choice) {
-        return requiredAttribute(required(choice, QStringLiteral("Odds"), QStringLiteral("a choice")),
+        return RequiredAttribute<FeedFormatError>(required(choice, QStringLiteral("Odds"), QStringLiteral("a choice")),
                                  QStringLiteral("Line"));
     };
     const QDomElement time = event.firstChildElement(QStringLiteral("Time"));
     if (!time.isNull())
-        line.GameTime = requiredAttribute(time, QStringLiteral("TTEXT"))
+        line.GameTime = RequiredAttribute<FeedFormatError>(time, QStringLiteral("TTEXT"))
                             .toLower()
                             .remove(QStringLiteral("edt"))
                             .remove(QStringLiteral("est"))
@@ -293,14 +287,14 @@ void readBodogEvent(const QDomElement &event, DownloadedLine &line)
     bool first = true;
     for (QDomElement competitor = event.firstChildElement(QStringLiteral("Competitor")); !competitor.isNull();
          competitor = competitor.nextSiblingElement(QStringLiteral("Competitor"))) {
-        (first ? line.AwayTeam : line.HomeTeam) = requiredAttribute(competitor, QStringLiteral("NAME"));
-        (first ? line.AwayRot : line.HomeRot) = requiredAttribute(competitor, QStringLiteral("ROT"));
+        (first ? line.AwayTeam : line.HomeTeam) = RequiredAttribute<FeedFormatError>(competitor, QStringLiteral("NAME"));
+        (first ? line.AwayRot : line.HomeRot) = RequiredAttribute<FeedFormatError>(competitor, QStringLiteral("ROT"));
         for (QDomElement offer = competitor.firstChildElement(QStringLiteral("Line")); !offer.isNull();
              offer = offer.nextSiblingElement(QStringLiteral("Line"))) {
             const QDomElement choice = offer.firstChildElement(QStringLiteral("Choice"));
             if (choice.isNull())
                 continue;
-            const QString type = requiredAttribute(offer, QStringLiteral("TYPE")).toUpper();
+            const QString type = RequiredAttribute<FeedFormatError>(offer, QStringLiteral("TYPE")).toUpper();
             if (type == u"MONEYLINE") {
                 (first ? line.AwayMoneyLine : line.HomeMoneyLine) = price(choice);
             } else if (type == u"RUNLINE" || type == u"POINTSPREAD" || type == u"CANADIAN LINE") {
@@ -308,7 +302,7 @@ void readBodogEvent(const QDomElement &event, DownloadedLine &line)
                 if (first) {
                     line.AwaySpreadVig = price(choice);
                 } else {
-                    line.Spread = LinesFeed::HalfToDecimal(requiredAttribute(choice, QStringLiteral("NUMBER")));
+                    line.Spread = LinesFeed::HalfToDecimal(RequiredAttribute<FeedFormatError>(choice, QStringLiteral("NUMBER")));
                     line.HomeSpreadVig = price(choice);
                 }
             }
@@ -324,7 +318,7 @@ void readBodogEvent(const QDomElement &event, DownloadedLine &line)
          choice = choice.nextSiblingElement(QStringLiteral("Choice"))) {
         if (choice.firstChildElement(QStringLiteral("Odds")).isNull())
             continue;
-        line.Total = LinesFeed::HalfToDecimal(requiredAttribute(choice, QStringLiteral("NUMBER")));
+        line.Total = LinesFeed::HalfToDecimal(RequiredAttribute<FeedFormatError>(choice, QStringLiteral("NUMBER")));
         (Text(choice).toUpper() == u"OVER" ? line.OverVig : line.UnderVig) = price(choice);
     }
 }
@@ -341,7 +335,7 @@ bool CWebLines::ReadBodogXML(const Platform::XmlDocument &oDoc)
         const QString day = downloadDay(GameDate());
         const QString week = Week().toUpper();
         for (const QDomNode &dateNode : oDoc.SelectNodes(QStringLiteral("/Schedule/EventType/Date"))) {
-            const QString date = LinesFeed::DateText(requiredAttribute(dateNode.toElement(), QStringLiteral("DTEXT")).mid(5));
+            const QString date = LinesFeed::DateText(RequiredAttribute<FeedFormatError>(dateNode.toElement(), QStringLiteral("DTEXT")).mid(5));
             if (!byWeek && date != day)
                 continue;
             for (QDomNode event = dateNode.firstChild(); !event.isNull(); event = event.nextSibling()) {
@@ -351,7 +345,7 @@ bool CWebLines::ReadBodogXML(const Platform::XmlDocument &oDoc)
                 const QDomElement eventElement = event.toElement();
                 if (byWeek) {
                     // The feed lists its weeks in order: another week ends what this download wants.
-                    const QString name = requiredAttribute(eventElement, QStringLiteral("NAME")).toUpper();
+                    const QString name = RequiredAttribute<FeedFormatError>(eventElement, QStringLiteral("NAME")).toUpper();
                     const qsizetype at = name.indexOf(QLatin1StringView("WEEK"));
                     if (at < 0 || name.mid(at) != week)
                         return;
@@ -626,7 +620,7 @@ QString donBestLine(const QDomElement &participant, const QString &id)
     for (QDomElement line = participant.firstChildElement(QStringLiteral("LINE")); !line.isNull();
          line = line.nextSiblingElement(QStringLiteral("LINE"))) {
         if (line.attribute(QStringLiteral("id")) == id)
-            return requiredAttribute(line, QStringLiteral("value"));
+            return RequiredAttribute<FeedFormatError>(line, QStringLiteral("value"));
     }
     throw FeedFormatError(QStringLiteral("a participant without line ") + id);
 }
@@ -649,7 +643,7 @@ bool CWebLines::ReadDonBestXML(const Platform::XmlDocument &oDoc)
         for (QDomElement child = odds.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
             if (child.tagName() != u"LEAGUE")
                 continue;
-            const QString number = requiredAttribute(child, QStringLiteral("number"));
+            const QString number = RequiredAttribute<FeedFormatError>(child, QStringLiteral("number"));
             if (!Conv::IsNumeric(number))
                 throw FeedFormatError(QStringLiteral("a league is numbered ") + number);
             if (Conv::Val(number) != league)
@@ -675,13 +669,13 @@ bool CWebLines::ReadDonBestXML(const Platform::XmlDocument &oDoc)
                 line.Clear();
                 QString date;
                 if (!byWeek) {
-                    date = requiredAttribute(part, QStringLiteral("date"));
+                    date = RequiredAttribute<FeedFormatError>(part, QStringLiteral("date"));
                     if (date < today)
                         continue;
                 }
                 if (alwaysDated || date == today) {
-                    const QString gameDate = requiredAttribute(part, QStringLiteral("date"));
-                    const QString clock = requiredAttribute(part, QStringLiteral("time")).remove(QStringLiteral("ET"));
+                    const QString gameDate = RequiredAttribute<FeedFormatError>(part, QStringLiteral("date"));
+                    const QString clock = RequiredAttribute<FeedFormatError>(part, QStringLiteral("time")).remove(QStringLiteral("ET"));
                     const QDate day = QDate::fromString(gameDate, QStringLiteral("yyyyMMdd"));
                     const QTime time = Conv::IsDate(clock) ? Conv::TimeValue(clock) : QTime();
                     // The feed's times are Pacific, whatever their "ET" says.
@@ -694,8 +688,8 @@ bool CWebLines::ReadDonBestXML(const Platform::XmlDocument &oDoc)
                 bool away = true;
                 for (QDomElement participant = part.firstChildElement(); !participant.isNull();
                      participant = participant.nextSiblingElement()) {
-                    const QString rot = requiredAttribute(participant, QStringLiteral("number"));
-                    const QString name = NormalizeCollegeName(requiredAttribute(participant, QStringLiteral("name")));
+                    const QString rot = RequiredAttribute<FeedFormatError>(participant, QStringLiteral("number"));
+                    const QString name = NormalizeCollegeName(RequiredAttribute<FeedFormatError>(participant, QStringLiteral("name")));
                     const QString points = donBestPoints(donBestLine(participant, pointsId));
                     const QString money = donBestLine(participant, QStringLiteral("5"));
                     (away ? line.AwayRot : line.HomeRot) = rot;

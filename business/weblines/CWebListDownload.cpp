@@ -1,5 +1,6 @@
 #include "business/weblines/CWebListDownload.h"
 
+#include "business/weblines/WebDownloadShared.h"
 #include "business/weblines/frmStatus.h"
 #include "business/weblines/frmWeb.h"
 #include "common/CCommon.h"
@@ -11,23 +12,14 @@
 
 namespace Corbalt {
 
+using WebDownload::TextOf;
+using WebDownload::UnloadWindows;
+
 const QString CWebListDownload::kSportMissing = QStringLiteral("Sport ID is missing");
 const QString CWebListDownload::kSportNotFound = QStringLiteral("Sport not found in the database");
 const QString CWebListDownload::kMakerSite = QStringLiteral("QZV SYSTEMS XML");
 
 namespace {
-
-QString textOf(const QVariant &value)
-{
-    return value.isNull() || !value.isValid() ? QString() : value.toString();
-}
-
-// Both windows go away on every way out of a Get.
-void unloadWindows()
-{
-    frmWeb::Default().Unload();
-    frmStatus::Default().Unload();
-}
 
 } // namespace
 
@@ -90,14 +82,14 @@ bool CWebListDownload::RunListDownload(qint32 lSportID, DownloadType siteKind, c
             EmitComplete();
     } catch (const CorbaltError &e) {
         frmWeb::Default().CancelRequest();
-        unloadWindows();
+        UnloadWindows();
         throw CorbaltError(kGetFailed, texts.source, e.Description());
     } catch (const std::exception &e) {
         frmWeb::Default().CancelRequest();
-        unloadWindows();
+        UnloadWindows();
         throw CorbaltError(kGetFailed, texts.source, QString::fromUtf8(e.what()));
     }
-    unloadWindows();
+    UnloadWindows();
     if (Errors().isEmpty())
         return true;
     Q_EMIT DownloadErrors();
@@ -115,8 +107,8 @@ bool CWebListDownload::walkSites(Platform::Recordset &sites, const ListTexts &te
     status.Load();
 
     for (sites.MoveFirst(); !sites.IsEOF();) {
-        SetSiteName(textOf(sites.Value(QStringLiteral("SiteName"))));
-        SetURL(textOf(sites.Value(QStringLiteral("URL"))));
+        SetSiteName(TextOf(sites.Value(QStringLiteral("SiteName"))));
+        SetURL(TextOf(sites.Value(QStringLiteral("URL"))));
         if (Silent()) {
             web.SetSilent(true);
         } else {

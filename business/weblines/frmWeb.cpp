@@ -7,7 +7,7 @@ namespace Corbalt {
 
 namespace {
 
-const QString kSource = QStringLiteral("Downloading");
+const QString kDownloadingSource = QStringLiteral("Downloading");
 const QString kDefaultCaption = QStringLiteral("Downloading");
 const QString kFewMoments = QStringLiteral("This may take a few moments");
 
@@ -213,14 +213,14 @@ void frmWeb::GetSource()
     }
     switch (result.errorNumber) {
     case kCouldNotComplete:
-        throw CorbaltError(kCouldNotComplete, kSource,
+        throw CorbaltError(kCouldNotComplete, kDownloadingSource,
                            QStringLiteral("Unable to complete the request. Verify your internet connection."));
     case kStillExecuting:
-        throw CorbaltError(kStillExecuting, kSource,
+        throw CorbaltError(kStillExecuting, kDownloadingSource,
                            QStringLiteral("Still executing last request. Verify your internet connection, "
                                           "then close & restart this application."));
     default:
-        throw CorbaltError(result.errorNumber, kSource, result.errorText);
+        throw CorbaltError(result.errorNumber, kDownloadingSource, result.errorText);
     }
 }
 

@@ -7,6 +7,7 @@
 #include "business/reference/CSeason.h"
 #include "business/reference/CTeam.h"
 #include "business/reference/CTeamTranslate.h"
+#include "business/weblines/WebDownloadShared.h"
 #include "business/weblines/frmStatus.h"
 #include "business/weblines/frmWeb.h"
 #include "common/CCommon.h"
@@ -21,9 +22,11 @@
 
 namespace Corbalt {
 
+using WebDownload::UnloadWindows;
+
 namespace {
 
-const QString kSitesQuery = QStringLiteral(
+const QString kScheduleSitesQuery = QStringLiteral(
     "SELECT W.WebID, W.SiteName, W.URL, W.SortOrder FROM Web W "
     "WHERE (W.SportID = ? OR W.SportID = ?) AND W.DownloadID = ? "
     "ORDER BY CASE WHEN W.SortOrder IS NULL THEN 0 ELSE 1 END, W.SortOrder, W.WebID");
@@ -34,12 +37,6 @@ const QString kMakerSite = QStringLiteral("QZV SYSTEMS XML");
 const QString kDonbestSite = QStringLiteral("DONBEST XML");
 const QString kEspnSite = QStringLiteral("ESPN");
 const QString kStandardSite = QStringLiteral("STANDARD");
-
-void unloadWindows()
-{
-    frmWeb::Default().Unload();
-    frmStatus::Default().Unload();
-}
 
 } // namespace
 
@@ -164,7 +161,7 @@ Platform::Recordset CWebSchedule::GetScheduleSites(DownloadType kind)
     const qint32 downloadID = GetDownloadID(kind);
     try {
         modCorbalt::NewRecordset(sites, ActiveConnection());
-        sites.Open(kSitesQuery, ActiveConnection(), QVariantList{SportID(), kEverySport, downloadID});
+        sites.Open(kScheduleSitesQuery, ActiveConnection(), QVariantList{SportID(), kEverySport, downloadID});
     } catch (const CorbaltError &e) {
         throw CorbaltError(kGetSitesFailed, QStringLiteral("Get Sites"), e.Description());
     } catch (const std::exception &e) {
@@ -195,7 +192,7 @@ bool CWebSchedule::SeasonDates(QDate &start, QDate &end)
 
 void CWebSchedule::Finish()
 {
-    unloadWindows();
+    UnloadWindows();
     const qsizetype errors = Errors().size();
     std::optional<WebScheduleResultType> result;
     if (m_downloadWhat == DownloadType::Schedule) {
@@ -253,7 +250,7 @@ bool CWebSchedule::GetSchedule(bool bSkipQZV)
         if (m_downloadWhat != DownloadType::Schedule && m_downloadWhat != DownloadType::AvailableGameDates) {
             AddError(QStringLiteral("Cannont determine what to download"));
             Q_EMIT DownloadErrors();
-            unloadWindows();
+            UnloadWindows();
             return false;
         }
         if (m_downloadWhat == DownloadType::Schedule && !GameDay().isValid()) {
@@ -303,11 +300,11 @@ bool CWebSchedule::GetSchedule(bool bSkipQZV)
         return m_finished && Errors().isEmpty();
     } catch (const CorbaltError &e) {
         frmWeb::Default().CancelRequest();
-        unloadWindows();
+        UnloadWindows();
         throw CorbaltError(kGetScheduleFailed, QStringLiteral("Get Schedule"), e.Description());
     } catch (const std::exception &e) {
         frmWeb::Default().CancelRequest();
-        unloadWindows();
+        UnloadWindows();
         throw CorbaltError(kGetScheduleFailed, QStringLiteral("Get Schedule"), QString::fromUtf8(e.what()));
     }
 }

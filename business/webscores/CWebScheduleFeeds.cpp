@@ -6,10 +6,13 @@
 #include "common/Clock.h"
 #include "common/Conversion.h"
 #include "common/CorbaltError.h"
+#include "platform/web/XmlDocument.h"
 
 #include <exception>
 
 namespace Corbalt {
+
+using Platform::Xml::RequiredAttribute;
 
 namespace {
 
@@ -18,13 +21,6 @@ struct IncompleteFeed : std::exception
 {
     const char *what() const noexcept override { return "the schedule feed is incomplete"; }
 };
-
-QString requiredAttribute(const QDomElement &element, const QString &name)
-{
-    if (!element.hasAttribute(name))
-        throw IncompleteFeed();
-    return element.attribute(name);
-}
 
 
 // The league of each sport in the DONBEST feed; 0 for the sports it has none for.
@@ -158,7 +154,7 @@ void CWebSchedule::ReadMakerXMLSchedule(const Platform::XmlDocument &document)
             return;
         for (QDomElement game = games.firstChildElement(); !game.isNull(); game = game.nextSiblingElement()) {
             frmStatus::Default().Timer_Timer();
-            m_game.timeText = requiredAttribute(game, QStringLiteral("time")).trimmed();
+            m_game.timeText = RequiredAttribute<IncompleteFeed>(game, QStringLiteral("time")).trimmed();
             m_game.awayTeam = Platform::Xml::Text(game.firstChildElement(QStringLiteral("Away")));
             m_game.homeTeam = Platform::Xml::Text(game.firstChildElement(QStringLiteral("Home")));
             m_game.dateText = GameDateText();
@@ -187,7 +183,7 @@ void CWebSchedule::ReadDonbestSchedule(const Platform::XmlDocument &document)
             if (date != wanted)
                 continue;
             m_game.dateText = date.mid(4, 2) + QLatin1Char('/') + date.mid(6, 2) + QLatin1Char('/') + date.left(4);
-            QString time = requiredAttribute(game, QStringLiteral("time")).trimmed();
+            QString time = RequiredAttribute<IncompleteFeed>(game, QStringLiteral("time")).trimmed();
             if (time.size() >= 4) {
                 if (time.size() == 4)
                     time = time.left(2) + QLatin1Char(':') + time.right(2);

@@ -4,6 +4,7 @@
 #include "business/games/CSchedules.h"
 #include "business/reference/CSeason.h"
 #include "business/reference/CTeamTranslate.h"
+#include "business/weblines/WebDownloadShared.h"
 #include "business/weblines/frmStatus.h"
 #include "business/weblines/frmWeb.h"
 #include "common/CCommon.h"
@@ -16,25 +17,20 @@
 
 namespace Corbalt {
 
+using WebDownload::UnloadWindows;
+
 namespace {
 
-const QString kSource = QStringLiteral("Get Scores");
+const QString kScoresSource = QStringLiteral("Get Scores");
 const QString kMakerPrefix = QStringLiteral("QZV");
 
 // The score sites of the sport; for baseball only those of the period. Ordered by period first.
-const QString kSitesQuery = QStringLiteral(
+const QString kScoresSitesQuery = QStringLiteral(
     "SELECT W.WebID, W.SiteName, W.URL FROM Web W WHERE W.SportID = ? AND W.DownloadID = ? ");
 const QString kSitesPeriod = QStringLiteral("AND COALESCE(W.Period, 0) = ? ");
 const QString kSitesOrder = QStringLiteral(
     "ORDER BY COALESCE(W.Period, 0), CASE WHEN W.SortOrder IS NULL THEN 0 ELSE 1 END, W.SortOrder, W.WebID");
 
-QString textOf(const QVariant &value) { return Variant::Text(value); }
-
-void unloadWindows()
-{
-    frmWeb::Default().Unload();
-    frmStatus::Default().Unload();
-}
 
 // "{{w+n}}" / "{{w-n}}": every placeholder with the digit found first, as the week plus or minus n.
 bool expandWeekOffset(QString &address, const QString &opening, int weekNumber, int sign)
@@ -132,9 +128,9 @@ bool CWebScores::GetScores(CSchedules &oSchedules, bool bSkipQZV)
                     refusal = QStringLiteral("Season not found in the database");
                 } else {
                     const Platform::Recordset &row = season.rstData();
-                    SetSportID(static_cast<qint32>(std::trunc(Conv::Val(textOf(row.Value(QStringLiteral("SportID")))))));
-                    SetSeasonYear(textOf(row.Value(QStringLiteral("Year"))));
-                    weeks = Conv::Val(textOf(row.Value(QStringLiteral("Weeks")))) == 1;
+                    SetSportID(static_cast<qint32>(std::trunc(Conv::Val(Variant::Text(row.Value(QStringLiteral("SportID")))))));
+                    SetSeasonYear(Variant::Text(row.Value(QStringLiteral("Year"))));
+                    weeks = Conv::Val(Variant::Text(row.Value(QStringLiteral("Weeks")))) == 1;
                     if (SportID() == 0)
                         refusal = QStringLiteral("Sport not found in the database");
                     else if (Conv::Val(SeasonYear()) == 0)
@@ -145,7 +141,7 @@ bool CWebScores::GetScores(CSchedules &oSchedules, bool bSkipQZV)
         if (!refusal.isEmpty()) {
             AddError(refusal);
             Q_EMIT DownloadErrors();
-            unloadWindows();
+            UnloadWindows();
             m_scoreTable.clear();
             return false;
         }
@@ -157,7 +153,7 @@ bool CWebScores::GetScores(CSchedules &oSchedules, bool bSkipQZV)
         {
             Platform::Recordset sites;
             QVariantList values{SportID(), GetDownloadID(DownloadType::Scores)};
-            QString sql = kSitesQuery;
+            QString sql = kScoresSitesQuery;
             if (Sport() == SportType::MLB) {
                 sql += kSitesPeriod;
                 values.push_back(Period() < 1 ? 0 : int(Period()));
@@ -172,7 +168,7 @@ bool CWebScores::GetScores(CSchedules &oSchedules, bool bSkipQZV)
             if (sites.RecordCount() == 0) {
                 AddError(QStringLiteral("Could not find any web sites to download scores from"));
                 Q_EMIT DownloadErrors();
-                unloadWindows();
+                UnloadWindows();
                 m_scoreTable.clear();
                 return false;
             }
@@ -203,13 +199,13 @@ bool CWebScores::GetScores(CSchedules &oSchedules, bool bSkipQZV)
 
             frmWeb &web = frmWeb::Default();
             for (sites.MoveFirst(); !sites.IsEOF() && !allFound;) {
-                const QString name = textOf(sites.Value(QStringLiteral("SiteName"))).trimmed();
+                const QString name = Variant::Text(sites.Value(QStringLiteral("SiteName"))).trimmed();
                 if (bSkipQZV && name.startsWith(kMakerPrefix)) {
                     sites.MoveNext();
                     continue;
                 }
                 SetSiteName(name);
-                SetURL(textOf(sites.Value(QStringLiteral("URL"))));
+                SetURL(Variant::Text(sites.Value(QStringLiteral("URL"))));
                 if (Silent()) {
                     web.SetSilent(true);
                 } else {
@@ -255,7 +251,7 @@ bool CWebScores::GetScores(CSchedules &oSchedules, bool bSkipQZV)
             }
         }
         if (walked) {
-            unloadWindows();
+            UnloadWindows();
             Q_EMIT ScoresDownloadComplete();
         }
         if (Errors().isEmpty() && allFound) {
@@ -267,16 +263,16 @@ bool CWebScores::GetScores(CSchedules &oSchedules, bool bSkipQZV)
         }
     } catch (const CorbaltError &e) {
         frmWeb::Default().CancelRequest();
-        unloadWindows();
+        UnloadWindows();
         m_scoreTable.clear();
-        throw CorbaltError(kGetScoresFailed, kSource, e.Description());
+        throw CorbaltError(kGetScoresFailed, kScoresSource, e.Description());
     } catch (const std::exception &e) {
         frmWeb::Default().CancelRequest();
-        unloadWindows();
+        UnloadWindows();
         m_scoreTable.clear();
-        throw CorbaltError(kGetScoresFailed, kSource, QString::fromUtf8(e.what()));
+        throw CorbaltError(kGetScoresFailed, kScoresSource, QString::fromUtf8(e.what()));
     }
-    unloadWindows();
+    UnloadWindows();
     m_scoreTable.clear();
     return result;
 }

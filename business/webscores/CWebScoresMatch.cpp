@@ -11,14 +11,14 @@ namespace Corbalt {
 
 namespace {
 
-const QString kSource = QStringLiteral("Get Scores");
+const QString kScoresMatchSource = QStringLiteral("Get Scores");
 constexpr std::uint32_t kMissingField = ObjectError(2002);
 
 CSchedule &gameAt(CSchedules &games, int position)
 {
     CSchedule *game = games.Item(position);
     if (!game)
-        throw CorbaltError(kMissingField, kSource, QStringLiteral("The games changed while the scores were read"));
+        throw CorbaltError(kMissingField, kScoresMatchSource, QStringLiteral("The games changed while the scores were read"));
     return *game;
 }
 
@@ -26,7 +26,7 @@ CField &fieldOf(CFields &fields, const QString &name)
 {
     CField *field = fields.Item(name);
     if (!field)
-        throw CorbaltError(kMissingField, kSource, QStringLiteral("A game has no field %1").arg(name));
+        throw CorbaltError(kMissingField, kScoresMatchSource, QStringLiteral("A game has no field %1").arg(name));
     return *field;
 }
 
@@ -35,7 +35,7 @@ CPeriodScore &periodScoreOf(CSchedule &game, qint16 period)
 {
     CPeriodScore *score = game.PeriodScores().Item(QString::number(period));
     if (!score) {
-        throw CorbaltError(kMissingField, kSource,
+        throw CorbaltError(kMissingField, kScoresMatchSource,
                            QStringLiteral("The game %1 @ %2 has no score for period %3")
                                .arg(game.Text(QStringLiteral("Away Team")), game.Text(QStringLiteral("Home Team")))
                                .arg(period));

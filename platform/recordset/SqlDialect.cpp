@@ -106,7 +106,8 @@ QString PostgreSqlDialect::MoneyText(const QString &amount) const
 
 QString PostgreSqlDialect::MoneyFromNumber(const QString &dollars) const
 {
-    return QStringLiteral("(%1)").arg(dollars);
+    // Cast, not only bracketed: a bare placeholder there would be taken for the column's money.
+    return QStringLiteral("CAST((%1) AS NUMERIC)").arg(dollars);
 }
 
 QString PostgreSqlDialect::DateParameter(const QString &placeholder, bool withTime) const

@@ -45,6 +45,12 @@ public:
     virtual bool LocksRowsForUpdate() const { return false; }
     // Appended to a SELECT that reads rows for an update; empty where no lock is needed.
     virtual QString ForUpdateClause() const { return {}; }
+    // How long a long run of writes (the grading run's batches) may go before it commits; 0:
+    // after every batch. An SQLite commit waits for the disk twice (the journal, then the file),
+    // which on a busy machine costs more than a batch's work, so batches of about a second share
+    // one commit and a clerk's save waits no longer than that for the write lock. PostgreSQL
+    // commits every batch, keeping its row locks short.
+    virtual qint64 BatchCommitIntervalMs() const { return 1000; }
 
     // --- Read-only work
     // What opens a transaction in which the database refuses every write, and what ends it: a
@@ -135,6 +141,7 @@ public:
 
     QString BeginStatement() const override { return QStringLiteral("BEGIN"); }
     bool LocksRowsForUpdate() const override { return true; }
+    qint64 BatchCommitIntervalMs() const override { return 0; }
     QStringList BeginReadOnlyStatements() const override { return {QStringLiteral("BEGIN READ ONLY")}; }
     QStringList EndReadOnlyStatements() const override { return {QStringLiteral("ROLLBACK")}; }
     QString ForUpdateClause() const override { return QStringLiteral(" FOR UPDATE"); }

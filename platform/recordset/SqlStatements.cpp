@@ -6,6 +6,7 @@
 #include "platform/recordset/SqlErrors.h"
 #include "platform/recordset/SqlValues.h"
 #include "platform/recordset/StatementAnalysis.h"
+#include "platform/recordset/StatementChecks.h"
 
 #include "common/CorbaltError.h"
 #include "common/Currency.h"
@@ -119,7 +120,21 @@ QSql::NumericalPrecisionPolicy PrecisionFor(Backend backend)
 
 namespace {
 
-void bindAll(QSqlQuery &query, const SqlParameters &params, Backend backend, const PlaceholderTargets *targets)
+// Test builds: money reaches a money column as money. A number would be converted right where the
+// statement reader pairs the placeholder, but bound raw where it does not.
+void checkMoney(const QVariant &value, const CatalogueColumn *column, const QString &sql)
+{
+    if (!column || column->kind != ColumnKind::Currency || isCurrency(value) || Variant::IsNull(value) ||
+        Variant::IsEmpty(value) || !StatementChecksOn())
+        return;
+    const QString finding = QStringLiteral("The value \"%1\" (not money) is bound to the money column \"%2\".")
+                                .arg(Variant::Text(value), column->name);
+    ReportStatementCheck(finding + QStringLiteral(" In: ") + sql);
+    throw CorbaltError(kValueNotAccepted, QStringLiteral("Recordset"), finding);
+}
+
+void bindAll(QSqlQuery &query, const QString &sql, const SqlParameters &params, Backend backend,
+             const PlaceholderTargets *targets)
 {
     if (params.IsNamed()) {
         for (auto it = params.Named().cbegin(); it != params.Named().cend(); ++it) {
@@ -129,6 +144,7 @@ void bindAll(QSqlQuery &query, const SqlParameters &params, Backend backend, con
             const QString key = name.toLower();
             const CatalogueColumn *column = targets ? targets->named.value(key, nullptr) : nullptr;
             const bool write = column && targets->namedWrites.contains(key);
+            checkMoney(it.value(), column, sql);
             query.bindValue(QLatin1Char(':') + name,
                             write || !column ? BindValue(it.value(), column, backend)
                                              : ToSqlValue(ComparisonValue(it.value(), *column), backend));
@@ -138,6 +154,7 @@ void bindAll(QSqlQuery &query, const SqlParameters &params, Backend backend, con
         for (int i = 0; i < values.size(); ++i) {
             const CatalogueColumn *column = targets ? targets->positional.value(i, nullptr) : nullptr;
             const bool write = column && targets->positionalWrites.value(i, false);
+            checkMoney(values[i], column, sql);
             query.bindValue(i, write || !column ? BindValue(values[i], column, backend)
                                                 : ToSqlValue(ComparisonValue(values[i], *column), backend));
         }
@@ -255,7 +272,7 @@ void Statement::runOnce(const QString &sql, const SqlParameters &params, const Q
         return;
     }
     prepare(sql, source);
-    bindAll(*m_query, params, m_connection.backend(), targets);
+    bindAll(*m_query, sql, params, m_connection.backend(), targets);
     execute(source);
 }
 

@@ -1,9 +1,11 @@
 #include "platform/recordset/StatementAnalysis.h"
 #include "platform/recordset/Recordset_p.h"
+#include "platform/recordset/StatementChecks.h"
 
 #include <QMutex>
 #include <QSet>
 
+#include <algorithm>
 #include <list>
 #include <optional>
 #include <utility>
@@ -113,6 +115,7 @@ namespace {
 // Thrown where the text leaves what the reader knows; what was read before it stands.
 struct Unreadable
 {
+    qsizetype at = 0; // the token it could not read
 };
 
 // What an expression is, as far as its result column or a placeholder beside it cares.
@@ -336,7 +339,7 @@ class StatementParser
 {
 public:
     StatementParser(const QString &sql, const SchemaCatalogue *catalogue, StatementAnalysis &out)
-        : m_tokens(TokenizeSql(sql)), m_n(m_tokens.size()), m_catalogue(catalogue), m_out(out)
+        : m_sql(sql), m_tokens(TokenizeSql(sql)), m_n(m_tokens.size()), m_catalogue(catalogue), m_out(out)
     {
         QList<qsizetype> open;
         m_close.fill(-1, m_n);
@@ -352,7 +355,14 @@ public:
     {
         try {
             statement();
-        } catch (const Unreadable &) {
+        } catch (const Unreadable &stop) {
+            if (StatementChecksOn()) {
+                QStringList around;
+                for (qsizetype k = std::max<qsizetype>(0, stop.at - 3); k < std::min(m_n, stop.at + 2); ++k)
+                    around << m_tokens[k].text;
+                const QString near = stop.at < m_n ? around.join(QLatin1Char(' ')) : QStringLiteral("the end");
+                ReportStatementCheck(QStringLiteral("The statement reader stopped short near \"%1\" in: %2").arg(near, m_sql));
+            }
         }
         for (qsizetype i = 0; i < m_n; ++i) {
             if (m_tokens[i].kind != SqlToken::Placeholder)
@@ -390,20 +400,20 @@ private:
     void expectWord(qsizetype &i, const char *word) const
     {
         if (!isWord(i, word))
-            throw Unreadable();
+            throw Unreadable{i};
         ++i;
     }
     void expectOp(qsizetype &i, const char *op) const
     {
         if (!isOp(i, op))
-            throw Unreadable();
+            throw Unreadable{i};
         ++i;
     }
     // The index after the parenthesis that the '(' at i opens.
     qsizetype pastParentheses(qsizetype i) const
     {
         if (!isOp(i, "(") || m_close[i] < 0)
-            throw Unreadable();
+            throw Unreadable{i};
         return m_close[i] + 1;
     }
     // i moved on by count tokens, never beyond the end.
@@ -430,7 +440,7 @@ private:
             ++i;
         }
         if (i != close - 1)
-            throw Unreadable();
+            throw Unreadable{i};
         i = close;
     }
     void target(const Operand &o, const CatalogueColumn *column)
@@ -507,7 +517,7 @@ private:
                                                     QStringLiteral("time"), QStringLiteral("zone")};
         QString text;
         if (!isNameAt(i) && !(i < m_n && m_tokens[i].kind == SqlToken::Word))
-            throw Unreadable();
+            throw Unreadable{i};
         text = m_tokens[i++].text;
         while (i < m_n && m_tokens[i].kind == SqlToken::Word &&
                (inCast || continuations.contains(fold(m_tokens[i].text))))
@@ -629,7 +639,7 @@ private:
     {
         if (!isOp(i, "(")) {
             if (!isNameAt(i))
-                throw Unreadable();
+                throw Unreadable{i};
             ++i; // SQLite's "IN table"
             return;
         }
@@ -646,14 +656,14 @@ private:
             }
         }
         if (i != end - 1)
-            throw Unreadable();
+            throw Unreadable{i};
         i = end;
     }
 
     Operand prefix(qsizetype &i, const Scope &scope)
     {
         if (i >= m_n)
-            throw Unreadable();
+            throw Unreadable{i};
         const SqlToken &t = m_tokens[i];
         switch (t.kind) {
         case SqlToken::Number: {
@@ -680,7 +690,7 @@ private:
         case SqlToken::Quoted:
             return reference(i, scope);
         }
-        throw Unreadable();
+        throw Unreadable{i};
     }
 
     Operand operatorPrefix(qsizetype &i, const Scope &scope)
@@ -692,7 +702,7 @@ private:
             if (startsQuery(i)) {
                 const SelectList sub = query(i, &scope, false);
                 if (i != end - 1)
-                    throw Unreadable();
+                    throw Unreadable{i};
                 i = end;
                 if (!sub.read || sub.columns.isEmpty())
                     return {};
@@ -709,7 +719,7 @@ private:
                 inner = {};
             }
             if (i != end - 1)
-                throw Unreadable();
+                throw Unreadable{i};
             i = end;
             return inner;
         }
@@ -722,7 +732,7 @@ private:
             o.numberLiteral = inner.numberLiteral;
             return o;
         }
-        throw Unreadable();
+        throw Unreadable{i};
     }
 
     Operand wordPrefix(qsizetype &i, const Scope &scope)
@@ -739,7 +749,7 @@ private:
             ++i;
             query(i, &scope, false);
             if (i != end - 1)
-                throw Unreadable();
+                throw Unreadable{i};
             i = end;
             return {};
         }
@@ -758,7 +768,7 @@ private:
             expectWord(i, "as");
             const ColumnKind kind = typeName(i, true);
             if (i != end - 1)
-                throw Unreadable();
+                throw Unreadable{i};
             i = end;
             return value(kind);
         }
@@ -777,7 +787,7 @@ private:
         if (isOp(i + 1, "("))
             return call(i, scope);
         if (isReserved(m_tokens[i]))
-            throw Unreadable();
+            throw Unreadable{i};
         return reference(i, scope);
     }
 
@@ -851,7 +861,7 @@ private:
                 return {};
             }
             if (m_tokens[i + 1].kind != SqlToken::Word && m_tokens[i + 1].kind != SqlToken::Quoted)
-                throw Unreadable();
+                throw Unreadable{i};
             parts.append(m_tokens[i + 1].text);
             i += 2;
         }
@@ -869,7 +879,7 @@ private:
             ++i;
         for (;;) {
             if (!isNameAt(i))
-                throw Unreadable();
+                throw Unreadable{i};
             const QString name = m_tokens[i++].text;
             QStringList names;
             if (isOp(i, "(")) {
@@ -889,7 +899,7 @@ private:
             ++i;
             SelectList sub = query(i, &scope, false);
             if (i != end - 1)
-                throw Unreadable();
+                throw Unreadable{i};
             i = end;
             if (!names.isEmpty() && names.size() == sub.columns.size()) {
                 for (qsizetype k = 0; k < names.size(); ++k)
@@ -950,7 +960,7 @@ private:
             SelectList result = query(i, parent, outer);
             tail(i, Scope{parent, {}, {}});
             if (i != end - 1)
-                throw Unreadable();
+                throw Unreadable{i};
             i = end;
             return result;
         }
@@ -1015,7 +1025,7 @@ private:
                 ++i;
             }
             if (i != end - 1)
-                throw Unreadable();
+                throw Unreadable{i};
             i = end;
             if (first) {
                 for (const Operand &o : row)
@@ -1115,7 +1125,7 @@ private:
         for (qsizetype on : conditions) {
             expression(on, scope);
             if (!(on >= m_n || isOp(on, ",") || isOp(on, ")") || isOp(on, ";") || isReserved(m_tokens[on])))
-                throw Unreadable();
+                throw Unreadable{i};
         }
         i = end;
     }
@@ -1178,20 +1188,20 @@ private:
             if (startsQuery(i)) {
                 const SelectList sub = query(i, &scope, false);
                 if (i != end - 1)
-                    throw Unreadable();
+                    throw Unreadable{i};
                 s.derived = true;
                 s.columns = sub.read ? sub.columns : QList<Listed>();
             } else { // ( a JOIN b ON ... )
                 sourceList(i, scope, outer, conditions);
                 if (i != end - 1)
-                    throw Unreadable();
+                    throw Unreadable{i};
                 i = end;
                 return;
             }
             i = end;
         } else {
             if (!isNameAt(i))
-                throw Unreadable();
+                throw Unreadable{i};
             QString name = m_tokens[i++].text;
             while (isOp(i, ".") && isNameAt(i + 1)) {
                 name = m_tokens[i + 1].text;
@@ -1344,7 +1354,7 @@ private:
     const CatalogueTable *writtenTable(qsizetype &i, Scope &scope)
     {
         if (!isNameAt(i))
-            throw Unreadable();
+            throw Unreadable{i};
         QString name = m_tokens[i++].text;
         while (isOp(i, ".") && isNameAt(i + 1)) {
             name = m_tokens[i + 1].text;
@@ -1395,7 +1405,7 @@ private:
                 }
             } else {
                 if (!isNameAt(i))
-                    throw Unreadable();
+                    throw Unreadable{i};
                 QString name = m_tokens[i++].text;
                 while (isOp(i, ".") && isNameAt(i + 1)) {
                     name = m_tokens[i + 1].text;
@@ -1498,7 +1508,7 @@ private:
         i = set;
         assignments(i, scope, table);
         if (i != from)
-            throw Unreadable();
+            throw Unreadable{i};
         i = after;
         clauses(i, scope);
         returning(i, scope);
@@ -1519,6 +1529,7 @@ private:
         returning(i, scope);
     }
 
+    const QString m_sql;
     const QList<SqlToken> m_tokens;
     const qsizetype m_n;
     const SchemaCatalogue *m_catalogue; // not owned; may be null

@@ -24,7 +24,7 @@
 // A column of unknown kind takes its kind from the values it holds (KindOfValue): SQLite's money
 // then reads as its whole ten-thousandths, PostgreSQL's as a double. The reader does not grow to
 // cover more SQL: a caller declares the kinds of such columns when it opens a recordset
-// (ColumnKinds, Recordset.h).
+// (ColumnKinds, Recordset.h). A test build reports every soft stop (StatementChecks.h).
 
 #include "platform/recordset/SchemaCatalogue.h"
 

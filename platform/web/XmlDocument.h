@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <type_traits>
 
 namespace Corbalt::Platform {
 
@@ -66,6 +67,19 @@ QDomNode SelectSingleNode(const QDomNode &context, const QString &path);
 // The node's text as the readers read it: an attribute's value, or every text below an element
 // joined in document order, with outer blanks removed.
 QString Text(const QDomNode &node);
+// The attribute's text. An element without it throws Missing: made from "<tag> without <name>"
+// when Missing takes a text, else default-made (each reader names its own fault).
+template<typename Missing>
+QString RequiredAttribute(const QDomElement &element, const QString &name)
+{
+    if (!element.hasAttribute(name)) {
+        if constexpr (std::is_constructible_v<Missing, QString>)
+            throw Missing(element.tagName() + QStringLiteral(" without ") + name);
+        else
+            throw Missing();
+    }
+    return element.attribute(name);
+}
 // The node's name without its namespace prefix.
 QString BaseName(const QDomNode &node);
 // Whether the node has element or text children.

@@ -16,6 +16,7 @@
 #include "platform/grid/DataGrid.h"
 #include "platform/grid/GridLayout.h"
 #include "platform/recordset/Recordset.h"
+#include "testing/SmallBook.h"
 
 #include <QLabel>
 #include <QLineEdit>

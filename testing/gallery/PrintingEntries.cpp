@@ -5,6 +5,7 @@
 #include "common/Currency.h"
 #include "platform/recordset/Recordset.h"
 #include "printing/viewer/FileViewerWindow.h"
+#include "testing/SmallBook.h"
 
 #include <QFile>
 

@@ -14,6 +14,7 @@
 #include "app/reference/frmSportMaint.h"
 #include "app/reference/frmSportsTeams.h"
 #include "app/reference/frmTeamMaint.h"
+#include "platform/grid/DataGrid.h"
 #include "platform/recordset/Recordset.h"
 #include "testing/SmallBook.h"
 

@@ -29,6 +29,7 @@
 #include "testing/SmallBook.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QToolButton>

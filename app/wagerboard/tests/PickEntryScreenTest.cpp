@@ -3,8 +3,8 @@
 // and a saved wager opened by its number.
 
 #include "app/wagerboard/frmPicks.h"
-#include "app/wagercommands/frmBuyPoints.h"
 #include "app/wagerboard/tests/RecordingCommands.h"
+#include "app/wagercommands/frmBuyPoints.h"
 #include "business/wagerbook/CPick.h"
 #include "business/wagerbook/CWager.h"
 #include "common/Variant.h"
@@ -17,6 +17,7 @@
 #include "testing/PromptRecorder.h"
 #include "testing/SmallBook.h"
 #include "testing/TestClock.h"
+#include "testing/TestSupport.h"
 
 #include <QCalendarWidget>
 #include <QCheckBox>
@@ -521,7 +522,7 @@ TEST_P(PickEntryScreenTest, AGradedParlayCardWagerAndAWeek)
     const int wager = book().Wager().Bet(card).Amount(QStringLiteral("100")).Pick(game).Spread(Side::Home)
                           .Pick(other).Spread(Side::Away).Won(QStringLiteral("1134.5")).Add();
     Platform::Command(db()).Execute(QStringLiteral("UPDATE Wager SET ParlayCard = 1, TotalPayout = ? WHERE WagerID = ?"),
-                                    QVariantList{QStringLiteral("1234.5"), wager});
+                                    QVariantList{Testing::MoneyValue(QStringLiteral("1234.5")), wager});
     auto window = openScreen();
     window->GetWager(wager, 0);
     EXPECT_EQ(child<QComboBox>(*window, "cboData_0")->currentText(), QStringLiteral("Parlay Card"));

@@ -5,6 +5,7 @@
 #include "platform/recordset/Command.h"
 #include "testing/DbFixture.h"
 #include "testing/TestClock.h"
+#include "testing/TestSupport.h"
 
 #include <QTimeZone>
 
@@ -418,7 +419,7 @@ TEST_P(GamesTest, DeletingGamesTakesTheirWagersLinesHistoryAndScores)
     const int player = key(QStringLiteral("INSERT INTO Player (Alias) VALUES ('Games Tester') RETURNING PlayerID"));
     const auto wager = [&](const QList<int> &gameIDs) {
         const int wagerID = key(QStringLiteral("INSERT INTO Wager (PlayerID, WagerAmt) VALUES (?, ?) RETURNING WagerID"),
-                                {player, 10.0});
+                                {player, Testing::MoneyValue(10.0)});
         for (const int id : gameIDs)
             key(QStringLiteral("INSERT INTO Picks (WagerID, SeasonID, ScheduleID) VALUES (?, ?, ?) RETURNING PickID"),
                 {wagerID, sea, id});

@@ -1,13 +1,14 @@
 #include "business/settlement/Grading.h"
+#include "business/settlement/tests/LoadedWager.h"
 #include "business/wagerbook/CWager.h"
 #include "business/wagerbook/CWagers.h"
+#include "common/CCommon.h"
 #include "common/CorbaltError.h"
 #include "common/Variant.h"
 #include "platform/recordset/Command.h"
 #include "platform/recordset/Recordset.h"
-#include "business/settlement/tests/LoadedWager.h"
-#include "common/CCommon.h"
 #include "testing/DbFixture.h"
+#include "testing/SmallBook.h"
 #include "testing/TestClock.h"
 #include "testing/TestSupport.h"
 
@@ -21,10 +22,9 @@ using Corbalt::Testing::Money;
 
 namespace {
 
-// The installed ids: bet types 1 Straight Wager, 2 Parlay, 4 Round Robin; bet style 3 Point Spread
-// & Money Line; results 1 Pending, 2 Won, 3 Lost, 4 No Action; weeks 3 and 4 are "Week 3", "Week 4".
-constexpr int kStraight = 1, kParlay = 2, kRoundRobin = 4, kReverse = 5, kIfWin = 6;
-constexpr int kPending = 1, kWon = 2, kLost = 3;
+// The installed ids (SmallBookKeys); bet style 3 Point Spread & Money Line; weeks 3 and 4 are
+// "Week 3", "Week 4".
+using namespace Corbalt::Testing::SmallBookKeys;
 const QDate kFirstDay(2026, 12, 14);
 
 class CWagersGradingTest : public Corbalt::Testing::BackendTest
@@ -92,7 +92,8 @@ protected:
     {
         return key(QStringLiteral("INSERT INTO Wager (PlayerID, CustomBetID, WagerResultID, WagerAmt, OrigWagerAmt, "
                                   "Period, ExtWagerID) VALUES (?, ?, ?, ?, ?, ?, ?) RETURNING WagerID"),
-                   {lee, customBetID, resultID, amount, origAmount.isEmpty() ? amount : origAmount,
+                   {lee, customBetID, resultID, Testing::MoneyValue(amount),
+                    Testing::MoneyValue(origAmount.isEmpty() ? amount : origAmount),
                     period.isValid() ? period : Variant::Null(),
                     extWagerID.isEmpty() ? Variant::Null() : QVariant(extWagerID)});
     }
@@ -600,8 +601,7 @@ TEST_P(CWagersGradingTest, SaveAndRunWriteTheSameAmounts)
         const int w = wager(c.bet, c.result, QString::fromLatin1(c.stake));
         run(QStringLiteral("UPDATE Wager SET OrigWagerAmt = ?, AmtPaid = ?, PayOut = ?, ExportStatus = 'E' "
                            "WHERE WagerID = ?"),
-            {c.original ? QVariant(QString::fromLatin1(c.original)) : Variant::Null(),
-             c.paid ? QVariant(QString::fromLatin1(c.paid)) : Variant::Null(),
+            {Testing::MoneyValue(QString::fromLatin1(c.original)), Testing::MoneyValue(QString::fromLatin1(c.paid)),
              QVariant::fromValue(Money(c.result == kWon ? "100" : "0")), w});
         for (Part part : c.picks) {
             if (part == MoneyLine0)
@@ -627,9 +627,9 @@ TEST_P(CWagersGradingTest, SaveAndRunWriteTheSameAmounts)
         run(QStringLiteral("UPDATE Wager SET WagerResultID = ?, WagerAmt = ?, OrigWagerAmt = ?, PayOut = ?, "
                            "TotalPayout = NULL, AmtPaid = ?, ModifiedBy = NULL, ModifiedDate = NULL, AddDate = NULL, "
                            "ExportStatus = 'E', ExportDate = NULL WHERE WagerID = ?"),
-            {c.result, QString::fromLatin1(c.stake), c.original ? QVariant(QString::fromLatin1(c.original)) : Variant::Null(),
-             QVariant::fromValue(Money(c.result == kWon ? "100" : "0")),
-             c.paid ? QVariant(QString::fromLatin1(c.paid)) : Variant::Null(), ids[i]});
+            {c.result, Testing::MoneyValue(QString::fromLatin1(c.stake)), Testing::MoneyValue(QString::fromLatin1(c.original)),
+             QVariant::fromValue(Money(c.result == kWon ? "100" : "0")), Testing::MoneyValue(QString::fromLatin1(c.paid)),
+             ids[i]});
         run(QStringLiteral("UPDATE Picks SET MoneyLineResultID = NULL, LineResultID = NULL, OUResultID = NULL "
                            "WHERE WagerID = ?"),
             {ids[i]});

@@ -1,4 +1,5 @@
 #include "business/settlement/Pricing.h"
+#include "business/settlement/tests/LoadedWager.h"
 #include "business/wagerbook/CWager.h"
 #include "business/wagerbook/CWagers.h"
 #include "common/Conversion.h"
@@ -6,8 +7,9 @@
 #include "common/Variant.h"
 #include "platform/recordset/Command.h"
 #include "platform/recordset/Recordset.h"
-#include "business/settlement/tests/LoadedWager.h"
 #include "testing/DbFixture.h"
+#include "testing/SmallBook.h"
+#include "testing/TestSupport.h"
 
 #include <QDate>
 
@@ -17,10 +19,8 @@ using namespace Corbalt;
 
 namespace {
 
-// The installed ids: bet types 1 Straight Wager, 2 Parlay, 5 Reverse, 6 If Win Wager, 8 Future;
-// bet styles 3 Point Spread & Money Line, 4 Future; results 1 Pending, 2 Won, 3 Lost, 4 No Action.
-constexpr int kStraight = 1, kParlay = 2, kReverse = 5, kIfWin = 6, kFuture = 8;
-constexpr int kPending = 1, kWon = 2, kLost = 3, kNoAction = 4;
+// The installed ids (SmallBookKeys); bet styles 3 Point Spread & Money Line, 4 Future.
+using namespace Corbalt::Testing::SmallBookKeys;
 
 class CWagersPricingTest : public Corbalt::Testing::BackendTest
 {
@@ -84,7 +84,7 @@ protected:
     {
         return key(QStringLiteral("INSERT INTO Wager (PlayerID, CustomBetID, WagerResultID, WagerAmt) "
                                   "VALUES (?, ?, ?, ?) RETURNING WagerID"),
-                   {playerID, customBetID, resultID, amount});
+                   {playerID, customBetID, resultID, Testing::MoneyValue(amount)});
     }
     // A spread pick on the away team at -110, and what else the case sets.
     void spreadPick(int wagerID, const Game &g, int resultID, const QVariant &order = QVariant())

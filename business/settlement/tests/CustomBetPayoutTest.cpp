@@ -32,7 +32,6 @@ PricingWager On(qint32 customBetId, PricingWager wager)
     return wager;
 }
 
-PricedPick Spread(const char *vig, K result = K::Pending) { return SpreadPick(Line("-3", vig, result)); }
 
 TEST(CustomBetPayout, TableOdds)
 {

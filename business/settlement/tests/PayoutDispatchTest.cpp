@@ -8,7 +8,7 @@ namespace {
 
 enum Season : qint32 { PointSpread = 1, MoneyLineSeason = 2, Future = 4, NoStyle = 5, ParlayCard = -99 };
 
-PricingBook Book()
+PricingBook DispatchBook()
 {
     PricingBook book;
     book.customBets = {
@@ -31,7 +31,6 @@ PricingWager In(qint32 seasonId, qint32 customBetId, PricingWager wager)
     return wager;
 }
 
-PricedPick Spread(const char *vig, K result = K::Pending) { return SpreadPick(Line("-3", vig, result)); }
 PricedPick FuturePick(const char *odds, K result = K::Pending) { return SpreadPick(Line(odds, "", result)); }
 
 TEST(PayoutDispatch, ByStyleAndBetType)
@@ -70,7 +69,7 @@ TEST(PayoutDispatch, ByStyleAndBetType)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(ComputePayout(c.wager, Book()), Money(c.payout));
+        EXPECT_EQ(ComputePayout(c.wager, DispatchBook()), Money(c.payout));
     }
 }
 
@@ -79,19 +78,19 @@ TEST(PayoutDispatch, SpreadAndMoneyLineSeasonPricesALiveMoneyLineByMultipliedOdd
     // +150 and -110 multiplied: 377.27 on 100. Once the money line is No Action, the table's
     // single-pick row at the spread's -110: 90.91.
     PricingWager wager = In(ParlayCard, 2, Wager("Parlay", "100", K::Pending, {Pick(MoneyLine("+150")), Spread("-110")}));
-    EXPECT_EQ(ComputePayout(wager, Book()), Money("377.27"));
+    EXPECT_EQ(ComputePayout(wager, DispatchBook()), Money("377.27"));
     wager.picks[0].moneyLine.result = K::NoAction;
     wager.result = K::Won;
-    EXPECT_EQ(ComputePayout(wager, Book()), Money("90.91"));
+    EXPECT_EQ(ComputePayout(wager, DispatchBook()), Money("90.91"));
 }
 
 TEST(PayoutDispatch, NoActionPaysNothing)
 {
     // Won and pushed parts of a teaser made No Action by the manager's rule: its reduced row would pay 100.
     PricingWager teaser = In(PointSpread, 3, Wager("Teaser", "110", K::NoAction, {Spread("-110", K::Won), Spread("-110", K::NoAction)}));
-    EXPECT_EQ(ComputePayout(teaser, Book()), Money("0"));
+    EXPECT_EQ(ComputePayout(teaser, DispatchBook()), Money("0"));
     PricingWager reverse = In(PointSpread, 4, Wager("Reverse", "100", K::NoAction, {Spread("-110", K::NoAction), Spread("-110", K::NoAction)}));
-    EXPECT_EQ(ComputePayout(reverse, Book()), Money("0"));
+    EXPECT_EQ(ComputePayout(reverse, DispatchBook()), Money("0"));
 }
 
 TEST(PayoutDispatch, Failures)
@@ -112,7 +111,7 @@ TEST(PayoutDispatch, Failures)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_PAYOUT_FAILURE(ComputePayout(c.wager, Book()), c.description);
+        EXPECT_PAYOUT_FAILURE(ComputePayout(c.wager, DispatchBook()), c.description);
     }
     // Called alone, the routine tells what went wrong.
     EXPECT_PAYOUT_FAILURE(ComputeFuturePayout(In(Future, 6, Wager("Future", "10", K::Pending, {FuturePick("5/0")}))), "Division by zero");

@@ -43,6 +43,9 @@ inline PricedPick Pick(PricedPart moneyLine = {}, PricedPart spread = {}, Priced
     return PricedPick{std::move(moneyLine), std::move(spread), std::move(total)};
 }
 inline PricedPick SpreadPick(PricedPart spread) { return Pick({}, std::move(spread)); }
+// A -3 spread pick at a vig (at -110).
+inline PricedPick Spread(const char *vig, K result = K::Pending) { return SpreadPick(Line("-3", vig, result)); }
+inline PricedPick Spread(K result) { return Spread("-110", result); }
 inline PricedPick TotalPick(PricedPart total) { return Pick({}, {}, std::move(total)); }
 
 inline PricingWager Wager(const char *betType, const char *amount, K result, std::initializer_list<PricedPick> picks,

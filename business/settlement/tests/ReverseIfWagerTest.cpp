@@ -6,8 +6,6 @@ using namespace Corbalt::Settlement::Testing;
 
 namespace {
 
-PricedPick Spread(K result) { return SpreadPick(Line("-3", "-110", result)); }
-
 QList<ReverseSetupRow> SetupRows(std::initializer_list<ReverseSetupRow> rows) { return QList<ReverseSetupRow>(rows); }
 
 TEST(Reverse, SetupValueStaysInsideItsCategory)

@@ -8,6 +8,7 @@
 #include "platform/recordset/Recordset.h"
 #include "testing/DbFixture.h"
 #include "testing/TestClock.h"
+#include "testing/TestSupport.h"
 
 #include <QDir>
 #include <QFile>
@@ -132,8 +133,9 @@ protected:
                                   "OrigWagerAmt, AddDate, AddedBy, ModifiedDate, ModifiedBy, Period, ParlayCard, "
                                   "TeaserCard) VALUES (?, ?, ?, ?, ?, ?, ?, 'clerk', ?, 'boss', ?, ?, ?) "
                                   "RETURNING WagerID"),
-                   {w.player, w.customBet, w.result, QString::fromLatin1(w.amount), QString::fromLatin1(w.payout),
-                    QString::fromLatin1(w.origAmount ? w.origAmount : w.amount), added,
+                   {w.player, w.customBet, w.result, Testing::MoneyValue(QString::fromLatin1(w.amount)),
+                    Testing::MoneyValue(QString::fromLatin1(w.payout)),
+                    Testing::MoneyValue(QString::fromLatin1(w.origAmount ? w.origAmount : w.amount)), added,
                     added.addSecs(w.changedAfterSeconds), w.period.isValid() ? w.period : Variant::Null(),
                     w.parlayCard, w.teaserCard});
     }

@@ -11,6 +11,7 @@
 #include "testing/TestClock.h"
 #include "testing/WebProgressRecorder.h"
 
+#include "testing/SmallBook.h"
 #include "testing/TestSupport.h"
 
 #include <QTimeZone>
@@ -24,9 +25,9 @@ using Corbalt::Testing::WebProgressRecorder;
 
 namespace {
 
-constexpr qint32 kNFL = 1;
-constexpr qint32 kMLB = 5;
-constexpr qint32 kNBA = 3;
+using Corbalt::Testing::SmallBookKeys::kNFL;
+using Corbalt::Testing::SmallBookKeys::kMLB;
+using Corbalt::Testing::SmallBookKeys::kNBA;
 constexpr qint32 kLinesKind = 1;
 
 class MatcherProbe : public CWebLines

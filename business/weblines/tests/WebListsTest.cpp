@@ -9,6 +9,7 @@
 #include "testing/LoopbackFeedServer.h"
 #include "testing/WebProgressRecorder.h"
 
+#include "testing/SmallBook.h"
 #include "testing/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -19,9 +20,9 @@ using Corbalt::Testing::WebProgressRecorder;
 
 namespace {
 
-constexpr qint32 kNFL = 1;
-constexpr qint32 kMLB = 5;
-constexpr qint32 kNHL = 6;
+using Corbalt::Testing::SmallBookKeys::kNFL;
+using Corbalt::Testing::SmallBookKeys::kMLB;
+using Corbalt::Testing::SmallBookKeys::kNHL;
 constexpr qint32 kPreSeason = 9;
 // Download kinds as installed.
 constexpr qint32 kLines = 1;
@@ -31,7 +32,7 @@ constexpr qint32 kTranslation = 6;
 constexpr qint32 kSiteList = 7;
 
 // Runs the refreshes the lines download runs before its walk.
-class LinesProbe : public CWebLines
+class RefreshProbe : public CWebLines
 {
 public:
     using CWebFrame::UpdateDownloadSites;
@@ -278,7 +279,7 @@ TEST_P(WebListsTest, RefreshesRunByADownloadJoinItsLog)
                                  kLines, 0, 1);
     addTranslation(kMLB, addTeam(kMLB, QStringLiteral("Boston Red Sox")), QStringLiteral("BOS"));
 
-    LinesProbe download;
+    RefreshProbe download;
     download.SetActiveConnection(db());
     download.SetSilent(true);
     download.SetSportID(kPreSeason);

@@ -10,6 +10,7 @@
 #include "testing/LoopbackFeedServer.h"
 #include "testing/WebProgressRecorder.h"
 
+#include "testing/SmallBook.h"
 #include "testing/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -20,9 +21,9 @@ using Corbalt::Testing::WebProgressRecorder;
 
 namespace {
 
-constexpr qint32 kNFL = 1;
-constexpr qint32 kNBA = 3;
-constexpr qint32 kMLB = 5;
+using Corbalt::Testing::SmallBookKeys::kNFL;
+using Corbalt::Testing::SmallBookKeys::kNBA;
+using Corbalt::Testing::SmallBookKeys::kMLB;
 constexpr qint32 kScores = 2; // download kind as installed
 
 // The matching half of the download, driven by hand: each Hand is one game a reader read.

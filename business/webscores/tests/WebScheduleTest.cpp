@@ -1,10 +1,11 @@
 #include "business/webscores/CWebSchedule.h"
 
-#include "testing/ReferenceFixture.h"
 #include "business/weblines/frmStatus.h"
 #include "common/CCommon.h"
 #include "common/Conversion.h"
 #include "testing/LoopbackFeedServer.h"
+#include "testing/ReferenceFixture.h"
+#include "testing/SmallBook.h"
 #include "testing/TestClock.h"
 #include "testing/WebProgressRecorder.h"
 
@@ -18,9 +19,9 @@ using Corbalt::Testing::WebProgressRecorder;
 
 namespace {
 
-constexpr int kNFL = 1;
-constexpr int kNBA = 3;
-constexpr int kMLB = 5;
+using Corbalt::Testing::SmallBookKeys::kNFL;
+using Corbalt::Testing::SmallBookKeys::kNBA;
+using Corbalt::Testing::SmallBookKeys::kMLB;
 constexpr int kScheduleKind = 3;
 const QDate kDay(2027, 1, 5);
 

@@ -56,7 +56,7 @@ protected:
             ids[alias] = Command(db())
                              .ExecuteScalar(QStringLiteral("INSERT INTO Player (Alias, Active, CreditLimit, StraightVig) "
                                                            "VALUES (?, ?, ?, ?) RETURNING PlayerID"),
-                                            QVariantList{alias, p.active, p.credit, QStringLiteral("-110")})
+                                            QVariantList{alias, p.active, QVariant::fromValue(Currency::FromDouble(p.credit)), QStringLiteral("-110")})
                              .toInt();
         }
         rst.Open(QStringLiteral("SELECT PlayerID, Alias, Active, CreditLimit, StraightVig FROM Player ORDER BY Alias"),
@@ -245,7 +245,7 @@ TEST_P(DataGridTest, ListAndCheckColumns)
 TEST_P(DataGridTest, LookupListColumnShowsTextsAndStoresValues)
 {
     Command(db()).Execute(QStringLiteral("INSERT INTO PaymentHistory (PlayerID, PaymentAmt) VALUES (?, ?)"),
-                          QVariantList{ids.value(QStringLiteral("Adams")), 100});
+                          QVariantList{ids.value(QStringLiteral("Adams")), QVariant::fromValue(Currency::FromDouble(100))});
     Recordset payments;
     payments.Open(QStringLiteral("SELECT PaymentHistoryID, PlayerID, PaymentAmt FROM PaymentHistory"), db());
     DataGrid paymentGrid;

@@ -156,10 +156,10 @@ TEST_P(BindingTest, BoundValuesFollowTheColumnBehindTheirPlaceholder)
     }
     EXPECT_EQ(Count(db(), QStringLiteral("SELECT COUNT(*) FROM Sport")), sports);
 
-    // Named placeholders; money bound as a double is stored exactly.
+    // Named placeholders; money is stored exactly.
     Command(db()).Execute(QStringLiteral("INSERT INTO Player (Alias, CreditLimit) VALUES (:alias, :credit)"),
                           QVariantMap{{QStringLiteral("alias"), QStringLiteral("Ace")},
-                                      {QStringLiteral(":credit"), 0.1 + 0.2}});
+                                      {QStringLiteral(":credit"), QVariant::fromValue(Currency::FromDouble(0.1 + 0.2))}});
     EXPECT_EQ(Command(db()).ExecuteScalar(QStringLiteral("SELECT CreditLimit FROM Player")),
               QVariant::fromValue(Currency::FromRaw(3000)));
     if (backend() == Backend::SQLite) {
@@ -173,7 +173,7 @@ TEST_P(BindingTest, BoundValuesFollowTheColumnBehindTheirPlaceholder)
 TEST_P(BindingTest, ComparedValuesTakeTheStoredFormOfTheirColumn)
 {
     Command(db()).Execute(QStringLiteral("INSERT INTO Player (Alias, CreditLimit, Active) VALUES (?, ?, ?)"),
-                          QVariantList{QStringLiteral("Ace"), 250.5, 1});
+                          QVariantList{QStringLiteral("Ace"), QVariant::fromValue(Currency::FromDouble(250.5)), 1});
     struct Case
     {
         const char *name;
@@ -182,9 +182,9 @@ TEST_P(BindingTest, ComparedValuesTakeTheStoredFormOfTheirColumn)
         int count;
     };
     const Case cases[] = {
-        {"money as a double", "CreditLimit = ?", 250.5, 1},
-        {"money as a text", "CreditLimit >= ?", QStringLiteral("$250.50"), 1},
-        {"money above", "CreditLimit > ?", 250.5, 0},
+        {"money", "CreditLimit = ?", QVariant::fromValue(Currency::FromDouble(250.5)), 1},
+        {"money above", "CreditLimit > ?", QVariant::fromValue(Currency::FromDouble(250.5)), 0},
+        {"no money", "CreditLimit = ?", Variant::Null(), 0},
         {"True for a flag", "Active = ?", -1, 1},
         {"text past the column's size", "Alias = ?", QString(60, QLatin1Char('x')), 0},
         {"whole number as a double", "PlayerID >= ?", 1.0, 1},
@@ -206,6 +206,45 @@ TEST_P(BindingTest, ComparedValuesTakeTheStoredFormOfTheirColumn)
                   }),
                   kValueNotAccepted);
     }
+}
+
+// Test builds check every statement: a value that is not money is refused at a money column,
+// written or compared (bound raw where the reader missed the column, 12.5 would read back as
+// 0.00125 on SQLite), and a text the reader stops short in is a finding.
+TEST_P(BindingTest, TestBuildsRefuseWhatIsNotMoneyAtAMoneyColumn)
+{
+    if (!detail::StatementChecksOn())
+        GTEST_SKIP() << "statements are checked in test builds only";
+    StatementFindings findings;
+    struct Case
+    {
+        const char *name;
+        const char *sql;
+        QVariant value;
+    };
+    const Case cases[] = {
+        {"a double written", "INSERT INTO Player (Alias, CreditLimit) VALUES ('Ace', ?)", 12.5},
+        {"an integer written", "UPDATE Player SET CreditLimit = ?", 7},
+        {"a number text compared", "SELECT COUNT(*) FROM Player WHERE CreditLimit >= ?", QStringLiteral("$250.50")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ErrorNumber([&] { Command(db()).ExecuteScalar(QLatin1String(c.sql), QVariantList{c.value}); }),
+                  kValueNotAccepted);
+        const QStringList found = findings.Take();
+        ASSERT_EQ(found.size(), 1);
+        EXPECT_TRUE(found[0].contains(QLatin1String("CreditLimit"))) << found[0].toStdString();
+    }
+    EXPECT_EQ(Count(db(), QStringLiteral("SELECT COUNT(*) FROM Player")), 0);
+
+    // A statement past the reader's grammar (each back-end's text its own, as analyses are kept).
+    const QString odd = QStringLiteral("SELECT COUNT(*) FROM Player WHERE Alias = ? AND /*%1*/")
+                            .arg(static_cast<int>(backend()));
+    const auto analysis = detail::StatementAnalysis::Of(odd, nullptr);
+    const QStringList found = findings.Take();
+    ASSERT_EQ(found.size(), 1);
+    EXPECT_TRUE(found[0].contains(odd)) << found[0].toStdString();
+    Q_UNUSED(analysis);
 }
 
 CORBALT_INSTANTIATE_BACKENDS(BindingTest);

@@ -65,6 +65,7 @@ TEST_P(CommandTest, FailuresCarryTheDriverMessageAndTheCallersSource)
         EXPECT_EQ(e.Description(), e.Description().trimmed());
     }
     try {
+        StatementFindings findings; // the text is broken on purpose
         run.ExecuteScalar(QStringLiteral("SELECT Sport FROM Sport WHERE"));
         FAIL();
     } catch (const CorbaltError &e) {

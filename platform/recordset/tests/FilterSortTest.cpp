@@ -36,10 +36,10 @@ protected:
             const int id = Command(db())
                                .ExecuteScalar(QStringLiteral("INSERT INTO Player (Alias, FirstName, CreditLimit, Active) "
                                                              "VALUES (?, ?, ?, ?) RETURNING PlayerID"),
-                                              QVariantList{QString::fromLatin1(p.alias), p.first, p.credit, p.active})
+                                              QVariantList{QString::fromLatin1(p.alias), p.first, QVariant::fromValue(Currency::FromDouble(p.credit)), p.active})
                                .toInt();
             run.Execute(QStringLiteral("INSERT INTO PaymentHistory (PlayerID, PaymentAmt, PaymentDate) VALUES (?, ?, ?)"),
-                        QVariantList{id, p.credit, QDateTime(QDate(2024, 7, day++), QTime(12, 0))});
+                        QVariantList{id, QVariant::fromValue(Currency::FromDouble(p.credit)), QDateTime(QDate(2024, 7, day++), QTime(12, 0))});
         }
         rs.Open(QStringLiteral("SELECT p.PlayerID, p.Alias, p.FirstName, p.CreditLimit, p.Active, h.PaymentDate, "
                                "p.Alias AS \"Player Name\" "

@@ -2,6 +2,7 @@
 
 #include "platform/recordset/Command.h"
 #include "platform/recordset/Recordset.h"
+#include "platform/recordset/StatementChecks.h"
 
 #include "common/Currency.h"
 #include "common/Variant.h"
@@ -14,6 +15,7 @@
 #include <QStringList>
 
 #include <ostream>
+#include <utility>
 
 // Readable failure messages for the Qt values the tests compare.
 inline void PrintTo(const QString &s, std::ostream *os)
@@ -44,6 +46,25 @@ std::uint32_t ErrorNumber(Fn &&fn)
     }
     return 0;
 }
+
+// The statement checks' findings while it lives, kept instead of failing the test.
+class StatementFindings
+{
+public:
+    StatementFindings() : m_before(SetStatementCheckHandler([](const QString &f) { list().append(f); })) { list().clear(); }
+    ~StatementFindings() { SetStatementCheckHandler(m_before); }
+    StatementFindings(const StatementFindings &) = delete;
+    StatementFindings &operator=(const StatementFindings &) = delete;
+    QStringList Take() { return std::exchange(list(), {}); }
+
+private:
+    static QStringList &list()
+    {
+        static QStringList findings;
+        return findings;
+    }
+    StatementCheckHandler m_before;
+};
 
 // A fresh database per test, with the tables these tests use emptied of the initial data.
 class EmptyTablesTest : public Testing::BackendTest

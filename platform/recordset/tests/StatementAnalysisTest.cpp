@@ -298,7 +298,8 @@ TEST(StatementAnalysisTest, NamedPlaceholdersFindTheirColumns)
 TEST(StatementAnalysisTest, MalformedTextsAreReadAsFarAsTheyGo)
 {
     // Every prefix of some long statements, and a few broken ones: never a crash, and a list
-    // that cannot be read falls back to names.
+    // that cannot be read falls back to names. The reader stopping short is what this tests.
+    TestSupport::StatementFindings findings;
     const QStringList statements = {
         QStringLiteral("WITH t (p, total) AS (SELECT PlayerID, SUM(WagerAmt) FROM Wager GROUP BY PlayerID) "
                        "SELECT DISTINCT P.Alias COLLATE NOCASE AS \"Name\", t.total, "

@@ -3,6 +3,8 @@
 #include "reports/exposure/tests/ExposureBook.h"
 #include "reports/tests/ReportTestSupport.h"
 
+#include "common/CCommon.h"
+#include "common/Variant.h"
 #include "platform/recordset/Command.h"
 #include "reports/AllReports.h"
 
