@@ -593,7 +593,7 @@ void frmWagerInfo::cmdSave_Click()
         // The wager must still be the one the window shows: a regrade since it opened makes the
         // amount owed another one, perhaps owed the other way.
         const std::optional<Currency> open = m_paymentBasis ? m_paymentBasis->OpenAmount() : std::nullopt;
-        if (!open || m_paymentBasis->result != WagerResult || infoAmountOf(infoMoney(*open)) != OwedAmount())
+        if (!open || m_paymentBasis->result != WagerResult || LeadingMoney(infoMoney(*open), u",") != OwedAmount())
             throw CWagers::PaymentChanged(WagerID);
         CWagers wagers;
         wagers.SetActiveConnection(m_context.connection);
