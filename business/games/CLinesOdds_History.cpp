@@ -143,6 +143,30 @@ bool CLinesOdds::GetLineMoves(qint32 lScheduleID, qint16 iPeriod, qint16 iNumber
     }
 }
 
+bool CLinesOdds::GetLineMovesOfGames(const QList<qint32> &scheduleIDs)
+{
+    const QString source = QStringLiteral("Get Line Moves");
+    try {
+        NewRecordset();
+        QStringList marks;
+        QVariantList values;
+        for (const qint32 id : scheduleIDs) {
+            marks << QStringLiteral("?");
+            values << id;
+        }
+        if (marks.isEmpty())
+            marks << QStringLiteral("NULL");
+        m_rstData.Open(QStringLiteral("SELECT * FROM LinesOddsH WHERE ScheduleID IN (") + marks.join(QLatin1Char(','))
+                           + QStringLiteral(") ORDER BY ScheduleID, COALESCE(Period, 0), ModifiedDate DESC, LinesOddsHID DESC"),
+                       m_connection, values);
+        return !m_rstData.IsEOF();
+    } catch (const CorbaltError &e) {
+        m_errors.append(e.Description());
+        m_rstData = Recordset();
+        throw CorbaltError(modCorbalt::kReadFailed, source, e.Description());
+    }
+}
+
 bool CLinesOdds::LinesExist(qint32 lSeasonID, qint32 lTeamID, const QDate &GameDate, qint32 lWeekID)
 {
     try {
