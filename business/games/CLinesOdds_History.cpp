@@ -143,7 +143,7 @@ bool CLinesOdds::GetLineMoves(qint32 lScheduleID, qint16 iPeriod, qint16 iNumber
     }
 }
 
-bool CLinesOdds::GetLineMovesOfGames(const QList<qint32> &scheduleIDs)
+bool CLinesOdds::GetLineMovesOfGames(const QList<qint32> &scheduleIDs, qint16 iNumberOfMoves)
 {
     const QString source = QStringLiteral("Get Line Moves");
     try {
@@ -156,9 +156,16 @@ bool CLinesOdds::GetLineMovesOfGames(const QList<qint32> &scheduleIDs)
         }
         if (marks.isEmpty())
             marks << QStringLiteral("NULL");
-        m_rstData.Open(QStringLiteral("SELECT * FROM LinesOddsH WHERE ScheduleID IN (") + marks.join(QLatin1Char(','))
-                           + QStringLiteral(") ORDER BY ScheduleID, COALESCE(Period, 0), ModifiedDate DESC, LinesOddsHID DESC"),
-                       m_connection, values);
+        values << int(qMax<qint16>(iNumberOfMoves, 0));
+        // The history table stands first, so the columns keep the types GetLineMoves gives them.
+        m_rstData.Open(
+            QStringLiteral("SELECT H.* FROM LinesOddsH H JOIN (SELECT LinesOddsHID, ROW_NUMBER() OVER (PARTITION BY "
+                           "ScheduleID, COALESCE(Period, 0) ORDER BY ModifiedDate DESC, LinesOddsHID DESC) AS MoveNumber "
+                           "FROM LinesOddsH WHERE ScheduleID IN (")
+                + marks.join(QLatin1Char(','))
+                + QStringLiteral(")) N ON N.LinesOddsHID = H.LinesOddsHID WHERE N.MoveNumber <= ? "
+                                 "ORDER BY H.ScheduleID, COALESCE(H.Period, 0), N.MoveNumber"),
+            m_connection, values);
         return !m_rstData.IsEOF();
     } catch (const CorbaltError &e) {
         m_errors.append(e.Description());

@@ -75,7 +75,7 @@ LineMoveBook::LineMoveBook(CLinesOdds &lines, const Platform::Recordset &rows)
     // A bounded list of keys per statement, well inside both back-ends' limits on parameters.
     constexpr qsizetype kGamesPerRead = 500;
     for (qsizetype first = 0; first < games.size(); first += kGamesPerRead) {
-        lines.GetLineMovesOfGames(games.mid(first, kGamesPerRead));
+        lines.GetLineMovesOfGames(games.mid(first, kGamesPerRead), kMoveCount);
         Platform::Recordset &history = lines.rstData();
         for (; !history.IsEOF() && !history.IsBOF(); history.MoveNext()) {
             const auto text = [&history](const char *name) { return Variant::Text(history.Value(QLatin1String(name))); };
