@@ -32,8 +32,8 @@ struct LineMove
 };
 
 // The last four moves of every game and period the report's rows name, read in one pass
-// before the first block (asking once per row took seconds on a small book: a game stands in a
-// block for each bet type and side).
+// before the first block: a game stands in a block for each bet type and side picked on it, and
+// a read per block asked for its history each time.
 class LineMoveBook
 {
 public:
