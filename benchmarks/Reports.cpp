@@ -1,6 +1,9 @@
 // The reports on the generated book: the account summary of each grouping beside a hand-written
-// one-pass query of the same figures, and one player's wager tickets to a workbook beside the
-// same rows written by a plain libxlsxwriter loop.
+// one-pass query of the same figures, one player's wager tickets to a workbook beside the same
+// rows written by a plain libxlsxwriter loop, the balance summary's statement beside a sum by
+// its key, the activity summary's statement and totals beside one sum over the wagers, and the
+// hot game report's text file beside one statement that gives its blocks with
+// their last four line moves.
 
 #include "benchmarks/BenchSupport.h"
 #include "benchmarks/WagerRoad.h"
@@ -12,16 +15,21 @@
 #include "reports/ReportPresenter.h"
 #include "reports/ReportRegistry.h"
 #include "reports/acctsummary/AcctSummaryQuery.h"
+#include "reports/activitysumm/ActivitySummReport.h"
+#include "reports/balancesumm/BalanceSummReport.h"
+#include "reports/hotgame/HotGameReport.h"
 #include "reports/wagerticket/WagerTicketQuery.h"
 
 #include <QFile>
 #include <QSqlRecord>
 #include <QTemporaryDir>
+#include <QTextStream>
 
 #include <xlsxwriter.h>
 
 #include <algorithm>
 #include <map>
+#include <set>
 
 namespace Corbalt::Bench {
 
@@ -51,6 +59,47 @@ Currency storedMoney(const QVariant &raw, Backend backend)
         return Currency();
     return backend == Backend::SQLite ? Currency::FromRaw(raw.toLongLong())
                                       : Currency::FromText(raw.toString()).value_or(Currency());
+}
+
+// Ends the case, naming both answers, when a pass gave another than its yardstick's.
+template <typename Answer>
+bool answerDiffers(benchmark::State &state, const Answer &got, const Answer &expected)
+{
+    if (got == expected)
+        return false;
+    state.SkipWithError((QStringLiteral("gave ") + got.Text() + QStringLiteral("; the one-pass query ") + expected.Text())
+                            .toUtf8()
+                            .constData());
+    return true;
+}
+
+// Times a pass, every answer held against the yardstick's; the rows of its answer are counted.
+template <typename Answer, typename Pass>
+void measureAnswer(benchmark::State &state, const Answer &expected, Pass pass)
+{
+    Answer got;
+    for (auto _ : state) {
+        got = pass();
+        if (answerDiffers(state, got, expected))
+            return;
+    }
+    CountRows(state, static_cast<int>(got.rows));
+    CountAnswer(state, got.rows);
+}
+
+// Opens a report's statement into its recordset as the report does and walks every field of
+// every row, handing each row to take.
+template <typename Take>
+void walkReportRows(const Connection &db, const Reports::ReportQuery &query, Take take)
+{
+    Platform::Recordset rows;
+    rows.Open(query.sql, db, query.parameters, query.kinds);
+    const QList<Platform::Field> fields = rows.Fields();
+    for (; !rows.IsEOF(); rows.MoveNext()) {
+        for (const Platform::Field &field : fields)
+            benchmark::DoNotOptimize(field.Value());
+        take(rows);
+    }
 }
 
 // Account summary ------------------------------------------------------------------------------
@@ -124,24 +173,18 @@ Figures reportSummary(const Connection &db, const Grouping &g)
 {
     Reports::AcctSummary::AcctSummaryParameters p;
     p.grouping = g.word;
-    const Reports::ReportQuery query = Reports::AcctSummary::BuildAcctSummarySQL(p);
-    Platform::Recordset rows;
-    rows.Open(query.sql, db, query.parameters, query.kinds);
-    const QList<Platform::Field> fields = rows.Fields();
     Figures f;
-    for (; !rows.IsEOF(); rows.MoveNext()) {
-        for (const Platform::Field &field : fields)
-            benchmark::DoNotOptimize(field.Value());
+    walkReportRows(db, Reports::AcctSummary::BuildAcctSummarySQL(p), [&](const Platform::Recordset &rows) {
         // The players with no wager but an overpayment are the report's own rows.
         const qint64 wagers = rows.Value(QStringLiteral("Total Wagers")).toLongLong();
         if (wagers == 0 && g.word == Reports::AcctSummary::kByPlayer)
-            continue;
+            return;
         ++f.rows;
         f.wagers += wagers;
         f.amount += rows.Value(QStringLiteral("Wager Amt")).value<Currency>();
         f.paid += rows.Value(QStringLiteral("Amt Paid")).value<Currency>();
         f.balance += rows.Value(QStringLiteral("Balance Due")).value<Currency>();
-    }
+    });
     return f;
 }
 
@@ -154,19 +197,7 @@ void measureSummary(benchmark::State &state, Backend backend, const Grouping &g,
     const auto key = std::pair(backend, &g.word);
     if (!expected.contains(key))
         expected[key] = bareSummary(db, g);
-    Figures got;
-    for (auto _ : state) {
-        got = pass(db, g);
-        if (!(got == expected[key])) {
-            state.SkipWithError(
-                (QStringLiteral("gave ") + got.Text() + QStringLiteral("; the one-pass query ") + expected[key].Text())
-                    .toUtf8()
-                    .constData());
-            return;
-        }
-    }
-    CountRows(state, static_cast<int>(got.rows));
-    CountAnswer(state, got.rows);
+    measureAnswer(state, expected[key], [&] { return pass(db, g); });
 }
 
 template <int G>
@@ -306,6 +337,262 @@ void measureTickets(benchmark::State &state, Backend backend, Pass pass)
 void ticketsBareCase(benchmark::State &state, Backend backend) { measureTickets(state, backend, ticketsBare); }
 void ticketsReportCase(benchmark::State &state, Backend backend) { measureTickets(state, backend, ticketsReport); }
 
+// Balance summary ------------------------------------------------------------------------------
+
+struct BalanceGrouping
+{
+    const char *word; // the report's grouping
+    const char *key;  // the bare query's
+};
+
+const BalanceGrouping kBalanceGroupings[] = {{"Player", "W.PlayerID"}, {"Bet Type", "CB.Description"}};
+
+// The balance due by the key in one pass: owed by a lost wager, owed back on a won one.
+Figures balanceBare(const Connection &db, const BalanceGrouping &g)
+{
+    QSqlQuery query = BareQuery(
+        db, QStringLiteral("SELECT ") + QLatin1String(g.key) +
+                QStringLiteral(", SUM(CASE W.WagerResultID WHEN 3 THEN COALESCE(W.WagerAmt, 0) - COALESCE(W.AmtPaid, 0) "
+                               "WHEN 2 THEN COALESCE(W.AmtPaid, 0) - COALESCE(W.PayOut, 0) ELSE 0 END) FROM Wager W "
+                               "LEFT JOIN CustomBet CB ON CB.CustomBetID = W.CustomBetID GROUP BY ") +
+                QLatin1String(g.key));
+    Figures f;
+    while (query.next()) {
+        ++f.rows;
+        benchmark::DoNotOptimize(query.value(0));
+        f.balance += storedMoney(query.value(1), db.backend());
+    }
+    return f;
+}
+
+// The report's statement read as the report reads it: into its recordset, every field walked.
+Figures balanceReport(const Connection &db, const BalanceGrouping &g)
+{
+    Reports::RegisterAllReports();
+    auto control = Reports::ReportRegistry::Instance().Create(Reports::BalanceSumm::kIdentifier);
+    control->SetActiveConnection(db);
+    control->SetParameter(0, QString::fromLatin1(g.word));
+    const Reports::ReportQuery query = Reports::BalanceSumm::BuildBalanceSummarySQL(*control);
+    control->SetActiveConnection(Connection());
+    Figures f;
+    walkReportRows(db, query, [&](const Platform::Recordset &rows) {
+        ++f.rows;
+        f.balance += rows.Value(QStringLiteral("Balance Due")).value<Currency>();
+    });
+    return f;
+}
+
+template <int G, Figures (*Pass)(const Connection &, const BalanceGrouping &)>
+void balanceCase(benchmark::State &state, Backend backend)
+{
+    GradedBook(backend);
+    const Connection &db = Database(Purpose::Book, backend);
+    const BalanceGrouping &g = kBalanceGroupings[G];
+    static std::map<Backend, Figures> expected;
+    if (!expected.contains(backend))
+        expected[backend] = balanceBare(db, g);
+    measureAnswer(state, expected[backend], [&] { return Pass(db, g); });
+}
+
+// Activity summary -----------------------------------------------------------------------------
+
+// The report period's totals: each wager with a pick once.
+struct ActivityFigures
+{
+    qint64 rows = 0, won = 0, lost = 0; // rows: the wagers
+    Currency payout, paid;
+    bool operator==(const ActivityFigures &) const = default;
+    QString Text() const
+    {
+        return QStringLiteral("%1 wagers, %2 won, %3 lost, %4 payout, %5 paid")
+            .arg(rows)
+            .arg(won)
+            .arg(lost)
+            .arg(payout.ToString(), paid.ToString());
+    }
+};
+
+ActivityFigures activityBare(const Connection &db)
+{
+    QSqlQuery query = BareQuery(
+        db, QStringLiteral("SELECT COUNT(*), COUNT(CASE W.WagerResultID WHEN 2 THEN 1 END), "
+                           "COUNT(CASE W.WagerResultID WHEN 3 THEN 1 END), SUM(W.PayOut), SUM(COALESCE(W.AmtPaid, 0)) "
+                           "FROM Wager W WHERE EXISTS (SELECT 1 FROM Picks PK WHERE PK.WagerID = W.WagerID)"));
+    ActivityFigures f;
+    if (query.next()) {
+        f.rows = query.value(0).toLongLong();
+        f.won = query.value(1).toLongLong();
+        f.lost = query.value(2).toLongLong();
+        f.payout = storedMoney(query.value(3), db.backend());
+        f.paid = storedMoney(query.value(4), db.backend());
+    }
+    return f;
+}
+
+// The report's statement into its recordset and its totals by day, month and period, as the run
+// makes them before it writes.
+ActivityFigures activityReport(const Connection &db)
+{
+    Reports::RegisterAllReports();
+    auto control = Reports::ReportRegistry::Instance().Create(Reports::ActivitySumm::kIdentifier);
+    control->SetActiveConnection(db);
+    control->SetParameter(0, QStringLiteral("Grand Total"));
+    const Reports::ReportQuery query = Reports::ActivitySumm::BuildActivitySQL(*control);
+    Platform::Recordset rows;
+    rows.Open(query.sql, db, query.parameters, query.kinds);
+    const Reports::ActivitySumm::ActivityTotals totals =
+        Reports::ActivitySumm::AccumulateActivity(*control, rows, Reports::ActivitySumm::DateTypeOf(*control));
+    control->SetActiveConnection(Connection());
+    ActivityFigures f;
+    if (totals.overall)
+        f = {totals.overall->WagerCount, totals.overall->WonCount, totals.overall->LostCount, totals.overall->PayoutAmt,
+             totals.overall->AmtPaid};
+    return f;
+}
+
+template <ActivityFigures (*Pass)(const Connection &)>
+void activityCase(benchmark::State &state, Backend backend)
+{
+    GradedBook(backend);
+    const Connection &db = Database(Purpose::Book, backend);
+    static std::map<Backend, ActivityFigures> expected;
+    if (!expected.contains(backend))
+        expected[backend] = activityBare(db);
+    measureAnswer(state, expected[backend], [&] { return Pass(db); });
+}
+
+// Hot game -------------------------------------------------------------------------------------
+
+// What the report shows, summed: its blocks (bet type, game, period and side), the wagers they
+// count and the line moves printed under them.
+struct HotGameFigures
+{
+    qint64 rows = 0, wagers = 0, moves = 0; // rows: the blocks
+    bool operator==(const HotGameFigures &) const = default;
+    QString Text() const { return QStringLiteral("%1 blocks, %2 wagers, %3 moves").arg(rows).arg(wagers).arg(moves); }
+};
+
+// The whole book's blocks, each joined to its game's last four line versions of the period: one
+// row per block and move (a block without history once, with no move).
+const QString kBareHotGameSql = QStringLiteral(
+    "SELECT B.WagerCount, M.R, M.ModifiedDate, M.MoneyLineAway, M.MoneyLineHome, M.Line, M.OverUnder "
+    "FROM (SELECT X.BetType, X.ScheduleID, X.PeriodID, X.Side, COUNT(DISTINCT X.WagerID) AS WagerCount "
+    "FROM (SELECT W.WagerID, CB.Description AS BetType, P.ScheduleID, COALESCE(W.Period, 0) AS PeriodID, "
+    "CASE WHEN P.LineTeamID IS NOT NULL THEN P.LineTeamID WHEN P.MoneyLineTeamID IS NOT NULL THEN P.MoneyLineTeamID "
+    "WHEN P.MoneyLineTie = 1 THEN -1 WHEN P.OverUnderID = 1 THEN -2 WHEN P.OverUnderID = 2 THEN -3 END AS Side "
+    "FROM Wager W JOIN CustomBet CB ON CB.CustomBetID = W.CustomBetID JOIN Picks P ON P.WagerID = W.WagerID "
+    "JOIN Schedule G ON G.ScheduleID = P.ScheduleID) X WHERE X.Side IS NOT NULL "
+    "GROUP BY X.BetType, X.ScheduleID, X.PeriodID, X.Side) B "
+    "LEFT JOIN (SELECT ScheduleID, COALESCE(Period, 0) AS PeriodID, ModifiedDate, MoneyLineAway, MoneyLineHome, "
+    "Line, OverUnder, ROW_NUMBER() OVER (PARTITION BY ScheduleID, COALESCE(Period, 0) "
+    "ORDER BY ModifiedDate DESC, LinesOddsHID DESC) AS R FROM LinesOddsH) M "
+    "ON M.ScheduleID = B.ScheduleID AND M.PeriodID = B.PeriodID AND M.R <= 4");
+
+HotGameFigures hotGameBare(const Connection &db, const QString &)
+{
+    QSqlQuery query = BareQuery(db, kBareHotGameSql);
+    HotGameFigures f;
+    while (query.next()) {
+        const QVariant move = query.value(1);
+        if (move.isNull() || move.toInt() == 1) {
+            ++f.rows;
+            f.wagers += query.value(0).toLongLong();
+        }
+        if (move.isNull())
+            continue;
+        ++f.moves;
+        for (int c = 2; c < 7; ++c)
+            benchmark::DoNotOptimize(query.value(c).toString());
+    }
+    return f;
+}
+
+// The figures the text file shows: a rule of 163 "=" ends each block, the wager count stands in
+// its field (from column 54) of the line under the titles' dashes, a move starts with "n) Change Date: ".
+HotGameFigures hotGameTextFigures(const QString &file)
+{
+    QFile text(file);
+    if (!text.open(QIODevice::ReadOnly | QIODevice::Text))
+        Fail(QStringLiteral("the hot game text file could not be read"));
+    QTextStream in(&text);
+    const QString rule(163, QLatin1Char('=')), dashes(40, QLatin1Char('-'));
+    HotGameFigures f;
+    bool blockLine = false;
+    while (!in.atEnd()) {
+        const QString line = in.readLine();
+        if (blockLine)
+            f.wagers += line.mid(53).trimmed().section(QLatin1Char(' '), 0, 0).toLongLong();
+        blockLine = line.startsWith(dashes);
+        if (line == rule)
+            ++f.rows;
+        f.moves += line.count(QStringLiteral(") Change Date: "));
+    }
+    return f;
+}
+
+HotGameFigures hotGameReport(const Connection &db, const QString &file)
+{
+    static PresentNothing presenter;
+    Reports::RegisterAllReports();
+    auto control = Reports::ReportRegistry::Instance().Create(QString::fromLatin1(Reports::HotGame::kClassIdentifier));
+    control->SetActiveConnection(db);
+    control->SetReportName(QStringLiteral("Hot Game Report"));
+    control->SetOutputFormat(QStringLiteral("TEXT"));
+    control->SetFileName(file);
+    control->SetPresenter(&presenter);
+    control->RunReport(2);
+    if (control->ErrorListCount() > 0)
+        Fail(control->ErrorText(1));
+    control->SetActiveConnection(Connection());
+    return {-1, 0, 0}; // read from the file off the clock
+}
+
+// A history of moves per game, as a season's lines move: the generated book has only the version
+// each line was made with. Made once per back-end, off the clock, older than that version.
+constexpr int kOlderMoves = 49;
+
+void moveTheLines(Backend backend)
+{
+    static std::set<Backend> moved;
+    if (!moved.insert(backend).second)
+        return;
+    const Testing::GeneratedBook &book = GradedBook(backend);
+    Platform::Command command(Database(Purpose::Book, backend));
+    const QDateTime first(QDate(2025, 12, 1), QTime(8, 0));
+    for (int move = 1; move <= kOlderMoves; ++move) {
+        const QDateTime when = first.addSecs(qint64(move) * 3600);
+        command.Execute(QStringLiteral("INSERT INTO LinesOddsH (LinesOddsID, SeasonID, ScheduleID, Period, MoneyLineAway, "
+                                       "MoneyLineHome, Line, OverUnder, ModifiedDate, HistoryDate) "
+                                       "SELECT LinesOddsID, SeasonID, ScheduleID, Period, MoneyLineAway, MoneyLineHome, ?, "
+                                       "OverUnder, ?, ? FROM LinesOdds WHERE SeasonID = ?"),
+                        QVariantList{QStringLiteral("-%1.5").arg(move % 9), when, when, book.seasonId});
+    }
+}
+
+template <typename Pass>
+void measureHotGame(benchmark::State &state, Backend backend, Pass pass)
+{
+    moveTheLines(backend);
+    const Connection &db = Database(Purpose::Book, backend);
+    static std::map<Backend, HotGameFigures> expected;
+    if (!expected.contains(backend))
+        expected[backend] = hotGameBare(db, QString());
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("hotgame.txt"));
+    measureAnswer(state, expected[backend], [&] {
+        HotGameFigures got = pass(db, file);
+        if (got.rows < 0) {
+            state.PauseTiming();
+            got = hotGameTextFigures(file);
+            state.ResumeTiming();
+        }
+        return got;
+    });
+}
+
+void hotGameBareCase(benchmark::State &state, Backend backend) { measureHotGame(state, backend, hotGameBare); }
+void hotGameTextCase(benchmark::State &state, Backend backend) { measureHotGame(state, backend, hotGameReport); }
+
 } // namespace
 
 QList<Case> ReportCases()
@@ -324,6 +611,14 @@ QList<Case> ReportCases()
         {"Tickets", "Bare", ticketsBareCase, 0},
         // The peak target is per 100,000 walked rows; with the default walk it is 100 MB.
         {"Tickets", "Workbook", ticketsReportCase, 2.0, 100.0},
+        {"BalancePlayer", "Bare", balanceCase<0, balanceBare>, 0},
+        {"BalancePlayer", "Report", balanceCase<0, balanceReport>, 3.0},
+        {"BalanceBetType", "Bare", balanceCase<1, balanceBare>, 0},
+        {"BalanceBetType", "Report", balanceCase<1, balanceReport>, 3.0},
+        {"Activity", "Bare", activityCase<activityBare>, 0},
+        {"Activity", "Report", activityCase<activityReport>, 3.0},
+        {"HotGame", "Bare", hotGameBareCase, 0},
+        {"HotGame", "Text", hotGameTextCase, 3.0},
     };
 }
 

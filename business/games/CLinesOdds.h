@@ -89,6 +89,10 @@ public:
     bool GetHistory(qint32 lSeasonID, qint32 lLinesOddsID, LineHistoryGrid *grdGrid, bool bAllowTies);
     // Into rstData: the newest iNumberOfMoves versions of the line of a game and period.
     bool GetLineMoves(qint32 lScheduleID, qint16 iPeriod, qint16 iNumberOfMoves);
+    // Into rstData: the newest iNumberOfMoves versions of the lines of every period of the games,
+    // ordered by game, then period (none as 0), then newest first. One statement for a report
+    // that would otherwise ask GetLineMoves once per row. True when there is one.
+    bool GetLineMovesOfGames(const QList<qint32> &scheduleIDs, qint16 iNumberOfMoves);
     // Whether a game of the team in the season on that date (or in that week, when lWeekID is not
     // 0) has a line.
     bool LinesExist(qint32 lSeasonID, qint32 lTeamID, const QDate &GameDate, qint32 lWeekID);

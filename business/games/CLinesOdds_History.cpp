@@ -144,6 +144,37 @@ bool CLinesOdds::GetLineMoves(qint32 lScheduleID, qint16 iPeriod, qint16 iNumber
     }
 }
 
+bool CLinesOdds::GetLineMovesOfGames(const QList<qint32> &scheduleIDs, qint16 iNumberOfMoves)
+{
+    const QString source = QStringLiteral("Get Line Moves");
+    try {
+        NewRecordset();
+        QStringList marks;
+        QVariantList values;
+        for (const qint32 id : scheduleIDs) {
+            marks << QStringLiteral("?");
+            values << id;
+        }
+        if (marks.isEmpty())
+            marks << QStringLiteral("NULL");
+        values << int(qMax<qint16>(iNumberOfMoves, 0));
+        // The history table stands first, so the columns keep the types GetLineMoves gives them.
+        m_rstData.Open(
+            QStringLiteral("SELECT H.* FROM LinesOddsH H JOIN (SELECT LinesOddsHID, ROW_NUMBER() OVER (PARTITION BY "
+                           "ScheduleID, COALESCE(Period, 0) ORDER BY ModifiedDate DESC, LinesOddsHID DESC) AS MoveNumber "
+                           "FROM LinesOddsH WHERE ScheduleID IN (")
+                + marks.join(QLatin1Char(','))
+                + QStringLiteral(")) N ON N.LinesOddsHID = H.LinesOddsHID WHERE N.MoveNumber <= ? "
+                                 "ORDER BY H.ScheduleID, COALESCE(H.Period, 0), N.MoveNumber"),
+            m_connection, values);
+        return !m_rstData.IsEOF();
+    } catch (const CorbaltError &e) {
+        m_errors.append(e.Description());
+        m_rstData = Recordset();
+        throw CorbaltError(modCorbalt::kReadFailed, source, e.Description());
+    }
+}
+
 bool CLinesOdds::LinesExist(qint32 lSeasonID, qint32 lTeamID, const QDate &GameDate, qint32 lWeekID)
 {
     try {

@@ -6,6 +6,8 @@
 #include "reports/ReportControl.h"
 #include "reports/ReportDataHelpers.h"
 
+#include <QSet>
+
 #include <array>
 #include <optional>
 
@@ -54,21 +56,51 @@ QString HotGameDateRangeText(const ReportControl &control)
            end.toString(QStringLiteral("M/d/yyyy"));
 }
 
-QList<LineMove> ReadLineMoves(CLinesOdds &lines, qint32 scheduleID, qint16 period, const QString &awayTeam,
-                              const QString &homeTeam, int nameWidth)
+LineMoveBook::LineMoveBook(CLinesOdds &lines, const Platform::Recordset &rows)
 {
-    lines.GetLineMoves(scheduleID, period, kMoveCount);
-    Platform::Recordset &history = lines.rstData();
+    int column = -1;
+    const QList<Platform::Field> fields = rows.Fields();
+    for (int i = 0; i < fields.size() && column < 0; ++i)
+        if (fields[i].Name().compare(QStringLiteral("ScheduleID"), Qt::CaseInsensitive) == 0)
+            column = i;
+    QList<qint32> games;
+    QSet<qint32> seen;
+    for (int position = 1; column >= 0 && position <= rows.RecordCount(); ++position) {
+        const qint32 game = Conv::CLng(Conv::Val(Variant::Text(rows.ValueAt(position, column))));
+        if (!seen.contains(game)) {
+            seen.insert(game);
+            games << game;
+        }
+    }
+    // A bounded list of keys per statement, well inside both back-ends' limits on parameters.
+    constexpr qsizetype kGamesPerRead = 500;
+    for (qsizetype first = 0; first < games.size(); first += kGamesPerRead) {
+        lines.GetLineMovesOfGames(games.mid(first, kGamesPerRead), kMoveCount);
+        Platform::Recordset &history = lines.rstData();
+        for (; !history.IsEOF() && !history.IsBOF(); history.MoveNext()) {
+            const auto text = [&history](const char *name) { return Variant::Text(history.Value(QLatin1String(name))); };
+            const std::pair<qint32, qint32> key(Conv::CLng(Conv::Val(text("ScheduleID"))),
+                                                Conv::CInt(Conv::Val(text("Period"))));
+            QList<Version> &versions = m_versions[key];
+            if (versions.size() < kMoveCount)
+                versions.append({text("ModifiedDate"), text("MoneyLineAway"), text("MoneyLineHome"), text("Line"),
+                                 text("OverUnder")});
+        }
+    }
+}
+
+QList<LineMove> LineMoveBook::Moves(qint32 scheduleID, qint16 period, const QString &awayTeam, const QString &homeTeam,
+                                    int nameWidth) const
+{
     const auto name = [nameWidth](const QString &team) { return nameWidth > 0 ? textField(team, nameWidth) : team; };
     QList<LineMove> moves;
-    for (; !history.IsEOF() && !history.IsBOF() && moves.size() < kMoveCount; history.MoveNext()) {
+    for (const Version &version : m_versions.value(std::pair<qint32, qint32>(scheduleID, period))) {
         const int number = int(moves.size()) + 1;
-        moves.append({QString::number(number) + QStringLiteral(") Change Date: ") +
-                          Variant::Text(history.Value(QStringLiteral("ModifiedDate"))),
-                      name(awayTeam) + QStringLiteral("  ML: ") + Variant::Text(history.Value(QStringLiteral("MoneyLineAway"))) +
-                          QStringLiteral("  O/U : ") + Variant::Text(history.Value(QStringLiteral("OverUnder"))),
-                      name(homeTeam) + QStringLiteral("  ML: ") + Variant::Text(history.Value(QStringLiteral("MoneyLineHome"))) +
-                          QStringLiteral("  Line: ") + Variant::Text(history.Value(QStringLiteral("Line")))});
+        moves.append({QString::number(number) + QStringLiteral(") Change Date: ") + version.modified,
+                      name(awayTeam) + QStringLiteral("  ML: ") + version.moneyLineAway + QStringLiteral("  O/U : ") +
+                          version.overUnder,
+                      name(homeTeam) + QStringLiteral("  ML: ") + version.moneyLineHome + QStringLiteral("  Line: ") +
+                          version.line});
     }
     return moves;
 }
@@ -98,6 +130,7 @@ void WriteHotGameText(HotGameRun &run, const ReportControl &control, ReportTextF
     file.WriteLine(dateRange);
     CLinesOdds lines;
     lines.SetActiveConnection(control.ActiveConnection());
+    const LineMoveBook lineMoves(lines, rows);
 
     while (!rows.IsEOF()) {
         const QString betType = Conv::Trim(ColumnText(rows, QStringLiteral("BetType")));
@@ -127,7 +160,7 @@ void WriteHotGameText(HotGameRun &run, const ReportControl &control, ReportTextF
         file.WriteLine(QStringLiteral("Last 4 Line Moves"));
         file.WriteLine(QStringLiteral("-----------------"));
 
-        const QList<LineMove> moves = ReadLineMoves(lines, schedule, period, away, home, nameWidth);
+        const QList<LineMove> moves = lineMoves.Moves(schedule, period, away, home, nameWidth);
         const auto move = [&moves](int number) -> std::optional<LineMove> {
             return number <= moves.size() ? std::optional<LineMove>(moves[number - 1]) : std::nullopt;
         };

@@ -71,6 +71,7 @@ void WriteHotGameExcel(HotGameRun &run, const ReportControl &control, ReportShee
     run.ColumnCount = kColumns;
     CLinesOdds lines;
     lines.SetActiveConnection(control.ActiveConnection());
+    const LineMoveBook lineMoves(lines, rows);
     SetupExcelPage(sheet, QStringLiteral("Hot Game Report"), 0);
     WriteHotGameHeadings(sheet, run.RowCounter, control.ReportName(), HotGameDateRangeText(control));
 
@@ -104,7 +105,7 @@ void WriteHotGameExcel(HotGameRun &run, const ReportControl &control, ReportShee
         ++run.RowCounter;
 
         // Moves 1 and 2 down column 1, moves 3 and 4 beside them in column 4.
-        const QList<LineMove> moves = ReadLineMoves(lines, schedule, period, away, home, 0);
+        const QList<LineMove> moves = lineMoves.Moves(schedule, period, away, home, 0);
         for (int number = 1; number <= moves.size(); ++number) {
             if (number == 3)
                 run.RowCounter -= 8;

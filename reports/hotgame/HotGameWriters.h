@@ -6,6 +6,7 @@
 #include "platform/recordset/Recordset.h"
 #include "reports/ReportVariant.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -30,10 +31,26 @@ struct LineMove
     QString date, away, home;
 };
 
-// Up to four moves of the game and period, newest first, read through the layout's lines and
-// odds collection. Team names in a field of nameWidth (0: as they are).
-QList<LineMove> ReadLineMoves(CLinesOdds &lines, qint32 scheduleID, qint16 period, const QString &awayTeam,
-                              const QString &homeTeam, int nameWidth);
+// The last four moves of every game and period the report's rows name, read in one pass
+// before the first block: a game stands in a block for each bet type and side picked on it, and
+// a read per block asked for its history each time.
+class LineMoveBook
+{
+public:
+    // The rows' cursor stays where it is.
+    LineMoveBook(CLinesOdds &lines, const Platform::Recordset &rows);
+    // Up to four moves of the game and period, newest first. Team names in a field of nameWidth
+    // (0: as they are).
+    QList<LineMove> Moves(qint32 scheduleID, qint16 period, const QString &awayTeam, const QString &homeTeam,
+                          int nameWidth) const;
+
+private:
+    struct Version
+    {
+        QString modified, moneyLineAway, moneyLineHome, line, overUnder;
+    };
+    QHash<std::pair<qint32, qint32>, QList<Version>> m_versions;
+};
 
 void WriteHotGameExcel(HotGameRun &run, const ReportControl &control, ReportSheet &sheet, Platform::Recordset &rows);
 void WriteHotGameHeadings(ReportSheet &sheet, qint32 &row, const QString &reportName, const QString &dateRange);

@@ -2,8 +2,10 @@
 #include "reports/hotgame/tests/HotGameBook.h"
 #include "reports/tests/ReportTestSupport.h"
 
+#include "business/games/CLinesOdds.h"
 #include "common/CorbaltError.h"
 #include "reports/AllReports.h"
+#include "reports/hotgame/HotGameWriters.h"
 
 #include <QRegularExpression>
 
@@ -170,6 +172,49 @@ TEST_P(HotGameOutputTest, WorkbookBoxesOfTheLineMoves)
     EXPECT_TRUE(sheet.Cell(QStringLiteral("A55")).value.isEmpty());
     for (const QString &address : sheet.Addresses())
         EXPECT_NE(sheet.Cell(address).value, QStringLiteral("For Handicapping Purposes Only"));
+}
+
+// The history of every game the rows name is read before the first block, in statements of
+// several hundred games: games first and last of 600 rows both get theirs, each period its own.
+TEST_P(HotGameOutputTest, LineMovesOfEveryGameOfTheRowsReadAtOnce)
+{
+    Platform::Recordset rows;
+    rows.Open(QStringLiteral("WITH RECURSIVE N(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM N WHERE n < 600) "
+                             "SELECT CASE n WHEN 1 THEN CAST(? AS INTEGER) WHEN 2 THEN CAST(? AS INTEGER) "
+                             "WHEN 600 THEN CAST(? AS INTEGER) ELSE -n END AS ScheduleID FROM N ORDER BY n"),
+              db(), QVariantList{m_ids.fourMoves, m_ids.oneMove, m_ids.threeMoves});
+    rows.MoveNext();
+    CLinesOdds lines;
+    lines.SetActiveConnection(db());
+    const LineMoveBook book(lines, rows);
+    EXPECT_EQ(rows.AbsolutePosition(), 2);
+
+    const auto homeParts = [&book](int game, qint16 period, const QString &away, const QString &home) {
+        QStringList parts;
+        for (const LineMove &move : book.Moves(game, period, away, home, 0))
+            parts << move.home;
+        return parts;
+    };
+    EXPECT_EQ(homeParts(m_ids.fourMoves, 0, "Dallas", "Miami"),
+              QStringList({"Miami  ML: -170  Line: -5", "Miami  ML: -170  Line: -4", "Miami  ML: -170  Line: -3",
+                           "Miami  ML: -170  Line: -2"}));
+    EXPECT_EQ(homeParts(m_ids.fourMoves, 1, "Dallas", "Miami"), QStringList({"Miami  ML: -170  Line: -9"}));
+    EXPECT_EQ(homeParts(m_ids.threeMoves, 0, "Chicago", "Green Bay"),
+              QStringList({"Green Bay  ML: -170  Line: +3", "Green Bay  ML: -170  Line: +2",
+                           "Green Bay  ML: -170  Line: +1"}));
+    EXPECT_EQ(homeParts(m_ids.oneMove, 1, "Denver", "Utah").size(), 1);
+    EXPECT_TRUE(homeParts(m_ids.oneMove, 0, "Denver", "Utah").isEmpty());
+    EXPECT_TRUE(homeParts(m_ids.noMoves, 0, "Boston", "New York").isEmpty());
+
+    // Each block of a game shows the same moves: the text file's Miami block as its Dallas block.
+    auto report = control(QStringLiteral("TEXT"), QString::number(m_ids.straight));
+    const QStringList text = runLines(*report);
+    const auto movesUnder = [&text](const QString &side) {
+        const int at = int(text.indexOf(QRegularExpression(QLatin1Char('^') + side + QStringLiteral(" .*Dallas @ Miami.*"))));
+        return at > 0 ? text.mid(at + 4, 8) : QStringList();
+    };
+    EXPECT_EQ(movesUnder(QStringLiteral("Miami")), movesUnder(QStringLiteral("Dallas")));
+    EXPECT_EQ(movesUnder(QStringLiteral("Miami")).value(2).left(26), QStringLiteral("Miami   ML: -170  Line: -5"));
 }
 
 TEST_P(HotGameOutputTest, HtmlAndBadListsAreTheRunsErrors)
