@@ -2,6 +2,7 @@
 
 #include "app/players/PlayerCommands.h"
 #include "app/players/frmPlayerMaint.h"
+#include "app/screenkit/GridFileCommands.h"
 #include "app/screenkit/ScopedGuards.h"
 
 #include "app/screenkit/Icons.h"
@@ -15,13 +16,11 @@
 #include "common/Variant.h"
 #include "platform/grid/DataGrid.h"
 #include "platform/grid/GridDelegate.h"
-#include "platform/grid/GridExport.h"
 #include "platform/grid/GridFilter.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFileDialog>
-#include <QFileInfo>
 #include <QPrinter>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -459,27 +458,13 @@ void frmPlayers::PreviewPlayers()
 
 void frmPlayers::ExportPlayers()
 {
-    QString path;
-    if (m_exportFileChooser) {
-        path = m_exportFileChooser(this);
-    } else {
-        path = QFileDialog::getSaveFileName(this, QStringLiteral("Export Players"), QStringLiteral("Players.htm"),
+    ScreenKit::ExportGridToChosenFile(this, *m_grdSearch, [this](QWidget *parent) {
+        if (m_exportFileChooser)
+            return m_exportFileChooser(parent);
+        return QFileDialog::getSaveFileName(parent, QStringLiteral("Export Players"), QStringLiteral("Players.htm"),
                                             QStringLiteral("HTML table (*.htm *.html);;Comma-delimited text (*.csv);;"
                                                            "Tab-delimited text (*.txt)"));
-    }
-    if (path.isEmpty())
-        return;
-    const QString suffix = QFileInfo(path).suffix().toLower();
-    const Platform::GridExportFormat format = suffix == QLatin1String("htm") || suffix == QLatin1String("html")
-                                                  ? Platform::GridExportFormat::Html
-                                              : suffix == QLatin1String("csv") ? Platform::GridExportFormat::CommaDelimited
-                                                                               : Platform::GridExportFormat::TabDelimited;
-    try {
-        ScreenKit::BusyCursor busy;
-        Platform::ExportGrid(*m_grdSearch, path, format);
-    } catch (const CorbaltError &e) {
-        showPlayerListError(e);
-    }
+    });
 }
 
 void frmPlayers::ToolbarClick(const QString &key)
