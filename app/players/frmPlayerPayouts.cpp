@@ -835,11 +835,11 @@ void frmPlayerPayouts::grdSearch_RowColChange()
             : QString();
         busy.release();
         m_txtMessage->setPlainText(ticket);
-        m_txtMessage->setTextColor(ResultColour(result, false));
+        m_txtMessage->setTextColor(ScreenKit::ResultColour(result, false));
         QTextCursor all(m_txtMessage->document());
         all.select(QTextCursor::Document);
         QTextCharFormat colour;
-        colour.setForeground(ResultColour(result, false));
+        colour.setForeground(ScreenKit::ResultColour(result, false));
         all.mergeCharFormat(colour);
     } catch (const CorbaltError &e) {
         busy.release();
