@@ -11,6 +11,7 @@
 #include <QGuiApplication>
 #include <QFrame>
 #include <QLabel>
+#include <QLineEdit>
 #include <QKeyEvent>
 #include <QScreen>
 #include <QTimeEdit>
@@ -173,6 +174,15 @@ QFrame *SeparatorLine(QWidget *parent, const QString &objectName)
     line->setFrameShape(QFrame::HLine);
     line->setFrameShadow(QFrame::Sunken);
     return line;
+}
+
+QLineEdit *AmountBox(QWidget *parent, const QString &objectName, const QString &widest)
+{
+    auto *box = new QLineEdit(parent);
+    box->setObjectName(objectName);
+    box->setAlignment(Qt::AlignRight);
+    box->setMinimumWidth(parent->fontMetrics().horizontalAdvance(widest) + 12);
+    return box;
 }
 
 QLabel *NoticeLabel(QWidget *parent, const QString &objectName, const QString &text)

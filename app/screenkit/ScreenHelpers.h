@@ -18,6 +18,7 @@ class QTimeEdit;
 class QEvent;
 class QFrame;
 class QLabel;
+class QLineEdit;
 class QObject;
 class QWidget;
 
@@ -97,6 +98,9 @@ QString ControlArrayName(const char *name, int index);
 // A board's notice over its rows ("No Schedule Available"): bold, centred, boxed, hidden until
 // the screen shows it.
 QLabel *NoticeLabel(QWidget *parent, const QString &objectName, const QString &text);
+// A money box: right-aligned, wide enough for the widest amount it shows (widest, e.g.
+// "0,000,000,000.00") in the parent's font.
+QLineEdit *AmountBox(QWidget *parent, const QString &objectName, const QString &widest);
 // A sunken horizontal line, as the screens draw between their parts.
 QFrame *SeparatorLine(QWidget *parent, const QString &objectName);
 // A payment's date and time boxes: now when a payment can be saved, empty otherwise.
