@@ -503,57 +503,32 @@ bool frmPlayers::eventFilter(QObject *watched, QEvent *event)
         m_keysOn ? ScreenKit::KeyPressIn(this, watched, event) : std::nullopt;
     if (!key)
         return QWidget::eventFilter(watched, event);
-    const Qt::KeyboardModifiers modifiers = key->modifiers;
-    QWidget *const widget = key->widget;
-    if (modifiers == Qt::NoModifier && key->key == Qt::Key_Escape) {
-        close();
-        return true;
-    }
     // Enter on a row edits it; in a filter cell it stays the cell's.
-    if (modifiers == Qt::NoModifier && (key->key == Qt::Key_Return || key->key == Qt::Key_Enter) &&
-        widget == m_grdSearch->view()) {
+    if (key->modifiers == Qt::NoModifier && (key->key == Qt::Key_Return || key->key == Qt::Key_Enter) &&
+        key->widget == m_grdSearch->view()) {
         if (ToolButton(QStringLiteral("Edit"))->isEnabled())
             grdSearch_DblClick();
         return true;
     }
-    if (modifiers != Qt::ControlModifier)
-        return QWidget::eventFilter(watched, event);
-    const auto run = [this](const char *button, void (frmPlayers::*command)()) {
-        if (ToolButton(QLatin1String(button))->isEnabled())
-            (this->*command)();
-        return true;
-    };
-    switch (key->key) {
-    case Qt::Key_N:
-        return run("New", &frmPlayers::NewPlayer);
-    case Qt::Key_E:
-        return run("Edit", &frmPlayers::grdSearch_DblClick);
-    case Qt::Key_D:
-        return run("Delete", &frmPlayers::DeleteSelectedPlayer);
-    case Qt::Key_P:
-        return run("Print", &frmPlayers::PrintPlayers);
-    case Qt::Key_V:
-        return run("Preview", &frmPlayers::PreviewPlayers);
-    case Qt::Key_H:
-        if (m_onHelp)
-            m_onHelp(kHelpContext);
-        return true;
-    case Qt::Key_Q:
-        close();
-        return true;
-    default:
-        return QWidget::eventFilter(watched, event);
-    }
+    const bool taken = ScreenKit::ListScreenKey(
+        *this, *key,
+        {{Qt::Key_N, QStringLiteral("New"), [this] { NewPlayer(); }},
+         {Qt::Key_E, QStringLiteral("Edit"), [this] { grdSearch_DblClick(); }},
+         {Qt::Key_D, QStringLiteral("Delete"), [this] { DeleteSelectedPlayer(); }},
+         {Qt::Key_P, QStringLiteral("Print"), [this] { PrintPlayers(); }},
+         {Qt::Key_V, QStringLiteral("Preview"), [this] { PreviewPlayers(); }},
+         {Qt::Key_H, QString(),
+          [this] {
+              if (m_onHelp)
+                  m_onHelp(kHelpContext);
+          }}},
+        [this](const QString &button) { return ToolButton(button)->isEnabled(); });
+    return taken || QWidget::eventFilter(watched, event);
 }
 
 void frmPlayers::closeEvent(QCloseEvent *event)
 {
-    event->accept();
-    if (m_unloaded)
-        return;
-    m_unloaded = true;
-    if (m_onUnload)
-        m_onUnload();
+    ScreenKit::CloseListScreen(event, m_unloaded, m_onUnload);
 }
 
 } // namespace Corbalt::Players

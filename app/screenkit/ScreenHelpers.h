@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 class QCloseEvent;
 class QTimeEdit;
@@ -52,6 +53,21 @@ struct WindowKey
 };
 // The key of a key press in `window`; nothing for any other event or a press elsewhere.
 std::optional<WindowKey> KeyPressIn(const QWidget *window, QObject *watched, QEvent *event);
+
+// A list screen's command on Ctrl and a key, run while its toolbar button (by key; none when
+// empty) is enabled.
+struct ListKeyCommand
+{
+    int key;
+    QString button;
+    std::function<void()> run;
+};
+// The keys a list screen shares: Escape and Ctrl+Q close the window, Ctrl and a command's key
+// runs it. True when the key was one of these (taken even while its button is off).
+bool ListScreenKey(QWidget &window, const WindowKey &key, const std::vector<ListKeyCommand> &commands,
+                   const std::function<bool(const QString &button)> &enabled);
+// A list screen's close: accepted, and its unload (once, however often it closes) told.
+void CloseListScreen(QCloseEvent *event, bool &unloaded, const std::function<void()> &onUnload);
 
 // The trimmed word in plural form ("s" appended unless it ends in s or S; an empty word stays
 // empty), then mode 1 proper case, 2 upper, 3 lower, any other as it is.
