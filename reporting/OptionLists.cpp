@@ -49,11 +49,6 @@ QString WithReportID(const QString &sql, qint32 reportID)
     return replaced.replace(kReportIDMarker, QString::number(reportID), Qt::CaseSensitive);
 }
 
-void ListWidgetBox::Clear() { m_list.clear(); }
-void ListWidgetBox::AddItem(const QString &text) { m_list.addItem(text); }
-int ListWidgetBox::ListCount() const { return m_list.count(); }
-void ListWidgetBox::SetItemData(int index, qint32 data) { m_list.item(index)->setData(Qt::UserRole, data); }
-
 bool FillOptionList(ListBox &list, const QString &sql, const Platform::Connection &connection)
 {
     try {

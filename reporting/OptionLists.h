@@ -1,14 +1,12 @@
 #pragma once
 
-// What the parameter inputs share: the program-wide values they read, the list boxes they fill
-// and the reading of a catalogue's list query.
+// What the parameter inputs share: the program-wide values they read and the reading of a
+// catalogue's list query (into the screen kit's list boxes).
 
 #include "business/datacore/ListBox.h"
 #include "platform/recordset/Connection.h"
 
 #include <QString>
-
-class QListWidget;
 
 namespace Corbalt::Reporting {
 
@@ -27,23 +25,6 @@ inline const QString kReportIDMarker = QStringLiteral("{{ReportID}}");
 
 // The query with every "{{ReportID}}" (exact case) replaced by the report's key in digits.
 QString WithReportID(const QString &sql, qint32 reportID);
-
-// A list widget as the box a Get fills.
-class ListWidgetBox final : public ListBox
-{
-public:
-    explicit ListWidgetBox(QListWidget &list)
-        : m_list(list)
-    {
-    }
-    void Clear() override;
-    void AddItem(const QString &text) override;
-    int ListCount() const override;
-    void SetItemData(int index, qint32 data) override;
-
-private:
-    QListWidget &m_list; // not owned
-};
 
 // Fills a list from a catalogue's query: the trimmed second column as each entry's text, the
 // first, a whole number, as its item data. The query is the catalogue's text, not the program's:

@@ -1,5 +1,6 @@
 #include "reporting/RptMultiValue.h"
 
+#include "app/screenkit/ListWidgetBox.h"
 #include "business/accounts/CPlayer.h"
 #include "business/datacore/CCorbalt.h"
 #include "business/reference/CSeason.h"
@@ -69,7 +70,7 @@ void RptMultiValue::SetParameterName(const QString &sParameterName)
     if (!m_sources.IsXQB())
         return;
     const QString name = sParameterName.toUpper();
-    ListWidgetBox box(*m_lstValues);
+    ScreenKit::ListWidgetBox box(*m_lstValues);
     if (name == QLatin1String("SEASON")) {
         CSeason season;
         season.SetActiveConnection(m_sources.product);
@@ -100,7 +101,7 @@ void RptMultiValue::SetParameterName(const QString &sParameterName)
 
 void RptMultiValue::FillList(QListWidget &list, const QString &sql)
 {
-    ListWidgetBox box(list);
+    ScreenKit::ListWidgetBox box(list);
     FillOptionList(box, sql, m_connection);
 }
 

@@ -1,6 +1,7 @@
 #include "reporting/frmReports.h"
 
 #include "app/screenkit/Icons.h"
+#include "app/screenkit/ListWidgetBox.h"
 #include "app/screenkit/ScopedGuards.h"
 #include "app/screenkit/WindowSize.h"
 #include "common/Clock.h"
@@ -248,7 +249,7 @@ void frmReports::Form_Load()
     m_reports = std::make_unique<CReports>(CReports::ReportingProgramOptions());
     m_reports->SetoQZV(m_context.qzv);
     InitializeReportForm();
-    ListWidgetBox box(*m_lstReports);
+    ScreenKit::ListWidgetBox box(*m_lstReports);
     m_reports->GetReports(QString(), true, &box);
     m_lstReports->setCurrentRow(-1);
     // The workbook is written by the program itself: the format is always there.

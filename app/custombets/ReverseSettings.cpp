@@ -1,11 +1,11 @@
 #include "app/custombets/ReverseSettings.h"
 
 #include "app/custombets/frmCustomBets.h"
+#include "app/screenkit/ListWidgetBox.h"
 #include "app/screenkit/ScopedGuards.h"
 #include "business/accounts/CCustomBets.h"
 #include "business/accounts/CReverse.h"
 #include "business/datacore/CCorbalt.h"
-#include "business/datacore/ListBox.h"
 #include "common/Conversion.h"
 #include "common/CorbaltError.h"
 #include "common/PromptService.h"
@@ -37,27 +37,6 @@ QString payoutValue(const QString &text)
     const double number = Conv::Val(text);
     return number == 0 ? QStringLiteral("0") : QString::number(number, 'g', 15);
 }
-
-// A list of several selections as the box a Get fills.
-class SelectionListBox final : public ListBox
-{
-public:
-    explicit SelectionListBox(QListWidget &list)
-        : m_list(list)
-    {
-    }
-    void Clear() override { m_list.clear(); }
-    void AddItem(const QString &text) override { m_list.addItem(text); }
-    int ListCount() const override { return m_list.count(); }
-    void SetItemData(int index, qint32 data) override
-    {
-        if (QListWidgetItem *item = m_list.item(index))
-            item->setData(Qt::UserRole, data);
-    }
-
-private:
-    QListWidget &m_list;
-};
 
 void selectNamed(QListWidget *list, const QStringList &names)
 {
@@ -222,9 +201,9 @@ void ReverseSettings::SetReverseTabTexts()
         m_lblMessage->setText(kWagerAmountsHint);
         CCorbalt corbalt;
         corbalt.SetActiveConnection(m_oARCustomBet.ActiveConnection());
-        SelectionListBox sports(*m_lstRevData[0]);
+        ScreenKit::ListWidgetBox sports(*m_lstRevData[0]);
         corbalt.GetData(Sport, &sports, QVariant(), false);
-        SelectionListBox styles(*m_lstRevData[1]);
+        ScreenKit::ListWidgetBox styles(*m_lstRevData[1]);
         corbalt.GetData(ReverseBetStyle, &styles);
         m_oARCustomBet.GetCustomBets(Reverse, 0, 0);
         m_oReverse.GetReverseOdds();

@@ -6,21 +6,6 @@
 
 namespace Corbalt::Players {
 
-QColor ResultColour(const QString &result, bool highlighted)
-{
-    // On the selection the light colours could not be read: the selection's own text colour.
-    if (highlighted)
-        return {};
-    const QString text = result.trimmed();
-    if (text == QLatin1String("Pending"))
-        return kPayoutBlue;
-    if (text == QLatin1String("Player Won"))
-        return kPayoutGreen;
-    if (text == QLatin1String("Player Lost"))
-        return kPayoutRed;
-    return QColor(Qt::black);
-}
-
 void SetForeColor(QWidget &widget, const QColor &colour)
 {
     QPalette palette = widget.palette();
@@ -38,8 +23,8 @@ void WagerResultDelegate::initStyleOption(QStyleOptionViewItem *option, const QM
 {
     GridDelegate::initStyleOption(option, index);
     const QString result = index.data(Qt::DisplayRole).toString();
-    option->palette.setColor(QPalette::Text, ResultColour(result, false));
-    const QColor highlighted = ResultColour(result, true);
+    option->palette.setColor(QPalette::Text, ScreenKit::ResultColour(result, false));
+    const QColor highlighted = ScreenKit::ResultColour(result, true);
     if (highlighted.isValid())
         option->palette.setColor(QPalette::HighlightedText, highlighted);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/screenkit/ResultColours.h"
 #include "platform/grid/GridDelegate.h"
 
 #include <QColor>
@@ -8,16 +9,6 @@
 class QWidget;
 
 namespace Corbalt::Players {
-
-// The payouts screen's colours (red, green, blue values of the original screen).
-inline const QColor kPayoutGreen(0, 128, 0);
-inline const QColor kPayoutRed(255, 0, 0);
-inline const QColor kPayoutBlue(0, 0, 255);
-
-// The colour of a wager's result text: "Pending" blue, "Player Won" green, "Player Lost" red,
-// anything else black. A highlighted cell keeps the grid's colour for the selection's text (an
-// invalid colour).
-QColor ResultColour(const QString &result, bool highlighted);
 
 // The text colour of a box or label, as the screens read it back.
 void SetForeColor(QWidget &widget, const QColor &colour);

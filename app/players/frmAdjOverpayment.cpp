@@ -63,10 +63,7 @@ frmAdjOverpayment::frmAdjOverpayment(AdjOverpaymentContext context, QWidget *par
 
     auto *grid = new QGridLayout;
     const auto amountBox = [this](const char *name) {
-        auto *box = new QLineEdit(this);
-        box->setObjectName(QLatin1String(name));
-        box->setAlignment(Qt::AlignRight);
-        box->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("-000000000.00")) + 12);
+        QLineEdit *box = ScreenKit::AmountBox(this, QLatin1String(name), QStringLiteral("-000000000.00"));
         box->installEventFilter(this);
         return box;
     };

@@ -494,20 +494,20 @@ void frmPaymentHistory::mnuDelete()
     }
 }
 
-void frmPaymentHistory::exportGrid(Search::ExportKind kind)
+void frmPaymentHistory::exportGrid(ScreenKit::ExportKind kind)
 {
     // The payment amount's own format has no thousands separators: every kind writes the grid as shown.
-    Search::ExportGridCommand(this, *m_grdSearch, kind, QStringLiteral("PaymentHistory"), {}, m_exportDialog);
+    ScreenKit::ExportGridCommand(this, *m_grdSearch, kind, QStringLiteral("PaymentHistory"), {}, m_exportDialog);
 }
 
-void frmPaymentHistory::mnuExcel() { exportGrid(Search::ExportKind::Excel); }
-void frmPaymentHistory::mnuTabDelimitted() { exportGrid(Search::ExportKind::TabDelimited); }
-void frmPaymentHistory::mnuCommaDelimitted() { exportGrid(Search::ExportKind::CommaDelimited); }
-void frmPaymentHistory::mnuHTML() { exportGrid(Search::ExportKind::Html); }
+void frmPaymentHistory::mnuExcel() { exportGrid(ScreenKit::ExportKind::Excel); }
+void frmPaymentHistory::mnuTabDelimitted() { exportGrid(ScreenKit::ExportKind::TabDelimited); }
+void frmPaymentHistory::mnuCommaDelimitted() { exportGrid(ScreenKit::ExportKind::CommaDelimited); }
+void frmPaymentHistory::mnuHTML() { exportGrid(ScreenKit::ExportKind::Html); }
 
 void frmPaymentHistory::mnuPrint()
 {
-    Search::PrintGridCommand(this, *m_grdSearch, QStringLiteral("Payment History"), m_pageSetup);
+    ScreenKit::PrintGridCommand(this, *m_grdSearch, QStringLiteral("Payment History"), m_pageSetup);
 }
 
 void frmPaymentHistory::mnuAbout()

@@ -2,7 +2,7 @@
 
 #include "app/screenkit/GridPrint.h"
 #include "app/screenkit/PermissionCheck.h"
-#include "app/search/GridFileCommands.h"
+#include "app/screenkit/GridFileCommands.h"
 #include "platform/recordset/Connection.h"
 
 #include <QHash>
@@ -79,7 +79,7 @@ public:
     ~frmPaymentHistory() override;
 
     void SetOnAbout(std::function<void()> about) { m_context.showAbout = std::move(about); }
-    void SetExportFileDialog(Search::ExportFileDialog dialog) { m_exportDialog = std::move(dialog); }
+    void SetExportFileDialog(ScreenKit::ExportFileDialog dialog) { m_exportDialog = std::move(dialog); }
     void SetPageSetup(ScreenKit::PageSetup pageSetup) { m_pageSetup = std::move(pageSetup); }
 
     // Connections, the least size, the status bar and an empty start (Clear).
@@ -137,11 +137,11 @@ private:
     bool hasRows() const;
     qint32 currentPaymentID() const;
     bool mayUpdatePayments();
-    void exportGrid(Search::ExportKind kind);
+    void exportGrid(ScreenKit::ExportKind kind);
     void AnchorControls();
 
     PaymentHistoryContext m_context;
-    Search::ExportFileDialog m_exportDialog;
+    ScreenKit::ExportFileDialog m_exportDialog;
     ScreenKit::PageSetup m_pageSetup;
     std::unique_ptr<CPlayer> m_oPlayer;
     std::unique_ptr<CAnchor> m_oAnchor;

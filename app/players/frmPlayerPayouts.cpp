@@ -3,10 +3,10 @@
 #include "app/players/PayoutsGridStyle.h"
 #include "app/screenkit/Icons.h"
 #include "app/screenkit/KeyedStatusBar.h"
+#include "app/screenkit/ListWidgetBox.h"
 #include "app/screenkit/ScopedGuards.h"
 #include "app/screenkit/ScreenHelpers.h"
 #include "app/screenkit/WindowSize.h"
-#include "business/datacore/ListBox.h"
 #include "business/reference/CReports.h"
 #include "productinfo/CQZV.h"
 #include "common/Conversion.h"
@@ -44,27 +44,6 @@ namespace Corbalt::Players {
 using ScreenKit::kCrLf;
 
 namespace {
-
-// The player list as the box a player Get fills: aliases with their keys as item data.
-class PlayerListBox final : public ListBox
-{
-public:
-    explicit PlayerListBox(QListWidget &list)
-        : m_list(list)
-    {
-    }
-    void Clear() override { m_list.clear(); }
-    void AddItem(const QString &text) override { m_list.addItem(text); }
-    int ListCount() const override { return m_list.count(); }
-    void SetItemData(int index, qint32 data) override
-    {
-        if (QListWidgetItem *item = m_list.item(index))
-            item->setData(Qt::UserRole, data);
-    }
-
-private:
-    QListWidget &m_list;
-};
 
 // The columns the grid keeps in its rows but does not show.
 const QStringList kHiddenColumns{
@@ -553,7 +532,7 @@ void frmPlayerPayouts::optPlayers_Click(int Index)
         ClearPlayerInfo();
         {
             ScreenKit::FlagGuard reloading(m_bReloading);
-            PlayerListBox box(*m_lstPlayers);
+            ScreenKit::ListWidgetBox box(*m_lstPlayers);
             m_oPlayer->GetPlayers(0, &box, Index == 0);
             m_lstPlayers->setCurrentRow(-1);
         }
@@ -856,11 +835,11 @@ void frmPlayerPayouts::grdSearch_RowColChange()
             : QString();
         busy.release();
         m_txtMessage->setPlainText(ticket);
-        m_txtMessage->setTextColor(ResultColour(result, false));
+        m_txtMessage->setTextColor(ScreenKit::ResultColour(result, false));
         QTextCursor all(m_txtMessage->document());
         all.select(QTextCursor::Document);
         QTextCharFormat colour;
-        colour.setForeground(ResultColour(result, false));
+        colour.setForeground(ScreenKit::ResultColour(result, false));
         all.mergeCharFormat(colour);
     } catch (const CorbaltError &e) {
         busy.release();

@@ -39,7 +39,7 @@ void showProfit(QLabel &label, QLineEdit &box, const QString &lead, const Platfo
     }
     const Currency amount = StoredMoney(profit);
     label.setText(lead + (amount < Currency() ? QStringLiteral("Losses") : QStringLiteral("Profits")));
-    SetForeColor(box, amount < Currency() ? kPayoutRed : amount > Currency() ? kPayoutGreen : QColor(Qt::black));
+    SetForeColor(box, amount < Currency() ? ScreenKit::kResultRed : amount > Currency() ? ScreenKit::kResultGreen : QColor(Qt::black));
     box.setText(ScreenKit::MoneyText(amount));
 }
 
@@ -96,7 +96,7 @@ void frmPlayerPayouts::GetPlayerBalance()
         m_chkPaidInFull->show();
         m_direction = toPlayer ? BalanceDirection::ToPlayer : BalanceDirection::ToManager;
         // The colour only shows the direction; the direction itself is kept as a value.
-        SetForeColor(*m_txtBalance, toPlayer ? kPayoutGreen : kPayoutRed);
+        SetForeColor(*m_txtBalance, toPlayer ? ScreenKit::kResultGreen : ScreenKit::kResultRed);
         if (isVisible())
             m_txtAmtPaid->setFocus();
     }
@@ -148,14 +148,14 @@ void frmPlayerPayouts::GetWagerProfitLossInfo(int)
         Currency creditLimit, wagerLimit, balanceInclPending;
         try {
             ScreenKit::GetPlayerCreditInfo(m_context.connection, playerID, creditLimit, wagerLimit, balanceInclPending);
-            QColor colour = kPayoutGreen;
+            QColor colour = ScreenKit::kResultGreen;
             const std::optional<Currency> available = PaymentLedger::AvailableCredit(creditLimit, balanceInclPending);
             if (!available) {
                 m_txtAvailableCredit->SetCaption(QStringLiteral("Unlimited"));
             } else if (*available < Currency()) {
                 m_txtAvailableCredit->SetCaption(QStringLiteral("Exceeded by ")
                                                  + ScreenKit::MoneyText(available->Abs()));
-                colour = kPayoutRed;
+                colour = ScreenKit::kResultRed;
             } else {
                 m_txtAvailableCredit->SetCaption(ScreenKit::MoneyText(*available));
             }
@@ -165,9 +165,9 @@ void frmPlayerPayouts::GetWagerProfitLossInfo(int)
         } catch (const CorbaltError &) {
             // Zeros would read as "Unlimited": the credit is said to be unknown instead.
             m_txtAvailableCredit->SetCaption(QStringLiteral("Unknown"));
-            m_txtAvailableCredit->SetLinkActiveColor(kPayoutRed);
-            m_txtAvailableCredit->SetLinkInactiveColor(kPayoutRed);
-            m_txtAvailableCredit->SetLinkHotColor(kPayoutRed);
+            m_txtAvailableCredit->SetLinkActiveColor(ScreenKit::kResultRed);
+            m_txtAvailableCredit->SetLinkInactiveColor(ScreenKit::kResultRed);
+            m_txtAvailableCredit->SetLinkHotColor(ScreenKit::kResultRed);
         }
         if (!m_bAllowOverPayments)
             m_stbStatus->SetText(QStringLiteral("AvailCredit"), QStringLiteral("  Avail. Credit: ") +

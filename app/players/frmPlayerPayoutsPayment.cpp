@@ -65,8 +65,8 @@ PaymentLedger::Direction ledgerDirection(BalanceDirection direction)
 QColor directionColour(BalanceDirection direction)
 {
     switch (direction) {
-    case BalanceDirection::ToManager: return kPayoutRed;
-    case BalanceDirection::ToPlayer: return kPayoutGreen;
+    case BalanceDirection::ToManager: return ScreenKit::kResultRed;
+    case BalanceDirection::ToPlayer: return ScreenKit::kResultGreen;
     case BalanceDirection::None: break;
     }
     return QColor(Qt::black);
@@ -166,7 +166,7 @@ void frmPlayerPayouts::txtAmtPaid_Change()
     // Paying more than is owed turns the balance over to the other side.
     const QColor colour = directionColour(m_direction);
     if (balance < Currency())
-        SetForeColor(*m_txtBalance, colour == kPayoutGreen ? kPayoutRed : kPayoutGreen);
+        SetForeColor(*m_txtBalance, colour == ScreenKit::kResultGreen ? ScreenKit::kResultRed : ScreenKit::kResultGreen);
     else
         SetForeColor(*m_txtBalance, colour);
     // Ticked without copying the owed text over what is being typed: "100" on the way to "1000".

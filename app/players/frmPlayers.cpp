@@ -2,6 +2,7 @@
 
 #include "app/players/PlayerCommands.h"
 #include "app/players/frmPlayerMaint.h"
+#include "app/screenkit/GridFileCommands.h"
 #include "app/screenkit/ScopedGuards.h"
 
 #include "app/screenkit/Icons.h"
@@ -15,13 +16,11 @@
 #include "common/Variant.h"
 #include "platform/grid/DataGrid.h"
 #include "platform/grid/GridDelegate.h"
-#include "platform/grid/GridExport.h"
 #include "platform/grid/GridFilter.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFileDialog>
-#include <QFileInfo>
 #include <QPrinter>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -459,27 +458,13 @@ void frmPlayers::PreviewPlayers()
 
 void frmPlayers::ExportPlayers()
 {
-    QString path;
-    if (m_exportFileChooser) {
-        path = m_exportFileChooser(this);
-    } else {
-        path = QFileDialog::getSaveFileName(this, QStringLiteral("Export Players"), QStringLiteral("Players.htm"),
+    ScreenKit::ExportGridToChosenFile(this, *m_grdSearch, [this](QWidget *parent) {
+        if (m_exportFileChooser)
+            return m_exportFileChooser(parent);
+        return QFileDialog::getSaveFileName(parent, QStringLiteral("Export Players"), QStringLiteral("Players.htm"),
                                             QStringLiteral("HTML table (*.htm *.html);;Comma-delimited text (*.csv);;"
                                                            "Tab-delimited text (*.txt)"));
-    }
-    if (path.isEmpty())
-        return;
-    const QString suffix = QFileInfo(path).suffix().toLower();
-    const Platform::GridExportFormat format = suffix == QLatin1String("htm") || suffix == QLatin1String("html")
-                                                  ? Platform::GridExportFormat::Html
-                                              : suffix == QLatin1String("csv") ? Platform::GridExportFormat::CommaDelimited
-                                                                               : Platform::GridExportFormat::TabDelimited;
-    try {
-        ScreenKit::BusyCursor busy;
-        Platform::ExportGrid(*m_grdSearch, path, format);
-    } catch (const CorbaltError &e) {
-        showPlayerListError(e);
-    }
+    });
 }
 
 void frmPlayers::ToolbarClick(const QString &key)
@@ -518,57 +503,32 @@ bool frmPlayers::eventFilter(QObject *watched, QEvent *event)
         m_keysOn ? ScreenKit::KeyPressIn(this, watched, event) : std::nullopt;
     if (!key)
         return QWidget::eventFilter(watched, event);
-    const Qt::KeyboardModifiers modifiers = key->modifiers;
-    QWidget *const widget = key->widget;
-    if (modifiers == Qt::NoModifier && key->key == Qt::Key_Escape) {
-        close();
-        return true;
-    }
     // Enter on a row edits it; in a filter cell it stays the cell's.
-    if (modifiers == Qt::NoModifier && (key->key == Qt::Key_Return || key->key == Qt::Key_Enter) &&
-        widget == m_grdSearch->view()) {
+    if (key->modifiers == Qt::NoModifier && (key->key == Qt::Key_Return || key->key == Qt::Key_Enter) &&
+        key->widget == m_grdSearch->view()) {
         if (ToolButton(QStringLiteral("Edit"))->isEnabled())
             grdSearch_DblClick();
         return true;
     }
-    if (modifiers != Qt::ControlModifier)
-        return QWidget::eventFilter(watched, event);
-    const auto run = [this](const char *button, void (frmPlayers::*command)()) {
-        if (ToolButton(QLatin1String(button))->isEnabled())
-            (this->*command)();
-        return true;
-    };
-    switch (key->key) {
-    case Qt::Key_N:
-        return run("New", &frmPlayers::NewPlayer);
-    case Qt::Key_E:
-        return run("Edit", &frmPlayers::grdSearch_DblClick);
-    case Qt::Key_D:
-        return run("Delete", &frmPlayers::DeleteSelectedPlayer);
-    case Qt::Key_P:
-        return run("Print", &frmPlayers::PrintPlayers);
-    case Qt::Key_V:
-        return run("Preview", &frmPlayers::PreviewPlayers);
-    case Qt::Key_H:
-        if (m_onHelp)
-            m_onHelp(kHelpContext);
-        return true;
-    case Qt::Key_Q:
-        close();
-        return true;
-    default:
-        return QWidget::eventFilter(watched, event);
-    }
+    const bool taken = ScreenKit::ListScreenKey(
+        *this, *key,
+        {{Qt::Key_N, QStringLiteral("New"), [this] { NewPlayer(); }},
+         {Qt::Key_E, QStringLiteral("Edit"), [this] { grdSearch_DblClick(); }},
+         {Qt::Key_D, QStringLiteral("Delete"), [this] { DeleteSelectedPlayer(); }},
+         {Qt::Key_P, QStringLiteral("Print"), [this] { PrintPlayers(); }},
+         {Qt::Key_V, QStringLiteral("Preview"), [this] { PreviewPlayers(); }},
+         {Qt::Key_H, QString(),
+          [this] {
+              if (m_onHelp)
+                  m_onHelp(kHelpContext);
+          }}},
+        [this](const QString &button) { return ToolButton(button)->isEnabled(); });
+    return taken || QWidget::eventFilter(watched, event);
 }
 
 void frmPlayers::closeEvent(QCloseEvent *event)
 {
-    event->accept();
-    if (m_unloaded)
-        return;
-    m_unloaded = true;
-    if (m_onUnload)
-        m_onUnload();
+    ScreenKit::CloseListScreen(event, m_unloaded, m_onUnload);
 }
 
 } // namespace Corbalt::Players

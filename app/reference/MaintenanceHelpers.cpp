@@ -16,6 +16,8 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace Corbalt::Reference {
 
 void ShowCriticalError(const CorbaltError &e)
@@ -94,6 +96,52 @@ void SortGridByColumn(Platform::DataGrid *grid, Platform::Recordset &rst, int co
     } catch (const CorbaltError &) {
         // The rows keep their order.
     }
+}
+
+Platform::GridColumn LeftColumn(const QString &field, int widthTwips, bool hidden)
+{
+    Platform::GridColumn column;
+    column.field = field;
+    column.caption = field;
+    column.widthTwips = widthTwips;
+    column.hidden = hidden;
+    column.alignment = Qt::AlignLeft | Qt::AlignVCenter;
+    column.headAlignment = Qt::AlignLeft | Qt::AlignVCenter;
+    column.readOnly = true;
+    return column;
+}
+
+int ColumnIndex(const Platform::Recordset &rst, const QString &name)
+{
+    for (int i = 0; i < rst.FieldCount(); ++i)
+        if (rst.Field(i).Name().compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+QVariant CurrentValue(const Platform::DataGrid *grid, const Platform::Recordset &rst, const QString &column)
+{
+    try {
+        if (!rst.IsOpen() || grid->RowCount() == 0 || rst.IsEOF() || rst.IsBOF() || ColumnIndex(rst, column) < 0)
+            return {};
+        return rst.Value(column);
+    } catch (const CorbaltError &) {
+        return {};
+    }
+}
+
+void FitColumns(Platform::DataGrid *grid, int lastColumn)
+{
+    for (int column = 0; column < grid->ColumnCount(); ++column)
+        if (grid->ColumnVisible(column))
+            grid->FitColumnToContents(column);
+    int width = grid->FittingWidth();
+    if (lastColumn >= 0) {
+        for (int column = lastColumn + 1; column < grid->ColumnCount(); ++column)
+            if (grid->ColumnVisible(column))
+                width -= grid->view()->columnWidth(column);
+    }
+    grid->setMinimumWidth(std::max(grid->minimumWidth(), width));
 }
 
 GridSide BuildGridSide(QWidget *parent, const QString &caption, const QString &name, const QString &noRecords)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/CorbaltError.h"
+#include "platform/grid/GridLayout.h"
 #include "platform/recordset/FilterConditions.h"
 
 #include <QString>
@@ -46,6 +47,22 @@ void ApplyFilter(Platform::Recordset &rst, const RowsFilter &filter);
 // The 1-based position of the first row at or after the recordset's current row whose column
 // holds the key; 0 when none does (the caller then leaves its grid where it is).
 int FindForward(const Platform::Recordset &rst, const QString &column, qint32 key);
+
+// A read-only column of the given width (twips; 0 for the grid's own), caption and text
+// left-aligned.
+Platform::GridColumn LeftColumn(const QString &field, int widthTwips, bool hidden);
+
+// The index of the recordset's field by name, compared without case; -1 when it has none.
+int ColumnIndex(const Platform::Recordset &rst, const QString &name);
+
+// The column's value on the recordset's current row; empty when the grid shows no rows, the
+// recordset is not on a row or has no such column, or the read fails.
+QVariant CurrentValue(const Platform::DataGrid *grid, const Platform::Recordset &rst, const QString &column);
+
+// The widths are the least: a caption or value that needs more is not cut. The grid is wide
+// enough for its shown columns up to lastColumn (every one by default); the ones after it may lie
+// past its edge.
+void FitColumns(Platform::DataGrid *grid, int lastColumn = -1);
 
 // One half of a two-list screen: a framed box with its toolbar over its grid, and the bold grey
 // text that stands in the grid's place when it has no rows (hidden until then).

@@ -112,52 +112,6 @@ public:
     }
 };
 
-Platform::GridColumn leftColumn(const QString &field, int widthTwips, bool hidden)
-{
-    Platform::GridColumn column;
-    column.field = field;
-    column.caption = field;
-    column.widthTwips = widthTwips;
-    column.hidden = hidden;
-    column.alignment = Qt::AlignLeft | Qt::AlignVCenter;
-    column.headAlignment = Qt::AlignLeft | Qt::AlignVCenter;
-    column.readOnly = true;
-    return column;
-}
-
-int columnIndex(const Platform::Recordset &rst, const QString &name)
-{
-    for (int i = 0; i < rst.FieldCount(); ++i)
-        if (rst.Field(i).Name().compare(name, Qt::CaseInsensitive) == 0)
-            return i;
-    return -1;
-}
-
-QVariant currentValue(const Platform::DataGrid *grid, const Platform::Recordset &rst, const QString &column)
-{
-    try {
-        if (!rst.IsOpen() || grid->RowCount() == 0 || rst.IsEOF() || rst.IsBOF() || columnIndex(rst, column) < 0)
-            return {};
-        return rst.Value(column);
-    } catch (const CorbaltError &) {
-        return {};
-    }
-}
-
-// The widths are the least: a caption or value that needs more is not cut. The grid is wide
-// enough for its columns up to lastColumn; the ones after it may lie past its edge.
-void fitColumns(Platform::DataGrid *grid, int lastColumn)
-{
-    for (int column = 0; column < grid->ColumnCount(); ++column)
-        if (grid->ColumnVisible(column))
-            grid->FitColumnToContents(column);
-    int width = grid->FittingWidth();
-    for (int column = lastColumn + 1; column < grid->ColumnCount(); ++column)
-        if (grid->ColumnVisible(column))
-            width -= grid->view()->columnWidth(column);
-    grid->setMinimumWidth(std::max(grid->minimumWidth(), width));
-}
-
 } // namespace
 
 frmSchedule::frmSchedule(const Platform::Connection &connection, QWidget *parent)
@@ -371,17 +325,17 @@ QGroupBox *frmSchedule::buildSide(const QString &caption, const QString &name, Q
 
 qint32 frmSchedule::CurrentSeasonID() const
 {
-    return KeyValue(currentValue(m_grdSeasons, m_season->rstData(), QStringLiteral("SeasonID")));
+    return KeyValue(CurrentValue(m_grdSeasons, m_season->rstData(), QStringLiteral("SeasonID")));
 }
 
 qint32 frmSchedule::CurrentScheduleID() const
 {
-    return KeyValue(currentValue(m_grdSchedule, m_schedules->rstData(), QStringLiteral("ScheduleID")));
+    return KeyValue(CurrentValue(m_grdSchedule, m_schedules->rstData(), QStringLiteral("ScheduleID")));
 }
 
 QString frmSchedule::SeasonText(const QString &column) const
 {
-    return Variant::TrimmedText(currentValue(m_grdSeasons, m_season->rstData(), column));
+    return Variant::TrimmedText(CurrentValue(m_grdSeasons, m_season->rstData(), column));
 }
 
 bool frmSchedule::CurrentSeasonFutures() const
@@ -404,7 +358,7 @@ bool frmSchedule::IsDoubleHeaderSport(const QString &sport)
 
 QDate frmSchedule::CurrentGameDate() const
 {
-    const QVariant value = currentValue(m_grdSchedule, m_schedules->rstData(), QStringLiteral("Game Date"));
+    const QVariant value = CurrentValue(m_grdSchedule, m_schedules->rstData(), QStringLiteral("Game Date"));
     if (value.typeId() == QMetaType::QDate)
         return value.toDate();
     if (value.typeId() == QMetaType::QDateTime)
@@ -447,7 +401,7 @@ void frmSchedule::LoadSeasonsGrid(const RowsFilter &filter, const QString &sort)
             if (m_grdSeasons->RowCount() > 0)
                 m_grdSeasons->SetBookmark(1);
             m_hlDoubleHeader->setVisible(m_grdSeasons->RowCount() > 0 &&
-                                         IsDoubleHeaderSport(Variant::Text(currentValue(m_grdSeasons, rst, QStringLiteral("Sport")))));
+                                         IsDoubleHeaderSport(Variant::Text(CurrentValue(m_grdSeasons, rst, QStringLiteral("Sport")))));
         }
         if (!bDisableGridUpdate)
             LoadSchedulesGrid(CurrentSeasonID());
@@ -462,7 +416,7 @@ void frmSchedule::FormatSeasonsGrid()
     Platform::GridLayout layout;
     for (int i = 0; i < rst.FieldCount(); ++i) {
         const QString name = rst.Field(i).Name();
-        Platform::GridColumn column = leftColumn(name, 0, false);
+        Platform::GridColumn column = LeftColumn(name, 0, false);
         switch (i) {
         case 0:
             column.hidden = true;
@@ -500,7 +454,7 @@ void frmSchedule::FormatSeasonsGrid()
         return colours;
     };
     m_grdSeasons->SetLayout(layout);
-    fitColumns(m_grdSeasons, 4);
+    FitColumns(m_grdSeasons, 4);
 }
 
 void frmSchedule::LoadSchedulesGrid(qint32 lSeasonID, const RowsFilter &filter, const QString &sort)
@@ -555,7 +509,7 @@ void frmSchedule::FormatScheduleGrid()
     const Platform::Recordset &rst = m_schedules->rstData();
     Platform::GridLayout layout;
     for (int i = 0; i < rst.FieldCount(); ++i)
-        layout.columns << leftColumn(rst.Field(i).Name(), 0, false);
+        layout.columns << LeftColumn(rst.Field(i).Name(), 0, false);
     const auto named = [&layout](const QString &caption) -> Platform::GridColumn * {
         for (auto &column : layout.columns)
             if (column.caption == caption)
@@ -601,7 +555,7 @@ void frmSchedule::FormatScheduleGrid()
         }
     }
     m_grdSchedule->SetLayout(layout);
-    fitColumns(m_grdSchedule, 4);
+    FitColumns(m_grdSchedule, 4);
 }
 
 // ---- sizing ----
@@ -678,7 +632,7 @@ void frmSchedule::SeasonsRowChange()
         return;
     const bool rows = m_grdSeasons->RowCount() > 0;
     m_hlDoubleHeader->setVisible(rows && IsDoubleHeaderSport(Variant::Text(
-                                             currentValue(m_grdSeasons, m_season->rstData(), QStringLiteral("Sport")))));
+                                             CurrentValue(m_grdSeasons, m_season->rstData(), QStringLiteral("Sport")))));
     SeasonsButton(QStringLiteral("Delete"))->setEnabled(rows);
     if (!bDisableGridUpdate)
         LoadSchedulesGrid(CurrentSeasonID());
@@ -779,7 +733,7 @@ void frmSchedule::CopySeason()
         const QString sort = m_season->rstData().Sort();
         {
             frmCopy dialog(m_connection, this);
-            dialog.SetupSeasonCopy(seasonID, KeyValue(currentValue(m_grdSeasons, m_season->rstData(),
+            dialog.SetupSeasonCopy(seasonID, KeyValue(CurrentValue(m_grdSeasons, m_season->rstData(),
                                                                     QStringLiteral("SportID"))),
                                    SeasonText(QStringLiteral("Year")), SeasonText(QStringLiteral("Sport")));
             RunModal(dialog);
@@ -820,7 +774,7 @@ void frmSchedule::OpenScheduleEditor(bool isNew, qint32 lScheduleID)
 {
     frmScheduleMaint editor(m_connection, this, this);
     editor.lSeasonID = CurrentSeasonID();
-    editor.lSportID = KeyValue(currentValue(m_grdSeasons, m_season->rstData(), QStringLiteral("SportID")));
+    editor.lSportID = KeyValue(CurrentValue(m_grdSeasons, m_season->rstData(), QStringLiteral("SportID")));
     editor.bFutures = CurrentSeasonFutures();
     editor.bWeeks = CurrentSeasonWeeks();
     editor.SetLoadingFlag(m_loading);
@@ -889,7 +843,7 @@ void frmSchedule::mvGameDate_DateClick(const QDate &dateClicked)
         Platform::Recordset &rst = m_schedules->rstData();
         // The first game of the date in the grid's order, compared as a date.
         int found = 0;
-        const int column = columnIndex(rst, QStringLiteral("Game Date"));
+        const int column = ColumnIndex(rst, QStringLiteral("Game Date"));
         for (int position = 1; column >= 0 && position <= rst.RecordCount(); ++position) {
             const QVariant value = rst.ValueAt(position, column);
             const QDate date = value.typeId() == QMetaType::QDate       ? value.toDate()

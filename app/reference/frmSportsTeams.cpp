@@ -73,19 +73,6 @@ public:
     }
 };
 
-Platform::GridColumn leftColumn(const QString &field, int widthTwips, bool hidden)
-{
-    Platform::GridColumn column;
-    column.field = field;
-    column.caption = field;
-    column.widthTwips = widthTwips;
-    column.hidden = hidden;
-    column.alignment = Qt::AlignLeft | Qt::AlignVCenter;
-    column.headAlignment = Qt::AlignLeft | Qt::AlignVCenter;
-    column.readOnly = true;
-    return column;
-}
-
 // Every column left-aligned; the named ones hidden or given their width.
 Platform::GridLayout layoutOf(const Platform::Recordset &rst, const QHash<QString, std::pair<int, bool>> &looks)
 {
@@ -93,20 +80,9 @@ Platform::GridLayout layoutOf(const Platform::Recordset &rst, const QHash<QStrin
     for (int i = 0; i < rst.FieldCount(); ++i) {
         const QString name = rst.Field(i).Name();
         const auto look = looks.value(name.toLower(), {0, false});
-        layout.columns << leftColumn(name, look.first, look.second);
+        layout.columns << LeftColumn(name, look.first, look.second);
     }
     return layout;
-}
-
-qint32 currentKey(const Platform::DataGrid *grid, const Platform::Recordset &rst, const QString &column)
-{
-    try {
-        if (!rst.IsOpen() || grid->RowCount() == 0 || rst.IsEOF() || rst.IsBOF())
-            return 0;
-        return KeyValue(rst.Value(column));
-    } catch (const CorbaltError &) {
-        return 0;
-    }
 }
 
 } // namespace
@@ -248,12 +224,12 @@ QGroupBox *frmSportsTeams::buildSide(const QString &caption, const QString &name
 
 qint32 frmSportsTeams::CurrentSportID() const
 {
-    return currentKey(m_grdSports, m_sports->rstData(), QStringLiteral("SportID"));
+    return KeyValue(CurrentValue(m_grdSports, m_sports->rstData(), QStringLiteral("SportID")));
 }
 
 qint32 frmSportsTeams::CurrentTeamID() const
 {
-    return currentKey(m_grdTeams, m_teams->rstData(), QStringLiteral("TeamID"));
+    return KeyValue(CurrentValue(m_grdTeams, m_teams->rstData(), QStringLiteral("TeamID")));
 }
 
 void frmSportsTeams::Form_Load()
@@ -346,7 +322,7 @@ void frmSportsTeams::FormatSportsGrid()
                                           {QStringLiteral("active"), {0, true}},
                                           {QStringLiteral("sport"), {3220, false}},
                                           {QStringLiteral("editable"), {0, true}}}));
-    fitColumns(m_grdSports);
+    FitColumns(m_grdSports);
 }
 
 void frmSportsTeams::FormatTeamsGrid()
@@ -356,16 +332,7 @@ void frmSportsTeams::FormatTeamsGrid()
                                          {QStringLiteral("team"), {3150, false}},
                                          {QStringLiteral("sportid"), {0, true}},
                                          {QStringLiteral("sport"), {0, true}}}));
-    fitColumns(m_grdTeams);
-}
-
-void frmSportsTeams::fitColumns(Platform::DataGrid *grid)
-{
-    // The widths are the least: a caption or value that needs more is not cut, and the grid is
-    // as wide as its columns, so that none hides past its edge.
-    for (int column = 0; column < grid->ColumnCount(); ++column)
-        grid->FitColumnToContents(column);
-    grid->setMinimumWidth(std::max(grid->minimumWidth(), grid->FittingWidth()));
+    FitColumns(m_grdTeams);
 }
 
 void frmSportsTeams::PositionNoRecordsFrame(QWidget *frame, QLabel *label, Platform::DataGrid *grid,

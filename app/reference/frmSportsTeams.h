@@ -100,7 +100,6 @@ private:
                          QLabel *&label, const QString &noRecords);
     void FormatSportsGrid();
     void FormatTeamsGrid();
-    void fitColumns(Platform::DataGrid *grid);
     void PositionNoRecordsFrame(QWidget *frame, QLabel *label, Platform::DataGrid *grid, QGroupBox *outer,
                                 QToolBar *toolbar);
     void PositionFrames();

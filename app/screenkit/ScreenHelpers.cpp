@@ -11,6 +11,7 @@
 #include <QGuiApplication>
 #include <QFrame>
 #include <QLabel>
+#include <QLineEdit>
 #include <QKeyEvent>
 #include <QScreen>
 #include <QTimeEdit>
@@ -173,6 +174,45 @@ QFrame *SeparatorLine(QWidget *parent, const QString &objectName)
     line->setFrameShape(QFrame::HLine);
     line->setFrameShadow(QFrame::Sunken);
     return line;
+}
+
+bool ListScreenKey(QWidget &window, const WindowKey &key, const std::vector<ListKeyCommand> &commands,
+                   const std::function<bool(const QString &button)> &enabled)
+{
+    if ((key.modifiers == Qt::NoModifier && key.key == Qt::Key_Escape) ||
+        (key.modifiers == Qt::ControlModifier && key.key == Qt::Key_Q)) {
+        window.close();
+        return true;
+    }
+    if (key.modifiers != Qt::ControlModifier)
+        return false;
+    for (const ListKeyCommand &command : commands) {
+        if (command.key != key.key)
+            continue;
+        if (command.button.isEmpty() || enabled(command.button))
+            command.run();
+        return true;
+    }
+    return false;
+}
+
+void CloseListScreen(QCloseEvent *event, bool &unloaded, const std::function<void()> &onUnload)
+{
+    event->accept();
+    if (unloaded)
+        return;
+    unloaded = true;
+    if (onUnload)
+        onUnload();
+}
+
+QLineEdit *AmountBox(QWidget *parent, const QString &objectName, const QString &widest)
+{
+    auto *box = new QLineEdit(parent);
+    box->setObjectName(objectName);
+    box->setAlignment(Qt::AlignRight);
+    box->setMinimumWidth(parent->fontMetrics().horizontalAdvance(widest) + 12);
+    return box;
 }
 
 QLabel *NoticeLabel(QWidget *parent, const QString &objectName, const QString &text)

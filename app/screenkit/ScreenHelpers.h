@@ -12,12 +12,14 @@
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 class QCloseEvent;
 class QTimeEdit;
 class QEvent;
 class QFrame;
 class QLabel;
+class QLineEdit;
 class QObject;
 class QWidget;
 
@@ -51,6 +53,21 @@ struct WindowKey
 };
 // The key of a key press in `window`; nothing for any other event or a press elsewhere.
 std::optional<WindowKey> KeyPressIn(const QWidget *window, QObject *watched, QEvent *event);
+
+// A list screen's command on Ctrl and a key, run while its toolbar button (by key; none when
+// empty) is enabled.
+struct ListKeyCommand
+{
+    int key;
+    QString button;
+    std::function<void()> run;
+};
+// The keys a list screen shares: Escape and Ctrl+Q close the window, Ctrl and a command's key
+// runs it. True when the key was one of these (taken even while its button is off).
+bool ListScreenKey(QWidget &window, const WindowKey &key, const std::vector<ListKeyCommand> &commands,
+                   const std::function<bool(const QString &button)> &enabled);
+// A list screen's close: accepted, and its unload (once, however often it closes) told.
+void CloseListScreen(QCloseEvent *event, bool &unloaded, const std::function<void()> &onUnload);
 
 // The trimmed word in plural form ("s" appended unless it ends in s or S; an empty word stays
 // empty), then mode 1 proper case, 2 upper, 3 lower, any other as it is.
@@ -97,6 +114,9 @@ QString ControlArrayName(const char *name, int index);
 // A board's notice over its rows ("No Schedule Available"): bold, centred, boxed, hidden until
 // the screen shows it.
 QLabel *NoticeLabel(QWidget *parent, const QString &objectName, const QString &text);
+// A money box: right-aligned, wide enough for the widest amount it shows (widest, e.g.
+// "0,000,000,000.00") in the parent's font.
+QLineEdit *AmountBox(QWidget *parent, const QString &objectName, const QString &widest);
 // A sunken horizontal line, as the screens draw between their parts.
 QFrame *SeparatorLine(QWidget *parent, const QString &objectName);
 // A payment's date and time boxes: now when a payment can be saved, empty otherwise.

@@ -1,30 +1,20 @@
 #include "app/search/SearchRules.h"
 
+#include "app/screenkit/ResultColours.h"
 #include "common/Conversion.h"
 #include "common/Variant.h"
 
 namespace Corbalt::Search {
-
-namespace {
-const QColor kBlue(0, 0, 255);
-const QColor kDarkGreen(0, 128, 0);
-const QColor kRed(255, 0, 0);
-const QColor kBlack(0, 0, 0);
-} // namespace
 
 QColor SearchCellColour(const QString &result, const QString &balance, SearchCell cell, bool highlighted)
 {
     // On the selection the light colours could not be read: the selection's own text colour.
     if (highlighted)
         return {};
-    const bool paidInFull = balance == QLatin1String("Paid In Full");
-    if (result == QLatin1String("Pending"))
-        return cell == SearchCell::Result ? kBlue : kBlack;
-    if (result == QLatin1String("Player Won"))
-        return cell == SearchCell::Balance && paidInFull ? kBlack : kDarkGreen;
-    if (result == QLatin1String("Player Lost"))
-        return cell == SearchCell::Balance && paidInFull ? kBlack : kRed;
-    return kBlack;
+    // A balance is coloured only while something is owed on a graded wager.
+    if (cell == SearchCell::Balance && (result == QLatin1String("Pending") || balance == QLatin1String("Paid In Full")))
+        return ScreenKit::kResultBlack;
+    return ScreenKit::ResultColour(result, false);
 }
 
 QString TotalText(const QVariant &sum)
@@ -38,10 +28,10 @@ BalanceShown BalanceText(Currency owedToPlayer, Currency owedToManager, bool gri
 {
     const Currency net = owedToPlayer - owedToManager;
     if (net < Currency())
-        return {Conv::Format(QVariant::fromValue(net.Abs()), kMoneyFormat) + QStringLiteral(" To Manager"), kRed};
+        return {Conv::Format(QVariant::fromValue(net.Abs()), kMoneyFormat) + QStringLiteral(" To Manager"), ScreenKit::kResultRed};
     if (net > Currency())
-        return {Conv::Format(QVariant::fromValue(net), kMoneyFormat) + QStringLiteral(" To Player"), kDarkGreen};
-    return {gridHasRows ? QStringLiteral("Paid In Full") : QString(), kBlack};
+        return {Conv::Format(QVariant::fromValue(net), kMoneyFormat) + QStringLiteral(" To Player"), ScreenKit::kResultGreen};
+    return {gridHasRows ? QStringLiteral("Paid In Full") : QString(), ScreenKit::kResultBlack};
 }
 
 } // namespace Corbalt::Search

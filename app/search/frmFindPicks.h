@@ -2,7 +2,7 @@
 
 #include "app/screenkit/GridPrint.h"
 #include "app/screenkit/PermissionCheck.h"
-#include "app/search/GridFileCommands.h"
+#include "app/screenkit/GridFileCommands.h"
 #include "app/search/IWagerEntry.h"
 #include "app/search/frmWagerInfo.h"
 #include "business/wagerbook/CWagers.h"
@@ -115,7 +115,7 @@ public:
     using ResultWindow = std::function<void(qint32 lWagerID, const QString &sCallingScreen)>;
     void SetResultWindow(ResultWindow window) { m_resultWindow = std::move(window); }
     // The exports' save dialog and the print's page setup (by default the platform's).
-    void SetExportFileDialog(ExportFileDialog dialog) { m_exportDialog = std::move(dialog); }
+    void SetExportFileDialog(ScreenKit::ExportFileDialog dialog) { m_exportDialog = std::move(dialog); }
     void SetPageSetup(ScreenKit::PageSetup pageSetup) { m_pageSetup = std::move(pageSetup); }
 
     // Fills the lists, keeps the size at load as the least, and clears. Raises a failure to read
@@ -237,12 +237,12 @@ private:
     void accessDenied(const QString &extraText);
     void showDeleteError(const CorbaltError &e);
     bool entryShowsWager(qint32 wagerID) const;
-    void exportGrid(ExportKind kind);
+    void exportGrid(ScreenKit::ExportKind kind);
 
     SearchContext m_context;
     IWagerEntry *m_entry = nullptr; // not owned
     ResultWindow m_resultWindow;
-    ExportFileDialog m_exportDialog;
+    ScreenKit::ExportFileDialog m_exportDialog;
     ScreenKit::PageSetup m_pageSetup;
     // While the wagers in the grid are deleted: no refresh per deletion.
     bool bDeletingWagers = false;

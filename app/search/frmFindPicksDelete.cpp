@@ -194,23 +194,23 @@ void frmFindPicks::mnuDeleteAll()
 
 // ---- Exports and printing ---------------------------------------------------------------------------
 
-void frmFindPicks::exportGrid(ExportKind kind)
+void frmFindPicks::exportGrid(ScreenKit::ExportKind kind)
 {
     // The money columns without thousands separators in the comma-delimited file only.
     Platform::GridExportFormats commaFormats;
     for (const char *caption : {"Wager Amt", "Wager Payout", "Total Payout"})
         commaFormats.insert(QLatin1String(caption), kMoneyWithoutSeparators);
-    ExportGridCommand(this, *m_grdSearch, kind, kSearchExportName, commaFormats, m_exportDialog);
+    ScreenKit::ExportGridCommand(this, *m_grdSearch, kind, kSearchExportName, commaFormats, m_exportDialog);
 }
 
-void frmFindPicks::mnuExcel() { exportGrid(ExportKind::Excel); }
-void frmFindPicks::mnuTabDelimitted() { exportGrid(ExportKind::TabDelimited); }
-void frmFindPicks::mnuCommaDelimitted() { exportGrid(ExportKind::CommaDelimited); }
-void frmFindPicks::mnuHTML() { exportGrid(ExportKind::Html); }
+void frmFindPicks::mnuExcel() { exportGrid(ScreenKit::ExportKind::Excel); }
+void frmFindPicks::mnuTabDelimitted() { exportGrid(ScreenKit::ExportKind::TabDelimited); }
+void frmFindPicks::mnuCommaDelimitted() { exportGrid(ScreenKit::ExportKind::CommaDelimited); }
+void frmFindPicks::mnuHTML() { exportGrid(ScreenKit::ExportKind::Html); }
 
 void frmFindPicks::mnuPrint()
 {
-    PrintGridCommand(this, *m_grdSearch, kSearchPrintTitle, m_pageSetup);
+    ScreenKit::PrintGridCommand(this, *m_grdSearch, kSearchPrintTitle, m_pageSetup);
 }
 
 } // namespace Corbalt::Search

@@ -123,11 +123,7 @@ frmWagerInfo::frmWagerInfo(WagerResultContext context, QWidget *parent)
 
     auto *amounts = new QGridLayout;
     const auto amountBox = [this](const char *name) {
-        auto *box = new QLineEdit(this);
-        box->setObjectName(QLatin1String(name));
-        box->setAlignment(Qt::AlignRight);
-        box->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("0,000,000,000.00")) + 12);
-        return box;
+        return ScreenKit::AmountBox(this, QLatin1String(name), QStringLiteral("0,000,000,000.00"));
     };
     const auto caption = [this](const char *name) {
         auto *label = new QLabel(this);

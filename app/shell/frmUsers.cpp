@@ -561,43 +561,17 @@ bool frmUsers::eventFilter(QObject *watched, QEvent *event)
         m_keysOn ? ScreenKit::KeyPressIn(this, watched, event) : std::nullopt;
     if (!key)
         return QWidget::eventFilter(watched, event);
-    const Qt::KeyboardModifiers modifiers = key->modifiers;
-    if (modifiers == Qt::NoModifier && key->key == Qt::Key_Escape) {
-        close();
-        return true;
-    }
-    if (modifiers != Qt::ControlModifier)
-        return QWidget::eventFilter(watched, event);
-    const auto enabled = [this](const char *button) { return ToolButton(QLatin1String(button))->isEnabled(); };
-    switch (key->key) {
-    case Qt::Key_N:
-        if (enabled("New"))
-            NewCommand();
-        return true;
-    case Qt::Key_E:
-        if (enabled("Edit"))
-            EditCommand();
-        return true;
-    case Qt::Key_D:
-        if (enabled("Delete"))
-            DeleteCommand();
-        return true;
-    case Qt::Key_Q:
-        close();
-        return true;
-    default:
-        return QWidget::eventFilter(watched, event);
-    }
+    const bool taken = ScreenKit::ListScreenKey(*this, *key,
+                                                {{Qt::Key_N, QStringLiteral("New"), [this] { NewCommand(); }},
+                                                 {Qt::Key_E, QStringLiteral("Edit"), [this] { EditCommand(); }},
+                                                 {Qt::Key_D, QStringLiteral("Delete"), [this] { DeleteCommand(); }}},
+                                                [this](const QString &button) { return ToolButton(button)->isEnabled(); });
+    return taken || QWidget::eventFilter(watched, event);
 }
 
 void frmUsers::closeEvent(QCloseEvent *event)
 {
-    event->accept();
-    if (m_unloaded)
-        return;
-    m_unloaded = true;
-    if (m_onUnload)
-        m_onUnload();
+    ScreenKit::CloseListScreen(event, m_unloaded, m_onUnload);
 }
 
 } // namespace Corbalt::Shell

@@ -14,6 +14,7 @@
 #include "reports/host/OutputFile.h"
 #include "reports/host/ReportHost.h"
 #include "reports/tests/DummyReport.h"
+#include "testing/RecordingSaveDialog.h"
 #include "testing/SmallBook.h"
 #include "testing/TestClock.h"
 
@@ -28,17 +29,7 @@ namespace {
 
 const QString kFakeIdentifier = QStringLiteral("QZXBFakeRpt.XBFakeRpt");
 
-class RecordingDialog final : public Reports::SaveFileDialog
-{
-public:
-    QString GetSaveFileName(QWidget *, const QString &title, const QString &proposedPath, const QString &filter) override
-    {
-        calls << QStringList{title, proposedPath, filter};
-        return answer;
-    }
-    QList<QStringList> calls;
-    QString answer;
-};
+using RecordingDialog = Corbalt::Testing::RecordingSaveDialog;
 
 struct Param
 {

@@ -15,12 +15,12 @@
 #include "reports/ReportRegistry.h"
 #include "reports/host/OutputFile.h"
 #include "reports/host/ReportHost.h"
-#include "reports/host/tests/RecordingSaveDialog.h"
 #include "reports/picksheet/PickSheetReport.h"
 #include "reports/tests/DummyReport.h"
 #include "common/widgets/Twips.h"
 #include "testing/DbFixture.h"
 #include "testing/PromptRecorder.h"
+#include "testing/RecordingSaveDialog.h"
 #include "testing/SmallBook.h"
 #include "testing/TestClock.h"
 
@@ -184,7 +184,7 @@ protected:
     int importAnswer = QDialog::Rejected;
     std::unique_ptr<MakerTestDatabase> maker;
     std::shared_ptr<CQZV> qzv;
-    Reports::Testing::RecordingSaveDialog dialog;
+    RecordingSaveDialog dialog;
     Reports::Testing::RecordingPresenter presenter;
     QStringList handed;
     std::unique_ptr<frmLinesOdds> window;

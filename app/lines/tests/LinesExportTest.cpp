@@ -3,7 +3,6 @@
 
 #include "app/lines/LinesExport.h"
 #include "app/lines/frmLinesOdds.h"
-#include "reports/host/tests/RecordingSaveDialog.h"
 #include "app/screenkit/KeyedStatusBar.h"
 #include "common/CCommon.h"
 #include "common/widgets/Twips.h"
@@ -11,6 +10,7 @@
 #include "platform/recordset/Command.h"
 #include "testing/DbFixture.h"
 #include "testing/PromptRecorder.h"
+#include "testing/RecordingSaveDialog.h"
 #include "testing/SmallBook.h"
 #include "testing/TestClock.h"
 
@@ -315,7 +315,7 @@ TEST_P(LinesExportTest, ExportEntriesAndTheKTBook)
     EXPECT_TRUE(prompts.empty());
 
     // The pick sheet asks with its own dialog (cancelled here).
-    Reports::Testing::RecordingSaveDialog pickSheet;
+    RecordingSaveDialog pickSheet;
     Reports::SaveFileDialog::SetDefault(&pickSheet);
     window->sBookCode = QStringLiteral("KT");
     html->trigger();

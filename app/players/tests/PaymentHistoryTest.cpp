@@ -289,7 +289,7 @@ TEST_P(PaymentHistoryTest, ExportsReadBackAndPrintUnderItsTitle)
     frmPaymentHistory &w = open(smith);
     QTemporaryDir dir;
     QStringList defaults;
-    w.SetExportFileDialog([&](QWidget *, const Search::ExportDialogRequest &request) {
+    w.SetExportFileDialog([&](QWidget *, const ScreenKit::ExportDialogRequest &request) {
         defaults << QFileInfo(request.defaultPath).fileName();
         return dir.filePath(QFileInfo(request.defaultPath).fileName());
     });

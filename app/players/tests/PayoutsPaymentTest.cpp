@@ -127,7 +127,7 @@ TEST_P(PayoutsPaymentTest, TypingShowsWhatRemainsAndWhenItIsPaidInFull)
     type(*window, "12a10"); // a letter is refused
     EXPECT_EQ(amount->text(), "1210");
     EXPECT_EQ(balance->text(), "0.00");
-    EXPECT_EQ(Players::ForeColor(*balance), Players::kPayoutRed);
+    EXPECT_EQ(Players::ForeColor(*balance), ScreenKit::kResultRed);
     EXPECT_TRUE(paidInFull->isChecked());
     // The tick does not rewrite what is being typed.
     QTest::keyClick(amount, Qt::Key_Backspace);
@@ -139,7 +139,7 @@ TEST_P(PayoutsPaymentTest, TypingShowsWhatRemainsAndWhenItIsPaidInFull)
     type(*window, "1300.5.5"); // one decimal point only
     EXPECT_EQ(amount->text(), "1300.55");
     EXPECT_EQ(balance->text(), "-90.55");
-    EXPECT_EQ(Players::ForeColor(*balance), Players::kPayoutGreen);
+    EXPECT_EQ(Players::ForeColor(*balance), ScreenKit::kResultGreen);
 
     paidInFull->click();
     EXPECT_EQ(amount->text(), "1,210.00");

@@ -10,10 +10,10 @@
 #include "reports/AllReports.h"
 #include "reports/host/OutputFile.h"
 #include "reports/host/ReportHost.h"
-#include "reports/host/tests/RecordingSaveDialog.h"
 #include "reports/tests/DummyReport.h"
 #include "testing/DbFixture.h"
 #include "testing/PromptRecorder.h"
+#include "testing/RecordingSaveDialog.h"
 #include "testing/SmallBook.h"
 #include "testing/WorkbookReader.h"
 
@@ -147,7 +147,7 @@ protected:
     int game = 0;
     PromptRecorder prompts;
     RecordingOpener opener;
-    Reports::Testing::RecordingSaveDialog dialog;
+    RecordingSaveDialog dialog;
     Reports::Testing::RecordingPresenter presenter;
     QStringList denied;
     QStringList deniedShown;

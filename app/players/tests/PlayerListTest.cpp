@@ -358,15 +358,32 @@ TEST_P(PlayerListTest, TheExportCommandWritesTheChosenKindOfFile)
     QFile csv(path);
     ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
     EXPECT_TRUE(csv.readAll().contains("\"Smith, J\",John,Smith"));
+    ASSERT_EQ(prompts.prompts().size(), 1);
+    EXPECT_EQ(prompts.last().title, "File Exported");
+    EXPECT_EQ(prompts.last().text, "Your file has been successfully exported to:\r\n\r\n" + path);
     path = dir.filePath("players.htm");
     window->ToolButton("Export")->click();
     QFile html(path);
     ASSERT_TRUE(html.open(QIODevice::ReadOnly));
     EXPECT_TRUE(html.readAll().contains("<td>Smith, J</td>"));
-    // Cancelled: nothing written.
+    // Cancelled: nothing written, nothing said.
     path.clear();
     window->ToolButton("Export")->click();
-    EXPECT_TRUE(prompts.empty());
+    EXPECT_EQ(prompts.prompts().size(), 2);
+}
+
+TEST_P(PlayerListTest, AnEmptyListHasNothingToExport)
+{
+    auto window = openList();
+    bool asked = false;
+    window->SetExportFileChooser([&asked](QWidget *) {
+        asked = true;
+        return QString();
+    });
+    window->ToolButton("Export")->click();
+    EXPECT_FALSE(asked);
+    ASSERT_EQ(prompts.prompts().size(), 1);
+    EXPECT_EQ(prompts.last().text, "Nothing to export.");
 }
 
 } // namespace

@@ -59,7 +59,7 @@ protected:
     {
         window = std::make_unique<frmFindPicks>(Search::SearchContext{db(), {}, {}, &suppress});
         window->Form_Load();
-        window->SetExportFileDialog([this](QWidget *, const Search::ExportDialogRequest &request) {
+        window->SetExportFileDialog([this](QWidget *, const ScreenKit::ExportDialogRequest &request) {
             requests << request;
             return chosen;
         });
@@ -77,7 +77,7 @@ protected:
     int ann = 0, bob = 0, season = 0, game = 0;
     bool suppress = false;
     QString chosen; // what the save dialog answers
-    QList<Search::ExportDialogRequest> requests;
+    QList<ScreenKit::ExportDialogRequest> requests;
     PromptRecorder prompts;
     std::unique_ptr<frmFindPicks> window;
 };

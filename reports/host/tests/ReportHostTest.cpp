@@ -5,8 +5,8 @@
 #include "reports/host/ReportHost.h"
 
 #include "reports/ReportRegistry.h"
-#include "reports/host/tests/RecordingSaveDialog.h"
 #include "testing/PromptRecorder.h"
+#include "testing/RecordingSaveDialog.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +20,7 @@ using namespace Corbalt::Reports;
 
 namespace {
 
-using RecordingDialog = Reports::Testing::RecordingSaveDialog;
+using RecordingDialog = Corbalt::Testing::RecordingSaveDialog;
 
 void Touch(const QString &path)
 {

@@ -1,16 +1,16 @@
 #pragma once
 
-// The save dialog of a report's output, answered by a test: it records each question and gives
-// the answer set (an empty one is a Cancel).
+// The save dialog of a report's output (the screens' and the report host's), answered by a test:
+// it records each question and gives the answer set (an empty one is a Cancel).
 
 #include "reports/host/OutputFile.h"
 
 #include <QList>
 #include <QStringList>
 
-namespace Corbalt::Reports::Testing {
+namespace Corbalt::Testing {
 
-class RecordingSaveDialog final : public SaveFileDialog
+class RecordingSaveDialog final : public Reports::SaveFileDialog
 {
 public:
     QString GetSaveFileName(QWidget *, const QString &title, const QString &proposedPath, const QString &filter) override
@@ -22,4 +22,4 @@ public:
     QString answer;
 };
 
-} // namespace Corbalt::Reports::Testing
+} // namespace Corbalt::Testing

@@ -1,4 +1,4 @@
-#include "app/search/GridFileCommands.h"
+#include "app/screenkit/GridFileCommands.h"
 
 #include "app/screenkit/ScopedGuards.h"
 #include "app/screenkit/ScreenHelpers.h"
@@ -8,15 +8,14 @@
 
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFontMetricsF>
 #include <QPrinter>
 #include <QStandardPaths>
 
 #include <cmath>
 
-namespace Corbalt::Search {
-
-using ScreenKit::kCrLf;
+namespace Corbalt::ScreenKit {
 
 namespace {
 
@@ -55,7 +54,7 @@ QString platformSaveDialog(QWidget *parent, const ExportDialogRequest &request)
 
 // A column's width is the least: the print font's heading (bold) or text never gets less room
 // than it needs, while the page has room for it.
-ScreenKit::GridPrintRows widenedToTheirText(ScreenKit::GridPrintRows rows, const ScreenKit::GridPrintInfo &info,
+GridPrintRows widenedToTheirText(GridPrintRows rows, const GridPrintInfo &info,
                                             const QPrinter &printer)
 {
     QFont font(info.fontName);
@@ -101,23 +100,23 @@ QString GetExportFileName(QWidget *parent, const QString &sDefaultFile, const QS
     return QString();
 }
 
-QString ExportGridCommand(QWidget *parent, const Platform::DataGrid &grid, ExportKind kind, const QString &sBaseName,
-                          const Platform::GridExportFormats &commaFormats, const ExportFileDialog &dialog)
+namespace {
+
+bool nothingToExport(const Platform::DataGrid &grid)
 {
-    if (grid.RowCount() == 0) {
-        Prompts().Show(QStringLiteral("Nothing to export."), MsgBox::Exclamation, QStringLiteral("Nothing To Export"));
-        return QString();
-    }
-    const KindText &k = kindText(kind);
-    const QString sFile = GetExportFileName(parent, sBaseName + QLatin1Char('.') + QLatin1String(k.code),
-                                            QLatin1String(k.code), dialog);
-    if (sFile.trimmed().isEmpty())
-        return QString();
+    if (grid.RowCount() != 0)
+        return false;
+    Prompts().Show(QStringLiteral("Nothing to export."), MsgBox::Exclamation, QStringLiteral("Nothing To Export"));
+    return true;
+}
+
+QString writeExport(const Platform::DataGrid &grid, const QString &sFile, Platform::GridExportFormat format,
+                    const Platform::GridExportFormats &formats)
+{
     try {
-        ScreenKit::BusyCursor busy;
+        BusyCursor busy;
         // The other money format is this export's own: the grid on screen keeps its formats.
-        Platform::ExportGrid(grid, sFile, k.format,
-                             kind == ExportKind::CommaDelimited ? commaFormats : Platform::GridExportFormats());
+        Platform::ExportGrid(grid, sFile, format, formats);
     } catch (const CorbaltError &e) {
         // Written through a temporary file: any failure is the file that could not be written.
         Prompts().Show(QStringLiteral("The following error has occurred. The file may be in use.") + kCrLf + kCrLf +
@@ -130,27 +129,58 @@ QString ExportGridCommand(QWidget *parent, const Platform::DataGrid &grid, Expor
     return sFile;
 }
 
-ScreenKit::GridPrintInfo SetupGridPrint(const QString &sTitle)
+} // namespace
+
+QString ExportGridCommand(QWidget *parent, const Platform::DataGrid &grid, ExportKind kind, const QString &sBaseName,
+                          const Platform::GridExportFormats &commaFormats, const ExportFileDialog &dialog)
 {
-    ScreenKit::GridPrintInfo info;
+    if (nothingToExport(grid))
+        return QString();
+    const KindText &k = kindText(kind);
+    const QString sFile = GetExportFileName(parent, sBaseName + QLatin1Char('.') + QLatin1String(k.code),
+                                            QLatin1String(k.code), dialog);
+    if (sFile.trimmed().isEmpty())
+        return QString();
+    return writeExport(grid, sFile, k.format,
+                       kind == ExportKind::CommaDelimited ? commaFormats : Platform::GridExportFormats());
+}
+
+QString ExportGridToChosenFile(QWidget *parent, const Platform::DataGrid &grid, const ExportFileChooser &choose)
+{
+    if (nothingToExport(grid))
+        return QString();
+    const QString sFile = choose(parent);
+    if (sFile.trimmed().isEmpty())
+        return QString();
+    const QString suffix = QFileInfo(sFile).suffix().toLower();
+    const Platform::GridExportFormat format = suffix == QLatin1String("htm") || suffix == QLatin1String("html")
+                                                  ? Platform::GridExportFormat::Html
+                                              : suffix == QLatin1String("csv") ? Platform::GridExportFormat::CommaDelimited
+                                                                               : Platform::GridExportFormat::TabDelimited;
+    return writeExport(grid, sFile, format, {});
+}
+
+GridPrintInfo SetupGridPrint(const QString &sTitle)
+{
+    GridPrintInfo info;
     info.previewCaption = sTitle;
     info.pageHeader = sTitle;
     info.pageHeaderStyle = Printing::CPrint::fsCenter | Printing::CPrint::fsBold | Printing::CPrint::fsUnderline;
-    info.pageFooter = ScreenKit::PrintedAt() + QString(10, QLatin1Char(' ')) + QStringLiteral("Page \\p of \\P");
+    info.pageFooter = PrintedAt() + QString(10, QLatin1Char(' ')) + QStringLiteral("Page \\p of \\P");
     info.repeatColumnHeaders = true;
     info.fontName = QStringLiteral("Arial");
     return info;
 }
 
 int PrintGridCommand(QWidget *parent, const Platform::DataGrid &grid, const QString &sTitle,
-                     const ScreenKit::PageSetup &pageSetup)
+                     const PageSetup &pageSetup)
 {
     if (grid.RowCount() == 0)
         return 0;
     try {
-        const ScreenKit::GridPrintInfo info = SetupGridPrint(sTitle);
+        const GridPrintInfo info = SetupGridPrint(sTitle);
         QPrinter printer(QPrinter::HighResolution);
-        const ScreenKit::GridPrintRows rows = widenedToTheirText(ScreenKit::GridRowsToPrint(grid), info, printer);
+        const GridPrintRows rows = widenedToTheirText(GridRowsToPrint(grid), info, printer);
         // Columns wider together than an upright page would be cut: the page setup offers the
         // page on its side first, and the user may still turn it back.
         int widthTwips = 0;
@@ -158,11 +188,11 @@ int PrintGridCommand(QWidget *parent, const Platform::DataGrid &grid, const QStr
             widthTwips += width;
         if (widthTwips / 1440.0 > printer.pageLayout().paintRect(QPageLayout::Inch).width())
             printer.setPageOrientation(QPageLayout::Landscape);
-        const bool chosen = pageSetup ? pageSetup(printer, parent) : ScreenKit::ShowPageSetupDialog(printer, parent);
+        const bool chosen = pageSetup ? pageSetup(printer, parent) : ShowPageSetupDialog(printer, parent);
         if (!chosen)
             return 0;
-        ScreenKit::BusyCursor busy;
-        return ScreenKit::PrintGridRows(rows, info, printer);
+        BusyCursor busy;
+        return PrintGridRows(rows, info, printer);
     } catch (const CorbaltError &e) {
         Prompts().Show(QStringLiteral("The following error has occurred:") + kCrLf + kCrLf + e.Description(),
                        MsgBox::Critical, QStringLiteral("Error: %1").arg(e.Number()));
@@ -170,4 +200,4 @@ int PrintGridCommand(QWidget *parent, const Platform::DataGrid &grid, const QStr
     return 0;
 }
 
-} // namespace Corbalt::Search
+} // namespace Corbalt::ScreenKit

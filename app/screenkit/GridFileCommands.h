@@ -1,5 +1,5 @@
-// The grid's exports and printing as the wager search offers them, and the payment history screen
-// after it: the save dialog per export kind, the "Nothing to export." and "File Exported"
+// The grid's exports and printing as the wager search, the payment history and the player list
+// offer them: the save dialog per export kind, the "Nothing to export." and "File Exported"
 // messages, the comma-delimited money without thousands separators, and the print settings. The
 // writing is the grid's export engine, the printing the screen kit's print engine.
 #pragma once
@@ -17,7 +17,7 @@ namespace Corbalt::Platform {
 class DataGrid;
 }
 
-namespace Corbalt::Search {
+namespace Corbalt::ScreenKit {
 
 // The four export commands by their kind code ("xls", "txt", "csv", "html").
 enum class ExportKind { Excel, TabDelimited, CommaDelimited, Html };
@@ -48,12 +48,18 @@ QString GetExportFileName(QWidget *parent, const QString &sDefaultFile, const QS
 QString ExportGridCommand(QWidget *parent, const Platform::DataGrid &grid, ExportKind kind, const QString &sBaseName,
                           const Platform::GridExportFormats &commaFormats = {}, const ExportFileDialog &dialog = {});
 
+// A file chosen by the screen's own dialog (an empty path cancels), written in the kind its
+// extension names (.htm/.html a table, .csv comma-delimited, anything else tab-delimited), with
+// the same messages as ExportGridCommand. The path written, or "" when nothing was.
+using ExportFileChooser = std::function<QString(QWidget *parent)>;
+QString ExportGridToChosenFile(QWidget *parent, const Platform::DataGrid &grid, const ExportFileChooser &choose);
+
 // The print settings under a page header (also the preview's caption).
-ScreenKit::GridPrintInfo SetupGridPrint(const QString &sTitle);
+GridPrintInfo SetupGridPrint(const QString &sTitle);
 
 // The print command: nothing on an empty grid; the page setup (a cancel prints nothing); then the
 // rows the user selected, or every row shown. A failure shows its message. The pages printed.
 int PrintGridCommand(QWidget *parent, const Platform::DataGrid &grid, const QString &sTitle,
-                     const ScreenKit::PageSetup &pageSetup = {});
+                     const PageSetup &pageSetup = {});
 
-} // namespace Corbalt::Search
+} // namespace Corbalt::ScreenKit

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QColor>
+#include <QString>
+
+namespace Corbalt::ScreenKit {
+
+// The colours the screens give a wager's result and a balance (red, green, blue values of the
+// original screens).
+inline const QColor kResultBlue(0, 0, 255);
+inline const QColor kResultGreen(0, 128, 0);
+inline const QColor kResultRed(255, 0, 0);
+inline const QColor kResultBlack(0, 0, 0);
+
+// The colour of a wager's result text: "Pending" blue, "Player Won" green, "Player Lost" red,
+// anything else black (compared trimmed). A highlighted cell keeps the grid's colour for the
+// selection's text (an invalid colour).
+QColor ResultColour(const QString &result, bool highlighted);
+
+} // namespace Corbalt::ScreenKit
