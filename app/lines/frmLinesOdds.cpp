@@ -5,6 +5,7 @@
 #include "app/screenkit/Icons.h"
 #include "app/screenkit/KeyedStatusBar.h"
 #include "app/screenkit/RecordScreen.h"
+#include "app/screenkit/SeasonDateBar.h"
 #include "app/screenkit/ScopedGuards.h"
 #include "app/screenkit/ScreenHelpers.h"
 #include "app/screenkit/WindowSize.h"
@@ -191,8 +192,7 @@ frmLinesOdds::frmLinesOdds(LinesContext context, QWidget *parent)
 
     m_Line1[0] = ScreenKit::SeparatorLine(this, arrayName("Line1", 0));
     layout->addWidget(m_Line1[0]);
-    auto *header = new QWidget(this);
-    layout->addWidget(header);
+    const int headerAt = layout->count(); // the bar goes here once built, after what it lies over
     m_linSeperator = ScreenKit::SeparatorLine(this, QStringLiteral("linSeperator"));
     layout->addWidget(m_linSeperator);
     // The pages scroll sideways on a screen narrower than the lines frame with its vig columns.
@@ -215,7 +215,8 @@ frmLinesOdds::frmLinesOdds(LinesContext context, QWidget *parent)
     m_stbStatus->AddPanel(QStringLiteral("Date"), DateText(Clock::Now().date()), {.widthTwips = 2400, .centred = true});
     layout->addWidget(m_stbStatus);
 
-    buildHeader(header);
+    buildHeader(new ScreenKit::SeasonDateBar(this));
+    layout->insertWidget(headerAt, m_bar);
     buildPage(0);
     buildPage(1);
     m_fra[1]->hide();
@@ -260,65 +261,17 @@ QToolButton *frmLinesOdds::addTool(const QString &key, const QString &caption, c
     return button;
 }
 
-void frmLinesOdds::buildHeader(QWidget *header)
+void frmLinesOdds::buildHeader(ScreenKit::SeasonDateBar *bar)
 {
-    auto *grid = new QGridLayout(header);
-    grid->setContentsMargins(8, 6, 8, 6);
-    grid->setHorizontalSpacing(6);
-    grid->setVerticalSpacing(4);
-    const auto label = [header](const char *name, const QString &text) {
-        auto *l = new QLabel(text, header);
-        l->setObjectName(QLatin1String(name));
-        return l;
-    };
-    auto *Label1 = label("Label1", QStringLiteral("Season:"));
-    m_cboData[0] = new QComboBox(header);
-    m_cboData[0]->setObjectName(arrayName("cboData", 0));
-    m_cboData[0]->setMinimumContentsLength(22);
-    Label1->setBuddy(m_cboData[0]);
-    m_lblGameDate = label("lblGameDate", QStringLiteral("Game Date:"));
-    m_cboData[1] = new QComboBox(header);
-    m_cboData[1]->setObjectName(arrayName("cboData", 1));
-    m_cboData[1]->setMinimumContentsLength(18);
-    m_lblGameDate->setBuddy(m_cboData[1]);
-    m_cmdGameDate = new QPushButton(QStringLiteral("..."), header);
-    m_cmdGameDate->setObjectName(QStringLiteral("cmdGameDate"));
-    m_cmdGameDate->setToolTip(QStringLiteral("Choose the game date on a calendar"));
-    m_cmdGameDate->setFixedWidth(Widgets::TwipsToPixelsX(450, this));
-    m_cmdGameDate->setEnabled(false);
-    m_lblPeriod = label("lblPeriod", QStringLiteral("Period:"));
-    m_cboPeriod = new QComboBox(header);
-    m_cboPeriod->setObjectName(QStringLiteral("cboPeriod"));
-    m_cboPeriod->setMinimumContentsLength(10);
-    m_lblPeriod->setBuddy(m_cboPeriod);
-    m_lblPeriod->hide();
-    m_cboPeriod->hide();
-    grid->addWidget(Label1, 0, 0);
-    grid->addWidget(m_cboData[0], 0, 1, 1, 4);
-    grid->addWidget(m_lblGameDate, 1, 0);
-    grid->addWidget(m_cboData[1], 1, 1);
-    grid->addWidget(m_cmdGameDate, 1, 2);
-    grid->addWidget(m_lblPeriod, 1, 3);
-    grid->addWidget(m_cboPeriod, 1, 4);
-    grid->setColumnStretch(5, 1);
-
-    m_mvGameDate = new QCalendarWidget(this);
-    m_mvGameDate->setObjectName(QStringLiteral("mvGameDate"));
-    m_mvGameDate->setAutoFillBackground(true);
-    m_mvGameDate->hide();
+    m_bar = bar;
+    bar->Controls(m_cboData, m_cboPeriod, m_cmdGameDate, m_mvGameDate, m_lblGameDate, m_lblPeriod);
     m_mvGameDate->installEventFilter(this);
-    connect(m_mvGameDate, &QCalendarWidget::clicked, this, &frmLinesOdds::mvGameDate_DateClick);
-    connect(m_mvGameDate, &QCalendarWidget::activated, this, &frmLinesOdds::mvGameDate_DateClick);
-    connect(m_cmdGameDate, &QPushButton::clicked, this, &frmLinesOdds::cmdGameDate_Click);
-
+    connect(bar, &ScreenKit::SeasonDateBar::DayClicked, this, &frmLinesOdds::mvGameDate_DateClick);
+    connect(bar, &ScreenKit::SeasonDateBar::CalendarAsked, this, &frmLinesOdds::cmdGameDate_Click);
     // A choice made in code runs the handlers as the clerk's does; bLoading keeps them out.
-    connect(m_cboData[0], &QComboBox::currentIndexChanged, this, [this] { cboData_Click(0); });
-    connect(m_cboData[1], &QComboBox::currentIndexChanged, this, [this] { cboData_Click(1); });
-    connect(m_cboPeriod, &QComboBox::currentIndexChanged, this, [this] { cboPeriod_Click(); });
-
-    setTabOrder(m_cboData[0], m_cboData[1]);
-    setTabOrder(m_cboData[1], m_cmdGameDate);
-    setTabOrder(m_cmdGameDate, m_cboPeriod);
+    connect(bar, &ScreenKit::SeasonDateBar::SeasonChosen, this, [this] { cboData_Click(0); });
+    connect(bar, &ScreenKit::SeasonDateBar::DateChosen, this, [this] { cboData_Click(1); });
+    connect(bar, &ScreenKit::SeasonDateBar::PeriodChosen, this, [this] { cboPeriod_Click(); });
 }
 
 QGroupBox *frmLinesOdds::buildPage(int i)
@@ -820,17 +773,7 @@ void frmLinesOdds::RestoreSelection()
 {
     bKeepChoice = true;
     ScreenKit::FlagGuard loading(Loading());
-    const int season = m_cboData[0]->findData(lSeasonID);
-    if (season >= 0)
-        m_cboData[0]->setCurrentIndex(season);
-    const int period = m_cboPeriod->findData(iPeriod);
-    if (period >= 0)
-        m_cboPeriod->setCurrentIndex(period);
-    if (sDateOrWeek.isEmpty())
-        return;
-    const int entry = ScreenKit::FindDateOrWeek(*m_cboData[1], sDateOrWeek);
-    if (entry >= 0)
-        m_cboData[1]->setCurrentIndex(entry);
+    m_bar->Restore(lSeasonID, iPeriod, sDateOrWeek);
 }
 
 // ---- Status bar --------------------------------------------------------------------------------
@@ -1322,54 +1265,27 @@ void frmLinesOdds::SetWebImportButtons()
 
 void frmLinesOdds::cmdGameDate_Click()
 {
-    m_mvGameDate->setGridVisible(true);
-    m_mvGameDate->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
-    QDate value = Clock::Now().date();
-    if (!bWeeks && !m_cboData[1]->currentText().trimmed().isEmpty()) {
-        const QDate chosen = QDate::fromString(ScreenKit::DateOrWeekOf(*m_cboData[1], m_cboData[1]->currentIndex()),
-                                               QStringLiteral("MM/dd/yyyy"));
-        if (chosen.isValid())
-            value = chosen;
-    }
-    m_mvGameDate->setSelectedDate(value);
-    const QPoint under = m_cboData[1]->mapTo(this, QPoint(0, m_cboData[1]->height()));
-    m_mvGameDate->adjustSize();
-    m_mvGameDate->move(under.x() + Widgets::TwipsToPixelsX(100, this), under.y());
-    m_mvGameDate->show();
-    m_mvGameDate->raise();
-    m_mvGameDate->setFocus();
+    m_bar->OpenCalendar(bWeeks, false);
 }
 
 void frmLinesOdds::mvGameDate_DateClick(const QDate &DateClicked)
 {
-    m_mvGameDate->hide();
-    int entry = -1;
-    try {
-        if (bWeeks) {
-            const QString week = m_oSchedules->GetWeekOfGameDate(lSeasonID, DateClicked);
-            entry = week.isEmpty() ? -1 : ScreenKit::FindDateOrWeek(*m_cboData[1], week);
-        } else {
-            entry = ScreenKit::SelectByText(*m_cboData[1], Conv::Format(DateClicked, kListDate)) ? m_cboData[1]->currentIndex() : -1;
-        }
-    } catch (const CorbaltError &) {
-        entry = -1;
-    }
-    if (entry < 0) {
-        const QString day = QLocale().toString(DateClicked, QLocale::ShortFormat);
-        if (sBetStyle == kFuture)
-            Prompts().Show(QStringLiteral("No events scheduled on ") + day, MsgBox::Information, QStringLiteral("No Events Found"));
-        else
-            Prompts().Show(QStringLiteral("No games scheduled on ") + day, MsgBox::Information, QStringLiteral("No Games Found"));
-        return;
-    }
-    // Selecting the entry raises the list's own choice, which loads it.
-    m_cboData[1]->setCurrentIndex(entry);
+    m_bar->ChooseDay(
+        [&] {
+            if (bWeeks) {
+                const QString week = m_oSchedules->GetWeekOfGameDate(lSeasonID, DateClicked);
+                return week.isEmpty() ? -1 : ScreenKit::FindDateOrWeek(*m_cboData[1], week);
+            }
+            return ScreenKit::SelectByText(*m_cboData[1], Conv::Format(DateClicked, kListDate))
+                       ? m_cboData[1]->currentIndex()
+                       : -1;
+        },
+        QLocale().toString(DateClicked, QLocale::ShortFormat), sBetStyle == kFuture);
 }
 
 void frmLinesOdds::mvGameDate_Validate()
 {
-    m_mvGameDate->hide();
-    update();
+    m_bar->CloseCalendar();
 }
 
 // ---- Editing -----------------------------------------------------------------------------------
@@ -1900,8 +1816,7 @@ bool frmLinesOdds::eventFilter(QObject *watched, QEvent *event)
 {
     // The screen sees its keys before the control that has the focus.
     if (const std::optional<ScreenKit::WindowKey> key = ScreenKit::KeyPressIn(this, watched, event)) {
-        const bool inCalendar = key->widget == m_mvGameDate || m_mvGameDate->isAncestorOf(key->widget);
-        if (!inCalendar && Form_KeyDown(key->key, key->modifiers))
+        if (!m_bar->InCalendar(key->widget) && Form_KeyDown(key->key, key->modifiers))
             return true;
     }
     if (event->type() == QEvent::Wheel && (watched == m_picInner[0] || watched == m_picInner[1])) {
@@ -1911,8 +1826,6 @@ bool frmLinesOdds::eventFilter(QObject *watched, QEvent *event)
     }
     if (event->type() == QEvent::MouseButtonPress && (watched == m_fra[0] || watched == m_fra[1]))
         m_mvGameDate->hide();
-    if (watched == m_mvGameDate && event->type() == QEvent::FocusOut && !m_mvGameDate->isAncestorOf(QApplication::focusWidget()))
-        mvGameDate_Validate();
     return QWidget::eventFilter(watched, event);
 }
 

@@ -5,6 +5,7 @@
 #include "app/screenkit/Icons.h"
 #include "app/screenkit/KeyedStatusBar.h"
 #include "app/screenkit/RecordScreen.h"
+#include "app/screenkit/SeasonDateBar.h"
 #include "app/screenkit/ScopedGuards.h"
 #include "app/screenkit/ScreenHelpers.h"
 #include "app/screenkit/WindowSize.h"
@@ -131,8 +132,7 @@ frmScores::frmScores(ScoresContext context, QWidget *parent)
 
     m_Line1[0] = ScreenKit::SeparatorLine(this, arrayName("Line1", 0));
     layout->addWidget(m_Line1[0]);
-    auto *header = new QWidget(this);
-    layout->addWidget(header);
+    const int headerAt = layout->count(); // the bar goes here once built, after what it lies over
     m_linSeperator = ScreenKit::SeparatorLine(this, QStringLiteral("linSeperator"));
     layout->addWidget(m_linSeperator);
     m_boardScroll = new QScrollArea(this);
@@ -154,7 +154,8 @@ frmScores::frmScores(ScoresContext context, QWidget *parent)
     m_stbStatus->AddPanel(QStringLiteral("Date"), Lines::DateText(Clock::Now().date()), {.widthTwips = 2400, .centred = true});
     layout->addWidget(m_stbStatus);
 
-    buildHeader(header);
+    buildHeader(new ScreenKit::SeasonDateBar(this));
+    layout->insertWidget(headerAt, m_bar);
     buildBoard(0);
     buildBoard(1);
     m_fra[1]->hide();
@@ -182,8 +183,8 @@ frmScores::frmScores(ScoresContext context, QWidget *parent)
     connect(m_oSchedules.get(), &CSchedules::RecordSaveComplete, this, &frmScores::oSchedules_RecordSaveComplete);
     connect(m_oSchedules.get(), &CSchedules::RecordChanged, this, &frmScores::oSchedules_RecordChanged);
 
-    // Keys, the wheel over the rows, clicks on the frames and the calendar's focus all come
-    // through the one filter.
+    // Keys, the wheel over the rows and clicks on the frames all come through the one filter (the
+    // calendar's focus is the bar's).
     qApp->installEventFilter(this);
     ScreenKit::SizeFromLayout(*this, QSize(kDesignWidth, kDesignHeight));
 }
@@ -245,73 +246,31 @@ void frmScores::runTool(const QString &key)
     }
 }
 
-void frmScores::buildHeader(QWidget *header)
+void frmScores::buildHeader(ScreenKit::SeasonDateBar *bar)
 {
-    auto *grid = new QGridLayout(header);
-    grid->setContentsMargins(8, 6, 8, 6);
-    grid->setHorizontalSpacing(6);
-    grid->setVerticalSpacing(4);
-    const auto label = [header](const char *name, const QString &text) {
-        auto *l = new QLabel(text, header);
-        l->setObjectName(QLatin1String(name));
-        return l;
-    };
-    auto *Label1 = label("Label1", QStringLiteral("Season:"));
-    m_cboData[0] = new QComboBox(header);
-    m_cboData[0]->setObjectName(arrayName("cboData", 0));
-    m_cboData[0]->setMinimumContentsLength(22);
-    Label1->setBuddy(m_cboData[0]);
-    m_lblGameDate = label("lblGameDate", QStringLiteral("Game Date:"));
-    m_cboData[1] = new QComboBox(header);
-    m_cboData[1]->setObjectName(arrayName("cboData", 1));
-    m_cboData[1]->setMinimumContentsLength(18);
-    m_lblGameDate->setBuddy(m_cboData[1]);
-    m_cmdGameDate = new QPushButton(QStringLiteral("..."), header);
-    m_cmdGameDate->setObjectName(QStringLiteral("cmdGameDate"));
-    m_cmdGameDate->setToolTip(QStringLiteral("Choose the game date on a calendar"));
-    m_cmdGameDate->setFixedWidth(Widgets::TwipsToPixelsX(450, this));
-    m_cmdGameDate->setEnabled(false);
-    m_lblPeriod = label("lblPeriod", QStringLiteral("Period:"));
-    m_cboPeriod = new QComboBox(header);
-    m_cboPeriod->setObjectName(QStringLiteral("cboPeriod"));
-    m_cboPeriod->setMinimumContentsLength(10);
-    m_lblPeriod->setBuddy(m_cboPeriod);
+    m_bar = bar;
+    bar->Controls(m_cboData, m_cboPeriod, m_cmdGameDate, m_mvGameDate, m_lblGameDate, m_lblPeriod);
     // The stored caption doubles the ampersand so that it shows as one.
-    m_lblMessage = label("lblMessage", QStringLiteral("Scores must be provided for the full game & each half "));
+    m_lblMessage = new QLabel(QStringLiteral("Scores must be provided for the full game & each half "), bar);
+    m_lblMessage->setObjectName(QStringLiteral("lblMessage"));
     m_lblMessage->setTextFormat(Qt::PlainText);
-    m_cmdPushToFull = new QPushButton(QStringLiteral("Push To Full Game"), header);
+    m_cmdPushToFull = new QPushButton(QStringLiteral("Push To Full Game"), bar);
     m_cmdPushToFull->setObjectName(QStringLiteral("cmdPushToFull"));
     connect(m_cmdPushToFull, &QPushButton::clicked, this, &frmScores::cmdPushToFull_Click);
-    for (QWidget *w : {static_cast<QWidget *>(m_lblPeriod), static_cast<QWidget *>(m_cboPeriod),
-                       static_cast<QWidget *>(m_lblMessage), static_cast<QWidget *>(m_cmdPushToFull)})
-        w->hide();
-    grid->addWidget(Label1, 0, 0);
-    grid->addWidget(m_cboData[0], 0, 1, 1, 4);
-    grid->addWidget(m_lblGameDate, 1, 0);
-    grid->addWidget(m_cboData[1], 1, 1);
-    grid->addWidget(m_cmdGameDate, 1, 2);
-    grid->addWidget(m_lblPeriod, 1, 3);
-    grid->addWidget(m_cboPeriod, 1, 4);
+    m_lblMessage->hide();
+    m_cmdPushToFull->hide();
+    QGridLayout *grid = bar->Grid();
     grid->addWidget(m_cmdPushToFull, 1, 5);
     grid->addWidget(m_lblMessage, 2, 1, 1, 5);
+    grid->setColumnStretch(5, 0);
     grid->setColumnStretch(6, 1);
 
-    m_mvGameDate = new QCalendarWidget(this);
-    m_mvGameDate->setObjectName(QStringLiteral("mvGameDate"));
-    m_mvGameDate->setAutoFillBackground(true);
-    m_mvGameDate->hide();
-    connect(m_mvGameDate, &QCalendarWidget::clicked, this, &frmScores::mvGameDate_DateClick);
-    connect(m_mvGameDate, &QCalendarWidget::activated, this, &frmScores::mvGameDate_DateClick);
-    connect(m_cmdGameDate, &QPushButton::clicked, this, &frmScores::cmdGameDate_Click);
-
+    connect(bar, &ScreenKit::SeasonDateBar::DayClicked, this, &frmScores::mvGameDate_DateClick);
+    connect(bar, &ScreenKit::SeasonDateBar::CalendarAsked, this, &frmScores::cmdGameDate_Click);
     // A choice made in code runs the handlers as the clerk's does; bLoadingControls keeps them out.
-    connect(m_cboData[0], &QComboBox::currentIndexChanged, this, [this] { cboData_Click(0); });
-    connect(m_cboData[1], &QComboBox::currentIndexChanged, this, [this] { cboData_Click(1); });
-    connect(m_cboPeriod, &QComboBox::currentIndexChanged, this, [this] { cboPeriod_Click(); });
-
-    setTabOrder(m_cboData[0], m_cboData[1]);
-    setTabOrder(m_cboData[1], m_cmdGameDate);
-    setTabOrder(m_cmdGameDate, m_cboPeriod);
+    connect(bar, &ScreenKit::SeasonDateBar::SeasonChosen, this, [this] { cboData_Click(0); });
+    connect(bar, &ScreenKit::SeasonDateBar::DateChosen, this, [this] { cboData_Click(1); });
+    connect(bar, &ScreenKit::SeasonDateBar::PeriodChosen, this, [this] { cboPeriod_Click(); });
     setTabOrder(m_cboPeriod, m_cmdPushToFull);
 }
 
@@ -604,17 +563,7 @@ void frmScores::RestoreSelection()
 {
     bSelectionRestored = true;
     ScreenKit::FlagGuard loading(Loading());
-    const int season = m_cboData[0]->findData(lSeasonID);
-    if (season >= 0)
-        m_cboData[0]->setCurrentIndex(season);
-    const int period = m_cboPeriod->findData(iPeriod);
-    if (period >= 0)
-        m_cboPeriod->setCurrentIndex(period);
-    if (sDateOrWeek.isEmpty())
-        return;
-    const int entry = ScreenKit::FindDateOrWeek(*m_cboData[1], sDateOrWeek);
-    if (entry >= 0)
-        m_cboData[1]->setCurrentIndex(entry);
+    m_bar->Restore(lSeasonID, iPeriod, sDateOrWeek);
 }
 
 void frmScores::cboData_Click(int Index)
@@ -1424,59 +1373,26 @@ void frmScores::chkOddsPostponed_Click()
 
 void frmScores::cmdGameDate_Click()
 {
-    m_mvGameDate->setGridVisible(true);
-    m_mvGameDate->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
-    QDate value = Clock::Now().date();
-    if (!bWeeks && !m_cboData[1]->currentText().trimmed().isEmpty()) {
-        const QDate chosen = QDate::fromString(ScreenKit::DateOrWeekOf(*m_cboData[1], m_cboData[1]->currentIndex()),
-                                               QStringLiteral("MM/dd/yyyy"));
-        if (chosen.isValid())
-            value = chosen;
-    }
-    m_mvGameDate->setSelectedDate(value);
-    // The title in the highlight colour with white text.
-    QTextCharFormat title;
-    title.setBackground(palette().color(QPalette::Highlight));
-    title.setForeground(Qt::white);
-    m_mvGameDate->setHeaderTextFormat(title);
-    const QPoint under = m_cboData[1]->mapTo(this, QPoint(0, m_cboData[1]->height()));
-    m_mvGameDate->adjustSize();
-    m_mvGameDate->move(under.x() + Widgets::TwipsToPixelsX(100, this), under.y());
-    m_mvGameDate->show();
-    m_mvGameDate->raise();
-    m_mvGameDate->setFocus();
+    m_bar->OpenCalendar(bWeeks, true);
 }
 
 void frmScores::mvGameDate_DateClick(const QDate &DateClicked)
 {
-    m_mvGameDate->hide();
-    int entry = -1;
-    try {
-        if (bWeeks) {
-            const QString week = m_oSchedules->GetWeekOfGameDate(lSeasonID, DateClicked);
-            entry = week.isEmpty() ? -1 : ScreenKit::FindDateOrWeek(*m_cboData[1], week);
-        } else {
-            entry = ScreenKit::FindDateOrWeek(*m_cboData[1], DateClicked.toString(QStringLiteral("MM/dd/yyyy")));
-        }
-    } catch (const CorbaltError &) {
-        entry = -1;
-    }
-    if (entry < 0) {
-        const QString day = DateClicked.toString(QStringLiteral("M/d/yyyy")); // the program's short date
-        if (sBetStyle == kFuture)
-            Prompts().Show(QStringLiteral("No events scheduled on ") + day, MsgBox::Information, QStringLiteral("No Events Found"));
-        else
-            Prompts().Show(QStringLiteral("No games scheduled on ") + day, MsgBox::Information, QStringLiteral("No Games Found"));
-        return;
-    }
-    // Selecting the entry raises the list's own choice, which loads it.
-    m_cboData[1]->setCurrentIndex(entry);
+    m_bar->ChooseDay(
+        [&] {
+            if (bWeeks) {
+                const QString week = m_oSchedules->GetWeekOfGameDate(lSeasonID, DateClicked);
+                return week.isEmpty() ? -1 : ScreenKit::FindDateOrWeek(*m_cboData[1], week);
+            }
+            return ScreenKit::FindDateOrWeek(*m_cboData[1], DateClicked.toString(QStringLiteral("MM/dd/yyyy")));
+        },
+        DateClicked.toString(QStringLiteral("M/d/yyyy")), // the program's short date
+        sBetStyle == kFuture);
 }
 
 void frmScores::mvGameDate_Validate()
 {
-    m_mvGameDate->hide();
-    update();
+    m_bar->CloseCalendar();
 }
 
 // ---- Keys, clicks and closing ------------------------------------------------------------------
@@ -1488,7 +1404,7 @@ bool frmScores::eventFilter(QObject *watched, QEvent *event)
         // A disabled screen (a download under way) runs no command from a key.
         if (!isEnabled())
             return true;
-        if (key->widget == m_mvGameDate || m_mvGameDate->isAncestorOf(key->widget)) {
+        if (m_bar->InCalendar(key->widget)) {
             // The calendar keeps its keys to move between days; Esc closes it.
             if (key->key != Qt::Key_Escape)
                 return false;
@@ -1505,8 +1421,6 @@ bool frmScores::eventFilter(QObject *watched, QEvent *event)
     }
     if (event->type() == QEvent::MouseButtonPress && (watched == m_fra[0] || watched == m_fra[1]))
         m_mvGameDate->hide();
-    if (watched == m_mvGameDate && event->type() == QEvent::FocusOut && !m_mvGameDate->isAncestorOf(QApplication::focusWidget()))
-        mvGameDate_Validate();
     if (watched == this && event->type() == QEvent::WindowActivate)
         Form_Activate();
     return QWidget::eventFilter(watched, event);
