@@ -57,6 +57,7 @@ class SaveFileDialog;
 namespace Corbalt::ScreenKit {
 class BusyCursor;
 class KeyedStatusBar;
+class SeasonDateBar;
 } // namespace Corbalt::ScreenKit
 
 namespace Corbalt::Lines {
@@ -305,7 +306,7 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    void buildHeader(QWidget *header);
+    void buildHeader(ScreenKit::SeasonDateBar *bar);
     QGroupBox *buildPage(int i);
     QToolButton *addTool(const QString &key, const QString &caption, const QString &icon, const QString &tip);
     void placeTwips(QWidget *widget, int left, int top, int width, int height) const;
@@ -362,6 +363,7 @@ private:
     bool m_popupPressed = false;
     std::unique_ptr<ScreenKit::BusyCursor> m_busy; // from a page load or a save until it ends
     ScreenKit::KeyedStatusBar *m_stbStatus;
+    ScreenKit::SeasonDateBar *m_bar = nullptr;
     QComboBox *m_cboData[2];
     QLabel *m_lblGameDate;
     QLabel *m_lblPeriod;

@@ -2,15 +2,14 @@
 
 #include "app/lines/LinesLayout.h"
 #include "app/scores/ScoresLayout.h"
-#include "app/screenkit/Icons.h"
+#include "app/scores/ScoresScreenParts.h"
 #include "app/screenkit/KeyedStatusBar.h"
 #include "app/screenkit/RecordScreen.h"
+#include "app/screenkit/SeasonDateBar.h"
 #include "app/screenkit/ScopedGuards.h"
 #include "app/screenkit/ScreenHelpers.h"
-#include "app/screenkit/WindowSize.h"
 #include "app/screenkit/BoardPaging.h"
 #include "business/datacore/CAppConfig.h"
-#include "business/datacore/CCorbalt.h"
 #include "business/datacore/CField.h"
 #include "business/datacore/modCorbalt.h"
 #include "common/Clock.h"
@@ -24,22 +23,15 @@
 #include "platform/pickcontrols/XBLinesScore.h"
 #include "platform/pickcontrols/XBOddsScore.h"
 
-#include <QApplication>
 #include <QCalendarWidget>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QGridLayout>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QPushButton>
-#include <QScrollArea>
-#include <QScrollBar>
-#include <QTextCharFormat>
 #include <QToolBar>
 #include <QToolButton>
-#include <QVBoxLayout>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -48,42 +40,7 @@ namespace Corbalt::Scores {
 
 namespace {
 
-constexpr int kFrameLeft = 60;
-constexpr int kOuterLeft = 120; // the windows' left inside their frames
-constexpr int kOuterTop = 780;
-constexpr int kHeaderTop = 300;
-constexpr int kHeaderHeight = 480;
-constexpr int kLinkHeight = 300;
-constexpr int kNoticeHeight = 375;
 constexpr qint32 kEmptyRow = Platform::EntryRow::kNoRecord;
-const QString kFuture = QStringLiteral("Future");
-const QString kTitle = QStringLiteral("Final Scores");
-
-QString arrayName(const char *name, int index)
-{
-    return ScreenKit::ControlArrayName(name, index);
-}
-
-// The column headers over the rows: left, width and text, as the boards are designed.
-struct HeaderDesign
-{
-    int board;
-    const char *name;
-    int left;
-    int width;
-    const char *text;
-};
-const HeaderDesign kHeaders[] = {
-    {0, "lblGameDateTimeHeader", 120, 1110, "Game\nDate/Time"},
-    {0, "lblTeamsHeader", 1260, 2850, "\nTeams"},
-    {0, "lblScoreHeader", 4140, 810, "Final\nScore"},
-    {0, "lblPostponedHeader", 4980, 840, "Post-\nponed"},
-    {0, "lblNotRegGameHeader", 5850, 840, "Not Reg.\nGame"},
-    {0, "lblIgnoreHeader", 6720, 840, "\nIgnore"},
-    {1, "lblOddsGameDateHeader", 120, 1110, "\nEvent Date"},
-    {1, "lblOddsEntityHeader", 1260, 2400, "\nProposition"},
-    {1, "lblOddsWinnerHeader", 3690, 840, "\nWinner"},
-};
 
 QString dateText(const CField *field)
 {
@@ -96,125 +53,6 @@ QString dateText(const CField *field)
 }
 
 } // namespace
-
-frmScores::frmScores(ScoresContext context, QWidget *parent)
-    : QWidget(parent, Qt::Window),
-      m_context(std::move(context))
-{
-    setObjectName(QStringLiteral("frmScores"));
-    setWindowTitle(kTitle);
-    setWindowIcon(ScreenKit::Icon(QStringLiteral("scores")));
-
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    m_tlbSearch = new QToolBar(this);
-    m_tlbSearch->setObjectName(QStringLiteral("tlbSearch"));
-    m_tlbSearch->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    m_tlbSearch->setIconSize(QSize(24, 24));
-    addTool(QStringLiteral("Save"), QStringLiteral("Save"), QStringLiteral("save"), QStringLiteral("Save scores (Ctrl+S)"));
-    addTool(QStringLiteral("Undo"), QStringLiteral("Undo"), QStringLiteral("undo"), QStringLiteral("Undo changes (Ctrl+Z)"));
-    addTool(QStringLiteral("FindTeam"), QStringLiteral("Find"), QStringLiteral("sports"), QStringLiteral("Find a team (Ctrl+F)"));
-    addTool(QStringLiteral("Find"), QStringLiteral("Payouts"), QStringLiteral("payouts"), QStringLiteral("Go to the payouts page (Ctrl+Y)"));
-    addTool(QStringLiteral("Print"), QStringLiteral("Print"), QStringLiteral("print"), QStringLiteral("Print scores (Ctrl+P)"));
-    addTool(QStringLiteral("Web"), QStringLiteral("Web"), QStringLiteral("scores"), QStringLiteral("Get scores from the web (Ctrl+W)"));
-    addTool(QStringLiteral("About"), QStringLiteral("About"), QStringLiteral("about"), QStringLiteral("About Corbalt"));
-    addTool(QStringLiteral("Help"), QStringLiteral("Help"), QStringLiteral("help"), QStringLiteral("Help (Ctrl+H)"));
-    addTool(QStringLiteral("Exit"), QStringLiteral("Exit"), QStringLiteral("exit"), QStringLiteral("Exit (Ctrl+Q)"));
-    // Nothing chosen yet: nothing to find or download. The payouts screen opens once the
-    // program has it.
-    m_tools.value(QStringLiteral("FindTeam"))->setEnabled(false);
-    m_tools.value(QStringLiteral("Web"))->setEnabled(false);
-    m_tools.value(QStringLiteral("Find"))->setEnabled(
-        m_context.navigation && m_context.navigation->CanShowScreen(ScreenKit::Navigation::Screen::Payouts));
-    layout->addWidget(m_tlbSearch);
-
-    m_Line1[0] = ScreenKit::SeparatorLine(this, arrayName("Line1", 0));
-    layout->addWidget(m_Line1[0]);
-    auto *header = new QWidget(this);
-    layout->addWidget(header);
-    m_linSeperator = ScreenKit::SeparatorLine(this, QStringLiteral("linSeperator"));
-    layout->addWidget(m_linSeperator);
-    m_boardScroll = new QScrollArea(this);
-    m_boardScroll->setObjectName(QStringLiteral("boardScroll"));
-    m_boardScroll->setFrameShape(QFrame::NoFrame);
-    m_boardScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_boardScroll->setWidgetResizable(true);
-    m_boardScroll->setFocusPolicy(Qt::NoFocus);
-    m_boardHost = new QWidget(m_boardScroll);
-    m_boardHost->setObjectName(QStringLiteral("boardHost"));
-    m_boardScroll->setWidget(m_boardHost);
-    layout->addWidget(m_boardScroll, 1);
-    m_Line1[1] = ScreenKit::SeparatorLine(this, arrayName("Line1", 1));
-    layout->addWidget(m_Line1[1]);
-    m_stbStatus = new ScreenKit::KeyedStatusBar(this);
-    m_stbStatus->setObjectName(QStringLiteral("stbStatus"));
-    m_stbStatus->AddPanel(QStringLiteral("Prompt"), QString(), {.spring = true});
-    m_stbStatus->AddPanel(QStringLiteral("GameCount"), QString(), {.widthTwips = 2200, .visible = false});
-    m_stbStatus->AddPanel(QStringLiteral("Date"), Lines::DateText(Clock::Now().date()), {.widthTwips = 2400, .centred = true});
-    layout->addWidget(m_stbStatus);
-
-    buildHeader(header);
-    buildBoard(0);
-    buildBoard(1);
-    m_fra[1]->hide();
-    m_chkOddsPostponed = new QCheckBox(QStringLiteral("Event Postponed"), m_boardHost);
-    m_chkOddsPostponed->setObjectName(QStringLiteral("chkOddsPostponed"));
-    m_chkOddsPostponed->hide();
-    // Its change of state, by the clerk or by the board, postpones or restores every proposition.
-    connect(m_chkOddsPostponed, &QCheckBox::toggled, this, [this] { chkOddsPostponed_Click(); });
-    m_scrollHost = new QWidget(m_boardHost);
-    m_scrollHost->setObjectName(QStringLiteral("vsrScrollHost"));
-    m_vsrScroll = new Controls::WinScroll(m_scrollHost, Controls::esbcVertical);
-    m_vsrScroll->setObjectName(QStringLiteral("vsrScroll"));
-    m_vsrScroll->setFocusPolicy(Qt::NoFocus); // the keys and the wheel stay with the rows
-    m_vsrScroll->scrollBar()->setFocusPolicy(Qt::NoFocus);
-    m_vsrScroll->SetVisible(false);
-    connect(m_vsrScroll, &Controls::WinScroll::Change, this, &frmScores::vsrScroll_Change);
-    connect(m_vsrScroll, &Controls::WinScroll::Scroll, this, &frmScores::vsrScroll_Scroll);
-    m_boardScroll->setMinimumSize(Widgets::TwipsToPixelsX(kFrameLeft + 7930 + 400, this), Widgets::TwipsToPixelsY(4000, this));
-
-    m_oSeason = std::make_unique<CSeason>();
-    m_oSchedules = std::make_unique<CSchedules>();
-    // Warning is left alone: a warning never stops a save of scores.
-    connect(m_oSchedules.get(), &CSchedules::BeforeRecordSave, this, &frmScores::oSchedules_BeforeRecordSave);
-    connect(m_oSchedules.get(), &CSchedules::RecordInvalid, this, &frmScores::oSchedules_RecordInvalid);
-    connect(m_oSchedules.get(), &CSchedules::RecordSaveComplete, this, &frmScores::oSchedules_RecordSaveComplete);
-    connect(m_oSchedules.get(), &CSchedules::RecordChanged, this, &frmScores::oSchedules_RecordChanged);
-
-    // Keys, the wheel over the rows, clicks on the frames and the calendar's focus all come
-    // through the one filter.
-    qApp->installEventFilter(this);
-    ScreenKit::SizeFromLayout(*this, QSize(kDesignWidth, kDesignHeight));
-}
-
-frmScores::~frmScores()
-{
-    // The rows die with the widget after this part of the screen is gone, and a box that loses the
-    // focus then commits its entry: nothing of theirs may reach this screen any more.
-    for (Platform::XBLinesScore *row : std::as_const(m_linesRows))
-        row->disconnect(this);
-    for (Platform::XBOddsScore *row : std::as_const(m_oddsRows))
-        row->disconnect(this);
-}
-
-QToolButton *frmScores::addTool(const QString &key, const QString &caption, const QString &icon, const QString &tip)
-{
-    auto *button = new QToolButton(m_tlbSearch);
-    button->setObjectName(QStringLiteral("tlb") + key);
-    button->setText(caption);
-    button->setToolTip(tip);
-    button->setIcon(ScreenKit::Icon(icon));
-    button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    button->setFocusPolicy(Qt::NoFocus);
-    m_tlbSearch->addWidget(button);
-    m_tools.insert(key, button);
-    connect(button, &QToolButton::clicked, this, [this, key] {
-        m_mvGameDate->hide();
-        runTool(key);
-    });
-    return button;
-}
 
 void frmScores::runTool(const QString &key)
 {
@@ -243,242 +81,6 @@ void frmScores::runTool(const QString &key)
     } else if (key == QLatin1String("Exit")) {
         close();
     }
-}
-
-void frmScores::buildHeader(QWidget *header)
-{
-    auto *grid = new QGridLayout(header);
-    grid->setContentsMargins(8, 6, 8, 6);
-    grid->setHorizontalSpacing(6);
-    grid->setVerticalSpacing(4);
-    const auto label = [header](const char *name, const QString &text) {
-        auto *l = new QLabel(text, header);
-        l->setObjectName(QLatin1String(name));
-        return l;
-    };
-    auto *Label1 = label("Label1", QStringLiteral("Season:"));
-    m_cboData[0] = new QComboBox(header);
-    m_cboData[0]->setObjectName(arrayName("cboData", 0));
-    m_cboData[0]->setMinimumContentsLength(22);
-    Label1->setBuddy(m_cboData[0]);
-    m_lblGameDate = label("lblGameDate", QStringLiteral("Game Date:"));
-    m_cboData[1] = new QComboBox(header);
-    m_cboData[1]->setObjectName(arrayName("cboData", 1));
-    m_cboData[1]->setMinimumContentsLength(18);
-    m_lblGameDate->setBuddy(m_cboData[1]);
-    m_cmdGameDate = new QPushButton(QStringLiteral("..."), header);
-    m_cmdGameDate->setObjectName(QStringLiteral("cmdGameDate"));
-    m_cmdGameDate->setToolTip(QStringLiteral("Choose the game date on a calendar"));
-    m_cmdGameDate->setFixedWidth(Widgets::TwipsToPixelsX(450, this));
-    m_cmdGameDate->setEnabled(false);
-    m_lblPeriod = label("lblPeriod", QStringLiteral("Period:"));
-    m_cboPeriod = new QComboBox(header);
-    m_cboPeriod->setObjectName(QStringLiteral("cboPeriod"));
-    m_cboPeriod->setMinimumContentsLength(10);
-    m_lblPeriod->setBuddy(m_cboPeriod);
-    // The stored caption doubles the ampersand so that it shows as one.
-    m_lblMessage = label("lblMessage", QStringLiteral("Scores must be provided for the full game & each half "));
-    m_lblMessage->setTextFormat(Qt::PlainText);
-    m_cmdPushToFull = new QPushButton(QStringLiteral("Push To Full Game"), header);
-    m_cmdPushToFull->setObjectName(QStringLiteral("cmdPushToFull"));
-    connect(m_cmdPushToFull, &QPushButton::clicked, this, &frmScores::cmdPushToFull_Click);
-    for (QWidget *w : {static_cast<QWidget *>(m_lblPeriod), static_cast<QWidget *>(m_cboPeriod),
-                       static_cast<QWidget *>(m_lblMessage), static_cast<QWidget *>(m_cmdPushToFull)})
-        w->hide();
-    grid->addWidget(Label1, 0, 0);
-    grid->addWidget(m_cboData[0], 0, 1, 1, 4);
-    grid->addWidget(m_lblGameDate, 1, 0);
-    grid->addWidget(m_cboData[1], 1, 1);
-    grid->addWidget(m_cmdGameDate, 1, 2);
-    grid->addWidget(m_lblPeriod, 1, 3);
-    grid->addWidget(m_cboPeriod, 1, 4);
-    grid->addWidget(m_cmdPushToFull, 1, 5);
-    grid->addWidget(m_lblMessage, 2, 1, 1, 5);
-    grid->setColumnStretch(6, 1);
-
-    m_mvGameDate = new QCalendarWidget(this);
-    m_mvGameDate->setObjectName(QStringLiteral("mvGameDate"));
-    m_mvGameDate->setAutoFillBackground(true);
-    m_mvGameDate->hide();
-    connect(m_mvGameDate, &QCalendarWidget::clicked, this, &frmScores::mvGameDate_DateClick);
-    connect(m_mvGameDate, &QCalendarWidget::activated, this, &frmScores::mvGameDate_DateClick);
-    connect(m_cmdGameDate, &QPushButton::clicked, this, &frmScores::cmdGameDate_Click);
-
-    // A choice made in code runs the handlers as the clerk's does; bLoadingControls keeps them out.
-    connect(m_cboData[0], &QComboBox::currentIndexChanged, this, [this] { cboData_Click(0); });
-    connect(m_cboData[1], &QComboBox::currentIndexChanged, this, [this] { cboData_Click(1); });
-    connect(m_cboPeriod, &QComboBox::currentIndexChanged, this, [this] { cboPeriod_Click(); });
-
-    setTabOrder(m_cboData[0], m_cboData[1]);
-    setTabOrder(m_cboData[1], m_cmdGameDate);
-    setTabOrder(m_cmdGameDate, m_cboPeriod);
-    setTabOrder(m_cboPeriod, m_cmdPushToFull);
-}
-
-void frmScores::buildBoard(int i)
-{
-    auto *frame = new QGroupBox(i == 0 ? QStringLiteral("Scores") : QStringLiteral("Proposition Result"), m_boardHost);
-    frame->setObjectName(i == 0 ? QStringLiteral("fraLines") : QStringLiteral("fraOdds"));
-    m_fra[i] = frame;
-    QFont headerFont = frame->font();
-    headerFont.setPointSizeF(headerFont.pointSizeF() * 0.8);
-    for (const HeaderDesign &design : kHeaders) {
-        if (design.board != i)
-            continue;
-        auto *box = new QLabel(QString::fromLatin1(design.text), frame);
-        box->setObjectName(QLatin1String(design.name));
-        box->setAlignment(Qt::AlignCenter);
-        box->setFont(headerFont);
-        box->setBackgroundRole(QPalette::Midlight);
-        box->setAutoFillBackground(true);
-        placeTwips(box, design.left, kHeaderTop, design.width, kHeaderHeight);
-    }
-
-    m_picOutter[i] = new QFrame(frame);
-    m_picOutter[i]->setObjectName(arrayName("picOutter", i));
-    m_picOutter[i]->setFrameShape(QFrame::NoFrame);
-    m_picInner[i] = new QWidget(m_picOutter[i]);
-    m_picInner[i]->setObjectName(arrayName("picInner", i));
-    m_picInner[i]->setFocusPolicy(Qt::StrongFocus);
-    if (i == 0)
-        linesRow(1);
-    else
-        oddsRow(1);
-
-    const auto notice = [frame, i](const char *name, const QString &text) {
-        return ScreenKit::NoticeLabel(frame, arrayName(name, i), text);
-    };
-    m_lblLoadingSchedule[i] = notice("lblLoadingSchedule", QStringLiteral("Loading Schedule..."));
-    m_lblNoSchedule[i] = notice("lblNoSchedule", QStringLiteral("No Schedule Available"));
-
-    const ScreenKit::PagingLine paging = ScreenKit::MakePagingLine(
-        frame, i, [this, i] { hlPrev_Click(i); }, [this, i] { hlNext_Click(i); });
-    m_hlPrev[i] = paging.hlPrev;
-    m_hlNext[i] = paging.hlNext;
-    m_lblPrev[i] = paging.lblPrev;
-    m_lblNext[i] = paging.lblNext;
-    m_lblPage[i] = paging.lblPage;
-}
-
-void frmScores::placeTwips(QWidget *widget, int left, int top, int width, int height) const
-{
-    const int x = Widgets::TwipsToPixelsX(left, this);
-    const int y = Widgets::TwipsToPixelsY(top, this);
-    widget->setGeometry(x, y, Widgets::TwipsToPixelsX(double(left) + width, this) - x,
-                        Widgets::TwipsToPixelsY(double(top) + height, this) - y);
-}
-
-void frmScores::applyGeometry(int i)
-{
-    placeTwips(m_fra[i], kFrameLeft, 0, m_frameWidth[i], std::max(m_frameHeight[i], 0));
-    placeTwips(m_picOutter[i], kOuterLeft, kOuterTop, m_outerWidth[i], std::max(m_outerHeight[i], 0));
-    placeRows(i);
-    const int linksTop = kOuterTop + std::max(m_outerHeight[i], 0) + 30;
-    placeTwips(m_hlPrev[i], kOuterLeft, linksTop, 1000, kLinkHeight);
-    placeTwips(m_lblPrev[i], kOuterLeft, linksTop, 1000, kLinkHeight);
-    placeTwips(m_lblPage[i], kOuterLeft + m_outerWidth[i] / 2 - 900, linksTop, 1800, kLinkHeight);
-    placeTwips(m_hlNext[i], kOuterLeft + m_outerWidth[i] - 1000, linksTop, 1000, kLinkHeight);
-    placeTwips(m_lblNext[i], kOuterLeft + m_outerWidth[i] - 1000, linksTop, 1000, kLinkHeight);
-    if (i == 1) {
-        // Beside the propositions frame: 80 under its top, 100 right of its right edge.
-        const int width = int(Widgets::PixelsToTwipsX(m_chkOddsPostponed->sizeHint().width(), this)) + 60;
-        placeTwips(m_chkOddsPostponed, kFrameLeft + m_frameWidth[1] + 100, 80, width, 300);
-    }
-    for (QLabel *notice : {m_lblLoadingSchedule[i], m_lblNoSchedule[i]})
-        if (notice->isVisibleTo(this))
-            placeNotice(notice);
-    m_boardHost->setMinimumHeight(Widgets::TwipsToPixelsY(std::max(m_frameHeight[0], m_frameHeight[1]), this));
-}
-
-void frmScores::placeRows(int i)
-{
-    placeTwips(m_picInner[i], -10, -10 + m_innerTop[i], m_outerWidth[i], std::max(m_innerHeight[i], 0));
-    const int rowHeight = i == 0 ? kGamesRowHeight : kPropositionsRowHeight;
-    if (i == 0) {
-        for (Platform::XBLinesScore *row : std::as_const(m_linesRows))
-            placeTwips(row, 10, 10 + (row->Index() - 1) * rowHeight, Platform::XBLinesScore::kRowWidth, rowHeight);
-    } else {
-        for (Platform::XBOddsScore *row : std::as_const(m_oddsRows))
-            placeTwips(row, 10, 10 + (row->Index() - 1) * rowHeight, Platform::XBOddsScore::kRowWidth, rowHeight);
-    }
-}
-
-Platform::XBLinesScore *frmScores::LinesRow(int index) const
-{
-    return index >= 1 && index <= m_linesRows.size() ? m_linesRows.at(index - 1) : nullptr;
-}
-
-Platform::XBOddsScore *frmScores::OddsRow(int index) const
-{
-    return index >= 1 && index <= m_oddsRows.size() ? m_oddsRows.at(index - 1) : nullptr;
-}
-
-Platform::XBLinesScore *frmScores::linesRow(int index)
-{
-    while (m_linesRows.size() < index) {
-        auto *row = new Platform::XBLinesScore(int(m_linesRows.size()) + 1, m_picInner[0]);
-        row->setProperty("Tag", QStringLiteral("Score"));
-        connect(row, &Platform::XBLinesScore::PostponedClick, this, &frmScores::xbLinesScore_PostponedClick);
-        connect(row, &Platform::XBLinesScore::IgnoreWebClick, this, &frmScores::xbLinesScore_IgnoreWebClick);
-        connect(row, &Platform::XBLinesScore::NotRegGameClick, this, &frmScores::xbLinesScore_NotRegGameClick);
-        connect(row, &Platform::XBLinesScore::AwayScoreValidate, this,
-                [this](int index, const QString &field, bool &) { xbLinesScore_ScoreValidate(index, field); });
-        connect(row, &Platform::XBLinesScore::HomeScoreValidate, this,
-                [this](int index, const QString &field, bool &) { xbLinesScore_ScoreValidate(index, field); });
-        row->hide();
-        // Tab goes down the page row by row, each row's entries in their order.
-        if (!m_linesRows.isEmpty()) {
-            QWidget *previous = m_linesRows.last()->TabStops().last();
-            for (QWidget *stop : row->TabStops()) {
-                setTabOrder(previous, stop);
-                previous = stop;
-            }
-        }
-        m_linesRows.append(row);
-    }
-    return m_linesRows.at(index - 1);
-}
-
-Platform::XBOddsScore *frmScores::oddsRow(int index)
-{
-    while (m_oddsRows.size() < index) {
-        auto *row = new Platform::XBOddsScore(int(m_oddsRows.size()) + 1, m_picInner[1]);
-        row->setProperty("Tag", QStringLiteral("Score"));
-        connect(row, &Platform::XBOddsScore::PropWinnerClick, this, &frmScores::xbOddsScore_PropWinnerClick);
-        row->hide();
-        m_oddsRows.append(row);
-    }
-    return m_oddsRows.at(index - 1);
-}
-
-QString frmScores::PageTags(int i) const
-{
-    QString tags;
-    for (bool tag : m_pageTags[i])
-        tags += tag ? QLatin1Char('1') : QLatin1Char('0');
-    return tags;
-}
-
-QString frmScores::PageCaption(int i) const
-{
-    return m_lblPage[i]->text();
-}
-
-int frmScores::formHeightTwips() const
-{
-    return int(Widgets::PixelsToTwipsY(height(), this));
-}
-
-int frmScores::frameTopTwips() const
-{
-    if (layout())
-        layout()->activate();
-    return int(Widgets::PixelsToTwipsY(m_boardScroll->y(), this));
-}
-
-int frmScores::statusHeightTwips() const
-{
-    return int(Widgets::PixelsToTwipsY(m_stbStatus->sizeHint().height(), this));
 }
 
 void frmScores::showFailure(const CorbaltError &e)
@@ -589,174 +191,6 @@ void frmScores::Form_Activate()
 void frmScores::Form_Click()
 {
     m_mvGameDate->hide();
-}
-
-// ---- The choices -------------------------------------------------------------------------------
-
-void frmScores::CheckForChanges()
-{
-    // RecordChanged, raised when something changed, is where the save is offered.
-    if (bTrackChanges)
-        m_oSchedules->DataChanged();
-}
-
-void frmScores::RestoreSelection()
-{
-    bSelectionRestored = true;
-    ScreenKit::FlagGuard loading(Loading());
-    const int season = m_cboData[0]->findData(lSeasonID);
-    if (season >= 0)
-        m_cboData[0]->setCurrentIndex(season);
-    const int period = m_cboPeriod->findData(iPeriod);
-    if (period >= 0)
-        m_cboPeriod->setCurrentIndex(period);
-    if (sDateOrWeek.isEmpty())
-        return;
-    const int entry = ScreenKit::FindDateOrWeek(*m_cboData[1], sDateOrWeek);
-    if (entry >= 0)
-        m_cboData[1]->setCurrentIndex(entry);
-}
-
-void frmScores::cboData_Click(int Index)
-{
-    if (Loading())
-        return;
-    m_tools.value(QStringLiteral("FindTeam"))->setEnabled(true);
-    CheckForChanges();
-    if (bSelectionRestored) {
-        bSelectionRestored = false;
-        bTrackChanges = true;
-        return;
-    }
-    bTrackChanges = false;
-    const int seasonIndex = m_cboData[0]->currentIndex();
-    if (seasonIndex < 0)
-        return; // no season chosen: nothing to read
-    ScreenKit::BusyCursor busy;
-    try {
-        lSeasonID = m_cboData[0]->itemData(seasonIndex).toInt();
-        iFirstRow = 1;
-        ClearBoard();
-        if (Index == 0) {
-            {
-                ScreenKit::FlagGuard loading(Loading());
-                CCorbalt data;
-                data.SetActiveConnection(m_context.connection);
-                Platform::Recordset dates = data.GetData(GetDataType::GameDates, nullptr, QVariant(lSeasonID));
-                ScreenKit::FillDateList(*m_cboData[1], dates);
-            }
-            sDateOrWeek = m_oSchedules->GetUpcomingGameDate(lSeasonID);
-            sBetStyle = m_oSeason->SeasonBetStyle(lSeasonID);
-            iBoard = sBetStyle == kFuture ? kBoardPropositions : kBoardGames;
-            if (m_cboData[1]->count() > 0)
-                bWeeks = ScreenKit::IsWeekList(m_cboData[1]->itemText(0));
-            m_lblGameDate->setText(bWeeks ? QStringLiteral("Week:")
-                                   : iBoard == kBoardPropositions ? QStringLiteral("Event Date:")
-                                                                  : QStringLiteral("Game Date:"));
-            int entry = -1;
-            if (!sDateOrWeek.isEmpty()) {
-                m_cmdGameDate->setEnabled(true);
-                // A date the list does not hold selects nothing (error 383 passed over).
-                entry = ScreenKit::FindDateOrWeek(*m_cboData[1], sDateOrWeek);
-            } else {
-                if (iBoard == kBoardPropositions)
-                    ShowOddsBoard();
-                else
-                    ShowLinesBoard();
-                if (m_cboData[1]->count() == 0) {
-                    m_cmdGameDate->setEnabled(false);
-                    ShowNoSchedule();
-                } else {
-                    m_cmdGameDate->setEnabled(true);
-                    entry = m_cboData[1]->count() - 1;
-                }
-            }
-            if (entry >= 0) {
-                // The entry's own choice loads the board, as the clerk's would.
-                {
-                    ScreenKit::FlagGuard loading(Loading());
-                    m_cboData[1]->setCurrentIndex(entry);
-                }
-                cboData_Click(1);
-            }
-        } else {
-            const int dateIndex = m_cboData[1]->currentIndex();
-            if (dateIndex < 0)
-                return;
-            {
-                ScreenKit::FlagGuard loading(Loading());
-                LoadPeriodComboBox();
-            }
-            if (iBoard == kBoardPropositions)
-                ShowOddsBoard();
-            else
-                ShowLinesBoard();
-            sDateOrWeek = ScreenKit::DateOrWeekOf(*m_cboData[1], dateIndex);
-            m_oSchedules->GetScheduleForDate(lSeasonID, sDateOrWeek, false, iPeriod, false, iPeriod == 0);
-            if (sBetStyle == kFuture)
-                LoadOddsScores();
-            else
-                LoadLinesScores();
-            SetWebButton();
-            bTrackChanges = true;
-        }
-        UpdateStatusBar(QString());
-        focusRows();
-    } catch (const CorbaltError &e) {
-        busy.release();
-        showFailure(e);
-    }
-}
-
-void frmScores::cboPeriod_Click()
-{
-    if (Loading())
-        return;
-    CheckForChanges();
-    if (bSelectionRestored) {
-        bSelectionRestored = false;
-        bTrackChanges = true;
-        return;
-    }
-    const int index = m_cboPeriod->currentIndex();
-    if (index < 0 || lSeasonID == 0)
-        return;
-    bTrackChanges = false;
-    ScreenKit::BusyCursor busy;
-    try {
-        iPeriod = qint16(m_cboPeriod->itemData(index).toInt());
-        m_cmdPushToFull->hide();
-        if ((sBookCode == QLatin1String("KT") || sBookCode == QLatin1String("RW")) && iPeriod == 1)
-            m_cmdPushToFull->show();
-        ClearBoard();
-        m_oSchedules->GetScheduleForDate(lSeasonID, sDateOrWeek, false, iPeriod, false, iPeriod == 0);
-        bBoardLoaded = false;
-        LoadLinesScores();
-        RefreshLinesScores();
-        SetWebButton();
-        bTrackChanges = true;
-        UpdateStatusBar(QString());
-        focusRows();
-    } catch (const CorbaltError &e) {
-        busy.release();
-        showFailure(e);
-    }
-}
-
-void frmScores::LoadPeriodComboBox()
-{
-    ScreenKit::ComboListBox periods(*m_cboPeriod);
-    const bool halves = m_oSeason->PeriodWagering(lSeasonID, &periods);
-    if (halves) {
-        m_cboPeriod->setCurrentIndex(0); // raises cboPeriod_Click unless the caller set bLoadingControls
-    } else {
-        m_cboPeriod->clear();
-    }
-    for (QWidget *w : {static_cast<QWidget *>(m_lblPeriod), static_cast<QWidget *>(m_cboPeriod),
-                       static_cast<QWidget *>(m_lblMessage)})
-        w->setVisible(halves);
-    iPeriod = 0;
-    m_cmdPushToFull->hide();
 }
 
 void frmScores::SetWebButton()
@@ -1420,65 +854,6 @@ void frmScores::chkOddsPostponed_Click()
     }
 }
 
-// ---- Calendar ----------------------------------------------------------------------------------
-
-void frmScores::cmdGameDate_Click()
-{
-    m_mvGameDate->setGridVisible(true);
-    m_mvGameDate->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
-    QDate value = Clock::Now().date();
-    if (!bWeeks && !m_cboData[1]->currentText().trimmed().isEmpty()) {
-        const QDate chosen = QDate::fromString(ScreenKit::DateOrWeekOf(*m_cboData[1], m_cboData[1]->currentIndex()),
-                                               QStringLiteral("MM/dd/yyyy"));
-        if (chosen.isValid())
-            value = chosen;
-    }
-    m_mvGameDate->setSelectedDate(value);
-    // The title in the highlight colour with white text.
-    QTextCharFormat title;
-    title.setBackground(palette().color(QPalette::Highlight));
-    title.setForeground(Qt::white);
-    m_mvGameDate->setHeaderTextFormat(title);
-    const QPoint under = m_cboData[1]->mapTo(this, QPoint(0, m_cboData[1]->height()));
-    m_mvGameDate->adjustSize();
-    m_mvGameDate->move(under.x() + Widgets::TwipsToPixelsX(100, this), under.y());
-    m_mvGameDate->show();
-    m_mvGameDate->raise();
-    m_mvGameDate->setFocus();
-}
-
-void frmScores::mvGameDate_DateClick(const QDate &DateClicked)
-{
-    m_mvGameDate->hide();
-    int entry = -1;
-    try {
-        if (bWeeks) {
-            const QString week = m_oSchedules->GetWeekOfGameDate(lSeasonID, DateClicked);
-            entry = week.isEmpty() ? -1 : ScreenKit::FindDateOrWeek(*m_cboData[1], week);
-        } else {
-            entry = ScreenKit::FindDateOrWeek(*m_cboData[1], DateClicked.toString(QStringLiteral("MM/dd/yyyy")));
-        }
-    } catch (const CorbaltError &) {
-        entry = -1;
-    }
-    if (entry < 0) {
-        const QString day = DateClicked.toString(QStringLiteral("M/d/yyyy")); // the program's short date
-        if (sBetStyle == kFuture)
-            Prompts().Show(QStringLiteral("No events scheduled on ") + day, MsgBox::Information, QStringLiteral("No Events Found"));
-        else
-            Prompts().Show(QStringLiteral("No games scheduled on ") + day, MsgBox::Information, QStringLiteral("No Games Found"));
-        return;
-    }
-    // Selecting the entry raises the list's own choice, which loads it.
-    m_cboData[1]->setCurrentIndex(entry);
-}
-
-void frmScores::mvGameDate_Validate()
-{
-    m_mvGameDate->hide();
-    update();
-}
-
 // ---- Keys, clicks and closing ------------------------------------------------------------------
 
 bool frmScores::eventFilter(QObject *watched, QEvent *event)
@@ -1488,7 +863,7 @@ bool frmScores::eventFilter(QObject *watched, QEvent *event)
         // A disabled screen (a download under way) runs no command from a key.
         if (!isEnabled())
             return true;
-        if (key->widget == m_mvGameDate || m_mvGameDate->isAncestorOf(key->widget)) {
+        if (m_bar->InCalendar(key->widget)) {
             // The calendar keeps its keys to move between days; Esc closes it.
             if (key->key != Qt::Key_Escape)
                 return false;
@@ -1505,8 +880,6 @@ bool frmScores::eventFilter(QObject *watched, QEvent *event)
     }
     if (event->type() == QEvent::MouseButtonPress && (watched == m_fra[0] || watched == m_fra[1]))
         m_mvGameDate->hide();
-    if (watched == m_mvGameDate && event->type() == QEvent::FocusOut && !m_mvGameDate->isAncestorOf(QApplication::focusWidget()))
-        mvGameDate_Validate();
     if (watched == this && event->type() == QEvent::WindowActivate)
         Form_Activate();
     return QWidget::eventFilter(watched, event);

@@ -40,6 +40,7 @@ class XBOddsScore;
 } // namespace Corbalt::Platform
 namespace Corbalt::ScreenKit {
 class KeyedStatusBar;
+class SeasonDateBar;
 }
 namespace Corbalt::Players {
 class PayoutsRefresh;
@@ -234,7 +235,7 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    void buildHeader(QWidget *header);
+    void buildHeader(ScreenKit::SeasonDateBar *bar);
     void buildBoard(int i);
     QToolButton *addTool(const QString &key, const QString &caption, const QString &icon, const QString &tip);
     void runTool(const QString &key);
@@ -277,6 +278,7 @@ private:
     QToolBar *m_tlbSearch;
     QHash<QString, QToolButton *> m_tools;
     ScreenKit::KeyedStatusBar *m_stbStatus;
+    ScreenKit::SeasonDateBar *m_bar = nullptr;
     QComboBox *m_cboData[2];
     QLabel *m_lblGameDate;
     QLabel *m_lblPeriod;
