@@ -5,6 +5,7 @@
 #include "app/screenkit/QtPromptService.h"
 #include "app/screenkit/QtWebProgressWindows.h"
 #include "app/shell/Application.h"
+#include "app/shell/FirstWindowSignal.h"
 #include "app/shell/ProgramScreens.h"
 #include "app/shell/QtNavigation.h"
 #include "app/shell/StartUp.h"
@@ -12,7 +13,8 @@
 #include "reports/presenter/DesktopReportPresenter.h"
 
 #include <QApplication>
-#include <QTimer>
+
+#include <memory>
 
 using namespace Corbalt;
 
@@ -63,6 +65,12 @@ int main(int argc, char *argv[])
     Shell::RegisterProgramScreens(navigation, application);
     navigation.SetOnMainMenuClosed([&application] { application.ExitSequence(); });
 
+    // For timing the start-up: the first window drawn (the advice of a big book's, if it comes
+    // first) is told on standard output, and the program then ends.
+    std::unique_ptr<Shell::FirstWindowSignal> firstWindow;
+    if (qEnvironmentVariableIsSet("CORBALT_QUIT_WHEN_SHOWN"))
+        firstWindow = std::make_unique<Shell::FirstWindowSignal>(app);
+
     const Shell::Application::Start start = application.Main();
     if (start == Shell::Application::Start::Failed || start == Shell::Application::Start::AccessDenied)
         return 1;
@@ -74,9 +82,6 @@ int main(int argc, char *argv[])
         application.ExitSequence();
         return 1;
     }
-    // For timing the start-up: the first window is up, so end once it has been drawn.
-    if (qEnvironmentVariableIsSet("CORBALT_QUIT_WHEN_SHOWN"))
-        QTimer::singleShot(0, &app, &QCoreApplication::quit);
     const int status = app.exec();
     application.ExitSequence(); // already run when the main window closed
     return status;

@@ -19,6 +19,9 @@ struct Case
     double target = 0;
     // The most its peak memory may grow, in MiB per 100,000 rows of settings().walkRows (0: none).
     double peakTargetMB = 0;
+    // The fewest passes its median is taken of, for cases of a millisecond or two, whose passes
+    // a busy machine scatters more than --repetitions can settle (0: --repetitions alone).
+    int minRepetitions = 0;
 };
 
 const QList<Case> &AllCases();

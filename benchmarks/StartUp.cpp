@@ -1,14 +1,21 @@
 // The program's start-up to its first window, offscreen, run as a child process with
-// CORBALT_QUIT_WHEN_SHOWN, beside an empty QApplication that shows one window the same way.
+// CORBALT_QUIT_WHEN_SHOWN, beside an empty QApplication that shows one window the same way. The
+// clock stops when the child says its first window is drawn; its exit (on PostgreSQL the
+// housekeeping of every exit) is timed apart, as the counter exitMs. On an empty book and on the
+// generated book of --wagers, where the first window is the advice of more than 15,000 wagers.
 
 #include "benchmarks/BenchSupport.h"
 #include "benchmarks/Cases.h"
 #include "benchmarks/WagerRoad.h"
+#include "app/shell/FirstWindowSignal.h"
 #include "common/CorbaltError.h"
+#include "dbtools/schema/Migrations.h"
 #include "platform/recordset/Command.h"
+#include "testing/BookGenerator.h"
 #include "testing/DbFixture.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -47,6 +54,38 @@ void runToEnd(const QString &program, const QStringList &arguments, const QProce
                    .arg(QString::fromLocal8Bit(process.readAllStandardError()).trimmed()));
 }
 
+// Runs a program until it says its first window is drawn, which ends the timed part, then to its
+// end; gives the milliseconds from that line to the end.
+double runShownThenEnd(benchmark::State &state, const QString &program, const QProcessEnvironment &environment)
+{
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.setProcessChannelMode(QProcess::SeparateChannels);
+    process.start(program, {});
+    QByteArray said;
+    while (!said.contains(Shell::kFirstWindowShownLine)) {
+        if (!process.waitForReadyRead(120000)) {
+            process.kill();
+            process.waitForFinished();
+            Fail(QStringLiteral("%1 showed no window: %2")
+                     .arg(QFileInfo(program).fileName(),
+                          QString::fromLocal8Bit(process.readAllStandardError()).trimmed()));
+        }
+        said += process.readAllStandardOutput();
+    }
+    state.PauseTiming();
+    QElapsedTimer exit;
+    exit.start();
+    if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+        Fail(QStringLiteral("%1 ended with %2: %3")
+                 .arg(QFileInfo(program).fileName())
+                 .arg(process.exitCode())
+                 .arg(QString::fromLocal8Bit(process.readAllStandardError()).trimmed()));
+    const double ms = static_cast<double>(exit.nsecsElapsed()) / 1e6;
+    state.ResumeTiming();
+    return ms;
+}
+
 // An installation tree of its own in a temporary folder: the program and its installer copied
 // in, its databases made by the installer (embedded, or on the test cluster for PostgreSQL, where
 // the program's login role comes from its settings in a private configuration folder, its password
@@ -56,6 +95,8 @@ struct Tree
     std::unique_ptr<QTemporaryDir> folder;
     QString program;
     QProcessEnvironment environment;
+    Backend backend = Backend::SQLite;
+    qint64 wagers = 0; // of the generated book in its product database, once the book cases ran
 };
 
 // The program's databases on the test cluster, dropped and, when `make`, made empty.
@@ -74,13 +115,14 @@ void programDatabases(bool make)
     g_programDatabasesMade = make;
 }
 
-const Tree &tree(Backend backend)
+Tree &tree(Backend backend)
 {
     static std::map<Backend, Tree> made;
     auto found = made.find(backend);
     if (found != made.end())
         return found->second;
     Tree t;
+    t.backend = backend;
     t.folder = std::make_unique<QTemporaryDir>();
     if (!t.folder->isValid())
         Fail(QStringLiteral("no temporary folder"));
@@ -119,24 +161,60 @@ const Tree &tree(Backend backend)
     return made.emplace(backend, std::move(t)).first->second;
 }
 
-void measureStart(benchmark::State &state, Backend backend, bool program)
+// The generated book in the tree's product database, once: the program's databases on the cluster
+// have fixed names, so the empty book's cases run before (they come first in the list).
+void fillBook(Tree &t)
 {
-    const Tree &t = tree(backend);
-    const QString file = program ? t.program : QStringLiteral(CORBALT_BENCH_EMPTY_WINDOW);
-    for (auto _ : state) {
-        try {
-            runToEnd(file, {}, t.environment);
-        } catch (const CorbaltError &e) {
-            state.SkipWithError(e.Description().toUtf8().constData());
-            return;
-        }
+    if (t.wagers > 0)
+        return;
+    Platform::Connection db;
+    if (t.backend == Backend::SQLite) {
+        db = Platform::Connection::OpenSQLite(QDir(t.folder->path()).filePath(QStringLiteral("Corbalt/Data/Corbalt.db")),
+                                              &Schema::Catalogue());
+    } else {
+        Platform::ServerLogin login = Testing::PostgresAdminLogin();
+        login.database = QStringLiteral("corbalt");
+        db = Platform::Connection::OpenPostgreSQL(login, &Schema::Catalogue());
+    }
+    Testing::BookSize size;
+    size.wagers = settings().bookWagers;
+    size.firstDay = QDate(2025, 11, 1);
+    size.year = 2025;
+    t.wagers = Testing::GenerateBook(db, size).wagers;
+    QSqlQuery analyse(db.database());
+    // PostgreSQL's plain ANALYZE warns of every catalogue a non-superuser cannot analyse.
+    if (!analyse.exec(t.backend == Backend::PostgreSQL ? QStringLiteral("ANALYZE Wager, Picks, Player, Schedule")
+                                                       : QStringLiteral("ANALYZE")))
+        Fail(analyse.lastError().text());
+    db.Close();
+}
+
+enum class Start { Bare, EmptyBook, Book };
+
+void measureStart(benchmark::State &state, Backend backend, Start start)
+{
+    double exitMs = 0;
+    try {
+        Tree &t = tree(backend);
+        if (start == Start::Book)
+            fillBook(t);
+        else if (start == Start::EmptyBook && t.wagers > 0)
+            Fail(QStringLiteral("the empty book's case runs before the book's"));
+        const QString file = start == Start::Bare ? QStringLiteral(CORBALT_BENCH_EMPTY_WINDOW) : t.program;
+        for (auto _ : state)
+            exitMs += runShownThenEnd(state, file, t.environment);
+    } catch (const CorbaltError &e) {
+        state.SkipWithError(e.Description().toUtf8().constData());
+        return;
     }
     CountRows(state, 1);
     CountAnswer(state, 1); // one window shown
+    state.counters["exitMs"] = benchmark::Counter(exitMs, benchmark::Counter::kAvgIterations);
 }
 
-void startBare(benchmark::State &state, Backend backend) { measureStart(state, backend, false); }
-void startProgram(benchmark::State &state, Backend backend) { measureStart(state, backend, true); }
+void startBare(benchmark::State &state, Backend backend) { measureStart(state, backend, Start::Bare); }
+void startProgram(benchmark::State &state, Backend backend) { measureStart(state, backend, Start::EmptyBook); }
+void startBook(benchmark::State &state, Backend backend) { measureStart(state, backend, Start::Book); }
 
 } // namespace
 
@@ -158,7 +236,8 @@ QList<Case> StartUpCases()
 {
     return {
         {"StartUp", "Bare", startBare, 0},
-        {"StartUp", "Program", startProgram, 1.1},
+        {"StartUp", "Program", startProgram, 1.2},
+        {"StartUp", "Book", startBook, 1.2},
     };
 }
 

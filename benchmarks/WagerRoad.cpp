@@ -61,6 +61,39 @@ QSqlQuery exec(const Connection &db, const QString &sql, const QVariantList &val
     return query;
 }
 
+// A read as the product runs it: prepared once per connection and text and kept for the next
+// pass (the product's statement cache), its values bound in the product's forms (stamps as ISO
+// text on both back-ends, money as BareBind gives it). A fresh statement per pass would time PostgreSQL's
+// PREPARE, planning and DEALLOCATE, which the product pays once. A case forgets its statements
+// when it ends, before any database is dropped.
+std::map<std::pair<QString, QString>, QSqlQuery> g_kept;
+void forgetKept() { g_kept.clear(); }
+
+QSqlQuery &execKept(const Connection &db, const QString &sql, const QVariantList &values)
+{
+    auto &kept = g_kept;
+    const std::pair<QString, QString> key{db.database().connectionName(), sql};
+    auto found = kept.find(key);
+    if (found == kept.end()) {
+        QSqlQuery query(db.database());
+        query.setForwardOnly(true);
+        query.setNumericalPrecisionPolicy(db.backend() == Backend::PostgreSQL ? QSql::HighPrecision
+                                                                             : QSql::LowPrecisionDouble);
+        if (!query.prepare(sql))
+            Fail(sql + QStringLiteral(": ") + query.lastError().text());
+        found = kept.emplace(key, std::move(query)).first;
+    }
+    QSqlQuery &query = found->second;
+    for (qsizetype i = 0; i < values.size(); ++i)
+        query.bindValue(static_cast<int>(i),
+                        values[i].typeId() == QMetaType::QDateTime
+                            ? QVariant(values[i].toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")))
+                            : bare(values[i], db.backend()));
+    if (!query.exec())
+        Fail(sql + QStringLiteral(": ") + query.lastError().text());
+    return query;
+}
+
 qint64 scalar(const Connection &db, const QString &sql, const QVariantList &values = {})
 {
     QSqlQuery query = exec(db, sql, values);
@@ -679,7 +712,7 @@ int searchBare(const Connection &db, const Search &s)
         where += QStringLiteral(" AND W.WagerResultID = ?");
         values << s.result;
     }
-    QSqlQuery query = exec(
+    QSqlQuery &query = execKept(
         db,
         QStringLiteral("SELECT DISTINCT W.PlayerID, Sea.SeasonID, Sea.Year, Sp.Sport, Sch.GameDate, WK.Week, "
                        "W.WagerID, "
@@ -710,10 +743,12 @@ void measureSearch(benchmark::State &state, Backend backend, bool byResult, Pass
     for (auto _ : state) {
         rows = pass(db, s);
         if (rows == 0) {
+            forgetKept();
             state.SkipWithError("the search found nothing");
             return;
         }
     }
+    forgetKept();
     CountRows(state, rows);
     CountAnswer(state, rows);
 }
@@ -743,8 +778,8 @@ Currency bareMoney(const QVariant &raw, Backend backend)
 // What he won less what he lost, less what he paid over, as the view sums it.
 Currency bareBalance(const Connection &db, qint32 player)
 {
-    QSqlQuery query =
-        exec(db,
+    QSqlQuery &query =
+        execKept(db,
              QStringLiteral("SELECT COALESCE(SUM(CASE W.WagerResultID WHEN 2 THEN COALESCE(W.PayOut, 0) - "
                             "COALESCE(W.AmtPaid, 0) WHEN 3 THEN COALESCE(W.AmtPaid, 0) - COALESCE(W.WagerAmt, 0) "
                             "ELSE 0 END), 0) - (SELECT COALESCE(P.OverPayment, 0) FROM Player P WHERE P.PlayerID = ?) "
@@ -775,6 +810,7 @@ void measureBalance(benchmark::State &state, Backend backend, Pass pass)
     for (auto _ : state) {
         const Currency balance = pass(db, player);
         if (balance != expected) {
+            forgetKept();
             state.SkipWithError(QStringLiteral("balance %1, the sum over his wagers %2")
                                     .arg(balance.ToString(), expected.ToString())
                                     .toUtf8()
@@ -782,6 +818,7 @@ void measureBalance(benchmark::State &state, Backend backend, Pass pass)
             return;
         }
     }
+    forgetKept();
     CountRows(state, 1);
     CountAnswer(state, 1);
 }
@@ -903,12 +940,12 @@ QList<Case> WagerRoadCases()
         {"Grade", "Savepoints", gradeSavepoints, 0},
         {"Board", "Bare", boardBareCase, 0},
         {"Board", "Lines", boardWagersCase, 2.0},
-        {"SearchPlayer", "Bare", searchPlayerBare, 0},
-        {"SearchPlayer", "Wagers", searchPlayerWagers, 2.0},
-        {"SearchResult", "Bare", searchResultBare, 0},
-        {"SearchResult", "Wagers", searchResultWagers, 2.0},
-        {"Balance", "Bare", balanceBareCase, 0},
-        {"Balance", "View", balanceViewCase, 2.0},
+        {"SearchPlayer", "Bare", searchPlayerBare, 0, 0, 9},
+        {"SearchPlayer", "Wagers", searchPlayerWagers, 2.0, 0, 9},
+        {"SearchResult", "Bare", searchResultBare, 0, 0, 9},
+        {"SearchResult", "Wagers", searchResultWagers, 2.0, 0, 9},
+        {"Balance", "Bare", balanceBareCase, 0, 0, 9},
+        {"Balance", "View", balanceViewCase, 2.0, 0, 9},
     };
 }
 

@@ -21,6 +21,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+
 #include <QApplication>
 
 #include <cstdio>
@@ -73,8 +75,8 @@ public:
         if (m_results.empty())
             return;
         std::FILE *out = stdout;
-        std::fprintf(out, "\nReal time per pass, the median of %d repetitions; ratio: to the Bare case of the group "
-                          "on the same back-end (of p99 where a case times single saves); target: the most that ratio "
+        std::fprintf(out, "\nReal time per pass, the median of %d repetitions (at least 9 for the searches and the "
+                          "balance); ratio: to the Bare case of the group on the same back-end (of p99 where a case times single saves); target: the most that ratio "
                           "may be, or the most the peak memory may grow\n",
                      Bench::settings().smoke ? 1 : Bench::settings().repetitions);
         std::fprintf(out, "%-24s %-11s %12s %12s %9s %9s %9s %7s %7s\n", "case", "backend", "time", "rows/s",
@@ -308,7 +310,7 @@ int main(int argc, char **argv)
             if (settings.smoke)
                 b->Iterations(1);
             else
-                b->Repetitions(settings.repetitions)->DisplayAggregatesOnly(true);
+                b->Repetitions(std::max(settings.repetitions, c.minRepetitions))->DisplayAggregatesOnly(true);
         }
     }
 

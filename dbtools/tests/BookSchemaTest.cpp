@@ -715,7 +715,9 @@ TEST_P(BookSchemaTest, NewRowsOfSeededTablesGetFreshKeys)
 }
 
 // A player's balance, his wagers by date and a game's lines are read through an index, never by
-// reading a whole table: a balance view filtered on one player reads that player's wagers alone.
+// reading a whole table: a balance view filtered on one player reads that player's wagers alone,
+// through either index that leads with PlayerID. SQLite's scan of a subquery it runs as a
+// co-routine or materialises (the player's one grouped row) reads no table.
 TEST_P(BookSchemaTest, ReadsOfOnePlayerOrOneGameGoThroughTheirIndexes)
 {
     const int custom = straightWager();
@@ -736,11 +738,11 @@ TEST_P(BookSchemaTest, ReadsOfOnePlayerOrOneGameGoThroughTheirIndexes)
         const char *index;
     };
     const Row rows[] = {
-        {"balance", "SELECT * FROM vPlayerBalance WHERE PlayerID = 2", "ix_Wager_PlayerID"},
-        {"pending", "SELECT * FROM vPlayerPendingWagerAmount WHERE PlayerID = 2", "ix_Wager_PlayerID"},
+        {"balance", "SELECT * FROM vPlayerBalance WHERE PlayerID = 2", "ix_Wager_Player"},
+        {"pending", "SELECT * FROM vPlayerPendingWagerAmount WHERE PlayerID = 2", "ix_Wager_Player"},
         {"balance with pending", "SELECT * FROM vPlayerBalanceDueIncludingPending WHERE PlayerID = 2",
-         "ix_Wager_PlayerID"},
-        {"credit", "SELECT * FROM vPlayerCredit WHERE PlayerID = 2", "ix_Wager_PlayerID"},
+         "ix_Wager_Player"},
+        {"credit", "SELECT * FROM vPlayerCredit WHERE PlayerID = 2", "ix_Wager_Player"},
         {"wagers by date",
          "SELECT WagerID FROM Wager WHERE PlayerID = 2 AND AddDate >= '2008-09-01' ORDER BY AddDate",
          "ix_Wager_PlayerAddDate"},
@@ -758,8 +760,18 @@ TEST_P(BookSchemaTest, ReadsOfOnePlayerOrOneGameGoThroughTheirIndexes)
         const QString text = plan.join(QLatin1Char('\n'));
         SCOPED_TRACE(text.toStdString());
         EXPECT_TRUE(text.contains(QString::fromLatin1(row.index), Qt::CaseInsensitive));
+        QStringList subqueries; // run as a co-routine or materialised, each of his one row
         for (const QString &step : plan) {
-            EXPECT_FALSE(sqlite ? step.startsWith(QLatin1String("SCAN ")) : step.contains(QLatin1String("Seq Scan")));
+            for (const QLatin1String kind : {QLatin1String("CO-ROUTINE "), QLatin1String("MATERIALIZE ")}) {
+                if (step.startsWith(kind))
+                    subqueries << step.mid(kind.size()).trimmed();
+            }
+        }
+        for (const QString &step : plan) {
+            if (sqlite && step.startsWith(QLatin1String("SCAN ")) && subqueries.contains(step.mid(5).trimmed()))
+                continue;
+            EXPECT_FALSE(sqlite ? step.startsWith(QLatin1String("SCAN ")) : step.contains(QLatin1String("Seq Scan")))
+                << step.toStdString();
         }
     }
 }

@@ -78,6 +78,23 @@ TEST_P(PlayerTest, BalanceFormsOnASmallBook)
         EXPECT_EQ(player.rstData().Value(QStringLiteral("Balance Due")).value<Currency>(), *c.due);
     }
 
+    // One player's row of the balance view, read by his key as the screens read it: the figure and
+    // who is owed it, a balance of exactly 0 owed to the manager.
+    const struct
+    {
+        qint32 player;
+        const char *due;
+        const char *recipient;
+    } own[] = {{ann, "90", "To Player"},    {bob, "0", "To Manager"},     {cy, "25", "To Player"},
+               {dee, "0", "To Manager"},    {fay, "10.5", "To Player"},   {gus, "-0.3", "To Manager"}};
+    for (const auto &c : own) {
+        SCOPED_TRACE(c.player);
+        ASSERT_TRUE(player.GetPlayerBalance(c.player));
+        ASSERT_EQ(player.rstData().RecordCount(), 1);
+        EXPECT_EQ(player.rstData().Value(QStringLiteral("Balance Due")).value<Currency>(), Money(c.due));
+        EXPECT_EQ(player.rstData().Value(QStringLiteral("Recipient")).toString(), QString::fromLatin1(c.recipient));
+    }
+
     // The pending stake counts as owed by the player in the views that include it.
     ASSERT_TRUE(player.GetPlayerBalanceIncludingPending(ann));
     EXPECT_EQ(player.rstData().Value(QStringLiteral("Balance Due")).value<Currency>(), Money("65"));
