@@ -29,7 +29,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QScrollBar>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -100,23 +99,11 @@ frmScores::frmScores(ScoresContext context, QWidget *parent)
     const int headerAt = layout->count(); // the bar goes here once built, after what it lies over
     m_linSeperator = ScreenKit::SeparatorLine(this, QStringLiteral("linSeperator"));
     layout->addWidget(m_linSeperator);
-    m_boardScroll = new QScrollArea(this);
-    m_boardScroll->setObjectName(QStringLiteral("boardScroll"));
-    m_boardScroll->setFrameShape(QFrame::NoFrame);
-    m_boardScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_boardScroll->setWidgetResizable(true);
-    m_boardScroll->setFocusPolicy(Qt::NoFocus);
-    m_boardHost = new QWidget(m_boardScroll);
-    m_boardHost->setObjectName(QStringLiteral("boardHost"));
-    m_boardScroll->setWidget(m_boardHost);
+    m_boardScroll = ScreenKit::MakeBoardArea(this, QStringLiteral("boardScroll"), QStringLiteral("boardHost"), m_boardHost);
     layout->addWidget(m_boardScroll, 1);
     m_Line1[1] = ScreenKit::SeparatorLine(this, arrayName("Line1", 1));
     layout->addWidget(m_Line1[1]);
-    m_stbStatus = new ScreenKit::KeyedStatusBar(this);
-    m_stbStatus->setObjectName(QStringLiteral("stbStatus"));
-    m_stbStatus->AddPanel(QStringLiteral("Prompt"), QString(), {.spring = true});
-    m_stbStatus->AddPanel(QStringLiteral("GameCount"), QString(), {.widthTwips = 2200, .visible = false});
-    m_stbStatus->AddPanel(QStringLiteral("Date"), Lines::DateText(Clock::Now().date()), {.widthTwips = 2400, .centred = true});
+    m_stbStatus = ScreenKit::MakeBoardStatusBar(this, Lines::DateText(Clock::Now().date()));
     layout->addWidget(m_stbStatus);
 
     buildHeader(new ScreenKit::SeasonDateBar(this));
@@ -129,13 +116,7 @@ frmScores::frmScores(ScoresContext context, QWidget *parent)
     m_chkOddsPostponed->hide();
     // Its change of state, by the clerk or by the board, postpones or restores every proposition.
     connect(m_chkOddsPostponed, &QCheckBox::toggled, this, [this] { chkOddsPostponed_Click(); });
-    m_scrollHost = new QWidget(m_boardHost);
-    m_scrollHost->setObjectName(QStringLiteral("vsrScrollHost"));
-    m_vsrScroll = new Controls::WinScroll(m_scrollHost, Controls::esbcVertical);
-    m_vsrScroll->setObjectName(QStringLiteral("vsrScroll"));
-    m_vsrScroll->setFocusPolicy(Qt::NoFocus); // the keys and the wheel stay with the rows
-    m_vsrScroll->scrollBar()->setFocusPolicy(Qt::NoFocus);
-    m_vsrScroll->SetVisible(false);
+    m_vsrScroll = ScreenKit::MakeBoardScrollBar(m_boardHost, m_scrollHost);
     connect(m_vsrScroll, &Controls::WinScroll::Change, this, &frmScores::vsrScroll_Change);
     connect(m_vsrScroll, &Controls::WinScroll::Scroll, this, &frmScores::vsrScroll_Scroll);
     m_boardScroll->setMinimumSize(Widgets::TwipsToPixelsX(kFrameLeft + 7930 + 400, this), Widgets::TwipsToPixelsY(4000, this));
@@ -257,10 +238,7 @@ void frmScores::buildBoard(int i)
 
 void frmScores::placeTwips(QWidget *widget, int left, int top, int width, int height) const
 {
-    const int x = Widgets::TwipsToPixelsX(left, this);
-    const int y = Widgets::TwipsToPixelsY(top, this);
-    widget->setGeometry(x, y, Widgets::TwipsToPixelsX(double(left) + width, this) - x,
-                        Widgets::TwipsToPixelsY(double(top) + height, this) - y);
+    ScreenKit::PlaceTwips(widget, this, left, top, width, height);
 }
 
 void frmScores::applyGeometry(int i)

@@ -1,13 +1,18 @@
 #include "app/screenkit/BoardPaging.h"
 
+#include "app/screenkit/KeyedStatusBar.h"
 #include "app/screenkit/ScreenHelpers.h"
 #include "common/Conversion.h"
 #include "common/Variant.h"
+#include "common/widgets/Twips.h"
 #include "controls/hyperlink/HyperlinkLabel.h"
+#include "controls/winscroll/WinScroll.h"
 
 #include <QComboBox>
 #include <QDate>
 #include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalBlocker>
 
 #include <algorithm>
@@ -24,6 +29,50 @@ qint64 pagesFor(qint64 n, qint64 perPage)
 }
 
 } // namespace
+
+QScrollArea *MakeBoardArea(QWidget *screen, const QString &name, const QString &hostName, QWidget *&host)
+{
+    auto *area = new QScrollArea(screen);
+    area->setObjectName(name);
+    area->setFrameShape(QFrame::NoFrame);
+    area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    area->setWidgetResizable(true);
+    area->setFocusPolicy(Qt::NoFocus);
+    host = new QWidget(area);
+    host->setObjectName(hostName);
+    area->setWidget(host);
+    return area;
+}
+
+Controls::WinScroll *MakeBoardScrollBar(QWidget *pageHost, QWidget *&scrollHost)
+{
+    scrollHost = new QWidget(pageHost);
+    scrollHost->setObjectName(QStringLiteral("vsrScrollHost"));
+    auto *bar = new Controls::WinScroll(scrollHost, Controls::esbcVertical);
+    bar->setObjectName(QStringLiteral("vsrScroll"));
+    bar->setFocusPolicy(Qt::NoFocus);
+    bar->scrollBar()->setFocusPolicy(Qt::NoFocus);
+    bar->SetVisible(false);
+    return bar;
+}
+
+KeyedStatusBar *MakeBoardStatusBar(QWidget *screen, const QString &dateText)
+{
+    auto *status = new KeyedStatusBar(screen);
+    status->setObjectName(QStringLiteral("stbStatus"));
+    status->AddPanel(QStringLiteral("Prompt"), QString(), {.spring = true});
+    status->AddPanel(QStringLiteral("GameCount"), QString(), {.widthTwips = 2200, .visible = false});
+    status->AddPanel(QStringLiteral("Date"), dateText, {.widthTwips = 2400, .centred = true});
+    return status;
+}
+
+void PlaceTwips(QWidget *widget, const QWidget *screen, int left, int top, int width, int height)
+{
+    const int x = Widgets::TwipsToPixelsX(left, screen);
+    const int y = Widgets::TwipsToPixelsY(top, screen);
+    widget->setGeometry(x, y, Widgets::TwipsToPixelsX(double(left) + width, screen) - x,
+                        Widgets::TwipsToPixelsY(double(top) + height, screen) - y);
+}
 
 PagingLine MakePagingLine(QWidget *frame, int index, std::function<void()> prev, std::function<void()> next)
 {

@@ -8,11 +8,13 @@
 
 class QComboBox;
 class QLabel;
+class QScrollArea;
 class QWidget;
 
 namespace Corbalt::Controls {
 class HyperlinkLabel;
-}
+class WinScroll;
+} // namespace Corbalt::Controls
 
 // What the boards of the wager entry and lines screens share: the paging line under a page of
 // rows, the rows' alternating colours, and the date or week list with its entries.
@@ -45,6 +47,18 @@ struct PagingLine
     QLabel *lblPage = nullptr;
 };
 PagingLine MakePagingLine(QWidget *frame, int index, std::function<void()> prev, std::function<void()> next);
+
+// The boards' frame around the pages: the area under the bar that scrolls sideways only, with
+// the host the pages stand in (named as given).
+QScrollArea *MakeBoardArea(QWidget *screen, const QString &name, const QString &hostName, QWidget *&host);
+// The rows' vertical scroll bar (vsrScroll) in a host of its own (vsrScrollHost) over the pages,
+// hidden; it never takes the focus, so that the keys and the wheel stay with the rows.
+Controls::WinScroll *MakeBoardScrollBar(QWidget *pageHost, QWidget *&scrollHost);
+// The boards' status bar (stbStatus): the prompt, the count panel (hidden) and the date.
+class KeyedStatusBar;
+KeyedStatusBar *MakeBoardStatusBar(QWidget *screen, const QString &dateText);
+// Places a widget in twips, as measured on the screen.
+void PlaceTwips(QWidget *widget, const QWidget *screen, int left, int top, int width, int height);
 
 // Row colours (BGR) by a row's position, from white.
 inline constexpr qint32 kOddRowColour = 0xFFFFFF;
