@@ -240,12 +240,9 @@ QGroupBox *frmLinesOdds::buildPage(int i)
         m_headers.value(QStringLiteral("lblLineHeader"))->setProperty("Tag", QStringLiteral("1530"));
     }
 
-    m_picOutter[i] = new QFrame(frame);
-    m_picOutter[i]->setObjectName(arrayName("picOutter", i));
-    m_picOutter[i]->setFrameShape(QFrame::NoFrame);
-    m_picInner[i] = new QWidget(m_picOutter[i]);
-    m_picInner[i]->setObjectName(arrayName("picInner", i));
-    m_picInner[i]->setFocusPolicy(Qt::StrongFocus);
+    const ScreenKit::RowsWindow window = ScreenKit::MakeRowsWindow(frame, i);
+    m_picOutter[i] = window.outer;
+    m_picInner[i] = window.inner;
     if (i == 0)
         linesRow(1);
     else
@@ -254,11 +251,9 @@ QGroupBox *frmLinesOdds::buildPage(int i)
     m_picInner[i]->installEventFilter(this);
     frame->installEventFilter(this);
 
-    const auto notice = [frame, i](const char *name, const QString &text) {
-        return ScreenKit::NoticeLabel(frame, arrayName(name, i), text);
-    };
-    m_lblLoadingSchedule[i] = notice("lblLoadingSchedule", QStringLiteral("Loading Schedule..."));
-    m_lblNoSchedule[i] = notice("lblNoSchedule", QStringLiteral("No Schedule Available"));
+    const ScreenKit::ScheduleNotices notices = ScreenKit::MakeScheduleNotices(frame, i);
+    m_lblLoadingSchedule[i] = notices.loading;
+    m_lblNoSchedule[i] = notices.none;
 
     const ScreenKit::PagingLine paging = ScreenKit::MakePagingLine(
         frame, i, [this, i] { hlPrev_Click(i); }, [this, i] { hlNext_Click(i); });
@@ -281,11 +276,8 @@ void frmLinesOdds::applyGeometry(int i)
     placeTwips(m_picOutter[i], kOuterLeft, kOuterTop, m_outerWidth[i], std::max(m_outerHeight[i], 0));
     placeRows(i);
     const int linksTop = kOuterTop + std::max(m_outerHeight[i], 0) + 30;
-    placeTwips(m_hlPrev[i], kOuterLeft, linksTop, 1000, kLinkHeight);
-    placeTwips(m_lblPrev[i], kOuterLeft, linksTop, 1000, kLinkHeight);
-    placeTwips(m_lblPage[i], kOuterLeft + m_outerWidth[i] / 2 - 900, linksTop, 1800, kLinkHeight);
-    placeTwips(m_hlNext[i], kOuterLeft + m_outerWidth[i] - 1000, linksTop, 1000, kLinkHeight);
-    placeTwips(m_lblNext[i], kOuterLeft + m_outerWidth[i] - 1000, linksTop, 1000, kLinkHeight);
+    ScreenKit::PlacePagingLine({m_hlPrev[i], m_hlNext[i], m_lblPrev[i], m_lblNext[i], m_lblPage[i]}, this, kOuterLeft,
+                               linksTop, m_outerWidth[i], kLinkHeight);
     if (i == (iPageKind == 1 ? 1 : 0))
         placeTwips(m_scrollHost, m_scrollLeft, kOuterTop, m_scrollWidth, std::max(m_outerHeight[i], 0));
     m_scrollHost->raise();

@@ -56,6 +56,33 @@ Controls::WinScroll *MakeBoardScrollBar(QWidget *pageHost, QWidget *&scrollHost)
     return bar;
 }
 
+RowsWindow MakeRowsWindow(QWidget *frame, int index)
+{
+    RowsWindow window;
+    window.outer = new QFrame(frame);
+    window.outer->setObjectName(ControlArrayName("picOutter", index));
+    window.outer->setFrameShape(QFrame::NoFrame);
+    window.inner = new QWidget(window.outer);
+    window.inner->setObjectName(ControlArrayName("picInner", index));
+    window.inner->setFocusPolicy(Qt::StrongFocus);
+    return window;
+}
+
+ScheduleNotices MakeScheduleNotices(QWidget *frame, int index)
+{
+    return {NoticeLabel(frame, ControlArrayName("lblLoadingSchedule", index), QStringLiteral("Loading Schedule...")),
+            NoticeLabel(frame, ControlArrayName("lblNoSchedule", index), QStringLiteral("No Schedule Available"))};
+}
+
+void PlacePagingLine(const PagingLine &line, const QWidget *screen, int left, int top, int width, int height)
+{
+    PlaceTwips(line.hlPrev, screen, left, top, 1000, height);
+    PlaceTwips(line.lblPrev, screen, left, top, 1000, height);
+    PlaceTwips(line.lblPage, screen, left + width / 2 - 900, top, 1800, height);
+    PlaceTwips(line.hlNext, screen, left + width - 1000, top, 1000, height);
+    PlaceTwips(line.lblNext, screen, left + width - 1000, top, 1000, height);
+}
+
 KeyedStatusBar *MakeBoardStatusBar(QWidget *screen, const QString &dateText)
 {
     auto *status = new KeyedStatusBar(screen);

@@ -7,6 +7,7 @@
 #include <functional>
 
 class QComboBox;
+class QFrame;
 class QLabel;
 class QScrollArea;
 class QWidget;
@@ -54,6 +55,24 @@ QScrollArea *MakeBoardArea(QWidget *screen, const QString &name, const QString &
 // The rows' vertical scroll bar (vsrScroll) in a host of its own (vsrScrollHost) over the pages,
 // hidden; it never takes the focus, so that the keys and the wheel stay with the rows.
 Controls::WinScroll *MakeBoardScrollBar(QWidget *pageHost, QWidget *&scrollHost);
+// A board's window of rows in its frame: the outer frame (picOutter<i>) that clips the panel
+// (picInner<i>) the rows stand in, which takes the focus for the rows' keys.
+struct RowsWindow
+{
+    QFrame *outer = nullptr;
+    QWidget *inner = nullptr;
+};
+RowsWindow MakeRowsWindow(QWidget *frame, int index);
+// A board's two notices over its rows: lblLoadingSchedule<i> and lblNoSchedule<i>.
+struct ScheduleNotices
+{
+    QLabel *loading = nullptr;
+    QLabel *none = nullptr;
+};
+ScheduleNotices MakeScheduleNotices(QWidget *frame, int index);
+// Places a paging line under a window of rows of that left and width: the links (and their grey
+// labels) 1000 twips wide at its two ends, the caption 1800 wide in its middle.
+void PlacePagingLine(const PagingLine &line, const QWidget *screen, int left, int top, int width, int height);
 // The boards' status bar (stbStatus): the prompt, the count panel (hidden) and the date.
 class KeyedStatusBar;
 KeyedStatusBar *MakeBoardStatusBar(QWidget *screen, const QString &dateText);
