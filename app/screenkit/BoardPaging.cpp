@@ -2,6 +2,7 @@
 
 #include "app/screenkit/KeyedStatusBar.h"
 #include "app/screenkit/ScreenHelpers.h"
+#include "business/datacore/CCorbalt.h"
 #include "common/Conversion.h"
 #include "common/Variant.h"
 #include "common/widgets/Twips.h"
@@ -186,6 +187,14 @@ void FillDateList(QComboBox &list, Platform::Recordset &dates)
         dates.MoveFirst();
     }
     list.setCurrentIndex(-1);
+}
+
+void FillSeasonDateList(QComboBox &list, const Platform::Connection &connection, qint32 seasonID)
+{
+    CCorbalt data;
+    data.SetActiveConnection(connection);
+    Platform::Recordset dates = data.GetData(GetDataType::GameDates, nullptr, QVariant(seasonID));
+    FillDateList(list, dates);
 }
 
 bool IsWeekList(const QString &firstEntry)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/recordset/Connection.h"
 #include "platform/recordset/Recordset.h"
 
 #include <QString>
@@ -91,6 +92,8 @@ qint32 RowColour(qint32 position);
 
 // Fills the list from the game dates (or weeks) of a season, earliest first, with nothing chosen.
 void FillDateList(QComboBox &list, Platform::Recordset &dates);
+// The same from the game dates (or weeks) of one season, read on the connection.
+void FillSeasonDateList(QComboBox &list, const Platform::Connection &connection, qint32 seasonID);
 // A list of weeks: its first entry begins with "WEEK" in any case.
 bool IsWeekList(const QString &firstEntry);
 // What the business objects take for an entry: its date as "mm/dd/yyyy" or the week's name;
