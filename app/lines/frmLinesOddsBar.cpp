@@ -10,7 +10,6 @@
 #include "app/screenkit/ScopedGuards.h"
 #include "app/screenkit/ScreenHelpers.h"
 #include "app/screenkit/SeasonDateBar.h"
-#include "business/datacore/CCorbalt.h"
 #include "common/Clock.h"
 #include "common/Conversion.h"
 #include "common/CorbaltError.h"
@@ -72,10 +71,7 @@ void frmLinesOdds::cboData_Click(int Index)
         if (Index == 0) {
             {
                 ScreenKit::FlagGuard loading(Loading());
-                CCorbalt data;
-                data.SetActiveConnection(m_context.connection);
-                Platform::Recordset dates = data.GetData(GetDataType::GameDates, nullptr, QVariant(lSeasonID));
-                ScreenKit::FillDateList(*m_cboData[1], dates);
+                ScreenKit::FillSeasonDateList(*m_cboData[1], m_context.connection, lSeasonID);
             }
             sDateOrWeek = m_oSchedules->GetUpcomingGameDate(lSeasonID);
             sBetStyle = m_oSeason->SeasonBetStyle(lSeasonID);

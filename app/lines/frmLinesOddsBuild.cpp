@@ -27,7 +27,6 @@
 #include <QLabel>
 #include <QMenu>
 #include <QScrollArea>
-#include <QScrollBar>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -156,23 +155,11 @@ frmLinesOdds::frmLinesOdds(LinesContext context, QWidget *parent)
     m_linSeperator = ScreenKit::SeparatorLine(this, QStringLiteral("linSeperator"));
     layout->addWidget(m_linSeperator);
     // The pages scroll sideways on a screen narrower than the lines frame with its vig columns.
-    m_pageScroll = new QScrollArea(this);
-    m_pageScroll->setObjectName(QStringLiteral("pageScroll"));
-    m_pageScroll->setFrameShape(QFrame::NoFrame);
-    m_pageScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_pageScroll->setWidgetResizable(true);
-    m_pageScroll->setFocusPolicy(Qt::NoFocus);
-    m_pageHost = new QWidget(m_pageScroll);
-    m_pageHost->setObjectName(QStringLiteral("pageHost"));
-    m_pageScroll->setWidget(m_pageHost);
+    m_pageScroll = ScreenKit::MakeBoardArea(this, QStringLiteral("pageScroll"), QStringLiteral("pageHost"), m_pageHost);
     layout->addWidget(m_pageScroll, 1);
     m_Line1[1] = ScreenKit::SeparatorLine(this, arrayName("Line1", 1));
     layout->addWidget(m_Line1[1]);
-    m_stbStatus = new ScreenKit::KeyedStatusBar(this);
-    m_stbStatus->setObjectName(QStringLiteral("stbStatus"));
-    m_stbStatus->AddPanel(QStringLiteral("Prompt"), QString(), {.spring = true});
-    m_stbStatus->AddPanel(QStringLiteral("GameCount"), QString(), {.widthTwips = 2200, .visible = false});
-    m_stbStatus->AddPanel(QStringLiteral("Date"), DateText(Clock::Now().date()), {.widthTwips = 2400, .centred = true});
+    m_stbStatus = ScreenKit::MakeBoardStatusBar(this, DateText(Clock::Now().date()));
     layout->addWidget(m_stbStatus);
 
     buildHeader(new ScreenKit::SeasonDateBar(this));
@@ -180,13 +167,7 @@ frmLinesOdds::frmLinesOdds(LinesContext context, QWidget *parent)
     buildPage(0);
     buildPage(1);
     m_fra[1]->hide();
-    m_scrollHost = new QWidget(m_pageHost);
-    m_scrollHost->setObjectName(QStringLiteral("vsrScrollHost"));
-    m_vsrScroll = new Controls::WinScroll(m_scrollHost, Controls::esbcVertical);
-    m_vsrScroll->setObjectName(QStringLiteral("vsrScroll"));
-    m_vsrScroll->setFocusPolicy(Qt::NoFocus); // the keys and the wheel stay with the rows
-    m_vsrScroll->scrollBar()->setFocusPolicy(Qt::NoFocus);
-    m_vsrScroll->SetVisible(false);
+    m_vsrScroll = ScreenKit::MakeBoardScrollBar(m_pageHost, m_scrollHost);
     connect(m_vsrScroll, &Controls::WinScroll::Change, this, &frmLinesOdds::vsrScroll_Change);
     connect(m_vsrScroll, &Controls::WinScroll::Scroll, this, &frmLinesOdds::vsrScroll_Scroll);
     m_pageScroll->setMinimumSize(Widgets::TwipsToPixelsX(7400, this), Widgets::TwipsToPixelsY(3000, this));
@@ -259,12 +240,9 @@ QGroupBox *frmLinesOdds::buildPage(int i)
         m_headers.value(QStringLiteral("lblLineHeader"))->setProperty("Tag", QStringLiteral("1530"));
     }
 
-    m_picOutter[i] = new QFrame(frame);
-    m_picOutter[i]->setObjectName(arrayName("picOutter", i));
-    m_picOutter[i]->setFrameShape(QFrame::NoFrame);
-    m_picInner[i] = new QWidget(m_picOutter[i]);
-    m_picInner[i]->setObjectName(arrayName("picInner", i));
-    m_picInner[i]->setFocusPolicy(Qt::StrongFocus);
+    const ScreenKit::RowsWindow window = ScreenKit::MakeRowsWindow(frame, i);
+    m_picOutter[i] = window.outer;
+    m_picInner[i] = window.inner;
     if (i == 0)
         linesRow(1);
     else
@@ -273,11 +251,9 @@ QGroupBox *frmLinesOdds::buildPage(int i)
     m_picInner[i]->installEventFilter(this);
     frame->installEventFilter(this);
 
-    const auto notice = [frame, i](const char *name, const QString &text) {
-        return ScreenKit::NoticeLabel(frame, arrayName(name, i), text);
-    };
-    m_lblLoadingSchedule[i] = notice("lblLoadingSchedule", QStringLiteral("Loading Schedule..."));
-    m_lblNoSchedule[i] = notice("lblNoSchedule", QStringLiteral("No Schedule Available"));
+    const ScreenKit::ScheduleNotices notices = ScreenKit::MakeScheduleNotices(frame, i);
+    m_lblLoadingSchedule[i] = notices.loading;
+    m_lblNoSchedule[i] = notices.none;
 
     const ScreenKit::PagingLine paging = ScreenKit::MakePagingLine(
         frame, i, [this, i] { hlPrev_Click(i); }, [this, i] { hlNext_Click(i); });
@@ -291,10 +267,7 @@ QGroupBox *frmLinesOdds::buildPage(int i)
 
 void frmLinesOdds::placeTwips(QWidget *widget, int left, int top, int width, int height) const
 {
-    const int x = Widgets::TwipsToPixelsX(left, this);
-    const int y = Widgets::TwipsToPixelsY(top, this);
-    widget->setGeometry(x, y, Widgets::TwipsToPixelsX(double(left) + width, this) - x,
-                        Widgets::TwipsToPixelsY(double(top) + height, this) - y);
+    ScreenKit::PlaceTwips(widget, this, left, top, width, height);
 }
 
 void frmLinesOdds::applyGeometry(int i)
@@ -303,11 +276,8 @@ void frmLinesOdds::applyGeometry(int i)
     placeTwips(m_picOutter[i], kOuterLeft, kOuterTop, m_outerWidth[i], std::max(m_outerHeight[i], 0));
     placeRows(i);
     const int linksTop = kOuterTop + std::max(m_outerHeight[i], 0) + 30;
-    placeTwips(m_hlPrev[i], kOuterLeft, linksTop, 1000, kLinkHeight);
-    placeTwips(m_lblPrev[i], kOuterLeft, linksTop, 1000, kLinkHeight);
-    placeTwips(m_lblPage[i], kOuterLeft + m_outerWidth[i] / 2 - 900, linksTop, 1800, kLinkHeight);
-    placeTwips(m_hlNext[i], kOuterLeft + m_outerWidth[i] - 1000, linksTop, 1000, kLinkHeight);
-    placeTwips(m_lblNext[i], kOuterLeft + m_outerWidth[i] - 1000, linksTop, 1000, kLinkHeight);
+    ScreenKit::PlacePagingLine({m_hlPrev[i], m_hlNext[i], m_lblPrev[i], m_lblNext[i], m_lblPage[i]}, this, kOuterLeft,
+                               linksTop, m_outerWidth[i], kLinkHeight);
     if (i == (iPageKind == 1 ? 1 : 0))
         placeTwips(m_scrollHost, m_scrollLeft, kOuterTop, m_scrollWidth, std::max(m_outerHeight[i], 0));
     m_scrollHost->raise();

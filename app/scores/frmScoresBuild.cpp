@@ -29,7 +29,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QScrollBar>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -100,23 +99,11 @@ frmScores::frmScores(ScoresContext context, QWidget *parent)
     const int headerAt = layout->count(); // the bar goes here once built, after what it lies over
     m_linSeperator = ScreenKit::SeparatorLine(this, QStringLiteral("linSeperator"));
     layout->addWidget(m_linSeperator);
-    m_boardScroll = new QScrollArea(this);
-    m_boardScroll->setObjectName(QStringLiteral("boardScroll"));
-    m_boardScroll->setFrameShape(QFrame::NoFrame);
-    m_boardScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_boardScroll->setWidgetResizable(true);
-    m_boardScroll->setFocusPolicy(Qt::NoFocus);
-    m_boardHost = new QWidget(m_boardScroll);
-    m_boardHost->setObjectName(QStringLiteral("boardHost"));
-    m_boardScroll->setWidget(m_boardHost);
+    m_boardScroll = ScreenKit::MakeBoardArea(this, QStringLiteral("boardScroll"), QStringLiteral("boardHost"), m_boardHost);
     layout->addWidget(m_boardScroll, 1);
     m_Line1[1] = ScreenKit::SeparatorLine(this, arrayName("Line1", 1));
     layout->addWidget(m_Line1[1]);
-    m_stbStatus = new ScreenKit::KeyedStatusBar(this);
-    m_stbStatus->setObjectName(QStringLiteral("stbStatus"));
-    m_stbStatus->AddPanel(QStringLiteral("Prompt"), QString(), {.spring = true});
-    m_stbStatus->AddPanel(QStringLiteral("GameCount"), QString(), {.widthTwips = 2200, .visible = false});
-    m_stbStatus->AddPanel(QStringLiteral("Date"), Lines::DateText(Clock::Now().date()), {.widthTwips = 2400, .centred = true});
+    m_stbStatus = ScreenKit::MakeBoardStatusBar(this, Lines::DateText(Clock::Now().date()));
     layout->addWidget(m_stbStatus);
 
     buildHeader(new ScreenKit::SeasonDateBar(this));
@@ -129,13 +116,7 @@ frmScores::frmScores(ScoresContext context, QWidget *parent)
     m_chkOddsPostponed->hide();
     // Its change of state, by the clerk or by the board, postpones or restores every proposition.
     connect(m_chkOddsPostponed, &QCheckBox::toggled, this, [this] { chkOddsPostponed_Click(); });
-    m_scrollHost = new QWidget(m_boardHost);
-    m_scrollHost->setObjectName(QStringLiteral("vsrScrollHost"));
-    m_vsrScroll = new Controls::WinScroll(m_scrollHost, Controls::esbcVertical);
-    m_vsrScroll->setObjectName(QStringLiteral("vsrScroll"));
-    m_vsrScroll->setFocusPolicy(Qt::NoFocus); // the keys and the wheel stay with the rows
-    m_vsrScroll->scrollBar()->setFocusPolicy(Qt::NoFocus);
-    m_vsrScroll->SetVisible(false);
+    m_vsrScroll = ScreenKit::MakeBoardScrollBar(m_boardHost, m_scrollHost);
     connect(m_vsrScroll, &Controls::WinScroll::Change, this, &frmScores::vsrScroll_Change);
     connect(m_vsrScroll, &Controls::WinScroll::Scroll, this, &frmScores::vsrScroll_Scroll);
     m_boardScroll->setMinimumSize(Widgets::TwipsToPixelsX(kFrameLeft + 7930 + 400, this), Widgets::TwipsToPixelsY(4000, this));
@@ -229,22 +210,17 @@ void frmScores::buildBoard(int i)
         placeTwips(box, design.left, kHeaderTop, design.width, kHeaderHeight);
     }
 
-    m_picOutter[i] = new QFrame(frame);
-    m_picOutter[i]->setObjectName(arrayName("picOutter", i));
-    m_picOutter[i]->setFrameShape(QFrame::NoFrame);
-    m_picInner[i] = new QWidget(m_picOutter[i]);
-    m_picInner[i]->setObjectName(arrayName("picInner", i));
-    m_picInner[i]->setFocusPolicy(Qt::StrongFocus);
+    const ScreenKit::RowsWindow window = ScreenKit::MakeRowsWindow(frame, i);
+    m_picOutter[i] = window.outer;
+    m_picInner[i] = window.inner;
     if (i == 0)
         linesRow(1);
     else
         oddsRow(1);
 
-    const auto notice = [frame, i](const char *name, const QString &text) {
-        return ScreenKit::NoticeLabel(frame, arrayName(name, i), text);
-    };
-    m_lblLoadingSchedule[i] = notice("lblLoadingSchedule", QStringLiteral("Loading Schedule..."));
-    m_lblNoSchedule[i] = notice("lblNoSchedule", QStringLiteral("No Schedule Available"));
+    const ScreenKit::ScheduleNotices notices = ScreenKit::MakeScheduleNotices(frame, i);
+    m_lblLoadingSchedule[i] = notices.loading;
+    m_lblNoSchedule[i] = notices.none;
 
     const ScreenKit::PagingLine paging = ScreenKit::MakePagingLine(
         frame, i, [this, i] { hlPrev_Click(i); }, [this, i] { hlNext_Click(i); });
@@ -257,10 +233,7 @@ void frmScores::buildBoard(int i)
 
 void frmScores::placeTwips(QWidget *widget, int left, int top, int width, int height) const
 {
-    const int x = Widgets::TwipsToPixelsX(left, this);
-    const int y = Widgets::TwipsToPixelsY(top, this);
-    widget->setGeometry(x, y, Widgets::TwipsToPixelsX(double(left) + width, this) - x,
-                        Widgets::TwipsToPixelsY(double(top) + height, this) - y);
+    ScreenKit::PlaceTwips(widget, this, left, top, width, height);
 }
 
 void frmScores::applyGeometry(int i)
@@ -269,11 +242,8 @@ void frmScores::applyGeometry(int i)
     placeTwips(m_picOutter[i], kOuterLeft, kOuterTop, m_outerWidth[i], std::max(m_outerHeight[i], 0));
     placeRows(i);
     const int linksTop = kOuterTop + std::max(m_outerHeight[i], 0) + 30;
-    placeTwips(m_hlPrev[i], kOuterLeft, linksTop, 1000, kLinkHeight);
-    placeTwips(m_lblPrev[i], kOuterLeft, linksTop, 1000, kLinkHeight);
-    placeTwips(m_lblPage[i], kOuterLeft + m_outerWidth[i] / 2 - 900, linksTop, 1800, kLinkHeight);
-    placeTwips(m_hlNext[i], kOuterLeft + m_outerWidth[i] - 1000, linksTop, 1000, kLinkHeight);
-    placeTwips(m_lblNext[i], kOuterLeft + m_outerWidth[i] - 1000, linksTop, 1000, kLinkHeight);
+    ScreenKit::PlacePagingLine({m_hlPrev[i], m_hlNext[i], m_lblPrev[i], m_lblNext[i], m_lblPage[i]}, this, kOuterLeft,
+                               linksTop, m_outerWidth[i], kLinkHeight);
     if (i == 1) {
         // Beside the propositions frame: 80 under its top, 100 right of its right edge.
         const int width = int(Widgets::PixelsToTwipsX(m_chkOddsPostponed->sizeHint().width(), this)) + 60;

@@ -1,13 +1,19 @@
 #include "app/screenkit/BoardPaging.h"
 
+#include "app/screenkit/KeyedStatusBar.h"
 #include "app/screenkit/ScreenHelpers.h"
+#include "business/datacore/CCorbalt.h"
 #include "common/Conversion.h"
 #include "common/Variant.h"
+#include "common/widgets/Twips.h"
 #include "controls/hyperlink/HyperlinkLabel.h"
+#include "controls/winscroll/WinScroll.h"
 
 #include <QComboBox>
 #include <QDate>
 #include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalBlocker>
 
 #include <algorithm>
@@ -24,6 +30,77 @@ qint64 pagesFor(qint64 n, qint64 perPage)
 }
 
 } // namespace
+
+QScrollArea *MakeBoardArea(QWidget *screen, const QString &name, const QString &hostName, QWidget *&host)
+{
+    auto *area = new QScrollArea(screen);
+    area->setObjectName(name);
+    area->setFrameShape(QFrame::NoFrame);
+    area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    area->setWidgetResizable(true);
+    area->setFocusPolicy(Qt::NoFocus);
+    host = new QWidget(area);
+    host->setObjectName(hostName);
+    area->setWidget(host);
+    return area;
+}
+
+Controls::WinScroll *MakeBoardScrollBar(QWidget *pageHost, QWidget *&scrollHost)
+{
+    scrollHost = new QWidget(pageHost);
+    scrollHost->setObjectName(QStringLiteral("vsrScrollHost"));
+    auto *bar = new Controls::WinScroll(scrollHost, Controls::esbcVertical);
+    bar->setObjectName(QStringLiteral("vsrScroll"));
+    bar->setFocusPolicy(Qt::NoFocus);
+    bar->scrollBar()->setFocusPolicy(Qt::NoFocus);
+    bar->SetVisible(false);
+    return bar;
+}
+
+RowsWindow MakeRowsWindow(QWidget *frame, int index)
+{
+    RowsWindow window;
+    window.outer = new QFrame(frame);
+    window.outer->setObjectName(ControlArrayName("picOutter", index));
+    window.outer->setFrameShape(QFrame::NoFrame);
+    window.inner = new QWidget(window.outer);
+    window.inner->setObjectName(ControlArrayName("picInner", index));
+    window.inner->setFocusPolicy(Qt::StrongFocus);
+    return window;
+}
+
+ScheduleNotices MakeScheduleNotices(QWidget *frame, int index)
+{
+    return {NoticeLabel(frame, ControlArrayName("lblLoadingSchedule", index), QStringLiteral("Loading Schedule...")),
+            NoticeLabel(frame, ControlArrayName("lblNoSchedule", index), QStringLiteral("No Schedule Available"))};
+}
+
+void PlacePagingLine(const PagingLine &line, const QWidget *screen, int left, int top, int width, int height)
+{
+    PlaceTwips(line.hlPrev, screen, left, top, 1000, height);
+    PlaceTwips(line.lblPrev, screen, left, top, 1000, height);
+    PlaceTwips(line.lblPage, screen, left + width / 2 - 900, top, 1800, height);
+    PlaceTwips(line.hlNext, screen, left + width - 1000, top, 1000, height);
+    PlaceTwips(line.lblNext, screen, left + width - 1000, top, 1000, height);
+}
+
+KeyedStatusBar *MakeBoardStatusBar(QWidget *screen, const QString &dateText)
+{
+    auto *status = new KeyedStatusBar(screen);
+    status->setObjectName(QStringLiteral("stbStatus"));
+    status->AddPanel(QStringLiteral("Prompt"), QString(), {.spring = true});
+    status->AddPanel(QStringLiteral("GameCount"), QString(), {.widthTwips = 2200, .visible = false});
+    status->AddPanel(QStringLiteral("Date"), dateText, {.widthTwips = 2400, .centred = true});
+    return status;
+}
+
+void PlaceTwips(QWidget *widget, const QWidget *screen, int left, int top, int width, int height)
+{
+    const int x = Widgets::TwipsToPixelsX(left, screen);
+    const int y = Widgets::TwipsToPixelsY(top, screen);
+    widget->setGeometry(x, y, Widgets::TwipsToPixelsX(double(left) + width, screen) - x,
+                        Widgets::TwipsToPixelsY(double(top) + height, screen) - y);
+}
 
 PagingLine MakePagingLine(QWidget *frame, int index, std::function<void()> prev, std::function<void()> next)
 {
@@ -110,6 +187,14 @@ void FillDateList(QComboBox &list, Platform::Recordset &dates)
         dates.MoveFirst();
     }
     list.setCurrentIndex(-1);
+}
+
+void FillSeasonDateList(QComboBox &list, const Platform::Connection &connection, qint32 seasonID)
+{
+    CCorbalt data;
+    data.SetActiveConnection(connection);
+    Platform::Recordset dates = data.GetData(GetDataType::GameDates, nullptr, QVariant(seasonID));
+    FillDateList(list, dates);
 }
 
 bool IsWeekList(const QString &firstEntry)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/recordset/Connection.h"
 #include "platform/recordset/Recordset.h"
 
 #include <QString>
@@ -7,12 +8,15 @@
 #include <functional>
 
 class QComboBox;
+class QFrame;
 class QLabel;
+class QScrollArea;
 class QWidget;
 
 namespace Corbalt::Controls {
 class HyperlinkLabel;
-}
+class WinScroll;
+} // namespace Corbalt::Controls
 
 // What the boards of the wager entry and lines screens share: the paging line under a page of
 // rows, the rows' alternating colours, and the date or week list with its entries.
@@ -46,6 +50,36 @@ struct PagingLine
 };
 PagingLine MakePagingLine(QWidget *frame, int index, std::function<void()> prev, std::function<void()> next);
 
+// The boards' frame around the pages: the area under the bar that scrolls sideways only, with
+// the host the pages stand in (named as given).
+QScrollArea *MakeBoardArea(QWidget *screen, const QString &name, const QString &hostName, QWidget *&host);
+// The rows' vertical scroll bar (vsrScroll) in a host of its own (vsrScrollHost) over the pages,
+// hidden; it never takes the focus, so that the keys and the wheel stay with the rows.
+Controls::WinScroll *MakeBoardScrollBar(QWidget *pageHost, QWidget *&scrollHost);
+// A board's window of rows in its frame: the outer frame (picOutter<i>) that clips the panel
+// (picInner<i>) the rows stand in, which takes the focus for the rows' keys.
+struct RowsWindow
+{
+    QFrame *outer = nullptr;
+    QWidget *inner = nullptr;
+};
+RowsWindow MakeRowsWindow(QWidget *frame, int index);
+// A board's two notices over its rows: lblLoadingSchedule<i> and lblNoSchedule<i>.
+struct ScheduleNotices
+{
+    QLabel *loading = nullptr;
+    QLabel *none = nullptr;
+};
+ScheduleNotices MakeScheduleNotices(QWidget *frame, int index);
+// Places a paging line under a window of rows of that left and width: the links (and their grey
+// labels) 1000 twips wide at its two ends, the caption 1800 wide in its middle.
+void PlacePagingLine(const PagingLine &line, const QWidget *screen, int left, int top, int width, int height);
+// The boards' status bar (stbStatus): the prompt, the count panel (hidden) and the date.
+class KeyedStatusBar;
+KeyedStatusBar *MakeBoardStatusBar(QWidget *screen, const QString &dateText);
+// Places a widget in twips, as measured on the screen.
+void PlaceTwips(QWidget *widget, const QWidget *screen, int left, int top, int width, int height);
+
 // Row colours (BGR) by a row's position, from white.
 inline constexpr qint32 kOddRowColour = 0xFFFFFF;
 inline constexpr qint32 kEvenRowColour = 0xE0E0E0;
@@ -58,6 +92,8 @@ qint32 RowColour(qint32 position);
 
 // Fills the list from the game dates (or weeks) of a season, earliest first, with nothing chosen.
 void FillDateList(QComboBox &list, Platform::Recordset &dates);
+// The same from the game dates (or weeks) of one season, read on the connection.
+void FillSeasonDateList(QComboBox &list, const Platform::Connection &connection, qint32 seasonID);
 // A list of weeks: its first entry begins with "WEEK" in any case.
 bool IsWeekList(const QString &firstEntry);
 // What the business objects take for an entry: its date as "mm/dd/yyyy" or the week's name;
