@@ -141,11 +141,6 @@ QString number(qint64 count)
     return QString::number(count);
 }
 
-void cell(ReportSheet &sheet, int row, int column, const QString &value, qint32 alignment = Sheet::kAlignLeft)
-{
-    WriteExcelCell(value, sheet, row, row, column, column, 0, alignment, 0, kFontSize);
-}
-
 void writeCountsCells(ReportSheet &sheet, int row, const CCounts &c)
 {
     const QStringList values = {number(c.WagerAmt),     number(c.PayoutAmt),     number(c.TotalPayoutAmt),
