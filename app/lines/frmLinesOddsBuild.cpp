@@ -78,10 +78,7 @@ frmLinesOdds::frmLinesOdds(LinesContext context, QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    m_tlbSearch = new QToolBar(this);
-    m_tlbSearch->setObjectName(QStringLiteral("tlbSearch"));
-    m_tlbSearch->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    m_tlbSearch->setIconSize(QSize(24, 24));
+    m_tlbSearch = ScreenKit::ScreenToolBar(this, true);
     addTool(QStringLiteral("Save"), QStringLiteral("Save"), QStringLiteral("save"), QStringLiteral("Save lines/odds (Ctrl+S)"));
     addTool(QStringLiteral("Undo"), QStringLiteral("Undo"), QStringLiteral("undo"), QStringLiteral("Undo changes (Ctrl+Z)"));
     addTool(QStringLiteral("Print"), QStringLiteral("Print"), QStringLiteral("print"), QStringLiteral("Print lines/odds (Ctrl+P)"));

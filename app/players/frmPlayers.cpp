@@ -83,9 +83,7 @@ frmPlayers::frmPlayers(const Platform::Connection &connection, QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    m_tlbSearch = new QToolBar(this);
-    m_tlbSearch->setObjectName(QStringLiteral("tlbSearch"));
-    m_tlbSearch->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    m_tlbSearch = ScreenKit::ScreenToolBar(this);
     layout->addWidget(m_tlbSearch);
     addToolButton(QStringLiteral("New"), QStringLiteral("Add a player (Ctrl+N)"), QStringLiteral("new"));
     addToolButton(QStringLiteral("Edit"), QStringLiteral("Edit player (Ctrl+E)"), QStringLiteral("user"));

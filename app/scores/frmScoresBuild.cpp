@@ -73,10 +73,7 @@ frmScores::frmScores(ScoresContext context, QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    m_tlbSearch = new QToolBar(this);
-    m_tlbSearch->setObjectName(QStringLiteral("tlbSearch"));
-    m_tlbSearch->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    m_tlbSearch->setIconSize(QSize(24, 24));
+    m_tlbSearch = ScreenKit::ScreenToolBar(this, true);
     addTool(QStringLiteral("Save"), QStringLiteral("Save"), QStringLiteral("save"), QStringLiteral("Save scores (Ctrl+S)"));
     addTool(QStringLiteral("Undo"), QStringLiteral("Undo"), QStringLiteral("undo"), QStringLiteral("Undo changes (Ctrl+Z)"));
     addTool(QStringLiteral("FindTeam"), QStringLiteral("Find"), QStringLiteral("sports"), QStringLiteral("Find a team (Ctrl+F)"));

@@ -101,9 +101,7 @@ RecordScreen::RecordScreen(const QString &kind, QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    m_tlbSearch = new QToolBar(this);
-    m_tlbSearch->setObjectName(QStringLiteral("tlbSearch"));
-    m_tlbSearch->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    m_tlbSearch = ScreenToolBar(this);
     layout->addWidget(m_tlbSearch);
     layout->addWidget(SeparatorLine(this, QStringLiteral("linSeparator")));
     m_body = new QWidget(this);

@@ -11,6 +11,7 @@
 #include <QGuiApplication>
 #include <QFrame>
 #include <QLabel>
+#include <QToolBar>
 #include <QLineEdit>
 #include <QKeyEvent>
 #include <QScreen>
@@ -213,6 +214,16 @@ QLineEdit *AmountBox(QWidget *parent, const QString &objectName, const QString &
     box->setAlignment(Qt::AlignRight);
     box->setMinimumWidth(parent->fontMetrics().horizontalAdvance(widest) + 12);
     return box;
+}
+
+QToolBar *ScreenToolBar(QWidget *parent, bool largeIcons)
+{
+    auto *toolbar = new QToolBar(parent);
+    toolbar->setObjectName(QStringLiteral("tlbSearch"));
+    toolbar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    if (largeIcons)
+        toolbar->setIconSize(QSize(24, 24));
+    return toolbar;
 }
 
 QLabel *NoticeLabel(QWidget *parent, const QString &objectName, const QString &text)

@@ -16,6 +16,7 @@
 
 class QCloseEvent;
 class QTimeEdit;
+class QToolBar;
 class QEvent;
 class QFrame;
 class QLabel;
@@ -119,6 +120,9 @@ QLabel *NoticeLabel(QWidget *parent, const QString &objectName, const QString &t
 QLineEdit *AmountBox(QWidget *parent, const QString &objectName, const QString &widest);
 // A sunken horizontal line, as the screens draw between their parts.
 QFrame *SeparatorLine(QWidget *parent, const QString &objectName);
+
+// A screen's toolbar "tlbSearch": captions under the icons; the boards take 24-pixel icons.
+QToolBar *ScreenToolBar(QWidget *parent, bool largeIcons = false);
 // A payment's date and time boxes: now when a payment can be saved, empty otherwise.
 void ResetPaymentMoment(Controls::DatePicker &date, QTimeEdit &time, bool payable);
 

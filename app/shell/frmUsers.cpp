@@ -109,9 +109,7 @@ frmUsers::frmUsers(const Platform::Connection &connection, QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    m_tlbSearch = new QToolBar(this);
-    m_tlbSearch->setObjectName(QStringLiteral("tlbSearch"));
-    m_tlbSearch->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    m_tlbSearch = ScreenKit::ScreenToolBar(this);
     layout->addWidget(m_tlbSearch);
     addToolButton(QStringLiteral("New"), QString());
     addToolButton(QStringLiteral("Edit"), QString());

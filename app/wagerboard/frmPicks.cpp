@@ -93,10 +93,7 @@ frmPicks::frmPicks(PicksContext context, QWidget *parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
-    m_tlbSearch = new QToolBar(this);
-    m_tlbSearch->setObjectName(QStringLiteral("tlbSearch"));
-    m_tlbSearch->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    m_tlbSearch->setIconSize(QSize(24, 24));
+    m_tlbSearch = ScreenKit::ScreenToolBar(this, true);
     addTool(QStringLiteral("New"), QStringLiteral("New"), QStringLiteral("new"), QStringLiteral("New wager (Ctrl+N)"));
     QToolButton *copy = addTool(QStringLiteral("Copy"), QStringLiteral("Copy"), QStringLiteral("wagers"),
                                 QStringLiteral("Copy this player's wager (Ctrl+C)"));
