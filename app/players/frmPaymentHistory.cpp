@@ -3,6 +3,7 @@
 
 #include "app/players/frmPaymentHistory.h"
 
+#include "app/players/PaymentRights.h"
 #include "app/screenkit/Icons.h"
 #include "app/screenkit/KeyedStatusBar.h"
 #include "app/screenkit/ScopedGuards.h"
@@ -42,7 +43,6 @@ using ScreenKit::kCrLf;
 
 namespace {
 
-const QString kUpdatePayments = QStringLiteral("Update Payments");
 const QString kPaymentHistoryID = QStringLiteral("PaymentHistoryID");
 const QString kRecipient = QStringLiteral("Recipient");
 constexpr int kMaxWidthTwips = 19200;

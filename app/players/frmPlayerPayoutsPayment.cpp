@@ -3,6 +3,7 @@
 // ledger's; the screen reads the player's open wagers, asks the ledger, and has the ledger's
 // writes stored in one transaction, so that a payment is stored whole or not at all.
 
+#include "app/players/PaymentRights.h"
 #include "app/players/PayoutsGridStyle.h"
 #include "app/players/frmPlayerPayouts.h"
 #include "app/screenkit/ScopedGuards.h"
@@ -40,7 +41,6 @@ namespace {
 
 const QString kBoxMoney = QStringLiteral("###,###0.#0");
 const QString kAllPaid = QStringLiteral("All wagers have been paid in full for this player.");
-const QString kUpdatePayments = QStringLiteral("Update Payments");
 const QString kInvalidData = QStringLiteral("Invalid Data");
 
 // The typed payment, the whole text: nothing when it is not a number or beyond the range of money.

@@ -16,7 +16,7 @@ namespace Permissions = Shell::Permissions;
 namespace {
 
 constexpr int kViewOnlyScores = 12;
-constexpr int kReporting = 17;
+constexpr int kReportingFunction = 17;
 
 // A test installation (program folder <root>/Corbalt) on the test's two databases.
 class ApplicationTest : public BackendTest
@@ -247,7 +247,7 @@ TEST_P(ApplicationTest, PermissionsFollowTheModeAndTheUsersRole)
         {QStringLiteral("*"), false},
         {QStringLiteral("Report"), false},
     };
-    const qint32 role = addRole(QStringLiteral("Scores desk"), 1, {kViewOnlyScores, kReporting});
+    const qint32 role = addRole(QStringLiteral("Scores desk"), 1, {kViewOnlyScores, kReportingFunction});
     addUser(QStringLiteral("desk"), role);
     addUser(QStringLiteral("other"), addRole(QStringLiteral("Everything"), 1, {1, 2, 3, 4, 5, 6, 7, 8, 13, 14, 15, 16}));
 
@@ -397,7 +397,7 @@ TEST_P(ApplicationTest, RightsAreReadAgainAfterTheUsersListAndAreNoneOnceTheUser
     setMode(QStringLiteral("MultiUser"));
     Application &app = start(QStringLiteral("desk"));
     ASSERT_EQ(m_started, Application::Start::MainMenu);
-    exec(QStringLiteral("INSERT INTO RoleAppFunction (RoleID, AppFunctionID) VALUES (?, ?)"), {role, kReporting});
+    exec(QStringLiteral("INSERT INTO RoleAppFunction (RoleID, AppFunctionID) VALUES (?, ?)"), {role, kReportingFunction});
     EXPECT_FALSE(app.HasPermission(Permissions::kReports));
     app.RefreshUserRights();
     EXPECT_TRUE(app.HasPermission(Permissions::kReports));

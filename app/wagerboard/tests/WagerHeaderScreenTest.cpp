@@ -29,7 +29,7 @@ using namespace Corbalt::WagerBoard;
 
 namespace {
 
-const QDate kGameDay(2026, 12, 14);
+const QDate kHeaderGameDay(2026, 12, 14);
 
 class WagerHeaderScreenTest : public BackendTest
 {
@@ -51,7 +51,7 @@ protected:
     {
         book().CustomBet().Straight().Add();
         const int season = book().Season().Add();
-        game = book().Game().Season(season).On(kGameDay).Add();
+        game = book().Game().Season(season).On(kHeaderGameDay).Add();
         book().Line().Game(game).Spread(QStringLiteral("-3.5")).Total(QStringLiteral("44.5")).Add();
         return season;
     }
@@ -88,7 +88,7 @@ protected:
         return Variant::TrimmedText(pick.Fields().Item(QLatin1String(name))->Value());
     }
 
-    FixedClock clock{QDateTime(kGameDay, QTime(12, 0))};
+    FixedClock clock{QDateTime(kHeaderGameDay, QTime(12, 0))};
     PromptRecorder prompts;
     bool loading = false;
     bool mayModifyLines = true;
@@ -210,7 +210,7 @@ TEST_P(WagerHeaderScreenTest, ANewWagerOnBothBoards)
     book().CustomBet().Future().Add();
     const int futures = book().Season().Futures().Add();
     const int team = book().Team().Add();
-    const int prop = book().Game().Season(futures).On(kGameDay.addDays(9)).Proposition(team, QStringLiteral("5/1")).Add();
+    const int prop = book().Game().Season(futures).On(kHeaderGameDay.addDays(9)).Proposition(team, QStringLiteral("5/1")).Add();
     book().Line().Game(prop).Spread(QStringLiteral("5/1")).Add();
     auto window = openScreen();
 

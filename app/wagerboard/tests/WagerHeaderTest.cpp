@@ -117,7 +117,7 @@ TEST(WagerPicksTest, OwnLinesAndOrdersAsTheRowShowsThem)
 }
 
 // A game row as the lines page leaves it: teams 10 and 20, over 1 and under 2.
-Platform::LinesPickValues gameRow(bool ties = false)
+Platform::LinesPickValues headerGameRow(bool ties = false)
 {
     Platform::LinesPickValues row(3);
     row.SetAwayTeamID(10);
@@ -144,7 +144,7 @@ TEST(WagerPicksTest, APickOnItsRow)
     in.wagerDate = QDate(2026, 12, 14);
 
     // A home money line pick on a game without ties leaves the tie cell as it was.
-    Platform::LinesPickValues plain = gameRow();
+    Platform::LinesPickValues plain = headerGameRow();
     ShowPickOnRow(plain, fields({{"PickID", "77"}, {"ScheduleID", "5"}, {"MoneyLineTeamID", "20"}, {"LineOrder", "2.5"}}),
                   in);
     EXPECT_EQ(plain.PickID(), 77);
@@ -162,14 +162,14 @@ TEST(WagerPicksTest, APickOnItsRow)
         qint16 home, draw;
     } tieCases[] = {{"1", 0, 1}, {"0", 1, 0}, {"", 1, 0}};
     for (const auto &c : tieCases) {
-        Platform::LinesPickValues row = gameRow(true);
+        Platform::LinesPickValues row = headerGameRow(true);
         ShowPickOnRow(row, fields({{"MoneyLineTeamID", "20"}, {"MoneyLineTie", QLatin1String(c.tie)}}), in);
         EXPECT_EQ(row.HomeMoneySelected(), c.home) << c.tie;
         EXPECT_EQ(row.TieMoneySelected(), c.draw) << c.tie;
     }
 
     // The pick's own lines, only where it carries them.
-    Platform::LinesPickValues own = gameRow();
+    Platform::LinesPickValues own = headerGameRow();
     ShowPickOnRow(own, fields({{"LineTeamID", "10"}, {"OverUnderID", "2"}, {"PlayerSpecificLine", "1"}, {"Line", "-3.5"},
                                {"LineVigAmt", "-110"}, {"OUAmt", "47"}, {"OUVigAmt", "-105"}}),
                   in);
@@ -181,24 +181,24 @@ TEST(WagerPicksTest, APickOnItsRow)
     EXPECT_EQ(own.UnderSelected(), 1);
     EXPECT_EQ(own.OverAmt(), QStringLiteral("47"));
     EXPECT_EQ(own.VigUnder(), QStringLiteral("-105"));
-    Platform::LinesPickValues book = gameRow();
+    Platform::LinesPickValues book = headerGameRow();
     ShowPickOnRow(book, fields({{"LineTeamID", "10"}, {"Line", "-3.5"}}), in);
     EXPECT_EQ(book.AwayLine(), QStringLiteral("+3"));
 
     // Buy points: the sport's price opens both parts; points bought open their part; OFF closes.
-    Platform::LinesPickValues bought = gameRow();
+    Platform::LinesPickValues bought = headerGameRow();
     ShowPickOnRow(bought, fields({{"SportBuyPointsPrice", "0"}, {"LineBuyPoints", "1"}}), in);
     EXPECT_TRUE(bought.AllowLineBuyPoints());
     EXPECT_TRUE(bought.LinePointsBought());
     EXPECT_FALSE(bought.AllowOUBuyPoints());
-    Platform::LinesPickValues off = gameRow();
+    Platform::LinesPickValues off = headerGameRow();
     off.SetAwayLine(QStringLiteral("OFF"));
     ShowPickOnRow(off, fields({{"SportBuyPointsPrice", "10"}}), in);
     EXPECT_FALSE(off.AllowLineBuyPoints());
     EXPECT_TRUE(off.AllowOUBuyPoints());
 
     // The parts' amounts show for multiple straight wagers only.
-    Platform::LinesPickValues amounts = gameRow();
+    Platform::LinesPickValues amounts = headerGameRow();
     amounts.SetLineWagerAmt(QStringLiteral("old"));
     ShowPickOnRow(amounts, fields({{"LineWagerAmt", "25"}}), in);
     EXPECT_TRUE(amounts.LineWagerAmt().isEmpty());
@@ -209,7 +209,7 @@ TEST(WagerPicksTest, APickOnItsRow)
 
 TEST(WagerPicksTest, TheRowsChosenLinesGoIntoThePick)
 {
-    Platform::LinesPickValues row = gameRow();
+    Platform::LinesPickValues row = headerGameRow();
     QMap<QString, QString> pick;
     const SetField set = [&pick](const QString &name, const QVariant &value) { pick[name] = value.toString(); };
     row.SetTieMoneySelected(0);
