@@ -9,17 +9,11 @@
 #include "reports/ReportDataHelpers.h"
 #include "reports/ReportRegistry.h"
 #include "reports/acctdetail/AcctDetailLayout.h"
-#include "reports/filters/BalanceDue.h"
 #include "reports/filters/ReportFilters.h"
-#include "reports/filters/WagerColumns.h"
-
-#include <QSet>
 
 namespace Corbalt::Reports::ActivitySumm {
 
 namespace {
-
-using WagerColumns::kPickJoins;
 
 const QString kWagerDate = QStringLiteral("Wager Date");
 
@@ -43,25 +37,87 @@ QString monthName(int month)
     return QDate(month / 12, month % 12 + 1, 1).toString(QStringLiteral("MMMM"));
 }
 
-void addRow(CCounts &counts, const Currency &wagerAmt, const Platform::Recordset &rows, Currency balance,
-            const QString &result)
+// What one row of the statement adds up: the wagers of one day, result, bet type (and, for a lost
+// parlay in a book with parlay vigs, player) that have the same number of rows per wager.
+struct GroupFigures
 {
-    counts.WagerAmt += wagerAmt;
-    counts.PayoutAmt += StoredMoney(rows.Value(QStringLiteral("Payout Amt")));
-    counts.TotalPayoutAmt += StoredMoney(rows.Value(QStringLiteral("Total Payout")));
-    counts.PlayerPLAmt += StoredMoney(rows.Value(QStringLiteral("Player P/L")));
-    counts.ManagerPLAmt += StoredMoney(rows.Value(QStringLiteral("Manager P/L")));
-    counts.AmtPaid += StoredMoney(rows.Value(QStringLiteral("Amt Paid")));
-    counts.BalanceDue += balance;
-    ++counts.WagerCount;
-    if (result == QLatin1String("Player Won"))
-        ++counts.WonCount;
-    else if (result == QLatin1String("Player Lost"))
-        ++counts.LostCount;
-    else if (result == QLatin1String("Pending"))
-        ++counts.PendingCount;
-    else if (result == QLatin1String("No Action"))
-        ++counts.NoActionCount;
+    qint64 wagers = 0;
+    QString result; // trimmed
+    Currency stake, payout, totalPayout, paid, balance, playerPL;
+};
+
+void add(CCounts &counts, const GroupFigures &g, qint64 times)
+{
+    if (times == 0)
+        return;
+    counts.WagerAmt += g.stake * times;
+    counts.PayoutAmt += g.payout * times;
+    counts.TotalPayoutAmt += g.totalPayout * times;
+    counts.PlayerPLAmt += g.playerPL * times;
+    counts.ManagerPLAmt += -g.playerPL * times;
+    counts.AmtPaid += g.paid * times;
+    counts.BalanceDue += g.balance * times;
+    const qint64 wagers = g.wagers * times;
+    counts.WagerCount += wagers;
+    if (g.result == QLatin1String("Player Won"))
+        counts.WonCount += wagers;
+    else if (g.result == QLatin1String("Player Lost"))
+        counts.LostCount += wagers;
+    else if (g.result == QLatin1String("Pending"))
+        counts.PendingCount += wagers;
+    else if (g.result == QLatin1String("No Action"))
+        counts.NoActionCount += wagers;
+}
+
+bool showsDays(const ReportControl &control)
+{
+    const QString sections = Variant::Text(control.Parameter(0));
+    return sections.contains(QLatin1String("Month")) || sections.contains(QLatin1String("Day"));
+}
+
+// A wager's rows: one per distinct year, sport and game date of its picks that pass the filter
+// (a parlay or teaser card is one season of its own), as the report has always counted a day.
+// Per wager ("N") and, by game date, per wager and day, with "F" marking one row of each wager.
+QString rowsPerWager(const ReportControl &control, bool byWagerDate, const FilterClause &filter,
+                     const Platform::SqlDialect &dialect)
+{
+    QString picks = QStringLiteral(
+        "SELECT DISTINCT W.WagerID AS WagerID, "
+        "CASE WHEN W.ParlayCard = 1 OR W.TeaserCard = 1 THEN 9999 ELSE Sea.Year END AS SeasonYear, "
+        "CASE WHEN W.ParlayCard = 0 AND W.TeaserCard = 0 THEN Spt.Sport END AS SportName, "
+        "Sch.GameDate AS GameDate "
+        "FROM Wager W INNER JOIN Picks PK ON W.WagerID = PK.WagerID "
+        "LEFT JOIN Season Sea ON PK.SeasonID = Sea.SeasonID "
+        "LEFT JOIN Schedule Sch ON Sch.SeasonID = PK.SeasonID AND Sch.ScheduleID = PK.ScheduleID "
+        "LEFT JOIN Sport Spt ON Spt.SportID = Sea.SportID");
+    if (!Variant::TrimmedText(control.Parameter(3)).isEmpty())
+        picks += QStringLiteral(" LEFT JOIN Player P ON W.PlayerID = P.PlayerID");
+    picks += filter.text;
+    if (byWagerDate)
+        return QStringLiteral("SELECT X.WagerID AS WagerID, COUNT(*) AS N, 1 AS F FROM (") + picks
+            + QStringLiteral(") X GROUP BY X.WagerID");
+    const QString day = dialect.DateOf(QStringLiteral("X.GameDate"));
+    return QStringLiteral("SELECT X.WagerID AS WagerID, %1 AS D, COUNT(*) AS N, "
+                          "CASE WHEN ROW_NUMBER() OVER (PARTITION BY X.WagerID ORDER BY %1) = 1 THEN 1 ELSE 0 END AS F "
+                          "FROM (")
+               .arg(day)
+        + picks + QStringLiteral(") X GROUP BY X.WagerID, ") + day;
+}
+
+// Without the days and months only the period's totals are shown: each wager that has a pick the
+// filter passes, once.
+QString wagersWithAPick(const ReportControl &control, bool byWagerDate, const FilterClause &filter)
+{
+    QString sql = QStringLiteral(" FROM Wager W");
+    if (!Variant::TrimmedText(control.Parameter(3)).isEmpty())
+        sql += QStringLiteral(" LEFT JOIN Player P ON W.PlayerID = P.PlayerID");
+    sql += QStringLiteral(" WHERE EXISTS (SELECT 1 FROM Picks PK");
+    if (!byWagerDate)
+        sql += QStringLiteral(" LEFT JOIN Schedule Sch ON Sch.SeasonID = PK.SeasonID AND Sch.ScheduleID = PK.ScheduleID");
+    sql += QStringLiteral(" WHERE PK.WagerID = W.WagerID");
+    if (!filter.text.isEmpty())
+        sql += QStringLiteral(" AND (") + filter.text.mid(QStringLiteral(" WHERE ").size()) + QLatin1Char(')');
+    return sql + QLatin1Char(')');
 }
 
 } // namespace
@@ -75,38 +131,63 @@ QString DateTypeOf(const ReportControl &control)
 ReportQuery BuildActivitySQL(const ReportControl &control)
 {
     const QString dateType = DateTypeOf(control);
+    const bool byWagerDate = dateType == kWagerDate;
+    const bool days = showsDays(control);
     const FilterClause filter = ActivityFilterClause(control, dateType);
     const Platform::SqlDialect &dialect = control.ActiveConnection().Dialect();
-    QString sql = QStringLiteral("SELECT * FROM (SELECT DISTINCT ")
-        + QStringLiteral("       W.ParlayCard AS \"Parlay Card\", ") + QStringLiteral("       W.TeaserCard AS \"Teaser Card\", ")
-        + QStringLiteral("       P.Alias AS \"Player\", ") + QStringLiteral("       W.WagerID AS \"Wager ID\", ")
-        + QStringLiteral("       CASE WHEN W.ParlayCard = 1 OR  W.TeaserCard = 1 THEN 9999 ELSE Sea.Year END AS \"Year\", ")
-        + QStringLiteral("       CASE WHEN W.ParlayCard = 0 AND W.TeaserCard = 0 THEN Spt.Sport END AS \"Sport\", ")
-        + QStringLiteral("       COALESCE(W.OrigWagerAmt,0) AS \"OrigWagerAmt\", ")
-        + QStringLiteral("       CB.Description AS \"Bet Type\", ") + QStringLiteral("       WR.Result AS \"Wager Result\", ")
-        + QStringLiteral("       W.WagerAmt AS \"Wager Amt\", ") + QStringLiteral("       W.PayOut AS \"Payout Amt\", ")
-        + QStringLiteral("       W.TotalPayout AS \"Total Payout\", ") + QStringLiteral("       W.AddDate AS \"Wager Date\", ")
-        + QStringLiteral("       Sch.GameDate AS \"Game Date\", ") + QStringLiteral("       COALESCE(W.AmtPaid,0) AS \"Amt Paid\", ")
-        + BalanceDueSql(dialect) + QStringLiteral(" AS \"Balance Due\", ")
-        + QStringLiteral("       CASE WR.Result WHEN 'Player Won' THEN W.PayOut WHEN 'Player Lost' THEN W.WagerAmt * -1 ELSE 0 END AS \"Player P/L\", ")
-        + QStringLiteral("       CASE WR.Result WHEN 'Player Won' THEN W.PayOut * -1 WHEN 'Player Lost' THEN W.WagerAmt ELSE 0 END AS \"Manager P/L\" ")
-        + kPickJoins
-        + filter.text;
-    // Rows of one date stay in the order they were taken; an undated row sorts first on both
-    // back-ends.
-    sql += dateType == kWagerDate ? QStringLiteral(") D ORDER BY D.\"Wager Date\" NULLS FIRST, D.\"Wager ID\"")
-                                  : QStringLiteral(") D ORDER BY D.\"Game Date\" NULLS FIRST, D.\"Wager ID\"");
+
+    // Each wager with its day and what it adds. A lost parlay keeps its player apart when some
+    // player has a parlay vig, so that its stake can be told (CountsOriginalStake).
+    const QString dayColumn = QLatin1Char('"') + (byWagerDate ? kWagerDate : QStringLiteral("Game Date")) + QLatin1Char('"');
+    QString day = QStringLiteral("NULL");
+    if (days)
+        day = byWagerDate ? dialect.DateOf(QStringLiteral("W.AddDate")) : QStringLiteral("K.D");
+    QString wagers = QStringLiteral(
+        "SELECT %1 AS D, W.WagerResultID AS ResultID, W.CustomBetID AS CustomBetID, "
+        "CASE WHEN EXISTS (SELECT 1 FROM Player V WHERE TRIM(COALESCE(V.ParlayVig, '')) <> '') "
+        "AND W.WagerResultID IN (SELECT WagerResultID FROM WagerResult WHERE Result LIKE '%Player Lost%') "
+        "AND W.CustomBetID IN (SELECT CustomBetID FROM CustomBet WHERE UPPER(Description) LIKE '%PARLAY%') "
+        "THEN W.PlayerID END AS VigPlayerID, W.WagerID AS WagerID, %2 AS N, %3 AS F, "
+        "W.WagerAmt AS WagerAmt, COALESCE(W.OrigWagerAmt, 0) AS OrigWagerAmt, W.PayOut AS PayOut, "
+        "W.TotalPayout AS TotalPayout, COALESCE(W.AmtPaid, 0) AS AmtPaid, "
+        "%4 AS OwedToManager, %5 AS OwedToPlayer")
+        .arg(day, days ? QStringLiteral("K.N") : QStringLiteral("1"), days ? QStringLiteral("K.F") : QStringLiteral("1"),
+             dialect.MoneyToCent(QStringLiteral("COALESCE(W.WagerAmt, 0) - COALESCE(W.AmtPaid, 0)")),
+             dialect.MoneyToCent(QStringLiteral("COALESCE(W.Payout, 0) - COALESCE(W.AmtPaid, 0)")));
+    if (days)
+        wagers += QStringLiteral(" FROM (") + rowsPerWager(control, byWagerDate, filter, dialect)
+            + QStringLiteral(") K INNER JOIN Wager W ON W.WagerID = K.WagerID");
+    else
+        wagers += wagersWithAPick(control, byWagerDate, filter);
+
+    // One row per day, result, bet type, vig player and rows per wager; the writer multiplies.
+    const QString sql = QStringLiteral(
+        "SELECT G.D AS %1, WR.Result AS \"Wager Result\", CB.Description AS \"Bet Type\", P.Alias AS \"Player\", "
+        "G.WagerID AS \"Wager ID\", G.N AS \"Rows Per Wager\", G.F AS \"First Row\", G.C AS \"Wagers\", "
+        "G.WagerAmt AS \"Wager Amt\", G.OrigWagerAmt AS \"OrigWagerAmt\", G.PayOut AS \"Payout Amt\", "
+        "G.TotalPayout AS \"Total Payout\", G.AmtPaid AS \"Amt Paid\", G.OwedToManager AS \"Owed To Manager\", "
+        "G.OwedToPlayer AS \"Owed To Player\" "
+        "FROM (SELECT R.D AS D, R.ResultID AS ResultID, R.CustomBetID AS CustomBetID, R.VigPlayerID AS VigPlayerID, "
+        "MIN(CASE WHEN R.VigPlayerID IS NOT NULL THEN R.WagerID END) AS WagerID, R.N AS N, R.F AS F, COUNT(*) AS C, "
+        "SUM(R.WagerAmt) AS WagerAmt, SUM(R.OrigWagerAmt) AS OrigWagerAmt, SUM(R.PayOut) AS PayOut, "
+        "SUM(R.TotalPayout) AS TotalPayout, SUM(R.AmtPaid) AS AmtPaid, SUM(R.OwedToManager) AS OwedToManager, "
+        "SUM(R.OwedToPlayer) AS OwedToPlayer FROM (")
+        .arg(dayColumn)
+        + wagers
+        + QStringLiteral(") R GROUP BY R.D, R.ResultID, R.CustomBetID, R.VigPlayerID, R.N, R.F) G "
+                         "LEFT JOIN WagerResult WR ON WR.WagerResultID = G.ResultID "
+                         "LEFT JOIN CustomBet CB ON CB.CustomBetID = G.CustomBetID "
+                         "LEFT JOIN Player P ON P.PlayerID = G.VigPlayerID "
+                         "ORDER BY G.D NULLS FIRST");
 
     using Platform::ColumnKind;
     Platform::ColumnKinds kinds;
-    for (const char *money : {"OrigWagerAmt", "Wager Amt", "Payout Amt", "Total Payout", "Amt Paid", "Player P/L",
-                              "Manager P/L"})
+    for (const char *money : {"Wager Amt", "OrigWagerAmt", "Payout Amt", "Total Payout", "Amt Paid", "Owed To Manager",
+                              "Owed To Player"})
         kinds.insert(QLatin1String(money), ColumnKind::Currency);
-    kinds.insert(QStringLiteral("Year"), ColumnKind::Integer);
-    kinds.insert(QStringLiteral("Wager ID"), ColumnKind::Integer);
-    kinds.insert(QStringLiteral("Wager Date"), ColumnKind::DateTime);
-    kinds.insert(QStringLiteral("Game Date"), ColumnKind::Date);
-    kinds.insert(QStringLiteral("Balance Due"), ColumnKind::Text);
+    for (const char *count : {"Wager ID", "Rows Per Wager", "First Row", "Wagers"})
+        kinds.insert(QLatin1String(count), ColumnKind::Integer);
+    kinds.insert(byWagerDate ? kWagerDate : QStringLiteral("Game Date"), ColumnKind::Date);
     return {sql, filter.parameters, kinds};
 }
 
@@ -130,34 +211,53 @@ ActivityTotals AccumulateActivity(const ReportControl &control, Platform::Record
 {
     ActivityTotals totals;
     CCounts overall;
-    QSet<qint64> wagersSeen;
+    const bool days = showsDays(control);
     // The players with a parlay vig are read once, not once per lost parlay.
     AcctDetail::ParlayVigs vigs(control.ActiveConnection());
     std::optional<int> currentMonth;
     while (!rows.IsEOF()) {
         const QVariant date = rows.Value(sDateType);
-        const QString day = dayKey(date);
-        const int month = monthOf(date);
-        if (!currentMonth || *currentMonth != month) {
-            totals.monthly.append(CCounts{});
-            totals.monthly.last().Key = monthName(month);
-            currentMonth = month;
+        const QString rawResult = Variant::Text(rows.Value(QStringLiteral("Wager Result")));
+        GroupFigures g;
+        g.wagers = rows.Value(QStringLiteral("Wagers")).toLongLong();
+        g.result = rawResult.trimmed();
+        const QString betType = Variant::TrimmedText(rows.Value(QStringLiteral("Bet Type")));
+        const bool original = AcctDetail::CountsOriginalStake(betType, g.result, [&] {
+            return vigs.Has(Variant::TrimmedText(rows.Value(QStringLiteral("Player"))),
+                            qint32(rows.Value(QStringLiteral("Wager ID")).toLongLong()), betType);
+        });
+        const Currency amount = StoredMoney(rows.Value(QStringLiteral("Wager Amt")));
+        g.stake = original ? StoredMoney(rows.Value(QStringLiteral("OrigWagerAmt"))) : amount;
+        g.payout = StoredMoney(rows.Value(QStringLiteral("Payout Amt")));
+        g.totalPayout = StoredMoney(rows.Value(QStringLiteral("Total Payout")));
+        g.paid = StoredMoney(rows.Value(QStringLiteral("Amt Paid")));
+        // Each wager's balance was rounded to the cent, as its "Balance Due" text shows it.
+        if (rawResult == QLatin1String("Player Lost")) {
+            g.balance = StoredMoney(rows.Value(QStringLiteral("Owed To Manager")));
+            g.playerPL = -amount;
+        } else if (rawResult == QLatin1String("Player Won")) {
+            g.balance = -StoredMoney(rows.Value(QStringLiteral("Owed To Player")));
+            g.playerPL = g.payout;
         }
-        if (totals.daily.isEmpty() || totals.daily.last().Key != day) {
-            totals.daily.append(CCounts{});
-            totals.daily.last().Key = day;
+        // A day and a month count each of a wager's rows (a wager on two game dates counts on
+        // both); the report period counts each wager once.
+        if (days) {
+            const QString day = dayKey(date);
+            const int month = monthOf(date);
+            if (!currentMonth || *currentMonth != month) {
+                totals.monthly.append(CCounts{});
+                totals.monthly.last().Key = monthName(month);
+                currentMonth = month;
+            }
+            if (totals.daily.isEmpty() || totals.daily.last().Key != day) {
+                totals.daily.append(CCounts{});
+                totals.daily.last().Key = day;
+            }
+            const qint64 times = rows.Value(QStringLiteral("Rows Per Wager")).toLongLong();
+            add(totals.daily.last(), g, times);
+            add(totals.monthly.last(), g, times);
         }
-        const QString result = Variant::TrimmedText(rows.Value(QStringLiteral("Wager Result")));
-        const Currency stake = StoredMoney(AcctDetail::WagerAmount(rows, vigs));
-        const Currency balance = BalanceDueValue(Variant::Text(rows.Value(QStringLiteral("Balance Due"))));
-        addRow(totals.daily.last(), stake, rows, balance, result);
-        addRow(totals.monthly.last(), stake, rows, balance, result);
-        // A wager the statement gives on two rows (picks on two dates) is one wager of the period.
-        const qint64 wager = rows.Value(QStringLiteral("Wager ID")).toLongLong();
-        if (!wagersSeen.contains(wager)) {
-            wagersSeen.insert(wager);
-            addRow(overall, stake, rows, balance, result);
-        }
+        add(overall, g, rows.Value(QStringLiteral("First Row")).toLongLong());
         rows.MoveNext();
     }
     QDate start, end;
