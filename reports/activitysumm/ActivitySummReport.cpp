@@ -5,6 +5,7 @@
 #include "common/MoneyText.h"
 #include "common/PromptService.h"
 #include "common/Variant.h"
+#include "platform/recordset/Command.h"
 #include "platform/recordset/SqlDialect.h"
 #include "reports/ReportDataHelpers.h"
 #include "reports/ReportRegistry.h"
@@ -37,8 +38,8 @@ QString monthName(int month)
     return QDate(month / 12, month % 12 + 1, 1).toString(QStringLiteral("MMMM"));
 }
 
-// What one row of the statement adds up: the wagers of one day, result, bet type (and, for a lost
-// parlay in a book with parlay vigs, player) that have the same number of rows per wager.
+// What one row of the statement adds up: the wagers of one day and result that have the same
+// number of rows per wager.
 struct GroupFigures
 {
     qint64 wagers = 0;
@@ -104,6 +105,66 @@ QString rowsPerWager(const ReportControl &control, bool byWagerDate, const Filte
         + picks + QStringLiteral(") X GROUP BY X.WagerID, ") + day;
 }
 
+// The condition under which a lost wager counts what was first staked, as CountsOriginalStake
+// decides it for each custom bet (by its description) and, for a parlay, each player (by his
+// alias, or without one his own parlay vig); "" when no wager can. The keys are bound.
+struct BoundCondition
+{
+    QString text;
+    QVariantList values;
+};
+
+BoundCondition originalStakeCondition(const Platform::Connection &connection)
+{
+    QVariantList always, parlays;
+    Platform::Recordset bets;
+    bets.Open(QStringLiteral("SELECT CustomBetID, Description FROM CustomBet ORDER BY CustomBetID"), connection);
+    for (; !bets.IsEOF(); bets.MoveNext()) {
+        const QString description = Variant::TrimmedText(bets.Value(QStringLiteral("Description")));
+        const QVariant id = bets.Value(QStringLiteral("CustomBetID"));
+        if (AcctDetail::CountsOriginalStake(description, AcctDetail::kPlayerLost, [] { return false; }))
+            always << id;
+        else if (AcctDetail::CountsOriginalStake(description, AcctDetail::kPlayerLost, [] { return true; }))
+            parlays << id;
+    }
+    QVariantList players;
+    const bool vigs = !parlays.isEmpty()
+        && Platform::Command(connection)
+                   .ExecuteScalar(QStringLiteral("SELECT COUNT(*) FROM Player WHERE TRIM(COALESCE(ParlayVig, '')) <> ''"))
+                   .toLongLong()
+            > 0;
+    if (vigs) {
+        AcctDetail::ParlayVigs aliases(connection);
+        Platform::Recordset rows;
+        rows.Open(QStringLiteral("SELECT PlayerID, Alias, ParlayVig FROM Player ORDER BY PlayerID"), connection);
+        for (; !rows.IsEOF(); rows.MoveNext()) {
+            // Without an alias the wager's own player is asked, as GetWagerVig does.
+            const QString alias = Variant::TrimmedText(rows.Value(QStringLiteral("Alias")));
+            const bool vig = alias.isEmpty() ? !Variant::TrimmedText(rows.Value(QStringLiteral("ParlayVig"))).isEmpty()
+                                             : aliases.Has(alias, 0, QString());
+            if (vig)
+                players << rows.Value(QStringLiteral("PlayerID"));
+        }
+    }
+    const auto in = [](const QString &column, const QVariantList &keys, QVariantList &values) {
+        values += keys;
+        return column + QStringLiteral(" IN (") + QStringList(keys.size(), QStringLiteral("?")).join(QStringLiteral(", "))
+            + QLatin1Char(')');
+    };
+    BoundCondition condition;
+    QStringList parts;
+    if (!always.isEmpty())
+        parts << in(QStringLiteral("W.CustomBetID"), always, condition.values);
+    if (!players.isEmpty()) {
+        // Two statements: the values must follow the placeholders' order.
+        const QString bets = in(QStringLiteral("W.CustomBetID"), parlays, condition.values);
+        parts << QLatin1Char('(') + bets + QStringLiteral(" AND ") + in(QStringLiteral("W.PlayerID"), players, condition.values)
+                + QLatin1Char(')');
+    }
+    condition.text = parts.join(QStringLiteral(" OR "));
+    return condition;
+}
+
 // Without the days and months only the period's totals are shown: each wager that has a pick the
 // filter passes, once.
 QString wagersWithAPick(const ReportControl &control, bool byWagerDate, const FilterClause &filter)
@@ -136,59 +197,56 @@ ReportQuery BuildActivitySQL(const ReportControl &control)
     const FilterClause filter = ActivityFilterClause(control, dateType);
     const Platform::SqlDialect &dialect = control.ActiveConnection().Dialect();
 
-    // Each wager with its day and what it adds. A lost parlay keeps its player apart when some
-    // player has a parlay vig, so that its stake can be told (CountsOriginalStake).
-    const QString dayColumn = QLatin1Char('"') + (byWagerDate ? kWagerDate : QStringLiteral("Game Date")) + QLatin1Char('"');
-    QString day = QStringLiteral("NULL");
-    if (days)
-        day = byWagerDate ? dialect.DateOf(QStringLiteral("W.AddDate")) : QStringLiteral("K.D");
+    // What each wager adds; a lost one its stake by CountsOriginalStake.
+    const BoundCondition original = originalStakeCondition(control.ActiveConnection());
+    const QString stakeIfLost = original.text.isEmpty()
+        ? QStringLiteral("COALESCE(W.WagerAmt, 0)")
+        : QStringLiteral("CASE WHEN ") + original.text
+            + QStringLiteral(" THEN COALESCE(W.OrigWagerAmt, 0) ELSE COALESCE(W.WagerAmt, 0) END");
     QString wagers = QStringLiteral(
-        "SELECT %1 AS D, W.WagerResultID AS ResultID, W.CustomBetID AS CustomBetID, "
-        "CASE WHEN EXISTS (SELECT 1 FROM Player V WHERE TRIM(COALESCE(V.ParlayVig, '')) <> '') "
-        "AND W.WagerResultID IN (SELECT WagerResultID FROM WagerResult WHERE Result LIKE '%Player Lost%') "
-        "AND W.CustomBetID IN (SELECT CustomBetID FROM CustomBet WHERE UPPER(Description) LIKE '%PARLAY%') "
-        "THEN W.PlayerID END AS VigPlayerID, W.WagerID AS WagerID, %2 AS N, %3 AS F, "
-        "W.WagerAmt AS WagerAmt, COALESCE(W.OrigWagerAmt, 0) AS OrigWagerAmt, W.PayOut AS PayOut, "
-        "W.TotalPayout AS TotalPayout, COALESCE(W.AmtPaid, 0) AS AmtPaid, "
-        "%4 AS OwedToManager, %5 AS OwedToPlayer")
-        .arg(day, days ? QStringLiteral("K.N") : QStringLiteral("1"), days ? QStringLiteral("K.F") : QStringLiteral("1"),
-             dialect.MoneyToCent(QStringLiteral("COALESCE(W.WagerAmt, 0) - COALESCE(W.AmtPaid, 0)")),
-             dialect.MoneyToCent(QStringLiteral("COALESCE(W.Payout, 0) - COALESCE(W.AmtPaid, 0)")));
-    if (days)
-        wagers += QStringLiteral(" FROM (") + rowsPerWager(control, byWagerDate, filter, dialect)
-            + QStringLiteral(") K INNER JOIN Wager W ON W.WagerID = K.WagerID");
-    else
+                         "SELECT W.WagerResultID AS ResultID, W.WagerAmt AS WagerAmt, %1 AS StakeIfLost, "
+                         "W.PayOut AS PayOut, W.TotalPayout AS TotalPayout, COALESCE(W.AmtPaid, 0) AS AmtPaid, "
+                         "%2 AS OwedToManager, %3 AS OwedToPlayer")
+                         .arg(stakeIfLost, dialect.MoneyToCent(QStringLiteral("COALESCE(W.WagerAmt, 0) - COALESCE(W.AmtPaid, 0)")),
+                              dialect.MoneyToCent(QStringLiteral("COALESCE(W.Payout, 0) - COALESCE(W.AmtPaid, 0)")));
+    // The keys of a group: the result, and the day and rows per wager when the days are shown.
+    QStringList keys = {QStringLiteral("R.ResultID")};
+    QString dated = QStringLiteral("NULL AS D, 1 AS N, 1 AS F");
+    if (days) {
+        wagers += QStringLiteral(", %1 AS D, K.N AS N, K.F AS F FROM (")
+                      .arg(byWagerDate ? dialect.DateOf(QStringLiteral("W.AddDate")) : QStringLiteral("K.D"))
+            + rowsPerWager(control, byWagerDate, filter, dialect) + QStringLiteral(") K INNER JOIN Wager W ON W.WagerID = K.WagerID");
+        keys << QStringLiteral("R.D") << QStringLiteral("R.N") << QStringLiteral("R.F");
+        dated = QStringLiteral("R.D AS D, R.N AS N, R.F AS F");
+    } else {
         wagers += wagersWithAPick(control, byWagerDate, filter);
+    }
 
-    // One row per day, result, bet type, vig player and rows per wager; the writer multiplies.
+    // One row per group; the writer multiplies by the rows per wager.
+    const QString dayColumn = QLatin1Char('"') + (byWagerDate ? kWagerDate : QStringLiteral("Game Date")) + QLatin1Char('"');
     const QString sql = QStringLiteral(
-        "SELECT G.D AS %1, WR.Result AS \"Wager Result\", CB.Description AS \"Bet Type\", P.Alias AS \"Player\", "
-        "G.WagerID AS \"Wager ID\", G.N AS \"Rows Per Wager\", G.F AS \"First Row\", G.C AS \"Wagers\", "
-        "G.WagerAmt AS \"Wager Amt\", G.OrigWagerAmt AS \"OrigWagerAmt\", G.PayOut AS \"Payout Amt\", "
-        "G.TotalPayout AS \"Total Payout\", G.AmtPaid AS \"Amt Paid\", G.OwedToManager AS \"Owed To Manager\", "
-        "G.OwedToPlayer AS \"Owed To Player\" "
-        "FROM (SELECT R.D AS D, R.ResultID AS ResultID, R.CustomBetID AS CustomBetID, R.VigPlayerID AS VigPlayerID, "
-        "MIN(CASE WHEN R.VigPlayerID IS NOT NULL THEN R.WagerID END) AS WagerID, R.N AS N, R.F AS F, COUNT(*) AS C, "
-        "SUM(R.WagerAmt) AS WagerAmt, SUM(R.OrigWagerAmt) AS OrigWagerAmt, SUM(R.PayOut) AS PayOut, "
-        "SUM(R.TotalPayout) AS TotalPayout, SUM(R.AmtPaid) AS AmtPaid, SUM(R.OwedToManager) AS OwedToManager, "
-        "SUM(R.OwedToPlayer) AS OwedToPlayer FROM (")
-        .arg(dayColumn)
-        + wagers
-        + QStringLiteral(") R GROUP BY R.D, R.ResultID, R.CustomBetID, R.VigPlayerID, R.N, R.F) G "
-                         "LEFT JOIN WagerResult WR ON WR.WagerResultID = G.ResultID "
-                         "LEFT JOIN CustomBet CB ON CB.CustomBetID = G.CustomBetID "
-                         "LEFT JOIN Player P ON P.PlayerID = G.VigPlayerID "
-                         "ORDER BY G.D NULLS FIRST");
+        "SELECT G.D AS %1, WR.Result AS \"Wager Result\", G.N AS \"Rows Per Wager\", G.F AS \"First Row\", "
+        "G.C AS \"Wagers\", G.WagerAmt AS \"Wager Amt\", G.StakeIfLost AS \"Stake If Lost\", "
+        "G.PayOut AS \"Payout Amt\", G.TotalPayout AS \"Total Payout\", G.AmtPaid AS \"Amt Paid\", "
+        "G.OwedToManager AS \"Owed To Manager\", G.OwedToPlayer AS \"Owed To Player\" "
+        "FROM (SELECT %2, R.ResultID AS ResultID, COUNT(*) AS C, SUM(R.WagerAmt) AS WagerAmt, "
+        "SUM(R.StakeIfLost) AS StakeIfLost, SUM(R.PayOut) AS PayOut, SUM(R.TotalPayout) AS TotalPayout, "
+        "SUM(R.AmtPaid) AS AmtPaid, SUM(R.OwedToManager) AS OwedToManager, SUM(R.OwedToPlayer) AS OwedToPlayer "
+        "FROM (")
+                            .arg(dayColumn, dated)
+        + wagers + QStringLiteral(") R GROUP BY ") + keys.join(QStringLiteral(", "))
+        + QStringLiteral(") G LEFT JOIN WagerResult WR ON WR.WagerResultID = G.ResultID ORDER BY G.D NULLS FIRST");
 
     using Platform::ColumnKind;
     Platform::ColumnKinds kinds;
-    for (const char *money : {"Wager Amt", "OrigWagerAmt", "Payout Amt", "Total Payout", "Amt Paid", "Owed To Manager",
-                              "Owed To Player"})
+    for (const char *money : {"Wager Amt", "Stake If Lost", "Payout Amt", "Total Payout", "Amt Paid",
+                              "Owed To Manager", "Owed To Player"})
         kinds.insert(QLatin1String(money), ColumnKind::Currency);
-    for (const char *count : {"Wager ID", "Rows Per Wager", "First Row", "Wagers"})
+    for (const char *count : {"Rows Per Wager", "First Row", "Wagers"})
         kinds.insert(QLatin1String(count), ColumnKind::Integer);
     kinds.insert(byWagerDate ? kWagerDate : QStringLiteral("Game Date"), ColumnKind::Date);
-    return {sql, filter.parameters, kinds};
+    // The stake's keys come first in the text, then the filter's.
+    return {sql, original.values + filter.parameters, kinds};
 }
 
 QString ReportPeriodCaption(const QDate &start, const QDate &end)
@@ -212,22 +270,15 @@ ActivityTotals AccumulateActivity(const ReportControl &control, Platform::Record
     ActivityTotals totals;
     CCounts overall;
     const bool days = showsDays(control);
-    // The players with a parlay vig are read once, not once per lost parlay.
-    AcctDetail::ParlayVigs vigs(control.ActiveConnection());
     std::optional<int> currentMonth;
     while (!rows.IsEOF()) {
         const QVariant date = rows.Value(sDateType);
         const QString rawResult = Variant::Text(rows.Value(QStringLiteral("Wager Result")));
         GroupFigures g;
         g.wagers = rows.Value(QStringLiteral("Wagers")).toLongLong();
-        g.result = rawResult.trimmed();
-        const QString betType = Variant::TrimmedText(rows.Value(QStringLiteral("Bet Type")));
-        const bool original = AcctDetail::CountsOriginalStake(betType, g.result, [&] {
-            return vigs.Has(Variant::TrimmedText(rows.Value(QStringLiteral("Player"))),
-                            qint32(rows.Value(QStringLiteral("Wager ID")).toLongLong()), betType);
-        });
+        g.result = Variant::TrimmedText(rows.Value(QStringLiteral("Wager Result")));
         const Currency amount = StoredMoney(rows.Value(QStringLiteral("Wager Amt")));
-        g.stake = original ? StoredMoney(rows.Value(QStringLiteral("OrigWagerAmt"))) : amount;
+        g.stake = g.result == AcctDetail::kPlayerLost ? StoredMoney(rows.Value(QStringLiteral("Stake If Lost"))) : amount;
         g.payout = StoredMoney(rows.Value(QStringLiteral("Payout Amt")));
         g.totalPayout = StoredMoney(rows.Value(QStringLiteral("Total Payout")));
         g.paid = StoredMoney(rows.Value(QStringLiteral("Amt Paid")));

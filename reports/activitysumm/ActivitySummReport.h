@@ -27,10 +27,11 @@ void RegisterActivitySummReport();
 QString DateTypeOf(const ReportControl &control);
 
 // The wagers with a pick the filter passes, added up by day (of the date type's column, in its
-// order), result and bet type. A day counts a wager once for every distinct year, sport and game
-// date of its picks ("Rows Per Wager"); "First Row" marks the rows that count each wager once in
-// the report period. Without a "Month" or "Day" section the rows are not dated. A filter
-// parameter it cannot read throws.
+// order) and result; "Stake If Lost" adds what each wager counts when lost (CountsOriginalStake,
+// decided here per custom bet and player). A day counts a wager once for every distinct year,
+// sport and game date of its picks ("Rows Per Wager"); "First Row" marks the rows that count each
+// wager once in the report period. Without a "Month" or "Day" section the rows are not dated. A
+// filter parameter it cannot read throws.
 ReportQuery BuildActivitySQL(const ReportControl &control);
 
 // "Inception-To-Date", "As of d", "From d To Date" or "mm/dd/yyyy - mm/dd/yyyy"; an open side is
