@@ -217,21 +217,23 @@ TEST_P(ActivitySummTest, ADayCountsAWagerOncePerSeasonAndGameDateOfItsPicks)
 }
 
 // On one day a lost parlay of a player with a parlay vig counts its first stake, another
-// player's its wager amount.
+// player's its wager amount; a player without an alias is asked for his own vig.
 TEST_P(ActivitySummTest, LostParlaysOfPlayersWithAndWithoutAVigOnOneDay)
 {
     const int vigPlayer = book().Player().Alias(QStringLiteral("Vig")).ParlayVig(QStringLiteral("10")).Add();
+    const int unnamed = book().Player().ParlayVig(QStringLiteral("10")).Add();
+    Platform::Command(db()).Execute(QStringLiteral("UPDATE Player SET Alias = ' ' WHERE PlayerID = ?"), QVariantList{unnamed});
     const int parlay = book().CustomBet().Parlay(2).Add();
     const int g1 = game(QDate(2026, 4, 1)), g2 = game(QDate(2026, 4, 1));
-    for (const int player : {vigPlayer, m_player, vigPlayer})
+    for (const int player : {vigPlayer, m_player, vigPlayer, unnamed})
         book().Wager().Player(player).Bet(parlay).Amount(QStringLiteral("30")).OriginalAmount(QStringLiteral("100"))
             .Pick(g1).Spread(Side::Home).Pick(g2).Spread(Side::Home).Lost().TakenAt(at(2026, 4, 1)).Add();
     const ActivityTotals t = totals(activity(QStringLiteral("TEXT")));
     ASSERT_EQ(t.daily.size(), 1);
-    EXPECT_EQ(t.daily.at(0).WagerAmt, Currency::FromUnits(230));
+    EXPECT_EQ(t.daily.at(0).WagerAmt, Currency::FromUnits(330));
     ASSERT_TRUE(t.overall);
-    EXPECT_EQ(t.overall->WagerAmt, Currency::FromUnits(230));
-    EXPECT_EQ(t.overall->BalanceDue, Currency::FromUnits(90));
+    EXPECT_EQ(t.overall->WagerAmt, Currency::FromUnits(330));
+    EXPECT_EQ(t.overall->BalanceDue, Currency::FromUnits(120));
 }
 
 // Asked for the grand total alone, the report adds up the period only, to the same figures.
