@@ -1,23 +1,32 @@
 // The reports on the generated book: the account summary of each grouping beside a hand-written
 // one-pass query of the same figures, one player's wager tickets to a workbook beside the same
 // rows written by a plain libxlsxwriter loop, the balance summary's statement beside a sum by
-// its key, the activity summary's statement and totals beside one sum over the wagers, and the
-// hot game report's text file beside one statement that gives its blocks with
-// their last four line moves.
+// its key, the activity summary's statement and totals beside one sum over the wagers (the grand
+// total alone) and beside one statement of its days (every section), the account detail's rows
+// beside one statement of the same rows, the hot game report's text file beside one statement
+// that gives its blocks with their last four line moves, and the pick sheet's and exposure
+// report's text files beside one statement of their games and lines.
 
 #include "benchmarks/BenchSupport.h"
 #include "benchmarks/WagerRoad.h"
+#include "common/MoneyText.h"
 #include "common/Variant.h"
 #include "platform/recordset/Command.h"
 #include "platform/recordset/Recordset.h"
+#include "platform/recordset/SqlDialect.h"
 #include "reports/AllReports.h"
 #include "reports/ReportControl.h"
 #include "reports/ReportPresenter.h"
 #include "reports/ReportRegistry.h"
+#include "reports/acctdetail/AcctDetailLayout.h"
+#include "reports/acctdetail/AcctDetailReport.h"
 #include "reports/acctsummary/AcctSummaryQuery.h"
 #include "reports/activitysumm/ActivitySummReport.h"
 #include "reports/balancesumm/BalanceSummReport.h"
+#include "reports/exposure/ExposureReport.h"
+#include "reports/filters/BalanceDue.h"
 #include "reports/hotgame/HotGameReport.h"
+#include "reports/picksheet/PickSheetReport.h"
 #include "reports/wagerticket/WagerTicketQuery.h"
 
 #include <QFile>
@@ -431,18 +440,24 @@ ActivityFigures activityBare(const Connection &db)
 
 // The report's statement into its recordset and its totals by day, month and period, as the run
 // makes them before it writes.
-ActivityFigures activityReport(const Connection &db)
+Reports::ActivitySumm::ActivityTotals activityTotals(const Connection &db, const QString &sections)
 {
     Reports::RegisterAllReports();
     auto control = Reports::ReportRegistry::Instance().Create(Reports::ActivitySumm::kIdentifier);
     control->SetActiveConnection(db);
-    control->SetParameter(0, QStringLiteral("Grand Total"));
+    control->SetParameter(0, sections);
     const Reports::ReportQuery query = Reports::ActivitySumm::BuildActivitySQL(*control);
     Platform::Recordset rows;
     rows.Open(query.sql, db, query.parameters, query.kinds);
-    const Reports::ActivitySumm::ActivityTotals totals =
+    Reports::ActivitySumm::ActivityTotals totals =
         Reports::ActivitySumm::AccumulateActivity(*control, rows, Reports::ActivitySumm::DateTypeOf(*control));
     control->SetActiveConnection(Connection());
+    return totals;
+}
+
+ActivityFigures activityReport(const Connection &db)
+{
+    const Reports::ActivitySumm::ActivityTotals totals = activityTotals(db, QStringLiteral("Grand Total"));
     ActivityFigures f;
     if (totals.overall)
         f = {totals.overall->WagerCount, totals.overall->WonCount, totals.overall->LostCount, totals.overall->PayoutAmt,
@@ -458,6 +473,82 @@ void activityCase(benchmark::State &state, Backend backend)
     static std::map<Backend, ActivityFigures> expected;
     if (!expected.contains(backend))
         expected[backend] = activityBare(db);
+    measureAnswer(state, expected[backend], [&] { return Pass(db); });
+}
+
+// Every section by wager date: the days, what they count (a wager once per distinct year, sport
+// and game date of its picks) and the period's wagers.
+struct ActivityDaysFigures
+{
+    qint64 rows = 0, dayWagers = 0, dayWon = 0, wagers = 0; // rows: the days
+    Currency dayPayout, dayPaid;
+    bool operator==(const ActivityDaysFigures &) const = default;
+    QString Text() const
+    {
+        return QStringLiteral("%1 days counting %2 wagers, %3 won, %4 payout, %5 paid; %6 wagers in the period")
+            .arg(rows)
+            .arg(dayWagers)
+            .arg(dayWon)
+            .arg(dayPayout.ToString(), dayPaid.ToString())
+            .arg(wagers);
+    }
+};
+
+// By hand in one statement: each wager's rows from the distinct seasons and game dates of its
+// picks, then the wagers by the day they were taken.
+ActivityDaysFigures activityDaysBare(const Connection &db)
+{
+    const QString day = db.Dialect().DateOf(QStringLiteral("W.AddDate"));
+    QSqlQuery query = BareQuery(
+        db, QStringLiteral("SELECT %1, SUM(K.N), SUM(CASE W.WagerResultID WHEN 2 THEN K.N ELSE 0 END), "
+                           "SUM(K.N * W.PayOut), SUM(K.N * COALESCE(W.AmtPaid, 0)), COUNT(*) "
+                           "FROM (SELECT X.WagerID, COUNT(*) AS N FROM (SELECT DISTINCT PK.WagerID AS WagerID, "
+                           "CASE WHEN W.ParlayCard = 1 OR W.TeaserCard = 1 THEN 9999 ELSE Sea.Year END AS Y, "
+                           "CASE WHEN W.ParlayCard = 0 AND W.TeaserCard = 0 THEN Spt.Sport END AS S, Sch.GameDate AS G "
+                           "FROM Picks PK INNER JOIN Wager W ON W.WagerID = PK.WagerID "
+                           "LEFT JOIN Season Sea ON Sea.SeasonID = PK.SeasonID "
+                           "LEFT JOIN Schedule Sch ON Sch.SeasonID = PK.SeasonID AND Sch.ScheduleID = PK.ScheduleID "
+                           "LEFT JOIN Sport Spt ON Spt.SportID = Sea.SportID) X GROUP BY X.WagerID) K "
+                           "INNER JOIN Wager W ON W.WagerID = K.WagerID GROUP BY %1")
+                .arg(day));
+    ActivityDaysFigures f;
+    while (query.next()) {
+        benchmark::DoNotOptimize(query.value(0));
+        ++f.rows;
+        f.dayWagers += query.value(1).toLongLong();
+        f.dayWon += query.value(2).toLongLong();
+        f.dayPayout += storedMoney(query.value(3), db.backend());
+        f.dayPaid += storedMoney(query.value(4), db.backend());
+        f.wagers += query.value(5).toLongLong();
+    }
+    return f;
+}
+
+ActivityDaysFigures activityDaysReport(const Connection &db)
+{
+    const Reports::ActivitySumm::ActivityTotals totals =
+        activityTotals(db, QStringLiteral("Grand Total, Month, Day"));
+    ActivityDaysFigures f;
+    for (const Reports::ActivitySumm::CCounts &day : totals.daily) {
+        ++f.rows;
+        f.dayWagers += day.WagerCount;
+        f.dayWon += day.WonCount;
+        f.dayPayout += day.PayoutAmt;
+        f.dayPaid += day.AmtPaid;
+    }
+    if (totals.overall)
+        f.wagers = totals.overall->WagerCount;
+    return f;
+}
+
+template <ActivityDaysFigures (*Pass)(const Connection &)>
+void activityDaysCase(benchmark::State &state, Backend backend)
+{
+    GradedBook(backend);
+    const Connection &db = Database(Purpose::Book, backend);
+    static std::map<Backend, ActivityDaysFigures> expected;
+    if (!expected.contains(backend))
+        expected[backend] = activityDaysBare(db);
     measureAnswer(state, expected[backend], [&] { return Pass(db); });
 }
 
@@ -593,6 +684,274 @@ void measureHotGame(benchmark::State &state, Backend backend, Pass pass)
 void hotGameBareCase(benchmark::State &state, Backend backend) { measureHotGame(state, backend, hotGameBare); }
 void hotGameTextCase(benchmark::State &state, Backend backend) { measureHotGame(state, backend, hotGameReport); }
 
+// Account detail -------------------------------------------------------------------------------
+
+// One row per wager and distinct year and sport of its picks (a card is one), by player: the
+// amount each row counts, what was paid and the balance due, rounded to the cent per row as the
+// report shows it.
+Figures acctDetailBare(const Connection &db)
+{
+    const Platform::SqlDialect &dialect = db.Dialect();
+    QSqlQuery query = BareQuery(
+        db,
+        QStringLiteral(
+            "SELECT P.Alias, W.WagerID, K.Y, K.S, CB.Description, WR.Result, "
+            "CASE WHEN W.WagerResultID = 3 AND (UPPER(CB.Description) LIKE '%ROUND ROBIN%' OR UPPER(CB.Description) "
+            "LIKE 'IF%' OR UPPER(CB.Description) LIKE '%REVERSE%' OR (UPPER(CB.Description) LIKE '%PARLAY%' AND "
+            "COALESCE(P.ParlayVig, '') <> '')) THEN W.OrigWagerAmt ELSE W.WagerAmt END, W.PayOut, W.TotalPayout, "
+            "W.AddDate, COALESCE(W.AmtPaid, 0), "
+            "CASE W.WagerResultID WHEN 3 THEN %1 WHEN 2 THEN -%2 ELSE 0 END "
+            "FROM (SELECT DISTINCT PK.WagerID AS WagerID, W.ParlayCard AS PC, W.TeaserCard AS TC, "
+            "CASE WHEN W.ParlayCard = 1 OR W.TeaserCard = 1 THEN 9999 ELSE Sea.Year END AS Y, "
+            "CASE WHEN W.ParlayCard = 0 AND W.TeaserCard = 0 THEN Spt.Sport END AS S "
+            "FROM Picks PK INNER JOIN Wager W ON W.WagerID = PK.WagerID "
+            "LEFT JOIN Season Sea ON Sea.SeasonID = PK.SeasonID LEFT JOIN Sport Spt ON Spt.SportID = Sea.SportID) K "
+            "INNER JOIN Wager W ON W.WagerID = K.WagerID LEFT JOIN Player P ON P.PlayerID = W.PlayerID "
+            "LEFT JOIN CustomBet CB ON CB.CustomBetID = W.CustomBetID "
+            "LEFT JOIN WagerResult WR ON WR.WagerResultID = W.WagerResultID "
+            "ORDER BY lower(P.Alias), K.PC, K.TC, K.Y, lower(K.S), W.AddDate, W.WagerID")
+            .arg(dialect.MoneyToCent(QStringLiteral("COALESCE(W.WagerAmt, 0) - COALESCE(W.AmtPaid, 0)")),
+                 dialect.MoneyToCent(QStringLiteral("COALESCE(W.PayOut, 0) - COALESCE(W.AmtPaid, 0)"))));
+    Figures f;
+    while (query.next()) {
+        ++f.rows;
+        for (int c = 0; c < 6; ++c)
+            benchmark::DoNotOptimize(query.value(c));
+        f.amount += storedMoney(query.value(6), db.backend());
+        benchmark::DoNotOptimize(query.value(7));
+        benchmark::DoNotOptimize(query.value(8));
+        benchmark::DoNotOptimize(query.value(9));
+        f.paid += storedMoney(query.value(10), db.backend());
+        f.balance += storedMoney(query.value(11), db.backend());
+    }
+    return f;
+}
+
+// The report's statement (by player) into its recordset, every field walked, with the amount,
+// payment and balance each row adds to the writer's totals.
+Figures acctDetailReport(const Connection &db)
+{
+    Reports::RegisterAllReports();
+    auto control = Reports::ReportRegistry::Instance().Create(Reports::kAcctDetailIdentifier);
+    control->SetActiveConnection(db);
+    control->SetParameter(0, QStringLiteral("Player"));
+    const Reports::ReportQuery query = Reports::AcctDetail::BuildAcctDetailSQL(*control);
+    control->SetActiveConnection(Connection());
+    Reports::AcctDetail::ParlayVigs vigs(db);
+    Figures f;
+    walkReportRows(db, query, [&](const Platform::Recordset &rows) {
+        ++f.rows;
+        f.amount += StoredMoney(Reports::AcctDetail::WagerAmount(rows, vigs));
+        f.paid += rows.Value(QStringLiteral("Amt Paid")).value<Currency>();
+        f.balance += Reports::BalanceDueValue(Variant::Text(rows.Value(QStringLiteral("Balance Due"))));
+    });
+    return f;
+}
+
+template <Figures (*Pass)(const Connection &)>
+void acctDetailCase(benchmark::State &state, Backend backend)
+{
+    GradedBook(backend);
+    const Connection &db = Database(Purpose::Book, backend);
+    static std::map<Backend, Figures> expected;
+    if (!expected.contains(backend))
+        expected[backend] = acctDetailBare(db);
+    measureAnswer(state, expected[backend], [&] { return Pass(db); });
+}
+
+// Text files read back: blocks are the games (or game periods) a file shows, each closed by a
+// line of dashes.
+struct BlockFigures
+{
+    qint64 rows = 0; // the blocks
+    bool operator==(const BlockFigures &) const = default;
+    QString Text() const { return QStringLiteral("%1 blocks").arg(rows); }
+};
+
+BlockFigures dashedBlocks(const QString &file)
+{
+    QFile text(file);
+    if (!text.open(QIODevice::ReadOnly | QIODevice::Text))
+        Fail(QStringLiteral("the report's text file could not be read"));
+    QTextStream in(&text);
+    BlockFigures f;
+    while (!in.atEnd()) {
+        const QString line = in.readLine();
+        if (line.size() > 40 && line.count(QLatin1Char('-')) == line.size())
+            ++f.rows;
+    }
+    return f;
+}
+
+// Runs a report's control to its text file; its figures are read from the file off the clock.
+template <typename Setup>
+BlockFigures runToText(const Connection &db, const char *identifier, const QString &file, Setup setup)
+{
+    static PresentNothing presenter;
+    Reports::RegisterAllReports();
+    auto control = Reports::ReportRegistry::Instance().Create(QString::fromLatin1(identifier));
+    control->SetActiveConnection(db);
+    control->SetOutputFormat(QStringLiteral("TEXT"));
+    control->SetFileName(file);
+    control->SetPresenter(&presenter);
+    setup(*control);
+    control->RunReport(2);
+    if (control->ErrorListCount() > 0)
+        Fail(control->ErrorText(1));
+    control->SetActiveConnection(Connection());
+    return {-1};
+}
+
+template <BlockFigures (*Bare)(const Connection &), BlockFigures (*Pass)(const Connection &, const QString &)>
+void measureText(benchmark::State &state, const Connection &db, Backend backend)
+{
+    static std::map<Backend, BlockFigures> expected;
+    if (!expected.contains(backend))
+        expected[backend] = Bare(db);
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("report.txt"));
+    measureAnswer(state, expected[backend], [&] {
+        BlockFigures got = Pass(db, file);
+        if (got.rows < 0) {
+            state.PauseTiming();
+            got = dashedBlocks(file);
+            state.ResumeTiming();
+        }
+        return got;
+    });
+}
+
+// Pick sheet -----------------------------------------------------------------------------------
+
+// Every game of every season with its three periods' lines, in the sheet's order.
+BlockFigures pickSheetBare(const Connection &db)
+{
+    QSqlQuery query = BareQuery(
+        db, QStringLiteral("SELECT SE.Year, SP.Sport, S.ScheduleID, S.GameDate, S.GameTime, A.Team, H.Team, "
+                           "F.MoneyLineAway, F.MoneyLineHome, F.MoneyLineTie, F.Line, F.OverUnder, "
+                           "H1.MoneyLineAway, H1.MoneyLineHome, H1.Line, H1.OverUnder, "
+                           "H2.MoneyLineAway, H2.MoneyLineHome, H2.Line, H2.OverUnder "
+                           "FROM Schedule S JOIN Season SE ON SE.SeasonID = S.SeasonID "
+                           "JOIN Sport SP ON SP.SportID = SE.SportID "
+                           "LEFT JOIN Team A ON A.TeamID = S.AwayTeamID LEFT JOIN Team H ON H.TeamID = S.HomeTeamID "
+                           "LEFT JOIN LinesOdds F ON F.ScheduleID = S.ScheduleID AND COALESCE(F.Period, 0) = 0 "
+                           "LEFT JOIN LinesOdds H1 ON H1.ScheduleID = S.ScheduleID AND H1.Period = 1 "
+                           "LEFT JOIN LinesOdds H2 ON H2.ScheduleID = S.ScheduleID AND H2.Period = 2 "
+                           "ORDER BY SE.Year, SP.Sport, SE.SeasonID, S.GameDate, S.ScheduleID"));
+    BlockFigures f;
+    while (query.next()) {
+        ++f.rows;
+        for (int c = 0; c < 20; ++c)
+            benchmark::DoNotOptimize(query.value(c).toString());
+    }
+    return f;
+}
+
+// Every season, every game (active or not), all three periods.
+BlockFigures pickSheetReport(const Connection &db, const QString &file)
+{
+    return runToText(db, Reports::PickSheet::kClassIdentifier, file, [](Reports::ReportControl &control) {
+        control.SetReportName(QStringLiteral("Pick Sheet"));
+        control.SetParameter(3, QStringLiteral("No"));
+    });
+}
+
+template <BlockFigures (*Pass)(const Connection &, const QString &)>
+void pickSheetCase(benchmark::State &state, Backend backend)
+{
+    GradedBook(backend);
+    measureText<pickSheetBare, Pass>(state, Database(Purpose::Book, backend), backend);
+}
+
+BlockFigures pickSheetBarePass(const Connection &db, const QString &) { return pickSheetBare(db); }
+
+// Exposure -------------------------------------------------------------------------------------
+
+// The graded book with every third wager pending again while it lives: the exposure report
+// counts pending straight wagers only. Off the clock; the grades come back from the snapshot the
+// grading keeps.
+class PendingSlice
+{
+public:
+    explicit PendingSlice(Backend backend)
+        : m_db(Database(Purpose::Book, backend))
+    {
+        GradedBook(backend);
+        Platform::Command command(m_db);
+        command.Execute(QStringLiteral("UPDATE Picks SET MoneyLineResultID = NULL, LineResultID = NULL, OUResultID = NULL "
+                                       "WHERE WagerID % 3 = 0"));
+        command.Execute(QStringLiteral("UPDATE Wager SET WagerResultID = 1, WagerAmt = OrigWagerAmt, PayOut = 0 "
+                                       "WHERE WagerID % 3 = 0"));
+    }
+    ~PendingSlice()
+    {
+        Platform::Command command(m_db);
+        command.Execute(QStringLiteral("UPDATE Picks SET MoneyLineResultID = G.MoneyLineResultID, LineResultID = "
+                                       "G.LineResultID, OUResultID = G.OUResultID FROM BenchGradedPick G "
+                                       "WHERE G.PickID = Picks.PickID AND Picks.WagerID % 3 = 0"));
+        command.Execute(QStringLiteral("UPDATE Wager SET WagerResultID = G.WagerResultID, WagerAmt = G.WagerAmt, "
+                                       "PayOut = G.PayOut FROM BenchGradedWager G "
+                                       "WHERE G.WagerID = Wager.WagerID AND Wager.WagerID % 3 = 0"));
+    }
+    PendingSlice(const PendingSlice &) = delete;
+    PendingSlice &operator=(const PendingSlice &) = delete;
+
+private:
+    const Connection &m_db;
+};
+
+// The pending straight picks by game, period and side, with each game period's current line: a
+// block per game period.
+BlockFigures exposureBare(const Connection &db)
+{
+    QSqlQuery query = BareQuery(
+        db, QStringLiteral("SELECT X.ScheduleID, X.Period, X.Kind, X.Side, X.Payout, X.Picks, S.GameDate, S.GameTime, "
+                           "L.MoneyLineAway, L.MoneyLineHome, L.Line, L.OverUnder "
+                           "FROM (SELECT P.ScheduleID, COALESCE(W.Period, 0) AS Period, "
+                           "CASE WHEN P.MoneyLineTeamID IS NOT NULL OR P.MoneyLineTie = 1 THEN 1 WHEN P.LineTeamID IS NOT NULL THEN 2 "
+                           "ELSE 3 END AS Kind, COALESCE(P.MoneyLineTeamID, P.LineTeamID, P.OverUnderID, 0) AS Side, "
+                           "SUM(W.TotalPayout) AS Payout, COUNT(*) AS Picks "
+                           "FROM Wager W JOIN CustomBet CB ON CB.CustomBetID = W.CustomBetID "
+                           "JOIN Picks P ON P.WagerID = W.WagerID "
+                           "WHERE W.WagerResultID = 1 AND CB.BetTypeID = 1 AND (P.MoneyLineTeamID IS NOT NULL "
+                           "OR P.MoneyLineTie = 1 OR P.LineTeamID IS NOT NULL OR P.OverUnderID IS NOT NULL) "
+                           "GROUP BY P.ScheduleID, COALESCE(W.Period, 0), "
+                           "CASE WHEN P.MoneyLineTeamID IS NOT NULL OR P.MoneyLineTie = 1 THEN 1 WHEN P.LineTeamID IS NOT NULL THEN 2 "
+                           "ELSE 3 END, COALESCE(P.MoneyLineTeamID, P.LineTeamID, P.OverUnderID, 0)) X "
+                           "JOIN Schedule S ON S.ScheduleID = X.ScheduleID "
+                           "LEFT JOIN (SELECT ScheduleID, COALESCE(Period, 0) AS Period, MoneyLineAway, MoneyLineHome, "
+                           "Line, OverUnder, ROW_NUMBER() OVER (PARTITION BY ScheduleID, COALESCE(Period, 0) "
+                           "ORDER BY LinesOddsID DESC) AS R FROM LinesOdds) L "
+                           "ON L.ScheduleID = X.ScheduleID AND L.Period = X.Period AND L.R = 1 "
+                           "ORDER BY S.GameDate, S.GameTime, X.ScheduleID, X.Period, X.Kind, X.Side"));
+    BlockFigures f;
+    std::set<std::pair<qint64, qint64>> blocks;
+    while (query.next()) {
+        blocks.emplace(query.value(0).toLongLong(), query.value(1).toLongLong());
+        for (int c = 2; c < 12; ++c)
+            benchmark::DoNotOptimize(query.value(c).toString());
+    }
+    f.rows = qint64(blocks.size());
+    return f;
+}
+
+// Every player, season and game date.
+BlockFigures exposureReport(const Connection &db, const QString &file)
+{
+    return runToText(db, Reports::Exposure::kClassIdentifier, file, [](Reports::ReportControl &control) {
+        control.SetReportName(QStringLiteral("Exposure Report"));
+    });
+}
+
+BlockFigures exposureBarePass(const Connection &db, const QString &) { return exposureBare(db); }
+
+template <BlockFigures (*Pass)(const Connection &, const QString &)>
+void exposureCase(benchmark::State &state, Backend backend)
+{
+    const PendingSlice pending(backend);
+    measureText<exposureBare, Pass>(state, Database(Purpose::Book, backend), backend);
+}
+
 } // namespace
 
 QList<Case> ReportCases()
@@ -617,8 +976,16 @@ QList<Case> ReportCases()
         {"BalanceBetType", "Report", balanceCase<1, balanceReport>, 3.0},
         {"Activity", "Bare", activityCase<activityBare>, 0},
         {"Activity", "Report", activityCase<activityReport>, 3.0},
+        {"ActivityDays", "Bare", activityDaysCase<activityDaysBare>, 0},
+        {"ActivityDays", "Report", activityDaysCase<activityDaysReport>, 3.0},
         {"HotGame", "Bare", hotGameBareCase, 0},
         {"HotGame", "Text", hotGameTextCase, 3.0},
+        {"AcctDetail", "Bare", acctDetailCase<acctDetailBare>, 0},
+        {"AcctDetail", "Report", acctDetailCase<acctDetailReport>, 3.0},
+        {"PickSheet", "Bare", pickSheetCase<pickSheetBarePass>, 0},
+        {"PickSheet", "Text", pickSheetCase<pickSheetReport>, 3.0},
+        {"Exposure", "Bare", exposureCase<exposureBarePass>, 0},
+        {"Exposure", "Text", exposureCase<exposureReport>, 3.0},
     };
 }
 

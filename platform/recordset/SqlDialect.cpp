@@ -14,12 +14,20 @@ const SqlDialect &SqlDialect::For(Backend backend)
 // ---------------------------------------------------------------------------------------------
 // SQLite
 
+namespace {
+
+// Whole ten-thousandths rounded to whole cents with integer arithmetic, so that no amount goes
+// through a double.
+QString sqliteCents(const QString &amount)
+{
+    return QStringLiteral("(CASE WHEN (%1) < 0 THEN ((%1) - 50) / 100 ELSE ((%1) + 50) / 100 END)").arg(amount);
+}
+
+} // namespace
+
 QString SqlDialect::MoneyText(const QString &amount) const
 {
-    // Whole ten-thousandths rounded to the cent with integer arithmetic, so that no amount goes
-    // through a double.
-    const QString cents =
-        QStringLiteral("(CASE WHEN (%1) < 0 THEN ((%1) - 50) / 100 ELSE ((%1) + 50) / 100 END)").arg(amount);
+    const QString cents = sqliteCents(amount);
     // Built by concatenation: the printf pattern's own % signs must not meet QString::arg. printf
     // would show a Null as 0.00.
     return QStringLiteral("CASE WHEN (") + amount + QStringLiteral(") IS NOT NULL THEN printf('%s%d.%02d', CASE WHEN ")
@@ -30,6 +38,11 @@ QString SqlDialect::MoneyText(const QString &amount) const
 QString SqlDialect::MoneyFromNumber(const QString &dollars) const
 {
     return QStringLiteral("CAST(round((") + dollars + QStringLiteral(") * 10000) AS INTEGER)");
+}
+
+QString SqlDialect::MoneyToCent(const QString &amount) const
+{
+    return QLatin1Char('(') + sqliteCents(amount) + QStringLiteral(" * 100)");
 }
 
 QString SqlDialect::DateParameter(const QString &placeholder, bool) const
@@ -51,6 +64,11 @@ QString SqlDialect::DatePartOf(DatePart part, const QString &expression) const
         return QStringLiteral("(CAST(strftime('%w', ") + expression + QStringLiteral(") AS INTEGER) + 1)");
     }
     return {};
+}
+
+QString SqlDialect::DateOf(const QString &expression) const
+{
+    return QStringLiteral("date(") + expression + QLatin1Char(')');
 }
 
 QString SqlDialect::ServerNowStatement() const
@@ -110,6 +128,12 @@ QString PostgreSqlDialect::MoneyFromNumber(const QString &dollars) const
     return QStringLiteral("CAST((%1) AS NUMERIC)").arg(dollars);
 }
 
+QString PostgreSqlDialect::MoneyToCent(const QString &amount) const
+{
+    // NUMERIC rounds half away from zero, as to_char does for MoneyText.
+    return QStringLiteral("ROUND(%1, 2)").arg(amount);
+}
+
 QString PostgreSqlDialect::DateParameter(const QString &placeholder, bool withTime) const
 {
     return QStringLiteral("CAST(%1 AS %2)")
@@ -129,6 +153,11 @@ QString PostgreSqlDialect::DatePartOf(DatePart part, const QString &expression) 
         return QStringLiteral("(CAST(EXTRACT(DOW FROM %1) AS INTEGER) + 1)").arg(expression);
     }
     return {};
+}
+
+QString PostgreSqlDialect::DateOf(const QString &expression) const
+{
+    return QStringLiteral("CAST(%1 AS DATE)").arg(expression);
 }
 
 QString PostgreSqlDialect::ServerNowStatement() const

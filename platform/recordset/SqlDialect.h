@@ -72,6 +72,9 @@ public:
     // A number expression of dollars as a money column stores it (SQLite: whole ten-thousandths,
     // rounded half away from zero, as PostgreSQL rounds into NUMERIC(19,4)).
     virtual QString MoneyFromNumber(const QString &dollars) const;
+    // A money expression rounded to the cent, half away from zero, still in the form a money
+    // column stores (so that sums of it stay exact): the amount MoneyText shows; Null for Null.
+    virtual QString MoneyToCent(const QString &amount) const;
 
     // --- Dates and the server's clock
     // A date (or date and time) bound where the statement does not show its type, as in a select
@@ -80,6 +83,9 @@ public:
     // The year, month, day or day of the week (1 = Sunday to 7 = Saturday, as Conv::Weekday) of a
     // date or date-time expression, as an integer; Null for Null.
     virtual QString DatePartOf(DatePart part, const QString &expression) const;
+    // The day of a date or date-time expression as a date (its wall-clock day: the stored
+    // stamps carry no zone); Null for Null.
+    virtual QString DateOf(const QString &expression) const;
     // One row of one column: the database's local date and time to the whole second, cut (not
     // rounded) as SQLite cuts it.
     virtual QString ServerNowStatement() const;
@@ -148,9 +154,11 @@ public:
 
     QString MoneyText(const QString &amount) const override;
     QString MoneyFromNumber(const QString &dollars) const override;
+    QString MoneyToCent(const QString &amount) const override;
 
     QString DateParameter(const QString &placeholder, bool withTime) const override;
     QString DatePartOf(DatePart part, const QString &expression) const override;
+    QString DateOf(const QString &expression) const override;
     QString ServerNowStatement() const override;
     bool IsClientServer() const override { return true; }
     bool ServerSuppliesTimeZone() const override { return true; }

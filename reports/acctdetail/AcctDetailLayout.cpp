@@ -249,20 +249,23 @@ QString TextValueLine(const Platform::Recordset &rows, qint16 iFirstField, const
     return line;
 }
 
+bool CountsOriginalStake(const QString &sBetType, const QString &sResult, const std::function<bool()> &parlayVig)
+{
+    if (sResult != kPlayerLost)
+        return false;
+    const QString betType = sBetType.toUpper();
+    return betType.contains(QLatin1String("ROUND ROBIN")) || betType.startsWith(QLatin1String("IF"))
+        || betType.contains(QLatin1String("REVERSE")) || (betType.contains(QLatin1String("PARLAY")) && parlayVig());
+}
+
 QVariant WagerAmount(const Platform::Recordset &rows, ParlayVigs &vigs)
 {
-    const QString betType = FieldText(rows, QStringLiteral("Bet Type")).toUpper();
-    if (FieldText(rows, QStringLiteral("Wager Result")) == kPlayerLost) {
-        const bool original = betType.contains(QLatin1String("ROUND ROBIN")) || betType.startsWith(QLatin1String("IF"))
-            || betType.contains(QLatin1String("REVERSE"))
-            || (betType.contains(QLatin1String("PARLAY"))
-                && vigs.Has(FieldText(rows, QStringLiteral("Player")),
-                            Conv::CLng(Conv::Val(FieldText(rows, QStringLiteral("Wager ID")))),
-                            FieldText(rows, QStringLiteral("Bet Type"))));
-        if (original)
-            return rows.Value(QStringLiteral("OrigWagerAmt"));
-    }
-    return rows.Value(QStringLiteral("Wager Amt"));
+    const QString betType = FieldText(rows, QStringLiteral("Bet Type"));
+    const bool original = CountsOriginalStake(betType, FieldText(rows, QStringLiteral("Wager Result")), [&] {
+        return vigs.Has(FieldText(rows, QStringLiteral("Player")),
+                        Conv::CLng(Conv::Val(FieldText(rows, QStringLiteral("Wager ID")))), betType);
+    });
+    return rows.Value(original ? QStringLiteral("OrigWagerAmt") : QStringLiteral("Wager Amt"));
 }
 
 } // namespace Corbalt::Reports::AcctDetail

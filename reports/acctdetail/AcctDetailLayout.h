@@ -12,6 +12,7 @@
 #include <QSet>
 #include <QString>
 
+#include <functional>
 #include <initializer_list>
 #include <optional>
 
@@ -95,8 +96,12 @@ private:
     std::optional<QSet<QString>> m_aliases; // lower case
 };
 
-// The amount a row shows and totals: "OrigWagerAmt" for a lost round robin, if-wager, reverse,
-// or parlay of a player with a parlay vig; "Wager Amt" for every other row.
+// Whether a wager of that bet type (description) and result (both trimmed) counts what was first
+// staked: a lost round robin, if-wager, reverse, or parlay whose player has a parlay vig (asked of
+// parlayVig only then).
+bool CountsOriginalStake(const QString &sBetType, const QString &sResult, const std::function<bool()> &parlayVig);
+
+// The amount a row shows and totals: "OrigWagerAmt" when CountsOriginalStake, else "Wager Amt".
 QVariant WagerAmount(const Platform::Recordset &rows, ParlayVigs &vigs);
 
 } // namespace Corbalt::Reports::AcctDetail

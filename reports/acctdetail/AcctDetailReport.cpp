@@ -18,18 +18,17 @@ const QString kParlayCard = QStringLiteral("       W.ParlayCard   AS \"Parlay Ca
 const QString kTeaserCard = QStringLiteral("       W.TeaserCard   AS \"Teaser Card\", ");
 const QString kParlayYesNo = QStringLiteral("       CASE W.ParlayCard WHEN 1 THEN 'Yes' ELSE 'No' END AS \"Parlay Card\", ");
 const QString kTeaserYesNo = QStringLiteral("       CASE W.TeaserCard WHEN 1 THEN 'Yes' ELSE 'No' END AS \"Teaser Card\", ");
-// A card reports year 9999 and no sport, so its picks fold into one row.
-const QString kYear = QStringLiteral("       CASE WHEN W.ParlayCard = 1 OR  W.TeaserCard = 1 THEN 9999 ELSE Sea.Year END AS \"Year\", ");
-const QString kSport = QStringLiteral("       CASE WHEN W.ParlayCard = 0 AND W.TeaserCard = 0 THEN Spt.Sport END AS \"Sport\", ");
+// A wager's year and sport come from the distinct seasons of its picks (wagerSeasons).
+const QString kYear = QStringLiteral("       K.SeasonYear   AS \"Year\", ");
+const QString kSport = QStringLiteral("       K.SportName    AS \"Sport\", ");
 
 using namespace WagerColumns;
 
-// Every grouping's columns before "Wager Amt", and its order. The statement sorts its distinct
-// rows from outside, by their output columns, so the select list stays as the writers read it
-// (PostgreSQL sorts a SELECT DISTINCT only by what it selects). For a wager that is no card the
-// output year and sport are its season's; a card has one of each for all its picks. Texts sort
-// without regard to case and Nulls first, as the original's server sorted them; the wager id
-// last keeps wagers of one moment in one order.
+// Every grouping's columns before "Wager Amt", and its order. The statement sorts its rows from
+// outside, by their output columns, so the select list stays as the writers read it. For a wager
+// that is no card the output year and sport are its season's; a card has one of each for all its
+// picks. Texts sort without regard to case and Nulls first, as the original's server sorted them;
+// the wager id last keeps wagers of one moment in one order.
 const QList<Grouping> &groupings()
 {
     static const QString cards = QStringLiteral("D.\"Parlay Card\", D.\"Teaser Card\", ");
@@ -70,15 +69,26 @@ ReportQuery BuildAcctDetailSQL(const ReportControl &control)
         return {};
 
     const Platform::SqlDialect &dialect = control.ActiveConnection().Dialect();
-    QString sql = QStringLiteral("SELECT * FROM (SELECT DISTINCT ") + chosen->columns.join(QString());
+    // One row per wager and distinct year and sport of the picks the filter passes (a card reports
+    // year 9999 and no sport, so its picks fold into one row), found over those three values only;
+    // the wager's own columns are read once per row after.
+    const QString wagerSeasons = QStringLiteral(
+        "FROM (SELECT DISTINCT W.WagerID AS WagerID, "
+        "CASE WHEN W.ParlayCard = 1 OR W.TeaserCard = 1 THEN 9999 ELSE Sea.Year END AS SeasonYear, "
+        "CASE WHEN W.ParlayCard = 0 AND W.TeaserCard = 0 THEN Spt.Sport END AS SportName ")
+        + kPickJoins + filter.text
+        + QStringLiteral(") K INNER JOIN Wager W ON W.WagerID = K.WagerID "
+                         "LEFT JOIN Player P ON W.PlayerID = P.PlayerID "
+                         "LEFT JOIN CustomBet CB ON W.CustomBetID = CB.CustomBetID "
+                         "LEFT JOIN WagerResult WR ON W.WagerResultID = WR.WagerResultID");
+    QString sql = QStringLiteral("SELECT * FROM (SELECT ") + chosen->columns.join(QString());
     sql += QStringLiteral("       W.WagerAmt     AS \"Wager Amt\", ") + QStringLiteral("       W.PayOut       AS \"Payout Amt\", ")
         + QStringLiteral("       W.TotalPayout  AS \"Total Payout\", ") + QStringLiteral("       W.AddDate      AS \"Wager Date\", ")
         + QStringLiteral("       COALESCE(W.AmtPaid,0) AS \"Amt Paid\", ");
     sql += BalanceDueSql(dialect) + QStringLiteral(" AS \"Balance Due\", ");
     sql += QStringLiteral("       CASE WR.Result WHEN 'Player Won' THEN W.PayOut WHEN 'Player Lost' THEN W.WagerAmt * -1 ELSE 0 END AS \"Player P/L\", ")
         + QStringLiteral("       CASE WR.Result WHEN 'Player Won' THEN W.PayOut * -1 WHEN 'Player Lost' THEN W.WagerAmt ELSE 0 END AS \"Manager P/L\" ");
-    sql += kPickJoins;
-    sql += filter.text;
+    sql += wagerSeasons;
     sql += QStringLiteral(") D ORDER BY ") + chosen->orderBy;
 
     using Platform::ColumnKind;

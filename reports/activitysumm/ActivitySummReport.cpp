@@ -5,21 +5,16 @@
 #include "common/MoneyText.h"
 #include "common/PromptService.h"
 #include "common/Variant.h"
+#include "platform/recordset/Command.h"
 #include "platform/recordset/SqlDialect.h"
 #include "reports/ReportDataHelpers.h"
 #include "reports/ReportRegistry.h"
 #include "reports/acctdetail/AcctDetailLayout.h"
-#include "reports/filters/BalanceDue.h"
 #include "reports/filters/ReportFilters.h"
-#include "reports/filters/WagerColumns.h"
-
-#include <QSet>
 
 namespace Corbalt::Reports::ActivitySumm {
 
 namespace {
-
-using WagerColumns::kPickJoins;
 
 const QString kWagerDate = QStringLiteral("Wager Date");
 
@@ -43,25 +38,147 @@ QString monthName(int month)
     return QDate(month / 12, month % 12 + 1, 1).toString(QStringLiteral("MMMM"));
 }
 
-void addRow(CCounts &counts, const Currency &wagerAmt, const Platform::Recordset &rows, Currency balance,
-            const QString &result)
+// What one row of the statement adds up: the wagers of one day and result that have the same
+// number of rows per wager.
+struct GroupFigures
 {
-    counts.WagerAmt += wagerAmt;
-    counts.PayoutAmt += StoredMoney(rows.Value(QStringLiteral("Payout Amt")));
-    counts.TotalPayoutAmt += StoredMoney(rows.Value(QStringLiteral("Total Payout")));
-    counts.PlayerPLAmt += StoredMoney(rows.Value(QStringLiteral("Player P/L")));
-    counts.ManagerPLAmt += StoredMoney(rows.Value(QStringLiteral("Manager P/L")));
-    counts.AmtPaid += StoredMoney(rows.Value(QStringLiteral("Amt Paid")));
-    counts.BalanceDue += balance;
-    ++counts.WagerCount;
-    if (result == QLatin1String("Player Won"))
-        ++counts.WonCount;
-    else if (result == QLatin1String("Player Lost"))
-        ++counts.LostCount;
-    else if (result == QLatin1String("Pending"))
-        ++counts.PendingCount;
-    else if (result == QLatin1String("No Action"))
-        ++counts.NoActionCount;
+    qint64 wagers = 0;
+    QString result; // trimmed
+    Currency stake, payout, totalPayout, paid, balance, playerPL;
+};
+
+void add(CCounts &counts, const GroupFigures &g, qint64 times)
+{
+    if (times == 0)
+        return;
+    counts.WagerAmt += g.stake * times;
+    counts.PayoutAmt += g.payout * times;
+    counts.TotalPayoutAmt += g.totalPayout * times;
+    counts.PlayerPLAmt += g.playerPL * times;
+    counts.ManagerPLAmt += -g.playerPL * times;
+    counts.AmtPaid += g.paid * times;
+    counts.BalanceDue += g.balance * times;
+    const qint64 wagers = g.wagers * times;
+    counts.WagerCount += wagers;
+    if (g.result == QLatin1String("Player Won"))
+        counts.WonCount += wagers;
+    else if (g.result == QLatin1String("Player Lost"))
+        counts.LostCount += wagers;
+    else if (g.result == QLatin1String("Pending"))
+        counts.PendingCount += wagers;
+    else if (g.result == QLatin1String("No Action"))
+        counts.NoActionCount += wagers;
+}
+
+bool showsDays(const ReportControl &control)
+{
+    const QString sections = Variant::Text(control.Parameter(0));
+    return sections.contains(QLatin1String("Month")) || sections.contains(QLatin1String("Day"));
+}
+
+// A wager's rows: one per distinct year, sport and game date of its picks that pass the filter
+// (a parlay or teaser card is one season of its own), as the report has always counted a day.
+// Per wager ("N") and, by game date, per wager and day, with "F" marking one row of each wager.
+QString rowsPerWager(const ReportControl &control, bool byWagerDate, const FilterClause &filter,
+                     const Platform::SqlDialect &dialect)
+{
+    QString picks = QStringLiteral(
+        "SELECT DISTINCT W.WagerID AS WagerID, "
+        "CASE WHEN W.ParlayCard = 1 OR W.TeaserCard = 1 THEN 9999 ELSE Sea.Year END AS SeasonYear, "
+        "CASE WHEN W.ParlayCard = 0 AND W.TeaserCard = 0 THEN Spt.Sport END AS SportName, "
+        "Sch.GameDate AS GameDate "
+        "FROM Wager W INNER JOIN Picks PK ON W.WagerID = PK.WagerID "
+        "LEFT JOIN Season Sea ON PK.SeasonID = Sea.SeasonID "
+        "LEFT JOIN Schedule Sch ON Sch.SeasonID = PK.SeasonID AND Sch.ScheduleID = PK.ScheduleID "
+        "LEFT JOIN Sport Spt ON Spt.SportID = Sea.SportID");
+    if (!Variant::TrimmedText(control.Parameter(3)).isEmpty())
+        picks += QStringLiteral(" LEFT JOIN Player P ON W.PlayerID = P.PlayerID");
+    picks += filter.text;
+    if (byWagerDate)
+        return QStringLiteral("SELECT X.WagerID AS WagerID, COUNT(*) AS N, 1 AS F FROM (") + picks
+            + QStringLiteral(") X GROUP BY X.WagerID");
+    const QString day = dialect.DateOf(QStringLiteral("X.GameDate"));
+    return QStringLiteral("SELECT X.WagerID AS WagerID, %1 AS D, COUNT(*) AS N, "
+                          "CASE WHEN ROW_NUMBER() OVER (PARTITION BY X.WagerID ORDER BY %1) = 1 THEN 1 ELSE 0 END AS F "
+                          "FROM (")
+               .arg(day)
+        + picks + QStringLiteral(") X GROUP BY X.WagerID, ") + day;
+}
+
+// The condition under which a lost wager counts what was first staked, as CountsOriginalStake
+// decides it for each custom bet (by its description) and, for a parlay, each player (by his
+// alias, or without one his own parlay vig); "" when no wager can. The keys are bound.
+struct BoundCondition
+{
+    QString text;
+    QVariantList values;
+};
+
+BoundCondition originalStakeCondition(const Platform::Connection &connection)
+{
+    QVariantList always, parlays;
+    Platform::Recordset bets;
+    bets.Open(QStringLiteral("SELECT CustomBetID, Description FROM CustomBet ORDER BY CustomBetID"), connection);
+    for (; !bets.IsEOF(); bets.MoveNext()) {
+        const QString description = Variant::TrimmedText(bets.Value(QStringLiteral("Description")));
+        const QVariant id = bets.Value(QStringLiteral("CustomBetID"));
+        if (AcctDetail::CountsOriginalStake(description, AcctDetail::kPlayerLost, [] { return false; }))
+            always << id;
+        else if (AcctDetail::CountsOriginalStake(description, AcctDetail::kPlayerLost, [] { return true; }))
+            parlays << id;
+    }
+    QVariantList players;
+    const bool vigs = !parlays.isEmpty()
+        && Platform::Command(connection)
+                   .ExecuteScalar(QStringLiteral("SELECT COUNT(*) FROM Player WHERE TRIM(COALESCE(ParlayVig, '')) <> ''"))
+                   .toLongLong()
+            > 0;
+    if (vigs) {
+        AcctDetail::ParlayVigs aliases(connection);
+        Platform::Recordset rows;
+        rows.Open(QStringLiteral("SELECT PlayerID, Alias, ParlayVig FROM Player ORDER BY PlayerID"), connection);
+        for (; !rows.IsEOF(); rows.MoveNext()) {
+            // Without an alias the wager's own player is asked, as GetWagerVig does.
+            const QString alias = Variant::TrimmedText(rows.Value(QStringLiteral("Alias")));
+            const bool vig = alias.isEmpty() ? !Variant::TrimmedText(rows.Value(QStringLiteral("ParlayVig"))).isEmpty()
+                                             : aliases.Has(alias, 0, QString());
+            if (vig)
+                players << rows.Value(QStringLiteral("PlayerID"));
+        }
+    }
+    const auto in = [](const QString &column, const QVariantList &keys, QVariantList &values) {
+        values += keys;
+        return column + QStringLiteral(" IN (") + QStringList(keys.size(), QStringLiteral("?")).join(QStringLiteral(", "))
+            + QLatin1Char(')');
+    };
+    BoundCondition condition;
+    QStringList parts;
+    if (!always.isEmpty())
+        parts << in(QStringLiteral("W.CustomBetID"), always, condition.values);
+    if (!players.isEmpty()) {
+        // Two statements: the values must follow the placeholders' order.
+        const QString bets = in(QStringLiteral("W.CustomBetID"), parlays, condition.values);
+        parts << QLatin1Char('(') + bets + QStringLiteral(" AND ") + in(QStringLiteral("W.PlayerID"), players, condition.values)
+                + QLatin1Char(')');
+    }
+    condition.text = parts.join(QStringLiteral(" OR "));
+    return condition;
+}
+
+// Without the days and months only the period's totals are shown: each wager that has a pick the
+// filter passes, once.
+QString wagersWithAPick(const ReportControl &control, bool byWagerDate, const FilterClause &filter)
+{
+    QString sql = QStringLiteral(" FROM Wager W");
+    if (!Variant::TrimmedText(control.Parameter(3)).isEmpty())
+        sql += QStringLiteral(" LEFT JOIN Player P ON W.PlayerID = P.PlayerID");
+    sql += QStringLiteral(" WHERE EXISTS (SELECT 1 FROM Picks PK");
+    if (!byWagerDate)
+        sql += QStringLiteral(" LEFT JOIN Schedule Sch ON Sch.SeasonID = PK.SeasonID AND Sch.ScheduleID = PK.ScheduleID");
+    sql += QStringLiteral(" WHERE PK.WagerID = W.WagerID");
+    if (!filter.text.isEmpty())
+        sql += QStringLiteral(" AND (") + filter.text.mid(QStringLiteral(" WHERE ").size()) + QLatin1Char(')');
+    return sql + QLatin1Char(')');
 }
 
 } // namespace
@@ -75,39 +192,61 @@ QString DateTypeOf(const ReportControl &control)
 ReportQuery BuildActivitySQL(const ReportControl &control)
 {
     const QString dateType = DateTypeOf(control);
+    const bool byWagerDate = dateType == kWagerDate;
+    const bool days = showsDays(control);
     const FilterClause filter = ActivityFilterClause(control, dateType);
     const Platform::SqlDialect &dialect = control.ActiveConnection().Dialect();
-    QString sql = QStringLiteral("SELECT * FROM (SELECT DISTINCT ")
-        + QStringLiteral("       W.ParlayCard AS \"Parlay Card\", ") + QStringLiteral("       W.TeaserCard AS \"Teaser Card\", ")
-        + QStringLiteral("       P.Alias AS \"Player\", ") + QStringLiteral("       W.WagerID AS \"Wager ID\", ")
-        + QStringLiteral("       CASE WHEN W.ParlayCard = 1 OR  W.TeaserCard = 1 THEN 9999 ELSE Sea.Year END AS \"Year\", ")
-        + QStringLiteral("       CASE WHEN W.ParlayCard = 0 AND W.TeaserCard = 0 THEN Spt.Sport END AS \"Sport\", ")
-        + QStringLiteral("       COALESCE(W.OrigWagerAmt,0) AS \"OrigWagerAmt\", ")
-        + QStringLiteral("       CB.Description AS \"Bet Type\", ") + QStringLiteral("       WR.Result AS \"Wager Result\", ")
-        + QStringLiteral("       W.WagerAmt AS \"Wager Amt\", ") + QStringLiteral("       W.PayOut AS \"Payout Amt\", ")
-        + QStringLiteral("       W.TotalPayout AS \"Total Payout\", ") + QStringLiteral("       W.AddDate AS \"Wager Date\", ")
-        + QStringLiteral("       Sch.GameDate AS \"Game Date\", ") + QStringLiteral("       COALESCE(W.AmtPaid,0) AS \"Amt Paid\", ")
-        + BalanceDueSql(dialect) + QStringLiteral(" AS \"Balance Due\", ")
-        + QStringLiteral("       CASE WR.Result WHEN 'Player Won' THEN W.PayOut WHEN 'Player Lost' THEN W.WagerAmt * -1 ELSE 0 END AS \"Player P/L\", ")
-        + QStringLiteral("       CASE WR.Result WHEN 'Player Won' THEN W.PayOut * -1 WHEN 'Player Lost' THEN W.WagerAmt ELSE 0 END AS \"Manager P/L\" ")
-        + kPickJoins
-        + filter.text;
-    // Rows of one date stay in the order they were taken; an undated row sorts first on both
-    // back-ends.
-    sql += dateType == kWagerDate ? QStringLiteral(") D ORDER BY D.\"Wager Date\" NULLS FIRST, D.\"Wager ID\"")
-                                  : QStringLiteral(") D ORDER BY D.\"Game Date\" NULLS FIRST, D.\"Wager ID\"");
+
+    // What each wager adds; a lost one its stake by CountsOriginalStake.
+    const BoundCondition original = originalStakeCondition(control.ActiveConnection());
+    const QString stakeIfLost = original.text.isEmpty()
+        ? QStringLiteral("COALESCE(W.WagerAmt, 0)")
+        : QStringLiteral("CASE WHEN ") + original.text
+            + QStringLiteral(" THEN COALESCE(W.OrigWagerAmt, 0) ELSE COALESCE(W.WagerAmt, 0) END");
+    QString wagers = QStringLiteral(
+                         "SELECT W.WagerResultID AS ResultID, W.WagerAmt AS WagerAmt, %1 AS StakeIfLost, "
+                         "W.PayOut AS PayOut, W.TotalPayout AS TotalPayout, COALESCE(W.AmtPaid, 0) AS AmtPaid, "
+                         "%2 AS OwedToManager, %3 AS OwedToPlayer")
+                         .arg(stakeIfLost, dialect.MoneyToCent(QStringLiteral("COALESCE(W.WagerAmt, 0) - COALESCE(W.AmtPaid, 0)")),
+                              dialect.MoneyToCent(QStringLiteral("COALESCE(W.Payout, 0) - COALESCE(W.AmtPaid, 0)")));
+    // The keys of a group: the result, and the day and rows per wager when the days are shown.
+    QStringList keys = {QStringLiteral("R.ResultID")};
+    QString dated = QStringLiteral("NULL AS D, 1 AS N, 1 AS F");
+    if (days) {
+        wagers += QStringLiteral(", %1 AS D, K.N AS N, K.F AS F FROM (")
+                      .arg(byWagerDate ? dialect.DateOf(QStringLiteral("W.AddDate")) : QStringLiteral("K.D"))
+            + rowsPerWager(control, byWagerDate, filter, dialect) + QStringLiteral(") K INNER JOIN Wager W ON W.WagerID = K.WagerID");
+        keys << QStringLiteral("R.D") << QStringLiteral("R.N") << QStringLiteral("R.F");
+        dated = QStringLiteral("R.D AS D, R.N AS N, R.F AS F");
+    } else {
+        wagers += wagersWithAPick(control, byWagerDate, filter);
+    }
+
+    // One row per group; the writer multiplies by the rows per wager.
+    const QString dayColumn = QLatin1Char('"') + (byWagerDate ? kWagerDate : QStringLiteral("Game Date")) + QLatin1Char('"');
+    const QString sql = QStringLiteral(
+        "SELECT G.D AS %1, WR.Result AS \"Wager Result\", G.N AS \"Rows Per Wager\", G.F AS \"First Row\", "
+        "G.C AS \"Wagers\", G.WagerAmt AS \"Wager Amt\", G.StakeIfLost AS \"Stake If Lost\", "
+        "G.PayOut AS \"Payout Amt\", G.TotalPayout AS \"Total Payout\", G.AmtPaid AS \"Amt Paid\", "
+        "G.OwedToManager AS \"Owed To Manager\", G.OwedToPlayer AS \"Owed To Player\" "
+        "FROM (SELECT %2, R.ResultID AS ResultID, COUNT(*) AS C, SUM(R.WagerAmt) AS WagerAmt, "
+        "SUM(R.StakeIfLost) AS StakeIfLost, SUM(R.PayOut) AS PayOut, SUM(R.TotalPayout) AS TotalPayout, "
+        "SUM(R.AmtPaid) AS AmtPaid, SUM(R.OwedToManager) AS OwedToManager, SUM(R.OwedToPlayer) AS OwedToPlayer "
+        "FROM (")
+                            .arg(dayColumn, dated)
+        + wagers + QStringLiteral(") R GROUP BY ") + keys.join(QStringLiteral(", "))
+        + QStringLiteral(") G LEFT JOIN WagerResult WR ON WR.WagerResultID = G.ResultID ORDER BY G.D NULLS FIRST");
 
     using Platform::ColumnKind;
     Platform::ColumnKinds kinds;
-    for (const char *money : {"OrigWagerAmt", "Wager Amt", "Payout Amt", "Total Payout", "Amt Paid", "Player P/L",
-                              "Manager P/L"})
+    for (const char *money : {"Wager Amt", "Stake If Lost", "Payout Amt", "Total Payout", "Amt Paid",
+                              "Owed To Manager", "Owed To Player"})
         kinds.insert(QLatin1String(money), ColumnKind::Currency);
-    kinds.insert(QStringLiteral("Year"), ColumnKind::Integer);
-    kinds.insert(QStringLiteral("Wager ID"), ColumnKind::Integer);
-    kinds.insert(QStringLiteral("Wager Date"), ColumnKind::DateTime);
-    kinds.insert(QStringLiteral("Game Date"), ColumnKind::Date);
-    kinds.insert(QStringLiteral("Balance Due"), ColumnKind::Text);
-    return {sql, filter.parameters, kinds};
+    for (const char *count : {"Rows Per Wager", "First Row", "Wagers"})
+        kinds.insert(QLatin1String(count), ColumnKind::Integer);
+    kinds.insert(byWagerDate ? kWagerDate : QStringLiteral("Game Date"), ColumnKind::Date);
+    // The stake's keys come first in the text, then the filter's.
+    return {sql, original.values + filter.parameters, kinds};
 }
 
 QString ReportPeriodCaption(const QDate &start, const QDate &end)
@@ -130,34 +269,46 @@ ActivityTotals AccumulateActivity(const ReportControl &control, Platform::Record
 {
     ActivityTotals totals;
     CCounts overall;
-    QSet<qint64> wagersSeen;
-    // The players with a parlay vig are read once, not once per lost parlay.
-    AcctDetail::ParlayVigs vigs(control.ActiveConnection());
+    const bool days = showsDays(control);
     std::optional<int> currentMonth;
     while (!rows.IsEOF()) {
         const QVariant date = rows.Value(sDateType);
-        const QString day = dayKey(date);
-        const int month = monthOf(date);
-        if (!currentMonth || *currentMonth != month) {
-            totals.monthly.append(CCounts{});
-            totals.monthly.last().Key = monthName(month);
-            currentMonth = month;
+        const QString rawResult = Variant::Text(rows.Value(QStringLiteral("Wager Result")));
+        GroupFigures g;
+        g.wagers = rows.Value(QStringLiteral("Wagers")).toLongLong();
+        g.result = Variant::TrimmedText(rows.Value(QStringLiteral("Wager Result")));
+        const Currency amount = StoredMoney(rows.Value(QStringLiteral("Wager Amt")));
+        g.stake = g.result == AcctDetail::kPlayerLost ? StoredMoney(rows.Value(QStringLiteral("Stake If Lost"))) : amount;
+        g.payout = StoredMoney(rows.Value(QStringLiteral("Payout Amt")));
+        g.totalPayout = StoredMoney(rows.Value(QStringLiteral("Total Payout")));
+        g.paid = StoredMoney(rows.Value(QStringLiteral("Amt Paid")));
+        // Each wager's balance was rounded to the cent, as its "Balance Due" text shows it.
+        if (rawResult == QLatin1String("Player Lost")) {
+            g.balance = StoredMoney(rows.Value(QStringLiteral("Owed To Manager")));
+            g.playerPL = -amount;
+        } else if (rawResult == QLatin1String("Player Won")) {
+            g.balance = -StoredMoney(rows.Value(QStringLiteral("Owed To Player")));
+            g.playerPL = g.payout;
         }
-        if (totals.daily.isEmpty() || totals.daily.last().Key != day) {
-            totals.daily.append(CCounts{});
-            totals.daily.last().Key = day;
+        // A day and a month count each of a wager's rows (a wager on two game dates counts on
+        // both); the report period counts each wager once.
+        if (days) {
+            const QString day = dayKey(date);
+            const int month = monthOf(date);
+            if (!currentMonth || *currentMonth != month) {
+                totals.monthly.append(CCounts{});
+                totals.monthly.last().Key = monthName(month);
+                currentMonth = month;
+            }
+            if (totals.daily.isEmpty() || totals.daily.last().Key != day) {
+                totals.daily.append(CCounts{});
+                totals.daily.last().Key = day;
+            }
+            const qint64 times = rows.Value(QStringLiteral("Rows Per Wager")).toLongLong();
+            add(totals.daily.last(), g, times);
+            add(totals.monthly.last(), g, times);
         }
-        const QString result = Variant::TrimmedText(rows.Value(QStringLiteral("Wager Result")));
-        const Currency stake = StoredMoney(AcctDetail::WagerAmount(rows, vigs));
-        const Currency balance = BalanceDueValue(Variant::Text(rows.Value(QStringLiteral("Balance Due"))));
-        addRow(totals.daily.last(), stake, rows, balance, result);
-        addRow(totals.monthly.last(), stake, rows, balance, result);
-        // A wager the statement gives on two rows (picks on two dates) is one wager of the period.
-        const qint64 wager = rows.Value(QStringLiteral("Wager ID")).toLongLong();
-        if (!wagersSeen.contains(wager)) {
-            wagersSeen.insert(wager);
-            addRow(overall, stake, rows, balance, result);
-        }
+        add(overall, g, rows.Value(QStringLiteral("First Row")).toLongLong());
         rows.MoveNext();
     }
     QDate start, end;

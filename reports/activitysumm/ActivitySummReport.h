@@ -26,8 +26,12 @@ void RegisterActivitySummReport();
 // The column that dates a row: "Wager Date" when Parameter(1) is empty, else its text.
 QString DateTypeOf(const ReportControl &control);
 
-// One row per wager and distinct year, sport and game date of its picks, dated by the date
-// type's column and in its order. A filter parameter it cannot read throws.
+// The wagers with a pick the filter passes, added up by day (of the date type's column, in its
+// order) and result; "Stake If Lost" adds what each wager counts when lost (CountsOriginalStake,
+// decided here per custom bet and player). A day counts a wager once for every distinct year,
+// sport and game date of its picks ("Rows Per Wager"); "First Row" marks the rows that count each
+// wager once in the report period. Without a "Month" or "Day" section the rows are not dated. A
+// filter parameter it cannot read throws.
 ReportQuery BuildActivitySQL(const ReportControl &control);
 
 // "Inception-To-Date", "As of d", "From d To Date" or "mm/dd/yyyy - mm/dd/yyyy"; an open side is
@@ -42,9 +46,10 @@ struct ActivityTotals
     QString reportPeriod;
 };
 
-// Adds every row into its day, its month and the report period. A day and a month count each
-// row (a wager on two game dates counts on both); the report period counts each wager once.
-// A column the rows lack or a date range it cannot read throws.
+// Adds the rows into their days, months (only when a "Month" or "Day" section is chosen) and the
+// report period. A day and a month count each of a wager's rows (a wager on two game dates counts
+// on both); the report period counts each wager once. A column the rows lack or a date range it
+// cannot read throws.
 ActivityTotals AccumulateActivity(const ReportControl &control, Platform::Recordset &rows, const QString &sDateType);
 
 // The writer the run calls: the totals, then the workbook for "EXCEL" or the text file. A

@@ -50,7 +50,9 @@ Platform::Recordset spExposureRpt(const Platform::Connection &connection, const 
 {
     const Platform::SqlDialect &dialect = connection.Dialect();
     // Each pending straight pick as its kind (1 money line, 2 spread, 3 total) and side (the team,
-    // 0 for the tie, 1 over or 2 under), summed per game, period and side.
+    // 0 for the tie, 1 over or 2 under), summed per game, period and side. The pending wagers lead
+    // (SQLite keeps a CROSS JOIN's order): led by the games within the dates it would read every
+    // pick of them, graded or not.
     QString sides = QStringLiteral(
         "SELECT P.ScheduleID, COALESCE(W.Period, 0) AS Period,"
         " CASE WHEN P.MoneyLineTeamID IS NOT NULL OR P.MoneyLineTie = 1 THEN 1"
@@ -58,10 +60,10 @@ Platform::Recordset spExposureRpt(const Platform::Connection &connection, const 
         " CASE WHEN P.MoneyLineTie = 1 THEN 0 WHEN P.MoneyLineTeamID IS NOT NULL THEN P.MoneyLineTeamID"
         " WHEN P.LineTeamID IS NOT NULL THEN P.LineTeamID ELSE P.OverUnderID END AS Side,"
         " SUM(W.TotalPayout) AS TotalPayout, COUNT(*) AS PickCount"
-        " FROM Wager W JOIN CustomBet CB ON CB.CustomBetID = W.CustomBetID"
-        " JOIN Picks P ON P.WagerID = W.WagerID"
+        " FROM Wager W CROSS JOIN Picks P"
+        " JOIN CustomBet CB ON CB.CustomBetID = W.CustomBetID"
         " JOIN Schedule G ON G.ScheduleID = P.ScheduleID"
-        " WHERE W.WagerResultID = ? AND CB.BetTypeID = ?"
+        " WHERE P.WagerID = W.WagerID AND W.WagerResultID = ? AND CB.BetTypeID = ?"
         " AND (P.MoneyLineTeamID IS NOT NULL OR P.MoneyLineTie = 1 OR P.LineTeamID IS NOT NULL"
         " OR P.OverUnderID IS NOT NULL)"
         " AND G.GameDate >= ") +

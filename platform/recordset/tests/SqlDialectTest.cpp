@@ -36,6 +36,14 @@ protected:
     {
         return Command(db()).ExecuteScalar(sql, params);
     }
+
+    // The one value of a statement read as the given kind, as a report reads its columns.
+    QVariant scalarAs(ColumnKind kind, const QString &sql, const QVariantList &params)
+    {
+        Recordset rows;
+        rows.Open(sql, db(), params, ColumnKinds{{QStringLiteral("V"), kind}});
+        return rows.IsEOF() ? QVariant() : rows.Value(QStringLiteral("V"));
+    }
 };
 
 QVariant money(const char *text)
@@ -92,7 +100,7 @@ TEST_P(SqlDialectTest, ARowReadForUpdateIsKeptFromAnotherWriterUntilTheTransacti
     QSqlDatabase::removeDatabase(name);
 }
 
-TEST_P(SqlDialectTest, MoneyTextShowsTheCentsRoundedHalfAwayFromZero)
+TEST_P(SqlDialectTest, MoneyTextAndMoneyToCentRoundToTheCentHalfAwayFromZero)
 {
     const int player = AddPlayer(db(), QStringLiteral("Payer"));
     struct Row
@@ -120,6 +128,15 @@ TEST_P(SqlDialectTest, MoneyTextShowsTheCentsRoundedHalfAwayFromZero)
                                          .arg(dialect().MoneyText(QStringLiteral("PaymentAmt"))),
                                      {payment});
         EXPECT_EQ(text, row.text);
+        // Rounded the same way, kept as money: sums of it are exact.
+        const QVariant cent = scalarAs(ColumnKind::Currency,
+                                       QStringLiteral("SELECT %1 AS V FROM PaymentHistory WHERE PaymentHistoryID = ?")
+                                           .arg(dialect().MoneyToCent(QStringLiteral("PaymentAmt"))),
+                                       {payment});
+        if (row.text.isNull())
+            EXPECT_TRUE(Variant::IsNull(cent));
+        else
+            EXPECT_EQ(cent, money(row.text.toString().toLatin1().constData()));
     }
     // An expression of money, as the searches write it.
     const int payment = addPayment(player, money("10.5"));
@@ -165,7 +182,7 @@ TEST_P(SqlDialectTest, ADateBoundInASelectListComesBackADate)
               QVariant(stamp));
 }
 
-TEST_P(SqlDialectTest, DatePartsOfStoredAndBoundDates)
+TEST_P(SqlDialectTest, DatePartsAndTheDayOfStoredAndBoundDates)
 {
     const int player = AddPlayer(db(), QStringLiteral("Dated"));
     struct Row
@@ -195,11 +212,20 @@ TEST_P(SqlDialectTest, DatePartsOfStoredAndBoundDates)
                              {row.when.date()}),
                       QVariant(expected[k]));
         }
+        EXPECT_EQ(scalarAs(ColumnKind::Date,
+                           QStringLiteral("SELECT %1 AS V FROM PaymentHistory WHERE PaymentHistoryID = ?")
+                               .arg(dialect().DateOf(QStringLiteral("PaymentDate"))),
+                           {payment}),
+                  QVariant(row.when.date()));
     }
     const int undated = addPayment(player, money("1"));
     EXPECT_TRUE(Variant::IsNull(scalar(QStringLiteral("SELECT %1 FROM PaymentHistory WHERE PaymentHistoryID = ?")
                                            .arg(dialect().DatePartOf(DatePart::Year, QStringLiteral("PaymentDate"))),
                                        {undated})));
+    EXPECT_TRUE(Variant::IsNull(scalarAs(ColumnKind::Date,
+                                         QStringLiteral("SELECT %1 AS V FROM PaymentHistory WHERE PaymentHistoryID = ?")
+                                             .arg(dialect().DateOf(QStringLiteral("PaymentDate"))),
+                                         {undated})));
 }
 
 // The test cluster runs on this computer, so its clock is this one's.

@@ -167,6 +167,122 @@ TEST_P(ActivitySummTest, StakeOfSplitWagers)
         EXPECT_EQ(t.daily.at(i).WagerAmt, *Currency::FromText(QLatin1String(stakes[i]))) << t.daily.at(i).Key.toStdString();
 }
 
+// A day counts a wager once for each distinct season and game date of its picks (a parlay card is
+// one season); the period counts it once. The last second of a month and the first of the next
+// are apart, in the book's zone.
+TEST_P(ActivitySummTest, ADayCountsAWagerOncePerSeasonAndGameDateOfItsPicks)
+{
+    const int nba = book().Season().Sport(SmallBookKeys::kNBA).Year(2025).Add();
+    const int parlay = book().CustomBet().Parlay(2).Add();
+    const QDate gameDay(2026, 2, 1);
+    const int nfl1 = game(gameDay), nfl2 = game(gameDay);
+    const int basketball = book().Game().Season(nba).On(gameDay).Add();
+    book().Line().Game(basketball).Add();
+    const QDateTime lastSecond(QDate(2026, 1, 31), QTime(23, 59, 59)), firstSecond(gameDay, QTime(0, 0));
+    const auto twoPicks = [&](int second, const QString &stake) {
+        return book().Wager().Player(m_player).Bet(parlay).Amount(stake).Pick(nfl1).Spread(Side::Home).Pick(second)
+            .Spread(Side::Away).TakenAt(lastSecond);
+    };
+    twoPicks(nfl2, QStringLiteral("10")).Won(QStringLiteral("26")).Add(); // one season: once
+    twoPicks(basketball, QStringLiteral("20")).Lost().Add();              // two seasons: twice
+    const int card = twoPicks(basketball, QStringLiteral("40")).Lost().Add();
+    Platform::Command(db()).Execute(QStringLiteral("UPDATE Wager SET ParlayCard = 1 WHERE WagerID = ?"), QVariantList{card});
+    book().Wager().Player(m_player).Amount(QStringLiteral("100")).Pick(nfl1).Spread(Side::Home).NoAction()
+        .TakenAt(firstSecond).Add();
+    book().Wager().Player(m_player).Amount(QStringLiteral("50")).Pick(nfl1).Spread(Side::Away).TakenAt(firstSecond).Add();
+
+    const ActivityTotals t = totals(activity(QStringLiteral("TEXT")));
+    EXPECT_EQ(keys(t.daily), QStringList({"01/31/2026", "02/01/2026"}));
+    EXPECT_EQ(keys(t.monthly), QStringList({"January", "February"}));
+    ASSERT_EQ(t.daily.size(), 2);
+    const CCounts &taken = t.daily.at(0);
+    EXPECT_EQ(taken.WagerCount, 4);
+    EXPECT_EQ(taken.WonCount, 1);
+    EXPECT_EQ(taken.LostCount, 3);
+    EXPECT_EQ(taken.WagerAmt, Currency::FromUnits(90));
+    EXPECT_EQ(taken.ManagerPLAmt, Currency::FromUnits(2 * 20 + 40 - 26));
+    EXPECT_EQ(taken.BalanceDue, Currency::FromUnits(2 * 20 + 40 - 26));
+    const CCounts &next = t.daily.at(1);
+    EXPECT_EQ(next.WagerCount, 2);
+    EXPECT_EQ(next.NoActionCount, 1);
+    EXPECT_EQ(next.PendingCount, 1);
+    EXPECT_TRUE(next.BalanceDue.IsZero());
+    EXPECT_TRUE(next.PlayerPLAmt.IsZero());
+    EXPECT_EQ(next.WagerAmt, Currency::FromUnits(150));
+    ASSERT_TRUE(t.overall);
+    EXPECT_EQ(t.overall->WagerCount, 5);
+    EXPECT_EQ(t.overall->LostCount, 2);
+    EXPECT_EQ(t.overall->WagerAmt, Currency::FromUnits(220));
+    EXPECT_EQ(t.overall->BalanceDue, Currency::FromUnits(20 + 40 - 26));
+}
+
+// On one day a lost parlay of a player with a parlay vig counts its first stake, another
+// player's its wager amount; a player without an alias is asked for his own vig.
+TEST_P(ActivitySummTest, LostParlaysOfPlayersWithAndWithoutAVigOnOneDay)
+{
+    const int vigPlayer = book().Player().Alias(QStringLiteral("Vig")).ParlayVig(QStringLiteral("10")).Add();
+    const int unnamed = book().Player().ParlayVig(QStringLiteral("10")).Add();
+    Platform::Command(db()).Execute(QStringLiteral("UPDATE Player SET Alias = ' ' WHERE PlayerID = ?"), QVariantList{unnamed});
+    const int parlay = book().CustomBet().Parlay(2).Add();
+    const int g1 = game(QDate(2026, 4, 1)), g2 = game(QDate(2026, 4, 1));
+    for (const int player : {vigPlayer, m_player, vigPlayer, unnamed})
+        book().Wager().Player(player).Bet(parlay).Amount(QStringLiteral("30")).OriginalAmount(QStringLiteral("100"))
+            .Pick(g1).Spread(Side::Home).Pick(g2).Spread(Side::Home).Lost().TakenAt(at(2026, 4, 1)).Add();
+    const ActivityTotals t = totals(activity(QStringLiteral("TEXT")));
+    ASSERT_EQ(t.daily.size(), 1);
+    EXPECT_EQ(t.daily.at(0).WagerAmt, Currency::FromUnits(330));
+    ASSERT_TRUE(t.overall);
+    EXPECT_EQ(t.overall->WagerAmt, Currency::FromUnits(330));
+    EXPECT_EQ(t.overall->BalanceDue, Currency::FromUnits(120));
+}
+
+// Asked for the grand total alone, the report adds up the period only, to the same figures.
+TEST_P(ActivitySummTest, TheGrandTotalAloneAddsUpAsTheWholeReport)
+{
+    const int other = book().Player().Alias(QStringLiteral("Bo")).Add();
+    const int parlay = book().CustomBet().Parlay(2).Add();
+    wonOn(at(2026, 3, 1));
+    book().Wager().Player(other).Bet(parlay).Amount(QStringLiteral("10")).Pick(game(QDate(2026, 3, 2)))
+        .Spread(Side::Home).Pick(game(QDate(2026, 3, 5))).Spread(Side::Away).Lost().Paid(QStringLiteral("4"))
+        .TakenAt(at(2026, 3, 1)).Add();
+    book().Wager().Player(other).Amount(QStringLiteral("7")).Pick(game(QDate(2026, 3, 6))).Spread(Side::Home)
+        .NoAction().TakenAt(at(2026, 3, 6)).Add();
+    const auto figures = [](const CCounts &c) {
+        return QStringList{c.Key, c.WagerAmt.ToString(), c.PayoutAmt.ToString(), c.TotalPayoutAmt.ToString(),
+                           c.AmtPaid.ToString(), c.BalanceDue.ToString(), c.PlayerPLAmt.ToString(),
+                           c.ManagerPLAmt.ToString(), QString::number(c.WonCount), QString::number(c.LostCount),
+                           QString::number(c.PendingCount), QString::number(c.NoActionCount),
+                           QString::number(c.WagerCount)};
+    };
+    const struct
+    {
+        const char *name;
+        const char *dateType;
+        int parameter;
+        QString value;
+    } filters[] = {
+        {"none", "", 2, QString()},
+        {"a player", "", 3, QString::number(other)},
+        {"lost wagers", "", 5, QString::number(SmallBookKeys::kLost)},
+        {"game dates that cut the parlay", "Game Date", 2, QStringLiteral("3/4/2026,3/31/2026")},
+        {"wager dates", "Wager Date", 2, QStringLiteral("3/1/2026,3/1/2026")},
+    };
+    for (const auto &f : filters) {
+        SCOPED_TRACE(f.name);
+        ReportControl &whole = activity(QStringLiteral("TEXT"), QStringLiteral("Grand Total, Month, Day"),
+                                        QLatin1String(f.dateType));
+        whole.SetParameter(short(f.parameter), f.value);
+        const ActivityTotals all = totals(whole);
+        ReportControl &alone = activity(QStringLiteral("TEXT"), QStringLiteral("Grand Total"), QLatin1String(f.dateType));
+        alone.SetParameter(short(f.parameter), f.value);
+        const ActivityTotals period = totals(alone);
+        ASSERT_TRUE(all.overall && period.overall);
+        EXPECT_EQ(figures(*period.overall), figures(*all.overall));
+        EXPECT_TRUE(period.daily.isEmpty() && period.monthly.isEmpty());
+        EXPECT_FALSE(all.daily.isEmpty());
+    }
+}
+
 // Balances sum exactly: 0.10 and 0.20 owed to the manager and 0.30 to the player is paid in full.
 TEST_P(ActivitySummTest, CentsThatNetToZeroArePaidInFull)
 {
