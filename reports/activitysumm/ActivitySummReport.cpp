@@ -156,7 +156,7 @@ BoundCondition originalStakeCondition(const Platform::Connection &connection)
     if (!always.isEmpty())
         parts << in(QStringLiteral("W.CustomBetID"), always, condition.values);
     if (!players.isEmpty()) {
-        // Two statements: the values must follow the placeholders' order.
+        // Apart, so the bets' keys are bound before the players': the operands of + have no set order.
         const QString bets = in(QStringLiteral("W.CustomBetID"), parlays, condition.values);
         parts << QLatin1Char('(') + bets + QStringLiteral(" AND ") + in(QStringLiteral("W.PlayerID"), players, condition.values)
                 + QLatin1Char(')');
