@@ -333,20 +333,17 @@ void Worksheet::formatRangeByColumn(const CellRange &range, const std::function<
 {
     check(range);
     // A column of a block holds few looks, so each is changed once per column.
-    struct Changed
-    {
-        int column;
-        FormatId from, to;
-    };
-    QVarLengthArray<Changed, 32> changed;
+    std::vector<QVarLengthArray<std::pair<FormatId, FormatId>, 4>> changed(
+        size_t(range.lastColumn - range.firstColumn + 1));
     const auto apply = [&](int column, FormatId id) {
-        for (const Changed &c : changed)
-            if (c.column == column && c.from == id)
-                return c.to;
+        auto &known = changed[size_t(column - range.firstColumn)];
+        for (const auto &[from, to] : known)
+            if (from == id)
+                return to;
         CellFormat format = m_formats.at(id);
         change(column, format);
         const FormatId result = intern(format);
-        changed.append({column, id, result});
+        known.append({id, result});
         return result;
     };
     for (int r = range.firstRow; r <= range.lastRow; ++r) {
