@@ -1,9 +1,9 @@
 // The reports on the generated book: the account summary of each grouping beside a hand-written
 // one-pass query of the same figures, one player's wager tickets to a workbook beside the same
-// rows written by a plain libxlsxwriter loop, the balance summary's statement beside a sum by
-// its key, the activity summary's statement and totals beside one sum over the wagers, and the
-// hot game report's text file beside one statement that gives its blocks with
-// their last four line moves.
+// rows read and the same cells written by a plain libxlsxwriter loop, the balance summary's
+// statement beside a sum by its key, the activity summary's statement and totals beside one sum
+// over the wagers, and the hot game report's text file beside one statement that gives its
+// blocks with their last four line moves.
 
 #include "benchmarks/BenchSupport.h"
 #include "benchmarks/WagerRoad.h"
@@ -766,8 +766,7 @@ QList<Case> ReportCases()
         {"SummarySeasonPlayer", "Report", summaryReport<4>, 3.0},
         {"Tickets", "Bare", ticketsBareCase, 0},
         {"Tickets", "Rows", ticketsRowsCase, 0},
-        // The peak target is per 100,000 walked rows; with the default walk it is 100 MB.
-        {"Tickets", "Workbook", ticketsReportCase, 2.0, 100.0},
+        {"Tickets", "Workbook", ticketsReportCase, 2.0, 0, 0, 100.0},
         {"BalancePlayer", "Bare", balanceCase<0, balanceBare>, 0},
         {"BalancePlayer", "Report", balanceCase<0, balanceReport>, 3.0},
         {"BalanceBetType", "Bare", balanceCase<1, balanceBare>, 0},
