@@ -22,6 +22,8 @@ struct Case
     // The fewest passes its median is taken of, for cases of a millisecond or two, whose passes
     // a busy machine scatters more than --repetitions can settle (0: --repetitions alone).
     int minRepetitions = 0;
+    // The most its peak memory may grow beyond its Bare case's, in MiB (0: none).
+    double peakOverBareMB = 0;
 };
 
 const QList<Case> &AllCases();

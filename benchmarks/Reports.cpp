@@ -1,11 +1,11 @@
 // The reports on the generated book: the account summary of each grouping beside a hand-written
 // one-pass query of the same figures, one player's wager tickets to a workbook beside the same
-// rows written by a plain libxlsxwriter loop, the balance summary's statement beside a sum by
-// its key, the activity summary's statement and totals beside one sum over the wagers (the grand
-// total alone) and beside one statement of its days (every section), the account detail's rows
-// beside one statement of the same rows, the hot game report's text file beside one statement
-// that gives its blocks with their last four line moves, and the pick sheet's and exposure
-// report's text files beside one statement of their games and lines.
+// rows read and the same cells written by a plain libxlsxwriter loop, the balance summary's
+// statement beside a sum by its key, the activity summary's statement and totals beside one sum
+// over the wagers (the grand total alone) and beside one statement of its days (every section),
+// the account detail's rows beside one statement of the same rows, the hot game report's text
+// file beside one statement that gives its blocks with their last four line moves, and the pick
+// sheet's and exposure report's text files beside one statement of their games and lines.
 
 #include "benchmarks/BenchSupport.h"
 #include "benchmarks/WagerRoad.h"
@@ -28,6 +28,7 @@
 #include "reports/hotgame/HotGameReport.h"
 #include "reports/picksheet/PickSheetReport.h"
 #include "reports/wagerticket/WagerTicketQuery.h"
+#include "testing/WorkbookReader.h"
 
 #include <QFile>
 #include <QSqlRecord>
@@ -263,9 +264,10 @@ std::unique_ptr<Reports::ReportControl> ticketControl(const Connection &db, qint
     return control;
 }
 
-// The report's own rows written one cell per field with libxlsxwriter: the least a workbook of
-// them costs.
-qint64 ticketsBare(const Connection &db, qint32 player, const QString &file)
+// The report's own rows written one cell per field with libxlsxwriter: fewer cells in fewer rows
+// than the report's workbook has (its tickets' lines and the formatted blank cells around them),
+// shown beside the cases for comparison.
+qint64 ticketsRows(const Connection &db, qint32 player, const QString &file)
 {
     auto control = ticketControl(db, player, file);
     const Reports::ReportQuery query = Reports::WagerTicket::BuildWagerTicketSQL(*control);
@@ -303,6 +305,153 @@ qint64 ticketsReport(const Connection &db, qint32 player, const QString &file)
     control->SetActiveConnection(Connection());
     // The rows it wrote, counted off the clock by the same statement.
     return -1;
+}
+
+// The report's workbook read back once, off the clock: the cells the plain loop writes, each with
+// its look, in row order.
+struct SheetCell
+{
+    lxw_row_t row = 0;
+    lxw_col_t column = 0;
+    int look = 0;
+    bool number = false;
+    QByteArray text; // empty for a blank cell, which has its look only
+    double value = 0;
+};
+
+struct SheetCells
+{
+    std::vector<SheetCell> cells;
+    QList<Testing::WorkbookCell> looks;
+};
+
+const SheetCells &ticketCells(Backend backend, qint32 player)
+{
+    static std::map<Backend, SheetCells> read;
+    if (const auto found = read.find(backend); found != read.end())
+        return found->second;
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("tickets.xlsx"));
+    ticketsReport(Database(Purpose::Book, backend), player, file);
+    const Testing::WorkbookReader sheet(file);
+    if (!sheet.Error().isEmpty())
+        Fail(QStringLiteral("the report's workbook could not be read back: ") + sheet.Error());
+    SheetCells &cells = read[backend];
+    QHash<QString, int> looks;
+    for (const QString &address : sheet.Addresses()) {
+        SheetCell cell;
+        int letters = 0;
+        while (letters < address.size() && address.at(letters).isLetter())
+            ++letters;
+        for (int i = 0; i < letters; ++i)
+            cell.column = lxw_col_t(cell.column * 26 + (address.at(i).unicode() - 'A' + 1));
+        --cell.column;
+        cell.row = lxw_row_t(address.mid(letters).toUInt() - 1);
+        Testing::WorkbookCell look = sheet.Cell(address);
+        if (!look.value.isEmpty()) {
+            cell.number = look.type.isEmpty() || look.type == QLatin1String("n");
+            if (cell.number)
+                cell.value = look.value.toDouble();
+            else
+                cell.text = look.value.toUtf8();
+        }
+        look.value.clear();
+        look.type.clear();
+        const QString key = QStringList{look.fontName, QString::number(look.fontSize), QString::number(look.bold),
+                                        QString::number(look.italic), QString::number(look.underline), look.fontColour,
+                                        look.fillColour, look.numberFormat, look.alignment, QString::number(look.wrap),
+                                        QString::number(look.borderLeft), QString::number(look.borderTop),
+                                        QString::number(look.borderBottom), QString::number(look.borderRight)}
+                                .join(QLatin1Char('|'));
+        auto known = looks.constFind(key);
+        if (known == looks.cend()) {
+            known = looks.insert(key, int(cells.looks.size()));
+            cells.looks.append(look);
+        }
+        cell.look = *known;
+        cells.cells.push_back(std::move(cell));
+    }
+    std::sort(cells.cells.begin(), cells.cells.end(), [](const SheetCell &a, const SheetCell &b) {
+        return a.row != b.row ? a.row < b.row : a.column < b.column;
+    });
+    return cells;
+}
+
+lxw_format *plainFormat(lxw_workbook *workbook, const Testing::WorkbookCell &look)
+{
+    lxw_format *format = workbook_add_format(workbook);
+    const auto rgb = [](const QString &argb) { return lxw_color_t(argb.right(6).toUInt(nullptr, 16)); };
+    if (!look.fontName.isEmpty())
+        format_set_font_name(format, look.fontName.toUtf8().constData());
+    if (look.fontSize > 0)
+        format_set_font_size(format, look.fontSize);
+    if (look.bold)
+        format_set_bold(format);
+    if (look.italic)
+        format_set_italic(format);
+    if (look.underline)
+        format_set_underline(format, LXW_UNDERLINE_SINGLE);
+    if (!look.fontColour.isEmpty())
+        format_set_font_color(format, rgb(look.fontColour));
+    if (!look.fillColour.isEmpty()) {
+        format_set_pattern(format, LXW_PATTERN_SOLID);
+        format_set_bg_color(format, rgb(look.fillColour));
+    }
+    if (!look.numberFormat.isEmpty() && look.numberFormat != QLatin1String("General"))
+        format_set_num_format(format, look.numberFormat.toUtf8().constData());
+    if (look.alignment == QLatin1String("left"))
+        format_set_align(format, LXW_ALIGN_LEFT);
+    else if (look.alignment == QLatin1String("center"))
+        format_set_align(format, LXW_ALIGN_CENTER);
+    else if (look.alignment == QLatin1String("right"))
+        format_set_align(format, LXW_ALIGN_RIGHT);
+    if (look.wrap)
+        format_set_text_wrap(format);
+    if (look.borderLeft)
+        format_set_left(format, LXW_BORDER_THIN);
+    if (look.borderTop)
+        format_set_top(format, LXW_BORDER_THIN);
+    if (look.borderBottom)
+        format_set_bottom(format, LXW_BORDER_THIN);
+    if (look.borderRight)
+        format_set_right(format, LXW_BORDER_THIN);
+    return format;
+}
+
+// The report's rows read with bare QtSql, then the cells of the report's workbook (read back
+// before the clock starts) written in row order, one call per cell with its look: the least the
+// same workbook costs, without working out its lines.
+qint64 ticketsBare(const Connection &db, qint32 player, const QString &file, const SheetCells &cells)
+{
+    auto control = ticketControl(db, player, file);
+    const Reports::ReportQuery query = Reports::WagerTicket::BuildWagerTicketSQL(*control);
+    QSqlQuery rows = BareQuery(db, query.sql, query.parameters.Positional());
+    const int columns = rows.record().count();
+    qint64 read = 0, values = 0;
+    while (rows.next()) {
+        for (int c = 0; c < columns; ++c)
+            values += rows.value(c).isNull() ? 0 : 1;
+        ++read;
+    }
+    benchmark::DoNotOptimize(values);
+    const QByteArray name = QFile::encodeName(file);
+    lxw_workbook *workbook = workbook_new(name.constData());
+    lxw_worksheet *sheet = workbook_add_worksheet(workbook, "Wager Tickets");
+    std::vector<lxw_format *> formats;
+    for (const Testing::WorkbookCell &look : cells.looks)
+        formats.push_back(plainFormat(workbook, look));
+    for (const SheetCell &cell : cells.cells) {
+        lxw_format *format = formats[size_t(cell.look)];
+        if (cell.number)
+            worksheet_write_number(sheet, cell.row, cell.column, cell.value, format);
+        else if (!cell.text.isEmpty())
+            worksheet_write_string(sheet, cell.row, cell.column, cell.text.constData(), format);
+        else
+            worksheet_write_blank(sheet, cell.row, cell.column, format);
+    }
+    if (workbook_close(workbook) != LXW_NO_ERROR)
+        Fail(QStringLiteral("the plain workbook could not be written"));
+    return read;
 }
 
 template <typename Pass>
@@ -343,7 +492,14 @@ void measureTickets(benchmark::State &state, Backend backend, Pass pass)
         state.counters["peakMB"] = peakMB;
 }
 
-void ticketsBareCase(benchmark::State &state, Backend backend) { measureTickets(state, backend, ticketsBare); }
+void ticketsBareCase(benchmark::State &state, Backend backend)
+{
+    const SheetCells &cells = ticketCells(backend, TicketPlayer(backend));
+    measureTickets(state, backend, [&](const Connection &db, qint32 player, const QString &file) {
+        return ticketsBare(db, player, file, cells);
+    });
+}
+void ticketsRowsCase(benchmark::State &state, Backend backend) { measureTickets(state, backend, ticketsRows); }
 void ticketsReportCase(benchmark::State &state, Backend backend) { measureTickets(state, backend, ticketsReport); }
 
 // Balance summary ------------------------------------------------------------------------------
@@ -968,8 +1124,8 @@ QList<Case> ReportCases()
         {"SummarySeasonPlayer", "Bare", summaryBare<4>, 0},
         {"SummarySeasonPlayer", "Report", summaryReport<4>, 3.0},
         {"Tickets", "Bare", ticketsBareCase, 0},
-        // The peak target is per 100,000 walked rows; with the default walk it is 100 MB.
-        {"Tickets", "Workbook", ticketsReportCase, 2.0, 100.0},
+        {"Tickets", "Rows", ticketsRowsCase, 0},
+        {"Tickets", "Workbook", ticketsReportCase, 2.0, 0, 0, 100.0},
         {"BalancePlayer", "Bare", balanceCase<0, balanceBare>, 0},
         {"BalancePlayer", "Report", balanceCase<0, balanceReport>, 3.0},
         {"BalanceBetType", "Bare", balanceCase<1, balanceBare>, 0},

@@ -117,6 +117,15 @@ public:
                     target += format("peak <= %.3g MB", most);
                     target += r.peakMB < 0 ? " unmeasured" : r.peakMB <= most ? " met" : " MISSED";
                 }
+                if (c.peakOverBareMB > 0) {
+                    if (!target.empty())
+                        target += "; ";
+                    target += format("peak <= Bare's + %.3g MB", c.peakOverBareMB);
+                    const double barePeak = bare != m_results.end() ? bare->second.peakMB : -1;
+                    target += r.peakMB < 0 || barePeak < 0            ? " unmeasured"
+                        : r.peakMB - barePeak <= c.peakOverBareMB ? " met"
+                                                                  : " MISSED";
+                }
                 std::fprintf(out, "%-24s %-11s %9.2f ms %12s %9s %9s %9s %7s %s\n", caseName.c_str(),
                              backendName.c_str(), r.ms,
                              r.rowsPerSecond >= 0 ? format("%.0f", r.rowsPerSecond).c_str() : "-",

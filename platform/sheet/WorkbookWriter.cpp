@@ -229,13 +229,15 @@ void writeSheet(lxw_workbook *workbook, const Worksheet &sheet)
               "merged cells");
     // The sheet shares its looks among its cells; each becomes one libxlsxwriter format.
     std::vector<lxw_format *> byLook;
-    const CellContent blank;
     sheet.ForEachCell([&](int row, int column, const CellContent *content, FormatId look) {
         if (look >= byLook.size())
             byLook.resize(look + 1, nullptr);
         if (!byLook[look])
             byLook[look] = formats.get(sheet.FormatOf(look));
-        writeCell(ws, row, column, content ? *content : blank, byLook[look]);
+        if (content)
+            writeCell(ws, row, column, *content, byLook[look]);
+        else
+            check(worksheet_write_blank(ws, lxw_row_t(row - 1), lxw_col_t(column - 1), byLook[look]), "blank cell");
     });
     // A merge's top-left cell with nothing in it stays blank rather than an empty text.
     for (const CellRange &m : sheet.Merges())

@@ -279,10 +279,13 @@ void Worksheet::joinRuns(Row &row)
 
 const Worksheet::Run *Worksheet::runAt(int row, int column) const
 {
-    const auto r = m_rows.find(row);
-    if (r == m_rows.end())
-        return nullptr;
-    const std::vector<Run> &runs = r->second.runs;
+    const Row *r = m_rows.find(row);
+    return r ? runIn(*r, column) : nullptr;
+}
+
+const Worksheet::Run *Worksheet::runIn(const Row &row, int column)
+{
+    const std::vector<Run> &runs = row.runs;
     auto it = std::upper_bound(runs.begin(), runs.end(), column, [](int c, const Run &run) { return c < run.first; });
     if (it == runs.begin())
         return nullptr;
@@ -292,10 +295,10 @@ const Worksheet::Run *Worksheet::runAt(int row, int column) const
 
 const CellContent *Worksheet::contentAt(int row, int column) const
 {
-    const auto r = m_rows.find(row);
-    if (r == m_rows.end())
+    const Row *r = m_rows.find(row);
+    if (!r)
         return nullptr;
-    const auto &contents = r->second.contents;
+    const auto &contents = r->contents;
     const auto it = std::lower_bound(contents.begin(), contents.end(), column,
                                      [](const auto &entry, int c) { return entry.first < c; });
     return it != contents.end() && it->first == column ? &it->second : nullptr;
@@ -317,7 +320,7 @@ void Worksheet::formatRange(const CellRange &range, const std::function<void(Cel
         return result;
     };
     for (int r = range.firstRow; r <= range.lastRow; ++r) {
-        Row &row = m_rows[r];
+        Row &row = m_rows.at(r);
         splitRuns(row, range.firstColumn, range.lastColumn, true);
         for (Run &run : row.runs)
             if (run.first >= range.firstColumn && run.last <= range.lastColumn)
@@ -326,9 +329,45 @@ void Worksheet::formatRange(const CellRange &range, const std::function<void(Cel
     }
 }
 
+void Worksheet::formatRangeByColumn(const CellRange &range, const std::function<void(int, CellFormat &)> &change)
+{
+    check(range);
+    // A column of a block holds few looks, so each is changed once per column.
+    std::vector<QVarLengthArray<std::pair<FormatId, FormatId>, 4>> changed(
+        size_t(range.lastColumn - range.firstColumn + 1));
+    const auto apply = [&](int column, FormatId id) {
+        auto &known = changed[size_t(column - range.firstColumn)];
+        for (const auto &[from, to] : known)
+            if (from == id)
+                return to;
+        CellFormat format = m_formats.at(id);
+        change(column, format);
+        const FormatId result = intern(format);
+        known.append({id, result});
+        return result;
+    };
+    for (int r = range.firstRow; r <= range.lastRow; ++r) {
+        Row &row = m_rows.at(r);
+        splitRuns(row, range.firstColumn, range.lastColumn, true);
+        // The block's runs lie inside it now; each of its columns takes its own look.
+        std::vector<Run> &pieces = m_madeBuffer;
+        pieces.clear();
+        for (const Run &run : row.runs) {
+            if (run.first < range.firstColumn || run.last > range.lastColumn) {
+                pieces.push_back(run);
+                continue;
+            }
+            for (int c = run.first; c <= run.last; ++c)
+                pieces.push_back({c, c, apply(c, run.format)});
+        }
+        row.runs.swap(pieces);
+        joinRuns(row);
+    }
+}
+
 void Worksheet::setCellFormat(int row, int column, FormatId format)
 {
-    Row &r = m_rows[row];
+    Row &r = m_rows.at(row);
     splitRuns(r, column, column, true);
     for (Run &run : r.runs)
         if (run.first == column)
@@ -338,12 +377,12 @@ void Worksheet::setCellFormat(int row, int column, FormatId format)
 
 CellContent &Worksheet::cellAt(int row, int column)
 {
-    if (!runAt(row, column)) {
-        Row &r = m_rows[row];
+    Row &r = m_rows.at(row);
+    if (!runIn(r, column)) {
         splitRuns(r, column, column, true);
         joinRuns(r);
     }
-    auto &contents = m_rows[row].contents;
+    auto &contents = r.contents;
     auto it = std::lower_bound(contents.begin(), contents.end(), column,
                                [](const auto &entry, int c) { return entry.first < c; });
     if (it == contents.end() || it->first != column)
@@ -419,12 +458,12 @@ void Worksheet::SetColumnNumberFormat(int firstColumn, int lastColumn, const QSt
     for (int c = firstColumn; c <= lastColumn; ++c)
         m_columnFormats[c].numberFormat = format;
     QHash<FormatId, FormatId> changed;
-    for (auto &[r, row] : m_rows) {
+    m_rows.forEach([&](int, Row &row) {
         const bool inColumns = std::any_of(row.runs.begin(), row.runs.end(), [&](const Run &run) {
             return run.last >= firstColumn && run.first <= lastColumn;
         });
         if (!inColumns)
-            continue;
+            return;
         splitRuns(row, firstColumn, lastColumn, false);
         for (Run &run : row.runs) {
             if (run.first < firstColumn || run.last > lastColumn)
@@ -441,7 +480,7 @@ void Worksheet::SetColumnNumberFormat(int firstColumn, int lastColumn, const QSt
             run.format = id;
         }
         joinRuns(row);
-    }
+    });
 }
 
 void Worksheet::SetColumnFormat(int firstColumn, int lastColumn, const CellFormat &format)
@@ -578,7 +617,7 @@ void Worksheet::AutoFitColumns(int firstColumn, int lastColumn)
 {
     check({1, firstColumn, 1, lastColumn});
     QHash<int, double> widest;
-    for (const auto &[row, cells] : m_rows) {
+    std::as_const(m_rows).forEach([&](int row, const Row &cells) {
         for (const auto &[column, content] : cells.contents) {
             if (column < firstColumn || column > lastColumn || !content.formula.isEmpty() || !content.value.isValid())
                 continue;
@@ -588,7 +627,7 @@ void Worksheet::AutoFitColumns(int firstColumn, int lastColumn)
             });
             if (merged)
                 continue;
-            const CellFormat &format = m_formats.at(runAt(row, column)->format);
+            const CellFormat &format = m_formats.at(runIn(cells, column)->format);
             QString shown;
             const QVariant &v = content.value;
             if (v.typeId() == QMetaType::QDate)
@@ -607,7 +646,7 @@ void Worksheet::AutoFitColumns(int firstColumn, int lastColumn)
                                  + 0.75; // the cell's margins
             widest[column] = std::max(widest.value(column), width);
         }
-    }
+    });
     for (auto it = widest.cbegin(); it != widest.cend(); ++it)
         SetColumnWidth(it.key(), it.value());
 }
@@ -619,16 +658,16 @@ void Worksheet::DeleteColumns(int firstColumn, int lastColumn)
     const auto shift = [&](int column) { return column > lastColumn ? column - count : column; };
 
     // Each row's runs and contents move left; no cell is copied.
-    for (auto &[r, row] : m_rows) {
-        std::vector<Run> runs;
-        runs.reserve(row.runs.size() + 1);
+    m_rows.forEach([&](int, Row &row) {
+        std::vector<Run> &runs = m_runBuffer;
+        runs.clear();
         for (const Run &run : row.runs) {
             if (run.first < firstColumn)
                 runs.push_back({run.first, std::min(run.last, firstColumn - 1), run.format});
             if (run.last > lastColumn)
                 runs.push_back({shift(std::max(run.first, lastColumn + 1)), shift(run.last), run.format});
         }
-        row.runs = std::move(runs);
+        row.runs.swap(runs);
         joinRuns(row);
         auto &contents = row.contents;
         contents.erase(std::remove_if(contents.begin(), contents.end(),
@@ -638,7 +677,7 @@ void Worksheet::DeleteColumns(int firstColumn, int lastColumn)
                        contents.end());
         for (auto &entry : contents)
             entry.first = shift(entry.first);
-    }
+    });
 
     const auto shiftHash = [&](auto &hash) {
         std::remove_reference_t<decltype(hash)> moved;
@@ -705,7 +744,7 @@ void Worksheet::Select(const CellRange &range)
 void Worksheet::ForEachCell(
     const std::function<void(int row, int column, const CellContent *content, FormatId format)> &visit) const
 {
-    for (const auto &[r, row] : m_rows) {
+    m_rows.forEach([&](int r, const Row &row) {
         auto content = row.contents.begin();
         for (const Run &run : row.runs) {
             for (int c = run.first; c <= run.last; ++c) {
@@ -715,7 +754,7 @@ void Worksheet::ForEachCell(
                       run.format);
             }
         }
-    }
+    });
 }
 
 QList<std::pair<std::pair<int, int>, Cell>> Worksheet::Cells() const
@@ -734,9 +773,10 @@ QList<std::pair<std::pair<int, int>, Cell>> Worksheet::Cells() const
 qsizetype Worksheet::CellCount() const
 {
     qsizetype count = 0;
-    for (const auto &[r, row] : m_rows)
+    m_rows.forEach([&](int, const Row &row) {
         for (const Run &run : row.runs)
             count += run.last - run.first + 1;
+    });
     return count;
 }
 

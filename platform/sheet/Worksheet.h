@@ -12,7 +12,7 @@
 
 #include <cstdint>
 #include <functional>
-#include <map>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -144,6 +144,12 @@ public:
     {
         formatRange(range, std::function<void(CellFormat &)>(std::move(change)));
     }
+    // Applies change(column, format) to the format of every cell of the block (made when
+    // missing) in one walk of its rows: a look for each column without a pass for each.
+    template <typename Change> void FormatRangeByColumn(const CellRange &range, Change change)
+    {
+        formatRangeByColumn(range, std::function<void(int, CellFormat &)>(std::move(change)));
+    }
     // The format of whole columns: new cells of them start with it, and it is what their blank
     // cells show; existing cells take the number format only (set a column's format before
     // writing its cells, as the writers do).
@@ -217,10 +223,49 @@ private:
         std::vector<Run> runs;
         std::vector<std::pair<int, CellContent>> contents;
     };
+    // The rows by number, in pages of neighbouring rows made when one of their rows is: a walk
+    // over the rows in order reads memory in order, and finding a row costs no search.
+    class Rows
+    {
+    public:
+        Row *find(int row)
+        {
+            const size_t page = size_t(row - 1) / kPageRows;
+            return page < m_pages.size() && m_pages[page] ? &m_pages[page][size_t(row - 1) % kPageRows] : nullptr;
+        }
+        const Row *find(int row) const { return const_cast<Rows *>(this)->find(row); }
+        Row &at(int row) // made when missing
+        {
+            const size_t page = size_t(row - 1) / kPageRows;
+            if (page >= m_pages.size())
+                m_pages.resize(page + 1);
+            if (!m_pages[page])
+                m_pages[page] = std::make_unique<Row[]>(kPageRows);
+            return m_pages[page][size_t(row - 1) % kPageRows];
+        }
+        // Each row that has a cell, in row order, as visit(row number, row).
+        template <typename Visit> void forEach(Visit &&visit)
+        {
+            for (size_t page = 0; page < m_pages.size(); ++page)
+                if (m_pages[page])
+                    for (int i = 0; i < kPageRows; ++i)
+                        if (Row &row = m_pages[page][i]; !row.runs.empty())
+                            visit(int(page) * kPageRows + i + 1, row);
+        }
+        template <typename Visit> void forEach(Visit &&visit) const
+        {
+            const_cast<Rows *>(this)->forEach([&](int r, const Row &row) { visit(r, row); });
+        }
+
+    private:
+        static constexpr int kPageRows = 1024;
+        std::vector<std::unique_ptr<Row[]>> m_pages;
+    };
 
     static void check(const CellRange &range);
     static void check(int row, int column);
     void formatRange(const CellRange &range, const std::function<void(CellFormat &)> &change);
+    void formatRangeByColumn(const CellRange &range, const std::function<void(int, CellFormat &)> &change);
     FormatId intern(const CellFormat &format);
     FormatId columnFormatId(int column);
     // Makes the cell when missing (with its column's look); its content.
@@ -229,13 +274,14 @@ private:
     void splitRuns(Row &row, int first, int last, bool fill);
     static void joinRuns(Row &row);
     const Run *runAt(int row, int column) const;
+    static const Run *runIn(const Row &row, int column);
     const CellContent *contentAt(int row, int column) const;
     void setCellFormat(int row, int column, FormatId format);
 
     QString m_name = QStringLiteral("Sheet1");
     QString m_fontName = QStringLiteral("Calibri");
     double m_fontSize = 11;
-    std::map<int, Row> m_rows;
+    Rows m_rows;
     std::vector<Run> m_runBuffer, m_madeBuffer; // splitRuns' working space
     std::vector<CellFormat> m_formats{CellFormat()};
     QHash<CellFormat, FormatId> m_formatIds{{CellFormat(), 0}};

@@ -7,6 +7,8 @@
 #include "reports/acctdetail/AcctDetailReport.h"
 #include "reports/SpreadsheetHelpers.h"
 
+#include <vector>
+
 namespace Corbalt::Reports::AcctDetail {
 
 namespace {
@@ -118,22 +120,30 @@ void FormatColumns(ReportSheet &sheet, const Platform::Recordset &rows, qint32 l
         f.font.size = 9;
     });
     sheet.AutoFitColumns(1, iLastCol);
-    // The fixed widths win over the autofit.
+    // The fixed widths win over the autofit. The columns' looks, in the order given, go on in
+    // one walk of the block's rows.
+    std::vector<std::vector<const ColumnLook *>> byColumn(size_t(iLastCol) + 1);
+    bool anyLook = false;
     for (const ColumnLook &look : looks) {
         const int c = FieldPosition(rows, QLatin1String(look.field), iFirstField);
         if (c < 1 || c > iLastCol)
             continue;
-        const QString format = QLatin1String(look.numberFormat);
-        if (look.alignment != 0 || !format.isEmpty())
-            sheet.FormatRange({lFirstRow, c, lLastRow, c}, [&](Sheet::CellFormat &f) {
-                if (look.alignment != 0)
-                    f.horizontalAlignment = look.alignment;
-                if (!format.isEmpty())
-                    f.numberFormat = format;
-            });
+        if (look.alignment != 0 || *look.numberFormat != '\0') {
+            byColumn[size_t(c)].push_back(&look);
+            anyLook = true;
+        }
         if (look.width > 0)
             sheet.SetColumnWidth(c, look.width);
     }
+    if (anyLook)
+        sheet.FormatRangeByColumn({lFirstRow, 1, lLastRow, iLastCol}, [&](int column, Sheet::CellFormat &f) {
+            for (const ColumnLook *look : byColumn[size_t(column)]) {
+                if (look->alignment != 0)
+                    f.horizontalAlignment = look->alignment;
+                if (*look->numberFormat != '\0')
+                    f.numberFormat = QLatin1String(look->numberFormat);
+            }
+        });
 }
 
 void FormatDetailColumns(ReportSheet &sheet, const Platform::Recordset &rows, qint32 lLastRow, qint16 iFirstField,

@@ -10,6 +10,8 @@
 #include <QList>
 
 #include <array>
+#include <utility>
+#include <vector>
 
 namespace Corbalt::Reports::WagerTicket {
 
@@ -21,10 +23,27 @@ const QString kTen(10, QLatin1Char(' '));
 
 using PickRow = std::array<QString, kColumns>;
 
-QString text(const Platform::Recordset &rows, const char *field)
+// The fields of a wager's rows as trimmed texts, each found by name once for all its rows.
+class RowTexts
 {
-    return Variant::TrimmedText(rows.Value(QLatin1String(field)));
-}
+public:
+    explicit RowTexts(const Platform::Recordset &rows)
+        : m_rows(rows)
+    {
+    }
+    QString operator()(const char *name)
+    {
+        for (const auto &[known, field] : m_fields)
+            if (known == name)
+                return Variant::TrimmedText(field.Value());
+        m_fields.emplace_back(name, m_rows.Field(QLatin1String(name)));
+        return Variant::TrimmedText(m_fields.back().second.Value());
+    }
+
+private:
+    const Platform::Recordset &m_rows;
+    std::vector<std::pair<const char *, Platform::Field>> m_fields;
+};
 
 } // namespace
 
@@ -70,39 +89,40 @@ void WritePickLines(const QString &sOutput, QString &sWagerID, const QString &sC
     const bool ifWager = sBetType.left(2).toUpper() == QLatin1String("IF");
 
     // Read the wager's rows: up to three picks a row, the money line, then the spread, then the total.
+    RowTexts text(rows);
     QList<PickRow> picks;
     while (!rows.IsEOF() && sWagerID == sCurrentWagerID) {
-        const bool period = Conv::Val(text(rows, "Period")) != 0;
+        const bool period = Conv::Val(text("Period")) != 0;
         const auto add = [&](const char *order, const char *kind, const char *value, const char *side,
                              const char *result, const char *price, const char *bought) {
             PickRow pick;
-            pick[0] = ifWager ? text(rows, order) : QString::number(picks.size() + 1);
+            pick[0] = ifWager ? text(order) : QString::number(picks.size() + 1);
             pick[1] = QLatin1String(kind);
-            pick[2] = text(rows, value);
-            pick[3] = text(rows, side);
-            pick[4] = text(rows, result);
-            pick[5] = text(rows, "Away Team");
-            pick[6] = text(rows, "Home Team");
-            pick[7] = text(rows, period ? "Away Score Period" : "Away Score");
-            pick[8] = text(rows, period ? "Home Score Period" : "Home Score");
-            pick[9] = text(rows, "Period");
-            pick[10] = period ? text(rows, "PeriodName") : QString();
-            pick[11] = text(rows, period ? "Postponed Period" : "Postponed");
-            pick[12] = text(rows, "Game Date");
-            pick[13] = text(rows, "Game Time");
-            pick[14] = price ? text(rows, price) : QString();
-            pick[15] = bought ? text(rows, bought) : QString();
-            pick[16] = period ? QStringLiteral("0") : text(rows, "NotRegGame");
+            pick[2] = text(value);
+            pick[3] = text(side);
+            pick[4] = text(result);
+            pick[5] = text("Away Team");
+            pick[6] = text("Home Team");
+            pick[7] = text(period ? "Away Score Period" : "Away Score");
+            pick[8] = text(period ? "Home Score Period" : "Home Score");
+            pick[9] = text("Period");
+            pick[10] = period ? text("PeriodName") : QString();
+            pick[11] = text(period ? "Postponed Period" : "Postponed");
+            pick[12] = text("Game Date");
+            pick[13] = text("Game Time");
+            pick[14] = price ? text(price) : QString();
+            pick[15] = bought ? text(bought) : QString();
+            pick[16] = period ? QStringLiteral("0") : text("NotRegGame");
             picks.append(pick);
         };
-        if (!text(rows, "MoneyLine").isEmpty())
+        if (!text("MoneyLine").isEmpty())
             add("MoneyLineOrder", "Money", "MoneyLine", "Money Line Picked Team", "Money Line Result", nullptr, nullptr);
-        if (!text(rows, "Line").isEmpty())
+        if (!text("Line").isEmpty())
             add("LineOrder", "Line", "Line", "Line Picked Team", "Line Result", "LineBuyPointsPrice", "LineBuyPoints");
-        if (!text(rows, "OverUnder").isEmpty())
+        if (!text("OverUnder").isEmpty())
             add("OUOrder", "Over/Under", "OUAmt", "OverUnder", "OU Result", "OUBuyPointsPrice", "OUBuyPoints");
         rows.MoveNext();
-        sWagerID = rows.IsEOF() ? QString() : text(rows, "Wager ID");
+        sWagerID = rows.IsEOF() ? QString() : text("Wager ID");
     }
     if (picks.isEmpty())
         return;

@@ -167,6 +167,65 @@ TEST(WorksheetTest, AFormattedBlockOfBlankCellsKeepsEachCellsLook)
     EXPECT_TRUE(cells.at(4).second.format.font.bold);
 }
 
+// A look for each column in one walk gives what a block format per column gives, holes and
+// values included; the cells beside the block keep theirs.
+TEST(WorksheetTest, ALookForEachColumnOfABlockMatchesABlockPerColumn)
+{
+    const auto start = [](Worksheet &sheet) {
+        sheet.SetColumnNumberFormat(3, 3, QStringLiteral("0.0"));
+        sheet.FormatRange({2, 1, 3, 5}, [](CellFormat &f) { f.interiorColourIndex = 6; });
+        sheet.SetInput(2, 2, QStringLiteral("12.5"));
+        sheet.SetValue(4, 4, QStringLiteral("text"));
+        sheet.FormatRange({3, 4, 3, 4}, [](CellFormat &f) { f.font.bold = true; });
+    };
+    const auto look = [](int column, CellFormat &f) {
+        if (column == 2)
+            f.numberFormat = QStringLiteral("$#,##0.00");
+        if (column == 4)
+            f.horizontalAlignment = kAlignRight;
+    };
+    Worksheet perColumn, oneWalk;
+    start(perColumn);
+    start(oneWalk);
+    for (int c = 2; c <= 4; ++c)
+        perColumn.FormatRange({1, c, 5, c}, [&](CellFormat &f) { look(c, f); });
+    oneWalk.FormatRangeByColumn({1, 2, 5, 4}, look);
+
+    const auto cells = [](const Worksheet &sheet) {
+        QStringList shown;
+        for (const auto &[at, cell] : sheet.Cells())
+            shown << QStringLiteral("%1,%2 %3 %4 fill %5 bold %6 align %7")
+                         .arg(at.first).arg(at.second).arg(cell.value.toString(), cell.format.numberFormat)
+                         .arg(cell.format.interiorColourIndex).arg(cell.format.font.bold).arg(cell.format.horizontalAlignment);
+        return shown;
+    };
+    EXPECT_EQ(cells(oneWalk), cells(perColumn));
+    EXPECT_EQ(oneWalk.Format(5, 3).numberFormat, QStringLiteral("0.0")); // made with its column's look
+    EXPECT_EQ(oneWalk.Format(2, 2).numberFormat, QStringLiteral("$#,##0.00"));
+    EXPECT_EQ(oneWalk.Value(2, 2).toDouble(), 12.5);
+    EXPECT_TRUE(oneWalk.Format(3, 4).font.bold);
+    EXPECT_EQ(oneWalk.Format(3, 4).horizontalAlignment, kAlignRight);
+    EXPECT_EQ(oneWalk.Format(2, 5).interiorColourIndex, 6); // beside the block
+    EXPECT_FALSE(oneWalk.HasCell(1, 5));
+}
+
+// Rows far apart, the first and the sheet's last, keep their order and their columns' moves.
+TEST(WorksheetTest, RowsFarApartComeInRowOrder)
+{
+    Worksheet sheet;
+    sheet.SetValue(kMaxRows, 3, QStringLiteral("last"));
+    sheet.SetValue(1, 3, QStringLiteral("first"));
+    sheet.SetValue(1025, 1, QStringLiteral("middle"));
+    sheet.DeleteColumns(2, 2);
+    const auto cells = sheet.Cells();
+    ASSERT_EQ(cells.size(), 3);
+    EXPECT_EQ(cells.at(0).first, std::pair(1, 2));
+    EXPECT_EQ(cells.at(1).first, std::pair(1025, 1));
+    EXPECT_EQ(cells.at(2).first, std::pair(kMaxRows, 2));
+    EXPECT_EQ(sheet.Value(kMaxRows, 2).toString(), QStringLiteral("last"));
+    EXPECT_FALSE(sheet.HasCell(1024, 1));
+}
+
 TEST(WorksheetTest, AMergeTakesInTheMergesItOverlapsAndUnmergeTakesThemApart)
 {
     Worksheet sheet;
