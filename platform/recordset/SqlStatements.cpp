@@ -232,6 +232,7 @@ void Statement::fail(const QString &source)
 
 void Statement::execute(const QString &source)
 {
+    ObserveStatement(m_cachedSql);
     if (!m_query->exec()) {
         // The statement stays prepared (and cached) for the next try; only the error is thrown.
         const QSqlError error = m_query->lastError();
@@ -267,6 +268,7 @@ void Statement::runOnce(const QString &sql, const SqlParameters &params, const Q
         m_query->setNumericalPrecisionPolicy(PrecisionFor(m_connection.backend()));
         if (changesSchema(sql))
             ClearStatementCache(m_connection);
+        ObserveStatement(sql);
         if (!m_query->exec(sql))
             fail(source);
         return;
