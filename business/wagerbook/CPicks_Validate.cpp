@@ -167,7 +167,7 @@ bool CPicks::ValidPickCount(QString &sMessage, const QString &sBetType, const Sa
     if (m_customBetID == 0)
         return true;
     qint32 teams = 0;
-    if (const Settlement::CustomBetRow *read = reads ? reads->CustomBet(m_customBetID) : nullptr) {
+    if (const SaveReads::CustomBet *read = reads ? reads->FindCustomBet(m_customBetID) : nullptr) {
         teams = read->teams;
     } else {
         const QVariant teamsValue = Command(m_connection).ExecuteScalar(
@@ -219,7 +219,7 @@ QString CPicks::GetCustomBetType(qint32 lCustomBetID, QString &sDescription, con
     // No custom bet is no bet type (the wager's own validation asks for one).
     if (key < 1)
         return QString();
-    if (const Settlement::CustomBetRow *read = reads ? reads->CustomBet(key) : nullptr) {
+    if (const SaveReads::CustomBet *read = reads ? reads->FindCustomBet(key) : nullptr) {
         sDescription = read->description;
         return read->betType;
     }
@@ -235,8 +235,8 @@ QString CPicks::GetCustomBetType(qint32 lCustomBetID, QString &sDescription, con
 
 bool CPicks::GetApplyVig(const SaveReads *reads)
 {
-    if (reads && reads->book)
-        return reads->book->applyVig;
+    if (reads && reads->setup)
+        return reads->setup->applyVig;
     CManager manager;
     manager.SetActiveConnection(m_connection);
     manager.GetManager();

@@ -199,9 +199,9 @@ bool CWager::CheckReverseRisk(qint32 lPlayerID, const QString &sAmount, QString 
         const Currency amount = MoneyOf(sAmount);
         // The reverse setup's "Take" multiple for this many teams: the first Take row at or
         // after the row of the all-lost pair ("2-002", "3-003"), in key order.
-        QList<Settlement::ReverseSetupRow> setup;
-        if (reads && reads->book) {
-            setup = reads->book->reverseSetup;
+        QList<SaveReads::ReverseRow> setup;
+        if (reads && reads->setup) {
+            setup = reads->setup->reverseSetup;
         } else {
             CReverse reverse;
             reverse.SetActiveConnection(m_connection);
@@ -216,7 +216,7 @@ bool CWager::CheckReverseRisk(qint32 lPlayerID, const QString &sAmount, QString 
         const QString category = teams + QStringLiteral("-00") + teams;
         bool atCategory = false;
         std::optional<double> multiple;
-        for (const Settlement::ReverseSetupRow &row : setup) {
+        for (const SaveReads::ReverseRow &row : setup) {
             if (!atCategory)
                 atCategory = row.category == category;
             if (atCategory && row.subCategory == QLatin1String("Take")) {

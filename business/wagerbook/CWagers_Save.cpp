@@ -92,6 +92,19 @@ private:
     bool m_teaserCard;
 };
 
+// The book's setup as the checks take it.
+SaveReads::Setup SetupOf(const Settlement::PricingBook &book)
+{
+    SaveReads::Setup setup;
+    setup.customBets.reserve(book.customBets.size());
+    for (const Settlement::CustomBetRow &bet : book.customBets)
+        setup.customBets.insert(bet.customBetId, {bet.betType, bet.description, bet.teams});
+    for (const Settlement::ReverseSetupRow &row : book.reverseSetup)
+        setup.reverseSetup.append({row.category, row.subCategory, row.setupValue});
+    setup.applyVig = book.applyVig;
+    return setup;
+}
+
 } // namespace
 
 bool CWagers::ValidateWagers(bool bIgnoreLimits, bool bVerifyLines, bool bIgnoreInactive,
@@ -134,7 +147,7 @@ bool CWagers::Save(qint32 lSeasonID, const QString &sDateorWeek, bool bNoRefresh
     // with a read of its own, as outside a save.
     SaveReads reads;
     try {
-        reads.book = &Book();
+        reads.setup = SetupOf(Book());
     } catch (const std::exception &) {
     }
     if (!ValidateWagers(bIgnoreLimits, bVerifyLines, bIgnoreInactive, bPreventInProgressGames, reads))

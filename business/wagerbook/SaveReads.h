@@ -1,28 +1,52 @@
 #pragma once
 
-#include "business/settlement/PricingInput.h"
 #include "platform/recordset/Connection.h"
 
 #include <QHash>
+#include <QList>
 #include <QString>
 #include <QVariant>
 
+#include <optional>
+
 namespace Corbalt {
 
-// What one save of the wager collection reads once and hands down to the checks and the pricing
-// that would each read it again: the book's setup (custom bets, reverse setup, manager settings)
-// as read when the save begins, and each player's row as first read in it. Where it holds
+// What one save of the wager collection reads once and hands down to the checks that would each
+// read it again (the wager's checks, the picks' checks before the write, the pricing): the book's
+// setup as read when the save begins, and each player's row as first read in it. Where it holds
 // nothing, a check reads for itself, as it does outside a save. A player's balance is never kept:
 // each credit check reads it when it checks.
 struct SaveReads
 {
-    // Null when the book could not be read.
-    const Settlement::PricingBook *book = nullptr;
-
-    // The custom bet with its bet type as the book read it; null when it is not there.
-    const Settlement::CustomBetRow *CustomBet(qint32 customBetId) const
+    struct CustomBet
     {
-        return book ? book->FindCustomBet(customBetId) : nullptr;
+        QString betType;     // trimmed
+        QString description; // trimmed
+        qint32 teams = 0;
+    };
+    struct ReverseRow
+    {
+        QString category; // trimmed, as the three below
+        QString subCategory;
+        QString setupValue;
+    };
+    // Every custom bet that has a bet type, the reverse setup in key order and the manager's
+    // ApplyVig; none when the book could not be read.
+    struct Setup
+    {
+        QHash<qint32, CustomBet> customBets;
+        QList<ReverseRow> reverseSetup;
+        bool applyVig = false;
+    };
+    std::optional<Setup> setup;
+
+    // The custom bet as the setup holds it; null when it does not.
+    const CustomBet *FindCustomBet(qint32 customBetId) const
+    {
+        if (!setup)
+            return nullptr;
+        const auto found = setup->customBets.constFind(customBetId);
+        return found == setup->customBets.cend() ? nullptr : &*found;
     }
 
     struct Player

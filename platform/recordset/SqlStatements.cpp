@@ -261,7 +261,9 @@ void Statement::Run(const QString &sql, const SqlParameters &params, const QStri
 void Statement::runOnce(const QString &sql, const SqlParameters &params, const QString &source,
                         const PlaceholderTargets *targets)
 {
-    if (params.IsEmpty()) {
+    // SQLite can keep any query prepared: one read on every save (the book's custom bets, the
+    // manager's row) is then parsed once, as a query with values is.
+    if (params.IsEmpty() && (m_connection.backend() != Backend::SQLite || !readsOnly(sql))) {
         release();
         m_query = std::make_unique<QSqlQuery>(m_connection.database());
         m_query->setForwardOnly(true);
