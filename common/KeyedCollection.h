@@ -35,6 +35,7 @@ public:
             if (m_index.contains(folded))
                 return false;
             m_index.insert(folded, static_cast<qsizetype>(m_items.size()));
+            m_exact.insert(key, static_cast<qsizetype>(m_items.size()));
         }
         m_items.push_back(std::move(item));
         m_keys.push_back(key);
@@ -47,13 +48,16 @@ public:
             RuntimeError::Raise(RuntimeError::DuplicateKey, QStringLiteral("Collection.Add"));
     }
 
-    bool HasKey(const QString &key) const { return !key.isEmpty() && m_index.contains(fold(key)); }
+    bool HasKey(const QString &key) const { return IndexOf(key) != 0; }
 
     // 1-based position of the item under key, 0 when there is none.
     qsizetype IndexOf(const QString &key) const
     {
         if (key.isEmpty())
             return 0;
+        // Most look-ups spell the key as it was added: found so, it needs no folded copy.
+        if (const auto exact = m_exact.constFind(key); exact != m_exact.constEnd())
+            return *exact + 1;
         const auto it = m_index.constFind(fold(key));
         return it == m_index.constEnd() ? 0 : *it + 1;
     }
@@ -122,6 +126,7 @@ public:
         m_items.clear();
         m_keys.clear();
         m_index.clear();
+        m_exact.clear();
     }
 
     iterator begin() { return m_items.begin(); }
@@ -148,15 +153,19 @@ private:
     void reindex()
     {
         m_index.clear();
+        m_exact.clear();
         for (qsizetype i = 0; i < Count(); ++i) {
-            if (!m_keys[i].isEmpty())
+            if (!m_keys[i].isEmpty()) {
                 m_index.insert(fold(m_keys[i]), i);
+                m_exact.insert(m_keys[i], i);
+            }
         }
     }
 
     std::vector<T> m_items;
     std::vector<QString> m_keys;       // as given; "" for none
     QHash<QString, qsizetype> m_index; // case-folded key -> 0-based position
+    QHash<QString, qsizetype> m_exact; // the same, by the key as given
 };
 
 } // namespace Corbalt

@@ -172,6 +172,16 @@ bool CWagers::IsNoActionTeaser(CWager &oWager, const QString &sBetType, qint16 i
     }
 }
 
+void CWagers::ReadForPricing(CWager &oWager, qint32 lSeasonID)
+{
+    WagerResultIds();
+    if (oWager.BetType().isEmpty())
+        Book();
+    if (const auto playerId = static_cast<qint32>(FieldNumber(oWager.Fields(), "PlayerID")); playerId != 0)
+        PlayerVigsOf(playerId);
+    SeasonBetStyleOf(lSeasonID);
+}
+
 PricingWager CWagers::PricingWagerOf(CWager &oWager, qint32 lSeasonID)
 {
     const ResultIds &ids = WagerResultIds();

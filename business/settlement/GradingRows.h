@@ -153,12 +153,21 @@ inline GradingRules RulesOf(const PricingBook &book, const Platform::Connection 
     rules.parlayTiesLose = book.parlayTiesLose;
     rules.teaserTiesPush = book.teaserTiesPush;
     rules.noActionTeaser = book.noActionTeaser;
+    // Both keys from one read of the list: the first row of each name in the list's order, as a
+    // read of that name alone gives it.
     CCorbalt lookups;
     lookups.SetActiveConnection(connection);
-    for (auto [kind, id] : {std::pair{GetDataType::Over, &rules.overId}, std::pair{GetDataType::Under, &rules.underId}}) {
-        Platform::Recordset rows = lookups.GetData(kind);
-        if (rows.IsOpen() && !rows.IsEOF())
-            *id = Number(rows.Value(QStringLiteral("OverUnderID")));
+    Platform::Recordset rows = lookups.GetData(GetDataType::OverUnder);
+    bool overFound = false, underFound = false;
+    for (; rows.IsOpen() && !rows.IsEOF() && !(overFound && underFound); rows.MoveNext()) {
+        const QString name = Variant::Text(rows.Value(QStringLiteral("OverUnder"))).toLower();
+        if (!overFound && name == QLatin1String("over")) {
+            rules.overId = Number(rows.Value(QStringLiteral("OverUnderID")));
+            overFound = true;
+        } else if (!underFound && name == QLatin1String("under")) {
+            rules.underId = Number(rows.Value(QStringLiteral("OverUnderID")));
+            underFound = true;
+        }
     }
     return rules;
 }

@@ -64,6 +64,7 @@ struct CustomBetRow
     QString betType;    // BetType.BetType, trimmed: "Parlay", "Teaser", "Reverse" ...
     std::optional<qint32> sportId;
     QString vigAmt;     // VigAmt as text, trimmed
+    QString description; // Description, trimmed
 };
 
 // One row of ReverseSetup whose Category begins with "2-" or "3-".
@@ -87,6 +88,8 @@ struct PricingBook
     bool noActionTeaser = false;
     bool parlayTiesLose = false;
     bool teaserTiesPush = false;
+    // The manager's ApplyVig, on when it is true or its number is 1 (as the picks' checks read it).
+    bool applyVig = false;
 
     const CustomBetRow *FindCustomBet(qint32 customBetId) const;
 };

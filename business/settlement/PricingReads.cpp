@@ -8,13 +8,16 @@
 #include "common/Conversion.h"
 #include "common/Variant.h"
 #include "platform/recordset/Recordset.h"
+#include "platform/recordset/RowReader.h"
 
 namespace Corbalt::Settlement {
 
 namespace {
 
+// The columns in the order ReadPricingBook takes them.
 const QString kCustomBets = QStringLiteral(
-    "SELECT CB.CustomBetID, CB.Teams, CB.Odds, CB.Points, CB.OUPoints, CB.BetTypeID, BT.BetType, CB.SportID, CB.VigAmt "
+    "SELECT CB.CustomBetID, CB.Teams, CB.Odds, CB.Points, CB.OUPoints, CB.BetTypeID, BT.BetType, CB.SportID, CB.VigAmt, "
+    "CB.Description "
     "FROM CustomBet CB INNER JOIN BetType BT ON BT.BetTypeID = CB.BetTypeID ORDER BY CB.CustomBetID");
 
 // A stored setting is on when it is true or its number is not 0.
@@ -35,23 +38,28 @@ QString Value(const Platform::Recordset &rst, const QString &name)
 PricingBook ReadPricingBook(const Platform::Connection &connection)
 {
     PricingBook book;
-    Platform::Recordset bets;
+    // Read once per save: passed over, not kept as a recordset.
+    Platform::RowReader bets;
     bets.Open(kCustomBets, connection);
-    for (bets.MoveFirst(); !bets.IsEOF(); bets.MoveNext()) {
+    enum { Id, Teams, Odds, Points, OUPoints, BetTypeId, BetType, SportId, VigAmt, Description };
+    const auto text = [&bets](int column) { return Variant::TrimmedText(bets.Value(column)); };
+    while (bets.Next()) {
         CustomBetRow row;
-        row.customBetId = bets.Value(QStringLiteral("CustomBetID")).toInt();
-        row.teams = static_cast<int>(Conv::Val(Value(bets, QStringLiteral("Teams"))));
-        row.odds = Value(bets, QStringLiteral("Odds"));
-        row.points = Value(bets, QStringLiteral("Points"));
-        row.ouPoints = Value(bets, QStringLiteral("OUPoints"));
-        row.betTypeId = bets.Value(QStringLiteral("BetTypeID")).toInt();
-        row.betType = Value(bets, QStringLiteral("BetType"));
-        const QVariant sport = bets.Value(QStringLiteral("SportID"));
+        row.customBetId = bets.Value(Id).toInt();
+        row.teams = static_cast<int>(Conv::Val(text(Teams)));
+        row.odds = text(Odds);
+        row.points = text(Points);
+        row.ouPoints = text(OUPoints);
+        row.betTypeId = bets.Value(BetTypeId).toInt();
+        row.betType = text(BetType);
+        const QVariant sport = bets.Value(SportId);
         if (sport.isValid() && !sport.isNull())
             row.sportId = sport.toInt();
-        row.vigAmt = Value(bets, QStringLiteral("VigAmt"));
+        row.vigAmt = text(VigAmt);
+        row.description = text(Description);
         book.customBets.append(row);
     }
+    bets.Close();
 
     CReverse reverse;
     reverse.SetActiveConnection(connection);
@@ -73,6 +81,9 @@ PricingBook ReadPricingBook(const Platform::Connection &connection)
         book.noActionTeaser = IsOn(settings.Value(QStringLiteral("NoActionTeaser")));
         book.parlayTiesLose = IsOn(settings.Value(QStringLiteral("ParlayTiesLose")));
         book.teaserTiesPush = IsOn(settings.Value(QStringLiteral("TeaserTiesPush")));
+        const QVariant applyVig = settings.Value(QStringLiteral("ApplyVig"));
+        book.applyVig = applyVig.typeId() == QMetaType::Bool ? applyVig.toBool()
+                                                             : Conv::Val(Variant::Text(applyVig)) == 1;
     }
     return book;
 }

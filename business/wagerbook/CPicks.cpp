@@ -400,13 +400,13 @@ bool CPicks::Save()
     return true;
 }
 
-bool CPicks::CheckForSave()
+bool CPicks::CheckForSave(const SaveReads *reads)
 {
     short cancel = 0;
     Q_EMIT BeforeRecordSave(cancel);
     if (cancel != 0)
         return false;
-    return ValidatePicks(false, false, false, 0);
+    return ValidatePicks(false, false, false, 0, reads);
 }
 
 void CPicks::SaveChecked(const QDateTime &now)

@@ -10,6 +10,7 @@
 namespace Corbalt {
 
 class CSport;
+struct SaveReads;
 
 // The game board of one wager: a pick for every line of the games the wager can be placed on
 // (the season's date or week, or for the cards and the multi-sport boards every sport's games of
@@ -61,7 +62,7 @@ public:
     // checks (which read the book) before the row is taken, false when a check fails or the save
     // is cancelled; then the writes, inside the caller's transaction, which undoes them with the
     // wager's row when they fail (raises "Save Picks" as Save does).
-    bool CheckForSave();
+    bool CheckForSave(const SaveReads *reads = nullptr);
     void SaveChecked(const QDateTime &now);
     // Loads the board: true when at least one line came back. With no date or season for a new
     // wager it answers false without a query. Raises "Get Picks & Picks" on failure.
@@ -81,8 +82,10 @@ public:
     // The checks of the picks as a set (season, date, reverse and teaser rules, every pick's own
     // rules, the number of picks). Messages of the set go to Errors, a pick's to its own Errors;
     // RecordInvalid once when anything failed. A look-up that fails raises ("Validate Picks"):
-    // a check that cannot be made never lets a wager through.
-    bool ValidatePicks(bool bVerifyLines, bool bIgnoreInactive, bool bPreventInProgressGames, qint16 iPeriod);
+    // a check that cannot be made never lets a wager through. In a save, the custom bet and the
+    // manager's ApplyVig come from reads when it holds them.
+    bool ValidatePicks(bool bVerifyLines, bool bIgnoreInactive, bool bPreventInProgressGames, qint16 iPeriod,
+                       const SaveReads *reads = nullptr);
 
     // The group of sports that may be teased together: the football sports under "NFL Football",
     // the basketball leagues under "NBA Basketball", any other sport by itself.
@@ -91,9 +94,9 @@ public:
 private:
     bool CrossSportPicks(bool &bMixedSports);
     bool PicksSupportCustomBet(const QString &sDescription);
-    bool ValidPickCount(QString &sMessage, const QString &sBetType);
-    QString GetCustomBetType(qint32 lCustomBetID, QString &sDescription);
-    bool GetApplyVig();
+    bool ValidPickCount(QString &sMessage, const QString &sBetType, const SaveReads *reads);
+    QString GetCustomBetType(qint32 lCustomBetID, QString &sDescription, const SaveReads *reads);
+    bool GetApplyVig(const SaveReads *reads);
     QString GetBetStyle(qint32 lSeasonID);
     qint16 GetWagerResultID(ResultType type);
     // The sport of the pick's season; raises when the season has none.

@@ -4,6 +4,7 @@
 #include "business/datacore/modCorbalt.h"
 #include "business/reference/CSport.h"
 #include "business/wagerbook/CPicks.h"
+#include "business/wagerbook/SaveReads.h"
 #include "common/Conversion.h"
 #include "common/CorbaltError.h"
 #include "common/Variant.h"
@@ -45,7 +46,8 @@ QString CPicks::TeaserSportGroup(const QString &sSport)
     return sport;
 }
 
-bool CPicks::ValidatePicks(bool bVerifyLines, bool bIgnoreInactive, bool bPreventInProgressGames, qint16 iPeriod)
+bool CPicks::ValidatePicks(bool bVerifyLines, bool bIgnoreInactive, bool bPreventInProgressGames, qint16 iPeriod,
+                           const SaveReads *reads)
 {
     m_errors.clear();
     bool valid = true;
@@ -59,7 +61,7 @@ bool CPicks::ValidatePicks(bool bVerifyLines, bool bIgnoreInactive, bool bPreven
             valid = false;
         }
         QString description;
-        const QString betType = GetCustomBetType(m_customBetID, description);
+        const QString betType = GetCustomBetType(m_customBetID, description, reads);
         // The cards and multi-sport boards span seasons: no one season's reverse rule applies.
         if (betType == QLatin1String("Reverse") && m_seasonID > 0) {
             CReverse reverse;
@@ -80,7 +82,7 @@ bool CPicks::ValidatePicks(bool bVerifyLines, bool bIgnoreInactive, bool bPreven
             }
         }
         if (valid) {
-            const bool applyVig = GetApplyVig();
+            const bool applyVig = GetApplyVig(reads);
             for (auto &pick : m_items) {
                 pick->SetCustomBetID(m_customBetID);
                 if (!pick->ValidatePick(betType, m_betStyle, applyVig, bVerifyLines, bIgnoreInactive,
@@ -88,7 +90,7 @@ bool CPicks::ValidatePicks(bool bVerifyLines, bool bIgnoreInactive, bool bPreven
                     valid = false;
             }
             QString message;
-            if (!ValidPickCount(message, betType)) {
+            if (!ValidPickCount(message, betType, reads)) {
                 AddError(message);
                 valid = false;
             }
@@ -159,19 +161,24 @@ bool CPicks::PicksSupportCustomBet(const QString &sDescription)
     return true;
 }
 
-bool CPicks::ValidPickCount(QString &sMessage, const QString &sBetType)
+bool CPicks::ValidPickCount(QString &sMessage, const QString &sBetType, const SaveReads *reads)
 {
     sMessage.clear();
     if (m_customBetID == 0)
         return true;
-    const QVariant teamsValue = Command(m_connection).ExecuteScalar(
-        QStringLiteral("SELECT Teams FROM CustomBet WHERE CustomBetID = ?"), QVariantList{m_customBetID},
-        kValidatePicks);
-    if (Variant::IsEmpty(teamsValue)) {
-        sMessage = QStringLiteral("Could not determine number of teams for bet type.");
-        return false;
+    qint32 teams = 0;
+    if (const SaveReads::CustomBet *read = reads ? reads->FindCustomBet(m_customBetID) : nullptr) {
+        teams = read->teams;
+    } else {
+        const QVariant teamsValue = Command(m_connection).ExecuteScalar(
+            QStringLiteral("SELECT Teams FROM CustomBet WHERE CustomBetID = ?"), QVariantList{m_customBetID},
+            kValidatePicks);
+        if (Variant::IsEmpty(teamsValue)) {
+            sMessage = QStringLiteral("Could not determine number of teams for bet type.");
+            return false;
+        }
+        teams = static_cast<qint32>(std::lround(Conv::Val(Variant::Text(teamsValue))));
     }
-    const qint32 teams = static_cast<qint32>(std::lround(Conv::Val(Variant::Text(teamsValue))));
     const bool future = sBetType == QLatin1String("Future");
     qint32 picks = 0;
     for (const auto &pick : m_items) {
@@ -205,13 +212,17 @@ bool CPicks::ValidPickCount(QString &sMessage, const QString &sBetType)
     return valid;
 }
 
-QString CPicks::GetCustomBetType(qint32 lCustomBetID, QString &sDescription)
+QString CPicks::GetCustomBetType(qint32 lCustomBetID, QString &sDescription, const SaveReads *reads)
 {
     sDescription.clear();
     const qint32 key = lCustomBetID >= 1 ? lCustomBetID : m_customBetID;
     // No custom bet is no bet type (the wager's own validation asks for one).
     if (key < 1)
         return QString();
+    if (const SaveReads::CustomBet *read = reads ? reads->FindCustomBet(key) : nullptr) {
+        sDescription = read->description;
+        return read->betType;
+    }
     CCustomBets customBets;
     customBets.SetActiveConnection(m_connection);
     customBets.GetCustomBets(static_cast<GetDataType>(0), 0, key);
@@ -222,8 +233,10 @@ QString CPicks::GetCustomBetType(qint32 lCustomBetID, QString &sDescription)
     return Variant::TrimmedText(rows.Value(QStringLiteral("Bet Type")));
 }
 
-bool CPicks::GetApplyVig()
+bool CPicks::GetApplyVig(const SaveReads *reads)
 {
+    if (reads && reads->setup)
+        return reads->setup->applyVig;
     CManager manager;
     manager.SetActiveConnection(m_connection);
     manager.GetManager();

@@ -11,6 +11,8 @@
 
 namespace Corbalt {
 
+struct SaveReads;
+
 // One wager of one player (a row of Wager) with its picks, the bet type, allowed amounts and
 // number of teams of its custom bet, its result text and card flags. The wager collection
 // creates, loads, holds and saves it; the screens read and change it through the collection.
@@ -63,17 +65,20 @@ public:
     static QString BetTypeRequired() { return QStringLiteral("Bet Type is required."); }
     // Player, bet type, amount, the player's limits and the allowed amounts, every pick, and a
     // teaser moved to its sport's own teaser. Messages go to Errors (the picks' to the picks);
-    // checking goes on to the end.
-    bool ValidateWager(bool bIgnoreLimits, bool bVerifyLines, bool bIgnoreInactive, bool bPreventInProgressGames);
+    // checking goes on to the end. In a save, reads holds what the save read already.
+    bool ValidateWager(bool bIgnoreLimits, bool bVerifyLines, bool bIgnoreInactive, bool bPreventInProgressGames,
+                       SaveReads *reads = nullptr);
     // The player's wager and credit limits for the amount (for a reverse: for what it risks).
     // Fails closed: a limit, balance or reverse setup that cannot be read refuses, with sMsg.
-    bool CheckLimits(QString &sMsg);
+    // The player's row and the reverse setup come from reads when it holds them; the balance is
+    // always read.
+    bool CheckLimits(QString &sMsg, SaveReads *reads = nullptr);
     // ==== end of the checks ======================================================================
 
 private:
     friend class CWagers;
-    bool CheckPlayerLimits(qint32 lPlayerID, const QString &sAmount, QString &sMsg);
-    bool CheckReverseRisk(qint32 lPlayerID, const QString &sAmount, QString &sMsg);
+    bool CheckPlayerLimits(qint32 lPlayerID, const QString &sAmount, QString &sMsg, SaveReads *reads);
+    bool CheckReverseRisk(qint32 lPlayerID, const QString &sAmount, QString &sMsg, SaveReads *reads);
     bool ValidWagerAmount(const QString &sAmount, QString &sMsg);
     bool MatchTeaserToSport(QString &sMsg);
 

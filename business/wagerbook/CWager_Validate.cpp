@@ -6,6 +6,7 @@
 #include "business/datacore/BookNames.h"
 #include "business/datacore/FieldValues.h"
 #include "business/datacore/modCorbalt.h"
+#include "business/wagerbook/SaveReads.h"
 #include "business/reference/CSport.h"
 #include "common/CCommon.h"
 #include "common/Conversion.h"
@@ -48,16 +49,13 @@ struct PlayerLimits
     Currency wagerLimit;
 };
 
-PlayerLimits ReadLimits(const Platform::Connection &connection, qint32 lPlayerID)
+PlayerLimits ReadLimits(const Platform::Connection &connection, qint32 lPlayerID, SaveReads *reads)
 {
-    CPlayer player;
-    player.SetActiveConnection(connection);
-    player.GetPlayers(lPlayerID);
-    if (player.rstData().IsEOF())
+    const SaveReads::Player player = SaveReads::ReadPlayer(connection, lPlayerID, reads);
+    if (!player.found)
         throw CorbaltError(modCorbalt::kReadFailed, QStringLiteral("Check Player Limits"),
                            QStringLiteral("The player %1 was not found.").arg(lPlayerID));
-    return {MoneyOf(player.rstData().Value(QStringLiteral("CreditLimit"))),
-            MoneyOf(player.rstData().Value(QStringLiteral("WagerLimit")))};
+    return {MoneyOf(player.creditLimit), MoneyOf(player.wagerLimit)};
 }
 
 // What the player owes the book with his pending wagers; nullopt when the book owes him, which
@@ -83,7 +81,8 @@ QString Unreadable(const CorbaltError &e)
 
 } // namespace
 
-bool CWager::ValidateWager(bool bIgnoreLimits, bool bVerifyLines, bool bIgnoreInactive, bool bPreventInProgressGames)
+bool CWager::ValidateWager(bool bIgnoreLimits, bool bVerifyLines, bool bIgnoreInactive, bool bPreventInProgressGames,
+                           SaveReads *reads)
 {
     ClearErrors();
     CUser user;
@@ -120,7 +119,7 @@ bool CWager::ValidateWager(bool bIgnoreLimits, bool bVerifyLines, bool bIgnoreIn
             if (bIgnoreLimits)
                 continue;
             QString sMsg;
-            if (!CheckLimits(sMsg))
+            if (!CheckLimits(sMsg, reads))
                 refuse(sMsg);
             if ((IsIfWager(m_betType) || m_betType == kReverse) && !m_wagerAmts.isEmpty()) {
                 sMsg.clear();
@@ -137,7 +136,7 @@ bool CWager::ValidateWager(bool bIgnoreLimits, bool bVerifyLines, bool bIgnoreIn
 
     const qint16 period = static_cast<qint16>(Conv::Val(UntrimmedFieldText(m_fields, QStringLiteral("Period"))));
     m_picks->SetCustomBetID(customBetID);
-    if (!m_picks->ValidatePicks(bVerifyLines, bIgnoreInactive, bPreventInProgressGames, period))
+    if (!m_picks->ValidatePicks(bVerifyLines, bIgnoreInactive, bPreventInProgressGames, period, reads))
         valid = false;
 
     if (m_betType == QLatin1String("Teaser") && valid) {
@@ -149,7 +148,7 @@ bool CWager::ValidateWager(bool bIgnoreLimits, bool bVerifyLines, bool bIgnoreIn
     return valid;
 }
 
-bool CWager::CheckLimits(QString &sMsg)
+bool CWager::CheckLimits(QString &sMsg, SaveReads *reads)
 {
     const CField *amountField = m_fields.Item(QStringLiteral("WagerAmt"));
     if (!amountField)
@@ -158,18 +157,18 @@ bool CWager::CheckLimits(QString &sMsg)
     const bool positive = MoneyOf(amountText) > Currency();
     const qint32 playerID = KeyOf(Conv::Val(UntrimmedFieldText(m_fields, QStringLiteral("PlayerID"))));
     if (m_betType != kReverse)
-        return !positive || CheckPlayerLimits(playerID, amountText, sMsg);
+        return !positive || CheckPlayerLimits(playerID, amountText, sMsg, reads);
     if (m_result == kPlayerLost)
-        return CheckReverseRisk(playerID, UntrimmedFieldText(m_fields, QStringLiteral("OrigWagerAmt")), sMsg);
-    return !positive || CheckReverseRisk(playerID, amountText, sMsg);
+        return CheckReverseRisk(playerID, UntrimmedFieldText(m_fields, QStringLiteral("OrigWagerAmt")), sMsg, reads);
+    return !positive || CheckReverseRisk(playerID, amountText, sMsg, reads);
 }
 
-bool CWager::CheckPlayerLimits(qint32 lPlayerID, const QString &sAmount, QString &sMsg)
+bool CWager::CheckPlayerLimits(qint32 lPlayerID, const QString &sAmount, QString &sMsg, SaveReads *reads)
 {
     if (lPlayerID == 0)
         return true;
     try {
-        const PlayerLimits limits = ReadLimits(m_connection, lPlayerID);
+        const PlayerLimits limits = ReadLimits(m_connection, lPlayerID, reads);
         const Currency amount = MoneyOf(sAmount);
         if (limits.wagerLimit > Currency() && amount > limits.wagerLimit) {
             sMsg = QStringLiteral("Amount wagered exceeds the player's wager limit of ") + Money(limits.wagerLimit);
@@ -191,28 +190,37 @@ bool CWager::CheckPlayerLimits(qint32 lPlayerID, const QString &sAmount, QString
     }
 }
 
-bool CWager::CheckReverseRisk(qint32 lPlayerID, const QString &sAmount, QString &sMsg)
+bool CWager::CheckReverseRisk(qint32 lPlayerID, const QString &sAmount, QString &sMsg, SaveReads *reads)
 {
     if (lPlayerID == 0)
         return true;
     try {
-        const PlayerLimits limits = ReadLimits(m_connection, lPlayerID);
+        const PlayerLimits limits = ReadLimits(m_connection, lPlayerID, reads);
         const Currency amount = MoneyOf(sAmount);
         // The reverse setup's "Take" multiple for this many teams: the first Take row at or
         // after the row of the all-lost pair ("2-002", "3-003"), in key order.
-        CReverse reverse;
-        reverse.SetActiveConnection(m_connection);
-        reverse.GetReverseOdds();
-        Platform::Recordset &rows = reverse.rstData();
+        QList<SaveReads::ReverseRow> setup;
+        if (reads && reads->setup) {
+            setup = reads->setup->reverseSetup;
+        } else {
+            CReverse reverse;
+            reverse.SetActiveConnection(m_connection);
+            reverse.GetReverseOdds();
+            Platform::Recordset &rows = reverse.rstData();
+            for (; !rows.IsEOF(); rows.MoveNext())
+                setup.append({Variant::TrimmedText(rows.Value(QStringLiteral("Category"))),
+                              Variant::TrimmedText(rows.Value(QStringLiteral("SubCategory"))),
+                              Variant::TrimmedText(rows.Value(QStringLiteral("SetupValue")))});
+        }
         const QString teams = QString::number(m_teams);
         const QString category = teams + QStringLiteral("-00") + teams;
         bool atCategory = false;
         std::optional<double> multiple;
-        for (; !rows.IsEOF(); rows.MoveNext()) {
+        for (const SaveReads::ReverseRow &row : setup) {
             if (!atCategory)
-                atCategory = Variant::TrimmedText(rows.Value(QStringLiteral("Category"))) == category;
-            if (atCategory && Variant::TrimmedText(rows.Value(QStringLiteral("SubCategory"))) == QLatin1String("Take")) {
-                multiple = Conv::Val(Variant::Text(rows.Value(QStringLiteral("SetupValue"))));
+                atCategory = row.category == category;
+            if (atCategory && row.subCategory == QLatin1String("Take")) {
+                multiple = Conv::Val(row.setupValue);
                 break;
             }
         }

@@ -4,6 +4,7 @@
 #include "business/datacore/CEnum.h"
 #include "business/settlement/PricingInput.h"
 #include "business/wagerbook/PaymentLedger.h"
+#include "business/wagerbook/SaveReads.h"
 #include "common/CorbaltError.h"
 #include "common/Currency.h"
 #include "common/KeyedCollection.h"
@@ -86,6 +87,8 @@ public:
     const Settlement::ResultIds &WagerResultIds();
     // The wager as plain values: its fields, its player's vigs, the season and every pick part.
     Settlement::PricingWager PricingWagerOf(CWager &oWager, qint32 lSeasonID = 0);
+    // What PricingWagerOf reads for the wager and season, read and kept without building it.
+    void ReadForPricing(CWager &oWager, qint32 lSeasonID);
 
     // ==== Wager book: holding, adding, saving, deleting and searching wagers ====================
     // (CWagers_Book.cpp, CWagers_Save.cpp, CWagers_Search.cpp, CWagers_InProgress.cpp)
@@ -408,8 +411,12 @@ private:
                    qint16 iPeriod, bool bMultiStraightWager, qint32 lScheduleID);
     void RemoveWager(qint32 WagerID);
     void AddError(const QString &sMessage);
-    bool ValidateWagers(bool bIgnoreLimits, bool bVerifyLines, bool bIgnoreInactive, bool bPreventInProgressGames);
-    SaveOutcome SaveWager(CWager &oWager, qint32 lSeasonID, qint16 iPeriod, bool bIgnoreLimits);
+    bool ValidateWagers(bool bIgnoreLimits, bool bVerifyLines, bool bIgnoreInactive, bool bPreventInProgressGames,
+                        SaveReads &reads);
+    SaveOutcome SaveWager(CWager &oWager, qint32 lSeasonID, qint16 iPeriod, bool bIgnoreLimits, SaveReads &reads);
+    // Takes the player's row for the rest of the transaction (PostgreSQL) and gives his limits as
+    // they stand then, the rest of player as it was.
+    SaveReads::Player LockPlayer(qint32 lPlayerID, SaveReads::Player player);
     // The stored wager's result and amounts; none when it is not stored. Raised as "Save Payment".
     std::optional<PaymentBasis> StoredPaymentBasis(qint32 lWagerID);
     // Adds amount to the player's debit/credit (> 0 the player owes it); a paid amount a save or a

@@ -7,11 +7,13 @@
 #include "business/reference/CSeason.h"
 #include "business/settlement/WagerAmounts.h"
 #include "business/wagerbook/CWager.h"
+#include "business/wagerbook/SaveReads.h"
 #include "common/CCommon.h"
 #include "common/Conversion.h"
 #include "common/CorbaltError.h"
 #include "common/Variant.h"
 #include "platform/recordset/Command.h"
+#include "platform/recordset/RowReader.h"
 #include "platform/recordset/SqlDialect.h"
 #include "platform/recordset/TransactionGuard.h"
 
@@ -90,10 +92,23 @@ private:
     bool m_teaserCard;
 };
 
+// The book's setup as the checks take it.
+SaveReads::Setup SetupOf(const Settlement::PricingBook &book)
+{
+    SaveReads::Setup setup;
+    setup.customBets.reserve(book.customBets.size());
+    for (const Settlement::CustomBetRow &bet : book.customBets)
+        setup.customBets.insert(bet.customBetId, {bet.betType, bet.description, bet.teams});
+    for (const Settlement::ReverseSetupRow &row : book.reverseSetup)
+        setup.reverseSetup.append({row.category, row.subCategory, row.setupValue});
+    setup.applyVig = book.applyVig;
+    return setup;
+}
+
 } // namespace
 
 bool CWagers::ValidateWagers(bool bIgnoreLimits, bool bVerifyLines, bool bIgnoreInactive,
-                             bool bPreventInProgressGames)
+                             bool bPreventInProgressGames, SaveReads &reads)
 {
     m_errors.clear();
     bool valid = true;
@@ -104,7 +119,7 @@ bool CWagers::ValidateWagers(bool bIgnoreLimits, bool bVerifyLines, bool bIgnore
     for (auto &wager : m_wagers) {
         if (wager->BetType().isEmpty())
             wager->SetCustomBetID(FieldText(wager->Fields(), QStringLiteral("CustomBetID")));
-        if (!wager->ValidateWager(bIgnoreLimits, bVerifyLines, bIgnoreInactive, bPreventInProgressGames))
+        if (!wager->ValidateWager(bIgnoreLimits, bVerifyLines, bIgnoreInactive, bPreventInProgressGames, &reads))
             valid = false;
     }
     if (!valid)
@@ -127,7 +142,15 @@ bool CWagers::Save(qint32 lSeasonID, const QString &sDateorWeek, bool bNoRefresh
     Q_EMIT BeforeRecordSave(cancel);
     if (cancel != 0)
         return false;
-    if (!ValidateWagers(bIgnoreLimits, bVerifyLines, bIgnoreInactive, bPreventInProgressGames))
+    // The book's setup is read once for the whole save: the checks, the picks' checks before the
+    // write and the pricing all take it from here. A failed read is left for each of them to meet
+    // with a read of its own, as outside a save.
+    SaveReads reads;
+    try {
+        reads.setup = SetupOf(Book());
+    } catch (const std::exception &) {
+    }
+    if (!ValidateWagers(bIgnoreLimits, bVerifyLines, bIgnoreInactive, bPreventInProgressGames, reads))
         return false;
     // The confirmation comes before any transaction: nothing is locked while the user reads it.
     Q_EMIT ConfirmWager(cancel);
@@ -152,7 +175,7 @@ bool CWagers::Save(qint32 lSeasonID, const QString &sDateorWeek, bool bNoRefresh
         const qint16 period = static_cast<qint16>(FieldNumber(wager->Fields(), QStringLiteral("Period")));
         WagerSnapshot snapshot(*wager);
         try {
-            outcome = SaveWager(*wager, lSeasonID, iPeriod, bIgnoreLimits);
+            outcome = SaveWager(*wager, lSeasonID, iPeriod, bIgnoreLimits, reads);
             outcome.heldKey = KeyOf(FieldNumber(wager->Fields(), QStringLiteral("WagerID")));
         } catch (const CorbaltError &e) {
             snapshot.Restore();
@@ -195,7 +218,8 @@ bool CWagers::Save(qint32 lSeasonID, const QString &sDateorWeek, bool bNoRefresh
     return true;
 }
 
-CWagers::SaveOutcome CWagers::SaveWager(CWager &oWager, qint32 lSeasonID, qint16 iPeriod, bool bIgnoreLimits)
+CWagers::SaveOutcome CWagers::SaveWager(CWager &oWager, qint32 lSeasonID, qint16 iPeriod, bool bIgnoreLimits,
+                                        SaveReads &reads)
 {
     SaveOutcome outcome;
     CFields &fields = oWager.Fields();
@@ -206,10 +230,12 @@ CWagers::SaveOutcome CWagers::SaveWager(CWager &oWager, qint32 lSeasonID, qint16
     // the row is held only for the limits, the credit check and the writes: the book's setup, the
     // results, the player's vigs and the season's bet style the pricing keeps, the games it grades
     // by, the server's clock and the picks' checks. A pricing read that fails here is made again where it is used and
-    // fails there, as it always did.
+    // fails there, as it always did. The player's row the checks read gives the pricing his vigs.
+    if (const auto read = reads.players.constFind(playerID); read != reads.players.cend())
+        m_playerVigs.insert(playerID, {read->parlayVig, read->reverseVig});
     try {
-        PricingWagerOf(oWager, lSeasonID);
-        PricingWagerOf(oWager, oWager.Picks().SeasonID());
+        ReadForPricing(oWager, lSeasonID);
+        ReadForPricing(oWager, oWager.Picks().SeasonID());
         // The book's setup (custom bets, reverse setup, manager row) and the games the save grades by.
         Book();
         if (!m_updatingResults)
@@ -222,22 +248,23 @@ CWagers::SaveOutcome CWagers::SaveWager(CWager &oWager, qint32 lSeasonID, qint16
     bool picksChecked = false;
     std::optional<CorbaltError> picksUnreadable;
     try {
-        picksChecked = picks.CheckForSave();
+        picksChecked = picks.CheckForSave(&reads);
     } catch (const CorbaltError &e) {
         picksUnreadable = e;
     }
 
     TransactionGuard transaction(m_connection);
     // The player's row is held until the wager is written, so that two clerks cannot both spend
-    // the same credit; SQLite's transaction already holds the write lock from its start.
+    // the same credit; SQLite's transaction already holds the write lock from its start. The limits
+    // are checked with the row as it is now: read with the lock, or read again inside SQLite's.
     const SqlDialect &dialect = m_connection.Dialect();
     if (dialect.LocksRowsForUpdate() && playerID != 0)
-        Command(m_connection).Execute(QStringLiteral("SELECT PlayerID FROM Player WHERE PlayerID = ?")
-                                          + dialect.ForUpdateClause(),
-                                      QVariantList{playerID}, kSaveWagers);
+        reads.players[playerID] = LockPlayer(playerID, reads.players.value(playerID));
+    else
+        reads.players.remove(playerID);
     if (!bIgnoreLimits) {
         QString sMsg;
-        if (!oWager.CheckLimits(sMsg)) {
+        if (!oWager.CheckLimits(sMsg, &reads)) {
             outcome.kind = SaveOutcome::Refused;
             outcome.message = sMsg;
             return outcome;
@@ -294,6 +321,18 @@ CWagers::SaveOutcome CWagers::SaveWager(CWager &oWager, qint32 lSeasonID, qint16
     outcome.kind = SaveOutcome::Saved;
     outcome.wagerID = wagerID;
     return outcome;
+}
+
+SaveReads::Player CWagers::LockPlayer(qint32 lPlayerID, SaveReads::Player player)
+{
+    RowReader row;
+    row.Open(QStringLiteral("SELECT CreditLimit, WagerLimit FROM Player WHERE PlayerID = ?")
+                 + m_connection.Dialect().ForUpdateClause(),
+             m_connection, QVariantList{lPlayerID});
+    player.found = row.Next();
+    player.creditLimit = player.found ? row.Value(0) : QVariant();
+    player.wagerLimit = player.found ? row.Value(1) : QVariant();
+    return player;
 }
 
 void CWagers::AddToDebitCredit(qint32 lPlayerID, Currency amount, const QString &source)

@@ -85,7 +85,9 @@ TEST(KeyedCollection, RemoveKeepsKeysPointingAtTheirItems)
     EXPECT_EQ(values(c), QList<int>({20, 30}));
     EXPECT_EQ(c.Item("nba"), 30);
     EXPECT_EQ(c.IndexOf("nba"), 2);
+    EXPECT_EQ(c.IndexOf("Nba"), 2); // spelled as added, too
     EXPECT_FALSE(c.HasKey("nfl"));
+    EXPECT_FALSE(c.HasKey("NFL"));
     EXPECT_TRUE(c.Add(10, "NFL")); // the key is free again, added at the end
     EXPECT_EQ(c.IndexOf("nfl"), 3);
 
@@ -98,6 +100,7 @@ TEST(KeyedCollection, RemoveKeepsKeysPointingAtTheirItems)
     c.Clear();
     EXPECT_TRUE(c.IsEmpty());
     EXPECT_FALSE(c.HasKey("nba"));
+    EXPECT_FALSE(c.HasKey("Nba"));
 }
 
 TEST(KeyedCollection, HoldsSharedObjects)

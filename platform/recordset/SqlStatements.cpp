@@ -232,6 +232,7 @@ void Statement::fail(const QString &source)
 
 void Statement::execute(const QString &source)
 {
+    ObserveStatement(m_cachedSql);
     if (!m_query->exec()) {
         // The statement stays prepared (and cached) for the next try; only the error is thrown.
         const QSqlError error = m_query->lastError();
@@ -260,13 +261,16 @@ void Statement::Run(const QString &sql, const SqlParameters &params, const QStri
 void Statement::runOnce(const QString &sql, const SqlParameters &params, const QString &source,
                         const PlaceholderTargets *targets)
 {
-    if (params.IsEmpty()) {
+    // SQLite can keep any query prepared: one read on every save (the book's custom bets, the
+    // manager's row) is then parsed once, as a query with values is.
+    if (params.IsEmpty() && (m_connection.backend() != Backend::SQLite || !readsOnly(sql))) {
         release();
         m_query = std::make_unique<QSqlQuery>(m_connection.database());
         m_query->setForwardOnly(true);
         m_query->setNumericalPrecisionPolicy(PrecisionFor(m_connection.backend()));
         if (changesSchema(sql))
             ClearStatementCache(m_connection);
+        ObserveStatement(sql);
         if (!m_query->exec(sql))
             fail(source);
         return;

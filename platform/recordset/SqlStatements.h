@@ -21,7 +21,9 @@ struct PlaceholderTargets; // StatementAnalysis.h
 // statement of that text when it has one (PostgreSQL: one round trip per execution instead of
 // PREPARE, EXECUTE and DEALLOCATE), and gives it back when the Statement goes; a text run twice
 // at once gets a second one. A statement without values runs unprepared: PostgreSQL prepares only
-// queries and row changes (not VACUUM, SHOW or LOCK), and it saves the round trips.
+// queries and row changes (not VACUUM, SHOW or LOCK), and it saves the round trips. On SQLite a
+// query without values is taken from the cache too: preparing costs no round trip there, and
+// parsing it again each time does cost.
 class Statement
 {
 public:

@@ -8,7 +8,13 @@ namespace Corbalt::Platform {
 
 namespace {
 std::atomic<StatementCheckHandler> g_handler{nullptr};
+std::atomic<StatementObserver> g_observer{nullptr};
 } // namespace
+
+StatementObserver SetStatementObserver(StatementObserver observer)
+{
+    return g_observer.exchange(observer);
+}
 
 StatementCheckHandler SetStatementCheckHandler(StatementCheckHandler handler)
 {
@@ -16,6 +22,14 @@ StatementCheckHandler SetStatementCheckHandler(StatementCheckHandler handler)
 }
 
 namespace detail {
+
+void ObserveStatement([[maybe_unused]] const QString &sql)
+{
+#ifdef CORBALT_STATEMENT_CHECKS
+    if (const StatementObserver observer = g_observer.load())
+        observer(sql);
+#endif
+}
 
 bool StatementChecksOn()
 {

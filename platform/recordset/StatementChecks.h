@@ -15,7 +15,15 @@ using StatementCheckHandler = void (*)(const QString &finding);
 // Replaces the handler (null: a warning on the log); returns the one before.
 StatementCheckHandler SetStatementCheckHandler(StatementCheckHandler handler);
 
+// Test builds also tell each statement sent to the database (a transaction's BEGIN and COMMIT
+// included) to the observer, so that a test can pin the round trips a piece of work takes.
+// Other builds tell nothing.
+using StatementObserver = void (*)(const QString &sql);
+// Replaces the observer (null: none); returns the one before.
+StatementObserver SetStatementObserver(StatementObserver observer);
+
 namespace detail {
+void ObserveStatement(const QString &sql);
 // Whether this build checks statements.
 bool StatementChecksOn();
 void ReportStatementCheck(const QString &finding);

@@ -3,6 +3,7 @@
 #include "platform/recordset/SqlDialect.h"
 #include "platform/recordset/SqlErrors.h"
 #include "platform/recordset/SqlStatements.h"
+#include "platform/recordset/StatementChecks.h"
 
 #include <QDebug>
 #include <QSqlQuery>
@@ -15,6 +16,7 @@ const QString kTransactionSource = QStringLiteral("Transaction");
 
 void run(const Connection &connection, const QString &sql)
 {
+    detail::ObserveStatement(sql);
     QSqlQuery query(connection.database());
     if (!query.exec(sql))
         detail::ThrowStatementFailure(connection, query.lastError(), kTransactionSource);

@@ -3,7 +3,10 @@
 #include "business/wagerbook/tests/WagerBook.h"
 #include "common/CCommon.h"
 #include "common/CorbaltError.h"
+#include "testing/StatementLog.h"
 #include "testing/TestClock.h"
+
+#include <QSet>
 
 #include <barrier>
 #include <thread>
@@ -158,6 +161,36 @@ TEST_P(WagerSaveTest, NewWagerIsStoredWithItsPicksAndHeldAgainUnderItsKey)
     EXPECT_EQ(wagers.SaveOutcomes().first().kind, CWagers::SaveOutcome::Unchanged);
     EXPECT_EQ(confirmations, 2);
     EXPECT_EQ(count(QStringLiteral("Wager")), 1);
+}
+
+// A save reads the book's setup and the player's row once, and holds the player's row only for
+// the credit check and the writes: a read that creeps back in shows here first.
+TEST_P(WagerSaveTest, ASaveReadsEachSetupRowOnceAndLocksOnlyForTheCheckAndTheWrites)
+{
+    limits(pat, QVariant::fromValue(Currency::FromUnits(1000)), QVariant::fromValue(Currency::FromUnits(500)));
+    CWagers wagers;
+    ASSERT_NE(enter(wagers, QStringLiteral("100"), pat, g1), nullptr);
+    StatementLog log;
+    ASSERT_TRUE(wagers.Save({.seasonID = sea, .dateOrWeek = dayText, .noRefresh = true})) << why(wagers);
+    const QStringList sent = log.Take();
+    const std::string all = sent.join(QStringLiteral("\n")).toStdString();
+
+    const qsizetype begin = sent.indexOf(backend() == Platform::Backend::SQLite ? QStringLiteral("BEGIN IMMEDIATE")
+                                                                              : QStringLiteral("BEGIN"));
+    ASSERT_GE(begin, 0) << all;
+    const QStringList before = sent.mid(0, begin), locked = sent.mid(begin);
+    // The book's custom bets, reverse setup and manager (two), the user, the player, his balance,
+    // the season's bet style, the over/under keys and the games.
+    EXPECT_EQ(before.size(), 10) << all;
+    EXPECT_EQ(before.size(), QSet<QString>(before.begin(), before.end()).size()) << all;
+    // The player's limits (with his row locked on PostgreSQL), his balance, the wager, its pick.
+    ASSERT_EQ(locked.size(), 6) << all;
+    EXPECT_TRUE(locked[1].contains(QStringLiteral("FROM Player P")) || locked[1].endsWith(QStringLiteral("FOR UPDATE")))
+        << all;
+    EXPECT_TRUE(locked[2].contains(QStringLiteral("vPlayerBalanceDueIncludingPending"))) << all;
+    EXPECT_TRUE(locked[3].startsWith(QStringLiteral("INSERT INTO \"Wager\""), Qt::CaseInsensitive)) << all;
+    EXPECT_TRUE(locked[4].startsWith(QStringLiteral("INSERT INTO \"Picks\""), Qt::CaseInsensitive)) << all;
+    EXPECT_EQ(locked[5], QStringLiteral("COMMIT")) << all;
 }
 
 TEST_P(WagerSaveTest, AHalfWagerKeepsItsPeriodAcrossReloadAndSave)
