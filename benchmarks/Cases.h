@@ -22,6 +22,9 @@ struct Case
     // The fewest passes its median is taken of, for cases of a millisecond or two, whose passes
     // a busy machine scatters more than --repetitions can settle (0: --repetitions alone).
     int minRepetitions = 0;
+    // peakTargetMB is the same whatever the rows walked or the size of the book: work done in
+    // batches, whose memory follows the batch and not the book.
+    bool peakWhateverTheSize = false;
 };
 
 const QList<Case> &AllCases();
