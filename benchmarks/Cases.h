@@ -24,6 +24,9 @@ struct Case
     int minRepetitions = 0;
     // The most its peak memory may grow beyond its Bare case's, in MiB (0: none).
     double peakOverBareMB = 0;
+    // peakTargetMB is the same whatever the rows walked or the size of the book: work done in
+    // batches, whose memory follows the batch and not the book.
+    bool peakWhateverTheSize = false;
 };
 
 const QList<Case> &AllCases();

@@ -1125,7 +1125,7 @@ QList<Case> ReportCases()
         {"SummarySeasonPlayer", "Report", summaryReport<4>, 3.0},
         {"Tickets", "Bare", ticketsBareCase, 0},
         {"Tickets", "Rows", ticketsRowsCase, 0},
-        {"Tickets", "Workbook", ticketsReportCase, 2.0, 0, 0, 100.0},
+        {.group = "Tickets", .name = "Workbook", .run = ticketsReportCase, .target = 2.0, .peakOverBareMB = 100.0},
         {"BalancePlayer", "Bare", balanceCase<0, balanceBare>, 0},
         {"BalancePlayer", "Report", balanceCase<0, balanceReport>, 3.0},
         {"BalanceBetType", "Bare", balanceCase<1, balanceBare>, 0},

@@ -113,7 +113,9 @@ public:
                 if (c.peakTargetMB > 0) {
                     if (!target.empty())
                         target += "; ";
-                    const double most = c.peakTargetMB * Bench::settings().walkRows / 100000.0;
+                    const double most = c.peakWhateverTheSize
+                        ? c.peakTargetMB
+                        : c.peakTargetMB * Bench::settings().walkRows / 100000.0;
                     target += format("peak <= %.3g MB", most);
                     target += r.peakMB < 0 ? " unmeasured" : r.peakMB <= most ? " met" : " MISSED";
                 }

@@ -1,6 +1,8 @@
 #include "app/screenkit/Icons.h"
 
 #include <QFile>
+#include <QImageReader>
+#include <QPixmap>
 
 namespace Corbalt::ScreenKit {
 
@@ -26,7 +28,12 @@ QIcon Icon(const QString &name)
     // A missing file would still make an icon that draws nothing.
     if (name.isEmpty() || !QFile::exists(file))
         return QIcon();
-    return QIcon(file);
+    // Read as PNG outright: left to tell the format itself, Qt's reader loads every image format
+    // plugin to ask it, which cost the first window of every start a few libraries.
+    QImageReader reader(file, "png");
+    reader.setAutoDetectImageFormat(false);
+    const QImage image = reader.read();
+    return image.isNull() ? QIcon() : QIcon(QPixmap::fromImage(image));
 }
 
 } // namespace Corbalt::ScreenKit

@@ -74,9 +74,22 @@ void WebDownloadWindow::reject()
 }
 
 QtWebProgressWindows::QtWebProgressWindows(QWidget *parent)
-    : m_transfer(std::make_unique<WebDownloadWindow>(QStringLiteral("frmWeb"), parent))
-    , m_status(std::make_unique<WebDownloadWindow>(QStringLiteral("frmStatus"), parent))
+    : m_parent(parent)
 {
+}
+
+WebDownloadWindow &QtWebProgressWindows::transfer() const
+{
+    if (!m_transfer)
+        m_transfer = std::make_unique<WebDownloadWindow>(QStringLiteral("frmWeb"), m_parent);
+    return *m_transfer;
+}
+
+WebDownloadWindow &QtWebProgressWindows::status() const
+{
+    if (!m_status)
+        m_status = std::make_unique<WebDownloadWindow>(QStringLiteral("frmStatus"), m_parent);
+    return *m_status;
 }
 
 QtWebProgressWindows::~QtWebProgressWindows()
@@ -88,39 +101,43 @@ QtWebProgressWindows::~QtWebProgressWindows()
 void QtWebProgressWindows::ShowTransfer(const WindowText &text, bool showBar, std::function<void()> onUserClose)
 {
     // A page fetch keeps the other windows from input while it runs, as the caller waits on it.
-    m_transfer->setWindowModality(showBar ? Qt::ApplicationModal : Qt::NonModal);
-    m_transfer->SetOnUserClose(std::move(onUserClose));
-    m_transfer->SetProgress(0, 50);
-    m_transfer->ShowText(text, showBar);
+    WebDownloadWindow &window = transfer();
+    window.setWindowModality(showBar ? Qt::ApplicationModal : Qt::NonModal);
+    window.SetOnUserClose(std::move(onUserClose));
+    window.SetProgress(0, 50);
+    window.ShowText(text, showBar);
     QApplication::setOverrideCursor(Qt::WaitCursor);
 }
 
 void QtWebProgressWindows::SetTransferProgress(int value, int maximum)
 {
-    m_transfer->SetProgress(value, maximum);
+    transfer().SetProgress(value, maximum);
 }
 
 void QtWebProgressWindows::HideTransfer()
 {
-    m_transfer->SetOnUserClose(nullptr);
-    m_transfer->hide();
+    if (m_transfer) {
+        m_transfer->SetOnUserClose(nullptr);
+        m_transfer->hide();
+    }
     if (QApplication::overrideCursor())
         QApplication::restoreOverrideCursor();
 }
 
 void QtWebProgressWindows::ShowStatus(const WindowText &text)
 {
-    m_status->ShowText(text, true);
+    status().ShowText(text, true);
 }
 
 void QtWebProgressWindows::SetStatusProgress(int value, int maximum)
 {
-    m_status->SetProgress(value, maximum);
+    status().SetProgress(value, maximum);
 }
 
 void QtWebProgressWindows::HideStatus()
 {
-    m_status->hide();
+    if (m_status)
+        m_status->hide();
 }
 
 void QtWebProgressWindows::Notify(const QString &message, const QString &title)

@@ -49,12 +49,18 @@ public:
     void HideStatus() override;
     void Notify(const QString &message, const QString &title) override;
 
-    WebDownloadWindow *TransferWindow() const { return m_transfer.get(); }
-    WebDownloadWindow *StatusWindow() const { return m_status.get(); }
+    WebDownloadWindow *TransferWindow() const { return &transfer(); }
+    WebDownloadWindow *StatusWindow() const { return &status(); }
 
 private:
-    std::unique_ptr<WebDownloadWindow> m_transfer;
-    std::unique_ptr<WebDownloadWindow> m_status;
+    // Each window is made when first needed: most runs download nothing, and two windows laid
+    // out at start-up held up the first one.
+    WebDownloadWindow &transfer() const;
+    WebDownloadWindow &status() const;
+
+    QWidget *m_parent;
+    mutable std::unique_ptr<WebDownloadWindow> m_transfer;
+    mutable std::unique_ptr<WebDownloadWindow> m_status;
 };
 
 } // namespace Corbalt::ScreenKit

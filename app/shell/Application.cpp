@@ -48,6 +48,12 @@ void DatabaseOpener::OpenProduct(CCorbalt &corbalt, const QString &dataSource, c
     corbalt.OpenConnection(dataSource, password, clientServer);
 }
 
+void ProgramDatabaseOpener::BeginOpenProduct(CCorbalt &corbalt, const QString &dataSource, const QString &password,
+                                             bool clientServer)
+{
+    corbalt.BeginOpenConnection(dataSource, password, clientServer);
+}
+
 Application::Application(const QString &programFolder, ScreenKit::Navigation &navigation, DatabaseOpener *opener)
     : m_programFolder(QDir(programFolder).absolutePath())
     , m_navigation(navigation)
@@ -94,7 +100,6 @@ Application::Start Application::Main()
         sQZVDataPath = bQZVClientServer ? sQZVDataPath.trimmed() : parent.filePath(QStringLiteral("Data")) + u'/';
         sQZVPassword = MakerPassword();
         m_qzv->SetClientServer(bQZVClientServer);
-        m_opener->OpenMaker(*m_qzv, sQZVDataPath, sQZVPassword, bQZVClientServer);
 
         if (companyIni)
             sDataPath = oCommon().ReadINI(sCompanyINIFile, QStringLiteral("[Corbalt]"), QStringLiteral("DataPath"));
@@ -102,6 +107,10 @@ Application::Start Application::Main()
         sDataPath = bClientServer ? sDataPath.trimmed() : QDir(m_programFolder).filePath(QStringLiteral("Data")) + u'/';
         // The server's password comes from ~/.pgpass or PGPASSWORD; the embedded file has none.
         sPassword.clear();
+        // The maker's database is opened (and its failure told) first; a server's product
+        // database, a session of its own, opens meanwhile.
+        m_opener->BeginOpenProduct(*m_corbalt, sDataPath, sPassword, bClientServer);
+        m_opener->OpenMaker(*m_qzv, sQZVDataPath, sQZVPassword, bQZVClientServer);
         m_opener->OpenProduct(*m_corbalt, sDataPath, sPassword, bClientServer);
 
         const Platform::Connection &connection = m_corbalt->ActiveConnection();

@@ -30,6 +30,17 @@ public:
     virtual void OpenMaker(CQZV &qzv, const QString &dataSource, const QString &password, bool clientServer);
     virtual void OpenProduct(CCorbalt &corbalt, const QString &dataSource, const QString &password,
                              bool clientServer);
+    // Told before OpenMaker which product database OpenProduct will be asked for, so that an
+    // opener may start on it meanwhile. Nothing by default.
+    virtual void BeginOpenProduct(CCorbalt &, const QString &, const QString &, bool) {}
+};
+
+// The program's opener: a product database on a server is opened while the maker's is.
+class ProgramDatabaseOpener final : public DatabaseOpener
+{
+public:
+    void BeginOpenProduct(CCorbalt &corbalt, const QString &dataSource, const QString &password,
+                          bool clientServer) override;
 };
 
 // The main program's state for the whole run and its start-up, permissions and exit.
@@ -117,7 +128,7 @@ private:
 
     QString m_programFolder;
     ScreenKit::Navigation &m_navigation;
-    DatabaseOpener m_defaultOpener;
+    ProgramDatabaseOpener m_defaultOpener;
     DatabaseOpener *m_opener;
     std::function<QString()> m_loginName;
     QString m_login;

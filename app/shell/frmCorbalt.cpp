@@ -164,7 +164,10 @@ void frmCorbalt::CheckWagerCount()
     try {
         CWagers wagers;
         wagers.SetActiveConnection(m_app.oCorbalt().ActiveConnection());
-        const QString advice = WagerCountAdvice(wagers.WagerCount(0), m_app.oQZV().Product()->Name());
+        // Counted one past the limit: the advice needs no more, and a whole count of a large
+        // book held up the first window.
+        const QString advice =
+            WagerCountAdvice(wagers.WagerCountUpTo(kWagerCountAdviceLimit + 1), m_app.oQZV().Product()->Name());
         if (advice.isEmpty())
             return;
         frmMessage &message = frmMessage::Shared();

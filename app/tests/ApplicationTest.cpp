@@ -184,8 +184,14 @@ TEST_P(ApplicationTest, EachDatabaseTakesItsOwnSwitchFromTheCompanyIniFile)
         QFile::remove(ini);
         if (!row.companyIni.isEmpty())
             WriteText(ini, row.companyIni);
+        m_opener->order.clear();
         Application &app = start();
         ASSERT_EQ(m_started, Application::Start::MainMenu) << m_navigation.calls.join(u'\n').toStdString();
+        // The product database is announced before the maker's opens, so that it can open meanwhile.
+        EXPECT_EQ(m_opener->order, (QStringList{QStringLiteral("begin product"), QStringLiteral("maker"),
+                                                QStringLiteral("product")}));
+        EXPECT_EQ(m_opener->begun.dataSource, row.productSource);
+        EXPECT_EQ(m_opener->begun.clientServer, row.productServer);
         EXPECT_EQ(m_opener->maker.dataSource, row.makerSource);
         EXPECT_EQ(m_opener->maker.clientServer, row.makerServer);
         EXPECT_EQ(m_opener->product.dataSource, row.productSource);

@@ -37,14 +37,21 @@ public:
         , m_product(std::move(product))
     {
     }
+    void BeginOpenProduct(CCorbalt &, const QString &dataSource, const QString &, bool clientServer) override
+    {
+        begun = {dataSource, clientServer};
+        order << QStringLiteral("begin product");
+    }
     void OpenMaker(CQZV &qzv, const QString &dataSource, const QString &, bool clientServer) override
     {
         maker = {dataSource, clientServer};
+        order << QStringLiteral("maker");
         m_maker.Open(qzv);
     }
     void OpenProduct(CCorbalt &corbalt, const QString &dataSource, const QString &, bool clientServer) override
     {
         product = {dataSource, clientServer};
+        order << QStringLiteral("product");
         if (failure)
             throw *failure;
         connection = m_product();
@@ -56,8 +63,10 @@ public:
         QString dataSource;
         bool clientServer = false;
     };
+    Asked begun;
     Asked maker;
     Asked product;
+    QStringList order; // of the calls
     Platform::Connection connection;
     std::optional<CorbaltError> failure;
 

@@ -9,6 +9,8 @@
 
 #include <QSettings>
 
+#include <future>
+
 namespace Corbalt {
 
 using Platform::Connection;
@@ -130,10 +132,20 @@ bool CCorbalt::LookupStatement(GetDataType kind, const QVariant &lID, QString &s
     return true;
 }
 
+struct CCorbalt::EarlyOpen
+{
+    QString dataSource;
+    QString password;
+    std::future<Connection> connection;
+};
+
 CCorbalt::CCorbalt(std::shared_ptr<CSQL> sql)
     : m_sql(sql ? std::move(sql) : std::make_shared<CSQL>())
 {
 }
+
+// An opening begun and never taken is waited for and closed.
+CCorbalt::~CCorbalt() = default;
 
 void CCorbalt::SetActiveConnection(const Connection &connection)
 {
@@ -151,17 +163,33 @@ QString CCorbalt::LocalLogin()
     return QSettings().value(QStringLiteral("Database/LocalLogin"), QStringLiteral("AdsSys")).toString();
 }
 
+void CCorbalt::BeginOpenConnection(const QString &sDataSource, const QString &sPassword, bool bClientServer)
+{
+    if (m_held || m_early || !bClientServer || sDataSource.trimmed().isEmpty() || sDataSource.contains(u'\\'))
+        return;
+    m_early = std::make_unique<EarlyOpen>();
+    m_early->dataSource = sDataSource;
+    m_early->password = sPassword;
+    m_early->connection = Connection::OpenMeanwhile([sDataSource, sPassword, sql = m_sql] {
+        return OpenProductDatabase(sDataSource, sPassword, true, *sql);
+    });
+}
+
 void CCorbalt::OpenConnection(const QString &sDataSource, const QString &sPassword, bool bClientServer)
 {
     if (m_held)
         return;
+    const std::unique_ptr<EarlyOpen> early = std::move(m_early);
     m_held = Connection();
     try {
         // A password is not asked for: the embedded file has no login, and a server's comes
         // from ~/.pgpass or PGPASSWORD when none is given.
         if (sDataSource.trimmed().isEmpty())
             throw invalidLogin();
-        m_connection = OpenProductDatabase(sDataSource, sPassword, bClientServer, *m_sql);
+        if (early && bClientServer && early->dataSource == sDataSource && early->password == sPassword)
+            m_connection = early->connection.get();
+        else
+            m_connection = OpenProductDatabase(sDataSource, sPassword, bClientServer, *m_sql);
         m_held = m_connection;
         SealCarriedPasswords(m_connection);
     } catch (const DatabaseError &e) {
@@ -185,6 +213,7 @@ QString CCorbalt::FormatMoneyLine(const QString &sMoneyLine)
 
 void CCorbalt::CloseConnection()
 {
+    m_early.reset();
     m_connection.Close();
     m_connection = Connection();
     m_held.reset();

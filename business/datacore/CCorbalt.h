@@ -26,6 +26,7 @@ class CCorbalt
 {
 public:
     explicit CCorbalt(std::shared_ptr<CSQL> sql = {});
+    ~CCorbalt();
 
     const Platform::Connection &ActiveConnection() const { return m_connection; }
     void SetActiveConnection(const Platform::Connection &connection);
@@ -39,6 +40,11 @@ public:
     // Does nothing when a connection object is already held, also after a failed attempt:
     // CloseConnection makes a new attempt possible.
     void OpenConnection(const QString &sDataSource, const QString &sPassword, bool bClientServer = false);
+    // Starts opening a server's database ("SERVER" or "SERVER:port") on a thread of its own, so
+    // that the caller's other work (the maker's database) overlaps it; OpenConnection with the
+    // same arguments then takes that connection, or its error, as its own. Does nothing for the
+    // embedded file or a cluster of this computer, which OpenConnection opens itself.
+    void BeginOpenConnection(const QString &sDataSource, const QString &sPassword, bool bClientServer);
     void CloseConnection();
     // Compacts the database; a statement the server refuses is skipped.
     void PackTables(bool bClientServer = false, const QString &ServerName = QString());
@@ -67,6 +73,8 @@ private:
     // logged. Defined in accounts/CCorbalt_Passwords.cpp, beside the rows it hashes.
     static void SealCarriedPasswords(const Platform::Connection &connection);
 
+    struct EarlyOpen;
+    std::unique_ptr<EarlyOpen> m_early; // begun, not yet taken
     std::optional<Platform::Connection> m_held; // held from the first attempt until closed
     Platform::Connection m_connection;
     std::shared_ptr<CSQL> m_sql;

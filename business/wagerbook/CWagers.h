@@ -45,6 +45,9 @@ public:
     // The number of wagers of the player, of every player when lPlayerID is 0, counted in the
     // database. A failure is raised (source "Wager Count").
     qint32 WagerCount(qint32 lPlayerID);
+    // The number of wagers of the book, counted no further than `most`: enough to tell a
+    // threshold exactly without reading a large book to its end. Raised as WagerCount.
+    qint64 WagerCountUpTo(qint64 most);
 
     // Pricing of one wager (its fields and its loaded picks), rounded to cents. The book's custom
     // bets, reverse setup and manager settings, a player's vigs and a season's bet style are read

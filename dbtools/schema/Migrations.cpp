@@ -95,8 +95,11 @@ bool hasVersionTable(const QSqlDatabase &db)
 {
     const QString sql = backendOf(db) == Backend::SQLite
         ? QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND lower(name) = 'schemaversion'")
-        : QStringLiteral("SELECT 1 FROM information_schema.tables WHERE table_schema = current_schema() "
-                         "AND table_name = 'schemaversion'");
+        // The catalogue itself: information_schema's view costs a fresh session a few
+        // milliseconds of every start.
+        : QStringLiteral("SELECT 1 FROM pg_catalog.pg_class C JOIN pg_catalog.pg_namespace N "
+                         "ON N.oid = C.relnamespace WHERE N.nspname = current_schema() "
+                         "AND C.relname = 'schemaversion' AND C.relkind IN ('r', 'p')");
     QSqlQuery query = run(db, sql);
     return query.next();
 }

@@ -11,8 +11,10 @@
 #include <QFileInfo>
 #include <QHostAddress>
 #include <QRegularExpression>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QThread>
 
 #include <algorithm>
 #include <atomic>
@@ -334,6 +336,28 @@ void Connection::Close()
 {
     if (d)
         d->close();
+}
+
+std::future<Connection> Connection::OpenMeanwhile(std::function<Connection()> open)
+{
+    // Pinned here: setting the environment on the helper would race the caller's reads of it.
+    detail::PinLocalZone();
+    QThread *caller = QThread::currentThread();
+    return std::async(std::launch::async, [open = std::move(open), caller] {
+        Connection connection = open();
+        connection.HandTo(caller);
+        return connection;
+    });
+}
+
+void Connection::HandTo(QThread *thread)
+{
+    if (!d || d->name.isEmpty())
+        return;
+    d->statements.clear();
+    QSqlDatabase db = QSqlDatabase::database(d->name, false);
+    if (QSqlDriver *driver = db.driver())
+        driver->moveToThread(thread);
 }
 
 Backend Connection::backend() const

@@ -6,9 +6,11 @@
 #include <QString>
 
 #include <functional>
+#include <future>
 #include <memory>
 
 class QSqlQuery;
+class QThread;
 
 namespace Corbalt::Platform {
 
@@ -101,6 +103,10 @@ public:
     // Creates a new SQLite file (for the installer and the test fixture only).
     static Connection CreateSQLite(const QString &file, const SchemaCatalogue *catalogue);
     static Connection OpenPostgreSQL(const ServerLogin &login, const SchemaCatalogue *catalogue);
+    // Runs `open` (an opening of a server connection with its checks) on a thread of its own while
+    // the caller goes on, and hands the connection to the calling thread, which takes it, or the
+    // error `open` raised, from the future. A connection belongs to one thread at a time.
+    static std::future<Connection> OpenMeanwhile(std::function<Connection()> open);
 
     // True from a successful open until Close(). A server connection that the server broke off
     // (a restart) still counts as open: the next operation opens it again, once, before it runs.
@@ -118,6 +124,9 @@ public:
     int TransactionDepth() const;
 
 private:
+    // Gives the connection to another thread, from the thread it belongs to; its kept statements
+    // are dropped first, as no statement may stay behind in the giving thread.
+    void HandTo(QThread *thread);
     friend class TransactionGuard;
     friend class ReadOnlyTransaction;
     friend void detail::NoteStatementFailure(const Connection &connection);

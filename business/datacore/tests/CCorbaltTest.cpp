@@ -109,15 +109,23 @@ TEST(CCorbalt, AWrongServerPasswordIsAnInvalidLoginAndNeverShown)
     CORBALT_REQUIRE_POSTGRES();
     const Platform::ServerLogin admin = Testing::PostgresAdminLogin();
     QSettings().setValue(QStringLiteral("Database/ServerLogin"), admin.user);
-    CCorbalt corbalt;
     const QString secret = QStringLiteral("not-the-password-42");
-    try {
-        corbalt.OpenConnection(QStringLiteral("%1:%2").arg(admin.host).arg(admin.port), secret, true);
-        ADD_FAILURE() << "a wrong password was accepted";
-    } catch (const CorbaltError &e) {
-        EXPECT_EQ(e.Number(), kInvalidLogin);
-        EXPECT_FALSE(e.Description().contains(secret));
-        EXPECT_FALSE(QString::fromUtf8(e.what()).contains(secret));
+    const QString address = QStringLiteral("%1:%2").arg(admin.host).arg(admin.port);
+    // Opened on the spot, and begun early on a thread of its own (as the program starts).
+    for (bool early : {false, true}) {
+        SCOPED_TRACE(early ? "begun early" : "on the spot");
+        CCorbalt corbalt;
+        if (early)
+            corbalt.BeginOpenConnection(address, secret, true);
+        try {
+            corbalt.OpenConnection(address, secret, true);
+            ADD_FAILURE() << "a wrong password was accepted";
+        } catch (const CorbaltError &e) {
+            EXPECT_EQ(e.Number(), kInvalidLogin);
+            EXPECT_FALSE(e.Description().contains(secret));
+            EXPECT_FALSE(QString::fromUtf8(e.what()).contains(secret));
+        }
+        EXPECT_FALSE(corbalt.ActiveConnection().IsOpen());
     }
     QSettings().remove(QStringLiteral("Database/ServerLogin"));
 }

@@ -1,12 +1,15 @@
 #include "RecordsetTestSupport.h"
 
 #include "platform/recordset/SqlErrors.h"
+#include "platform/recordset/TransactionGuard.h"
 #include "testing/DbFixture.h"
 #include "testing/TestClock.h"
 
 #include <QFile>
 #include <QSqlDatabase>
 #include <QTemporaryDir>
+
+#include <future>
 
 namespace Corbalt::Platform {
 namespace {
@@ -100,6 +103,42 @@ TEST(PostgresLoginTest, MissingDatabaseIsDatabaseMissing)
         if (!login.password.isEmpty()) {
             EXPECT_FALSE(e.Description().contains(login.password));
         }
+    }
+}
+
+// A connection opened (and its first statements run) on a helper thread serves the caller's
+// thread as one opened there; a failure of the opening reaches the caller as it was raised.
+TEST(PostgresLoginTest, AConnectionOpenedMeanwhileServesTheCallersThread)
+{
+    CORBALT_REQUIRE_POSTGRES();
+    std::future<Connection> opening = Connection::OpenMeanwhile([] {
+        Connection db = Connection::OpenPostgreSQL(Testing::PostgresAdminLogin(), nullptr);
+        EXPECT_EQ(Command(db).ExecuteScalar(QStringLiteral("SELECT 1 AS One")).toInt(), 1); // kept, then dropped
+        return db;
+    });
+    Connection db = opening.get();
+    ASSERT_TRUE(db.database().isValid()) << "the connection stayed with the helper thread";
+    {
+        TransactionGuard transaction(db);
+        Command run(db);
+        run.Execute(QStringLiteral("CREATE TEMPORARY TABLE Opened (N INTEGER)"));
+        run.Execute(QStringLiteral("INSERT INTO Opened (N) VALUES (?)"), QVariantList{7});
+        EXPECT_EQ(run.ExecuteScalar(QStringLiteral("SELECT N FROM Opened")).toInt(), 7);
+        EXPECT_EQ(run.ExecuteScalar(QStringLiteral("SELECT 1 AS One")).toInt(), 1);
+        transaction.Commit();
+    }
+    const int before = QSqlDatabase::connectionNames().size();
+    db.Close();
+    EXPECT_EQ(QSqlDatabase::connectionNames().size(), before - 1);
+
+    ServerLogin missing = Testing::PostgresAdminLogin();
+    missing.database = QStringLiteral("corbalt_no_such_database");
+    std::future<Connection> failing = Connection::OpenMeanwhile([missing] { return Connection::OpenPostgreSQL(missing, nullptr); });
+    try {
+        failing.get();
+        FAIL() << "a missing database opened";
+    } catch (const DatabaseError &e) {
+        EXPECT_EQ(e.kind(), DatabaseError::Kind::DatabaseMissing);
     }
 }
 
