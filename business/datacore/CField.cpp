@@ -28,6 +28,17 @@ const CField *CFields::Item(const QVariant &vIndex) const
     return found ? found->get() : nullptr;
 }
 
+const CField *CFields::Item(const QString &name) const
+{
+    const std::shared_ptr<CField> *found = m_fields.Find(name);
+    return found ? found->get() : nullptr;
+}
+
+CField *CFields::Item(const QString &name)
+{
+    return const_cast<CField *>(static_cast<const CFields *>(this)->Item(name));
+}
+
 CField *CFields::Item(const QVariant &vIndex)
 {
     return const_cast<CField *>(static_cast<const CFields *>(this)->Item(vIndex));

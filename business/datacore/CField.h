@@ -50,6 +50,13 @@ public:
     // By name, or by position counted from 1; nullptr when there is none.
     CField *Item(const QVariant &vIndex);
     const CField *Item(const QVariant &vIndex) const;
+    // By name only: the look-up the records make most, without a variant to read the name from.
+    CField *Item(const QString &name);
+    const CField *Item(const QString &name) const;
+    CField *Item(QLatin1StringView name) { return Item(QString(name)); }
+    const CField *Item(QLatin1StringView name) const { return Item(QString(name)); }
+    CField *Item(int position) { return Item(QVariant(position)); }
+    const CField *Item(int position) const { return Item(QVariant(position)); }
 
     auto begin() { return m_fields.begin(); }
     auto end() { return m_fields.end(); }

@@ -2,10 +2,11 @@
 
 #include "business/accounts/CManager.h"
 #include "business/accounts/CPlayer.h"
-#include "business/accounts/CReverse.h"
 #include "business/datacore/CCorbalt.h"
+#include "business/datacore/modCorbalt.h"
 #include "business/reference/CSeason.h"
 #include "common/Conversion.h"
+#include "common/CorbaltError.h"
 #include "common/Variant.h"
 #include "platform/recordset/Recordset.h"
 #include "platform/recordset/RowReader.h"
@@ -32,6 +33,17 @@ QString Value(const Platform::Recordset &rst, const QString &name)
 {
     return Variant::TrimmedText(rst.Value(name));
 }
+
+// The manager's settings in the order ReadPricingBook takes them, from the row the manager's
+// owner reads first, and whether a password carried over in clear is waiting to be hashed.
+const QString kManagerSettings = QStringLiteral(
+    "SELECT M.ApplyVig, M.ParlayTiesLose, M.TeaserTiesPush, M.IgnoreVigOnParlays, M.NoActionTeaser, "
+    "EXISTS (SELECT 1 FROM Manager C WHERE substr(C.PasswordHash, 1, 6) = ?) "
+    "FROM Manager M ORDER BY lower(M.Alias) NULLS FIRST, M.ManagerID LIMIT 1");
+
+const QString kReverseSetup = QStringLiteral(
+    "SELECT Category, SubCategory, SetupValue FROM ReverseSetup WHERE Category LIKE ? OR Category LIKE ? "
+    "ORDER BY ReverseSetupID");
 
 } // namespace
 
@@ -61,29 +73,59 @@ PricingBook ReadPricingBook(const Platform::Connection &connection)
     }
     bets.Close();
 
-    CReverse reverse;
-    reverse.SetActiveConnection(connection);
-    if (reverse.GetReverseOdds()) {
-        Platform::Recordset &setup = reverse.rstData();
-        for (setup.MoveFirst(); !setup.IsEOF(); setup.MoveNext()) {
-            book.reverseSetup.append({Value(setup, QStringLiteral("Category")),
-                                      Value(setup, QStringLiteral("SubCategory")),
-                                      Value(setup, QStringLiteral("SetupValue"))});
-        }
+    // The reverse setup and the manager's settings are read with a reader of the columns the
+    // pricing takes: the owners' full recordsets cost a save more than its statements do. The
+    // failures keep the owners' numbers and names.
+    try {
+        Platform::RowReader reverse;
+        reverse.Open(kReverseSetup, connection, QVariantList{QStringLiteral("2-%"), QStringLiteral("3-%")});
+        while (reverse.Next())
+            book.reverseSetup.append({Variant::TrimmedText(reverse.Value(0)), Variant::TrimmedText(reverse.Value(1)),
+                                      Variant::TrimmedText(reverse.Value(2))});
+    } catch (const CorbaltError &e) {
+        throw CorbaltError(modCorbalt::kReadFailed, QStringLiteral("Get Reverse Odds"), e.Description());
     }
 
-    CManager manager;
-    manager.SetActiveConnection(connection);
-    manager.GetManager();
-    Platform::Recordset &settings = manager.rstData();
-    if (settings.IsOpen() && !settings.IsEOF()) {
-        book.ignoreVigOnParlays = IsOn(settings.Value(QStringLiteral("IgnoreVigOnParlays")));
-        book.noActionTeaser = IsOn(settings.Value(QStringLiteral("NoActionTeaser")));
-        book.parlayTiesLose = IsOn(settings.Value(QStringLiteral("ParlayTiesLose")));
-        book.teaserTiesPush = IsOn(settings.Value(QStringLiteral("TeaserTiesPush")));
-        const QVariant applyVig = settings.Value(QStringLiteral("ApplyVig"));
+    enum { ApplyVig, ParlayTiesLose, TeaserTiesPush, IgnoreVigOnParlays, NoActionTeaser, Carried };
+    const auto takeSettings = [&book](const auto &value) {
+        book.ignoreVigOnParlays = IsOn(value(IgnoreVigOnParlays));
+        book.noActionTeaser = IsOn(value(NoActionTeaser));
+        book.parlayTiesLose = IsOn(value(ParlayTiesLose));
+        book.teaserTiesPush = IsOn(value(TeaserTiesPush));
+        const QVariant applyVig = value(ApplyVig);
         book.applyVig = applyVig.typeId() == QMetaType::Bool ? applyVig.toBool()
                                                              : Conv::Val(Variant::Text(applyVig)) == 1;
+    };
+    bool managerRead = false;
+    try {
+        // Whether a password carried over in clear waits to be hashed comes with the settings:
+        // the manager's owner hashes it before any read, and it seldom has anything to do.
+        Platform::RowReader settings;
+        settings.Open(kManagerSettings, connection, QVariantList{QStringLiteral("plain$")});
+        bool carried = false;
+        if (settings.Next()) {
+            takeSettings([&settings](int column) { return settings.Value(column); });
+            carried = IsOn(settings.Value(Carried));
+            managerRead = true;
+        }
+        settings.Close();
+        if (carried)
+            CManager::HashCarriedPasswords(connection);
+    } catch (const CorbaltError &e) {
+        throw CorbaltError(modCorbalt::kReadFailed, QStringLiteral("Get Manager"), e.Description());
+    }
+    // A book without a manager row prices with the row's defaults, as the manager's owner makes them.
+    if (!managerRead) {
+        CManager manager;
+        manager.SetActiveConnection(connection);
+        manager.GetManager();
+        Platform::Recordset &settings = manager.rstData();
+        if (settings.IsOpen() && !settings.IsEOF()) {
+            static const QStringList names{QStringLiteral("ApplyVig"), QStringLiteral("ParlayTiesLose"),
+                                           QStringLiteral("TeaserTiesPush"), QStringLiteral("IgnoreVigOnParlays"),
+                                           QStringLiteral("NoActionTeaser")};
+            takeSettings([&settings](int column) { return settings.Value(names[column]); });
+        }
     }
     return book;
 }

@@ -13,6 +13,8 @@
 #include "common/CorbaltError.h"
 #include "common/Variant.h"
 
+#include <utility>
+
 namespace Corbalt {
 
 using Platform::Recordset;
@@ -194,7 +196,25 @@ bool CPick::ValidatePick(const QString &sBetType, const QString &sBetStyle, bool
         return true;
     };
 
+    // A line of the board with nothing taken on it meets none of the rules below: of the walk
+    // only the clearing of its order numbers is left, and the board holds many such lines.
+    const bool nothingTaken = team == 0 && moneyLineTeam == 0 && overUnder == 0 && Text(QStringLiteral("Line")).isEmpty()
+        && Text(QStringLiteral("MoneyLine")).isEmpty() && Text(QStringLiteral("OUAmt")).isEmpty()
+        && Number(QStringLiteral("LineBuyPoints")) == 0 && Number(QStringLiteral("OUBuyPoints")) == 0;
+    if (nothingTaken && !future) {
+        static const std::pair<QString, QString> kOrders[] = {
+            {QStringLiteral("LineTeamID"), QStringLiteral("LineOrder")},
+            {QStringLiteral("MoneyLineTeamID"), QStringLiteral("MoneyLineOrder")},
+            {QStringLiteral("OverUnderID"), QStringLiteral("OUOrder")}};
+        for (const auto &[key, order] : kOrders) {
+            if (m_fields.Item(key))
+                SetText(order, Variant::Null());
+        }
+    }
+
     for (const auto &field : m_fields) {
+        if (nothingTaken)
+            break;
         const QString name = field->Name();
         if (QStringLiteral("PickID*").contains(name, Qt::CaseInsensitive))
             continue;

@@ -289,6 +289,43 @@ TEST_P(ValidatePicksTest, OrderNumbersBelongToIfWagersOnly)
     }
 }
 
+// A line of the board with nothing taken passes, loses the order numbers typed on it, and still
+// answers for what was typed into it that cannot be stored or bought.
+TEST_P(ValidatePicksTest, ALineWithNothingTakenKeepsTheRulesOfWhatWasTypedOnIt)
+{
+    struct Case
+    {
+        const char *name;
+        const char *betType;
+        const char *field;
+        const char *value;
+        const char *message; // nullptr: passes
+    };
+    const Case cases[] = {
+        {"order in an if-wager", "If Win Wager", "LineOrder", "2", nullptr},
+        {"order in a parlay", "Parlay", "OUOrder", "1", nullptr},
+        {"points bought on a teaser", "Teaser", "LineBuyPoints", "1", "Cannot buy points for teasers (ATS)."},
+        {"points without a price", "Parlay", "OUBuyPoints", "1", "Price per 1/2 point cannot be 0 for the O/U pick."},
+        {"no number", "Parlay", "LineBuyPoints", "x", "must be a number"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        CPicks board;
+        load(board, sea, dayText);
+        CPick *pick = pickOn(board, g1);
+        set(pick, {{c.field, QString::fromLatin1(c.value)}});
+        const bool valid = validate(pick, QString::fromLatin1(c.betType));
+        if (!c.message) {
+            EXPECT_TRUE(valid) << pick->Errors().join(u';').toStdString();
+            EXPECT_TRUE(Variant::IsNull(pick->Fields().Item(QString::fromLatin1(c.field))->Value()));
+            continue;
+        }
+        EXPECT_FALSE(valid);
+        ASSERT_EQ(pick->Errors().size(), 1) << pick->Errors().join(u';').toStdString();
+        EXPECT_TRUE(pick->Errors().first().endsWith(QString::fromLatin1(c.message))) << pick->Errors().first().toStdString();
+    }
+}
+
 TEST_P(ValidatePicksTest, PicksAreComparedWithTheCurrentLineOfTheirSide)
 {
     CPicks board;

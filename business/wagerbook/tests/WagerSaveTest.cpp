@@ -3,6 +3,8 @@
 #include "business/wagerbook/tests/WagerBook.h"
 #include "common/CCommon.h"
 #include "common/CorbaltError.h"
+#include "common/Variant.h"
+#include "testing/QuickHashes.h"
 #include "testing/StatementLog.h"
 #include "testing/TestClock.h"
 
@@ -179,9 +181,10 @@ TEST_P(WagerSaveTest, ASaveReadsEachSetupRowOnceAndLocksOnlyForTheCheckAndTheWri
                                                                               : QStringLiteral("BEGIN"));
     ASSERT_GE(begin, 0) << all;
     const QStringList before = sent.mid(0, begin), locked = sent.mid(begin);
-    // The book's custom bets, reverse setup and manager (two), the user, the player, his balance,
-    // the season's bet style, the over/under keys and the games.
-    EXPECT_EQ(before.size(), 10) << all;
+    // The book's custom bets, reverse setup and manager (with whether a password waits to be
+    // hashed), the user, the player, his balance, the season's bet style, the over/under keys and
+    // the games.
+    EXPECT_EQ(before.size(), 9) << all;
     EXPECT_EQ(before.size(), QSet<QString>(before.begin(), before.end()).size()) << all;
     // The player's limits (with his row locked on PostgreSQL), his balance, the wager, its pick.
     ASSERT_EQ(locked.size(), 6) << all;
@@ -191,6 +194,19 @@ TEST_P(WagerSaveTest, ASaveReadsEachSetupRowOnceAndLocksOnlyForTheCheckAndTheWri
     EXPECT_TRUE(locked[3].startsWith(QStringLiteral("INSERT INTO \"Wager\""), Qt::CaseInsensitive)) << all;
     EXPECT_TRUE(locked[4].startsWith(QStringLiteral("INSERT INTO \"Picks\""), Qt::CaseInsensitive)) << all;
     EXPECT_EQ(locked[5], QStringLiteral("COMMIT")) << all;
+}
+
+// The manager's row is read for the pricing with one statement; a password carried over in
+// clear is still hashed on the way, as the manager's own read does.
+TEST_P(WagerSaveTest, ASaveHashesAManagerPasswordCarriedInClear)
+{
+    QuickHashes quick;
+    run(QStringLiteral("UPDATE Manager SET PasswordHash = ?"), {QStringLiteral("plain$ Old Pw ")});
+    CWagers wagers;
+    ASSERT_NE(enter(wagers, QStringLiteral("100"), pat, g1), nullptr);
+    ASSERT_TRUE(wagers.Save({.seasonID = sea, .dateOrWeek = dayText, .noRefresh = true})) << why(wagers);
+    EXPECT_TRUE(PasswordHash::Matches(Variant::Text(scalar(QStringLiteral("SELECT PasswordHash FROM Manager"))),
+                                      QStringLiteral("old pw")));
 }
 
 TEST_P(WagerSaveTest, AHalfWagerKeepsItsPeriodAcrossReloadAndSave)
