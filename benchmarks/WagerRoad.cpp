@@ -23,6 +23,7 @@
 #include <array>
 #include <barrier>
 #include <cmath>
+#include <iterator>
 #include <map>
 #include <thread>
 #include <vector>
@@ -364,6 +365,9 @@ private:
     std::vector<MixWager> m_prepared;
 };
 
+// A straight, a parlay and a teaser of the mix (mixWager's kinds).
+constexpr int kWarmUpKinds[] = {0, 6, 9};
+
 // Every client (one on SQLite, which has one writer; settings().clients on PostgreSQL, each on
 // its own connection and thread) enters its wagers off the clock, then all save at once. The
 // pass is the wall time of all saves; p50 and p99 are of single saves over every pass.
@@ -391,6 +395,13 @@ void measureSaves(benchmark::State &state, Backend backend, bool onePlayer)
                         Client client(db, b, b.book.firstPlayerId + (onePlayer ? 0 : c));
                         for (int i = 0; i < saves; ++i)
                             client.Prepare(c * saves + i);
+                        // One wager of each kind of the mix saved off the clock, so that each side's
+                        // statements are prepared on this new connection before the clock runs, as
+                        // they stay prepared in a program that has saved once.
+                        for (const int kind : kWarmUpKinds)
+                            client.Prepare(kind);
+                        for (int i = 0; i < int(std::size(kWarmUpKinds)); ++i)
+                            client.Save(saves + i);
                         arrived = true;
                         ready.arrive_and_wait();
                         for (int i = 0; i < saves; ++i) {
