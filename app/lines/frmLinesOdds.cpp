@@ -29,10 +29,13 @@
 #include <QCalendarWidget>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QMenu>
+#include <QScrollArea>
 #include <QToolBar>
 #include <QToolButton>
 #include <QWheelEvent>
@@ -109,11 +112,10 @@ void frmLinesOdds::LoadLinesSettings()
 
 void frmLinesOdds::LayoutPages()
 {
-    const int formHeight = formHeightTwips();
-    const int frameTop = frameTopTwips();
-    const int status = statusHeightTwips();
+    const ScreenKit::BoardMeasures board = ScreenKit::MeasureBoard(this, m_pageScroll, m_stbStatus);
     for (int i : {1, 0}) {
-        const PageHeights heights = PageHeightsOf(formHeight, frameTop, status, i == 1 ? iOddsRowHeight : kLinesRowHeight);
+        const PageHeights heights = PageHeightsOf(board.formHeight, board.frameTop, board.statusHeight,
+                                                  i == 1 ? iOddsRowHeight : kLinesRowHeight);
         if (heights.window < 0)
             continue; // too short a form keeps the page as it was
         m_outerHeight[i] = heights.window;
@@ -259,7 +261,8 @@ void frmLinesOdds::resizeWindow(int Index)
 {
     if (Index != 0 && Index != 1)
         return;
-    const PageHeights heights = PageHeightsOf(formHeightTwips(), frameTopTwips(), statusHeightTwips(),
+    const ScreenKit::BoardMeasures board = ScreenKit::MeasureBoard(this, m_pageScroll, m_stbStatus);
+    const PageHeights heights = PageHeightsOf(board.formHeight, board.frameTop, board.statusHeight,
                                               Index == 1 ? iOddsRowHeight : kLinesRowHeight);
     if (heights.window >= 0)
         m_outerHeight[Index] = heights.window;

@@ -313,9 +313,6 @@ private:
     void applyGeometry(int i);
     void placeNotice(QLabel *notice);
     void showHeaders();
-    int formHeightTwips() const;
-    int frameTopTwips() const;
-    int statusHeightTwips() const;
     void resizeWindow(int i);
     bool mayModify() const;
     void focusRows();

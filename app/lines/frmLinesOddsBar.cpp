@@ -22,6 +22,8 @@
 #include <QDate>
 #include <QLabel>
 #include <QLocale>
+#include <QPushButton>
+#include <QScrollArea>
 #include <QToolButton>
 
 namespace Corbalt::Lines {
@@ -191,8 +193,9 @@ void frmLinesOdds::ResetEntryPage()
 {
     const int page = iPageKind == 1 ? 1 : 0;
     m_picInner[page]->hide();
-    const PageHeights heights =
-        PageHeightsOf(formHeightTwips(), frameTopTwips(), statusHeightTwips(), page == 1 ? iOddsRowHeight : kLinesRowHeight);
+    const ScreenKit::BoardMeasures board = ScreenKit::MeasureBoard(this, m_pageScroll, m_stbStatus);
+    const PageHeights heights = PageHeightsOf(board.formHeight, board.frameTop, board.statusHeight,
+                                              page == 1 ? iOddsRowHeight : kLinesRowHeight);
     if (heights.window >= 0) {
         m_outerHeight[page] = heights.window;
         applyGeometry(page);

@@ -355,21 +355,4 @@ QString frmLinesOdds::PageTags(int i) const
     return tags;
 }
 
-int frmLinesOdds::formHeightTwips() const
-{
-    return int(Widgets::PixelsToTwipsY(height(), this));
-}
-
-int frmLinesOdds::frameTopTwips() const
-{
-    if (layout())
-        layout()->activate();
-    return int(Widgets::PixelsToTwipsY(m_pageScroll->y(), this));
-}
-
-int frmLinesOdds::statusHeightTwips() const
-{
-    return int(Widgets::PixelsToTwipsY(m_stbStatus->sizeHint().height(), this));
-}
-
 } // namespace Corbalt::Lines

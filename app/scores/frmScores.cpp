@@ -27,9 +27,11 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QScrollArea>
 #include <QToolBar>
 #include <QToolButton>
 #include <QWheelEvent>
@@ -141,12 +143,10 @@ void frmScores::LoadScoresSettings()
 
 void frmScores::ArrangeBoard()
 {
-    const int formHeight = formHeightTwips();
-    const int frameTop = frameTopTwips();
-    const int status = statusHeightTwips();
+    const ScreenKit::BoardMeasures board = ScreenKit::MeasureBoard(this, m_boardScroll, m_stbStatus);
     for (int i : {1, 0}) {
-        const Lines::PageHeights heights =
-            Lines::PageHeightsOf(formHeight, frameTop, status, i == 1 ? iOddsRowHeight : kGamesRowHeight);
+        const Lines::PageHeights heights = Lines::PageHeightsOf(board.formHeight, board.frameTop, board.statusHeight,
+                                                                i == 1 ? iOddsRowHeight : kGamesRowHeight);
         if (heights.window < 0)
             continue; // too short a form keeps the board as it was
         m_outerHeight[i] = heights.window;
@@ -160,8 +160,9 @@ void frmScores::ArrangeBoard()
 
 void frmScores::fitOuter(int i)
 {
-    const Lines::PageHeights heights =
-        Lines::PageHeightsOf(formHeightTwips(), frameTopTwips(), statusHeightTwips(), i == 1 ? iOddsRowHeight : kGamesRowHeight);
+    const ScreenKit::BoardMeasures board = ScreenKit::MeasureBoard(this, m_boardScroll, m_stbStatus);
+    const Lines::PageHeights heights = Lines::PageHeightsOf(board.formHeight, board.frameTop, board.statusHeight,
+                                                            i == 1 ? iOddsRowHeight : kGamesRowHeight);
     if (heights.window < 0)
         return;
     m_outerHeight[i] = heights.window;

@@ -244,9 +244,6 @@ private:
     void placeRows(int i);
     void placeNotice(QLabel *notice);
     int boardIndex() const { return iBoard == 1 ? 1 : 0; }
-    int formHeightTwips() const;
-    int frameTopTwips() const;
-    int statusHeightTwips() const;
     void fitOuter(int i);
     void focusRows();
     void showFailure(const CorbaltError &e);

@@ -326,21 +326,4 @@ QString frmScores::PageCaption(int i) const
     return m_lblPage[i]->text();
 }
 
-int frmScores::formHeightTwips() const
-{
-    return int(Widgets::PixelsToTwipsY(height(), this));
-}
-
-int frmScores::frameTopTwips() const
-{
-    if (layout())
-        layout()->activate();
-    return int(Widgets::PixelsToTwipsY(m_boardScroll->y(), this));
-}
-
-int frmScores::statusHeightTwips() const
-{
-    return int(Widgets::PixelsToTwipsY(m_stbStatus->sizeHint().height(), this));
-}
-
 } // namespace Corbalt::Scores

@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QDate>
 #include <QLabel>
+#include <QLayout>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalBlocker>
@@ -100,6 +101,17 @@ void PlaceTwips(QWidget *widget, const QWidget *screen, int left, int top, int w
     const int y = Widgets::TwipsToPixelsY(top, screen);
     widget->setGeometry(x, y, Widgets::TwipsToPixelsX(double(left) + width, screen) - x,
                         Widgets::TwipsToPixelsY(double(top) + height, screen) - y);
+}
+
+BoardMeasures MeasureBoard(const QWidget *screen, const QWidget *boardArea, const QWidget *statusBar)
+{
+    BoardMeasures measures;
+    measures.formHeight = int(Widgets::PixelsToTwipsY(screen->height(), screen));
+    if (screen->layout())
+        screen->layout()->activate();
+    measures.frameTop = int(Widgets::PixelsToTwipsY(boardArea->y(), screen));
+    measures.statusHeight = int(Widgets::PixelsToTwipsY(statusBar->sizeHint().height(), screen));
+    return measures;
 }
 
 PagingLine MakePagingLine(QWidget *frame, int index, std::function<void()> prev, std::function<void()> next)

@@ -79,6 +79,15 @@ class KeyedStatusBar;
 KeyedStatusBar *MakeBoardStatusBar(QWidget *screen, const QString &dateText);
 // Places a widget in twips, as measured on the screen.
 void PlaceTwips(QWidget *widget, const QWidget *screen, int left, int top, int width, int height);
+// What a board's pages are sized from, in twips: the screen's height, the top of its board area
+// (with the screen's layout settled first) and the status bar's height.
+struct BoardMeasures
+{
+    int formHeight = 0;
+    int frameTop = 0;
+    int statusHeight = 0;
+};
+BoardMeasures MeasureBoard(const QWidget *screen, const QWidget *boardArea, const QWidget *statusBar);
 
 // Row colours (BGR) by a row's position, from white.
 inline constexpr qint32 kOddRowColour = 0xFFFFFF;
