@@ -174,18 +174,11 @@ void frmLinesOdds::cboPeriod_Click()
 
 void frmLinesOdds::LoadPeriodComboBox()
 {
-    ScreenKit::ComboListBox periods(*m_cboPeriod);
-    const bool halves = m_oSeason->PeriodWagering(lSeasonID, &periods);
-    if (halves) {
-        m_cboPeriod->setCurrentIndex(0); // raises cboPeriod_Click unless the caller set bLoading
-        m_lblPeriod->show();
-        m_cboPeriod->show();
-    } else {
-        m_cboPeriod->clear();
-        m_lblPeriod->hide();
-        m_cboPeriod->hide();
-    }
-    bPeriodWagering = halves;
+    // Choosing the first period raises cboPeriod_Click unless the caller set bLoading.
+    bPeriodWagering = m_bar->LoadPeriods([&](QComboBox &list) {
+        ScreenKit::ComboListBox periods(list);
+        return m_oSeason->PeriodWagering(lSeasonID, &periods);
+    });
     iPeriod = 0;
 }
 

@@ -160,16 +160,12 @@ void frmScores::cboPeriod_Click()
 
 void frmScores::LoadPeriodComboBox()
 {
-    ScreenKit::ComboListBox periods(*m_cboPeriod);
-    const bool halves = m_oSeason->PeriodWagering(lSeasonID, &periods);
-    if (halves) {
-        m_cboPeriod->setCurrentIndex(0); // raises cboPeriod_Click unless the caller set bLoadingControls
-    } else {
-        m_cboPeriod->clear();
-    }
-    for (QWidget *w : {static_cast<QWidget *>(m_lblPeriod), static_cast<QWidget *>(m_cboPeriod),
-                       static_cast<QWidget *>(m_lblMessage)})
-        w->setVisible(halves);
+    // Choosing the first period raises cboPeriod_Click unless the caller set bLoadingControls.
+    const bool halves = m_bar->LoadPeriods([&](QComboBox &list) {
+        ScreenKit::ComboListBox periods(list);
+        return m_oSeason->PeriodWagering(lSeasonID, &periods);
+    });
+    m_lblMessage->setVisible(halves);
     iPeriod = 0;
     m_cmdPushToFull->hide();
 }

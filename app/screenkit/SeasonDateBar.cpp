@@ -79,6 +79,18 @@ SeasonDateBar::SeasonDateBar(QWidget *screen)
     setTabOrder(m_calendarButton, m_periods);
 }
 
+bool SeasonDateBar::LoadPeriods(const std::function<bool(QComboBox &periods)> &fill)
+{
+    const bool byPeriod = fill(*m_periods);
+    if (byPeriod)
+        m_periods->setCurrentIndex(0);
+    else
+        m_periods->clear();
+    m_periodLabel->setVisible(byPeriod);
+    m_periods->setVisible(byPeriod);
+    return byPeriod;
+}
+
 void SeasonDateBar::Restore(qint32 seasonID, qint16 period, const QString &dateOrWeek)
 {
     const int season = m_seasons->findData(seasonID);

@@ -45,6 +45,10 @@ public:
     // The bar's grid, for a screen's controls after the period list (column 5 on).
     QGridLayout *Grid() const { return m_grid; }
 
+    // Fills the period list with `fill`, which says whether the season takes wagers by period:
+    // then its first period is chosen (the list's signal runs) and the list and its caption are
+    // shown; else the list is emptied and both are hidden. Returns what `fill` said.
+    bool LoadPeriods(const std::function<bool(QComboBox &periods)> &fill);
     // Chooses again the season and the period by their item data, and the date or week by its
     // text when there is one; a value no longer listed leaves its list as it is.
     void Restore(qint32 seasonID, qint16 period, const QString &dateOrWeek);

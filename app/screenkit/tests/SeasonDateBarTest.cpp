@@ -8,6 +8,7 @@
 #include <QCalendarWidget>
 #include <QComboBox>
 #include <QDate>
+#include <QLabel>
 #include <QSignalSpy>
 
 using Corbalt::ScreenKit::SeasonDateBar;
@@ -57,6 +58,28 @@ TEST(SeasonDateBar, RestoreChoosesWhatIsStillListedAndLeavesTheRest)
         EXPECT_EQ(b.bar->Periods()->currentIndex(), c.periodIndex) << c.period;
         EXPECT_EQ(b.bar->Dates()->currentIndex(), c.dateIndex) << c.dateOrWeek.toStdString();
         EXPECT_EQ(dates.count(), c.dateIndex == 0 ? 0 : 1);
+    }
+}
+
+// A season taken by period shows its periods with the first chosen; one that is not leaves the
+// list empty and hidden with its caption.
+TEST(SeasonDateBar, PeriodsAreShownChosenOnlyForASeasonTakenByPeriod)
+{
+    for (const bool byPeriod : {true, false}) {
+        Bar b;
+        b.screen.show();
+        const bool said = b.bar->LoadPeriods([&](QComboBox &list) {
+            list.clear();
+            list.addItem(QStringLiteral("Game"), 0);
+            list.addItem(QStringLiteral("1st Half"), 1);
+            list.setCurrentIndex(-1);
+            return byPeriod;
+        });
+        EXPECT_EQ(said, byPeriod);
+        EXPECT_EQ(b.bar->Periods()->count(), byPeriod ? 2 : 0);
+        EXPECT_EQ(b.bar->Periods()->currentIndex(), byPeriod ? 0 : -1);
+        EXPECT_EQ(b.bar->Periods()->isVisible(), byPeriod);
+        EXPECT_EQ(b.bar->PeriodLabel()->isVisible(), byPeriod);
     }
 }
 
