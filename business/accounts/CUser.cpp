@@ -316,12 +316,16 @@ bool CUser::UserMustMatchPlayer()
     }
 }
 
-bool CUser::UserMatchesPlayer(qint32 lCurrentPlayerID, qint32 lOrigPlayerID)
+bool CUser::UserMatchesPlayer(qint32 lCurrentPlayerID, qint32 lOrigPlayerID, QHash<QString, bool> *knownTies)
 {
     qint32 own = 0;
     try {
         const QString login = LoginName();
-        if (!TiedToPlayer(login))
+        const auto known = knownTies ? knownTies->constFind(login) : QHash<QString, bool>::const_iterator();
+        const bool tied = knownTies && known != knownTies->cend() ? *known : TiedToPlayer(login);
+        if (knownTies)
+            knownTies->insert(login, tied);
+        if (!tied)
             return true;
         CPlayer player;
         player.SetActiveConnection(ActiveConnection());

@@ -2,6 +2,9 @@
 
 #include "business/accounts/CAccountObject.h"
 
+#include <QHash>
+#include <QString>
+
 namespace Corbalt {
 
 class ListBox;
@@ -41,8 +44,10 @@ public:
     // Whether this computer's user may handle the player lCurrentPlayerID (and, for a stored
     // wager, the player it had, lOrigPlayerID; 0 for a new one; -99 when there is none to
     // compare). Always true for a user who is not tied. A failed look-up is raised, never
-    // answered true.
-    bool UserMatchesPlayer(qint32 lCurrentPlayerID, qint32 lOrigPlayerID = -99);
+    // answered true. knownTies, when given, holds whether a login is tied as read before (the
+    // setup a connection keeps): its answer is taken, and a login read now is added.
+    bool UserMatchesPlayer(qint32 lCurrentPlayerID, qint32 lOrigPlayerID = -99,
+                           QHash<QString, bool> *knownTies = nullptr);
 
     // Whether the typed text is the user's stored password (letter case and outer blanks aside),
     // compared in constant time. An unknown user never passes; an empty stored password accepts

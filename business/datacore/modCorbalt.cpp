@@ -78,19 +78,25 @@ QDateTime GetServerDate(const Connection &oConnection)
         rst.Open(oConnection.Dialect().ServerNowStatement(), oConnection);
         if (rst.IsEOF())
             return computerClock(ClockFallback::NoRow, QStringLiteral("no row came back"));
-        const QVariant value = rst.Field(0).Value();
-        const QDateTime stamp = value.typeId() == QMetaType::QDateTime
-            ? value.toDateTime()
-            : QDateTime::fromString(value.toString(), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-        if (!stamp.isValid())
-            return computerClock(ClockFallback::Unreadable,
-                                 QStringLiteral("\"%1\" is not a date and time").arg(value.toString()));
-        g_lastFallback = ClockFallback::None;
-        return stamp;
+        return ServerDateOf(rst.Field(0).Value());
     } catch (const CorbaltError &e) {
         // A date is always returned: the stamp falls back, the caller goes on.
         return computerClock(ClockFallback::Failed, e.Description());
     }
+}
+
+QDateTime ServerDateOf(const QVariant &value)
+{
+    if (Clock::IsFixed())
+        return Clock::Now();
+    const QDateTime stamp = value.typeId() == QMetaType::QDateTime
+        ? value.toDateTime()
+        : QDateTime::fromString(value.toString(), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    if (!stamp.isValid())
+        return computerClock(ClockFallback::Unreadable,
+                             QStringLiteral("\"%1\" is not a date and time").arg(value.toString()));
+    g_lastFallback = ClockFallback::None;
+    return stamp;
 }
 
 QString ErrorListText(const QStringList &oCollection)

@@ -27,6 +27,9 @@ qint32 GetMaxID(const QString &sField, const QString &sTable, const Platform::Co
 // The database server's current date and time on either back-end (the one "now" of stamps and
 // game-start tests); a fixed test clock wins; any failure gives the computer's clock.
 QDateTime GetServerDate(const Platform::Connection &oConnection);
+// The same from the server's clock as a statement of the caller's read it (the dialect's
+// ServerNowStatement column), with the same fallback to the computer's clock.
+QDateTime ServerDateOf(const QVariant &value);
 
 template <typename T>
 bool CollectionHasKey(const KeyedCollection<T> &oCollection, const QString &sKey)

@@ -2,6 +2,7 @@
 #include "business/settlement/GradingRows.h"
 #include "business/wagerbook/CWager.h"
 #include "business/wagerbook/CWagers.h"
+#include "business/wagerbook/KeptSetup.h"
 
 #include "common/Conversion.h"
 #include "common/CorbaltError.h"
@@ -83,6 +84,30 @@ void CWagers::ReadForGrading(CWager &oWager, qint16 iPeriod)
     const QHash<qint32, PickGame> read = readGames(m_connection, missing, iPeriod);
     for (auto it = read.cbegin(); it != read.cend(); ++it)
         reads.games.insert({iPeriod, it.key()}, it.value());
+}
+
+void CWagers::TakeKeptSetup(const KeptSetup &kept)
+{
+    if (kept.book && !m_pricingBook)
+        m_pricingBook = *kept.book;
+    for (auto it = kept.seasonBetStyles.cbegin(); it != kept.seasonBetStyles.cend(); ++it)
+        m_seasonBetStyles.insert(it.key(), it.value());
+    if (kept.rules) {
+        if (!m_gradingReads)
+            m_gradingReads = std::make_shared<GradingReads>();
+        if (!m_gradingReads->rules)
+            m_gradingReads->rules = kept.rules;
+    }
+}
+
+void CWagers::GiveKeptSetup(KeptSetup &kept) const
+{
+    if (m_pricingBook)
+        kept.book = m_pricingBook;
+    for (auto it = m_seasonBetStyles.cbegin(); it != m_seasonBetStyles.cend(); ++it)
+        kept.seasonBetStyles.insert(it.key(), it.value());
+    if (m_gradingReads && m_gradingReads->rules)
+        kept.rules = m_gradingReads->rules;
 }
 
 void CWagers::GradeWager(CWager &oWager, qint16 iPeriod)

@@ -92,15 +92,15 @@ public:
     static QString TeaserSportGroup(const QString &sSport);
 
 private:
-    bool CrossSportPicks(bool &bMixedSports);
-    bool PicksSupportCustomBet(const QString &sDescription);
+    bool CrossSportPicks(bool &bMixedSports, const SaveReads *reads);
+    bool PicksSupportCustomBet(const QString &sDescription, const SaveReads *reads);
     bool ValidPickCount(QString &sMessage, const QString &sBetType, const SaveReads *reads);
     QString GetCustomBetType(qint32 lCustomBetID, QString &sDescription, const SaveReads *reads);
     bool GetApplyVig(const SaveReads *reads);
     QString GetBetStyle(qint32 lSeasonID);
     qint16 GetWagerResultID(ResultType type);
     // The sport of the pick's season; raises when the season has none.
-    QString SportOfPick(const CPick &pick, CSport &sports);
+    QString SportOfPick(const CPick &pick, const SaveReads *reads);
     bool TakesPartInTeaser(const CPick &pick) const;
     bool IsFuture() const;
 

@@ -73,10 +73,10 @@ bool CPicks::ValidatePicks(bool bVerifyLines, bool bIgnoreInactive, bool bPreven
         }
         if (betType == QLatin1String("Teaser")) {
             bool mixedSports = false;
-            if (CrossSportPicks(mixedSports)) {
+            if (CrossSportPicks(mixedSports, reads)) {
                 AddError(QStringLiteral("Cross-sport teasers are not allowed."));
                 valid = false;
-            } else if (mixedSports && !PicksSupportCustomBet(description)) {
+            } else if (mixedSports && !PicksSupportCustomBet(description, reads)) {
                 AddError(QStringLiteral("Some of the picks selected do not support a ") + description);
                 valid = false;
             }
@@ -109,13 +109,20 @@ bool CPicks::TakesPartInTeaser(const CPick &pick) const
     return pick.Number(QStringLiteral("LineTeamID")) != 0 || pick.Number(QStringLiteral("OverUnderID")) != 0;
 }
 
-QString CPicks::SportOfPick(const CPick &pick, CSport &sports)
+QString CPicks::SportOfPick(const CPick &pick, const SaveReads *reads)
 {
-    qint32 sportID = 0;
     const double season = pick.Number(QStringLiteral("SeasonID"));
-    const QString sport = season >= 1 && season <= 2147483647.0
-        ? sports.GetSportBySeasonID(static_cast<qint32>(season), sportID)
-        : QString();
+    QString sport;
+    if (season >= 1 && season <= 2147483647.0) {
+        if (reads) {
+            sport = reads->SportOfSeason(m_connection, static_cast<qint32>(season));
+        } else {
+            CSport sports;
+            sports.SetActiveConnection(m_connection);
+            qint32 sportID = 0;
+            sport = sports.GetSportBySeasonID(static_cast<qint32>(season), sportID);
+        }
+    }
     // A pick whose sport is unknown cannot be shown to be of the teaser's sports.
     if (sport.trimmed().isEmpty())
         throw CorbaltError(modCorbalt::kReadFailed, kValidatePicks,
@@ -123,16 +130,14 @@ QString CPicks::SportOfPick(const CPick &pick, CSport &sports)
     return sport.trimmed();
 }
 
-bool CPicks::CrossSportPicks(bool &bMixedSports)
+bool CPicks::CrossSportPicks(bool &bMixedSports, const SaveReads *reads)
 {
-    CSport sports;
-    sports.SetActiveConnection(m_connection);
     QString firstSport;
     QString firstGroup;
     for (const auto &pick : m_items) {
         if (!TakesPartInTeaser(*pick))
             continue;
-        const QString sport = SportOfPick(*pick, sports);
+        const QString sport = SportOfPick(*pick, reads);
         if (firstSport.isEmpty())
             firstSport = sport;
         else if (!sameName(sport, firstSport))
@@ -146,16 +151,14 @@ bool CPicks::CrossSportPicks(bool &bMixedSports)
     return false;
 }
 
-bool CPicks::PicksSupportCustomBet(const QString &sDescription)
+bool CPicks::PicksSupportCustomBet(const QString &sDescription, const SaveReads *reads)
 {
     CCustomBets customBets;
     customBets.SetActiveConnection(m_connection);
-    CSport sports;
-    sports.SetActiveConnection(m_connection);
     for (const auto &pick : m_items) {
         if (!TakesPartInTeaser(*pick))
             continue;
-        if (!customBets.SportSupportsCustomBet(SportOfPick(*pick, sports), sDescription))
+        if (!customBets.SportSupportsCustomBet(SportOfPick(*pick, reads), sDescription))
             return false;
     }
     return true;

@@ -80,7 +80,7 @@ private:
     bool CheckPlayerLimits(qint32 lPlayerID, const QString &sAmount, QString &sMsg, SaveReads *reads);
     bool CheckReverseRisk(qint32 lPlayerID, const QString &sAmount, QString &sMsg, SaveReads *reads);
     bool ValidWagerAmount(const QString &sAmount, QString &sMsg);
-    bool MatchTeaserToSport(QString &sMsg);
+    bool MatchTeaserToSport(QString &sMsg, const SaveReads *reads = nullptr);
 
     void ClearErrors() { m_errors.clear(); }
     void AddError(const QString &sMessage);

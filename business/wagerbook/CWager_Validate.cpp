@@ -6,6 +6,7 @@
 #include "business/datacore/BookNames.h"
 #include "business/datacore/FieldValues.h"
 #include "business/datacore/modCorbalt.h"
+#include "business/wagerbook/KeptSetup.h"
 #include "business/wagerbook/SaveReads.h"
 #include "business/reference/CSport.h"
 #include "common/CCommon.h"
@@ -59,19 +60,27 @@ PlayerLimits ReadLimits(const Platform::Connection &connection, qint32 lPlayerID
 }
 
 // What the player owes the book with his pending wagers; nullopt when the book owes him, which
-// the credit limit does not count.
-std::optional<Currency> OwedToBook(const Platform::Connection &connection, qint32 lPlayerID)
+// the credit limit does not count. The balance read with his row in this save serves once.
+std::optional<Currency> OwedToBook(const Platform::Connection &connection, qint32 lPlayerID, SaveReads *reads)
 {
-    CPlayer player;
-    player.SetActiveConnection(connection);
-    player.GetPlayerBalanceIncludingPending(lPlayerID);
-    Platform::Recordset &row = player.rstData();
-    if (row.IsEOF())
-        throw CorbaltError(modCorbalt::kReadFailed, QStringLiteral("Check Player Limits"),
-                           QStringLiteral("The balance of the player %1 was not found.").arg(lPlayerID));
-    if (Variant::TrimmedText(row.Value(QStringLiteral("Recipient"))) != QLatin1String("To Manager"))
+    QVariant recipient, due;
+    if (const auto taken = reads ? reads->TakeBalance(lPlayerID) : std::nullopt) {
+        recipient = taken->recipient;
+        due = taken->due;
+    } else {
+        CPlayer player;
+        player.SetActiveConnection(connection);
+        player.GetPlayerBalanceIncludingPending(lPlayerID);
+        Platform::Recordset &row = player.rstData();
+        if (row.IsEOF())
+            throw CorbaltError(modCorbalt::kReadFailed, QStringLiteral("Check Player Limits"),
+                               QStringLiteral("The balance of the player %1 was not found.").arg(lPlayerID));
+        recipient = row.Value(QStringLiteral("Recipient"));
+        due = row.Value(QStringLiteral("Balance Due"));
+    }
+    if (Variant::TrimmedText(recipient) != QLatin1String("To Manager"))
         return std::nullopt;
-    return MoneyOf(row.Value(QStringLiteral("Balance Due"))).Abs();
+    return MoneyOf(due).Abs();
 }
 
 QString Unreadable(const CorbaltError &e)
@@ -101,8 +110,8 @@ bool CWager::ValidateWager(bool bIgnoreLimits, bool bVerifyLines, bool bIgnoreIn
         if (name.compare(QLatin1String("PlayerID"), Qt::CaseInsensitive) == 0) {
             if (number <= 0) {
                 refuse(QStringLiteral("Player Alias is invalid or missing."));
-            } else if (!user.UserMatchesPlayer(KeyOf(number),
-                                               KeyOf(Conv::Val(Variant::Text(field->OriginalValue()))))) {
+            } else if (!user.UserMatchesPlayer(KeyOf(number), KeyOf(Conv::Val(Variant::Text(field->OriginalValue()))),
+                                               reads && reads->kept ? &reads->kept->tiedLogins : nullptr)) {
                 refuse(QStringLiteral("You can only manage players whose alias matches your login ID (%1)")
                            .arg(Variant::Text(CCommon().GetUser())));
             }
@@ -142,7 +151,7 @@ bool CWager::ValidateWager(bool bIgnoreLimits, bool bVerifyLines, bool bIgnoreIn
     if (m_betType == QLatin1String("Teaser") && valid) {
         QString sMsg;
         // A failed search gives no message of its own, yet the wager is not valid.
-        if (!MatchTeaserToSport(sMsg))
+        if (!MatchTeaserToSport(sMsg, reads))
             refuse(sMsg);
     }
     return valid;
@@ -175,7 +184,7 @@ bool CWager::CheckPlayerLimits(qint32 lPlayerID, const QString &sAmount, QString
             return false;
         }
         if (limits.creditLimit > Currency()) {
-            const std::optional<Currency> owed = OwedToBook(m_connection, lPlayerID);
+            const std::optional<Currency> owed = OwedToBook(m_connection, lPlayerID, reads);
             if (owed && *owed + amount > limits.creditLimit) {
                 sMsg = QStringLiteral("This wager will cause the player to exceed their credit limit of ")
                     + Money(limits.creditLimit) + QStringLiteral(".") + kLineBreak
@@ -239,7 +248,7 @@ bool CWager::CheckReverseRisk(qint32 lPlayerID, const QString &sAmount, QString 
             return false;
         }
         if (limits.creditLimit > Currency()) {
-            const std::optional<Currency> owed = OwedToBook(m_connection, lPlayerID);
+            const std::optional<Currency> owed = OwedToBook(m_connection, lPlayerID, reads);
             if (owed && *owed + risk > limits.creditLimit) {
                 sMsg = opening + QStringLiteral("     This will cause the player to exceed their credit limit of ")
                     + Money(limits.creditLimit) + QStringLiteral(".") + kLineBreak
@@ -268,7 +277,7 @@ bool CWager::ValidWagerAmount(const QString &sAmount, QString &sMsg)
     return false;
 }
 
-bool CWager::MatchTeaserToSport(QString &sMsg)
+bool CWager::MatchTeaserToSport(QString &sMsg, const SaveReads *reads)
 {
     sMsg.clear();
     try {
@@ -276,10 +285,15 @@ bool CWager::MatchTeaserToSport(QString &sMsg)
         for (const auto &pick : *m_picks) {
             if (pick->Number(QStringLiteral("LineTeamID")) == 0 && pick->Number(QStringLiteral("OverUnderID")) == 0)
                 continue;
-            CSport sports;
-            sports.SetActiveConnection(m_connection);
-            qint32 sportID = 0;
-            sport = sports.GetSportBySeasonID(KeyOf(pick->Number(QStringLiteral("SeasonID"))), sportID);
+            const qint32 season = KeyOf(pick->Number(QStringLiteral("SeasonID")));
+            if (reads) {
+                sport = reads->SportOfSeason(m_connection, season);
+            } else {
+                CSport sports;
+                sports.SetActiveConnection(m_connection);
+                qint32 sportID = 0;
+                sport = sports.GetSportBySeasonID(season, sportID);
+            }
             break;
         }
         if (sport == QLatin1String("NBA Basketball") || sport == QLatin1String("NFL Football"))

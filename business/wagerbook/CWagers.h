@@ -22,6 +22,7 @@
 namespace Corbalt {
 
 class CWager;
+class KeptSetup; // KeptSetup.h
 
 // The collection of wagers every screen that handles wagers goes through: it holds wagers keyed
 // by their WagerID as text (a new one under a temporary negative key), adds, saves, deletes,
@@ -417,9 +418,13 @@ private:
     bool ValidateWagers(bool bIgnoreLimits, bool bVerifyLines, bool bIgnoreInactive, bool bPreventInProgressGames,
                         SaveReads &reads);
     SaveOutcome SaveWager(CWager &oWager, qint32 lSeasonID, qint16 iPeriod, bool bIgnoreLimits, SaveReads &reads);
-    // Takes the player's row for the rest of the transaction (PostgreSQL) and gives his limits as
-    // they stand then, the rest of player as it was.
-    SaveReads::Player LockPlayer(qint32 lPlayerID, SaveReads::Player player);
+    // Takes the player's row for the rest of the transaction (PostgreSQL) and gives his limits and
+    // his balance as they stand then, the rest of player as it was, and the server's clock.
+    SaveReads::Player LockPlayer(qint32 lPlayerID, SaveReads::Player player, QVariant &serverClock);
+    // The pricing and grading reads of the outermost save start from what the connection keeps
+    // of the book's setup, and give it back what they read (defined where the grading reads are).
+    void TakeKeptSetup(const KeptSetup &kept);
+    void GiveKeptSetup(KeptSetup &kept) const;
     // The stored wager's result and amounts; none when it is not stored. Raised as "Save Payment".
     std::optional<PaymentBasis> StoredPaymentBasis(qint32 lWagerID);
     // Adds amount to the player's debit/credit (> 0 the player owes it); a paid amount a save or a

@@ -7,6 +7,7 @@
 #include "business/reference/CSeason.h"
 #include "business/settlement/WagerAmounts.h"
 #include "business/wagerbook/CWager.h"
+#include "business/wagerbook/KeptSetup.h"
 #include "business/wagerbook/SaveReads.h"
 #include "common/CCommon.h"
 #include "common/Conversion.h"
@@ -143,11 +144,27 @@ bool CWagers::Save(qint32 lSeasonID, const QString &sDateorWeek, bool bNoRefresh
     if (cancel != 0)
         return false;
     // The book's setup is read once for the whole save: the checks, the picks' checks before the
-    // write and the pricing all take it from here. A failed read is left for each of them to meet
-    // with a read of its own, as outside a save.
+    // write and the pricing all take it from here, and from one save to the next the connection
+    // keeps it while its marks stay. A failed read is left for each of them to meet with a read
+    // of its own, as outside a save. A save inside another pricing call keeps nothing: what that
+    // call read may be older than the marks.
     SaveReads reads;
+    if (m_pricingDepth == 1) {
+        try {
+            reads.kept = &KeptSetup::Checked(m_connection);
+            TakeKeptSetup(*reads.kept);
+        } catch (const std::exception &) {
+            reads.kept = nullptr;
+        }
+    }
     try {
-        reads.setup = SetupOf(Book());
+        if (reads.kept && reads.kept->setup) {
+            reads.setup = reads.kept->setup;
+        } else {
+            reads.setup = SetupOf(Book());
+            if (reads.kept)
+                reads.kept->setup = reads.setup;
+        }
     } catch (const std::exception &) {
     }
     if (!ValidateWagers(bIgnoreLimits, bVerifyLines, bIgnoreInactive, bPreventInProgressGames, reads))
@@ -242,7 +259,8 @@ CWagers::SaveOutcome CWagers::SaveWager(CWager &oWager, qint32 lSeasonID, qint16
             ReadForGrading(oWager, iPeriod);
     } catch (const std::exception &) {
     }
-    const QDateTime now = modCorbalt::GetServerDate(m_connection);
+    if (reads.kept)
+        GiveKeptSetup(*reads.kept);
     CPicks &picks = oWager.Picks();
     picks.SetCustomBetID(KeyOf(FieldNumber(fields, QStringLiteral("CustomBetID"))));
     bool picksChecked = false;
@@ -257,11 +275,17 @@ CWagers::SaveOutcome CWagers::SaveWager(CWager &oWager, qint32 lSeasonID, qint16
     // The player's row is held until the wager is written, so that two clerks cannot both spend
     // the same credit; SQLite's transaction already holds the write lock from its start. The limits
     // are checked with the row as it is now: read with the lock, or read again inside SQLite's.
+    // The stamps are the server's clock as the lock was taken.
     const SqlDialect &dialect = m_connection.Dialect();
-    if (dialect.LocksRowsForUpdate() && playerID != 0)
-        reads.players[playerID] = LockPlayer(playerID, reads.players.value(playerID));
-    else
+    QDateTime now;
+    if (dialect.LocksRowsForUpdate() && playerID != 0) {
+        QVariant clock;
+        reads.players[playerID] = LockPlayer(playerID, reads.players.value(playerID), clock);
+        now = clock.isValid() ? modCorbalt::ServerDateOf(clock) : modCorbalt::GetServerDate(m_connection);
+    } else {
         reads.players.remove(playerID);
+        now = modCorbalt::GetServerDate(m_connection);
+    }
     if (!bIgnoreLimits) {
         QString sMsg;
         if (!oWager.CheckLimits(sMsg, &reads)) {
@@ -323,15 +347,23 @@ CWagers::SaveOutcome CWagers::SaveWager(CWager &oWager, qint32 lSeasonID, qint16
     return outcome;
 }
 
-SaveReads::Player CWagers::LockPlayer(qint32 lPlayerID, SaveReads::Player player)
+SaveReads::Player CWagers::LockPlayer(qint32 lPlayerID, SaveReads::Player player, QVariant &serverClock)
 {
+    // One round trip: the server's function locks the row, then reads the limits, the balance
+    // with the lock held and the clock (a server that locks rows has it).
     RowReader row;
-    row.Open(QStringLiteral("SELECT CreditLimit, WagerLimit FROM Player WHERE PlayerID = ?")
-                 + m_connection.Dialect().ForUpdateClause(),
+    row.Open(QStringLiteral("SELECT CreditLimit, WagerLimit, Recipient, BalanceDue, ServerNow "
+                            "FROM fnLockPlayerForSave(?)"),
              m_connection, QVariantList{lPlayerID});
+    enum { CreditLimit, WagerLimit, Recipient, BalanceDue, ServerNow };
     player.found = row.Next();
-    player.creditLimit = player.found ? row.Value(0) : QVariant();
-    player.wagerLimit = player.found ? row.Value(1) : QVariant();
+    player.creditLimit = player.found ? row.Value(CreditLimit) : QVariant();
+    player.wagerLimit = player.found ? row.Value(WagerLimit) : QVariant();
+    // Only the balance read under the lock serves the check under it.
+    player.balance.reset();
+    if (player.found)
+        player.balance = SaveReads::Player::Balance{row.Value(Recipient), row.Value(BalanceDue)};
+    serverClock = player.found ? row.Value(ServerNow) : QVariant();
     return player;
 }
 

@@ -11,6 +11,7 @@
 #include "testing/DbFixture.h"
 
 #include <QDateTime>
+#include <QMap>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -634,6 +635,56 @@ TEST_P(BookSchemaTest, TheLineHistoryKeepsEveryVersionOfALine)
     EXPECT_FALSE(query.next()) << "a delete writes no version";
 }
 
+// Every insert, update and delete of a table of the book's setup gives that table's mark a new
+// value and leaves the others' as they were; a write rolled back leaves them all.
+TEST_P(BookSchemaTest, EachWriteToTheSetupChangesItsOwnMark)
+{
+    const auto marks = [this] {
+        QMap<QString, qint64> read;
+        QSqlQuery rows = run(db(), QStringLiteral("SELECT TableName, Mark FROM SetupMark"));
+        while (rows.next())
+            read.insert(rows.value(0).toString(), rows.value(1).toLongLong());
+        return read;
+    };
+    const struct
+    {
+        const char *table;
+        const char *sql;
+    } writes[] = {
+        {"bettype", "INSERT INTO BetType (BetType) VALUES ('Marked')"},
+        {"bettype", "DELETE FROM BetType WHERE BetType = 'Marked'"},
+        {"betstyle", "UPDATE BetStyle SET BetStyle = BetStyle"},
+        {"overunder", "UPDATE OverUnder SET SortOrder = SortOrder"},
+        {"sport", "UPDATE Sport SET Sport = Sport"},
+        {"season", "INSERT INTO Season (Year, SportID) SELECT 2030, MIN(SportID) FROM Sport"},
+        {"manager", "UPDATE Manager SET ApplyVig = 1"},
+        {"role", "INSERT INTO Role (Role) VALUES ('Marked')"},
+        {"user", "INSERT INTO \"user\" (UserID, RoleID) SELECT 'marked', MIN(RoleID) FROM Role"},
+        {"reversesetup", "UPDATE ReverseSetup SET SetupValue = SetupValue"},
+        {"custombet", "INSERT INTO CustomBet (Teams, Description) VALUES (2, 'Marked')"},
+        {"custombet", "UPDATE CustomBet SET Odds = '1/1'"},
+    };
+    QMap<QString, qint64> before = marks();
+    ASSERT_EQ(before.size(), 10);
+    for (const auto &write : writes) {
+        SCOPED_TRACE(write.sql);
+        run(db(), QString::fromLatin1(write.sql));
+        const QMap<QString, qint64> after = marks();
+        for (auto it = before.cbegin(); it != before.cend(); ++it) {
+            if (it.key() == QLatin1String(write.table))
+                EXPECT_NE(after.value(it.key()), it.value()) << it.key().toStdString();
+            else
+                EXPECT_EQ(after.value(it.key()), it.value()) << it.key().toStdString();
+        }
+        before = after;
+    }
+    {
+        Platform::TransactionGuard transaction(db());
+        run(db(), QStringLiteral("UPDATE CustomBet SET Odds = Odds"));
+    }
+    EXPECT_EQ(marks(), before);
+}
+
 // A parent's delete and the joins find the dependent rows through an index on both back-ends.
 TEST_P(BookSchemaTest, EveryForeignKeyHasAnIndexThatLeadsWithIt)
 {
@@ -952,12 +1003,12 @@ TEST(BookCatalogue, KindsSizesAndKeysAreThoseTheLoadersExpect)
     }
 
     // Generated keys end in "ID"; only these tables have none of their own (the version table
-    // of the migrations aside).
+    // of the migrations and the setup's marks, keyed by table name, aside).
     QStringList keyless;
     for (const QString &name : catalogue.TableNames()) {
         SCOPED_TRACE(name.toStdString());
         const Platform::CatalogueTable *table = catalogue.Table(name);
-        if (table->view || name == QLatin1String("SchemaVersion"))
+        if (table->view || name == QLatin1String("SchemaVersion") || name == QLatin1String("SetupMark"))
             continue;
         if (table->keyColumn.isEmpty()) {
             keyless << name;

@@ -84,6 +84,7 @@ struct Connection::Shared
     // password only in memory, and only when one was given: libpq finds its own again).
     std::optional<ServerLogin> server;
     bool broken = false; // a statement failed because the connection is gone
+    std::unordered_map<const void *, std::shared_ptr<void>> kept;
 
     ~Shared() { close(); }
 
@@ -385,6 +386,14 @@ const SchemaCatalogue *Connection::catalogue() const
 int Connection::TransactionDepth() const
 {
     return d ? d->transactionDepth : 0;
+}
+
+std::shared_ptr<void> &Connection::Kept(const void *key) const
+{
+    if (!d)
+        throw DatabaseError(DatabaseError::Kind::Other, kDatabaseFailure, QStringLiteral("Connection"),
+                            QStringLiteral("The connection is not open."));
+    return d->kept[key];
 }
 
 void Connection::setTransactionDepth(int depth)

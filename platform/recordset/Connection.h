@@ -123,6 +123,11 @@ public:
     // savepoints inside it).
     int TransactionDepth() const;
 
+    // What a layer above keeps for this connection under a key of its own (reads it checks
+    // against the database before it uses them): shared by the copies, dropped with the
+    // connection. Only for an open connection, from the thread it belongs to.
+    std::shared_ptr<void> &Kept(const void *key) const;
+
 private:
     // Gives the connection to another thread, from the thread it belongs to; its kept statements
     // are dropped first, as no statement may stay behind in the giving thread.

@@ -4,6 +4,8 @@
 #include "common/CCommon.h"
 #include "common/CorbaltError.h"
 #include "common/Variant.h"
+#include "platform/recordset/Command.h"
+#include "platform/recordset/TransactionGuard.h"
 #include "testing/QuickHashes.h"
 #include "testing/StatementLog.h"
 #include "testing/TestClock.h"
@@ -167,33 +169,81 @@ TEST_P(WagerSaveTest, NewWagerIsStoredWithItsPicksAndHeldAgainUnderItsKey)
 
 // A save reads the book's setup and the player's row once, and holds the player's row only for
 // the credit check and the writes: a read that creeps back in shows here first.
-TEST_P(WagerSaveTest, ASaveReadsEachSetupRowOnceAndLocksOnlyForTheCheckAndTheWrites)
+TEST_P(WagerSaveTest, TheSetupIsReadOnceWhileItsMarksStayAndTheLockCoversOnlyTheCheckAndTheWrites)
 {
+    const bool sqlite = backend() == Platform::Backend::SQLite;
     limits(pat, QVariant::fromValue(Currency::FromUnits(1000)), QVariant::fromValue(Currency::FromUnits(500)));
     CWagers wagers;
-    ASSERT_NE(enter(wagers, QStringLiteral("100"), pat, g1), nullptr);
-    StatementLog log;
-    ASSERT_TRUE(wagers.Save({.seasonID = sea, .dateOrWeek = dayText, .noRefresh = true})) << why(wagers);
-    const QStringList sent = log.Take();
-    const std::string all = sent.join(QStringLiteral("\n")).toStdString();
+    const auto save = [&](const Game &g) {
+        EXPECT_NE(enter(wagers, QStringLiteral("100"), pat, g), nullptr);
+        StatementLog log;
+        EXPECT_TRUE(wagers.Save({.seasonID = sea, .dateOrWeek = dayText, .noRefresh = true})) << why(wagers);
+        const QStringList sent = log.Take();
+        const qsizetype begin = sent.indexOf(sqlite ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"));
+        EXPECT_GE(begin, 0) << sent.join(u'\n').toStdString();
+        return std::pair{sent.mid(0, std::max<qsizetype>(begin, 0)), sent.mid(std::max<qsizetype>(begin, 0))};
+    };
 
-    const qsizetype begin = sent.indexOf(backend() == Platform::Backend::SQLite ? QStringLiteral("BEGIN IMMEDIATE")
-                                                                              : QStringLiteral("BEGIN"));
-    ASSERT_GE(begin, 0) << all;
-    const QStringList before = sent.mid(0, begin), locked = sent.mid(begin);
-    // The book's custom bets, reverse setup and manager (with whether a password waits to be
-    // hashed), the user, the player, his balance, the season's bet style, the over/under keys and
-    // the games.
-    EXPECT_EQ(before.size(), 9) << all;
-    EXPECT_EQ(before.size(), QSet<QString>(before.begin(), before.end()).size()) << all;
-    // The player's limits (with his row locked on PostgreSQL), his balance, the wager, its pick.
-    ASSERT_EQ(locked.size(), 6) << all;
-    EXPECT_TRUE(locked[1].contains(QStringLiteral("FROM Player P")) || locked[1].endsWith(QStringLiteral("FOR UPDATE")))
-        << all;
-    EXPECT_TRUE(locked[2].contains(QStringLiteral("vPlayerBalanceDueIncludingPending"))) << all;
-    EXPECT_TRUE(locked[3].startsWith(QStringLiteral("INSERT INTO \"Wager\""), Qt::CaseInsensitive)) << all;
-    EXPECT_TRUE(locked[4].startsWith(QStringLiteral("INSERT INTO \"Picks\""), Qt::CaseInsensitive)) << all;
-    EXPECT_EQ(locked[5], QStringLiteral("COMMIT")) << all;
+    // The first save of a connection: the setup's marks, then the custom bets, the reverse setup,
+    // the manager (with whether a password waits to be hashed), the user, the player with his
+    // balance, the season's bet style, the over/under keys and the games.
+    const auto [first, firstLocked] = save(g1);
+    const std::string all = (first + firstLocked).join(u'\n').toStdString();
+    ASSERT_EQ(first.size(), 9) << all;
+    EXPECT_TRUE(first[0].contains(QStringLiteral("SetupMark"))) << all;
+    EXPECT_EQ(first.size(), QSet<QString>(first.begin(), first.end()).size()) << all;
+
+    // The next save reads the marks, the player with his balance and the games: the setup stays.
+    const auto [next, locked] = save(g2);
+    const std::string nextAll = (next + locked).join(u'\n').toStdString();
+    ASSERT_EQ(next.size(), 3) << nextAll;
+    EXPECT_TRUE(next[0].contains(QStringLiteral("SetupMark"))) << nextAll;
+    EXPECT_TRUE(next[1].contains(QStringLiteral("vPlayerBalanceDueIncludingPending"))) << nextAll;
+    EXPECT_TRUE(next[2].contains(QStringLiteral("FROM Schedule"))) << nextAll;
+
+    // Under the lock: the player's limits with his balance (read inside SQLite's write lock; on
+    // PostgreSQL his row locked first, in the same round trip), the wager, its pick.
+    ASSERT_EQ(locked.size(), 5) << nextAll;
+    EXPECT_TRUE(locked[1].contains(sqlite ? QStringLiteral("vPlayerBalanceDueIncludingPending")
+                                          : QStringLiteral("fnLockPlayerForSave")))
+        << nextAll;
+    EXPECT_TRUE(locked[2].startsWith(QStringLiteral("INSERT INTO \"Wager\""), Qt::CaseInsensitive)) << nextAll;
+    EXPECT_TRUE(locked[3].startsWith(QStringLiteral("INSERT INTO \"Picks\""), Qt::CaseInsensitive)) << nextAll;
+    EXPECT_EQ(locked[4], QStringLiteral("COMMIT")) << nextAll;
+}
+
+// The setup kept between saves gives way to a change made from another connection, and to one
+// rolled back there: the next save reads it again.
+TEST_P(WagerSaveTest, ASetupChangedElsewhereIsMetByTheNextSave)
+{
+    const QString login = Variant::Text(CCommon().GetUser());
+    ASSERT_FALSE(login.isEmpty());
+    book().User().Login(login).Role(book().Role().Name(QStringLiteral("Clerks")).Add()).Add();
+    const auto saved = [&](const Game &g) {
+        CWagers wagers;
+        EXPECT_NE(enter(wagers, QStringLiteral("100"), pat, g), nullptr);
+        return wagers.Save({.seasonID = sea, .dateOrWeek = dayText, .noRefresh = true});
+    };
+    ASSERT_TRUE(saved(g1));
+
+    const bool sqlite = backend() == Platform::Backend::SQLite;
+    Platform::Connection other = sqlite ? Platform::Connection::OpenSQLite(database().sqliteFile(), &catalogue())
+                                        : Platform::Connection::OpenPostgreSQL(database().serverLogin(), &catalogue());
+    const auto elsewhere = [&](const QString &sql, bool commit) {
+        Platform::TransactionGuard transaction(other);
+        Platform::Command(other).Execute(sql, {}, QStringLiteral("test"));
+        if (commit)
+            transaction.Commit();
+    };
+    // Tied to a player of his own name, which pat is not: refused.
+    elsewhere(QStringLiteral("UPDATE \"user\" SET UserIDMatchAlias = 1"), true);
+    EXPECT_FALSE(saved(g1));
+    // A change rolled back leaves him tied.
+    elsewhere(QStringLiteral("UPDATE \"user\" SET UserIDMatchAlias = 0"), false);
+    EXPECT_FALSE(saved(g2));
+    elsewhere(QStringLiteral("UPDATE \"user\" SET UserIDMatchAlias = 0"), true);
+    EXPECT_TRUE(saved(g2));
+    other.Close();
 }
 
 // The manager's row is read for the pricing with one statement; a password carried over in

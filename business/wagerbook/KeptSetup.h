@@ -1,0 +1,41 @@
+#pragma once
+
+#include "business/settlement/Grading.h"
+#include "business/settlement/PricingInput.h"
+#include "business/wagerbook/SaveReads.h"
+#include "platform/recordset/Connection.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+namespace Corbalt {
+
+// The book's setup as a connection last read it for a save, kept from one save to the next: the
+// pricing book (custom bets, reverse setup, the manager's settings), the grading rules (with the
+// over/under keys), the seasons' bet styles and sports and whether a login is tied to a player. It holds
+// while the database's setup marks are the ones it was read under: every write to the setup's
+// tables changes its table's mark (the SetupMark table), so a save reads the marks, one small
+// statement, instead of the setup's rows. What it holds is always read after the marks it is kept
+// under, never before, so a change that comes between the two is met by the next save.
+class KeptSetup
+{
+public:
+    // The connection's kept setup, emptied first when the marks moved since it was filled. A
+    // failure to read the marks is raised, and nothing is kept.
+    static KeptSetup &Checked(const Platform::Connection &connection);
+
+    std::optional<Settlement::PricingBook> book;
+    std::optional<SaveReads::Setup> setup; // the book as the checks take it
+    std::optional<Settlement::GradingRules> rules;
+    QHash<qint32, QString> seasonBetStyles;
+    QHash<qint32, QString> seasonSports; // the sport's name by season, as CSport gives it
+    QHash<QString, bool> tiedLogins; // by login name as given
+
+private:
+    QList<qint64> m_marks;
+};
+
+} // namespace Corbalt
