@@ -86,28 +86,38 @@ void CWagers::ReadForGrading(CWager &oWager, qint16 iPeriod)
         reads.games.insert({iPeriod, it.key()}, it.value());
 }
 
+struct KeptSetup::Pricing
+{
+    std::optional<PricingBook> book;
+    std::optional<GradingRules> rules;
+};
+
 void CWagers::TakeKeptSetup(const KeptSetup &kept)
 {
-    if (kept.book && !m_pricingBook)
-        m_pricingBook = *kept.book;
     for (auto it = kept.seasonBetStyles.cbegin(); it != kept.seasonBetStyles.cend(); ++it)
         m_seasonBetStyles.insert(it.key(), it.value());
-    if (kept.rules) {
+    if (!kept.pricing)
+        return;
+    if (kept.pricing->book && !m_pricingBook)
+        m_pricingBook = kept.pricing->book;
+    if (kept.pricing->rules) {
         if (!m_gradingReads)
             m_gradingReads = std::make_shared<GradingReads>();
         if (!m_gradingReads->rules)
-            m_gradingReads->rules = kept.rules;
+            m_gradingReads->rules = kept.pricing->rules;
     }
 }
 
 void CWagers::GiveKeptSetup(KeptSetup &kept) const
 {
-    if (m_pricingBook)
-        kept.book = m_pricingBook;
     for (auto it = m_seasonBetStyles.cbegin(); it != m_seasonBetStyles.cend(); ++it)
         kept.seasonBetStyles.insert(it.key(), it.value());
+    if (!kept.pricing)
+        kept.pricing = std::make_shared<KeptSetup::Pricing>();
+    if (m_pricingBook)
+        kept.pricing->book = m_pricingBook;
     if (m_gradingReads && m_gradingReads->rules)
-        kept.rules = m_gradingReads->rules;
+        kept.pricing->rules = m_gradingReads->rules;
 }
 
 void CWagers::GradeWager(CWager &oWager, qint16 iPeriod)

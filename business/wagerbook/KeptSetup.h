@@ -1,7 +1,5 @@
 #pragma once
 
-#include "business/settlement/Grading.h"
-#include "business/settlement/PricingInput.h"
 #include "business/wagerbook/SaveReads.h"
 #include "platform/recordset/Connection.h"
 
@@ -9,6 +7,7 @@
 #include <QList>
 #include <QString>
 
+#include <memory>
 #include <optional>
 
 namespace Corbalt {
@@ -27,9 +26,10 @@ public:
     // failure to read the marks is raised, and nothing is kept.
     static KeptSetup &Checked(const Platform::Connection &connection);
 
-    std::optional<Settlement::PricingBook> book;
+    // The pricing book and the grading rules, which the pricing keeps (defined where it reads them).
+    struct Pricing;
+    std::shared_ptr<Pricing> pricing;
     std::optional<SaveReads::Setup> setup; // the book as the checks take it
-    std::optional<Settlement::GradingRules> rules;
     QHash<qint32, QString> seasonBetStyles;
     QHash<qint32, QString> seasonSports; // the sport's name by season, as CSport gives it
     QHash<QString, bool> tiedLogins; // by login name as given
