@@ -26,6 +26,7 @@
 #include <iterator>
 #include <map>
 #include <thread>
+#include <type_traits>
 #include <vector>
 
 namespace Corbalt::Bench {
@@ -294,12 +295,17 @@ private:
 };
 
 // The same wager and pick rows written with bare INSERTs, one transaction per wager; the
-// statements are prepared once, as the product keeps its own prepared.
+// statements are prepared once, as the product keeps its own prepared. With locksPlayer (the
+// clients saving for one player), each transaction first takes the player's row and reads his
+// balance, as any save that checks his credit must before it writes: on PostgreSQL the row
+// locked, then the balance read with a statement of its own; on SQLite the transaction's write
+// lock, taken at its start.
 class BareClient
 {
 public:
-    BareClient(const Connection &db, const SaveBook &b, qint32 player)
-        : m_db(db), m_book(b), m_player(player), m_wager(db.database()), m_pick(db.database())
+    BareClient(const Connection &db, const SaveBook &b, qint32 player, bool locksPlayer = false)
+        : m_db(db), m_book(b), m_player(player), m_locksPlayer(locksPlayer), m_wager(db.database()),
+          m_pick(db.database()), m_lock(db.database()), m_balance(db.database())
     {
         prepare(m_wager, QStringLiteral("INSERT INTO Wager (PlayerID, CustomBetID, WagerResultID, WagerAmt, "
                                         "OrigWagerAmt, PayOut, TotalPayout, AmtPaid, ParlayCard, TeaserCard, "
@@ -309,6 +315,13 @@ public:
         prepare(m_pick, QStringLiteral("INSERT INTO Picks (WagerID, SeasonID, ScheduleID, LineTeamID, Line, "
                                        "LineVigAmt, OverUnderID, OUAmt, OUVigAmt, MoneyLineTie, PlayerSpecificLine, "
                                        "AddDate) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0, ?)"));
+        if (m_locksPlayer) {
+            const bool server = db.backend() == Backend::PostgreSQL;
+            if (server)
+                prepare(m_lock, QStringLiteral("SELECT CreditLimit FROM Player WHERE PlayerID = ? FOR UPDATE"));
+            prepare(m_balance, QStringLiteral("SELECT \"balance due\" FROM vPlayerBalanceDueIncludingPending "
+                                              "WHERE PlayerID = ?"));
+        }
     }
 
     void Prepare(int i) { m_prepared.push_back(mixWager(m_book, i)); }
@@ -319,8 +332,19 @@ public:
         const Currency stake = *Currency::FromText(w.amount);
         const QDateTime now = QDateTime::currentDateTime();
         QSqlDatabase db = m_db.database();
-        if (!db.transaction())
+        const bool sqlite = m_db.backend() == Backend::SQLite;
+        if (m_locksPlayer && sqlite) {
+            QSqlQuery begin(db);
+            if (!begin.exec(QStringLiteral("BEGIN IMMEDIATE")))
+                Fail(begin.lastError().text());
+        } else if (!db.transaction()) {
             Fail(db.lastError().text());
+        }
+        if (m_locksPlayer) {
+            if (!sqlite)
+                readAll(m_lock, {m_player});
+            readAll(m_balance, {m_player});
+        }
         run(m_wager, {m_player, w.customBetID, kPending, QVariant::fromValue(stake), QVariant::fromValue(stake),
                       QVariant::fromValue(stake * 0.9090909), QVariant::fromValue(Currency()), now, now,
                       QStringLiteral("clerk"), QStringLiteral("clerk")});
@@ -338,8 +362,13 @@ public:
                          total ? none : QVariant(QStringLiteral("-110")), total ? QVariant(1) : none,
                          total ? QVariant(p.game->total) : none, total ? QVariant(QStringLiteral("-110")) : none, now});
         }
-        if (!db.commit())
+        if (m_locksPlayer && sqlite) {
+            QSqlQuery commit(db);
+            if (!commit.exec(QStringLiteral("COMMIT")))
+                Fail(commit.lastError().text());
+        } else if (!db.commit()) {
             Fail(db.lastError().text());
+        }
     }
 
 private:
@@ -358,12 +387,30 @@ private:
             Fail(query.lastQuery() + QStringLiteral(": ") + query.lastError().text());
     }
 
+    void readAll(QSqlQuery &query, const QVariantList &values)
+    {
+        run(query, values);
+        while (query.next())
+            benchmark::DoNotOptimize(query.value(0));
+        query.finish();
+    }
+
     Connection m_db;
     const SaveBook &m_book;
     qint32 m_player;
-    QSqlQuery m_wager, m_pick;
+    bool m_locksPlayer;
+    QSqlQuery m_wager, m_pick, m_lock, m_balance;
     std::vector<MixWager> m_prepared;
 };
+
+template <typename Client>
+Client makeClient(const Connection &db, const SaveBook &b, qint32 player, bool onePlayer)
+{
+    if constexpr (std::is_same_v<Client, BareClient>)
+        return BareClient(db, b, player, onePlayer);
+    else
+        return Client(db, b, player);
+}
 
 // A straight, a parlay and a teaser of the mix (mixWager's kinds).
 constexpr int kWarmUpKinds[] = {0, 6, 9};
@@ -392,7 +439,8 @@ void measureSaves(benchmark::State &state, Backend backend, bool onePlayer)
                 try {
                     Connection db = OpenAnother(Purpose::Save, backend);
                     {
-                        Client client(db, b, b.book.firstPlayerId + (onePlayer ? 0 : c));
+                        Client client = makeClient<Client>(db, b, b.book.firstPlayerId + (onePlayer ? 0 : c),
+                                                           onePlayer);
                         for (int i = 0; i < saves; ++i)
                             client.Prepare(c * saves + i);
                         // One wager of each kind of the mix saved off the clock, so that each side's
