@@ -27,14 +27,23 @@ ReportTextFile::ReportTextFile(const QString &path)
 
 void ReportTextFile::Write(const QString &text)
 {
-    const QByteArray bytes = text.toUtf8();
+    writeBytes(text.toUtf8());
+}
+
+void ReportTextFile::WriteLine(const QString &line)
+{
+    QByteArray bytes = line.toUtf8();
+    bytes.append("\r\n", 2);
+    writeBytes(bytes);
+}
+
+void ReportTextFile::writeBytes(const QByteArray &bytes)
+{
     if (m_file.write(bytes) != bytes.size())
         throw CorbaltError(kFileErrorNumber, QStringLiteral("Report File"),
                            QStringLiteral("The file %1 could not be written: %2")
                                .arg(QDir::toNativeSeparators(m_file.fileName()), m_file.errorString()));
 }
-
-void ReportTextFile::WriteLine(const QString &line) { Write(line + QStringLiteral("\r\n")); }
 
 QString ReportTextFile::Column(const QString &text, int width)
 {

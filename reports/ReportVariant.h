@@ -56,6 +56,8 @@ public:
     void Commit();
 
 private:
+    void writeBytes(const QByteArray &bytes);
+
     QSaveFile m_file;
 };
 

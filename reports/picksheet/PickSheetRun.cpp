@@ -5,6 +5,8 @@
 #include "reports/ReportControl.h"
 #include "reports/ReportDataHelpers.h"
 
+#include <QHash>
+
 namespace Corbalt::Reports::PickSheet {
 
 namespace {
@@ -22,6 +24,48 @@ Tickets::LineTextOptions sheetOptions(const PickSheetRun &run)
 QString column(const char *family, int period)
 {
     return QString::fromLatin1(family) + QLatin1Char('_') + QString::fromLatin1(kPeriodSuffix[size_t(period)]);
+}
+
+// The rows' columns by folded name, once for the run.
+void resolveColumns(PickSheetRun &run, const Platform::Recordset &rows)
+{
+    PickSheetColumns &c = run.Columns;
+    if (c.resolved)
+        return;
+    QHash<QString, int> byName;
+    for (int i = 0; i < rows.FieldCount(); ++i)
+        byName.insert(rows.Field(i).Name().toLower(), i);
+    const auto at = [&byName](const QString &name) { return byName.value(name.toLower(), -1); };
+    c.ScheduleID = at(QStringLiteral("ScheduleID"));
+    c.GameDate = at(QStringLiteral("GameDate"));
+    c.GameTime = at(QStringLiteral("GameTime"));
+    c.RotAway = at(QStringLiteral("RotAway"));
+    c.RotHome = at(QStringLiteral("RotHome"));
+    c.AwayTeam = at(QStringLiteral("AwayTeam"));
+    c.HomeTeam = at(QStringLiteral("HomeTeam"));
+    c.AllowTies = at(QStringLiteral("AllowTies"));
+    for (int p = kFullGame; p <= kSecondHalf; ++p) {
+        PickSheetColumns::PeriodColumns &pc = c.periods[size_t(p)];
+        pc.MoneyLineAway = at(column("MoneyLineAway", p));
+        pc.MoneyLineHome = at(column("MoneyLineHome", p));
+        pc.MoneyLineTie = at(column("MoneyLineTie", p));
+        pc.Line = at(column("Line", p));
+        pc.VigLineAway = at(column("VigLineAway", p));
+        pc.VigLineHome = at(column("VigLineHome", p));
+        pc.OverUnder = at(column("OverUnder", p));
+        pc.VigOver = at(column("VigOver", p));
+        pc.VigUnder = at(column("VigUnder", p));
+        pc.Inactive = at(column("Inactive", p));
+    }
+    c.resolved = true;
+}
+
+// A column of the current row as text, by its place when the run found it, else by name.
+QString textAt(const Platform::Recordset &rows, int index, const char *family, int period = -1)
+{
+    if (index >= 0)
+        return Variant::Text(rows.Field(index).Value());
+    return ColumnText(rows, period < 0 ? QString::fromLatin1(family) : column(family, period));
 }
 
 } // namespace
@@ -104,51 +148,55 @@ QString ColumnText(const Platform::Recordset &rows, const QString &name)
     return Variant::Text(rows.Value(name));
 }
 
-bool IsGameInactive(const PickSheetRun &run, const Platform::Recordset &rows)
+bool IsGameInactive(PickSheetRun &run, const Platform::Recordset &rows)
 {
     if (!run.ActiveGamesOnly)
         return false;
     const QList<Period> shown = ShownPeriods(run.Layout);
     if (shown.isEmpty())
         return false;
+    resolveColumns(run, rows);
     // Only the first period shown governs: the halves of an active game show even when off.
-    return Conv::Val(ColumnText(rows, column("Inactive", shown.front()))) == 1;
+    const int first = shown.front();
+    return Conv::Val(textAt(rows, run.Columns.periods[size_t(first)].Inactive, "Inactive", first)) == 1;
 }
 
 void LoadPickSheetGame(PickSheetRun &run, Platform::Recordset &rows)
 {
+    resolveColumns(run, rows);
+    const PickSheetColumns &c = run.Columns;
     run.Game = PickSheetGame();
     run.AllowTies = false;
-    const double game = Conv::Val(ColumnText(rows, QStringLiteral("ScheduleID")));
+    const double game = Conv::Val(textAt(rows, c.ScheduleID, "ScheduleID"));
     for (;;) {
         PickSheetGame loaded;
-        loaded.GameDateTime = FromEasternTime(ColumnText(rows, QStringLiteral("GameDate")),
-                                              ColumnText(rows, QStringLiteral("GameTime")));
-        loaded.RotAway = Conv::Trim(ColumnText(rows, QStringLiteral("RotAway")));
-        loaded.RotHome = Conv::Trim(ColumnText(rows, QStringLiteral("RotHome")));
-        loaded.AwayTeam = ColumnText(rows, QStringLiteral("AwayTeam"));
-        loaded.HomeTeam = ColumnText(rows, QStringLiteral("HomeTeam"));
-        const bool allowTies = Conv::Val(ColumnText(rows, QStringLiteral("AllowTies"))) == 1;
+        loaded.GameDateTime = FromEasternTime(textAt(rows, c.GameDate, "GameDate"), textAt(rows, c.GameTime, "GameTime"));
+        loaded.RotAway = Conv::Trim(textAt(rows, c.RotAway, "RotAway"));
+        loaded.RotHome = Conv::Trim(textAt(rows, c.RotHome, "RotHome"));
+        loaded.AwayTeam = textAt(rows, c.AwayTeam, "AwayTeam");
+        loaded.HomeTeam = textAt(rows, c.HomeTeam, "HomeTeam");
+        const bool allowTies = Conv::Val(textAt(rows, c.AllowTies, "AllowTies")) == 1;
         for (int p = kFullGame; p <= kSecondHalf; ++p) {
+            const PickSheetColumns::PeriodColumns &pc = c.periods[size_t(p)];
             PeriodLines &lines = loaded.periods[size_t(p)];
-            lines.MoneyLineAway = ColumnText(rows, column("MoneyLineAway", p));
-            lines.MoneyLineHome = ColumnText(rows, column("MoneyLineHome", p));
-            lines.MoneyLineTie = ColumnText(rows, column("MoneyLineTie", p));
-            const QString line = ColumnText(rows, column("Line", p));
+            lines.MoneyLineAway = textAt(rows, pc.MoneyLineAway, "MoneyLineAway", p);
+            lines.MoneyLineHome = textAt(rows, pc.MoneyLineHome, "MoneyLineHome", p);
+            lines.MoneyLineTie = textAt(rows, pc.MoneyLineTie, "MoneyLineTie", p);
+            const QString line = textAt(rows, pc.Line, "Line", p);
             // A futures season keeps its odds in the full game's line, shown as stored.
             lines.LineAway = run.IsFuture && p == kFullGame
                                  ? line
-                                 : SpreadText(run, line, 1, ColumnText(rows, column("VigLineAway", p)));
-            lines.LineHome = SpreadText(run, line, 0, ColumnText(rows, column("VigLineHome", p)));
-            lines.OverUnder = ColumnText(rows, column("OverUnder", p));
-            lines.VigOver = ColumnText(rows, column("VigOver", p));
-            lines.VigUnder = ColumnText(rows, column("VigUnder", p));
+                                 : SpreadText(run, line, 1, textAt(rows, pc.VigLineAway, "VigLineAway", p));
+            lines.LineHome = SpreadText(run, line, 0, textAt(rows, pc.VigLineHome, "VigLineHome", p));
+            lines.OverUnder = textAt(rows, pc.OverUnder, "OverUnder", p);
+            lines.VigOver = textAt(rows, pc.VigOver, "VigOver", p);
+            lines.VigUnder = textAt(rows, pc.VigUnder, "VigUnder", p);
         }
         // Each further row of the game overwrites the whole game: the last row wins.
         run.Game = loaded;
         run.AllowTies = allowTies;
         rows.MoveNext();
-        if (rows.IsEOF() || Conv::Val(ColumnText(rows, QStringLiteral("ScheduleID"))) != game)
+        if (rows.IsEOF() || Conv::Val(textAt(rows, c.ScheduleID, "ScheduleID")) != game)
             break;
     }
     if (!rows.IsEOF())

@@ -41,6 +41,22 @@ struct PickSheetGame
     std::array<PeriodLines, 3> periods;
 };
 
+// Where the game loading finds its columns in the run's rows: looked up by name once, at the
+// first game, instead of for every value (-1: not among the rows' columns, read by name then,
+// which raises as it always did).
+struct PickSheetColumns
+{
+    bool resolved = false;
+    int ScheduleID = -1, GameDate = -1, GameTime = -1, RotAway = -1, RotHome = -1, AwayTeam = -1, HomeTeam = -1,
+        AllowTies = -1;
+    struct PeriodColumns
+    {
+        int MoneyLineAway = -1, MoneyLineHome = -1, MoneyLineTie = -1, Line = -1, VigLineAway = -1,
+            VigLineHome = -1, OverUnder = -1, VigOver = -1, VigUnder = -1, Inactive = -1;
+    };
+    std::array<PeriodColumns, 3> periods;
+};
+
 struct PickSheetRun
 {
     qint32 RowCounter = 1;
@@ -56,6 +72,7 @@ struct PickSheetRun
     // The control's book code: "KT" prints odds without "$".
     QString CorbaltCode;
 
+    PickSheetColumns Columns;
     // Workbook columns of each period (0 when not shown) and their count.
     qint16 ColumnCount = 0;
     std::array<qint16, 3> MoneyColumn{}, LineColumn{}, TotalColumn{};
@@ -76,7 +93,7 @@ PickSheetRun PreparePickSheet(const ReportControl &control);
 
 // Whether the current row's game is left out: only active games are asked for and the first
 // period the layout shows is inactive. Does not move the rows.
-bool IsGameInactive(const PickSheetRun &run, const Platform::Recordset &rows);
+bool IsGameInactive(PickSheetRun &run, const Platform::Recordset &rows);
 
 // Loads the game that begins at the current row into run.Game and run.AllowTies (a later row of
 // the same game overwrites an earlier), leaving the rows on the game's last row. A failure is

@@ -4,6 +4,10 @@
 #include "reports/ReportControl.h"
 #include "reports/ReportDataHelpers.h"
 
+#include <QHash>
+
+#include <algorithm>
+
 namespace Corbalt::Reports::PickSheet {
 
 namespace {
@@ -33,26 +37,59 @@ bool futureOdds(const PickSheetRun &run, Period period)
     return run.IsFuture && period == kFullGame;
 }
 
-QString gameLine(const PickSheetRun &run, bool away)
+// A game's date and time as shown, each worked out once for the many games that share it.
+class DateTexts
+{
+public:
+    QString Of(const QString &gameDateTime, bool date)
+    {
+        QHash<QString, QString> &seen = date ? m_dates : m_times;
+        const auto found = seen.constFind(gameDateTime);
+        if (found != seen.cend())
+            return *found;
+        return seen.insert(gameDateTime, date ? GameDateText(gameDateTime) : GameTimeText(gameDateTime)).value();
+    }
+
+private:
+    QHash<QString, QString> m_dates, m_times;
+};
+
+// Appends a fixed-width column (ReportTextFile::Column) without a copy of its own.
+void appendCell(QString &line, const QString &text, int width)
+{
+    const qsizetype kept = std::min<qsizetype>(text.size(), width);
+    line.append(QStringView(text).left(kept));
+    line.resize(line.size() + (width - kept), QLatin1Char(' '));
+}
+
+QString gameLine(const PickSheetRun &run, bool away, DateTexts &dates)
 {
     const PickSheetGame &game = run.Game;
-    QString line = cell(away ? GameDateText(game.GameDateTime) : GameTimeText(game.GameDateTime), 12) +
-                   QStringLiteral("  ") +
-                   cell(away ? TeamText(game.RotAway, game.AwayTeam) : TeamText(game.RotHome, game.HomeTeam), 40) +
-                   QStringLiteral("  ");
-    for (const Period period : textPeriods(run)) {
+    const QList<Period> periods = textPeriods(run);
+    QString line;
+    line.reserve(kLeftWidth + 39 * periods.size() + 1);
+    appendCell(line, dates.Of(game.GameDateTime, away), 12);
+    line.append(QLatin1String("  "));
+    appendCell(line, away ? TeamText(game.RotAway, game.AwayTeam) : TeamText(game.RotHome, game.HomeTeam), 40);
+    line.append(QLatin1String("  "));
+    for (const Period period : periods) {
         const PeriodLines &lines = game.periods[size_t(period)];
+        line.append(QLatin1String("| "));
         if (futureOdds(run, period)) {
-            line += QStringLiteral("| ") + cell(lines.LineAway, 8) + blanks(29);
+            appendCell(line, lines.LineAway, 8);
+            line.resize(line.size() + 29, QLatin1Char(' '));
             continue;
         }
-        const QString money = PickSheetMoneyLineText(run, away ? lines.MoneyLineAway : lines.MoneyLineHome);
-        const QString total = away ? TotalText(run, lines.OverUnder, QStringLiteral("Over"), lines.VigOver)
-                                   : TotalText(run, lines.OverUnder, QStringLiteral("Under"), lines.VigUnder);
-        line += QStringLiteral("| ") + cell(money, 8) + QStringLiteral("| ") +
-                cell(away ? lines.LineAway : lines.LineHome, 12) + QStringLiteral("| ") + cell(total, 13);
+        appendCell(line, PickSheetMoneyLineText(run, away ? lines.MoneyLineAway : lines.MoneyLineHome), 8);
+        line.append(QLatin1String("| "));
+        appendCell(line, away ? lines.LineAway : lines.LineHome, 12);
+        line.append(QLatin1String("| "));
+        appendCell(line, away ? TotalText(run, lines.OverUnder, QStringLiteral("Over"), lines.VigOver)
+                              : TotalText(run, lines.OverUnder, QStringLiteral("Under"), lines.VigUnder),
+                   13);
     }
-    return line + QLatin1Char('|');
+    line.append(QLatin1Char('|'));
+    return line;
 }
 
 } // namespace
@@ -117,6 +154,7 @@ void WritePickSheetText(PickSheetRun &run, const ReportControl &control, ReportT
     file.WriteLine(kt ? control.CorbaltName()
                       : QStringLiteral("Game Dates: ") + ShortDateText(start) + QStringLiteral(" - ") + ShortDateText(end));
 
+    DateTexts dates;
     for (; !rows.IsEOF(); NextRow(rows)) {
         const QString season = Conv::Trim(ColumnText(rows, QStringLiteral("Season")));
         if (season != run.CurrentSeason) {
@@ -135,10 +173,10 @@ void WritePickSheetText(PickSheetRun &run, const ReportControl &control, ReportT
             continue;
         }
         LoadPickSheetGame(run, rows);
-        QString last = gameLine(run, true);
+        QString last = gameLine(run, true, dates);
         file.WriteLine(last);
         if (!run.IsFuture) {
-            last = gameLine(run, false);
+            last = gameLine(run, false, dates);
             file.WriteLine(last);
             if (run.AllowTies) {
                 // One tie line, under the first period's column, always with the full game's odds.
