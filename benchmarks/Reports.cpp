@@ -1038,6 +1038,9 @@ public:
                                        "WHERE WagerID % 3 = 0"));
         command.Execute(QStringLiteral("UPDATE Wager SET WagerResultID = 1, WagerAmt = OrigWagerAmt, PayOut = 0 "
                                        "WHERE WagerID % 3 = 0"));
+        // A book with a third of its wagers pending has statistics that say so; the planner of
+        // both sides would otherwise plan for the graded book's none.
+        Analyse(m_db);
     }
     ~PendingSlice()
     {
@@ -1048,6 +1051,7 @@ public:
         command.Execute(QStringLiteral("UPDATE Wager SET WagerResultID = G.WagerResultID, WagerAmt = G.WagerAmt, "
                                        "PayOut = G.PayOut FROM BenchGradedWager G "
                                        "WHERE G.WagerID = Wager.WagerID AND Wager.WagerID % 3 = 0"));
+        Analyse(m_db);
     }
     PendingSlice(const PendingSlice &) = delete;
     PendingSlice &operator=(const PendingSlice &) = delete;

@@ -982,6 +982,8 @@ void boardWagersCase(benchmark::State &state, Backend backend) { measureBoard(st
 
 const Testing::GeneratedBook &GradedBook(Backend backend) { return gradedBook(backend).book; }
 
+void Analyse(const Connection &db) { analyse(db); }
+
 QSqlQuery BareQuery(const Connection &db, const QString &sql, const QVariantList &values)
 {
     return exec(db, sql, values);

@@ -24,6 +24,8 @@ qint32 TicketPlayer(Platform::Backend backend);
 
 // The generated book of --wagers wagers, graded; its database is Database(Purpose::Book, ...).
 const Testing::GeneratedBook &GradedBook(Platform::Backend backend);
+// Statistics for the planner after a change of many rows, as a book in use has them.
+void Analyse(const Platform::Connection &db);
 // A statement through QtSql alone, values bound as hand-written code binds them; the query is
 // positioned before its first row.
 QSqlQuery BareQuery(const Platform::Connection &db, const QString &sql, const QVariantList &values = {});

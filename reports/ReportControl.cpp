@@ -196,6 +196,7 @@ void ReportControl::processReport()
         state.queryProcessing = true;
         {
             const auto limit = connection.Dialect().LimitStatementTime(connection, m_timeLimit);
+            const Platform::PlansForValues plans(connection);
             try {
                 if (query)
                     rows.Open(query->sql, connection, query->parameters, query->kinds);

@@ -116,4 +116,28 @@ std::unique_ptr<StatementTimeLimit> PostgreSqlDialect::LimitStatementTime(const 
     return std::make_unique<PostgreSqlTimeLimit>(connection, limit);
 }
 
+PlansForValues::PlansForValues(const Connection &connection)
+    : m_connection(connection)
+{
+    if (!connection.IsOpen() || connection.backend() != Backend::PostgreSQL)
+        return;
+    const Command command(connection);
+    const QString source = QStringLiteral("Plans For Values");
+    m_previous = command.ExecuteScalar(QStringLiteral("SELECT current_setting('plan_cache_mode')"), {}, source).toString();
+    command.ExecuteScalar(QStringLiteral("SELECT set_config('plan_cache_mode', 'force_custom_plan', false)"), {}, source);
+}
+
+PlansForValues::~PlansForValues()
+{
+    if (m_previous.isEmpty())
+        return;
+    try {
+        Command(m_connection)
+            .ExecuteScalar(QStringLiteral("SELECT set_config('plan_cache_mode', ?, false)"), QVariantList{m_previous},
+                           QStringLiteral("Plans For Values"));
+    } catch (...) {
+        // A connection that went away takes its setting with it.
+    }
+}
+
 } // namespace Corbalt::Platform

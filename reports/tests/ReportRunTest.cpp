@@ -1,6 +1,7 @@
 #include "reports/ReportControl.h"
 
 #include "DummyReport.h"
+#include "platform/recordset/Command.h"
 #include "reports/ReportDataHelpers.h"
 #include "reports/SpreadsheetHelpers.h"
 #include "testing/DbFixture.h"
@@ -296,6 +297,37 @@ TEST_P(ReportRunTest, AProcedureReportGetsItsParametersFromItsSetter)
     ASSERT_EQ(report->ErrorListCount(), 1);
     EXPECT_EQ(report->ErrorText(1), QStringLiteral("Could not set parameters."));
     ReportRegistry::Instance().UnregisterProcedure(QStringLiteral("spDummy"));
+}
+
+// A report's statement is planned for the values of its run (a day or years of games), not with
+// a plan kept from runs with other values; the connection's setting is put back after the run.
+TEST_P(ReportRunTest, AReportsStatementIsPlannedForTheValuesOfItsRun)
+{
+    if (backend() != Platform::Backend::PostgreSQL)
+        GTEST_SKIP() << "SQLite plans every run for its values";
+    book().Player().Alias(QStringLiteral("Ann")).Add();
+    const Platform::Command command(db());
+    command.Execute(QStringLiteral("SET plan_cache_mode = force_generic_plan"));
+    QString during;
+    ReportRegistry::Instance().RegisterProcedure(
+        QStringLiteral("spDummy"), [&during](const Platform::Connection &connection, const ProcedureCall &) {
+            during = Platform::Command(connection)
+                         .ExecuteScalar(QStringLiteral("SELECT current_setting('plan_cache_mode')"))
+                         .toString();
+            Platform::Recordset rows;
+            rows.Open(kPlayers, connection, QVariantList{QStringLiteral("A%")});
+            return rows;
+        });
+    ReportVariant variant = playerList();
+    variant.buildQuery = nullptr;
+    variant.procedure = QStringLiteral("spDummy");
+    auto report = control(variant, QStringLiteral("TEXT"));
+    report->RunReport(0);
+    ReportRegistry::Instance().UnregisterProcedure(QStringLiteral("spDummy"));
+    EXPECT_EQ(report->ErrorListCount(), 0) << report->ErrorText(1).toStdString();
+    EXPECT_EQ(during, QStringLiteral("force_custom_plan"));
+    EXPECT_EQ(command.ExecuteScalar(QStringLiteral("SELECT current_setting('plan_cache_mode')")).toString(),
+              QStringLiteral("force_generic_plan"));
 }
 
 TEST_P(ReportRunTest, AnUnopenedConnectionIsTheRunsError)
