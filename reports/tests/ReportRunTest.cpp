@@ -14,6 +14,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <functional>
+
 namespace Corbalt::Reports {
 namespace {
 
@@ -49,6 +51,23 @@ ReportVariant playerList()
     };
     variant.formats = {{QStringLiteral("EXCEL"), Presentation::Workbook},
                        {QStringLiteral("TEXT"), Presentation::Viewer}};
+    return variant;
+}
+
+// playerList() from the procedure "spDummy", registered here: it lets look see the call and its
+// connection, then lists the players whose alias starts with "A". The caller unregisters it.
+ReportVariant playerProcedure(std::function<void(const Platform::Connection &, const ProcedureCall &)> look)
+{
+    ReportRegistry::Instance().RegisterProcedure(
+        QStringLiteral("spDummy"), [look](const Platform::Connection &connection, const ProcedureCall &call) {
+            look(connection, call);
+            Platform::Recordset rows;
+            rows.Open(kPlayers, connection, QVariantList{QStringLiteral("A%")});
+            return rows;
+        });
+    ReportVariant variant = playerList();
+    variant.buildQuery = nullptr;
+    variant.procedure = QStringLiteral("spDummy");
     return variant;
 }
 
@@ -270,16 +289,9 @@ TEST_P(ReportRunTest, AProcedureReportGetsItsParametersFromItsSetter)
 {
     book().Player().Alias(QStringLiteral("Ann")).Add();
     QVariantList seen;
-    ReportRegistry::Instance().RegisterProcedure(
-        QStringLiteral("spDummy"), [&seen](const Platform::Connection &connection, const ProcedureCall &call) {
-            seen = {call.Value(QStringLiteral("StartGameDate")), call.Value(QStringLiteral("EndGameDate"))};
-            Platform::Recordset rows;
-            rows.Open(kPlayers, connection, QVariantList{QStringLiteral("A%")});
-            return rows;
-        });
-    ReportVariant variant = playerList();
-    variant.buildQuery = nullptr;
-    variant.procedure = QStringLiteral("spDummy");
+    ReportVariant variant = playerProcedure([&seen](const Platform::Connection &, const ProcedureCall &call) {
+        seen = {call.Value(QStringLiteral("StartGameDate")), call.Value(QStringLiteral("EndGameDate"))};
+    });
     variant.setParameters = [](ReportControl &control, ProcedureCall &call) {
         QDate start, end;
         GetDateRange(control.Parameter(2), start, end);
@@ -309,18 +321,11 @@ TEST_P(ReportRunTest, AReportsStatementIsPlannedForTheValuesOfItsRun)
     const Platform::Command command(db());
     command.Execute(QStringLiteral("SET plan_cache_mode = force_generic_plan"));
     QString during;
-    ReportRegistry::Instance().RegisterProcedure(
-        QStringLiteral("spDummy"), [&during](const Platform::Connection &connection, const ProcedureCall &) {
-            during = Platform::Command(connection)
-                         .ExecuteScalar(QStringLiteral("SELECT current_setting('plan_cache_mode')"))
-                         .toString();
-            Platform::Recordset rows;
-            rows.Open(kPlayers, connection, QVariantList{QStringLiteral("A%")});
-            return rows;
-        });
-    ReportVariant variant = playerList();
-    variant.buildQuery = nullptr;
-    variant.procedure = QStringLiteral("spDummy");
+    const ReportVariant variant = playerProcedure([&during](const Platform::Connection &connection, const ProcedureCall &) {
+        during = Platform::Command(connection)
+                     .ExecuteScalar(QStringLiteral("SELECT current_setting('plan_cache_mode')"))
+                     .toString();
+    });
     auto report = control(variant, QStringLiteral("TEXT"));
     report->RunReport(0);
     ReportRegistry::Instance().UnregisterProcedure(QStringLiteral("spDummy"));
