@@ -76,9 +76,11 @@ bool showsDays(const ReportControl &control)
     return sections.contains(QLatin1String("Month")) || sections.contains(QLatin1String("Day"));
 }
 
-// A wager's rows: one per distinct year, sport and game date of its picks that pass the filter
-// (a parlay or teaser card is one season of its own), as the report has always counted a day.
-// Per wager ("N") and, by game date, per wager and day, with "F" marking one row of each wager.
+// A wager's rows in a day and a month ("N"), with "F" marking one row of each wager for the
+// period. By wager date a wager has one day, the day it was taken, and counts there once. By game
+// date it counts once for each distinct year, sport and game date of its picks that pass the
+// filter (a parlay or teaser card is one season of its own), per wager and day: its days may then
+// add up to more than the period, which counts it once.
 QString rowsPerWager(const ReportControl &control, bool byWagerDate, const FilterClause &filter,
                      const Platform::SqlDialect &dialect)
 {
@@ -95,7 +97,7 @@ QString rowsPerWager(const ReportControl &control, bool byWagerDate, const Filte
         picks += QStringLiteral(" LEFT JOIN Player P ON W.PlayerID = P.PlayerID");
     picks += filter.text;
     if (byWagerDate)
-        return QStringLiteral("SELECT X.WagerID AS WagerID, COUNT(*) AS N, 1 AS F FROM (") + picks
+        return QStringLiteral("SELECT X.WagerID AS WagerID, 1 AS N, 1 AS F FROM (") + picks
             + QStringLiteral(") X GROUP BY X.WagerID");
     const QString day = dialect.DateOf(QStringLiteral("X.GameDate"));
     return QStringLiteral("SELECT X.WagerID AS WagerID, %1 AS D, COUNT(*) AS N, "
@@ -290,8 +292,8 @@ ActivityTotals AccumulateActivity(const ReportControl &control, Platform::Record
             g.balance = -StoredMoney(rows.Value(QStringLiteral("Owed To Player")));
             g.playerPL = g.payout;
         }
-        // A day and a month count each of a wager's rows (a wager on two game dates counts on
-        // both); the report period counts each wager once.
+        // By game date a day and a month count each of a wager's rows (a wager on two game dates
+        // counts on both); by wager date, and in the report period, each wager counts once.
         if (days) {
             const QString day = dayKey(date);
             const int month = monthOf(date);

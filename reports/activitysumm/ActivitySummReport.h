@@ -28,9 +28,9 @@ QString DateTypeOf(const ReportControl &control);
 
 // The wagers with a pick the filter passes, added up by day (of the date type's column, in its
 // order) and result; "Stake If Lost" adds what each wager counts when lost (CountsOriginalStake,
-// decided here per custom bet and player). A day counts a wager once for every distinct year,
-// sport and game date of its picks ("Rows Per Wager"); "First Row" marks the rows that count each
-// wager once in the report period. Without a "Month" or "Day" section the rows are not dated. A
+// decided here per custom bet and player). By wager date a day counts a wager once; by game date
+// once for every distinct year, sport and game date of its picks ("Rows Per Wager"); "First Row"
+// marks the rows that count each wager once in the report period. Without a "Month" or "Day" section the rows are not dated. A
 // filter parameter it cannot read throws.
 ReportQuery BuildActivitySQL(const ReportControl &control);
 
@@ -47,8 +47,8 @@ struct ActivityTotals
 };
 
 // Adds the rows into their days, months (only when a "Month" or "Day" section is chosen) and the
-// report period. A day and a month count each of a wager's rows (a wager on two game dates counts
-// on both); the report period counts each wager once. A column the rows lack or a date range it
+// report period. By game date a day and a month count each of a wager's rows (a wager on two game
+// dates counts on both); by wager date, and in the report period, each wager counts once. A column the rows lack or a date range it
 // cannot read throws.
 ActivityTotals AccumulateActivity(const ReportControl &control, Platform::Recordset &rows, const QString &sDateType);
 

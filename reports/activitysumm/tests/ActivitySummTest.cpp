@@ -167,10 +167,12 @@ TEST_P(ActivitySummTest, StakeOfSplitWagers)
         EXPECT_EQ(t.daily.at(i).WagerAmt, *Currency::FromText(QLatin1String(stakes[i]))) << t.daily.at(i).Key.toStdString();
 }
 
-// A day counts a wager once for each distinct season and game date of its picks (a parlay card is
-// one season); the period counts it once. The last second of a month and the first of the next
-// are apart, in the book's zone.
-TEST_P(ActivitySummTest, ADayCountsAWagerOncePerSeasonAndGameDateOfItsPicks)
+// By wager date a wager counts once, on the day it was taken, in the day, the month and the
+// period: the days add up to the period. By game date a day counts a wager once for each distinct
+// season and game date of its picks (a parlay card is one season), so the days may add up to
+// more than the period, which counts it once. The last second of a month and the first of the
+// next are apart, in the book's zone.
+TEST_P(ActivitySummTest, AWagerOnPicksOfTwoSeasonsUnderEachDateType)
 {
     const int nba = book().Season().Sport(SmallBookKeys::kNBA).Year(2025).Add();
     const int parlay = book().CustomBet().Parlay(2).Add();
@@ -183,37 +185,65 @@ TEST_P(ActivitySummTest, ADayCountsAWagerOncePerSeasonAndGameDateOfItsPicks)
         return book().Wager().Player(m_player).Bet(parlay).Amount(stake).Pick(nfl1).Spread(Side::Home).Pick(second)
             .Spread(Side::Away).TakenAt(lastSecond);
     };
-    twoPicks(nfl2, QStringLiteral("10")).Won(QStringLiteral("26")).Add(); // one season: once
-    twoPicks(basketball, QStringLiteral("20")).Lost().Add();              // two seasons: twice
+    twoPicks(nfl2, QStringLiteral("10")).Won(QStringLiteral("26")).Add(); // one season
+    twoPicks(basketball, QStringLiteral("20")).Lost().Add();              // two seasons
     const int card = twoPicks(basketball, QStringLiteral("40")).Lost().Add();
     Platform::Command(db()).Execute(QStringLiteral("UPDATE Wager SET ParlayCard = 1 WHERE WagerID = ?"), QVariantList{card});
     book().Wager().Player(m_player).Amount(QStringLiteral("100")).Pick(nfl1).Spread(Side::Home).NoAction()
         .TakenAt(firstSecond).Add();
     book().Wager().Player(m_player).Amount(QStringLiteral("50")).Pick(nfl1).Spread(Side::Away).TakenAt(firstSecond).Add();
 
-    const ActivityTotals t = totals(activity(QStringLiteral("TEXT")));
-    EXPECT_EQ(keys(t.daily), QStringList({"01/31/2026", "02/01/2026"}));
-    EXPECT_EQ(keys(t.monthly), QStringList({"January", "February"}));
-    ASSERT_EQ(t.daily.size(), 2);
-    const CCounts &taken = t.daily.at(0);
-    EXPECT_EQ(taken.WagerCount, 4);
-    EXPECT_EQ(taken.WonCount, 1);
-    EXPECT_EQ(taken.LostCount, 3);
-    EXPECT_EQ(taken.WagerAmt, Currency::FromUnits(90));
-    EXPECT_EQ(taken.ManagerPLAmt, Currency::FromUnits(2 * 20 + 40 - 26));
-    EXPECT_EQ(taken.BalanceDue, Currency::FromUnits(2 * 20 + 40 - 26));
-    const CCounts &next = t.daily.at(1);
-    EXPECT_EQ(next.WagerCount, 2);
-    EXPECT_EQ(next.NoActionCount, 1);
-    EXPECT_EQ(next.PendingCount, 1);
-    EXPECT_TRUE(next.BalanceDue.IsZero());
-    EXPECT_TRUE(next.PlayerPLAmt.IsZero());
-    EXPECT_EQ(next.WagerAmt, Currency::FromUnits(150));
-    ASSERT_TRUE(t.overall);
-    EXPECT_EQ(t.overall->WagerCount, 5);
-    EXPECT_EQ(t.overall->LostCount, 2);
-    EXPECT_EQ(t.overall->WagerAmt, Currency::FromUnits(220));
-    EXPECT_EQ(t.overall->BalanceDue, Currency::FromUnits(20 + 40 - 26));
+    struct Day
+    {
+        const char *key;
+        qint64 wagers, won, lost, pending, noAction, stake, managerPL;
+    };
+    struct Row
+    {
+        const char *dateType;
+        QList<Day> days;
+        QStringList months;
+    };
+    // The period: five wagers, 220 staked, 20 + 40 lost less 26 won.
+    const Row rows[] = {
+        {"Wager Date", {{"01/31/2026", 3, 1, 2, 0, 0, 70, 20 + 40 - 26}, {"02/01/2026", 2, 0, 0, 1, 1, 150, 0}},
+         {"January", "February"}},
+        // The lost parlay on two seasons counts twice on its game date.
+        {"Game Date", {{"02/01/2026", 6, 1, 3, 1, 1, 10 + 2 * 20 + 40 + 150, 2 * 20 + 40 - 26}}, {"February"}},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.dateType);
+        const ActivityTotals t = totals(activity(QStringLiteral("TEXT"), QStringLiteral("Grand Total, Month, Day"),
+                                                 QLatin1String(row.dateType)));
+        EXPECT_EQ(keys(t.monthly), row.months);
+        ASSERT_EQ(t.daily.size(), row.days.size());
+        for (int i = 0; i < row.days.size(); ++i) {
+            const Day &want = row.days.at(i);
+            const CCounts &day = t.daily.at(i);
+            SCOPED_TRACE(want.key);
+            EXPECT_EQ(day.Key, QLatin1String(want.key));
+            EXPECT_EQ(QList<qint64>({day.WagerCount, day.WonCount, day.LostCount, day.PendingCount, day.NoActionCount}),
+                      QList<qint64>({want.wagers, want.won, want.lost, want.pending, want.noAction}));
+            EXPECT_EQ(day.WagerAmt, Currency::FromUnits(want.stake));
+            EXPECT_EQ(day.ManagerPLAmt, Currency::FromUnits(want.managerPL));
+            EXPECT_EQ(day.BalanceDue, Currency::FromUnits(want.managerPL));
+        }
+        ASSERT_TRUE(t.overall);
+        EXPECT_EQ(t.overall->WagerCount, 5);
+        EXPECT_EQ(t.overall->LostCount, 2);
+        EXPECT_EQ(t.overall->WagerAmt, Currency::FromUnits(220));
+        EXPECT_EQ(t.overall->BalanceDue, Currency::FromUnits(20 + 40 - 26));
+        if (QLatin1String(row.dateType) == QLatin1String("Wager Date")) {
+            qint64 wagers = 0;
+            Currency stake;
+            for (const CCounts &month : t.monthly) {
+                wagers += month.WagerCount;
+                stake += month.WagerAmt;
+            }
+            EXPECT_EQ(wagers, 5);
+            EXPECT_EQ(stake, Currency::FromUnits(220));
+        }
+    }
 }
 
 // On one day a lost parlay of a player with a parlay vig counts its first stake, another
