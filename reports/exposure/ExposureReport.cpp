@@ -1,5 +1,7 @@
 #include "reports/exposure/ExposureReport.h"
 
+#include "business/settlement/Pricing.h"
+#include "business/settlement/PricingReads.h"
 #include "common/Conversion.h"
 #include "common/CorbaltError.h"
 #include "common/Variant.h"
@@ -9,6 +11,8 @@
 #include "reports/ReportRegistry.h"
 #include "reports/exposure/ExposureGame.h"
 #include "reports/exposure/ExposureWriters.h"
+
+#include <QHash>
 
 #include <cmath>
 #include <limits>
@@ -46,22 +50,118 @@ void SetExposureParameters(const ReportControl &control, ProcedureCall &call)
     call.Append(QStringLiteral("EndGameDate"), end);
 }
 
+namespace {
+
+// The side a pick takes: its kind (1 money line, 2 spread, 3 total) and side (the team, 0 for the
+// tie, 1 over or 2 under).
+const QString kKind = QStringLiteral(
+    "CASE WHEN P.MoneyLineTeamID IS NOT NULL OR P.MoneyLineTie = 1 THEN 1"
+    " WHEN P.LineTeamID IS NOT NULL THEN 2 ELSE 3 END");
+const QString kSide = QStringLiteral(
+    "CASE WHEN P.MoneyLineTie = 1 THEN 0 WHEN P.MoneyLineTeamID IS NOT NULL THEN P.MoneyLineTeamID"
+    " WHEN P.LineTeamID IS NOT NULL THEN P.LineTeamID ELSE P.OverUnderID END");
+
+struct SideKey
+{
+    qint32 scheduleId = 0;
+    qint32 period = 0;
+    qint32 kind = 0;
+    qint32 side = 0;
+    friend bool operator==(const SideKey &, const SideKey &) = default;
+};
+
+size_t qHash(const SideKey &key, size_t seed = 0)
+{
+    return qHashMulti(seed, key.scheduleId, key.period, key.kind, key.side);
+}
+
+qint32 wholeNumber(const QVariant &value)
+{
+    return qint32(std::nearbyint(Conv::Val(Variant::Text(value))));
+}
+
+// A pick's part as the pricing reads it, taken as won.
+Settlement::PricedPart wonPart(const Platform::Recordset &row, const char *selectedBy, const char *line,
+                               const char *price, const char *buyPoints, const char *buyPointsPrice)
+{
+    Settlement::PricedPart part;
+    part.selected = Conv::Val(Variant::Text(row.Value(QString::fromLatin1(selectedBy)))) != 0;
+    if (line)
+        part.line = Variant::Text(row.Value(QString::fromLatin1(line)));
+    part.price = Variant::Text(row.Value(QString::fromLatin1(price)));
+    if (buyPoints) {
+        part.buyPoints = Variant::Text(row.Value(QString::fromLatin1(buyPoints)));
+        part.buyPointsPrice = Variant::Text(row.Value(QString::fromLatin1(buyPointsPrice)));
+    }
+    part.result = Settlement::ResultKind::Won;
+    return part;
+}
+
+// What each side's pending straights would win on top of their stakes if it won: every wager
+// priced by the pricing the grading run uses, at the price its pick stored, in its game's season.
+QHash<SideKey, Currency> winningsBySide(const Platform::Connection &connection, const QString &from,
+                                        const QVariantList &parameters)
+{
+    Platform::Recordset picks;
+    picks.Open(QStringLiteral("SELECT W.WagerID, W.WagerAmt, W.CustomBetID, BT.BetType, G.SeasonID AS GameSeasonID,"
+                              " P.ScheduleID, COALESCE(W.Period, 0) AS Period, ") +
+                   kKind + QStringLiteral(" AS Kind, ") + kSide +
+                   QStringLiteral(" AS Side, P.MoneyLineTeamID, P.MoneyLine, P.MoneyLineTie, P.LineTeamID, P.Line,"
+                                  " P.LineVigAmt, P.LineBuyPoints, P.LineBuyPointsPrice, P.OverUnderID, P.OUAmt,"
+                                  " P.OUVigAmt, P.OUBuyPoints, P.OUBuyPointsPrice") +
+                   from + QStringLiteral(" ORDER BY W.WagerID, P.PickID"),
+               connection, Platform::SqlParameters(parameters));
+    if (picks.IsEOF())
+        return {};
+    const Settlement::PricingBook book = Settlement::ReadPricingBook(connection);
+    QHash<qint32, QString> styles; // by season
+    QHash<SideKey, Currency> winnings;
+    for (; !picks.IsEOF(); picks.MoveNext()) {
+        Settlement::PricingWager wager;
+        wager.customBetId = wholeNumber(picks.Value(QStringLiteral("CustomBetID")));
+        wager.betType = Variant::TrimmedText(picks.Value(QStringLiteral("BetType")));
+        wager.result = Settlement::ResultKind::Won;
+        wager.wagerAmt = picks.Value(QStringLiteral("WagerAmt")).value<Currency>();
+        wager.seasonId = wholeNumber(picks.Value(QStringLiteral("GameSeasonID")));
+        if (!styles.contains(wager.seasonId))
+            styles.insert(wager.seasonId, Settlement::ReadSeasonBetStyle(connection, wager.seasonId));
+        wager.seasonBetStyle = styles.value(wager.seasonId);
+        Settlement::PricedPick pick;
+        pick.moneyLine = wonPart(picks, "MoneyLineTeamID", nullptr, "MoneyLine", nullptr, nullptr);
+        pick.moneyLine.tie = Conv::Val(Variant::Text(picks.Value(QStringLiteral("MoneyLineTie")))) != 0;
+        pick.spread = wonPart(picks, "LineTeamID", "Line", "LineVigAmt", "LineBuyPoints", "LineBuyPointsPrice");
+        pick.total = wonPart(picks, "OverUnderID", "OUAmt", "OUVigAmt", "OUBuyPoints", "OUBuyPointsPrice");
+        wager.picks = {pick};
+        Currency won;
+        try {
+            won = Settlement::ComputePayout(wager, book);
+        } catch (const CorbaltError &e) {
+            throw CorbaltError(kReportError, QStringLiteral("spExposureRpt"),
+                               QStringLiteral("What wager %1 would pay could not be worked out: %2")
+                                   .arg(wholeNumber(picks.Value(QStringLiteral("WagerID"))))
+                                   .arg(e.Description()));
+        }
+        const SideKey key{wholeNumber(picks.Value(QStringLiteral("ScheduleID"))),
+                          wholeNumber(picks.Value(QStringLiteral("Period"))),
+                          wholeNumber(picks.Value(QStringLiteral("Kind"))),
+                          wholeNumber(picks.Value(QStringLiteral("Side")))};
+        winnings[key] += won;
+    }
+    return winnings;
+}
+
+} // namespace
+
 Platform::Recordset spExposureRpt(const Platform::Connection &connection, const ProcedureCall &call)
 {
     const Platform::SqlDialect &dialect = connection.Dialect();
-    // Each pending straight pick as its kind (1 money line, 2 spread, 3 total) and side (the team,
-    // 0 for the tie, 1 over or 2 under), summed per game, period and side. The pending wagers lead
-    // (SQLite keeps a CROSS JOIN's order): led by the games within the dates it would read every
-    // pick of them, graded or not.
-    QString sides = QStringLiteral(
-        "SELECT P.ScheduleID, COALESCE(W.Period, 0) AS Period,"
-        " CASE WHEN P.MoneyLineTeamID IS NOT NULL OR P.MoneyLineTie = 1 THEN 1"
-        " WHEN P.LineTeamID IS NOT NULL THEN 2 ELSE 3 END AS Kind,"
-        " CASE WHEN P.MoneyLineTie = 1 THEN 0 WHEN P.MoneyLineTeamID IS NOT NULL THEN P.MoneyLineTeamID"
-        " WHEN P.LineTeamID IS NOT NULL THEN P.LineTeamID ELSE P.OverUnderID END AS Side,"
-        " SUM(W.TotalPayout) AS TotalPayout, COUNT(*) AS PickCount"
+    // The pending straight picks in the call's range. The pending wagers lead (SQLite keeps a
+    // CROSS JOIN's order): led by the games within the dates it would read every pick of them,
+    // graded or not.
+    QString from = QStringLiteral(
         " FROM Wager W CROSS JOIN Picks P"
         " JOIN CustomBet CB ON CB.CustomBetID = W.CustomBetID"
+        " JOIN BetType BT ON BT.BetTypeID = CB.BetTypeID"
         " JOIN Schedule G ON G.ScheduleID = P.ScheduleID"
         " WHERE P.WagerID = W.WagerID AND W.WagerResultID = ? AND CB.BetTypeID = ?"
         " AND (P.MoneyLineTeamID IS NOT NULL OR P.MoneyLineTie = 1 OR P.LineTeamID IS NOT NULL"
@@ -73,19 +173,19 @@ Platform::Recordset spExposureRpt(const Platform::Connection &connection, const 
                                call.Value(QStringLiteral("EndGameDate")).toDate().addDays(1)};
     const int player = call.Value(QStringLiteral("PlayerID")).toInt();
     if (player != 0) {
-        sides += QStringLiteral(" AND W.PlayerID = ?");
+        from += QStringLiteral(" AND W.PlayerID = ?");
         parameters << player;
     }
     const int season = call.Value(QStringLiteral("SeasonID")).toInt();
     if (season != 0) {
-        sides += QStringLiteral(" AND G.SeasonID = ?");
+        from += QStringLiteral(" AND G.SeasonID = ?");
         parameters << season;
     }
-    sides += QStringLiteral(" GROUP BY P.ScheduleID, COALESCE(W.Period, 0),"
-                            " CASE WHEN P.MoneyLineTeamID IS NOT NULL OR P.MoneyLineTie = 1 THEN 1"
-                            " WHEN P.LineTeamID IS NOT NULL THEN 2 ELSE 3 END,"
-                            " CASE WHEN P.MoneyLineTie = 1 THEN 0 WHEN P.MoneyLineTeamID IS NOT NULL THEN P.MoneyLineTeamID"
-                            " WHEN P.LineTeamID IS NOT NULL THEN P.LineTeamID ELSE P.OverUnderID END");
+    // Each side's stakes and wagers; what they would win is added below.
+    const QString sides = QStringLiteral("SELECT P.ScheduleID, COALESCE(W.Period, 0) AS Period, ") + kKind +
+        QStringLiteral(" AS Kind, ") + kSide + QStringLiteral(" AS Side, SUM(W.WagerAmt) AS TotalPayout,"
+                                                              " COUNT(*) AS PickCount") +
+        from + QStringLiteral(" GROUP BY P.ScheduleID, COALESCE(W.Period, 0), ") + kKind + QStringLiteral(", ") + kSide;
 
     // The side's name against the game's teams; the current line is the game period's latest.
     const QString sql =
@@ -103,7 +203,8 @@ Platform::Recordset spExposureRpt(const Platform::Connection &connection, const 
             " WHEN X.Side = S.HomeTeamID THEN H.Team END AS LinePick,"
             " L.Line AS Line,"
             " CASE WHEN X.Kind <> 3 THEN NULL WHEN X.Side = 1 THEN 'Over' WHEN X.Side = 2 THEN 'Under' END AS OverUnderPick,"
-            " L.OverUnder AS OverUnder, X.TotalPayout AS TotalPayout, X.PickCount AS PickCount"
+            " L.OverUnder AS OverUnder, X.TotalPayout AS TotalPayout, X.PickCount AS PickCount,"
+            " X.Kind AS SideKind, X.Side AS SideKey"
             " FROM (") +
         sides +
         QStringLiteral(
@@ -128,9 +229,23 @@ Platform::Recordset spExposureRpt(const Platform::Connection &connection, const 
                                          {QStringLiteral("LinePick"), Platform::ColumnKind::Text},
                                          {QStringLiteral("OverUnderPick"), Platform::ColumnKind::Text},
                                          {QStringLiteral("TotalPayout"), Platform::ColumnKind::Currency},
-                                         {QStringLiteral("PickCount"), Platform::ColumnKind::Integer}};
+                                         {QStringLiteral("PickCount"), Platform::ColumnKind::Integer},
+                                         {QStringLiteral("SideKind"), Platform::ColumnKind::Integer},
+                                         {QStringLiteral("SideKey"), Platform::ColumnKind::Integer}};
     Platform::Recordset rows;
     rows.Open(sql, connection, Platform::SqlParameters(parameters), kinds);
+    // A side's figure is what the book pays if it wins: its stakes back and their winnings.
+    const QHash<SideKey, Currency> winnings = winningsBySide(connection, from, parameters);
+    for (; !rows.IsEOF(); rows.MoveNext()) {
+        const SideKey key{wholeNumber(rows.Value(QStringLiteral("ScheduleID"))),
+                          wholeNumber(rows.Value(QStringLiteral("Period"))),
+                          wholeNumber(rows.Value(QStringLiteral("SideKind"))),
+                          wholeNumber(rows.Value(QStringLiteral("SideKey")))};
+        rows.SetValue(QStringLiteral("TotalPayout"),
+                      QVariant::fromValue(rows.Value(QStringLiteral("TotalPayout")).value<Currency>() +
+                                          winnings.value(key)));
+    }
+    rows.MoveFirst();
     return rows;
 }
 

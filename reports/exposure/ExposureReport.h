@@ -25,8 +25,10 @@ void SetExposureParameters(const ReportControl &control, ProcedureCall &call);
 
 // The procedure: one row per game, period and picked side of the pending straight wagers of the
 // call's player and season on games within the dates (both days included), with the game's
-// current lines, the sum of the side's TotalPayout and the number of its wagers. Seasons by
-// name, then game date, time, game and period; the rows of one game and period adjacent.
+// current lines, what the book would pay if the side won (TotalPayout: each wager's stake plus
+// its payout at its pick's stored price, priced as grading prices it) and the number of its
+// wagers. Seasons by name, then game date, time, game and period; the rows of one game and
+// period adjacent. A wager that cannot be priced stops the report (CorbaltError 99, naming it).
 Platform::Recordset spExposureRpt(const Platform::Connection &connection, const ProcedureCall &call);
 
 // The writer: "EXCEL" (exactly) the workbook, any other format the text file.

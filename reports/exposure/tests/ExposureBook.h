@@ -2,10 +2,9 @@
 
 // The book the exposure tests read: pending straight wagers on an NFL season with halves and on
 // a soccer season with ties, between 12/14/2026 and 12/20/2026, and the wagers the report leaves
-// out (graded, parlay, the day after).
+// out (graded, parlay, the day after). Each wager's figure, the stake plus the win at its pick's
+// price, is worked out beside it.
 
-#include "common/Currency.h"
-#include "platform/recordset/Command.h"
 #include "testing/SmallBook.h"
 
 #include <QDate>
@@ -18,21 +17,6 @@ struct ExposureBook
     int ann = 0, bob = 0;
     int dallas = 0, lastDay = 0, nextDay = 0, tie = 0, postponed = 0;
 };
-
-// What a pending wager would pay: the stake plus the win.
-inline void SetTotalPayout(Corbalt::Testing::SmallBook &b, int wager, const QString &amount)
-{
-    Platform::Command(b.connection())
-        .Execute(QStringLiteral("UPDATE Wager SET TotalPayout = ? WHERE WagerID = ?"),
-                 QVariantList{QVariant::fromValue(*Currency::FromText(amount)), wager});
-}
-
-inline int PendingWager(Corbalt::Testing::SmallBook::WagerRow row, Corbalt::Testing::SmallBook &b, const QString &payout)
-{
-    const int wager = row.Add();
-    SetTotalPayout(b, wager, payout);
-    return wager;
-}
 
 inline ExposureBook MakeExposureBook(Corbalt::Testing::SmallBook &b)
 {
@@ -49,34 +33,38 @@ inline ExposureBook MakeExposureBook(Corbalt::Testing::SmallBook &b)
                      .On(QDate(2026, 12, 14)).At(QStringLiteral("7:30 PM")).Add();
     b.Line().Game(ids.dallas).Add();
     b.Line().Game(ids.dallas).Period(1).Spread(QStringLiteral("-2")).Total(QStringLiteral("21.5")).Add();
-    PendingWager(b.Wager().Player(ids.ann).Pick(ids.dallas).MoneyLine(Side::Away), b, QStringLiteral("250"));
-    PendingWager(b.Wager().Player(ids.bob).Pick(ids.dallas).MoneyLine(Side::Away), b, QStringLiteral("1000.5"));
-    PendingWager(b.Wager().Player(ids.ann).Pick(ids.dallas).Spread(Side::Home), b, QStringLiteral("190.91"));
-    PendingWager(b.Wager().Player(ids.bob).Period(1).Pick(ids.dallas).Total(TotalSide::Under), b, QStringLiteral("95.45"));
+    // 100 at +150: 250; 400.20 at +150: 1,000.50.
+    b.Wager().Player(ids.ann).Pick(ids.dallas).MoneyLine(Side::Away).Add();
+    b.Wager().Player(ids.bob).Amount(QStringLiteral("400.2")).Pick(ids.dallas).MoneyLine(Side::Away).Add();
+    // 100 at -110: 90.909... wins 90.91, 190.91; 50 at -110 in the first half: 95.45.
+    b.Wager().Player(ids.ann).Pick(ids.dallas).Spread(Side::Home).Add();
+    b.Wager().Player(ids.bob).Amount(QStringLiteral("50")).Period(1).Pick(ids.dallas).Total(TotalSide::Under).Add();
     // Left out: graded, a parlay, a bet on the game after the range.
     b.Wager().Player(ids.ann).Pick(ids.dallas).MoneyLine(Side::Home).Won(QStringLiteral("58.82")).Add();
-    PendingWager(b.Wager().Player(ids.ann).Bet(b.CustomBet().Parlay(2).Add()).Pick(ids.dallas).MoneyLine(Side::Home)
-                     .Pick(ids.dallas).Total(TotalSide::Over),
-                 b, QStringLiteral("360"));
+    b.Wager().Player(ids.ann).Bet(b.CustomBet().Parlay(2).Add()).Pick(ids.dallas).MoneyLine(Side::Home)
+        .Pick(ids.dallas).Total(TotalSide::Over).Add();
 
     // The last day of the range, whatever its time; a postponed game.
     ids.lastDay = b.Game().Season(ids.nfl).Teams(QStringLiteral("Chicago"), QStringLiteral("Green Bay"))
                       .On(QDate(2026, 12, 20)).At(QStringLiteral("11:00 PM")).Add();
     b.Line().Game(ids.lastDay).Spread(QStringLiteral("PK")).Add();
-    PendingWager(b.Wager().Player(ids.bob).Pick(ids.lastDay).Spread(Side::Away), b, QStringLiteral("200"));
+    // 110 at -110 on a pick'em: 210.
+    b.Wager().Player(ids.bob).Amount(QStringLiteral("110")).Pick(ids.lastDay).Spread(Side::Away).Add();
     ids.postponed = b.Game().Season(ids.nfl).Teams(QStringLiteral("Denver"), QStringLiteral("Las Vegas"))
                         .On(QDate(2026, 12, 15)).At(QStringLiteral("4:05 PM")).Postponed().Add();
     b.Line().Game(ids.postponed).Add();
-    PendingWager(b.Wager().Player(ids.ann).Pick(ids.postponed).MoneyLine(Side::Home), b, QStringLiteral("158.82"));
+    // 100 at -170: 58.8235... wins 58.82, 158.82.
+    b.Wager().Player(ids.ann).Pick(ids.postponed).MoneyLine(Side::Home).Add();
     ids.nextDay = b.Game().Season(ids.nfl).On(QDate(2026, 12, 21)).Add();
     b.Line().Game(ids.nextDay).Add();
-    PendingWager(b.Wager().Player(ids.ann).Pick(ids.nextDay).MoneyLine(Side::Home), b, QStringLiteral("158.82"));
+    b.Wager().Player(ids.ann).Pick(ids.nextDay).MoneyLine(Side::Home).Add();
 
     // A tie on the money line.
     ids.tie = b.Game().Season(ids.soccer).Teams(QStringLiteral("Seattle"), QStringLiteral("Portland"))
                   .On(QDate(2026, 12, 14)).At(QStringLiteral("7:00 PM")).Add();
     b.Line().Game(ids.tie).MoneyLines(QStringLiteral("+210"), QStringLiteral("+140"), QStringLiteral("+230")).Add();
-    PendingWager(b.Wager().Player(ids.bob).Pick(ids.tie).Tie(), b, QStringLiteral("330"));
+    // 100 on the tie at +230: 330.
+    b.Wager().Player(ids.bob).Pick(ids.tie).Tie().Add();
     return ids;
 }
 

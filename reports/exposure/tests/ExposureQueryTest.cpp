@@ -4,6 +4,8 @@
 
 #include "platform/recordset/Recordset.h"
 
+#include <functional>
+
 namespace Corbalt::Reports::Exposure {
 namespace {
 
@@ -22,7 +24,8 @@ protected:
     }
 };
 
-// The same rows on both back-ends: pending straight wagers only, summed per side, a season's
+// The same rows on both back-ends: pending straight wagers only, each side at what it would pay
+// (its stakes and their wins at the picks' prices, as worked out beside the book), a season's
 // games together and a game period's sides adjacent; both ends of the range are in.
 TEST_P(ExposureQueryTest, PendingStraightSidesOfEachGameAndPeriod)
 {
@@ -43,7 +46,7 @@ TEST_P(ExposureQueryTest, PendingStraightSidesOfEachGameAndPeriod)
         {"2026 NFL Football", id(ids.postponed), "0", "Denver", "Las Vegas", "1", "0", "Las Vegas", "+150", "", "", "-3.5",
          "", "45.5", "158.82", "1"},
         {"2026 NFL Football", id(ids.lastDay), "0", "Chicago", "Green Bay", "0", "0", "", "+150", "", "Chicago", "PK", "",
-         "45.5", "200", "1"},
+         "45.5", "210", "1"},
     };
     EXPECT_EQ(rows(0, 0, QDate(2026, 12, 14), QDate(2026, 12, 20), columns), expected);
 
@@ -55,6 +58,47 @@ TEST_P(ExposureQueryTest, PendingStraightSidesOfEachGameAndPeriod)
               QList<QStringList>({{id(ids.tie)}}));
     EXPECT_EQ(rows(0, 0, QDate(2026, 12, 21), QDate(2026, 12, 21), {"ScheduleID"}), QList<QStringList>({{id(ids.nextDay)}}));
     EXPECT_TRUE(rows(0, 0, QDate(2026, 12, 22), QDate(2026, 12, 31), {"ScheduleID"}).isEmpty());
+}
+
+// A side's figure prices each wager as grading would if it won: a bought half point at its bought
+// vig, an even money line, a half cent to the even cent; a side of two wagers adds both.
+TEST_P(ExposureQueryTest, EachWagerAtThePriceItsPickStored)
+{
+    using namespace Corbalt::Testing;
+    const int season = book().Season().Sport(SmallBookKeys::kNFL).Year(2026).Add();
+    struct Row
+    {
+        const char *name;
+        std::function<void(SmallBook::WagerRow)> wager;
+        const char *figure;
+    };
+    const Row cases[] = {
+        // -110 and half a point at -110 a half point: -120; 120 wins 100.
+        {"bought half point", [](SmallBook::WagerRow w) { w.Amount("120").Spread(Side::Away).BoughtPoints(0.5, "-110").Add(); },
+         "220"},
+        {"even money line", [](SmallBook::WagerRow w) { w.Amount("75").MoneyLine(Side::Home, "EVEN").Add(); }, "150"},
+        // 0.11 at +150 wins 0.165: 0.16 to the even cent.
+        {"cents", [](SmallBook::WagerRow w) { w.Amount("0.11").MoneyLine(Side::Away, "+150").Add(); }, "0.27"},
+        {"two wagers on the over",
+         [](SmallBook::WagerRow w) {
+             SmallBook::WagerRow second = w;
+             w.Amount("110").Total(TotalSide::Over).Add();
+             second.Amount("55").Total(TotalSide::Over).Add();
+         },
+         "315"},
+    };
+    for (const Row &row : cases) {
+        SCOPED_TRACE(row.name);
+        const int game = book().Game().Season(season).On(QDate(2026, 12, 16)).Add();
+        book().Line().Game(game).Add();
+        row.wager(book().Wager().Pick(game));
+        QList<QStringList> found;
+        for (const QStringList &side : rows(0, season, QDate(2026, 12, 16), QDate(2026, 12, 16), {"ScheduleID", "TotalPayout"}))
+            if (side.first() == QString::number(game))
+                found << side;
+        ASSERT_EQ(found.size(), 1);
+        EXPECT_EQ(found.first().last(), QString::fromLatin1(row.figure));
+    }
 }
 
 CORBALT_INSTANTIATE_BACKENDS(ExposureQueryTest);
