@@ -41,6 +41,7 @@ void CWager::SetCustomBetID(const QVariant &lCustomBetID)
         m_betType.clear();
         m_wagerAmts.clear();
         m_teams = 0;
+        m_perParlay = 0;
         return;
     }
     try {
@@ -57,6 +58,9 @@ void CWager::SetCustomBetID(const QVariant &lCustomBetID)
         m_wagerAmts = Variant::TrimmedText(row.Value(QStringLiteral("WagerAmts")));
         const double teams = Conv::Val(Variant::Text(row.Value(QStringLiteral("Teams"))));
         m_teams = std::abs(teams) < 2147483647.0 ? static_cast<qint32>(std::lround(teams)) : 0;
+        // Grading takes the teams of each parlay as CInt of the Points.
+        const double points = Conv::Val(Variant::Text(row.Value(QStringLiteral("Points"))));
+        m_perParlay = std::abs(points) < 32767.0 ? Conv::CInt(points) : 0;
     } catch (const CorbaltError &e) {
         m_betType.clear();
         m_wagerAmts.clear();

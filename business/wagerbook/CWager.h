@@ -59,6 +59,8 @@ public:
     void SetWagerAmts(const QString &sWagerAmts) { m_wagerAmts = sWagerAmts.trimmed(); }
     qint32 Teams() const { return m_teams; }
     void SetTeams(qint32 iTeams) { m_teams = iTeams; }
+    // The custom bet's Points: for a round robin, the teams of each of its parlays.
+    qint32 PerParlay() const { return m_perParlay; }
 
     // ==== Checks before the wager is written (CWager_Validate.cpp) ===============================
     // A wager without a custom bet: refused by the checks, and never graded or priced.
@@ -68,7 +70,8 @@ public:
     // checking goes on to the end. In a save, reads holds what the save read already.
     bool ValidateWager(bool bIgnoreLimits, bool bVerifyLines, bool bIgnoreInactive, bool bPreventInProgressGames,
                        SaveReads *reads = nullptr);
-    // The player's wager and credit limits for the amount (for a reverse: for what it risks).
+    // The player's wager and credit limits for the amount (for a reverse: for what it risks; for
+    // a round robin the credit limit for its parlays times its amount).
     // Fails closed: a limit, balance or reverse setup that cannot be read refuses, with sMsg.
     // The player's row and the reverse setup come from reads when it holds them; the balance is
     // always read.
@@ -77,7 +80,11 @@ public:
 
 private:
     friend class CWagers;
-    bool CheckPlayerLimits(qint32 lPlayerID, const QString &sAmount, QString &sMsg, SaveReads *reads);
+    bool CheckPlayerLimits(qint32 lPlayerID, const QString &sAmount, QString &sMsg, SaveReads *reads,
+                           bool bRoundRobin = false);
+    // The parts picked over all picks (money line, spread, total): a round robin's parlays are
+    // taken from them.
+    int SelectedParts() const;
     bool CheckReverseRisk(qint32 lPlayerID, const QString &sAmount, QString &sMsg, SaveReads *reads);
     bool ValidWagerAmount(const QString &sAmount, QString &sMsg);
     bool MatchTeaserToSport(QString &sMsg, const SaveReads *reads = nullptr);
@@ -96,6 +103,7 @@ private:
     QString m_betType;
     QString m_wagerAmts;
     qint32 m_teams = 0;
+    qint32 m_perParlay = 0;
     Platform::Connection m_connection; // not owned: the program's one connection
 };
 

@@ -7,6 +7,7 @@
 #include "business/datacore/FieldValues.h"
 #include "business/datacore/modCorbalt.h"
 #include "business/wagerbook/KeptSetup.h"
+#include "business/wagerbook/PaymentLedger.h"
 #include "business/wagerbook/SaveReads.h"
 #include "business/reference/CSport.h"
 #include "common/CCommon.h"
@@ -30,6 +31,7 @@ using FieldValues::UntrimmedFieldText;
 const QString kMoney = QStringLiteral("$###,###0.#0");
 const QString kLineBreak = QStringLiteral("\r\n");
 using BookNames::kReverse;
+using BookNames::kRoundRobin;
 using BookNames::kPlayerLost;
 
 QString Money(Currency amount)
@@ -165,6 +167,13 @@ bool CWager::CheckLimits(QString &sMsg, SaveReads *reads)
     const QString amountText = Variant::Text(amountField->Value());
     const bool positive = MoneyOf(amountText) > Currency();
     const qint32 playerID = KeyOf(Conv::Val(UntrimmedFieldText(m_fields, QStringLiteral("PlayerID"))));
+    if (m_betType == kRoundRobin) {
+        // A lost round robin stores its loss as its amount; its stake is the original amount.
+        if (m_result == kPlayerLost)
+            return CheckPlayerLimits(playerID, UntrimmedFieldText(m_fields, QStringLiteral("OrigWagerAmt")), sMsg,
+                                     reads, true);
+        return !positive || CheckPlayerLimits(playerID, amountText, sMsg, reads, true);
+    }
     if (m_betType != kReverse)
         return !positive || CheckPlayerLimits(playerID, amountText, sMsg, reads);
     if (m_result == kPlayerLost)
@@ -172,7 +181,8 @@ bool CWager::CheckLimits(QString &sMsg, SaveReads *reads)
     return !positive || CheckReverseRisk(playerID, amountText, sMsg, reads);
 }
 
-bool CWager::CheckPlayerLimits(qint32 lPlayerID, const QString &sAmount, QString &sMsg, SaveReads *reads)
+bool CWager::CheckPlayerLimits(qint32 lPlayerID, const QString &sAmount, QString &sMsg, SaveReads *reads,
+                               bool bRoundRobin)
 {
     if (lPlayerID == 0)
         return true;
@@ -183,7 +193,9 @@ bool CWager::CheckPlayerLimits(qint32 lPlayerID, const QString &sAmount, QString
             sMsg = QStringLiteral("Amount wagered exceeds the player's wager limit of ") + Money(limits.wagerLimit);
             return false;
         }
-        if (limits.creditLimit > Currency()) {
+        if (limits.creditLimit <= Currency())
+            return true;
+        if (!bRoundRobin) {
             const std::optional<Currency> owed = OwedToBook(m_connection, lPlayerID, reads);
             if (owed && *owed + amount > limits.creditLimit) {
                 sMsg = QStringLiteral("This wager will cause the player to exceed their credit limit of ")
@@ -191,12 +203,43 @@ bool CWager::CheckPlayerLimits(qint32 lPlayerID, const QString &sAmount, QString
                     + QStringLiteral("     Current balance is ") + Money(*owed);
                 return false;
             }
+            return true;
+        }
+        // A round robin is settled parlay by parlay, each at its amount: the credit it takes is
+        // every parlay's amount, as the balance views count it while it is pending.
+        const std::optional<Currency> risk = PaymentLedger::RoundRobinAtRisk(amount, SelectedParts(), m_perParlay);
+        if (!risk) {
+            sMsg = QStringLiteral("The round robin has too many parlays to be checked against the player's credit "
+                                  "limit.");
+            return false;
+        }
+        const std::optional<Currency> owed = OwedToBook(m_connection, lPlayerID, reads);
+        if (owed && *owed + *risk > limits.creditLimit) {
+            sMsg = QStringLiteral("A wager amount of ") + Money(amount) + QStringLiteral(" means the player will be risking ")
+                + Money(*risk) + QStringLiteral(".") + kLineBreak
+                + QStringLiteral("     This will cause the player to exceed their credit limit of ")
+                + Money(limits.creditLimit) + QStringLiteral(".") + kLineBreak
+                + QStringLiteral("     The player's current balance is ") + Money(*owed) + QStringLiteral(".");
+            return false;
         }
         return true;
     } catch (const CorbaltError &e) {
         sMsg = Unreadable(e);
         return false;
     }
+}
+
+int CWager::SelectedParts() const
+{
+    int parts = 0;
+    for (const auto &pick : *m_picks) {
+        for (const QString &team : {QStringLiteral("MoneyLineTeamID"), QStringLiteral("LineTeamID"),
+                                    QStringLiteral("OverUnderID")}) {
+            if (pick->Number(team) != 0)
+                ++parts;
+        }
+    }
+    return parts;
 }
 
 bool CWager::CheckReverseRisk(qint32 lPlayerID, const QString &sAmount, QString &sMsg, SaveReads *reads)

@@ -173,6 +173,34 @@ std::optional<Currency> AvailableCredit(Currency creditLimit, Currency balanceIn
     return creditLimit + balanceIncludingPending;
 }
 
+std::optional<qint64> RoundRobinParlays(int parts, int perParlay)
+{
+    if (perParlay < 0 || perParlay > parts)
+        return 0;
+    // Each step's product is the previous count times the next factor, which the step divides
+    // evenly: the count stays whole throughout.
+    qint64 count = 1;
+    for (int step = 1; step <= perParlay; ++step) {
+        qint64 product = 0;
+        if (__builtin_mul_overflow(count, static_cast<qint64>(parts - perParlay + step), &product))
+            return std::nullopt;
+        count = product / step;
+    }
+    return count;
+}
+
+std::optional<Currency> RoundRobinAtRisk(Currency amount, int parts, int perParlay)
+{
+    const std::optional<qint64> parlays = RoundRobinParlays(parts, perParlay);
+    if (!parlays)
+        return std::nullopt;
+    try {
+        return amount * *parlays;
+    } catch (const CorbaltError &) {
+        return std::nullopt;
+    }
+}
+
 WagerPayment ComputeWagerPayment(const WagerPaymentInput &in)
 {
     WagerPayment r;

@@ -117,9 +117,18 @@ Direction OwedTo(Currency overPayment);
 // A player's available credit, by the rule of the view vPlayerCredit: his credit limit plus his
 // balance due with pending wagers counted (as vPlayerBalanceDueIncludingPending gives it); below 0
 // the limit is exceeded by that much. nullopt without a credit limit (0 or less: unlimited). A
-// pending wager counts its stored stake less what was paid: a 2-team reverse of 50 takes 50 here,
-// where the save's limit check weighs what the reverse risks (CWager::CheckLimits).
+// pending wager counts what it risks less what was paid (the view vWagerAtRisk): a round robin
+// its parlays times its amount (RoundRobinAtRisk), a reverse its amount times the reverse setup's
+// Take multiple, any other wager its stake; the save's limit check weighs the same figures.
 std::optional<Currency> AvailableCredit(Currency creditLimit, Currency balanceIncludingPending);
+
+// The parlays of a round robin: its parts picked (money line, spread and total of each pick)
+// taken perParlay at a time, as grading settles them. 0 when fewer parts than perParlay (or
+// perParlay below 0); nullopt when the count does not fit in 64 bits.
+std::optional<qint64> RoundRobinParlays(int parts, int perParlay);
+// What a pending round robin of that amount risks: one amount per parlay. nullopt when the count
+// or the sum is out of range.
+std::optional<Currency> RoundRobinAtRisk(Currency amount, int parts, int perParlay);
 
 } // namespace PaymentLedger
 

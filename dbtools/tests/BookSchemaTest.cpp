@@ -821,6 +821,9 @@ TEST_P(BookSchemaTest, ReadsOfOnePlayerOrOneGameGoThroughTheirIndexes)
         for (const QString &step : plan) {
             if (sqlite && step.startsWith(QLatin1String("SCAN ")) && subqueries.contains(step.mid(5).trimmed()))
                 continue;
+            // The first row of a pending round robin's count of parlays reads no table.
+            if (sqlite && step == QLatin1String("SCAN CONSTANT ROW"))
+                continue;
             EXPECT_FALSE(sqlite ? step.startsWith(QLatin1String("SCAN ")) : step.contains(QLatin1String("Seq Scan")))
                 << step.toStdString();
         }
@@ -967,6 +970,7 @@ TEST(BookCatalogue, KindsSizesAndKeysAreThoseTheLoadersExpect)
         {"vPlayerCredit", "CreditLimit", ColumnKind::Currency, 0},
         {"vPlayerCredit", "Balance Due", ColumnKind::Currency, 0},
         {"vPlayerCredit", "Available Credit", ColumnKind::Currency, 0},
+        {"vWagerAtRisk", "AtRisk", ColumnKind::Currency, 0},
         {"Wager", "OrigWagerAmt", ColumnKind::Currency, 0},
         {"Wager", "PayOut", ColumnKind::Currency, 0},
         {"Wager", "TotalPayout", ColumnKind::Currency, 0},

@@ -402,6 +402,46 @@ TEST_P(EmptyDatabaseTest, AnUpgradedBookKeepsEveryRowWithExactMoney)
     EXPECT_EQ(scalar(db(), QStringLiteral("SELECT COUNT(*) FROM LinesOddsH WHERE LinesOddsID = ?"), {line}).toInt(), 2);
 }
 
+// A book of version 12 with a pending round robin and a pending reverse: after the upgrade its
+// balance views count each at what it risks.
+TEST_P(EmptyDatabaseTest, AnUpgradedBookCountsItsPendingRoundRobinsAndReversesAtRisk)
+{
+    ASSERT_EQ(Schema::ApplyMigrations(db(), Database::Product, scriptsUpTo(Database::Product, backend(), 12)), 12);
+    // Bound as the program binds: money in its stored form.
+    const auto key = [this](const QString &sql, const QVariantList &values = {}) {
+        return Platform::Command(db()).ExecuteScalar(sql, values).toInt();
+    };
+    const auto money = [](qint64 units) { return QVariant::fromValue(Currency::FromUnits(units)); };
+    const int sam = key(QStringLiteral("INSERT INTO Player (Alias, CreditLimit) VALUES ('Sam', ?) RETURNING PlayerID"),
+                        {money(2000)});
+    const int roundRobin = key(QStringLiteral("INSERT INTO CustomBet (Teams, BetTypeID, Points, Description) "
+                                              "VALUES (4, 4, 2, '4 Team 2 Way Round Robin') RETURNING CustomBetID"));
+    const int reverse = key(QStringLiteral("INSERT INTO CustomBet (Teams, BetTypeID, Description) "
+                                           "VALUES (2, 5, '2 Team Reverse') RETURNING CustomBetID"));
+    const auto pending = [&](int customBet, qint64 amount, int picks) {
+        const int wager = key(QStringLiteral("INSERT INTO Wager (PlayerID, CustomBetID, WagerResultID, WagerAmt, "
+                                             "OrigWagerAmt) VALUES (?, ?, 1, ?, ?) RETURNING WagerID"),
+                              {sam, customBet, money(amount), money(amount)});
+        for (int team = 1; team <= picks; ++team)
+            key(QStringLiteral("INSERT INTO Picks (WagerID, LineTeamID) VALUES (?, ?) RETURNING PickID"), {wager, team});
+    };
+    pending(roundRobin, 200, 4);
+    pending(reverse, 50, 2);
+    const QString available = backend() == Backend::SQLite ? QStringLiteral("\"Available Credit\"")
+                                                            : QStringLiteral("\"available credit\"");
+    const auto credit = [&] {
+        Platform::Recordset rs;
+        rs.Open(QStringLiteral("SELECT %1 FROM vPlayerCredit WHERE PlayerID = ?").arg(available), db(),
+                QVariantList{sam});
+        return rs.Value(QStringLiteral("Available Credit")).value<Currency>();
+    };
+    EXPECT_EQ(credit(), Currency::FromUnits(2000 - 200 - 50));
+
+    EXPECT_EQ(Schema::Migrate(db(), Database::Product), Schema::LatestVersion(Database::Product) - 12);
+    // Six parlays of 200, and 50 at the installed Take multiple of 2.2.
+    EXPECT_EQ(credit(), Currency::FromUnits(2000 - 1200 - 110));
+}
+
 // A book whose names users typed differ only in case cannot take the unique indexes: it is
 // refused as it is, with the names, and stays at its version with every row as it was.
 TEST_P(EmptyDatabaseTest, AnUpgradeIsRefusedWhenNamesDifferOnlyInCase)

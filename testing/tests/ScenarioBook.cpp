@@ -472,9 +472,10 @@ private:
                {"g2", {{"LineTeamID", "Bison"}, {"Line", "+3"}, {"LineVigAmt", "-110"}}}});
         Wager(QStringLiteral("Future"), m_book.futuresSeasonId, kScenarioDay1, 0, m_book.cy, QStringLiteral("Future"),
               QStringLiteral("40"), {{"f1", {{"LineTeamID", "Rattlers"}, {"Line", "5/2"}}}});
-        // Cy has 100 of credit and 50 at stake: 60 more is refused, and nothing is written.
+        // Cy has 100 of credit and 70 at risk (the round robin's three parlays of 10 and the
+        // future's 40): 40 more is refused, and nothing is written.
         Wager(QStringLiteral("Refused"), season, kScenarioDay2, 0, m_book.cy, QStringLiteral("Straight"),
-              QStringLiteral("60"), {{"g5", {{"LineTeamID", "Herons"}, {"Line", "-6.5"}, {"LineVigAmt", "-110"}}}},
+              QStringLiteral("40"), {{"g5", {{"LineTeamID", "Herons"}, {"Line", "-6.5"}, {"LineVigAmt", "-110"}}}},
               &m_book.refusal);
     }
 

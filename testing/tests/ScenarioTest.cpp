@@ -148,9 +148,10 @@ void ScenarioTest::TheBookSettlesAsWorkedOutByHand()
                   .toInt(),
               0);
 
-    // Cy had 100 of credit with 10 + 40 pending: a further 60 was refused and not written.
+    // Cy had 100 of credit with his round robin's three parlays of 10 and the future's 40
+    // pending: a further 40 was refused and not written.
     EXPECT_EQ(book.refusal, QStringLiteral("This wager will cause the player to exceed their credit limit of $100.00.\r\n"
-                                           "     Current balance is $50.00"));
+                                           "     Current balance is $70.00"));
     EXPECT_EQ(wagers.WagerCount(book.cy), 2);
     EXPECT_EQ(wagers.WagerCount(0), 12);
 }

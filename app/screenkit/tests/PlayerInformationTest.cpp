@@ -2,6 +2,7 @@
 #include "app/screenkit/frmMessage.h"
 #include "app/screenkit/tests/WindowChecks.h"
 #include "business/accounts/tests/AccountsBook.h"
+#include "testing/SmallBook.h"
 
 #include <QFontInfo>
 #include <QScrollBar>
@@ -64,6 +65,27 @@ TEST_P(PlayerInformationTest, APlayerOverHisCreditLimit)
                   "- Wager Limit: $500.00\r\n- Credit Limit: $1,000.00\r\n"
                   "- Available Credit: Player has exceeded their credit limit by $360.00\r\n" +
                   Heading("Notes") + "Pays on Fridays");
+}
+
+// A pending round robin is pending at every parlay's amount: a 4 team 2 way round robin of 200
+// is six parlays, 1,200 pending and 1,200 of credit taken.
+TEST_P(PlayerInformationTest, APendingRoundRobinAtItsParlays)
+{
+    using Testing::Side;
+    const qint32 bo = player(QStringLiteral("Bo"), QString(), QString(), QString(), QString(), "1500", "0", QString());
+    const int roundRobin = book().CustomBet().RoundRobin(4, 2).Add();
+    auto wager = book().Wager().Player(bo).Bet(roundRobin).Amount(QStringLiteral("200"));
+    for (int i = 0; i < 4; ++i) {
+        const int game = book().Game().Add();
+        book().Line().Game(game).Add();
+        wager.Pick(game).Spread(Side::Away);
+    }
+    wager.Add();
+
+    const QString text = ScreenKit::PlayerInformationText(db(), bo, QStringLiteral("Bo"));
+    EXPECT_TRUE(text.contains(QStringLiteral("- Balance: Paid In Full\r\n- Pending Wagers: $1,200.00\r\n")))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("- Available Credit: $300.00\r\n"))) << text.toStdString();
 }
 
 TEST_P(PlayerInformationTest, AnAdjustedBalanceIsMarkedAndExplained)

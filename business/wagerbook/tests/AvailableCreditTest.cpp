@@ -32,9 +32,17 @@ TEST_P(AvailableCreditTest, AsTheViewGivesIt)
 {
     const int gameA = book().Game().On(book().Day()).Add();
     const int gameB = book().Game().On(book().Day()).Add();
-    book().Line().Game(gameA).Spread("-3.5").Add();
-    book().Line().Game(gameB).Spread("-3.5").Add();
+    const int gameC = book().Game().On(book().Day()).Add();
+    const int gameD = book().Game().On(book().Day()).Add();
+    for (int game : {gameA, gameB, gameC, gameD})
+        book().Line().Game(game).Spread("-3.5").Total("45.5").Add();
     const int reverse = book().CustomBet().Reverse(2).Add();
+    const int roundRobin = book().CustomBet().RoundRobin(4, 2).Add();
+    // Four spreads: six parlays.
+    const auto fourTeams = [&](int player, const char *amount) {
+        return book().Wager().Player(player).Bet(roundRobin).Amount(QLatin1String(amount)).Pick(gameA).Spread(
+            Side::Away).Pick(gameB).Spread(Side::Away).Pick(gameC).Spread(Side::Home).Pick(gameD).Spread(Side::Home);
+    };
     const auto straight = [&](int player, const char *amount) {
         return book().Wager().Player(player).Amount(QLatin1String(amount)).Pick(gameA).Spread(Side::Away);
     };
@@ -58,13 +66,26 @@ TEST_P(AvailableCreditTest, AsTheViewGivesIt)
          },
          units(990)},
         {"lost partly paid", "500", "0", [&](int p) { straight(p, "110").Lost().Paid("60").Add(); }, units(450)},
-        // Its stored stake, not the 110 the save's check weighs for a 2-team reverse of 50.
+        // What it risks: 50 at the installed Take multiple of 2.2 for two teams.
         {"pending 2-team reverse of 50", "500", "0",
          [&](int p) {
              book().Wager().Player(p).Bet(reverse).Amount("50").Pick(gameA).Spread(Side::Away).Pick(gameB).Spread(
                  Side::Home).Add();
          },
-         units(450)},
+         units(390)},
+        {"pending round robin of 200, six parlays", "1500", "0", [&](int p) { fourTeams(p, "200").Add(); },
+         units(300)},
+        {"pending round robin partly paid", "1500", "0", [&](int p) { fourTeams(p, "200").Paid("100").Add(); },
+         units(400)},
+        // A spread and a total on each of two games are four parts: six parlays again.
+        {"pending round robin of two parts a pick", "1000", "0",
+         [&](int p) {
+             book().Wager().Player(p).Bet(roundRobin).Amount("10").Pick(gameA).Spread(Side::Away).Total(
+                 TotalSide::Over).Pick(gameB).Spread(Side::Home).Total(TotalSide::Under).Add();
+         },
+         units(940)},
+        // Graded, it stores what the player owes: that and no more.
+        {"lost round robin", "1500", "0", [&](int p) { fourTeams(p, "200").Lost().Add(); }, units(1300)},
         {"pending partly paid", "300", "0", [&](int p) { straight(p, "100").Paid("40").Add(); }, units(240)},
         {"used up to the cent", "100", "0", [&](int p) { straight(p, "100").Add(); }, units(0)},
         {"exceeded", "100", "0", [&](int p) { straight(p, "150.25").Lost().Add(); },
@@ -96,5 +117,34 @@ TEST_P(AvailableCreditTest, AsTheViewGivesIt)
 }
 
 CORBALT_INSTANTIATE_BACKENDS(AvailableCreditTest);
+
+// The parlays of a round robin, as grading makes them: every way of taking its parts so many at a
+// time.
+TEST(RoundRobinParlays, CountsEveryCombinationOfItsParts)
+{
+    struct Row
+    {
+        const char *name;
+        int parts, perParlay;
+        std::optional<qint64> parlays;
+    };
+    const Row rows[] = {
+        {"4 team 2 way", 4, 2, 6},
+        {"4 team 3 way", 4, 3, 4},
+        {"6 team 3 way", 6, 3, 20},
+        {"all in one parlay", 3, 3, 1},
+        {"fewer parts than a parlay takes", 2, 3, 0},
+        {"no parts", 0, 2, 0},
+        {"60 by 30", 60, 30, 118264581564861424LL},
+        {"beyond 64 bits", 70, 35, std::nullopt},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(PaymentLedger::RoundRobinParlays(row.parts, row.perParlay), row.parlays);
+    }
+    EXPECT_EQ(PaymentLedger::RoundRobinAtRisk(*Currency::FromText(QStringLiteral("200.05")), 4, 2),
+              Currency::FromText(QStringLiteral("1200.30")));
+    EXPECT_EQ(PaymentLedger::RoundRobinAtRisk(Currency::FromUnits(1000000000), 60, 30), std::nullopt);
+}
 
 } // namespace

@@ -470,6 +470,76 @@ TEST_P(WagerSaveTest, LimitsOfThePlayerAndAllowedAmounts)
     EXPECT_FALSE(w->Errors().contains(QStringLiteral("Invalid wager amount. Acceptable amounts are: 10,25,50")));
 }
 
+// A 4 team 2 way round robin of 200 is six parlays of 200: it takes 1,200 of credit when it is
+// saved and while it is pending, and a lost one is checked at its original stake.
+TEST_P(WagerSaveTest, ARoundRobinTakesCreditForEveryParlay)
+{
+    const Game g3 = game(sea, QStringLiteral("Rams"), QStringLiteral("Seahawks"), day, QStringLiteral("03:00 PM"));
+    const Game g4 = game(sea, QStringLiteral("Jets"), QStringLiteral("Bills"), day, QStringLiteral("04:00 PM"));
+    const int roundRobin = customBet(4, 4, QStringLiteral("4 Team 2 Way Round Robin"));
+    run(QStringLiteral("UPDATE CustomBet SET Points = 2 WHERE CustomBetID = ?"), {roundRobin});
+    customBet(kParlay, 2, QStringLiteral("2 Team Parlay"));
+    const auto enterRoundRobin = [&](CWagers &wagers, const QString &amount) {
+        wagers.SetActiveConnection(db());
+        EXPECT_TRUE(wagers.AddNew(sea, dayText));
+        CWager *w = wagers.Item(1);
+        w->Fields().Item(QStringLiteral("PlayerID"))->SetValue(id(pat));
+        w->Fields().Item(QStringLiteral("CustomBetID"))->SetValue(id(roundRobin));
+        w->SetCustomBetID(roundRobin);
+        w->Fields().Item(QStringLiteral("WagerAmt"))->SetValue(amount);
+        for (const Game &g : {g1, g2, g3, g4})
+            set(pickOn(w->Picks(), g), {{"LineTeamID", id(g.away)}, {"Line", QStringLiteral("+3.5")},
+                                        {"LineVigAmt", QStringLiteral("-110")}});
+        return w;
+    };
+    const auto available = [&] {
+        return money(scalar(QStringLiteral("SELECT \"available credit\" FROM vPlayerCredit WHERE PlayerID = ?"), {pat}));
+    };
+
+    limits(pat, QVariant::fromValue(Currency::FromUnits(990)), Variant::Null());
+    {
+        CWagers wagers;
+        const CWager *refused = enterRoundRobin(wagers, QStringLiteral("200"));
+        EXPECT_FALSE(wagers.Save(sea, dayText));
+        EXPECT_EQ(refused->Errors(),
+                  QStringList{QStringLiteral("A wager amount of $200.00 means the player will be risking $1,200.00.\r\n"
+                                 "     This will cause the player to exceed their credit limit of $990.00.\r\n"
+                                 "     The player's current balance is $0.00.")})
+            << why(wagers);
+        EXPECT_EQ(count(QStringLiteral("Wager")), 0);
+    }
+
+    limits(pat, QVariant::fromValue(Currency::FromUnits(1200)), Variant::Null());
+    CWagers wagers;
+    enterRoundRobin(wagers, QStringLiteral("200"));
+    ASSERT_TRUE(wagers.Save(sea, dayText)) << why(wagers);
+    EXPECT_EQ(count(QStringLiteral("Wager")), 1);
+    EXPECT_EQ(available(), Currency());
+    // Used up to the cent: a straight of 0.01 more does not fit.
+    CWagers more;
+    ASSERT_NE(enter(more, QStringLiteral("0.01"), pat, g1), nullptr);
+    EXPECT_FALSE(more.Save(sea, dayText));
+
+    // Its wager limit stays on the amount of one parlay.
+    limits(pat, Variant::Null(), QVariant::fromValue(Currency::FromUnits(200)));
+    CWagers atLimit;
+    CWager *w = enterRoundRobin(atLimit, QStringLiteral("200"));
+    QString message;
+    EXPECT_TRUE(w->CheckLimits(message)) << message.toStdString();
+
+    // A lost round robin stores its loss as its amount and is checked at its stake.
+    limits(pat, QVariant::fromValue(Currency::FromUnits(2000)), Variant::Null());
+    w->Fields().Item(QStringLiteral("WagerAmt"))->SetValue(QStringLiteral("1200"));
+    w->Fields().Item(QStringLiteral("OrigWagerAmt"))->SetValue(QStringLiteral("100"));
+    w->SetResult(QStringLiteral("Player Lost"));
+    EXPECT_TRUE(w->CheckLimits(message)) << message.toStdString(); // 1,200 owed + 600
+    w->Fields().Item(QStringLiteral("OrigWagerAmt"))->SetValue(QStringLiteral("200"));
+    EXPECT_FALSE(w->CheckLimits(message)); // 1,200 owed + 1,200
+    EXPECT_TRUE(message.startsWith(QStringLiteral("A wager amount of $200.00 means the player will be risking "
+                                                  "$1,200.00.")))
+        << message.toStdString();
+}
+
 TEST_P(WagerSaveTest, SeveralWagersReportEachOutcomeAndTheLastCreditIsCheckedAtTheWrite)
 {
     limits(pat, QVariant::fromValue(Currency::FromUnits(1000)), Variant::Null());
