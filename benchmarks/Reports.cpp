@@ -632,8 +632,8 @@ void activityCase(benchmark::State &state, Backend backend)
     measureAnswer(state, expected[backend], [&] { return Pass(db); });
 }
 
-// Every section by wager date: the days, what they count (a wager once per distinct year, sport
-// and game date of its picks) and the period's wagers.
+// Every section by wager date: the days, what they count (each wager once, on the day it was
+// taken) and the period's wagers.
 struct ActivityDaysFigures
 {
     qint64 rows = 0, dayWagers = 0, dayWon = 0, wagers = 0; // rows: the days
@@ -650,22 +650,14 @@ struct ActivityDaysFigures
     }
 };
 
-// By hand in one statement: each wager's rows from the distinct seasons and game dates of its
-// picks, then the wagers by the day they were taken.
+// By hand in one statement: the wagers with a pick by the day they were taken.
 ActivityDaysFigures activityDaysBare(const Connection &db)
 {
     const QString day = db.Dialect().DateOf(QStringLiteral("W.AddDate"));
     QSqlQuery query = BareQuery(
-        db, QStringLiteral("SELECT %1, SUM(K.N), SUM(CASE W.WagerResultID WHEN 2 THEN K.N ELSE 0 END), "
-                           "SUM(K.N * W.PayOut), SUM(K.N * COALESCE(W.AmtPaid, 0)), COUNT(*) "
-                           "FROM (SELECT X.WagerID, COUNT(*) AS N FROM (SELECT DISTINCT PK.WagerID AS WagerID, "
-                           "CASE WHEN W.ParlayCard = 1 OR W.TeaserCard = 1 THEN 9999 ELSE Sea.Year END AS Y, "
-                           "CASE WHEN W.ParlayCard = 0 AND W.TeaserCard = 0 THEN Spt.Sport END AS S, Sch.GameDate AS G "
-                           "FROM Picks PK INNER JOIN Wager W ON W.WagerID = PK.WagerID "
-                           "LEFT JOIN Season Sea ON Sea.SeasonID = PK.SeasonID "
-                           "LEFT JOIN Schedule Sch ON Sch.SeasonID = PK.SeasonID AND Sch.ScheduleID = PK.ScheduleID "
-                           "LEFT JOIN Sport Spt ON Spt.SportID = Sea.SportID) X GROUP BY X.WagerID) K "
-                           "INNER JOIN Wager W ON W.WagerID = K.WagerID GROUP BY %1")
+        db, QStringLiteral("SELECT %1, COUNT(*), COUNT(CASE W.WagerResultID WHEN 2 THEN 1 END), SUM(W.PayOut), "
+                           "SUM(COALESCE(W.AmtPaid, 0)), COUNT(*) FROM Wager W "
+                           "WHERE EXISTS (SELECT 1 FROM Picks PK WHERE PK.WagerID = W.WagerID) GROUP BY %1")
                 .arg(day));
     ActivityDaysFigures f;
     while (query.next()) {

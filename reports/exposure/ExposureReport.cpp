@@ -5,6 +5,7 @@
 #include "common/Conversion.h"
 #include "common/CorbaltError.h"
 #include "common/Variant.h"
+#include "platform/recordset/RowReader.h"
 #include "platform/recordset/SqlDialect.h"
 #include "reports/ReportControl.h"
 #include "reports/ReportDataHelpers.h"
@@ -80,18 +81,24 @@ qint32 wholeNumber(const QVariant &value)
     return qint32(std::nearbyint(Conv::Val(Variant::Text(value))));
 }
 
-// A pick's part as the pricing reads it, taken as won.
-Settlement::PricedPart wonPart(const Platform::Recordset &row, const char *selectedBy, const char *line,
-                               const char *price, const char *buyPoints, const char *buyPointsPrice)
+// A pick's part as the pricing reads it, taken as won: the columns of its team (or over/under),
+// line, price and bought points, -1 for none.
+struct PartColumns
+{
+    int selectedBy = -1, line = -1, price = -1, buyPoints = -1, buyPointsPrice = -1;
+};
+
+Settlement::PricedPart wonPart(const Platform::RowReader &row, const PartColumns &c)
 {
     Settlement::PricedPart part;
-    part.selected = Conv::Val(Variant::Text(row.Value(QString::fromLatin1(selectedBy)))) != 0;
-    if (line)
-        part.line = Variant::Text(row.Value(QString::fromLatin1(line)));
-    part.price = Variant::Text(row.Value(QString::fromLatin1(price)));
-    if (buyPoints) {
-        part.buyPoints = Variant::Text(row.Value(QString::fromLatin1(buyPoints)));
-        part.buyPointsPrice = Variant::Text(row.Value(QString::fromLatin1(buyPointsPrice)));
+    qint64 team = 0;
+    part.selected = row.WholeNumber(c.selectedBy, &team) ? team != 0 : Conv::Val(row.Text(c.selectedBy)) != 0;
+    if (c.line >= 0)
+        part.line = row.Text(c.line);
+    part.price = row.Text(c.price);
+    if (c.buyPoints >= 0) {
+        part.buyPoints = row.Text(c.buyPoints);
+        part.buyPointsPrice = row.Text(c.buyPointsPrice);
     }
     part.result = Settlement::ResultKind::Won;
     return part;
@@ -99,53 +106,61 @@ Settlement::PricedPart wonPart(const Platform::Recordset &row, const char *selec
 
 // What each side's pending straights would win on top of their stakes if it won: every wager
 // priced by the pricing the grading run uses, at the price its pick stored, in its game's season.
-QHash<SideKey, Currency> winningsBySide(const Platform::Connection &connection, const QString &from,
-                                        const QVariantList &parameters)
+// One forward pass; the book's setup is read before it, as nothing else may run during it.
+QHash<SideKey, Currency> winningsBySide(const Platform::Connection &connection, const QString &joins,
+                                        const QString &where, const QVariantList &parameters)
 {
-    Platform::Recordset picks;
+    const Settlement::PricingBook book = Settlement::ReadPricingBook(connection);
+    Platform::RowReader picks;
     picks.Open(QStringLiteral("SELECT W.WagerID, W.WagerAmt, W.CustomBetID, BT.BetType, G.SeasonID AS GameSeasonID,"
-                              " P.ScheduleID, COALESCE(W.Period, 0) AS Period, ") +
+                              " GBS.BetStyle AS GameBetStyle, P.ScheduleID, COALESCE(W.Period, 0) AS Period, ") +
                    kKind + QStringLiteral(" AS Kind, ") + kSide +
                    QStringLiteral(" AS Side, P.MoneyLineTeamID, P.MoneyLine, P.MoneyLineTie, P.LineTeamID, P.Line,"
                                   " P.LineVigAmt, P.LineBuyPoints, P.LineBuyPointsPrice, P.OverUnderID, P.OUAmt,"
                                   " P.OUVigAmt, P.OUBuyPoints, P.OUBuyPointsPrice") +
-                   from + QStringLiteral(" ORDER BY W.WagerID, P.PickID"),
+                   joins +
+                   QStringLiteral(" LEFT JOIN Season GS ON GS.SeasonID = G.SeasonID"
+                                  " LEFT JOIN BetStyle GBS ON GBS.BetStyleID = GS.BetStyleID") +
+                   where,
                connection, Platform::SqlParameters(parameters));
-    if (picks.IsEOF())
-        return {};
-    const Settlement::PricingBook book = Settlement::ReadPricingBook(connection);
-    QHash<qint32, QString> styles; // by season
+    const auto at = [&picks](const char *name) { return picks.IndexOf(QString::fromLatin1(name)); };
+    const int wagerId = at("WagerID"), amount = at("WagerAmt"), customBet = at("CustomBetID"), betType = at("BetType"),
+              season = at("GameSeasonID"), style = at("GameBetStyle"), schedule = at("ScheduleID"),
+              period = at("Period"), kind = at("Kind"), side = at("Side"), tie = at("MoneyLineTie");
+    const PartColumns moneyLine{at("MoneyLineTeamID"), -1, at("MoneyLine")};
+    const PartColumns spread{at("LineTeamID"), at("Line"), at("LineVigAmt"), at("LineBuyPoints"),
+                             at("LineBuyPointsPrice")};
+    const PartColumns total{at("OverUnderID"), at("OUAmt"), at("OUVigAmt"), at("OUBuyPoints"), at("OUBuyPointsPrice")};
+    const auto whole = [&picks](int column) {
+        qint64 number = 0;
+        return picks.WholeNumber(column, &number) ? qint32(number) : wholeNumber(picks.Value(column));
+    };
+
     QHash<SideKey, Currency> winnings;
-    for (; !picks.IsEOF(); picks.MoveNext()) {
-        Settlement::PricingWager wager;
-        wager.customBetId = wholeNumber(picks.Value(QStringLiteral("CustomBetID")));
-        wager.betType = Variant::TrimmedText(picks.Value(QStringLiteral("BetType")));
-        wager.result = Settlement::ResultKind::Won;
-        wager.wagerAmt = picks.Value(QStringLiteral("WagerAmt")).value<Currency>();
-        wager.seasonId = wholeNumber(picks.Value(QStringLiteral("GameSeasonID")));
-        if (!styles.contains(wager.seasonId))
-            styles.insert(wager.seasonId, Settlement::ReadSeasonBetStyle(connection, wager.seasonId));
-        wager.seasonBetStyle = styles.value(wager.seasonId);
-        Settlement::PricedPick pick;
-        pick.moneyLine = wonPart(picks, "MoneyLineTeamID", nullptr, "MoneyLine", nullptr, nullptr);
-        pick.moneyLine.tie = Conv::Val(Variant::Text(picks.Value(QStringLiteral("MoneyLineTie")))) != 0;
-        pick.spread = wonPart(picks, "LineTeamID", "Line", "LineVigAmt", "LineBuyPoints", "LineBuyPointsPrice");
-        pick.total = wonPart(picks, "OverUnderID", "OUAmt", "OUVigAmt", "OUBuyPoints", "OUBuyPointsPrice");
-        wager.picks = {pick};
+    Settlement::PricingWager wager;
+    wager.result = Settlement::ResultKind::Won;
+    wager.picks = {Settlement::PricedPick{}};
+    while (picks.Next()) {
+        wager.customBetId = whole(customBet);
+        wager.betType = picks.Text(betType).trimmed();
+        wager.wagerAmt = picks.IsNull(amount) ? Currency() : picks.Value(amount).value<Currency>();
+        wager.seasonId = whole(season);
+        wager.seasonBetStyle = picks.Text(style).trimmed();
+        Settlement::PricedPick &pick = wager.picks.first();
+        pick.moneyLine = wonPart(picks, moneyLine);
+        pick.moneyLine.tie = Conv::Val(picks.Text(tie)) != 0;
+        pick.spread = wonPart(picks, spread);
+        pick.total = wonPart(picks, total);
         Currency won;
         try {
             won = Settlement::ComputePayout(wager, book);
         } catch (const CorbaltError &e) {
             throw CorbaltError(kReportError, QStringLiteral("spExposureRpt"),
                                QStringLiteral("What wager %1 would pay could not be worked out: %2")
-                                   .arg(wholeNumber(picks.Value(QStringLiteral("WagerID"))))
+                                   .arg(whole(wagerId))
                                    .arg(e.Description()));
         }
-        const SideKey key{wholeNumber(picks.Value(QStringLiteral("ScheduleID"))),
-                          wholeNumber(picks.Value(QStringLiteral("Period"))),
-                          wholeNumber(picks.Value(QStringLiteral("Kind"))),
-                          wholeNumber(picks.Value(QStringLiteral("Side")))};
-        winnings[key] += won;
+        winnings[SideKey{whole(schedule), whole(period), whole(kind), whole(side)}] += won;
     }
     return winnings;
 }
@@ -158,11 +173,12 @@ Platform::Recordset spExposureRpt(const Platform::Connection &connection, const 
     // The pending straight picks in the call's range. The pending wagers lead (SQLite keeps a
     // CROSS JOIN's order): led by the games within the dates it would read every pick of them,
     // graded or not.
-    QString from = QStringLiteral(
+    const QString joins = QStringLiteral(
         " FROM Wager W CROSS JOIN Picks P"
         " JOIN CustomBet CB ON CB.CustomBetID = W.CustomBetID"
         " JOIN BetType BT ON BT.BetTypeID = CB.BetTypeID"
-        " JOIN Schedule G ON G.ScheduleID = P.ScheduleID"
+        " JOIN Schedule G ON G.ScheduleID = P.ScheduleID");
+    QString where = QStringLiteral(
         " WHERE P.WagerID = W.WagerID AND W.WagerResultID = ? AND CB.BetTypeID = ?"
         " AND (P.MoneyLineTeamID IS NOT NULL OR P.MoneyLineTie = 1 OR P.LineTeamID IS NOT NULL"
         " OR P.OverUnderID IS NOT NULL)"
@@ -173,19 +189,19 @@ Platform::Recordset spExposureRpt(const Platform::Connection &connection, const 
                                call.Value(QStringLiteral("EndGameDate")).toDate().addDays(1)};
     const int player = call.Value(QStringLiteral("PlayerID")).toInt();
     if (player != 0) {
-        from += QStringLiteral(" AND W.PlayerID = ?");
+        where += QStringLiteral(" AND W.PlayerID = ?");
         parameters << player;
     }
     const int season = call.Value(QStringLiteral("SeasonID")).toInt();
     if (season != 0) {
-        from += QStringLiteral(" AND G.SeasonID = ?");
+        where += QStringLiteral(" AND G.SeasonID = ?");
         parameters << season;
     }
     // Each side's stakes and wagers; what they would win is added below.
     const QString sides = QStringLiteral("SELECT P.ScheduleID, COALESCE(W.Period, 0) AS Period, ") + kKind +
         QStringLiteral(" AS Kind, ") + kSide + QStringLiteral(" AS Side, SUM(W.WagerAmt) AS TotalPayout,"
                                                               " COUNT(*) AS PickCount") +
-        from + QStringLiteral(" GROUP BY P.ScheduleID, COALESCE(W.Period, 0), ") + kKind + QStringLiteral(", ") + kSide;
+        joins + where + QStringLiteral(" GROUP BY P.ScheduleID, COALESCE(W.Period, 0), ") + kKind + QStringLiteral(", ") + kSide;
 
     // The side's name against the game's teams; the current line is the game period's latest.
     const QString sql =
@@ -235,7 +251,7 @@ Platform::Recordset spExposureRpt(const Platform::Connection &connection, const 
     Platform::Recordset rows;
     rows.Open(sql, connection, Platform::SqlParameters(parameters), kinds);
     // A side's figure is what the book pays if it wins: its stakes back and their winnings.
-    const QHash<SideKey, Currency> winnings = winningsBySide(connection, from, parameters);
+    const QHash<SideKey, Currency> winnings = winningsBySide(connection, joins, where, parameters);
     for (; !rows.IsEOF(); rows.MoveNext()) {
         const SideKey key{wholeNumber(rows.Value(QStringLiteral("ScheduleID"))),
                           wholeNumber(rows.Value(QStringLiteral("Period"))),
