@@ -85,6 +85,20 @@ std::optional<Currency> OwedToBook(const Platform::Connection &connection, qint3
     return MoneyOf(due).Abs();
 }
 
+// The opening of a refusal for a wager that risks more than its amount, and its credit-limit line.
+QString RiskOpening(Currency amount, Currency risk)
+{
+    return QStringLiteral("A wager amount of ") + Money(amount) + QStringLiteral(" means the player will be risking ")
+        + Money(risk) + QStringLiteral(".") + kLineBreak;
+}
+
+QString OverCreditLimit(Currency creditLimit, Currency owed)
+{
+    return QStringLiteral("     This will cause the player to exceed their credit limit of ") + Money(creditLimit)
+        + QStringLiteral(".") + kLineBreak + QStringLiteral("     The player's current balance is ") + Money(owed)
+        + QStringLiteral(".");
+}
+
 QString Unreadable(const CorbaltError &e)
 {
     return QStringLiteral("The player's limits could not be checked: %1").arg(e.Description());
@@ -215,11 +229,7 @@ bool CWager::CheckPlayerLimits(qint32 lPlayerID, const QString &sAmount, QString
         }
         const std::optional<Currency> owed = OwedToBook(m_connection, lPlayerID, reads);
         if (owed && *owed + *risk > limits.creditLimit) {
-            sMsg = QStringLiteral("A wager amount of ") + Money(amount) + QStringLiteral(" means the player will be risking ")
-                + Money(*risk) + QStringLiteral(".") + kLineBreak
-                + QStringLiteral("     This will cause the player to exceed their credit limit of ")
-                + Money(limits.creditLimit) + QStringLiteral(".") + kLineBreak
-                + QStringLiteral("     The player's current balance is ") + Money(*owed) + QStringLiteral(".");
+            sMsg = RiskOpening(amount, *risk) + OverCreditLimit(limits.creditLimit, *owed);
             return false;
         }
         return true;
@@ -283,8 +293,7 @@ bool CWager::CheckReverseRisk(qint32 lPlayerID, const QString &sAmount, QString 
             return false;
         }
         const Currency risk = amount * *multiple;
-        const QString opening = QStringLiteral("A wager amount of ") + Money(amount)
-            + QStringLiteral(" means the player will be risking ") + Money(risk) + QStringLiteral(".") + kLineBreak;
+        const QString opening = RiskOpening(amount, risk);
         if (limits.wagerLimit > Currency() && risk > limits.wagerLimit) {
             sMsg = opening + QStringLiteral("     This will cause the player to exceed their wager limit of ")
                 + Money(limits.wagerLimit) + QStringLiteral(".");
@@ -293,9 +302,7 @@ bool CWager::CheckReverseRisk(qint32 lPlayerID, const QString &sAmount, QString 
         if (limits.creditLimit > Currency()) {
             const std::optional<Currency> owed = OwedToBook(m_connection, lPlayerID, reads);
             if (owed && *owed + risk > limits.creditLimit) {
-                sMsg = opening + QStringLiteral("     This will cause the player to exceed their credit limit of ")
-                    + Money(limits.creditLimit) + QStringLiteral(".") + kLineBreak
-                    + QStringLiteral("     The player's current balance is ") + Money(*owed) + QStringLiteral(".");
+                sMsg = opening + OverCreditLimit(limits.creditLimit, *owed);
                 return false;
             }
         }
