@@ -5,8 +5,8 @@
 
 namespace Corbalt::ScreenKit {
 
-// The colours the screens give a wager's result and a balance (red, green, blue values of the
-// original screens).
+// The colours the screens give a wager's result and a balance (red, green, blue values that
+// users know from every screen).
 inline const QColor kResultBlue(0, 0, 255);
 inline const QColor kResultGreen(0, 128, 0);
 inline const QColor kResultRed(255, 0, 0);

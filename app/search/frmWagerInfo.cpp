@@ -86,7 +86,7 @@ QToolButton *infoPictureButton(QWidget *parent, const char *name, const QString 
 
 QString AmountLine(const QString &caption, const QString &amount)
 {
-    // The original cut an amount to ten characters; a longer one now widens the line instead.
+    // An amount is never cut: one longer than ten characters widens the line instead.
     return caption.leftJustified(25, u' ', true) + (QStringLiteral("$") + amount).rightJustified(10, u' ');
 }
 

@@ -171,7 +171,7 @@ std::optional<QDateTime> ParseDateTimeText(const QString &text, bool *hasTime)
         day = u.captured(2).toInt();
         year = u.captured(3).toInt();
         if (u.captured(3).size() == 2)
-            year += year < 30 ? 2000 : 1900; // the original's window for two-digit years
+            year += year < 30 ? 2000 : 1900; // the window for two-digit years
         if (u.hasCaptured(4)) {
             timed = true;
             hour = u.captured(4).toInt();
@@ -399,7 +399,7 @@ QVariant ConvertForColumn(const QVariant &value, const CatalogueColumn &column)
         if (value.typeId() == QMetaType::LongLong || value.typeId() == QMetaType::Int)
             n = value.toLongLong();
         else
-            n = static_cast<qint64>(std::nearbyint(*d)); // halves to even, as the original
+            n = static_cast<qint64>(std::nearbyint(*d)); // halves to even
         if (column.minValue < column.maxValue && (n < column.minValue || n > column.maxValue))
             return refuse(QStringLiteral("integer (%1 to %2)").arg(column.minValue).arg(column.maxValue));
         return integerValue(n);

@@ -71,7 +71,7 @@ TEST(ConvertForColumnTest, AppliesTheColumnsTypeAndLimits)
         {"smallint in range", smallint(), -32768, -32768},
         {"smallint out of range", smallint(), 32768, QVariant()},
         {"smallint from a number text out of range", smallint(), QStringLiteral("40000"), QVariant()},
-        {"flag from the original's True", flagColumn(), -1, 1},
+        {"flag from a True of -1", flagColumn(), -1, 1},
         {"flag from true", flagColumn(), true, 1},
         {"flag from a number", flagColumn(), 2.5, 1},
         {"flag from zero", flagColumn(), 0, 0},
@@ -105,7 +105,7 @@ TEST(FlagValueTest, AnyTrueValueIsOne)
         int flag; // -1: refused
     };
     const Case cases[] = {
-        {"the original's True", -1, 1},  {"bool true", true, 1},          {"bool false", false, 0},
+        {"a True of -1", -1, 1},  {"bool true", true, 1},          {"bool false", false, 0},
         {"any other number", 7.5, 1},    {"zero", 0, 0},                  {"money", QVariant::fromValue(Currency::FromRaw(1)), 1},
         {"True text", QStringLiteral("true"), 1}, {"False text", QStringLiteral("False"), 0},
         {"number text", QStringLiteral("-1"), 1}, {"Null", Variant::Null(), 0}, {"Empty", Variant::Empty(), 0},
