@@ -40,6 +40,14 @@ inline constexpr int kPositionEOF = -3;
 // binding of statements convert flag columns with it.
 int FlagValue(const QVariant &value);
 
+// How a stored flag that reads as neither on nor off (2, "yes": a damaged or hand-edited row)
+// counts. Each reader names the way that never widens a right or a money option.
+enum class UnreadableFlag { CountsAsOff, CountsAsOn };
+
+// Whether a flag a row holds is on: 1, true and "True" are on; 0, false, "False", "", Null and
+// Empty are off; any other value counts as `unreadable` says. The one reader of stored flags.
+bool StoredFlagOn(const QVariant &value, UnreadableFlag unreadable);
+
 // Kinds a caller declares for result columns, by name (without regard to case). A declared kind
 // wins over what the reading of the statement found: it types the computed columns of statements
 // that reading gives up on (window functions, unions of unlike columns; see StatementAnalysis.h),

@@ -640,4 +640,22 @@ int FlagValue(const QVariant &value)
     RuntimeError::Raise(RuntimeError::TypeMismatch, QStringLiteral("Recordset"));
 }
 
+bool StoredFlagOn(const QVariant &value, UnreadableFlag unreadable)
+{
+    if (Variant::IsEmpty(value) || Variant::IsNull(value))
+        return false;
+    if (value.typeId() == QMetaType::Bool)
+        return value.toBool();
+    if (value.typeId() == QMetaType::QString) {
+        const QString text = value.toString().trimmed();
+        if (text.isEmpty() || text.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0)
+            return false;
+        if (text.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    if (const auto number = detail::NumberOf(value); number && (*number == 0 || *number == 1))
+        return *number == 1;
+    return unreadable == UnreadableFlag::CountsAsOn;
+}
+
 } // namespace Corbalt::Platform

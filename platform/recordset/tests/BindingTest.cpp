@@ -121,6 +121,40 @@ TEST(FlagValueTest, AnyTrueValueIsOne)
     }
 }
 
+// One rule for every reader: on only for 1 or true; a value that is neither on nor off goes the
+// way its reader names, so a damaged row never turns a right or a money option on by itself.
+TEST(StoredFlagOnTest, OnlyOneIsOnAndTheReaderNamesTheRest)
+{
+    struct Case
+    {
+        const char *name;
+        QVariant value;
+        int read; // 1 on, 0 off, -1 as the reader names it
+    };
+    const Case cases[] = {
+        {"one", 1, 1},
+        {"one as text with blanks", QStringLiteral(" 1 "), 1},
+        {"bool true (an EXISTS on PostgreSQL)", true, 1},
+        {"True text", QStringLiteral("True"), 1},
+        {"money one", QVariant::fromValue(Currency::FromDouble(1)), 1},
+        {"zero", 0, 0},
+        {"bool false", false, 0},
+        {"False text", QStringLiteral("false"), 0},
+        {"empty text", QString(), 0},
+        {"Null", Variant::Null(), 0},
+        {"Empty", Variant::Empty(), 0},
+        {"two", 2, -1},
+        {"a True of -1", -1, -1},
+        {"a fraction", 0.5, -1},
+        {"a word", QStringLiteral("yes"), -1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(StoredFlagOn(c.value, UnreadableFlag::CountsAsOff), c.read == 1);
+        EXPECT_EQ(StoredFlagOn(c.value, UnreadableFlag::CountsAsOn), c.read != 0);
+    }
+}
+
 class BindingTest : public TestSupport::EmptyTablesTest
 {
 };
