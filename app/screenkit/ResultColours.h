@@ -11,6 +11,8 @@ inline const QColor kResultBlue(0, 0, 255);
 inline const QColor kResultGreen(0, 128, 0);
 inline const QColor kResultRed(255, 0, 0);
 inline const QColor kResultBlack(0, 0, 0);
+// Green light enough to read on a grid's selection.
+inline const QColor kResultGreenOnSelection(0, 255, 0);
 
 // The colour of a wager's result text: "Pending" blue, "Player Won" green, "Player Lost" red,
 // anything else black (compared trimmed). A highlighted cell keeps the grid's colour for the

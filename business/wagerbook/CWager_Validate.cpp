@@ -13,6 +13,7 @@
 #include "common/Conversion.h"
 #include "common/CorbaltError.h"
 #include "common/Currency.h"
+#include "common/MoneyText.h"
 #include "common/Variant.h"
 #include "platform/recordset/Command.h"
 
@@ -23,7 +24,6 @@ namespace Corbalt {
 
 namespace {
 
-using FieldValues::MoneyOf;
 using FieldValues::KeyOf;
 using FieldValues::UntrimmedFieldText;
 
@@ -56,7 +56,7 @@ PlayerLimits ReadLimits(const Platform::Connection &connection, qint32 lPlayerID
     if (!player.found)
         throw CorbaltError(modCorbalt::kReadFailed, QStringLiteral("Check Player Limits"),
                            QStringLiteral("The player %1 was not found.").arg(lPlayerID));
-    return {MoneyOf(player.creditLimit), MoneyOf(player.wagerLimit)};
+    return {StoredMoney(player.creditLimit), StoredMoney(player.wagerLimit)};
 }
 
 // What the player owes the book with his pending wagers; nullopt when the book owes him, which
@@ -80,7 +80,7 @@ std::optional<Currency> OwedToBook(const Platform::Connection &connection, qint3
     }
     if (Variant::TrimmedText(recipient) != QLatin1String("To Manager"))
         return std::nullopt;
-    return MoneyOf(due).Abs();
+    return StoredMoney(due).Abs();
 }
 
 QString Unreadable(const CorbaltError &e)
@@ -120,7 +120,7 @@ bool CWager::ValidateWager(bool bIgnoreLimits, bool bVerifyLines, bool bIgnoreIn
             if (number == 0)
                 refuse(BetTypeRequired());
         } else if (name.compare(QLatin1String("WagerAmt"), Qt::CaseInsensitive) == 0) {
-            const Currency amount = MoneyOf(Variant::Text(field->Value()));
+            const Currency amount = StoredMoney(Variant::Text(field->Value()));
             if (amount.IsZero())
                 refuse(QStringLiteral("Wager amount cannot be zero."));
             else if (amount < Currency())
@@ -163,7 +163,7 @@ bool CWager::CheckLimits(QString &sMsg, SaveReads *reads)
     if (!amountField)
         return true;
     const QString amountText = Variant::Text(amountField->Value());
-    const bool positive = MoneyOf(amountText) > Currency();
+    const bool positive = StoredMoney(amountText) > Currency();
     const qint32 playerID = KeyOf(Conv::Val(UntrimmedFieldText(m_fields, QStringLiteral("PlayerID"))));
     if (m_betType != kReverse)
         return !positive || CheckPlayerLimits(playerID, amountText, sMsg, reads);
@@ -178,7 +178,7 @@ bool CWager::CheckPlayerLimits(qint32 lPlayerID, const QString &sAmount, QString
         return true;
     try {
         const PlayerLimits limits = ReadLimits(m_connection, lPlayerID, reads);
-        const Currency amount = MoneyOf(sAmount);
+        const Currency amount = StoredMoney(sAmount);
         if (limits.wagerLimit > Currency() && amount > limits.wagerLimit) {
             sMsg = QStringLiteral("Amount wagered exceeds the player's wager limit of ") + Money(limits.wagerLimit);
             return false;
@@ -205,7 +205,7 @@ bool CWager::CheckReverseRisk(qint32 lPlayerID, const QString &sAmount, QString 
         return true;
     try {
         const PlayerLimits limits = ReadLimits(m_connection, lPlayerID, reads);
-        const Currency amount = MoneyOf(sAmount);
+        const Currency amount = StoredMoney(sAmount);
         // The reverse setup's "Take" multiple for this many teams: the first Take row at or
         // after the row of the all-lost pair ("2-002", "3-003"), in key order.
         QList<SaveReads::ReverseRow> setup;
@@ -271,7 +271,7 @@ bool CWager::ValidWagerAmount(const QString &sAmount, QString &sMsg)
         throw CorbaltError(modCorbalt::kReadFailed, QStringLiteral("Validate Wager"),
                            QStringLiteral("The wager amount \"%1\" is not a number.").arg(trimmed));
     CReverse reverse;
-    if (reverse.ValidateWagerAmt(MoneyOf(trimmed).ToDouble(), m_wagerAmts))
+    if (reverse.ValidateWagerAmt(StoredMoney(trimmed).ToDouble(), m_wagerAmts))
         return true;
     sMsg = QStringLiteral("Invalid wager amount. Acceptable amounts are: ") + m_wagerAmts;
     return false;
