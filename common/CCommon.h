@@ -38,7 +38,7 @@ enum class TranslateType : int { Translate = 0, UnTranslate = 1 };
 
 enum class RunAtLoginActionType : int { RunAlways = 0, RunOnce = 1, DontRunAtStartup = 2 };
 
-// The root keys of the settings store, with the values the original's registry handles had.
+// The root keys of the settings store, with the registry handle values that callers pass.
 enum class RegKeyType : std::uint32_t {
     ClassesRoot = 0x80000000u,
     CurrentUser = 0x80000001u,
@@ -170,7 +170,7 @@ public:
     bool DeleteRegistryValue(RegKeyType hKey, const QString &KeyName, const QString &ValueName);
 
     // The settings store stands in for the registry; its keys exist once something is stored in
-    // them or they are created here. Not a member the original had: the store starts empty.
+    // them or they are created here. Needed because the store starts empty.
     bool CreateRegistryKey(RegKeyType hKey, const QString &KeyName);
     // The store's file, in the user's configuration folder.
     static QString RegistryFile();

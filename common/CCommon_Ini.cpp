@@ -81,7 +81,7 @@ QStringList CCommon::readINILines(const QString &sINIFile)
     return lines;
 }
 
-// Kept as the original read: the first line holding the section text opens the section, the
+// Read loosely, as hand-edited files need: the first line holding the section text opens the section, the
 // first line after it holding the key text is the key line (even inside a longer name or a
 // comment), and a line beginning with "[" or the end of the file closes the section.
 QString CCommon::ReadINI(const QString &sINIFile, const QString &sSection, const QString &sKey)
@@ -154,7 +154,7 @@ qint16 CCommon::OpenFile(FileActionType Action, const QString &sFile, QString &s
         file = std::make_unique<QFile>(sFile);
         break;
     default:
-        return number; // as the original: a number, but no file behind it
+        return number; // a number, but no file behind it
     }
     const QIODevice::OpenMode mode =
         Action == FileActionType::Append ? QIODevice::WriteOnly | QIODevice::Append : QIODevice::WriteOnly;
@@ -166,7 +166,7 @@ qint16 CCommon::OpenFile(FileActionType Action, const QString &sFile, QString &s
     return number;
 }
 
-// Lines end with CR LF, as the original's files did; the text is UTF-8, the system's own
+// Lines end with CR LF, as existing settings files do; the text is UTF-8, the system's own
 // encoding here.
 bool CCommon::UpdateFile(qint16 iFileNum, const QString &sText, QString &sReturnMsg)
 {

@@ -173,7 +173,7 @@ QString CCommon::DayOfWeek(const QDate &dtDate)
     return Conv::WeekdayName(static_cast<int>(n) + 1);
 }
 
-// The original's formula, kept with its Gregorian threshold of 1585.
+// The book's Julian date formula, kept with its Gregorian threshold of 1585 so stored dates agree.
 double CCommon::JulianDate(const QDate &dtDate)
 {
     const double y = dtDate.year();

@@ -70,7 +70,7 @@ std::optional<QDateTime> wallClock(const QString &text)
     return QDateTime(value.date(), value.time(), Qt::UTC);
 }
 
-// sDate plus the time (and any whole days) of sTime, as the original added the two values.
+// sDate plus the time (and any whole days) of sTime: the two are added as date serials.
 std::optional<QDateTime> dateAndTime(const QString &sDate, const QString &sTime)
 {
     const auto date = wallClock(sDate);
@@ -89,7 +89,7 @@ QString generalDate(const QDateTime &wall)
 
 // The instant of a wall-clock time of a zone. A time in the hour that is skipped or repeated at
 // a daylight-saving change is read as daylight-saving time, the very moment of either change
-// as standard time, as the original read them.
+// as standard time, so a stored wall-clock time always names one instant.
 QDateTime toUniversal(const QDateTime &wall, const QTimeZone &zone)
 {
     if (!zone.isValid())

@@ -8,7 +8,7 @@
 
 namespace Corbalt::detail {
 
-// The Windows-1252 code page, which the original's key codes and old settings files use.
+// The Windows-1252 code page, which key codes and old settings files use.
 QChar Cp1252ToChar(int code);
 int CharToCp1252(QChar character); // 63 ('?') for a character the code page lacks
 

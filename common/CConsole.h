@@ -28,7 +28,7 @@ public:
     void Display(QString &szOut);
     void Display(const QString &szOut);
     // One typed line without its line ending. A line of 254 characters or more overflows the
-    // original's 256-character buffer and reads as an empty text, as it did there.
+    // 256-character line buffer and reads as an empty text.
     QString Read();
 
 private:

@@ -404,7 +404,7 @@ CFileOperations::OperationResultType CFileOperations::Start(quintptr)
     }
 
     try {
-        // The original passed the lists with a second NUL and kept it; so do we.
+        // The lists are handed on with a second NUL, which ends a list.
         SetSourceFiles(m_source + kNul);
         SetTargetPath(m_target + kNul);
         QCoreApplication::processEvents();

@@ -11,7 +11,7 @@ namespace Corbalt {
 // twice: as the result of Start and as one of the events.
 //
 // A list is one text holding each name followed by a NUL, the whole ended by a further NUL (an
-// empty entry ends the list). The shell of the original did the work; here it is done in-house
+// empty entry ends the list). The work is done in-house
 // with the same rules, and safer ones where files could be lost:
 // - a copied file is written under a temporary name beside its target and renamed into place
 //   when complete, so an aborted or failed operation never leaves a half-copied file;
@@ -60,7 +60,7 @@ public:
     qint32 Flags() const { return m_flags; }
     void SetFlags(qint32 flags) { m_flags = flags; }
 
-    // Runs the operation. lhwnd names the owner window of the original's dialogs; the prompt
+    // Runs the operation. lhwnd is kept for callers and not used; the prompt
     // service and the progress window have their own. Two events are raised: first
     // BeforeFileOperationStart, then one of Success, Aborted and Error. A failure of the code
     // itself (not of a file) is raised with the source "Start".

@@ -6,11 +6,11 @@
 #include <QString>
 #include <QVariant>
 
-// The original's text, number and date conversions, in one place: no other part of the system
+// The system's text, number and date conversions, in one place: no other part of the system
 // reads a number, a date or a pattern of its own. US conventions and the "C" locale throughout;
 // month and day names in English whatever the user's locale.
 //
-// Errors are CorbaltError with the original's runtime error numbers (common/RuntimeErrors.h):
+// Errors are CorbaltError with the system's runtime error numbers (common/RuntimeErrors.h):
 // 5 invalid argument, 6 overflow, 13 type mismatch, 93 invalid Like pattern, 94 invalid use of Null.
 namespace Corbalt::Conv {
 
@@ -19,10 +19,10 @@ namespace Corbalt::Conv {
 // Blanks (spaces, tabs, line feeds) anywhere are ignored; an optional sign, digits, one decimal
 // point and an exponent (E or D) are read up to the first character that cannot continue the
 // number; "&H1F" and "&O17" are hex and octal. No number gives 0. Val("1,000") is 1.
-// "&HFFFF" is -1: radix values that fit 16 bits are 16-bit, as in the original.
+// "&HFFFF" is -1: radix values that fit 16 bits are 16-bit.
 double Val(const QString &text);
 
-// The original's IsNumeric: blanks around the text, a sign before or after, "$", "," between
+// IsNumeric: blanks around the text, a sign before or after, "$", "," between
 // integer digits, one '.', an exponent, parentheses for a negative amount, "&H"/"&O".
 // Empty text is not numeric; the Empty variant is, Null is not; booleans and numbers are;
 // dates are not.
@@ -31,7 +31,7 @@ bool IsNumeric(const QVariant &value);
 inline bool IsNumeric(const char *text) { return IsNumeric(QString::fromUtf8(text)); }
 
 // Whole numbers, halves to even (CInt(2.5) = 2, CInt(3.5) = 4). Text goes through IsNumeric's
-// rules (else 13 "Type mismatch"); out of range is 6 "Overflow"; Null is 94. As in the original,
+// rules (else 13 "Type mismatch"); out of range is 6 "Overflow"; Null is 94.
 // True is -1, Empty is 0 and a date is its serial number (days since 12/30/1899).
 qint16 CInt(double value);
 qint16 CInt(Currency value);
@@ -46,12 +46,12 @@ Currency CCur(const QVariant &value);
 
 // ---- Format -------------------------------------------------------------------------------
 
-// The original's Format. An empty pattern gives Variant::Text(value); Empty and Null give "".
+// Format. An empty pattern gives Variant::Text(value); Empty and Null give "".
 //
 // Number patterns: up to three sections "positive;negative;zero". With one section a negative
 // value is formatted by it with "-" put in front of everything (so "$#,##0.00" gives
 // "-$1,234.57"); a second section gets the magnitude and no sign; an empty section falls back
-// to the first. The section is chosen by the value before rounding, as in the original, so
+// to the first. The section is chosen by the value before rounding, so
 // Format(-0.001, "0.00") is "-0.00". '0' shows a digit or a zero, '#' a digit if there is one;
 // integer digits beyond the placeholders all show; a '0' anywhere in the integer part forces
 // digits from there rightwards ("#000000" gives at least six). ',' between placeholders groups
@@ -80,14 +80,14 @@ QString Format(const QVariant &value, const QString &pattern = QString());
 
 // ---- Like ---------------------------------------------------------------------------------
 
-// The original's Like under Option Compare Binary (case-sensitive), matching the whole text:
+// Like under Option Compare Binary (case-sensitive), matching the whole text:
 // '*' any run, '?' any one character, '#' one digit, "[A-Z]" ranges, "[!0-9]" negated,
 // "[abc]" sets; "[[]" is a literal '['. A malformed class throws 93.
 bool Like(const QString &text, const QString &pattern);
 
 // ---- Dates --------------------------------------------------------------------------------
 
-// Day 0 of the original's date serials; a time alone is a time on this day.
+// Day 0 of the date serials that books store; a time alone is a time on this day.
 inline QDate ZeroDate() { return QDate(1899, 12, 30); }
 
 // Texts read as dates: "M/d/yyyy", "mm/dd/yyyy", "M/d/yy" and "M-d-yyyy" (two-digit years
@@ -107,7 +107,7 @@ QDate DateValue(const QVariant &value);
 QTime TimeValue(const QVariant &value);
 
 // Days since 12/30/1899 with the time as the fraction; negative serials carry a positive time
-// (-1.25 is 12/29/1899 6:00 AM), as the original's.
+// (-1.25 is 12/29/1899 6:00 AM).
 double DateToSerial(const QDateTime &value);
 QDateTime SerialToDate(double serial); // throws 6 outside years 100-9999
 
@@ -117,7 +117,7 @@ QDate DateSerial(int year, int month, int day);
 
 // Intervals "yyyy", "q", "m", "y", "d", "w", "ww", "h", "n", "s" (any case; others throw 5).
 // Month steps keep the day where it exists, else the month's last day. Hours, minutes and
-// seconds count on the wall clock, as the original's dates had no zone.
+// seconds count on the wall clock, as stored dates have no zone.
 QDateTime DateAdd(const QString &interval, qint64 number, const QDateTime &date);
 QDate DateAdd(const QString &interval, qint64 number, const QDate &date);
 // Boundaries crossed from date1 to date2 (negative when date2 is earlier): DateDiff("d",
@@ -132,7 +132,7 @@ QString MonthName(int month, bool abbreviate = false);     // 1 = January
 QString WeekdayName(int weekday, bool abbreviate = false); // 1 = Sunday
 
 // ---- Text ---------------------------------------------------------------------------------
-// Positions count from 1; a position or length the original refuses throws 5.
+// Positions count from 1; a position or length out of range throws 5.
 
 QString Trim(const QString &text); // spaces only, unlike QString::trimmed
 QString LTrim(const QString &text);
@@ -147,7 +147,7 @@ qsizetype InStr(qsizetype start, const QString &text, const QString &find,
 // Last position of find lying wholly within the first `start` characters (-1: all), 0 when absent.
 qsizetype InStrRev(const QString &text, const QString &find, qsizetype start = -1,
                    Qt::CaseSensitivity cs = Qt::CaseSensitive);
-// As the original: the result begins at `start` (the text before it is dropped) and at most
+// The result begins at `start` (the text before it is dropped) and at most
 // `count` replacements are made (-1: all).
 QString Replace(const QString &expression, const QString &find, const QString &replacement,
                 qsizetype start = 1, qsizetype count = -1, Qt::CaseSensitivity cs = Qt::CaseSensitive);

@@ -34,7 +34,7 @@ qint64 floorDiv(qint64 a, qint64 b)
 
 bool yearInRange(int year) { return year >= FirstYear && year <= LastYear; }
 
-// Two-digit years as the original read them: 00-29 are 2000s, 30-99 1900s.
+// Two-digit years: 00-29 are 2000s, 30-99 1900s.
 int widenYear(int year) { return year < 30 ? 2000 + year : year < 100 ? 1900 + year : year; }
 
 int monthFromName(const QString &word)
@@ -140,7 +140,7 @@ std::optional<DatePrefix> parseDatePrefix(const QString &text)
 }
 
 // Qt has no local time in the hour that a daylight-saving change skips (nor at a midnight it
-// skips), but the original's dates had no zone: such a wall-clock time keeps its fields, at the
+// skips), but stored dates have no zone: such a wall-clock time keeps its fields, at the
 // offset in force before the change, instead of becoming an invalid date.
 QDateTime sameKindAs(const QDateTime &like, QDate date, QTime time)
 {

@@ -455,7 +455,7 @@ QString pad2(int n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')
 
 QString formatDate(const QDateTime &input, const QString &pattern);
 
-// Shown to the nearest second, as the original.
+// Shown to the nearest second.
 QDateTime roundedToSecond(const QDateTime &value)
 {
     const int msec = value.time().msec();

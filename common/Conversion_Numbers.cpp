@@ -97,7 +97,7 @@ Int wholeFromDouble(double value)
 {
     if (std::isnan(value))
         raise(RuntimeError::Overflow);
-    // nearbyint rounds halves to even under the default rounding mode, as the original did.
+    // nearbyint rounds halves to even under the default rounding mode.
     const double rounded = std::nearbyint(value);
     if (rounded < std::numeric_limits<Int>::min() || rounded > std::numeric_limits<Int>::max())
         raise(RuntimeError::Overflow);

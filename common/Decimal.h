@@ -44,12 +44,12 @@ struct Decimal
     std::optional<qint64> ToScaled(int scale) const;
 };
 
-// Reads the number text the original's IsNumeric accepts (US conventions): blanks around it,
+// Reads the number text Conv::IsNumeric accepts (US conventions): blanks around it,
 // a sign before or after, "$", "," between integer digits, one '.', an exponent with E or D,
 // parentheses for a negative amount, and "&H" hex / "&O" octal integers.
 std::optional<Decimal> ParseNumericText(QStringView text);
 
-// The original's integer reading of "&H"/"&O" digits: values that fit 16 bits are 16-bit
+// The integer reading of "&H"/"&O" digits: values that fit 16 bits are 16-bit
 // two's complement, those that fit 32 bits are 32-bit (so "&HFFFF" is -1).
 qint64 FoldRadixValue(quint64 value);
 // The value of a digit in radix 8, 10 or 16, or -1.

@@ -12,13 +12,13 @@
 
 namespace Corbalt {
 
-// The original's keyed collection: items in insertion order, reached by 1-based position or by
+// A keyed collection: items in insertion order, reached by 1-based position or by
 // an optional text key compared without regard to case. Items are held by value; hold
 // std::shared_ptr<T> to share objects.
 //
 // Add returns false (and adds nothing) for a key already in use, so "add fails on duplicate"
-// needs no exception; AddOrRaise is the original's behaviour (error 457). Item() on a missing
-// key raises 5 and on a position out of range 9, as the original; Find() returns nullptr
+// needs no exception; AddOrRaise raises error 457 instead. Item() on a missing
+// key raises 5 and on a position out of range 9; Find() returns nullptr
 // instead. Remove returns false when there is nothing to remove.
 template <typename T>
 class KeyedCollection

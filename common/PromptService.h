@@ -3,7 +3,7 @@
 #include <QString>
 
 // Message boxes and progress go through these interfaces so that headless code can ask and
-// tests can answer without a modal window. The values are the original's message box styles.
+// tests can answer without a modal window. The values are the message box style numbers callers pass.
 namespace Corbalt {
 
 namespace MsgBox {

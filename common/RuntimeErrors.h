@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-// The original's runtime error numbers that the shared helpers raise, with its descriptions.
+// The runtime error numbers that the shared helpers raise, with their descriptions.
 namespace Corbalt::RuntimeError {
 
 inline constexpr std::uint32_t InvalidProcedureCall = 5;

@@ -15,7 +15,7 @@ QVariant Null()
 
 namespace {
 
-// Fifteen significant digits, as the original's text of a double, without exponent for the
+// Fifteen significant digits, all that a double holds reliably, without exponent for the
 // amounts a book handles.
 QString doubleText(double d)
 {
@@ -60,7 +60,7 @@ QString Text(const QVariant &v)
         return timeText(v.toTime());
     case QMetaType::QDateTime: {
         const QDateTime dt = v.toDateTime();
-        // A time alone is a time on day 0, shown without its date as the original did.
+        // A time alone is a time on day 0, shown without its date.
         if (dt.date() == QDate(1899, 12, 30) && dt.time() != QTime(0, 0))
             return timeText(dt.time());
         const QString day = dt.date().toString(QStringLiteral("M/d/yyyy"));

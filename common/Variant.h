@@ -2,7 +2,7 @@
 
 #include <QVariant>
 
-// Empty (never assigned) and Null (a database null) stay distinct, as they were in the original:
+// Empty (never assigned) and Null (a database null) stay distinct:
 // Empty is an invalid QVariant, Null a valid one holding no value.
 namespace Corbalt::Variant {
 
@@ -12,7 +12,7 @@ QVariant Null();
 inline bool IsEmpty(const QVariant &v) { return !v.isValid(); }
 inline bool IsNull(const QVariant &v) { return v.isValid() && v.isNull(); }
 
-// The text of a value as the original shows it: Empty and Null give "", booleans "True"/"False",
+// The text of a value as the system shows it: Empty and Null give "", booleans "True"/"False",
 // numbers without exponent or trailing zeros, dates "M/d/yyyy" (with " h:mm:ss AM" when timed).
 QString Text(const QVariant &v);
 

@@ -23,7 +23,7 @@ int main(int argc, char *argv[])
     // A report's output is shown in the viewer or by the desktop's program for it.
     Corbalt::Reports::DesktopReportPresenter presenter;
     Corbalt::Reports::ReportPresenter::SetDefault(&presenter);
-    // The command line is read whole, as the original program received it.
+    // The command line is read whole, as one text that the program parses itself.
     const QString commandLine = QApplication::arguments().mid(1).join(QLatin1Char(' '));
 
     int status = 1;

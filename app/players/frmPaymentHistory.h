@@ -72,7 +72,7 @@ public:
         colAddedBy = 6,
         colComment = 7,
     };
-    // The command buttons, by the index of the original's control array.
+    // The command buttons, by their fixed index in the row of buttons.
     enum Button { btnSearch = 0, btnClear = 1, btnDelete = 3, btnPrint = 4, btnExit = 6 };
 
     explicit frmPaymentHistory(PaymentHistoryContext context, QWidget *parent = nullptr);

@@ -92,8 +92,9 @@ frmPlayerMaint::frmPlayerMaint(const Platform::Connection &connection, QWidget *
         // Any doubt here leaves the setting alone: the player is saved as typed.
         try {
             const std::optional<Currency> amount = amountOf(txtData(Overpayment)->text());
-            const bool allowed =
-                Conv::Val(Variant::TrimmedText(m_manager->rstData().Value(QStringLiteral("AllowOverPayments")))) != 0;
+            // Read as the payouts screen reads it, so the two never disagree on the mode.
+            const bool allowed = Platform::StoredFlagOn(m_manager->rstData().Value(QStringLiteral("AllowOverPayments")),
+                                                        Platform::UnreadableFlag::CountsAsOff);
             if (!allowed && m_bInitialBalanceAllowed && amount && !amount->IsZero()) {
                 m_player->SetAllowOverPaymentsOnSave(true);
                 m_switchingManager = true;
@@ -141,7 +142,8 @@ frmPlayerMaint::frmPlayerMaint(const Platform::Connection &connection, QWidget *
 
     try {
         m_manager->GetManager();
-        m_bPlayerVigs = Conv::Val(Variant::TrimmedText(m_manager->rstData().Value(QStringLiteral("PlayerVigs")))) == 1;
+        m_bPlayerVigs = Platform::StoredFlagOn(m_manager->rstData().Value(QStringLiteral("PlayerVigs")),
+                                               Platform::UnreadableFlag::CountsAsOff);
     } catch (const CorbaltError &e) {
         ScreenKit::ShowError(e);
     }

@@ -464,7 +464,8 @@ void frmPlayerPayouts::Form_Load()
         m_oManager->GetManager();
         Platform::Recordset &rst = m_oManager->rstData();
         m_bAllowOverPayments = rst.IsOpen() && !rst.IsEOF() &&
-                               Conv::Val(Variant::Text(rst.Value(QStringLiteral("AllowOverPayments")))) == 1;
+                               Platform::StoredFlagOn(rst.Value(QStringLiteral("AllowOverPayments")),
+                                                      Platform::UnreadableFlag::CountsAsOff);
     } catch (const CorbaltError &e) {
         // Without the setting the screen runs in profit mode, as a book that never allowed them.
         showError(e);

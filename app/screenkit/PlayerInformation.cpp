@@ -73,7 +73,7 @@ void GetPlayerCreditInfo(const Platform::Connection &connection, qint32 lPlayerI
     player.SetActiveConnection(connection);
     player.GetPlayers(lPlayerID, nullptr, false);
     Platform::Recordset &rst = player.rstData();
-    // No row reads as no limits, as the original's empty result did.
+    // No row reads as no limits: a player without a limits row has none set.
     if (rst.RecordCount() == 0)
         return;
     rst.MoveFirst();

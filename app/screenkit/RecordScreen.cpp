@@ -58,17 +58,6 @@ int KeyOf(const QMap<int, Control *> &array, const QWidget *control)
     return -1;
 }
 
-// On for any true value, off for null or a value no flag can take.
-bool checkedBy(const QVariant &value)
-{
-    if (!value.isValid() || value.isNull())
-        return false;
-    try {
-        return Platform::FlagValue(value) != 0;
-    } catch (const CorbaltError &) {
-        return false;
-    }
-}
 
 } // namespace
 
@@ -350,7 +339,7 @@ void RecordScreen::loadCheck(int index, QCheckBox *box)
     if (column.isEmpty())
         return;
     try {
-        const bool on = checkedBy(Row().Value(column));
+        const bool on = Platform::StoredFlagOn(Row().Value(column), Platform::UnreadableFlag::CountsAsOff);
         if (on == box->isChecked())
             return;
         box->setChecked(on);

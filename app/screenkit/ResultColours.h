@@ -5,12 +5,14 @@
 
 namespace Corbalt::ScreenKit {
 
-// The colours the screens give a wager's result and a balance (red, green, blue values of the
-// original screens).
+// The colours the screens give a wager's result and a balance (red, green, blue values that
+// users know from every screen).
 inline const QColor kResultBlue(0, 0, 255);
 inline const QColor kResultGreen(0, 128, 0);
 inline const QColor kResultRed(255, 0, 0);
 inline const QColor kResultBlack(0, 0, 0);
+// Green light enough to read on a grid's selection.
+inline const QColor kResultGreenOnSelection(0, 255, 0);
 
 // The colour of a wager's result text: "Pending" blue, "Player Won" green, "Player Lost" red,
 // anything else black (compared trimmed). A highlighted cell keeps the grid's colour for the

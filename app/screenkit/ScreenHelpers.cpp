@@ -142,7 +142,7 @@ void FitFormToWorkArea(QWidget *form)
 
 QString ErrorTitle(const CorbaltError &e)
 {
-    // The number as the original showed it: a signed 32-bit value.
+    // The number as a signed 32-bit value, so data-layer errors read as negative numbers.
     return e.Source() + QStringLiteral(" (Error: ") + QString::number(static_cast<qint32>(e.Number())) +
         QLatin1Char(')');
 }

@@ -33,7 +33,7 @@ void WidenForTexts(QLineEdit &box, const QStringList &texts);
 
 // The desktop's fixed-pitch font at the application font's size, for text laid out in columns.
 QFont FixedPitchFont();
-// Whether a font name of the original windows names a fixed-pitch font ("Courier New",
+// Whether a font name a window asks for names a fixed-pitch font ("Courier New",
 // "Lucida Console", ...): those windows ask for columns that line up.
 bool IsFixedPitchName(const QString &fontName);
 

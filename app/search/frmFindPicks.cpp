@@ -71,7 +71,7 @@ QLabel *totalsPanel(const QString &name, QWidget *parent)
     return panel;
 }
 
-// The item data of the chosen entry; nothing when no entry is chosen (the original's error 381,
+// The item data of the chosen entry; nothing when no entry is chosen (no error,
 // an ordinary answer here).
 std::optional<qint32> chosenData(const QComboBox *combo)
 {
@@ -250,7 +250,7 @@ void frmFindPicks::buildCriteria(QWidget *frame)
     auto *buttons = new QHBoxLayout;
     buttons->setSpacing(2);
     for (const Command &c : commands) {
-        // Picture above caption, as the original's buttons: eight fit in one row beside the ticket.
+        // Picture above caption, so that eight buttons fit in one row beside the ticket.
         auto *button = new QToolButton(frame);
         button->setIcon(ScreenKit::Icon(QLatin1String(c.icon)));
         button->setText(QLatin1String(c.caption));

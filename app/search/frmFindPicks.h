@@ -91,7 +91,7 @@ public:
         colTotalPayout = 15,
         colBalanceDue = 20,
     };
-    // The command buttons, by the index of the original's control array.
+    // The command buttons, by their fixed index in the row of buttons.
     enum Button {
         btnSearch = 0,
         btnClear = 1,

@@ -5,6 +5,7 @@
 #include "app/search/frmFindPicks.h"
 
 #include "app/screenkit/KeyedStatusBar.h"
+#include "app/screenkit/ResultColours.h"
 #include "app/screenkit/ScopedGuards.h"
 #include "app/screenkit/ScreenHelpers.h"
 #include "app/search/SearchRules.h"
@@ -251,15 +252,8 @@ void frmFindPicks::showResultPreview()
         Platform::Recordset picks = wagers.ResultInfo(wagerID, &ticket);
         const QString outcome =
             picks.IsOpen() && picks.RecordCount() > 0 ? Variant::TrimmedText(picks.Value(kWagerResult)) : QString();
-        QColor colour(Qt::black);
-        if (outcome == QLatin1String("Player Won"))
-            colour = QColor(0, 128, 0);
-        else if (outcome == QLatin1String("Pending"))
-            colour = QColor(0, 0, 255);
-        else if (outcome == QLatin1String("Player Lost"))
-            colour = QColor(255, 0, 0);
         QPalette palette = m_txtMessage->palette();
-        palette.setColor(QPalette::Text, colour);
+        palette.setColor(QPalette::Text, ScreenKit::ResultColour(outcome, false));
         m_txtMessage->setPalette(palette);
         // Team names come from feeds: the ticket is plain text, never markup.
         m_txtMessage->setPlainText(ticket);

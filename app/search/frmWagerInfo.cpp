@@ -2,6 +2,7 @@
 
 #include "app/screenkit/Icons.h"
 #include "app/screenkit/Navigation.h"
+#include "app/screenkit/ResultColours.h"
 #include "app/screenkit/ScopedGuards.h"
 #include "app/screenkit/ScreenHelpers.h"
 #include "app/screenkit/WindowSize.h"
@@ -48,10 +49,6 @@ const QString kInfoMoneyFormat = QStringLiteral("###,###0.#0");
 const QString kInfoWon = QStringLiteral("Player Won");
 const QString kInfoLost = QStringLiteral("Player Lost");
 const QString kInfoPending = QStringLiteral("Pending");
-const QColor kInfoGreen(0, 128, 0);
-const QColor kInfoRed(255, 0, 0);
-const QColor kInfoBlue(0, 0, 255);
-const QColor kInfoBlack(0, 0, 0);
 
 QString infoMoney(Currency amount)
 {
@@ -86,7 +83,7 @@ QToolButton *infoPictureButton(QWidget *parent, const char *name, const QString 
 
 QString AmountLine(const QString &caption, const QString &amount)
 {
-    // The original cut an amount to ten characters; a longer one now widens the line instead.
+    // An amount is never cut: one longer than ten characters widens the line instead.
     return caption.leftJustified(25, u' ', true) + (QStringLiteral("$") + amount).rightJustified(10, u' ');
 }
 
@@ -104,7 +101,7 @@ frmWagerInfo::frmWagerInfo(WagerResultContext context, QWidget *parent)
     m_txtMessage->setAcceptRichText(false);
     m_txtMessage->setLineWrapMode(QTextEdit::NoWrap);
     m_txtMessage->setFont(ScreenKit::FixedPitchFont());
-    infoTextColour(m_txtMessage, kInfoBlack);
+    infoTextColour(m_txtMessage, ScreenKit::kResultBlack);
     layout->addWidget(m_txtMessage, 1);
 
     auto *tools = new QHBoxLayout;
@@ -334,15 +331,15 @@ void frmWagerInfo::Form_Activate()
     m_loadedPaid = PaidAmount();
     setWindowTitle(QStringLiteral("Wager Result: ") + WagerResult);
 
-    QColor text = kInfoBlack;
-    QColor balance = kInfoBlack;
+    const QColor text = ScreenKit::ResultColour(WagerResult, false);
+    QColor balance = ScreenKit::kResultBlack;
     const bool payable = PaymentResult();
     if (WagerResult == kInfoWon || WagerResult == kInfoLost) {
         const QString to = WagerResult == kInfoWon ? QStringLiteral("Player:") : QStringLiteral("Manager:");
         m_lblAmtOwed->setText(QStringLiteral("Amount Owed To ") + to);
         m_lblAmtPaid->setText(QStringLiteral("Amount Paid To ") + to);
         m_lblBalance->setText(QStringLiteral("Balance Due To ") + to);
-        text = balance = WagerResult == kInfoWon ? kInfoGreen : kInfoRed;
+        balance = text;
         m_txtAmtOwed->setText(infoMoney(LeadingMoney(AmountOwed, u",")));
         m_txtBalance->setText(infoMoney(LeadingMoney(AmountOwed, u",") - PaidAmount()));
         m_chkPaidInFull->setChecked(OwedAmount() == PaidAmount());
@@ -351,8 +348,6 @@ void frmWagerInfo::Form_Activate()
         m_lblAmtPaid->setText(QStringLiteral("Amount Paid:"));
         m_lblBalance->setText(QStringLiteral("Balance:"));
         const QString none = WagerResult == kInfoPending ? QStringLiteral("N/A") : QStringLiteral("0.00");
-        if (WagerResult == kInfoPending)
-            text = kInfoBlue;
         for (QLineEdit *box : {m_txtAmtOwed, m_txtAmtPaid, m_txtBalance})
             box->setText(none);
     }

@@ -176,11 +176,11 @@ Application::Start Application::identifyUser()
     m_user->GetAppFunctions(m_login);
     Platform::Recordset &user = m_user->rstData();
     user.MoveFirst();
+    // A flag no row should hold, or no row to read, asks for the password rather than waive it.
     bool login = true;
     try {
-        login = Platform::FlagValue(user.Value(QStringLiteral("PasswordRequired"))) != 0;
+        login = Platform::StoredFlagOn(user.Value(QStringLiteral("PasswordRequired")), Platform::UnreadableFlag::CountsAsOn);
     } catch (const CorbaltError &) {
-        // A flag no row should hold: ask for the password rather than waive it.
     }
     if (login)
         m_navigation.ShowLogin();

@@ -21,7 +21,7 @@ public:
     bool Parlay() const { return m_upper.contains(QLatin1String("PARLAY")); }
     bool Teaser() const { return m_upper.contains(QLatin1String("TEASER")); }
     // Reverses, if-wagers, round robins, and parlays at the player's own parlay vig: the stake
-    // is shown as the original amount and a lost wager as what the player owes.
+    // is shown as the amount staked and a lost wager as what the player owes.
     bool OwedKind(bool ownVigParlay) const
     {
         return Reverse() || IfWager() || RoundRobin() || (Parlay() && ownVigParlay);

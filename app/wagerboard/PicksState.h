@@ -8,7 +8,7 @@ namespace Corbalt::WagerBoard {
 // The wager entry screen's state record: the form variables both halves of the screen share,
 // under one name each: the command half's bCheckChanges is bCheckEntries, its
 // bAutoInactivateInProgressGames is bAutoInactivate and its sDateorWeek is sDateOrWeek. Counts
-// and heights the original kept in 16 bits are 32-bit, as products of them (rows x row height)
+// and heights are 32-bit, not 16, as products of them (rows x row height)
 // outgrow 16 bits.
 struct PicksState
 {

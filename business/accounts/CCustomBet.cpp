@@ -19,7 +19,7 @@ namespace {
 
 const QString kSkip = QStringLiteral("CustomBetID*");
 
-// A whole number for a query, halves to even as the original's conversions round.
+// A whole number for a query, halves to even as every conversion of the system rounds.
 qint64 wholeNumber(double value)
 {
     if (!std::isfinite(value) || std::fabs(value) > 2147483647.0)

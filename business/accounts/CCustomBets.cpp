@@ -224,7 +224,7 @@ bool CCustomBets::GetCustomBets(GetDataType GetWhat, qint32 lSportID, qint32 lCu
         }
         if (!conditions.isEmpty())
             sql += QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
-        // Nulls first, as the original's server ordered them; the key settles ties.
+        // Nulls first on both back-ends, the order stored books were listed in; the key settles ties.
         sql += GetWhat == RoundRobin
             ? QStringLiteral(" ORDER BY CB.Teams NULLS FIRST, COALESCE(CB.Points, 0), CB.CustomBetID")
             : QStringLiteral(" ORDER BY lower(BT.BetType) NULLS FIRST, lower(S.Sport) NULLS FIRST, "

@@ -27,10 +27,9 @@ const QString kSelectManager = QStringLiteral(
     "M.ConfirmWager, M.PlayerVigs, M.IgnoreVigOnParlays, M.NoActionTeaser "
     "FROM Manager M ORDER BY lower(M.Alias) NULLS FIRST, M.ManagerID");
 
-bool isOn(const QVariant &flag)
-{
-    return Conv::Val(Variant::TrimmedText(flag)) == 1.0;
-}
+// The manager's password and vig settings: one that reads as neither on nor off asks for the
+// password and checks the vig, never less.
+bool isOn(const QVariant &flag) { return Platform::StoredFlagOn(flag, Platform::UnreadableFlag::CountsAsOn); }
 
 } // namespace
 

@@ -25,16 +25,6 @@ const QString kUserList = QStringLiteral(
     "SELECT U.UserID, CASE U.Active WHEN 1 THEN 'Yes' ELSE 'No' END AS \"Active\", U.UserName, R.Role, U.RoleID "
     "FROM \"user\" U INNER JOIN Role R ON R.RoleID = U.RoleID ORDER BY U.UserID");
 
-// A flag as the row holds it: on for any true value. A value no flag can take counts as on,
-// so that a damaged row asks for more, never less.
-bool FlagOn(const QVariant &value)
-{
-    try {
-        return Platform::FlagValue(value) != 0;
-    } catch (const CorbaltError &) {
-        return true;
-    }
-}
 
 QString LoginName()
 {
@@ -188,7 +178,8 @@ void CUser::ValidateColumn(const Platform::Field &column)
     const QString name = column.Name();
     if (name == QLatin1String("PasswordRequired")) {
         QString message;
-        if (FlagOn(column.Value()) && !PasswordConfirmed(message))
+        // A damaged flag asks for the password rather than waive it.
+        if (Platform::StoredFlagOn(column.Value(), Platform::UnreadableFlag::CountsAsOn) && !PasswordConfirmed(message))
             AddError(message);
     } else if (name == QLatin1String("UserID")) {
         if (UserExists(Variant::TrimmedText(column.Value())))
@@ -303,7 +294,7 @@ bool CUser::TiedToPlayer(const QString &sLoginName)
     if (rstData().IsEOF())
         return false;
     const QVariant tie = rstData().Value(QStringLiteral("UserIDMatchAlias"));
-    return !Variant::TrimmedText(tie).isEmpty() && FlagOn(tie);
+    return Platform::StoredFlagOn(tie, Platform::UnreadableFlag::CountsAsOn);
 }
 
 bool CUser::UserMustMatchPlayer()

@@ -59,7 +59,7 @@ public:
     // A money line as tickets show it: "EVEN", "OFF", "+$150", "-$110", "$150".
     static QString FormatMoneyLine(const QString &sMoneyLine);
 
-    // The logins are settings whose defaults are the original's (server "sa", embedded "AdsSys").
+    // The logins are settings, with defaults that existing books use (server "sa", embedded "AdsSys").
     static QString ServerLogin();
     static QString LocalLogin();
 

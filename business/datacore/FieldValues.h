@@ -8,8 +8,8 @@
 #include <QString>
 #include <QVariant>
 
-// How the wager classes read a record's fields and stored values: keys, trimmed texts, numbers
-// and money, whatever type the driver or a user's entry gave them.
+// How the wager classes read a record's fields and stored values: keys, trimmed texts and
+// numbers, whatever type the driver or a user's entry gave them (money: StoredMoney).
 namespace Corbalt::FieldValues {
 
 // A whole number as a 32-bit key; 0 for one out of range.
@@ -22,20 +22,6 @@ inline qint32 KeyOf(double value)
 inline qint32 IdOf(const QVariant &value)
 {
     return static_cast<qint32>(Conv::Val(Variant::Text(value)));
-}
-
-// Money as stored (Currency) or as text: exact where the text is a plain amount, else its
-// leading number ("25abc" reads 25); blank or Null is 0.
-inline Currency MoneyOf(const QVariant &value)
-{
-    if (value.typeId() == qMetaTypeId<Currency>())
-        return value.value<Currency>();
-    const QString text = Variant::TrimmedText(value);
-    if (text.isEmpty())
-        return Currency();
-    if (const auto exact = Currency::FromText(text))
-        return *exact;
-    return Currency::FromDouble(Conv::Val(text));
 }
 
 // A field's value; invalid for a field the record lacks.

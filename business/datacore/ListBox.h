@@ -6,7 +6,7 @@
 
 namespace Corbalt {
 
-// The caller's list or combo box that a Get fills (the original's late-bound vBox). The screens
+// The caller's list or combo box that a Get fills (the vBox argument). The screens
 // adapt their widgets to it; tests record what it was given.
 class ListBox
 {

@@ -28,7 +28,7 @@ const QHash<QString, QString> &requiredLists()
 
 using Defaults = QList<std::pair<QString, QVariant>>;
 
-// Flags are written 1 and 0, the values their CHECK allows, never the original's True (-1).
+// Flags are written 1 and 0, the values their CHECK allows, never a True of -1.
 Defaults flags(std::initializer_list<const char *> on, std::initializer_list<const char *> off = {})
 {
     Defaults d;

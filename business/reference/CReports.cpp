@@ -49,7 +49,7 @@ QString reportConditions(bool byName, bool activeOnly)
     return sql;
 }
 
-// Reports without a sort order come first, as the original's server put them.
+// Reports without a sort order come first on both back-ends, where stored books list them.
 QString reportsSql(bool byName, bool activeOnly)
 {
     return QStringLiteral("SELECT R.ReportID, R.Name, R.Description, R.Active, R.Object FROM Report R ") +

@@ -132,7 +132,7 @@ qint32 CTeamTranslate::Translate(qint32 lSportID, QString sTranslate, QString &s
     const QString name = NormalizedFeedName(sTranslate);
     const QString source = QStringLiteral("Translate");
     try {
-        // The first match by key wins, as the rows came from the original's server.
+        // The first match by key wins, so the same translation is chosen on both back-ends.
         Platform::Recordset rst;
         rst.Open(QStringLiteral("SELECT TT.TeamID, T.Team") + kJoins +
                      QStringLiteral("WHERE TT.SportID = ? AND lower(replace(TT.Translation, ' ', '')) = lower(?) "

@@ -10,6 +10,7 @@
 #include "common/CCommon.h"
 #include "common/Conversion.h"
 #include "common/CorbaltError.h"
+#include "common/MoneyText.h"
 #include "common/Variant.h"
 #include "platform/recordset/BulkRows.h"
 #include "platform/recordset/Command.h"
@@ -38,7 +39,6 @@ using Platform::RowReader;
 
 namespace {
 
-using FieldValues::MoneyOf;
 
 // Wagers written per commit: a large book is not one commit per wager, nor one huge transaction.
 constexpr int kBatchSize = 2000;
@@ -210,7 +210,7 @@ bool SameAmount(const QVariant &a, const QVariant &b)
     const bool bEmpty = IsBlankAmount(b);
     if (aEmpty || bEmpty)
         return aEmpty == bEmpty;
-    return MoneyOf(a) == MoneyOf(b);
+    return StoredMoney(a) == StoredMoney(b);
 }
 
 // A money value to bind where no column converts it: Currency, or Null.
@@ -218,7 +218,7 @@ QVariant MoneyParameter(const QVariant &value)
 {
     if (IsBlankAmount(value))
         return Variant::Null();
-    return QVariant::fromValue(MoneyOf(value));
+    return QVariant::fromValue(StoredMoney(value));
 }
 
 // What the run writes for one wager: its row's new values (WagerResultID, WagerAmt, OrigWagerAmt,
@@ -658,7 +658,7 @@ bool CWagers::UpdateResults(qint32 lSeasonID, const QString &sDateorWeek, qint16
                     if (const CustomBetRow *own = book.FindCustomBet(run.customBetId))
                         wager.betType = Conv::Trim(own->betType);
                     wager.result = ids.KindOf(run.stored[stored::WagerResultID]);
-                    wager.wagerAmt = MoneyOf(run.stored[stored::WagerAmt]);
+                    wager.wagerAmt = StoredMoney(run.stored[stored::WagerAmt]);
                     wager.playerId = run.playerId;
                     wager.playerParlayVig = run.parlayVig;
                     wager.playerReverseVig = run.reverseVig;

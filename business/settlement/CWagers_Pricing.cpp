@@ -7,6 +7,7 @@
 
 #include "common/Conversion.h"
 #include "common/CorbaltError.h"
+#include "common/MoneyText.h"
 #include "common/Variant.h"
 
 #include <exception>
@@ -19,7 +20,6 @@ using namespace Settlement;
 namespace {
 
 using FieldValues::FieldValue;
-using FieldValues::MoneyOf;
 using FieldValues::UntrimmedFieldText;
 
 using Settlement::detail::kPayoutSource;
@@ -195,7 +195,7 @@ PricingWager CWagers::PricingWagerOf(CWager &oWager, qint32 lSeasonID)
             wager.betType = own->betType;
     }
     wager.result = ids.KindOf(FieldValue(fields, QStringLiteral("WagerResultID")));
-    wager.wagerAmt = MoneyOf(FieldValue(fields, QStringLiteral("WagerAmt")));
+    wager.wagerAmt = StoredMoney(FieldValue(fields, QStringLiteral("WagerAmt")));
     wager.playerId = static_cast<qint32>(FieldNumber(fields, "PlayerID"));
     if (wager.playerId != 0)
         std::tie(wager.playerParlayVig, wager.playerReverseVig) = PlayerVigsOf(wager.playerId);

@@ -21,13 +21,8 @@ const QString kCustomBets = QStringLiteral(
     "CB.Description "
     "FROM CustomBet CB INNER JOIN BetType BT ON BT.BetTypeID = CB.BetTypeID ORDER BY CB.CustomBetID");
 
-// A stored setting is on when it is true or its number is not 0.
-bool IsOn(const QVariant &value)
-{
-    if (value.typeId() == QMetaType::Bool)
-        return value.toBool();
-    return Conv::Val(Variant::TrimmedText(value)) != 0;
-}
+// A pricing rule that reads as neither on nor off stays at the book's default, off.
+bool RuleOn(const QVariant &value) { return Platform::StoredFlagOn(value, Platform::UnreadableFlag::CountsAsOff); }
 
 QString Value(const Platform::Recordset &rst, const QString &name)
 {
@@ -88,13 +83,11 @@ PricingBook ReadPricingBook(const Platform::Connection &connection)
 
     enum { ApplyVig, ParlayTiesLose, TeaserTiesPush, IgnoreVigOnParlays, NoActionTeaser, Carried };
     const auto takeSettings = [&book](const auto &value) {
-        book.ignoreVigOnParlays = IsOn(value(IgnoreVigOnParlays));
-        book.noActionTeaser = IsOn(value(NoActionTeaser));
-        book.parlayTiesLose = IsOn(value(ParlayTiesLose));
-        book.teaserTiesPush = IsOn(value(TeaserTiesPush));
-        const QVariant applyVig = value(ApplyVig);
-        book.applyVig = applyVig.typeId() == QMetaType::Bool ? applyVig.toBool()
-                                                             : Conv::Val(Variant::Text(applyVig)) == 1;
+        book.ignoreVigOnParlays = RuleOn(value(IgnoreVigOnParlays));
+        book.noActionTeaser = RuleOn(value(NoActionTeaser));
+        book.parlayTiesLose = RuleOn(value(ParlayTiesLose));
+        book.teaserTiesPush = RuleOn(value(TeaserTiesPush));
+        book.applyVig = RuleOn(value(ApplyVig));
     };
     bool managerRead = false;
     try {
@@ -105,7 +98,8 @@ PricingBook ReadPricingBook(const Platform::Connection &connection)
         bool carried = false;
         if (settings.Next()) {
             takeSettings([&settings](int column) { return settings.Value(column); });
-            carried = IsOn(settings.Value(Carried));
+            // In doubt the hashing runs: it finds nothing to do rather than leave a password in clear.
+            carried = Platform::StoredFlagOn(settings.Value(Carried), Platform::UnreadableFlag::CountsAsOn);
             managerRead = true;
         }
         settings.Close();

@@ -12,7 +12,7 @@ namespace {
 using detail::kHundred;
 const Exact kOne = Exact::FromInteger(1);
 
-// A figure of the bought-points scale, as the original's 16-bit integers held it.
+// A figure of the bought-points scale, which stored setups keep in 16 bits.
 bool fitsSixteenBits(int value)
 {
     return value >= std::numeric_limits<qint16>::min() && value <= std::numeric_limits<qint16>::max();

@@ -111,7 +111,7 @@ TicketRows readRows(Platform::Recordset &rst)
     return rows;
 }
 
-// The bet type compared the original's way: a wager without a custom bet (Null) is neither a
+// The bet type compared as a stored Null compares: a wager without a custom bet is neither a
 // future nor anything else.
 bool isFuture(const TicketRow &row)
 {

@@ -64,7 +64,7 @@ public:
     // The decimal number at the start of the text; 0 when there is none.
     double Number(const char *column) const;
     // The text of a value that a printed part cannot do without: Null raises 94 (invalid use of
-    // Null) as the original's conversion did.
+    // Null), so a ticket never prints a blank where a value belongs.
     QString Required(const char *column) const;
 };
 using TicketRows = QList<TicketRow>;

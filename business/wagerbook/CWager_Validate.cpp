@@ -14,6 +14,7 @@
 #include "common/Conversion.h"
 #include "common/CorbaltError.h"
 #include "common/Currency.h"
+#include "common/MoneyText.h"
 #include "common/Variant.h"
 #include "platform/recordset/Command.h"
 
@@ -24,7 +25,6 @@ namespace Corbalt {
 
 namespace {
 
-using FieldValues::MoneyOf;
 using FieldValues::KeyOf;
 using FieldValues::UntrimmedFieldText;
 
@@ -58,7 +58,7 @@ PlayerLimits ReadLimits(const Platform::Connection &connection, qint32 lPlayerID
     if (!player.found)
         throw CorbaltError(modCorbalt::kReadFailed, QStringLiteral("Check Player Limits"),
                            QStringLiteral("The player %1 was not found.").arg(lPlayerID));
-    return {MoneyOf(player.creditLimit), MoneyOf(player.wagerLimit)};
+    return {StoredMoney(player.creditLimit), StoredMoney(player.wagerLimit)};
 }
 
 // What the player owes the book with his pending wagers; nullopt when the book owes him, which
@@ -82,7 +82,7 @@ std::optional<Currency> OwedToBook(const Platform::Connection &connection, qint3
     }
     if (Variant::TrimmedText(recipient) != QLatin1String("To Manager"))
         return std::nullopt;
-    return MoneyOf(due).Abs();
+    return StoredMoney(due).Abs();
 }
 
 // The opening of a refusal for a wager that risks more than its amount, and its credit-limit line.
@@ -136,7 +136,7 @@ bool CWager::ValidateWager(bool bIgnoreLimits, bool bVerifyLines, bool bIgnoreIn
             if (number == 0)
                 refuse(BetTypeRequired());
         } else if (name.compare(QLatin1String("WagerAmt"), Qt::CaseInsensitive) == 0) {
-            const Currency amount = MoneyOf(Variant::Text(field->Value()));
+            const Currency amount = StoredMoney(Variant::Text(field->Value()));
             if (amount.IsZero())
                 refuse(QStringLiteral("Wager amount cannot be zero."));
             else if (amount < Currency())
@@ -179,7 +179,7 @@ bool CWager::CheckLimits(QString &sMsg, SaveReads *reads)
     if (!amountField)
         return true;
     const QString amountText = Variant::Text(amountField->Value());
-    const bool positive = MoneyOf(amountText) > Currency();
+    const bool positive = StoredMoney(amountText) > Currency();
     const qint32 playerID = KeyOf(Conv::Val(UntrimmedFieldText(m_fields, QStringLiteral("PlayerID"))));
     if (m_betType == kRoundRobin) {
         // A lost round robin stores its loss as its amount; its stake is the original amount.
@@ -202,7 +202,7 @@ bool CWager::CheckPlayerLimits(qint32 lPlayerID, const QString &sAmount, QString
         return true;
     try {
         const PlayerLimits limits = ReadLimits(m_connection, lPlayerID, reads);
-        const Currency amount = MoneyOf(sAmount);
+        const Currency amount = StoredMoney(sAmount);
         if (limits.wagerLimit > Currency() && amount > limits.wagerLimit) {
             sMsg = QStringLiteral("Amount wagered exceeds the player's wager limit of ") + Money(limits.wagerLimit);
             return false;
@@ -258,7 +258,7 @@ bool CWager::CheckReverseRisk(qint32 lPlayerID, const QString &sAmount, QString 
         return true;
     try {
         const PlayerLimits limits = ReadLimits(m_connection, lPlayerID, reads);
-        const Currency amount = MoneyOf(sAmount);
+        const Currency amount = StoredMoney(sAmount);
         // The reverse setup's "Take" multiple for this many teams: the first Take row at or
         // after the row of the all-lost pair ("2-002", "3-003"), in key order.
         QList<SaveReads::ReverseRow> setup;
@@ -321,7 +321,7 @@ bool CWager::ValidWagerAmount(const QString &sAmount, QString &sMsg)
         throw CorbaltError(modCorbalt::kReadFailed, QStringLiteral("Validate Wager"),
                            QStringLiteral("The wager amount \"%1\" is not a number.").arg(trimmed));
     CReverse reverse;
-    if (reverse.ValidateWagerAmt(MoneyOf(trimmed).ToDouble(), m_wagerAmts))
+    if (reverse.ValidateWagerAmt(StoredMoney(trimmed).ToDouble(), m_wagerAmts))
         return true;
     sMsg = QStringLiteral("Invalid wager amount. Acceptable amounts are: ") + m_wagerAmts;
     return false;

@@ -4,6 +4,7 @@
 
 #include "business/accounts/CPlayer.h"
 #include "business/datacore/FieldValues.h"
+#include "common/MoneyText.h"
 #include "common/Variant.h"
 #include "platform/recordset/Command.h"
 #include "platform/recordset/Recordset.h"
@@ -20,7 +21,7 @@ QVariant asStored(const QVariant &value, bool money)
 {
     if (Variant::IsNull(value) || Variant::TrimmedText(value).isEmpty())
         return Variant::Null();
-    return money ? QVariant::fromValue(FieldValues::MoneyOf(value)) : QVariant(Variant::Text(value).toInt());
+    return money ? QVariant::fromValue(StoredMoney(value)) : QVariant(Variant::Text(value).toInt());
 }
 
 } // namespace
@@ -36,9 +37,9 @@ CorbaltError CWagers::PaymentChanged(qint32 lWagerID)
 std::optional<Currency> CWagers::PaymentBasis::OpenAmount() const
 {
     if (result == QLatin1String("Player Won"))
-        return FieldValues::MoneyOf(payOut);
+        return StoredMoney(payOut);
     if (result == QLatin1String("Player Lost"))
-        return FieldValues::MoneyOf(wagerAmt);
+        return StoredMoney(wagerAmt);
     return std::nullopt;
 }
 
@@ -95,7 +96,7 @@ bool CWagers::SavePayment(qint32 lWagerID, const PaymentBasis &loaded, Currency 
                                         "WHERE WagerID = ? AND COALESCE(AmtPaid, 0) = ? "
                                         "AND WagerResultID IS NOT DISTINCT FROM ? AND PayOut IS NOT DISTINCT FROM ? "
                                         "AND WagerAmt IS NOT DISTINCT FROM ?"),
-                         QVariantList{QVariant::fromValue(dAmtPaid), lWagerID, QVariant::fromValue(FieldValues::MoneyOf(loaded.amtPaid)),
+                         QVariantList{QVariant::fromValue(dAmtPaid), lWagerID, QVariant::fromValue(StoredMoney(loaded.amtPaid)),
                                       loaded.wagerResultID, loaded.payOut, loaded.wagerAmt},
                          kPaymentSource);
         if (written != 1)

@@ -12,6 +12,7 @@
 #include "common/CCommon.h"
 #include "common/Conversion.h"
 #include "common/CorbaltError.h"
+#include "common/MoneyText.h"
 #include "common/Variant.h"
 #include "platform/recordset/Command.h"
 #include "platform/recordset/RowReader.h"
@@ -29,7 +30,6 @@ namespace {
 using FieldValues::KeyOf;
 using FieldValues::FieldText;
 using FieldValues::FieldNumber;
-using FieldValues::MoneyOf;
 using FieldValues::FieldValue;
 
 const QString kSaveWagers = QStringLiteral("Save Wagers");
@@ -408,7 +408,7 @@ void CWagers::WriteWagerRow(CWager &oWager, Recordset &row, qint32 lSeasonID, qi
     SetField(fields, QStringLiteral("WagerAmt"), amounts.wagerAmt.ToString());
     SetField(fields, QStringLiteral("OrigWagerAmt"),
              Variant::TrimmedText(amounts.origWagerAmt).isEmpty() ? Variant::Null()
-                                                                  : QVariant(MoneyOf(amounts.origWagerAmt).ToString()));
+                                                                  : QVariant(StoredMoney(amounts.origWagerAmt).ToString()));
 
     for (const Field &column : row.Fields()) {
         const QString name = column.Name();

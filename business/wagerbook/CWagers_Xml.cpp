@@ -20,6 +20,7 @@
 #include "common/Clock.h"
 #include "common/Conversion.h"
 #include "common/CorbaltError.h"
+#include "common/MoneyText.h"
 #include "common/Variant.h"
 #include "platform/recordset/Command.h"
 #include "platform/recordset/TransactionGuard.h"
@@ -38,7 +39,6 @@ using namespace Platform;
 
 namespace {
 
-using FieldValues::MoneyOf;
 using FieldValues::KeyOf;
 using FieldValues::FieldText;
 using FieldValues::FieldValue;
@@ -103,7 +103,7 @@ bool ReadBytes(const QString &fileName, QByteArray &bytes)
 
 QString AmountOrEmpty(const QVariant &value)
 {
-    return Variant::TrimmedText(value).isEmpty() ? QString() : WagerXml::AmountText(MoneyOf(value));
+    return Variant::TrimmedText(value).isEmpty() ? QString() : WagerXml::AmountText(StoredMoney(value));
 }
 
 QString DateText(const QVariant &value)
@@ -435,8 +435,8 @@ void CWagers::WriteWagerElement(XmlRun &run, CWager &oWager, qint16 iPeriod)
     QString balance = QStringLiteral("N/A");
     if (resultText == QLatin1String("Player Lost") || resultText == QLatin1String("Player Won")) {
         const bool lost = resultText == QLatin1String("Player Lost");
-        const Currency owed = MoneyOf(FieldValue(fields, lost ? QStringLiteral("WagerAmt") : QStringLiteral("PayOut")))
-            - MoneyOf(FieldValue(fields, QStringLiteral("AmtPaid")));
+        const Currency owed = StoredMoney(FieldValue(fields, lost ? QStringLiteral("WagerAmt") : QStringLiteral("PayOut")))
+            - StoredMoney(FieldValue(fields, QStringLiteral("AmtPaid")));
         balance = owed.IsZero() ? QStringLiteral("Paid In Full")
                                 : WagerXml::AmountText(owed) + (lost ? QStringLiteral(" To Manager") : QStringLiteral(" To Player"));
     }

@@ -9,7 +9,7 @@
 namespace Corbalt {
 
 // The "Downloading..." progress the downloads report while they read what they fetched, under the
-// name of the original's window. Readers call Timer_Timer once per item, which moves the bar and
+// name the downloads call it by. Readers call Timer_Timer once per item, which moves the bar and
 // lets pending events run.
 class frmStatus final : public QObject
 {

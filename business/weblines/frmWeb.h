@@ -12,7 +12,7 @@
 
 namespace Corbalt {
 
-// The downloads' transfer, under the name of the original's transfer window: it fetches one site,
+// The downloads' transfer, under the name the downloads call it by: it fetches one site,
 // an XML document (GetXML), the answer of the lines service (Get_WS_XML) or a page as text
 // (GetSource). What it shows goes to the progress view; it never blocks on a window. Every fetch
 // is synchronous for its caller.

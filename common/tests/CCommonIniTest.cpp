@@ -27,7 +27,7 @@ protected:
 
 } // namespace
 
-TEST_F(CCommonIni, ReadINIFollowsTheLinesAsTheOriginalReadThem)
+TEST_F(CCommonIni, ReadINIFollowsTheLinesLoosely)
 {
     struct Row
     {

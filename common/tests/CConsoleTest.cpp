@@ -84,7 +84,7 @@ TEST_F(Console, ReadTakesOneLine)
     EXPECT_EQ(console.Read(), QStringLiteral("Bet 100 on the Bears"));
     EXPECT_EQ(console.Read(), QString());
     EXPECT_EQ(console.Read(), QString::fromLatin1(longest));
-    EXPECT_EQ(console.Read(), QString()); // the original's buffer held no room for it
+    EXPECT_EQ(console.Read(), QString()); // a line longer than the buffer is dropped
     EXPECT_EQ(console.Read(), QStringLiteral("last"));
     EXPECT_EQ(console.Read(), QString());
 

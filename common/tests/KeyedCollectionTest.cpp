@@ -70,7 +70,7 @@ TEST(KeyedCollection, DuplicateKeyIsRefused)
     EXPECT_EQ(c.Count(), 5);
 }
 
-TEST(KeyedCollection, MissingItemsRaiseTheOriginalErrors)
+TEST(KeyedCollection, MissingItemsRaiseRuntimeErrors)
 {
     const auto c = sample();
     EXPECT_CORBALT_ERROR(c.Item(0), RuntimeError::SubscriptOutOfRange);

@@ -17,7 +17,7 @@ using Widgets::TwipsToPixelsY;
 
 const QString kSource = QStringLiteral("CAnchor");
 
-// The original kept every value as a 16-bit whole number of twips and stopped on overflow.
+// Every value is a 16-bit whole number of twips; an overflow raises error 6.
 qint16 Whole16(double twips)
 {
     const double rounded = std::nearbyint(twips);
@@ -127,7 +127,7 @@ void CAnchor::Parent_Resize_Event()
         const double formHeight = PixelsToTwipsY(form.height(), control);
         QRect geometry = control->geometry();
 
-        // Top alone and left alone are used by no screen; they keep the original's behaviour of
+        // Top alone and left alone are used by no screen; they keep the rule of
         // carrying the control part of the way along the other axis.
         if (anchors == apTop) {
             const qint16 left = Whole16((v[3] + formWidth - v[5]) * 0.5);

@@ -10,7 +10,7 @@ namespace Corbalt::Widgets {
 double TwipsPerPixelX(const QWidget *widget = nullptr);
 double TwipsPerPixelY(const QWidget *widget = nullptr);
 
-// Rounded to whole pixels, halves to even as the original's conversions did.
+// Rounded to whole pixels, halves to even as every conversion of the system rounds.
 int TwipsToPixelsX(double twips, const QWidget *widget = nullptr);
 int TwipsToPixelsY(double twips, const QWidget *widget = nullptr);
 double PixelsToTwipsX(int pixels, const QWidget *widget = nullptr);

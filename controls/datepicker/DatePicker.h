@@ -21,7 +21,7 @@ class frmDate;
 // Value, and restores the value from before the edit when the text is not a date.
 //
 // A widget that receives the focus causes validation unless its dynamic property
-// kCausesValidation is false (the original's CausesValidation).
+// kCausesValidation is false (the CausesValidation setting).
 class DatePicker : public QWidget
 {
     Q_OBJECT

@@ -10,7 +10,7 @@ namespace Corbalt::Controls {
 
 namespace {
 
-// Month, day and year are whole numbers rounded half to even into 16 bits, as the original
+// Month, day and year are whole numbers rounded half to even into 16 bits, as stored dates
 // held them; a number that does not fit is not a date.
 std::optional<int> Whole(double value)
 {

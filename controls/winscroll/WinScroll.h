@@ -25,7 +25,7 @@ enum ESBCButtonPositionConstants : int {
 // at either end of the bar. The host reads and sets Min, Max, Value, SmallChange and
 // LargeChange and hears of changes through Change and Scroll.
 //
-// Value runs from Min to Max; LargeChange is the page. Unlike the original, paging or dragging
+// Value runs from Min to Max; LargeChange is the page. Paging or dragging
 // to the end stops at Max itself, never one position past it.
 class WinScroll : public QWidget
 {

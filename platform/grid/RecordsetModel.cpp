@@ -184,11 +184,7 @@ QVariant RecordsetModel::data(const QModelIndex &index, int role) const
         return m_rst.ValueAt(index.row() + 1, column);
     case Qt::CheckStateRole:
         if (layout && layout->editor == GridEditor::Check) {
-            bool on = false;
-            try {
-                on = FlagValue(m_rst.ValueAt(index.row() + 1, column)) != 0;
-            } catch (const CorbaltError &) {
-            }
+            const bool on = StoredFlagOn(m_rst.ValueAt(index.row() + 1, column), UnreadableFlag::CountsAsOff);
             return on ? Qt::Checked : Qt::Unchecked;
         }
         return {};

@@ -23,7 +23,7 @@ namespace Corbalt::Platform {
     X(MoneyLineTie) X(OverAmt) X(UnderAmt) X(VigOver) X(VigUnder) X(LineBuyPoints) X(LineBuyPointsPrice)              \
     X(OUBuyPoints) X(OUBuyPointsPrice) X(MoneyWagerAmt) X(MoneyPayout) X(LineWagerAmt) X(LinePayout) X(OUWagerAmt)    \
     X(OUPayout)
-// 32-bit numbers; the colours are the original's BGR values, a negative side colour meaning the row's.
+// 32-bit numbers; the colours are stored BGR values, a negative side colour meaning the row's.
 #define CORBALT_LINES_PICK_LONGS(X)                                                                                   \
     X(AwayTeamID) X(HomeTeamID) X(SeasonID) X(ScheduleID) X(CustomBetID) X(OverID) X(UnderID) X(PickID) X(BackColor)  \
     X(AwayBackColor) X(HomeBackColor)
@@ -71,7 +71,7 @@ inline constexpr qint32 kNoPick = -9999;     // PickID of a row without a pick r
 inline constexpr qint32 kRowColour = -1;     // a side colour that follows BackColor
 inline constexpr qint32 kFoundColour = 0xC0E0FF; // the side the team search found (BGR)
 
-// The original's colour numbers are BGR.
+// Stored colour numbers are BGR.
 QColor ColourFromBgr(qint32 bgr);
 
 // The three parts of a lines board row.

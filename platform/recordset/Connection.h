@@ -80,7 +80,7 @@ private:
     Kind m_kind;
 };
 
-// Error numbers of the data layer (the access layer's own, as callers of the original saw them).
+// Error numbers of the data layer (the access layer's own, which callers test for).
 inline constexpr std::uint32_t kAuthenticationFailed = 0x80040E4Du;
 inline constexpr std::uint32_t kDatabaseFailure = 0x80004005u;
 

@@ -15,7 +15,7 @@
 
 namespace Corbalt::Platform {
 
-// Error numbers and texts of the recordset, as the original's data access layer raised them.
+// Error numbers and texts of the recordset, with the numbers callers test for.
 inline constexpr std::uint32_t kInvalidArgument = 0x800A0BB9u;    // 3001
 inline constexpr std::uint32_t kNoCurrentRecord = 0x800A0BCDu;    // 3021
 inline constexpr std::uint32_t kItemNotFound = 0x800A0CC1u;       // 3265
@@ -34,11 +34,19 @@ inline constexpr int kPositionUnknown = -1;
 inline constexpr int kPositionBOF = -2;
 inline constexpr int kPositionEOF = -3;
 
-// The value a flag column (SMALLINT 0/1) stores: 1 for any true value (the original's True is
+// The value a flag column (SMALLINT 0/1) stores: 1 for any true value (a True of
 // -1; bool true; any non-zero number or number text; "True"), 0 for false, zero, "False", Null
 // and Empty. Any other value throws CorbaltError 13 (type mismatch). Field::SetValue and the
 // binding of statements convert flag columns with it.
 int FlagValue(const QVariant &value);
+
+// How a stored flag that reads as neither on nor off (2, "yes": a damaged or hand-edited row)
+// counts. Each reader names the way that never widens a right or a money option.
+enum class UnreadableFlag { CountsAsOff, CountsAsOn };
+
+// Whether a flag a row holds is on: 1, true and "True" are on; 0, false, "False", "", Null and
+// Empty are off; any other value counts as `unreadable` says. The one reader of stored flags.
+bool StoredFlagOn(const QVariant &value, UnreadableFlag unreadable);
 
 // Kinds a caller declares for result columns, by name (without regard to case). A declared kind
 // wins over what the reading of the statement found: it types the computed columns of statements
@@ -72,7 +80,7 @@ private:
 
 // A client-side static recordset: Open reads every row into memory; navigation, Filter and Sort
 // work on those rows; edits are written back to the base table by key with bound statements.
-// A value type whose copies share one set of rows and one cursor, as the original's recordset
+// A value type whose copies share one set of rows and one cursor, so recordset
 // objects were shared references.
 //
 // Column names are the catalogue's canonical names ("SportID" on both back-ends); other columns
@@ -103,7 +111,7 @@ public:
     Connection ActiveConnection() const;
 
     int RecordCount() const; // rows that pass the filter
-    // BOF and EOF of the original. (EOF itself is a macro of the C library.)
+    // BOF and EOF. (EOF itself is a macro of the C library.)
     bool IsBOF() const;
     bool IsEOF() const;
     void MoveFirst();    // on an empty recordset nothing happens
@@ -139,7 +147,7 @@ public:
     void CancelBatch();  // drops every pending edit and new row
     int EditMode() const; // of the current row: kEditNone, kEditInProgress, kEditAdd
 
-    // The original's filter texts: [Field] = value, <>, <, >, <=, >=, LIKE 'a%' (also *),
+    // Filter texts: [Field] = value, <>, <, >, <=, >=, LIKE 'a%' (also *),
     // IS [NOT] NULL, = Null, joined with AND / OR and parentheses; values are numbers,
     // 'texts' ('' for a quote) and #dates#. Texts compare without case. An empty text removes
     // the filter. A filter that cannot be read throws kInvalidArgument and the old one stays.

@@ -343,7 +343,7 @@ private:
         case Token::Text:
             node->literal = Node::Literal::Text;
             node->text = value.text;
-            // A text against a typed column must read as that type, as the original converted it.
+            // A text against a typed column must read as that type, or it would compare as text.
             if (isNumericKind(kind)) {
                 const auto n = NumberFromText(value.text);
                 if (!n)

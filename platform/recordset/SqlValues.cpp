@@ -171,7 +171,7 @@ std::optional<QDateTime> ParseDateTimeText(const QString &text, bool *hasTime)
         day = u.captured(2).toInt();
         year = u.captured(3).toInt();
         if (u.captured(3).size() == 2)
-            year += year < 30 ? 2000 : 1900; // the original's window for two-digit years
+            year += year < 30 ? 2000 : 1900; // the window for two-digit years
         if (u.hasCaptured(4)) {
             timed = true;
             hour = u.captured(4).toInt();
@@ -399,7 +399,7 @@ QVariant ConvertForColumn(const QVariant &value, const CatalogueColumn &column)
         if (value.typeId() == QMetaType::LongLong || value.typeId() == QMetaType::Int)
             n = value.toLongLong();
         else
-            n = static_cast<qint64>(std::nearbyint(*d)); // halves to even, as the original
+            n = static_cast<qint64>(std::nearbyint(*d)); // halves to even
         if (column.minValue < column.maxValue && (n < column.minValue || n > column.maxValue))
             return refuse(QStringLiteral("integer (%1 to %2)").arg(column.minValue).arg(column.maxValue));
         return integerValue(n);
@@ -638,6 +638,24 @@ int FlagValue(const QVariant &value)
     if (const auto number = detail::NumberOf(value); number && !std::isnan(*number))
         return *number != 0 ? 1 : 0;
     RuntimeError::Raise(RuntimeError::TypeMismatch, QStringLiteral("Recordset"));
+}
+
+bool StoredFlagOn(const QVariant &value, UnreadableFlag unreadable)
+{
+    if (Variant::IsEmpty(value) || Variant::IsNull(value))
+        return false;
+    if (value.typeId() == QMetaType::Bool)
+        return value.toBool();
+    if (value.typeId() == QMetaType::QString) {
+        const QString text = value.toString().trimmed();
+        if (text.isEmpty() || text.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0)
+            return false;
+        if (text.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    if (const auto number = detail::NumberOf(value); number && (*number == 0 || *number == 1))
+        return *number == 1;
+    return unreadable == UnreadableFlag::CountsAsOn;
 }
 
 } // namespace Corbalt::Platform

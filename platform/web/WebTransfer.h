@@ -17,7 +17,7 @@ class QNetworkRequest;
 
 namespace Corbalt::Platform {
 
-// The transfer errors as the original's Internet transfer control numbered them.
+// The transfer errors, with the numbers the downloads test for.
 namespace TransferError {
 inline constexpr std::uint32_t kBadUrl = 35752;           // not an http or https address
 inline constexpr std::uint32_t kCouldNotComplete = 35756; // no connection, refused, reset, DNS

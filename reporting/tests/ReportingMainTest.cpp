@@ -37,7 +37,7 @@ QStringList ListedReports(const Reporting::frmReports &window)
 
 } // namespace
 
-TEST(ReportingCommandLine, TheProductCodeIsReadAsTheOriginalReadIt)
+TEST(ReportingCommandLine, TheProductCodeIsReadFromTheWholeCommandLine)
 {
     struct Row
     {

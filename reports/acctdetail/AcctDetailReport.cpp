@@ -27,7 +27,7 @@ using namespace WagerColumns;
 // Every grouping's columns before "Wager Amt", and its order. The statement sorts its rows from
 // outside, by their output columns, so the select list stays as the writers read it. For a wager
 // that is no card the output year and sport are its season's; a card has one of each for all its
-// picks. Texts sort without regard to case and Nulls first, as the original's server sorted them;
+// picks. Texts sort without regard to case and Nulls first on both back-ends;
 // the wager id last keeps wagers of one moment in one order.
 const QList<Grouping> &groupings()
 {

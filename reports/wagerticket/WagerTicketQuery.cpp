@@ -60,7 +60,7 @@ const QString kSport = QStringLiteral("       Spt.Sport      AS \"Sport\", ");
 
 using namespace WagerColumns;
 
-// Texts sort without regard to case and Nulls first, as the original's server sorted them; a
+// Texts sort without regard to case and Nulls first on both back-ends; a
 // wager's rows by its games' dates and times.
 const QList<Grouping> &groupings()
 {

@@ -219,7 +219,7 @@ void AddWagerBoardEntries(Table &table)
         return savedWager(demo, 2033, demo.book().CustomBet().Parlay(2).Add(), QStringLiteral("50"),
                           Testing::Result::Pending);
     });
-    // A lost round robin: the original stake in the wager's place and what the player owes.
+    // A lost round robin: the amount staked in the wager's place and what the player owes.
     table.Add(QStringLiteral("frmPicks-Owes"), [](Demo &demo) {
         auto window = savedWager(demo, 2034, demo.book().CustomBet().RoundRobin(3, 2).Add(), QStringLiteral("30"),
                                  Testing::Result::Lost);

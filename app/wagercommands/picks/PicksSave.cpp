@@ -218,7 +218,8 @@ void PicksCommands::saveCompleteFirstPart(qint32 &lWagerID)
         m_result->DisplayWagerResult(lWagerID, true);
         // The result window can switch the setting off.
         f.oManager().GetManager();
-        st.bShowWagerResult = Conv::Val(f.oManager().rstData().Value(QStringLiteral("ShowWagerResult")).toString()) == 1;
+        st.bShowWagerResult = Platform::StoredFlagOn(f.oManager().rstData().Value(QStringLiteral("ShowWagerResult")),
+                                                     Platform::UnreadableFlag::CountsAsOff);
         f.update();
     }
 }

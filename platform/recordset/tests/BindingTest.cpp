@@ -71,7 +71,7 @@ TEST(ConvertForColumnTest, AppliesTheColumnsTypeAndLimits)
         {"smallint in range", smallint(), -32768, -32768},
         {"smallint out of range", smallint(), 32768, QVariant()},
         {"smallint from a number text out of range", smallint(), QStringLiteral("40000"), QVariant()},
-        {"flag from the original's True", flagColumn(), -1, 1},
+        {"flag from a True of -1", flagColumn(), -1, 1},
         {"flag from true", flagColumn(), true, 1},
         {"flag from a number", flagColumn(), 2.5, 1},
         {"flag from zero", flagColumn(), 0, 0},
@@ -105,7 +105,7 @@ TEST(FlagValueTest, AnyTrueValueIsOne)
         int flag; // -1: refused
     };
     const Case cases[] = {
-        {"the original's True", -1, 1},  {"bool true", true, 1},          {"bool false", false, 0},
+        {"a True of -1", -1, 1},  {"bool true", true, 1},          {"bool false", false, 0},
         {"any other number", 7.5, 1},    {"zero", 0, 0},                  {"money", QVariant::fromValue(Currency::FromRaw(1)), 1},
         {"True text", QStringLiteral("true"), 1}, {"False text", QStringLiteral("False"), 0},
         {"number text", QStringLiteral("-1"), 1}, {"Null", Variant::Null(), 0}, {"Empty", Variant::Empty(), 0},
@@ -118,6 +118,40 @@ TEST(FlagValueTest, AnyTrueValueIsOne)
         } else {
             EXPECT_EQ(FlagValue(c.value), c.flag);
         }
+    }
+}
+
+// One rule for every reader: on only for 1 or true; a value that is neither on nor off goes the
+// way its reader names, so a damaged row never turns a right or a money option on by itself.
+TEST(StoredFlagOnTest, OnlyOneIsOnAndTheReaderNamesTheRest)
+{
+    struct Case
+    {
+        const char *name;
+        QVariant value;
+        int read; // 1 on, 0 off, -1 as the reader names it
+    };
+    const Case cases[] = {
+        {"one", 1, 1},
+        {"one as text with blanks", QStringLiteral(" 1 "), 1},
+        {"bool true (an EXISTS on PostgreSQL)", true, 1},
+        {"True text", QStringLiteral("True"), 1},
+        {"money one", QVariant::fromValue(Currency::FromDouble(1)), 1},
+        {"zero", 0, 0},
+        {"bool false", false, 0},
+        {"False text", QStringLiteral("false"), 0},
+        {"empty text", QString(), 0},
+        {"Null", Variant::Null(), 0},
+        {"Empty", Variant::Empty(), 0},
+        {"two", 2, -1},
+        {"a True of -1", -1, -1},
+        {"a fraction", 0.5, -1},
+        {"a word", QStringLiteral("yes"), -1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(StoredFlagOn(c.value, UnreadableFlag::CountsAsOff), c.read == 1);
+        EXPECT_EQ(StoredFlagOn(c.value, UnreadableFlag::CountsAsOn), c.read != 0);
     }
 }
 
