@@ -174,7 +174,8 @@ bool CWager::CheckLimits(QString &sMsg, SaveReads *reads)
 
 bool CWager::CheckPlayerLimits(qint32 lPlayerID, const QString &sAmount, QString &sMsg, SaveReads *reads)
 {
-    if (lPlayerID == 0)
+    // No player chosen (0, or -1 from an empty list) is the player check's message, not a second one here.
+    if (lPlayerID <= 0)
         return true;
     try {
         const PlayerLimits limits = ReadLimits(m_connection, lPlayerID, reads);
@@ -201,7 +202,7 @@ bool CWager::CheckPlayerLimits(qint32 lPlayerID, const QString &sAmount, QString
 
 bool CWager::CheckReverseRisk(qint32 lPlayerID, const QString &sAmount, QString &sMsg, SaveReads *reads)
 {
-    if (lPlayerID == 0)
+    if (lPlayerID <= 0)
         return true;
     try {
         const PlayerLimits limits = ReadLimits(m_connection, lPlayerID, reads);
