@@ -461,6 +461,12 @@ const Platform::SchemaCatalogue &BackendTest::catalogue()
     return Schema::Catalogue();
 }
 
+Platform::Connection BackendTest::otherConnection()
+{
+    return backend() == Backend::SQLite ? Platform::Connection::OpenSQLite(database().sqliteFile(), &catalogue())
+                                        : Platform::Connection::OpenPostgreSQL(database().serverLogin(), &catalogue());
+}
+
 std::string BackendParamName(const ::testing::TestParamInfo<Backend> &info)
 {
     return Platform::BackendName(info.param).toStdString();

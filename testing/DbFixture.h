@@ -65,6 +65,8 @@ protected:
     const Platform::SchemaCatalogue &catalogue();
     Platform::Backend backend() const { return GetParam(); }
     TestDatabase &database() { return *m_database; }
+    // A connection of its own to the test's database, as a second computer holds one.
+    Platform::Connection otherConnection();
     // The test's rows, written into its database (see SmallBook.h).
     SmallBook &book();
 

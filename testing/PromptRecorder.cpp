@@ -10,9 +10,9 @@ int PromptRecorder::Show(const QString &text, int style, const QString &title)
     m_prompts.append({text, style, title});
     if (m_script.empty())
         return MsgBox::DefaultAnswer(style);
-    const int answer = m_script.front();
+    const std::function<int()> answer = std::move(m_script.front());
     m_script.pop_front();
-    return answer;
+    return answer();
 }
 
 QString PromptRecorder::InputBox(const QString &prompt, const QString &title, const QString &defaultText)

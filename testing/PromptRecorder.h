@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <deque>
+#include <functional>
 
 namespace Corbalt::Testing {
 
@@ -26,7 +27,18 @@ public:
     PromptRecorder(const PromptRecorder &) = delete;
     PromptRecorder &operator=(const PromptRecorder &) = delete;
 
-    void Answer(int answer) { m_script.push_back(answer); }
+    void Answer(int answer)
+    {
+        m_script.push_back([answer] { return answer; });
+    }
+    // An answer that first does what another user does while the question is open.
+    void AnswerAfter(std::function<void()> meanwhile, int answer)
+    {
+        m_script.push_back([meanwhile = std::move(meanwhile), answer] {
+            meanwhile();
+            return answer;
+        });
+    }
     int Show(const QString &text, int style, const QString &title) override;
     // Input boxes: recorded with prompts() (style -1) and answered from their own script;
     // unscripted ones take their default text. An empty answer is a Cancel.
@@ -40,7 +52,7 @@ public:
     void clear() { m_prompts.clear(); }
 
 private:
-    std::deque<int> m_script;
+    std::deque<std::function<int()>> m_script;
     std::deque<QString> m_texts;
     QList<Prompt> m_prompts;
 };

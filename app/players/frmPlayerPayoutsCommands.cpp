@@ -149,7 +149,11 @@ void frmPlayerPayouts::cmdDelete_Click()
     const qint32 wagerID = currentWagerID();
     const qint32 period = static_cast<qint32>(Conv::Val(currentText(QStringLiteral("Period"))));
     const qint32 playerID = static_cast<qint32>(Conv::Val(currentText(QStringLiteral("PlayerID"))));
-    if (allowed(QStringLiteral("Delete Wagers Before Game Start")) && m_context.multiUser && !m_context.fullAccess) {
+    const bool heldToStart =
+        allowed(QStringLiteral("Delete Wagers Before Game Start")) && m_context.multiUser && !m_context.fullAccess;
+    const QString begunText =
+        kCrLf + QStringLiteral("You are not allowed to delete wagers that contain games that have begun.");
+    if (heldToStart) {
         bool begun = true; // a failed look-up refuses the delete
         try {
             begun = m_oWager->DeleteRefusedBeforeGameStart(nullptr, wagerID, static_cast<qint16>(period));
@@ -158,7 +162,7 @@ void frmPlayerPayouts::cmdDelete_Click()
             return;
         }
         if (begun) {
-            accessDenied(kCrLf + QStringLiteral("You are not allowed to delete wagers that contain games that have begun."));
+            accessDenied(begunText);
             return;
         }
     }
@@ -175,7 +179,14 @@ void frmPlayerPayouts::cmdDelete_Click()
     } else if (Prompts().Show(QStringLiteral("Are you sure you want to delete Wager ID %1?").arg(wagerID),
                               MsgBox::YesNo | MsgBox::Exclamation, QStringLiteral("Warning")) == MsgBox::Yes) {
         try {
-            m_oWager->Delete(wagerID);
+            // Asked again inside the delete: the wager may have been graded while the clerk answered.
+            if (heldToStart && !m_oWager->DeleteBeforeGameStart(nullptr, wagerID, static_cast<qint16>(period))) {
+                accessDenied(begunText);
+                grid->setFocus();
+                return;
+            }
+            if (!heldToStart)
+                m_oWager->Delete(wagerID);
         } catch (const CorbaltError &e) {
             // The wager is still there; the clerk hears why.
             showError(e);

@@ -246,8 +246,12 @@ void frmPlayerPayouts::cmdSave_Click()
         return;
     }
     const qint32 playerID = SelectedPlayerID();
-    if (playerID == 0)
+    if (playerID == 0) {
+        // The list's choice can be taken back (Ctrl and a click) while Save stays enabled.
+        Prompts().Show(QStringLiteral("A player must be selected."), MsgBox::Exclamation,
+                       QStringLiteral("No Player Selected"));
         return;
+    }
     const std::optional<Currency> amount = typedAmount(*m_txtAmtPaid);
     if (!amount) {
         const bool tooLarge = Conv::IsNumeric(m_txtAmtPaid->text().remove(QLatin1Char(',')).trimmed());

@@ -82,10 +82,12 @@ void frmFindPicks::mnuDelete()
             accessDenied(QString());
             return;
         }
-        if (hasPermission(kDeleteBeforeStart) && m_context.multiUser && !m_context.fullAccess &&
-            m_oWager->DeleteRefusedBeforeGameStart(nullptr, wagerID,
-                                                   static_cast<qint16>(wholeNumber(rst.Value(QStringLiteral("Period")))))) {
-            accessDenied(kCrLf + QStringLiteral("You are not allowed to delete wagers that contain games that have begun."));
+        const bool heldToStart = hasPermission(kDeleteBeforeStart) && m_context.multiUser && !m_context.fullAccess;
+        const qint16 period = static_cast<qint16>(wholeNumber(rst.Value(QStringLiteral("Period"))));
+        const QString begunText =
+            kCrLf + QStringLiteral("You are not allowed to delete wagers that contain games that have begun.");
+        if (heldToStart && m_oWager->DeleteRefusedBeforeGameStart(nullptr, wagerID, period)) {
+            accessDenied(begunText);
             return;
         }
         if (m_context.userMatchesPlayer &&
@@ -98,6 +100,12 @@ void frmFindPicks::mnuDelete()
         }
         if (!confirmed(QStringLiteral("Are you sure you want to delete Wager ID %1?").arg(wagerID)))
             return;
+        // Asked again inside the delete: the wager may have been graded while the clerk answered.
+        if (heldToStart) {
+            if (!m_oWager->DeleteBeforeGameStart(nullptr, wagerID, period))
+                accessDenied(begunText);
+            return;
+        }
         m_oWager->Delete(wagerID);
     } catch (const CorbaltError &e) {
         showDeleteError(e);

@@ -10,6 +10,7 @@
 #include "common/Variant.h"
 #include "platform/recordset/Command.h"
 #include "platform/recordset/SchemaCatalogue.h"
+#include "platform/recordset/SqlDialect.h"
 #include "platform/recordset/TransactionGuard.h"
 
 #include <QSet>
@@ -167,12 +168,23 @@ void CCustomBets::InitializeCustomBets()
 {
     try {
         Platform::Command command(m_connection);
-        if (command.ExecuteScalar(QStringLiteral("SELECT COUNT(*) FROM CustomBet")).toLongLong() > 0)
+        const QString count = QStringLiteral("SELECT COUNT(*) FROM CustomBet");
+        if (command.ExecuteScalar(count).toLongLong() > 0)
+            return;
+        // Two computers opening a new book at once: the second waits for the first and writes
+        // nothing. SQLite's transaction holds the write lock from its start; a server that locks
+        // rows holds the first bet type, which every computer takes first. The count is then
+        // read again.
+        Platform::TransactionGuard transaction(m_connection);
+        const Platform::SqlDialect &dialect = m_connection.Dialect();
+        if (dialect.LocksRowsForUpdate())
+            command.ExecuteScalar(QStringLiteral("SELECT BetTypeID FROM BetType ORDER BY BetTypeID LIMIT 1")
+                                  + dialect.ForUpdateClause());
+        if (command.ExecuteScalar(count).toLongLong() > 0)
             return;
         CCorbalt corbalt;
         corbalt.SetActiveConnection(m_connection);
         Recordset betTypes = corbalt.GetData(AllBetTypes);
-        Platform::TransactionGuard transaction(m_connection);
         const QString insert =
             QStringLiteral("INSERT INTO CustomBet (Teams, BetTypeID, Odds, Description) VALUES (1, ?, ?, ?)");
         for (betTypes.MoveFirst(); !betTypes.IsEOF(); betTypes.MoveNext()) {

@@ -385,6 +385,33 @@ void WriteOne(const Platform::Command &command, const GradedWrite &write, const 
     }
 }
 
+// Whether the wager's row, and each pick the write changes, already hold what the write would
+// store: another run graded the wager from the same scores while this one worked. Such a wager
+// is graded, not left ungraded.
+bool HoldsGrade(const Platform::Connection &connection, const GradedWrite &write)
+{
+    RowReader row;
+    row.Open(QStringLiteral("SELECT WagerResultID, WagerAmt, OrigWagerAmt, PayOut, TotalPayout, AmtPaid FROM Wager "
+                            "WHERE WagerID = ?"),
+             connection, QVariantList{write.run->wagerId});
+    if (!row.Next() || !SameResult(row.Value(0), write.values[0]))
+        return false;
+    for (int i = 1; i < int(write.values.size()); ++i)
+        if (!SameAmount(row.Value(i), write.values[size_t(i)]))
+            return false;
+    for (const PickWrite &pick : write.picks) {
+        RowReader picked;
+        picked.Open(QStringLiteral("SELECT MoneyLineResultID, LineResultID, OUResultID FROM Picks WHERE PickID = ?"),
+                    connection, QVariantList{pick.read->pickId});
+        if (!picked.Next())
+            return false;
+        for (int i = 0; i < 3; ++i)
+            if (!SameResult(picked.Value(i), pick.results[i]))
+                return false;
+    }
+    return true;
+}
+
 // The login name as the wager's save writes it into ModifiedBy: cut to the column.
 QString ModifiedByLogin(const Platform::Connection &connection)
 {
@@ -750,7 +777,8 @@ bool CWagers::UpdateResults(qint32 lSeasonID, const QString &sDateorWeek, qint16
                     if (written) {
                         for (const GradedWrite &write : writes)
                             if (write.toDebitCredit)
-                                AddToDebitCredit(write.run->playerId, *write.toDebitCredit, kUpdateResultsSource);
+                                AddToDebitCredit(write.run->playerId, write.run->wagerId, *write.toDebitCredit,
+                                                 PaidMove::Regraded, now, kUpdateResultsSource);
                         all.Commit();
                         for (const GradedWrite &write : writes)
                             moved(write);
@@ -766,13 +794,21 @@ bool CWagers::UpdateResults(qint32 lSeasonID, const QString &sDateorWeek, qint16
                             Platform::TransactionGuard one(m_connection);
                             WriteOne(command, write, stamps);
                             if (write.toDebitCredit)
-                                AddToDebitCredit(write.run->playerId, *write.toDebitCredit, kUpdateResultsSource);
+                                AddToDebitCredit(write.run->playerId, write.run->wagerId, *write.toDebitCredit,
+                                                 PaidMove::Regraded, now, kUpdateResultsSource);
                             one.Commit();
                         }
                         moved(write);
                     } catch (const std::exception &e) {
-                        --graded;
                         const qint32 wagerId = write.run->wagerId;
+                        bool gradedMeanwhile = false;
+                        try {
+                            gradedMeanwhile = HoldsGrade(m_connection, write);
+                        } catch (const CorbaltError &) {
+                        }
+                        if (gradedMeanwhile)
+                            continue;
+                        --graded;
                         if (gone(wagerId))
                             deleted(wagerId);
                         else if (const auto *error = dynamic_cast<const CorbaltError *>(&e))

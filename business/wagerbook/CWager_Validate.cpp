@@ -198,7 +198,8 @@ bool CWager::CheckLimits(QString &sMsg, SaveReads *reads)
 bool CWager::CheckPlayerLimits(qint32 lPlayerID, const QString &sAmount, QString &sMsg, SaveReads *reads,
                                bool bRoundRobin)
 {
-    if (lPlayerID == 0)
+    // No player chosen (0, or -1 from an empty list) is the player check's message, not a second one here.
+    if (lPlayerID <= 0)
         return true;
     try {
         const PlayerLimits limits = ReadLimits(m_connection, lPlayerID, reads);
@@ -254,7 +255,7 @@ int CWager::SelectedParts() const
 
 bool CWager::CheckReverseRisk(qint32 lPlayerID, const QString &sAmount, QString &sMsg, SaveReads *reads)
 {
-    if (lPlayerID == 0)
+    if (lPlayerID <= 0)
         return true;
     try {
         const PlayerLimits limits = ReadLimits(m_connection, lPlayerID, reads);

@@ -165,11 +165,18 @@ public:
         qint32 wagerID = 0;   // the stored key once saved
         Kind kind = Unchanged;
         QString message;      // why it was refused or failed
+        QString moved;        // a saved wager's paid amount moved to a debit/credit, for the clerk
     };
     const QList<SaveOutcome> &SaveOutcomes() const { return m_saveOutcomes; }
     // Deletes the stored wager (its picks go with it); false for a key below 1. Raised as
     // "Delete Wager".
     bool Delete(qint32 lWagerID);
+    // The same delete for a user held to "Delete Wagers Before Game Start": the rule of
+    // DeleteRefusedBeforeGameStart is checked again inside the delete's transaction, the wager's
+    // row taken first, so that a wager graded or a game begun while the clerk answered his
+    // question is not deleted with its money. False, nothing deleted, when refused then; a failed
+    // check is raised as that check is.
+    bool DeleteBeforeGameStart(CWager *oWager, qint32 lWagerID, qint16 iPeriod);
     // Every wager and payment, and every player's overpayment back to 0, in one transaction.
     // Raised as "Delete All Wagers".
     bool DeleteAll();
@@ -427,11 +434,18 @@ private:
     void GiveKeptSetup(KeptSetup &kept) const;
     // The stored wager's result and amounts; none when it is not stored. Raised as "Save Payment".
     std::optional<PaymentBasis> StoredPaymentBasis(qint32 lWagerID);
-    // Adds amount to the player's debit/credit (> 0 the player owes it); a paid amount a save or a
-    // regrade dropped goes there.
-    void AddToDebitCredit(qint32 lPlayerID, Currency amount, const QString &source);
-    void WriteWagerRow(CWager &oWager, Platform::Recordset &row, qint32 lSeasonID, qint16 iPeriod,
-                       const QDateTime &now);
+    // Why a paid amount left its wager for the player's debit/credit.
+    enum class PaidMove { Regraded, PlayerChanged };
+    // Adds amount to the player's debit/credit (> 0 the player owes it) and logs the change as the
+    // debit/credit dialog logs an adjustment, dated `when`, its comment naming the wager and why:
+    // a paid amount a save or a regrade dropped goes there, and stays with the player it was paid
+    // to or by when the wager is given to another.
+    void AddToDebitCredit(qint32 lPlayerID, qint32 lWagerID, Currency amount, PaidMove why, const QDateTime &when,
+                          const QString &source);
+    // Writes the wager's columns into row; gives what the write moved to a debit/credit, in the
+    // words the clerk is told, or "" when nothing moved.
+    QString WriteWagerRow(CWager &oWager, Platform::Recordset &row, qint32 lSeasonID, qint16 iPeriod,
+                          const QDateTime &now);
     qint16 GetParlayCardFlag(CWager &oWager);
     qint16 GetTeaserCardFlag(CWager &oWager);
     void AddResultCondition(Filter &filter);

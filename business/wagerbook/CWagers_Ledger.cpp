@@ -26,7 +26,7 @@ PaymentLedger::Input CWagers::LoadLedger(qint32 lPlayerID)
     PaymentLedger::Input input;
     try {
         Platform::Recordset rs;
-        rs.Open(QStringLiteral("SELECT W.WagerID, WR.Result, "
+        rs.Open(QStringLiteral("SELECT W.WagerID, W.WagerResultID, WR.Result, "
                                "CASE WHEN WR.Result = 'Player Won' THEN W.Payout ELSE W.WagerAmt END AS Amount, "
                                "W.AmtPaid "
                                "FROM Wager W INNER JOIN WagerResult WR ON WR.WagerResultID = W.WagerResultID "
@@ -35,7 +35,7 @@ PaymentLedger::Input CWagers::LoadLedger(qint32 lPlayerID)
                 m_connection, QVariantList{lPlayerID});
         for (; !rs.IsEOF(); rs.MoveNext()) {
             const PaymentLedger::OpenWager w{rs.Value("WagerID").toInt(), StoredMoney(rs.Value("Amount")),
-                                             StoredMoney(rs.Value("AmtPaid"))};
+                                             StoredMoney(rs.Value("AmtPaid")), rs.Value("WagerResultID").toInt()};
             if (w.amount == w.amtPaid)
                 continue;
             (Variant::Text(rs.Value("Result")) == QLatin1String("Player Won") ? input.won : input.lost).append(w);
@@ -58,17 +58,20 @@ bool CWagers::SaveLedger(qint32 lPlayerID, Currency dLoadedOverPayment, const Pa
     try {
         Platform::TransactionGuard transaction(m_connection);
         Platform::Command command(m_connection);
-        // Each row must still hold what the ledger was given: another clerk's payment or regrade
-        // in the meantime is reported instead of being overwritten.
+        // Each row must still hold what the ledger was given, its result too: another clerk's
+        // payment, or a run that regraded the wager after the clerk's question, in the meantime is
+        // reported instead of landing on a wager no balance counts.
         for (const PaymentLedger::WagerWrite &w : writes.wagers) {
             const QString sql = w.won
                 ? QStringLiteral("UPDATE Wager SET AmtPaid = ?, ExportStatus = 'R', ExportDate = NULL "
-                                 "WHERE WagerID = ? AND PlayerID = ? AND COALESCE(AmtPaid, 0) = ? "
-                                 "AND COALESCE(Payout, 0) = ?")
+                                 "WHERE WagerID = ? AND PlayerID = ? AND WagerResultID = ? "
+                                 "AND COALESCE(AmtPaid, 0) = ? AND COALESCE(Payout, 0) = ?")
                 : QStringLiteral("UPDATE Wager SET AmtPaid = ?, ExportStatus = 'R', ExportDate = NULL "
-                                 "WHERE WagerID = ? AND PlayerID = ? AND COALESCE(AmtPaid, 0) = ? "
-                                 "AND COALESCE(WagerAmt, 0) = ?");
-            if (command.Execute(sql, QVariantList{bound(w.amtPaid), w.wagerID, lPlayerID, bound(w.loadedPaid), bound(w.amount)},
+                                 "WHERE WagerID = ? AND PlayerID = ? AND WagerResultID = ? "
+                                 "AND COALESCE(AmtPaid, 0) = ? AND COALESCE(WagerAmt, 0) = ?");
+            if (command.Execute(sql,
+                                QVariantList{bound(w.amtPaid), w.wagerID, lPlayerID, w.wagerResultID, bound(w.loadedPaid),
+                                             bound(w.amount)},
                                 source)
                 != 1)
                 throw CorbaltError(kPaymentChanged, source,
@@ -88,7 +91,7 @@ bool CWagers::SaveLedger(qint32 lPlayerID, Currency dLoadedOverPayment, const Pa
             CPlayer payments;
             payments.SetActiveConnection(m_connection);
             payments.AddPaymentHistory(lPlayerID, writes.history->recipient, writes.history->amount, dPaymentDate,
-                                       QStringLiteral("P"), sComment);
+                                       QStringLiteral("P"), sComment.isEmpty() ? writes.history->comment : sComment);
         }
         transaction.Commit();
     } catch (const CorbaltError &e) {

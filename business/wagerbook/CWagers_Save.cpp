@@ -1,5 +1,6 @@
 #include "business/wagerbook/CWagers.h"
 
+#include "business/accounts/CPlayer.h"
 #include "business/datacore/BookNames.h"
 #include "business/datacore/FieldLoader.h"
 #include "business/datacore/FieldValues.h"
@@ -318,7 +319,7 @@ CWagers::SaveOutcome CWagers::SaveWager(CWager &oWager, qint32 lSeasonID, qint16
         SetField(fields, QStringLiteral("ExportDate"), QString());
     }
 
-    WriteWagerRow(oWager, row, lSeasonID, iPeriod, now);
+    const QString moved = WriteWagerRow(oWager, row, lSeasonID, iPeriod, now);
     row.Update();
     const qint32 wagerID = KeyOf(Conv::Val(Variant::TrimmedText(row.Value(QStringLiteral("WagerID")))));
     const qint32 customBetID = KeyOf(Conv::Val(Variant::TrimmedText(row.Value(QStringLiteral("CustomBetID")))));
@@ -344,6 +345,7 @@ CWagers::SaveOutcome CWagers::SaveWager(CWager &oWager, qint32 lSeasonID, qint16
     transaction.Commit();
     outcome.kind = SaveOutcome::Saved;
     outcome.wagerID = wagerID;
+    outcome.moved = moved;
     return outcome;
 }
 
@@ -367,14 +369,30 @@ SaveReads::Player CWagers::LockPlayer(qint32 lPlayerID, SaveReads::Player player
     return player;
 }
 
-void CWagers::AddToDebitCredit(qint32 lPlayerID, Currency amount, const QString &source)
+void CWagers::AddToDebitCredit(qint32 lPlayerID, qint32 lWagerID, Currency amount, PaidMove why,
+                               const QDateTime &when, const QString &source)
 {
-    Command(m_connection)
-        .Execute(QStringLiteral("UPDATE Player SET OverPayment = COALESCE(OverPayment, 0) + ? WHERE PlayerID = ?"),
-                 QVariantList{QVariant::fromValue(amount), lPlayerID}, source);
+    const Command command(m_connection);
+    // A player deleted meanwhile takes his wagers with him: there is no one to owe it.
+    if (command.Execute(QStringLiteral("UPDATE Player SET OverPayment = COALESCE(OverPayment, 0) + ? WHERE PlayerID = ?"),
+                        QVariantList{QVariant::fromValue(amount), lPlayerID}, source)
+        != 1)
+        return;
+    const Currency after = StoredMoney(
+        command.ExecuteScalar(QStringLiteral("SELECT OverPayment FROM Player WHERE PlayerID = ?"), QVariantList{lPlayerID},
+                              source));
+    const QString comment =
+        QStringLiteral("Wager %1 %2: paid %3 moved to debit/credit")
+            .arg(QString::number(lWagerID),
+                 why == PaidMove::Regraded ? QStringLiteral("regraded") : QStringLiteral("given to another player"),
+                 amount.Abs().Format(QStringLiteral("###,###0.00")));
+    const PaymentLedger::HistoryRow history = PaymentLedger::DebitCreditHistory(after, amount, comment);
+    CPlayer payments;
+    payments.SetActiveConnection(m_connection);
+    payments.AddPaymentHistory(lPlayerID, history.recipient, history.amount, when, QString(), history.comment);
 }
 
-void CWagers::WriteWagerRow(CWager &oWager, Recordset &row, qint32 lSeasonID, qint16 iPeriod, const QDateTime &now)
+QString CWagers::WriteWagerRow(CWager &oWager, Recordset &row, qint32 lSeasonID, qint16 iPeriod, const QDateTime &now)
 {
     CFields &fields = oWager.Fields();
     const bool isNew = oWager.State() == kEditAdd;
@@ -399,12 +417,30 @@ void CWagers::WriteWagerRow(CWager &oWager, Recordset &row, qint32 lSeasonID, qi
     if (!isNew)
         stored = Settlement::StoredAmounts{WagerResultIds().KindOf(row.Value(QStringLiteral("WagerResultID"))),
                                            row.Value(QStringLiteral("PayOut")), row.Value(QStringLiteral("AmtPaid"))};
-    const Settlement::AmountColumns amounts = Settlement::WagerAmountsToWrite(
+    Settlement::AmountColumns amounts = Settlement::WagerAmountsToWrite(
         WagerResultIds().KindOf(FieldValue(fields, QStringLiteral("WagerResultID"))), payout, stake,
         FieldValue(fields, QStringLiteral("OrigWagerAmt")), stored ? &*stored : nullptr);
-    if (const auto paid = Settlement::PaidToDebitCredit(stored ? &*stored : nullptr, amounts))
-        AddToDebitCredit(KeyOf(Conv::Val(Variant::TrimmedText(row.Value(QStringLiteral("PlayerID"))))), *paid,
-                         kSaveWagers);
+    // A paid amount stays with the player it was paid to or by: a wager given to another player
+    // carries none for him.
+    const qint32 storedPlayer = stored ? KeyOf(Conv::Val(Variant::TrimmedText(row.Value(QStringLiteral("PlayerID"))))) : 0;
+    const bool playerChanged = stored && storedPlayer != KeyOf(FieldNumber(fields, QStringLiteral("PlayerID")));
+    if (playerChanged)
+        amounts.amtPaid = Variant::Null();
+    QString moved;
+    if (const auto paid = Settlement::PaidToDebitCredit(stored ? &*stored : nullptr, amounts)) {
+        const qint32 wagerID = KeyOf(Conv::Val(Variant::TrimmedText(row.Value(QStringLiteral("WagerID")))));
+        AddToDebitCredit(storedPlayer, wagerID, *paid, playerChanged ? PaidMove::PlayerChanged : PaidMove::Regraded,
+                         now, kSaveWagers);
+        const QString amount = paid->Abs().Format(QStringLiteral("###,###0.00"));
+        const QString side = *paid > Currency() ? QStringLiteral("player") : QStringLiteral("manager");
+        moved = playerChanged
+            ? QStringLiteral("Wager ID %1: the %2 paid to the %3 stays with the player it was paid with; it was moved "
+                             "to his debit/credit.")
+                  .arg(QString::number(wagerID), amount, side)
+            : QStringLiteral("Wager ID %1: the %2 paid to the %3 no longer matches its result or payout; it was moved "
+                             "to the player's debit/credit.")
+                  .arg(QString::number(wagerID), amount, side);
+    }
     SetField(fields, QStringLiteral("WagerAmt"), amounts.wagerAmt.ToString());
     SetField(fields, QStringLiteral("OrigWagerAmt"),
              Variant::TrimmedText(amounts.origWagerAmt).isEmpty() ? Variant::Null()
@@ -459,6 +495,7 @@ void CWagers::WriteWagerRow(CWager &oWager, Recordset &row, qint32 lSeasonID, qi
     row.SetValue(QStringLiteral("ModifiedDate"), now);
     if (Variant::TrimmedText(row.Value(QStringLiteral("ExportStatus"))) != QLatin1String("E"))
         row.SetValue(QStringLiteral("ExportDate"), Variant::Null());
+    return moved;
 }
 
 namespace {
@@ -509,6 +546,34 @@ bool CWagers::Delete(qint32 lWagerID)
                                       QStringLiteral("Delete Wager"));
     } catch (const CorbaltError &e) {
         throw CorbaltError(e.Number(), QStringLiteral("Delete Wager"), e.Description());
+    }
+    RemoveWager(lWagerID);
+    Q_EMIT RecordDeleteComplete();
+    return true;
+}
+
+bool CWagers::DeleteBeforeGameStart(CWager *oWager, qint32 lWagerID, qint16 iPeriod)
+{
+    if (lWagerID < 1)
+        return false;
+    const QString source = QStringLiteral("Delete Wager");
+    {
+        // SQLite's transaction holds the write lock from its start; a server that locks rows
+        // holds the wager's row, so no grading run writes it between the check and the delete.
+        TransactionGuard transaction(m_connection);
+        const Command command(m_connection);
+        const SqlDialect &dialect = m_connection.Dialect();
+        if (dialect.LocksRowsForUpdate())
+            command.ExecuteScalar(QStringLiteral("SELECT WagerID FROM Wager WHERE WagerID = ?") + dialect.ForUpdateClause(),
+                                  QVariantList{lWagerID}, source);
+        if (DeleteRefusedBeforeGameStart(oWager, lWagerID, iPeriod))
+            return false;
+        try {
+            command.Execute(QStringLiteral("DELETE FROM Wager WHERE WagerID = ?"), QVariantList{lWagerID}, source);
+            transaction.Commit();
+        } catch (const CorbaltError &e) {
+            throw CorbaltError(e.Number(), source, e.Description());
+        }
     }
     RemoveWager(lWagerID);
     Q_EMIT RecordDeleteComplete();

@@ -74,7 +74,7 @@ public:
         for (bool won : {true, false})
             for (const Entry &e : side(won))
                 if (e.paid != e.wager.amtPaid)
-                    out.append({e.wager.wagerID, won, e.wager.amount, e.wager.amtPaid, e.paid});
+                    out.append({e.wager.wagerID, won, e.wager.amount, e.wager.amtPaid, e.paid, e.wager.wagerResultID});
         return out;
     }
 
@@ -256,6 +256,13 @@ Direction OwedTo(Currency overPayment)
     return overPayment > Currency() ? Direction::ToManager : Direction::ToPlayer;
 }
 
+HistoryRow DebitCreditHistory(Currency overPaymentAfter, Currency change, const QString &comment)
+{
+    if (OwedTo(overPaymentAfter) == Direction::ToManager)
+        return {QStringLiteral("Player"), change, comment};
+    return {QStringLiteral("Manager"), -change, comment};
+}
+
 Result Compute(const Input &in)
 {
     const Currency due = BalanceDue(in.won, in.lost, in.overPayment);
@@ -266,11 +273,25 @@ Result Compute(const Input &in)
     Book book(in);
     switch (in.mode) {
     case Mode::WinsPaidInFull:
-        book.payAll(true);
+    case Mode::LossesPaidInFull: {
+        // What the debit/credit already holds the other way is netted, as a typed payment nets it:
+        // a payout paid before a regrade took it back (now the player's debit) is not paid again
+        // when the wager is won again.
+        const bool wins = in.mode == Mode::WinsPaidInFull;
+        const Currency open = book.open(wins);
+        book.payAll(wins);
+        const Currency held = wins ? in.overPayment : -in.overPayment;
+        if (held > Currency() && open > Currency()) {
+            const Currency netted = std::min(held, open);
+            const Currency change = wins ? -netted : netted;
+            r.overPayment = in.overPayment + change;
+            r.history = DebitCreditHistory(
+                *r.overPayment, change,
+                QStringLiteral("%1 paid in full: %2 of the debit/credit netted against them")
+                    .arg(wins ? QStringLiteral("Wins") : QStringLiteral("Losses"), netted.Format(QStringLiteral("###,###0.00"))));
+        }
         break;
-    case Mode::LossesPaidInFull:
-        book.payAll(false);
-        break;
+    }
     default:
         if (in.direction == Direction::None)
             return r;

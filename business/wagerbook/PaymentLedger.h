@@ -19,6 +19,7 @@ struct OpenWager
     qint32 wagerID = 0;
     Currency amount;
     Currency amtPaid;
+    qint32 wagerResultID = 0; // as read: the write finds the wager only while it still holds it
 };
 
 // Who the balance is owed to, which is also who a payment goes to.
@@ -26,8 +27,8 @@ enum class Direction { None, ToManager, ToPlayer };
 
 enum class Mode {
     Save,             // a typed payment
-    WinsPaidInFull,   // every open won wager settled by the manager
-    LossesPaidInFull, // every open lost wager settled by the player
+    WinsPaidInFull,   // every open won wager settled by the manager, net of a debit the player owes
+    LossesPaidInFull, // every open lost wager settled by the player, net of a credit the manager owes
     AutoAdjust,       // open won wagers offset against open lost ones
 };
 
@@ -49,12 +50,14 @@ struct WagerWrite
     Currency amount;     // Payout or WagerAmt as read
     Currency loadedPaid; // AmtPaid as read
     Currency amtPaid;    // AmtPaid to store
+    qint32 wagerResultID = 0; // as read
 };
 
 struct HistoryRow
 {
     QString recipient; // "Manager" or "Player"
     Currency amount;
+    QString comment;   // the row's own comment when the clerk gives none
 };
 
 struct Result
@@ -113,6 +116,11 @@ Adjustment ComputeAdjustment(const AdjustmentInput &input);
 
 // The side a stored debit/credit is owed to: the manager above 0, else the player (0 included).
 Direction OwedTo(Currency overPayment);
+
+// A change of `change` to the debit/credit that leaves it at overPaymentAfter, logged as the
+// debit/credit dialog logs an adjustment to that side: owed to the manager, recipient "Player" and
+// the change; owed to the player, recipient "Manager" and the change with its sign turned.
+HistoryRow DebitCreditHistory(Currency overPaymentAfter, Currency change, const QString &comment);
 
 // A player's available credit, by the rule of the view vPlayerCredit: his credit limit plus his
 // balance due with pending wagers counted (as vPlayerBalanceDueIncludingPending gives it); below 0

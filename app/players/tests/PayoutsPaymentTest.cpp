@@ -5,6 +5,7 @@
 
 #include "app/players/frmPlayerPayouts.h"
 #include "app/players/PayoutsGridStyle.h"
+#include "business/wagerbook/CWagers.h"
 #include "controls/datepicker/DatePicker.h"
 #include "platform/grid/DataGrid.h"
 #include "testing/PromptRecorder.h"
@@ -375,6 +376,53 @@ TEST_P(PayoutsPaymentTest, AChangeByAnotherClerkOrAFailedWriteStoresNothing)
         EXPECT_EQ(overPayment(player), "0");
         EXPECT_EQ(historyRows(), 0);
     }
+}
+
+// The debit/credit question is open when another computer grades the lost wager No Action (its
+// game was called off): Yes stores nothing, as the 150 would sit on a wager no balance counts.
+TEST_P(PayoutsPaymentTest, APaymentOnAWagerGradedNoActionWhileTheQuestionIsOpenStoresNothing)
+{
+    Platform::Command(db()).Execute(QStringLiteral("UPDATE Manager SET AllowOverPayments = 1"));
+    const QDate next = book().Day().addDays(1);
+    const int off = book().Game().On(next).Postponed().Add();
+    book().Line().Game(off).Spread("-3.5").Add();
+    const int pat = book().Player().Alias("Pat").Add();
+    const int l = book().Wager().Player(pat).Amount("110").Pick(off).Spread(Side::Away).Lost().Add();
+    auto window = open(pat);
+    type(*window, "150");
+    Platform::Connection other = otherConnection();
+    prompts.AnswerAfter(
+        [&] {
+            CWagers grading;
+            grading.SetActiveConnection(other);
+            EXPECT_TRUE(grading.UpdateResults(book().DefaultSeason(), next.toString(QStringLiteral("M/d/yyyy")), 0));
+        },
+        MsgBox::Yes);
+    child<QPushButton>(*window, "cmdSave")->click();
+    ASSERT_GE(prompts.prompts().size(), 2);
+    EXPECT_EQ(prompts.prompts().first().title, "Debit/Credit");
+    EXPECT_TRUE(criticalShown());
+    EXPECT_EQ(value("SELECT WagerResultID FROM Wager WHERE WagerID = ?", {l}).toInt(), int(Result::NoAction));
+    EXPECT_EQ(paid(l), "");
+    EXPECT_EQ(overPayment(pat), "0");
+    EXPECT_EQ(historyRows(), 0);
+    other.Close();
+}
+
+// With the list's choice taken back, Save says why it does nothing.
+TEST_P(PayoutsPaymentTest, SaveWithoutAPlayerSaysSo)
+{
+    const int pat = book().Player().Alias("Pat").Add();
+    const int l = lost(pat, "110");
+    auto window = open(pat);
+    type(*window, "50");
+    window->lstPlayers()->currentItem()->setSelected(false);
+    prompts.clear();
+    window->cmdSave_Click();
+    ASSERT_EQ(prompts.prompts().size(), 1);
+    EXPECT_EQ(prompts.last().text, "A player must be selected.");
+    EXPECT_EQ(prompts.last().title, "No Player Selected");
+    EXPECT_EQ(paid(l), "");
 }
 
 TEST_P(PayoutsPaymentTest, HelpPanelExplainsThePaidInFullButtons)

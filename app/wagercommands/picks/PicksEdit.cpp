@@ -225,10 +225,11 @@ void PicksCommands::DeleteWager()
         const bool multiUser = m_env.multiUser && m_env.multiUser();
         const bool fullAccess = m_env.fullAccess && m_env.fullAccess();
         // The narrower right is held to the game start even beside the wider one.
-        if (hasPermission(QStringLiteral("Delete Wagers Before Game Start")) && multiUser && !fullAccess
-            && f.oWager().DeleteRefusedBeforeGameStart(wager, wager->Picks().WagerID(), qint16(st.iPeriod))) {
-            accessDenied(ScreenKit::kCrLf
-                         + QStringLiteral("You are not allowed to delete wagers that contain games that have begun."));
+        const bool heldToStart = hasPermission(QStringLiteral("Delete Wagers Before Game Start")) && multiUser && !fullAccess;
+        const QString begunText =
+            ScreenKit::kCrLf + QStringLiteral("You are not allowed to delete wagers that contain games that have begun.");
+        if (heldToStart && f.oWager().DeleteRefusedBeforeGameStart(wager, wager->Picks().WagerID(), qint16(st.iPeriod))) {
+            accessDenied(begunText);
             return;
         }
         if (st.bUserMustMatchPlayer) {
@@ -249,7 +250,14 @@ void PicksCommands::DeleteWager()
             != MsgBox::Yes)
             return;
         const CField *id = wager->Fields().Item(QVariant(QStringLiteral("WagerID")));
-        f.oWager().Delete(id ? editIdOf(Variant::TrimmedText(id->Value())) : 0);
+        const qint32 wagerID = id ? editIdOf(Variant::TrimmedText(id->Value())) : 0;
+        // Asked again inside the delete: the wager may have been graded while the clerk answered.
+        if (heldToStart) {
+            if (!f.oWager().DeleteBeforeGameStart(wager, wagerID, qint16(st.iPeriod)))
+                accessDenied(begunText);
+            return;
+        }
+        f.oWager().Delete(wagerID);
     } catch (const CorbaltError &e) {
         ScreenKit::ShowError(e);
     }

@@ -146,6 +146,15 @@ void PicksCommands::oWager_ConfirmWager(short &Cancel)
 
 void PicksCommands::oWager_RecordSaveComplete()
 {
+    // A paid amount the save took off the wager went to a debit/credit: the clerk hears of it.
+    QStringList moved;
+    for (const CWagers::SaveOutcome &outcome : m_form.oWager().SaveOutcomes())
+        if (!outcome.moved.isEmpty())
+            moved << outcome.moved;
+    if (!moved.isEmpty()) {
+        m_busy.reset();
+        Prompts().Show(moved.join(ScreenKit::kCrLf), MsgBox::Information, QStringLiteral("Paid Amount Moved"));
+    }
     qint32 wagerID = 0;
     try {
         saveCompleteFirstPart(wagerID);

@@ -3,6 +3,10 @@
 #include "business/datacore/TableRules.h"
 #include "business/datacore/modCorbalt.h"
 #include "common/Variant.h"
+#include "platform/recordset/StatementChecks.h"
+
+#include <functional>
+#include <utility>
 
 using namespace Corbalt;
 using namespace Corbalt::Testing;
@@ -34,6 +38,34 @@ TEST_P(CCustomBetsTest, AnEmptyTableGetsItsFixedRowsOnce)
                                    "CB.Description = 'Future'))")),
               2);
     EXPECT_EQ(bets.Count(), 0);
+}
+
+// Runs `once` just before the next transaction begins, on whatever connection.
+struct BeforeNextBegin
+{
+    static inline std::function<void()> once;
+    static void observe(const QString &sql)
+    {
+        if (once && sql.startsWith(QLatin1String("BEGIN")))
+            std::exchange(once, nullptr)();
+    }
+};
+
+// Two computers open the wager screen of a new book at once: the second has counted no rows
+// when the first writes them, and finds them once its own transaction has begun.
+TEST_P(CCustomBetsTest, TwoComputersOpeningANewBookAtOnceWriteTheFixedRowsOnce)
+{
+    Platform::Connection other = otherConnection();
+    CCustomBets otherComputer;
+    otherComputer.SetActiveConnection(other);
+    BeforeNextBegin::once = [&otherComputer] { otherComputer.GetCustomBets(Parlay, 0, 0); };
+    const Platform::StatementObserver before = Platform::SetStatementObserver(&BeforeNextBegin::observe);
+    bets.GetCustomBets(Parlay, 0, 0);
+    Platform::SetStatementObserver(before);
+    EXPECT_FALSE(BeforeNextBegin::once) << "the other computer never opened the book";
+    BeforeNextBegin::once = nullptr;
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM CustomBet")), 2);
+    other.Close();
 }
 
 TEST_P(CCustomBetsTest, NewParlaysFollowTheStoredNumbersOfTeams)

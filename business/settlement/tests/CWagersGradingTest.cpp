@@ -338,15 +338,18 @@ TEST_P(CWagersGradingTest, APaymentARegradeDropsStaysInTheBalanceAndIsListed)
         const char *balanceBefore;
         const char *balanceAfter; // vPlayerBalance: > 0 owed to the player
         const char *listed;       // "" when the payment stands
+        // The history row of the move, as the debit/credit dialog writes one.
+        const char *recipient;
+        const char *logged;
     };
     const Case cases[] = {
         {"won and paid, now lost", 0, kWon, "100", "100", "0", "-210",
-         "the 100.00 paid to the player no longer matches its result (now Player Lost)"},
+         "the 100.00 paid to the player no longer matches its result (now Player Lost)", "Player", "100"},
         {"lost and paid, now won", 1, kLost, "0", "110", "0", "210",
-         "the 110.00 paid to the manager no longer matches its result (now Player Won)"},
+         "the 110.00 paid to the manager no longer matches its result (now Player Won)", "Manager", "110"},
         {"won at another payout, part paid", 1, kWon, "90", "50", "40", "50",
-         "the 50.00 paid to the player no longer matches its result (now Player Won)"},
-        {"won and part paid, won again", 1, kWon, "100", "40", "60", "60", ""},
+         "the 50.00 paid to the player no longer matches its result (now Player Won)", "Player", "50"},
+        {"won and part paid, won again", 1, kWon, "100", "40", "60", "60", "", "", ""},
     };
     QList<int> players, ids;
     // PostgreSQL keeps the view's quoted alias in lower case.
@@ -375,18 +378,27 @@ TEST_P(CWagersGradingTest, APaymentARegradeDropsStaysInTheBalanceAndIsListed)
         const Case &c = cases[i];
         SCOPED_TRACE(c.name);
         EXPECT_EQ(balance(players[i]), Money(c.balanceAfter));
-        if (*c.listed)
+        const QString history = QStringLiteral("SELECT %1 FROM PaymentHistory WHERE PlayerID = ?");
+        if (*c.listed) {
             listed << QStringLiteral("Wager ID %1: %2; it was moved to the player's debit/credit.")
                           .arg(ids[i])
                           .arg(QString::fromLatin1(c.listed));
-        else
+            ASSERT_EQ(key(history.arg(QStringLiteral("COUNT(*)")), {players[i]}), 1);
+            EXPECT_EQ(scalar(history.arg(QStringLiteral("Recipient")), {players[i]}).toString(), c.recipient);
+            EXPECT_EQ(scalar(history.arg(QStringLiteral("PaymentAmt")), {players[i]}).value<Currency>(), Money(c.logged));
+            EXPECT_EQ(scalar(history.arg(QStringLiteral("Comment")), {players[i]}).toString(),
+                      QStringLiteral("Wager %1 regraded: paid %2.00 moved to debit/credit").arg(ids[i]).arg(c.logged));
+        } else {
             EXPECT_EQ(money("AmtPaid", ids[i]), Money(c.paid));
+            EXPECT_EQ(key(history.arg(QStringLiteral("COUNT(*)")), {players[i]}), 0);
+        }
     }
     EXPECT_EQ(wagers.GradingProblems(), listed);
 
     // Graded again to the same results: nothing moves twice.
     ASSERT_TRUE(wagers.UpdateResults(season, date(0), 0));
     EXPECT_TRUE(wagers.GradingProblems().isEmpty());
+    EXPECT_EQ(key(QStringLiteral("SELECT COUNT(*) FROM PaymentHistory")), 3);
     for (int i = 0; i < int(ids.size()); ++i)
         EXPECT_EQ(balance(players[i]), Money(cases[i].balanceAfter)) << cases[i].name;
 }
@@ -796,6 +808,40 @@ TEST_P(CWagersGradingTest, AStakeChangedWhileTheRunGradesIsNotOverwritten)
         EXPECT_EQ(money("PayOut", w), Money("100"));
     }
     EXPECT_EQ(clerkSaved, backend() == Platform::Backend::PostgreSQL);
+    other.Close();
+}
+
+// Two computers grade the same day at once. On a server the run that writes second finds every
+// wager already graded as it would grade it: no failure. On SQLite the second run waits for the
+// first's write lock, so it runs after the first and finds nothing to write.
+TEST_P(CWagersGradingTest, ARunThatFindsItsWagersGradedByAnotherRunReportsNoFailure)
+{
+    score(games[0], 20, 23);
+    QList<int> ids;
+    for (int i = 0; i < 3; ++i) {
+        ids << wager(straight, kPending, QStringLiteral("110"));
+        spreadPick(ids.last(), games[0]);
+    }
+    Platform::Connection other = otherConnection();
+    CWagers second;
+    second.SetActiveConnection(other);
+    second.SetSilent(true);
+    const bool server = backend() == Platform::Backend::PostgreSQL;
+    QObject::connect(&wagers, &CWagers::WagerResultProgress, [&](const QString &m) {
+        if (server && m == QStringLiteral("Determining result for Wager ID:%1").arg(ids.first())) {
+            EXPECT_TRUE(second.UpdateResults(season, date(0), 0));
+        }
+    });
+    EXPECT_TRUE(wagers.UpdateResults(season, date(0), 0));
+    EXPECT_TRUE(wagers.GradingErrors().isEmpty()) << wagers.GradingErrors().join(u'\n').toStdString();
+    if (!server) {
+        EXPECT_TRUE(second.UpdateResults(season, date(0), 0));
+    }
+    EXPECT_TRUE(second.GradingErrors().isEmpty());
+    for (int w : ids) {
+        EXPECT_EQ(resultOf(w).toInt(), kWon);
+        EXPECT_EQ(money("PayOut", w), Money("100"));
+    }
     other.Close();
 }
 

@@ -150,6 +150,76 @@ TEST_P(PaymentLedgerSaveTest, ARefusedPaymentWritesNothing)
     EXPECT_EQ(historyRows(), 0);
 }
 
+// The clerk settles a lost wager; before the write a grading run makes it No Action (its game
+// was called off). The payment must not land on a wager no balance counts.
+TEST_P(PaymentLedgerSaveTest, APaymentOnAWagerTheRunMadeNoActionMeanwhileIsRefused)
+{
+    const QDate next = book().Day().addDays(1);
+    const int off = book().Game().On(next).Postponed().Add();
+    book().Line().Game(off).Spread("-3.5").Add();
+    const int voided = book().Wager().Player(player).Amount("110").Pick(off).Spread(Side::Away).Lost().Add();
+    const PaymentLedger::Result r = compute(PaymentLedger::Mode::LossesPaidInFull);
+    ASSERT_EQ(r.wagers.size(), 3);
+
+    ASSERT_TRUE(wagers.UpdateResults(book().DefaultSeason(), next.toString("M/d/yyyy"), 0));
+    ASSERT_EQ(text("SELECT WagerResultID FROM Wager WHERE WagerID = ?", {voided}).toInt(), SmallBookKeys::kNoAction);
+    try {
+        wagers.SaveLedger(player, loaded.overPayment, r, moment(), QString());
+        ADD_FAILURE() << "the payment landed on a No Action wager";
+    } catch (const CorbaltError &e) {
+        EXPECT_EQ(e.Number(), CWagers::kPaymentChanged);
+        EXPECT_TRUE(e.Description().contains(QString::number(voided))) << e.Description().toStdString();
+    }
+    for (int w : {lost1, lost2, voided})
+        EXPECT_TRUE(paid(w).isEmpty());
+    EXPECT_EQ(historyRows(), 0);
+}
+
+// Won and paid 100, regraded lost (the 100 moves to his debit), regraded won: paying the wins in
+// full nets the debit, so he is not paid twice. The balance due comes from the book's own view.
+TEST_P(PaymentLedgerSaveTest, WinsPaidInFullAfterARegradeAreNotPaidTwice)
+{
+    const int ann = book().Player().Alias("Ann").Add();
+    const int g = book().Game().On(book().Day().addDays(1)).Add();
+    book().Line().Game(g).Spread("-3.5").Add();
+    const int w = book().Wager().Player(ann).Amount("110").Pick(g).Spread(Side::Away).Add();
+    const QString day = book().Day().addDays(1).toString("M/d/yyyy");
+    const auto grade = [&](int away, int home) {
+        run("UPDATE Schedule SET AwayScore = ?, HomeScore = ? WHERE ScheduleID = ?", {away, home, g});
+        ASSERT_TRUE(wagers.UpdateResults(book().DefaultSeason(), day, 0));
+    };
+    const QString due = backend() == Platform::Backend::SQLite ? QStringLiteral("Balance Due")
+                                                               : QStringLiteral("balance due");
+    const auto balance = [&] {
+        return text(QStringLiteral("SELECT \"%1\" FROM vPlayerBalance WHERE PlayerID = ?").arg(due), {ann});
+    };
+    const auto winsPaidInFull = [&] {
+        PaymentLedger::Input in = wagers.LoadLedger(ann);
+        in.mode = PaymentLedger::Mode::WinsPaidInFull;
+        ASSERT_TRUE(wagers.SaveLedger(ann, in.overPayment, PaymentLedger::Compute(in), moment(), QString()));
+    };
+
+    grade(20, 21); // +3.5 covers: won 100
+    winsPaidInFull();
+    EXPECT_EQ(paid(w), "100");
+    grade(10, 30); // lost: the 100 handed over is now owed back
+    EXPECT_EQ(text("SELECT OverPayment FROM Player WHERE PlayerID = ?", {ann}), "100");
+    EXPECT_EQ(Currency::FromText(balance()), Money("-210"));
+    grade(20, 21); // won again
+    EXPECT_EQ(Currency::FromText(balance()), Money("0"));
+    winsPaidInFull();
+
+    EXPECT_EQ(paid(w), "100");
+    EXPECT_EQ(Currency::FromText(balance()), Money("0"));
+    EXPECT_EQ(text("SELECT OverPayment FROM Player WHERE PlayerID = ?", {ann}), "0");
+    // The regrade's move and the netting, each logged as the debit/credit dialog logs it.
+    EXPECT_EQ(text("SELECT COUNT(*) FROM PaymentHistory WHERE PlayerID = ?", {ann}), "2");
+    EXPECT_EQ(text("SELECT Comment FROM PaymentHistory WHERE PlayerID = ? AND Recipient = 'Player'", {ann}),
+              QStringLiteral("Wager %1 regraded: paid 100.00 moved to debit/credit").arg(w));
+    EXPECT_EQ(text("SELECT Comment FROM PaymentHistory WHERE PlayerID = ? AND Recipient = 'Manager'", {ann}),
+              "Wins paid in full: 100.00 of the debit/credit netted against them");
+}
+
 } // namespace
 
 CORBALT_INSTANTIATE_BACKENDS(PaymentLedgerSaveTest);

@@ -51,6 +51,9 @@ struct Case
     std::map<int, const char *> paidAfter; // every wager written, with its new AmtPaid
     const char *overPaymentAfter;          // nullptr: not written
     const char *refusal = "";
+    // A paid-in-full command's history row, when it nets the debit/credit.
+    const char *historyTo = nullptr;
+    const char *historyAmount = nullptr;
 };
 
 const Direction M = Direction::ToManager, P = Direction::ToPlayer;
@@ -81,6 +84,19 @@ const Case kCases[] = {
     {"WinsPaidInFullTouchOnlyOpenWins", {{1, "100", "40"}, {2, "10"}}, {{3, "5"}}, "0", "0", P, Mode::WinsPaidInFull,
      false, {{1, "100"}, {2, "10"}}, nullptr},
     {"LossesPaidInFull", {{1, "100"}}, {{3, "5", "1"}}, "0", "0", P, Mode::LossesPaidInFull, false, {{3, "5"}}, nullptr},
+    // Won and paid 100, regraded lost (the 100 became his debit), won again: nothing changes hands.
+    {"WinsPaidInFullNetTheDebitARegradeLeft", {{1, "100"}}, {}, "100", "0", Direction::None, Mode::WinsPaidInFull,
+     false, {{1, "100"}}, "0", "", "Manager", "100"},
+    {"WinsPaidInFullAboveTheDebitClearIt", {{1, "100"}, {2, "40"}}, {}, "30", "0", P, Mode::WinsPaidInFull, false,
+     {{1, "100"}, {2, "40"}}, "0", "", "Manager", "30"},
+    {"WinsPaidInFullBelowTheDebitLeaveTheRest", {{1, "40", "10"}}, {{2, "5"}}, "100", "0", M, Mode::WinsPaidInFull,
+     false, {{1, "40"}}, "70", "", "Player", "-30"},
+    {"WinsPaidInFullLeaveACreditAlone", {{1, "100"}}, {}, "-20", "0", P, Mode::WinsPaidInFull, false, {{1, "100"}},
+     nullptr},
+    {"LossesPaidInFullNetACredit", {}, {{1, "110"}}, "-50", "0", M, Mode::LossesPaidInFull, false, {{1, "110"}}, "0", "",
+     "Manager", "-50"},
+    {"LossesPaidInFullLeaveADebitAlone", {}, {{1, "110"}}, "50", "0", M, Mode::LossesPaidInFull, false, {{1, "110"}},
+     nullptr},
     {"AutoAdjustHelpExample", {{1, "100"}}, {{2, "250"}}, "0", "0", M, Mode::AutoAdjust, false,
      {{1, "100"}, {2, "100"}}, nullptr},
     {"AutoAdjustWinsLargerLastPartly", {{5, "80"}, {4, "80", "20"}}, {{1, "30", "10"}, {2, "50"}}, "0", "0", P,
@@ -132,6 +148,11 @@ TEST_P(PaymentLedgerTable, Computes)
         ASSERT_TRUE(r.history.has_value());
         EXPECT_EQ(r.history->recipient, c.direction == M ? "Manager" : "Player");
         EXPECT_EQ(r.history->amount, in.amount);
+    } else if (c.historyTo) {
+        ASSERT_TRUE(r.history.has_value());
+        EXPECT_EQ(r.history->recipient, c.historyTo);
+        EXPECT_EQ(r.history->amount, Money(c.historyAmount));
+        EXPECT_TRUE(r.history->comment.contains("of the debit/credit netted")) << r.history->comment.toStdString();
     } else {
         EXPECT_FALSE(r.history.has_value());
     }

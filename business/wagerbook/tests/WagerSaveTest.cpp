@@ -3,6 +3,7 @@
 #include "business/wagerbook/tests/WagerBook.h"
 #include "common/CCommon.h"
 #include "common/CorbaltError.h"
+#include "common/MoneyText.h"
 #include "common/Variant.h"
 #include "platform/recordset/Command.h"
 #include "platform/recordset/TransactionGuard.h"
@@ -344,6 +345,67 @@ TEST_P(WagerSaveTest, AmountPaidStaysWhileResultAndPayoutStay)
     EXPECT_TRUE(Variant::IsNull(scalar(QStringLiteral("SELECT AmtPaid FROM Wager WHERE WagerID = ?"), {w})));
     EXPECT_EQ(money(scalar(QStringLiteral("SELECT OverPayment FROM Player WHERE PlayerID = ?"), {pat})),
               -Currency::FromUnits(50));
+    // Logged as the debit/credit dialog logs a credit of 50, and the clerk is told.
+    EXPECT_EQ(count(QStringLiteral("PaymentHistory")), 1);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT Recipient FROM PaymentHistory")).toString(), QStringLiteral("Manager"));
+    EXPECT_EQ(money(scalar(QStringLiteral("SELECT PaymentAmt FROM PaymentHistory"))), Currency::FromUnits(50));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT Comment FROM PaymentHistory")).toString(),
+              QStringLiteral("Wager %1 regraded: paid 50.00 moved to debit/credit").arg(w));
+    EXPECT_EQ(wagers.SaveOutcomes().first().moved,
+              QStringLiteral("Wager ID %1: the 50.00 paid to the manager no longer matches its result or payout; it was "
+                             "moved to the player's debit/credit.")
+                  .arg(w));
+}
+
+// A won wager paid to its player and then given to another: the payment stays with the first
+// player (he owes it back through his debit/credit), and the second is owed the whole payout.
+TEST_P(WagerSaveTest, AWagerGivenToAnotherPlayerLeavesItsPaymentWithTheFirst)
+{
+    const int bob = key(QStringLiteral("INSERT INTO Player (Alias) VALUES ('Bob') RETURNING PlayerID"));
+    run(QStringLiteral("UPDATE Schedule SET AwayScore = 20, HomeScore = 21 WHERE ScheduleID = ?"), {g1.id});
+    CWagers wagers;
+    ASSERT_NE(enter(wagers, QStringLiteral("110"), pat, g1), nullptr);
+    ASSERT_TRUE(wagers.Save(sea, dayText)) << why(wagers);
+    const int w = wagers.SaveOutcomes().first().wagerID;
+    ASSERT_EQ(money(scalar(QStringLiteral("SELECT PayOut FROM Wager WHERE WagerID = ?"), {w})), Currency::FromUnits(100));
+    const Currency hundred = Currency::FromUnits(100);
+    ASSERT_TRUE(wagers.SavePayment(w, wagers.LoadPayment(w), hundred,
+                                   CWagers::PaymentHistoryEntry{pat, QStringLiteral("Player"), hundred,
+                                                                QDateTime(day, QTime(10, 0))}));
+    // vPlayerBalance: > 0 the book owes the player.
+    const QString due = backend() == Platform::Backend::SQLite ? QStringLiteral("Balance Due")
+                                                               : QStringLiteral("balance due");
+    const auto balance = [&](int player) {
+        return StoredMoney(scalar(QStringLiteral("SELECT \"%1\" FROM vPlayerBalance WHERE PlayerID = ?").arg(due), {player}));
+    };
+    EXPECT_EQ(balance(pat), Currency());
+    EXPECT_EQ(balance(bob), Currency());
+
+    wagers.Clear();
+    ASSERT_TRUE(wagers.GetWagers(w, WagerSearchType::Normal, sea, dayText));
+    wagers.Item(id(w))->Fields().Item(QStringLiteral("PlayerID"))->SetValue(id(bob));
+    ASSERT_TRUE(wagers.Save(sea, dayText)) << why(wagers);
+
+    EXPECT_TRUE(Variant::IsNull(scalar(QStringLiteral("SELECT AmtPaid FROM Wager WHERE WagerID = ?"), {w})));
+    EXPECT_EQ(key(QStringLiteral("SELECT PlayerID FROM Wager WHERE WagerID = ?"), {w}), bob);
+    EXPECT_EQ(balance(pat), -hundred) << "Pat owes back what he was handed";
+    EXPECT_EQ(balance(bob), hundred) << "Bob was paid nothing yet";
+    EXPECT_EQ(money(scalar(QStringLiteral("SELECT OverPayment FROM Player WHERE PlayerID = ?"), {pat})), hundred);
+    EXPECT_EQ(count(QStringLiteral("PaymentHistory"), QStringLiteral("PlayerID = ?"), {bob}), 0);
+    ASSERT_EQ(count(QStringLiteral("PaymentHistory"), QStringLiteral("PlayerID = ?"), {pat}), 2);
+    const QString moved = QStringLiteral("SELECT %1 FROM PaymentHistory WHERE PlayerID = ? AND Comment <> ''");
+    EXPECT_EQ(scalar(moved.arg(QStringLiteral("Recipient")), {pat}).toString(), QStringLiteral("Player"));
+    EXPECT_EQ(money(scalar(moved.arg(QStringLiteral("PaymentAmt")), {pat})), hundred);
+    EXPECT_EQ(scalar(moved.arg(QStringLiteral("Comment")), {pat}).toString(),
+              QStringLiteral("Wager %1 given to another player: paid 100.00 moved to debit/credit").arg(w));
+    EXPECT_TRUE(wagers.SaveOutcomes().first().moved.contains(QStringLiteral("the 100.00 paid to the player stays with")));
+
+    // Saved again for Bob: nothing more moves.
+    wagers.Item(id(w))->Fields().Item(QStringLiteral("ExtWagerID"))->SetValue(QStringLiteral("B-1"));
+    ASSERT_TRUE(wagers.Save(sea, dayText)) << why(wagers);
+    EXPECT_TRUE(wagers.SaveOutcomes().first().moved.isEmpty());
+    EXPECT_EQ(count(QStringLiteral("PaymentHistory")), 2);
+    EXPECT_EQ(balance(pat), -hundred);
 }
 
 TEST_P(WagerSaveTest, WagerChecksCollectEveryMessageOfItsColumns)
@@ -367,6 +429,11 @@ TEST_P(WagerSaveTest, WagerChecksCollectEveryMessageOfItsColumns)
     wager->Fields().Item(QStringLiteral("WagerAmt"))->SetValue(QStringLiteral("-5"));
     EXPECT_FALSE(wager->ValidateWager(false, false, false, false));
     EXPECT_EQ(wager->Errors(), QStringList{QStringLiteral("Wager amount cannot be negative.")});
+    // An empty player list gives -1: one message for it, none about that player's limits.
+    wager->Fields().Item(QStringLiteral("PlayerID"))->SetValue(QStringLiteral("-1"));
+    wager->Fields().Item(QStringLiteral("WagerAmt"))->SetValue(QStringLiteral("100"));
+    EXPECT_FALSE(wager->ValidateWager(false, false, false, false));
+    EXPECT_EQ(wager->Errors(), QStringList{QStringLiteral("Player Alias is invalid or missing.")});
 
     CWagers none;
     none.SetActiveConnection(db());

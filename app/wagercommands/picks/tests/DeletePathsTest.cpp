@@ -8,6 +8,8 @@
 
 #include <QListWidget>
 
+#include <functional>
+
 using namespace PicksScreenTests;
 
 namespace {
@@ -27,11 +29,16 @@ protected:
         return false;
     }
 
-    // What the screen asked before the delete is no matter: the question is answered Yes.
+    // What the screen asked before the delete is no matter: the question is answered Yes, after
+    // what another computer does meanwhile.
+    std::function<void()> meanwhile;
     void answerYes()
     {
         prompts.clear();
-        prompts.Answer(MsgBox::Yes);
+        if (meanwhile)
+            prompts.AnswerAfter(meanwhile, MsgBox::Yes);
+        else
+            prompts.Answer(MsgBox::Yes);
     }
     // The clerk selects the wager and deletes it.
     void deleteBy(Path path, int wagerID, int wagerPlayer, int period)
@@ -154,6 +161,47 @@ TEST_P(DeletePathsTest, BegunGamesAndGradedWagersAreRefusedOnEveryPath)
             }
         }
     }
+}
+
+// A pending second-half wager is asked about (its game start is not tested); while the question
+// is open another computer grades the half. Yes deletes nothing on any path: the check is made
+// again inside the delete.
+TEST_P(DeletePathsTest, AWagerGradedWhileTheQuestionIsOpenIsNotDeleted)
+{
+    rights = {QStringLiteral("Add Wagers"), QStringLiteral("Modify Wagers"),
+              QStringLiteral("Delete Wagers Before Game Start")};
+    multiUser = true;
+    const int seasonID = season();
+    const int begun = book().Game().Season(seasonID).On(kGameDay).At(QStringLiteral("9:00 AM")).Add();
+    book().Line().Game(begun).Spread(QStringLiteral("-6.5")).Add();
+    book().Line().Game(begun).Period(2).Spread(QStringLiteral("-3.5")).Add();
+    const QDateTime taken(kGameDay, QTime(8, 0));
+    book().StampLinesHistory(taken.addSecs(-3600));
+    book().PeriodScore().Game(begun).Period(2).Score(10, 3).Add();
+    Platform::Connection other = otherConnection();
+    meanwhile = [&] {
+        CWagers grading;
+        grading.SetActiveConnection(other);
+        EXPECT_TRUE(grading.UpdateResults(seasonID, kGameDay.toString(QStringLiteral("M/d/yyyy")), 2));
+    };
+    for (const auto &[path, pathName] : {std::pair{Path::Search, "search"}, std::pair{Path::Payouts, "payouts"},
+                                         std::pair{Path::Entry, "wager entry"}}) {
+        SCOPED_TRACE(pathName);
+        const int owner = book().Player().Add();
+        const int wagerID = book().Wager().Player(owner).Amount(QStringLiteral("100")).TakenAt(taken).Period(2)
+                                .Pick(begun).Spread(Side::Away, QStringLiteral("+3.5"), QStringLiteral("-110")).Add();
+        denied.clear();
+        deleteBy(path, wagerID, owner, 2);
+        if (HasFatalFailure())
+            return;
+        ASSERT_EQ(prompts.prompts().size(), 1);
+        EXPECT_EQ(denied, QStringList{kBegun});
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Wager WHERE WagerID = ?"), {wagerID}), 1);
+        EXPECT_EQ(count(QStringLiteral("SELECT WagerResultID FROM Wager WHERE WagerID = ?"), {wagerID}),
+                  int(Testing::Result::Won));
+    }
+    meanwhile = nullptr;
+    other.Close();
 }
 
 } // namespace
