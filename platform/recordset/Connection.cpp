@@ -1,4 +1,5 @@
 #include "platform/recordset/Connection.h"
+#include "platform/recordset/Command.h"
 #include "platform/recordset/PackedRows.h"
 
 #include "platform/recordset/SqlDialect.h"
@@ -85,6 +86,7 @@ struct Connection::Shared
     std::optional<ServerLogin> server;
     bool broken = false; // a statement failed because the connection is gone
     std::unordered_map<const void *, std::shared_ptr<void>> kept;
+    std::vector<std::pair<QString, QString>> sessionSettings; // by name, in the order first set
 
     ~Shared() { close(); }
 
@@ -251,6 +253,8 @@ void Connection::Shared::reopen()
         if (opened) {
             try {
                 setUpSession(db, server->password);
+                for (const auto &[setting, value] : sessionSettings)
+                    setup(db, QStringLiteral("SELECT set_config(?, ?, false)"), {setting, value}, server->password);
             } catch (const DatabaseError &e) {
                 failure = e.Description();
                 db.close();
@@ -386,6 +390,19 @@ const SchemaCatalogue *Connection::catalogue() const
 int Connection::TransactionDepth() const
 {
     return d ? d->transactionDepth : 0;
+}
+
+void Connection::SetSessionSetting(const QString &name, const QString &value, const QString &source) const
+{
+    if (!d || backend() != Backend::PostgreSQL)
+        return;
+    Command(*this).ExecuteScalar(QStringLiteral("SELECT set_config(?, ?, false)"), QVariantList{name, value}, source);
+    auto &settings = d->sessionSettings;
+    const auto it = std::find_if(settings.begin(), settings.end(), [&name](const auto &s) { return s.first == name; });
+    if (it != settings.end())
+        it->second = value;
+    else
+        settings.emplace_back(name, value);
 }
 
 std::shared_ptr<void> &Connection::Kept(const void *key) const

@@ -94,9 +94,7 @@ public:
 private:
     void set(const QString &value) const
     {
-        Command(m_connection)
-            .ExecuteScalar(QStringLiteral("SELECT set_config('statement_timeout', ?, false)"), QVariantList{value},
-                           QStringLiteral("Statement Time Limit"));
+        m_connection.SetSessionSetting(QStringLiteral("statement_timeout"), value, QStringLiteral("Statement Time Limit"));
     }
     Connection m_connection;
     QString m_previous;
@@ -124,7 +122,7 @@ PlansForValues::PlansForValues(const Connection &connection)
     const Command command(connection);
     const QString source = QStringLiteral("Plans For Values");
     m_previous = command.ExecuteScalar(QStringLiteral("SELECT current_setting('plan_cache_mode')"), {}, source).toString();
-    command.ExecuteScalar(QStringLiteral("SELECT set_config('plan_cache_mode', 'force_custom_plan', false)"), {}, source);
+    connection.SetSessionSetting(QStringLiteral("plan_cache_mode"), QStringLiteral("force_custom_plan"), source);
 }
 
 PlansForValues::~PlansForValues()
@@ -132,9 +130,7 @@ PlansForValues::~PlansForValues()
     if (m_previous.isEmpty())
         return;
     try {
-        Command(m_connection)
-            .ExecuteScalar(QStringLiteral("SELECT set_config('plan_cache_mode', ?, false)"), QVariantList{m_previous},
-                           QStringLiteral("Plans For Values"));
+        m_connection.SetSessionSetting(QStringLiteral("plan_cache_mode"), m_previous, QStringLiteral("Plans For Values"));
     } catch (...) {
         // A connection that went away takes its setting with it.
     }
