@@ -1,6 +1,7 @@
 #include "platform/recordset/Connection.h"
 #include "platform/recordset/Command.h"
 #include "platform/recordset/PackedRows.h"
+#include "platform/recordset/SessionSettings.h"
 
 #include "platform/recordset/SqlDialect.h"
 #include "platform/recordset/SqlErrors.h"
@@ -86,7 +87,6 @@ struct Connection::Shared
     std::optional<ServerLogin> server;
     bool broken = false; // a statement failed because the connection is gone
     std::unordered_map<const void *, std::shared_ptr<void>> kept;
-    std::vector<std::pair<QString, QString>> sessionSettings; // by name, in the order first set
 
     ~Shared() { close(); }
 
@@ -238,6 +238,14 @@ DatabaseError connectionLost(const QString &source)
 
 } // namespace
 
+namespace {
+
+// The session settings the guards set, kept with the connection (Kept) under this address.
+const char kSessionSettingsKey = 0;
+using SessionSettings = std::vector<std::pair<QString, QString>>; // by name, in the order first set
+
+} // namespace
+
 void Connection::Shared::reopen()
 {
     // The new session gets a connection of its own name: a statement of the old session that is
@@ -253,8 +261,10 @@ void Connection::Shared::reopen()
         if (opened) {
             try {
                 setUpSession(db, server->password);
-                for (const auto &[setting, value] : sessionSettings)
-                    setup(db, QStringLiteral("SELECT set_config(?, ?, false)"), {setting, value}, server->password);
+                if (const auto found = kept.find(&kSessionSettingsKey); found != kept.end() && found->second) {
+                    for (const auto &[setting, value] : *static_cast<const SessionSettings *>(found->second.get()))
+                        setup(db, QStringLiteral("SELECT set_config(?, ?, false)"), {setting, value}, server->password);
+                }
             } catch (const DatabaseError &e) {
                 failure = e.Description();
                 db.close();
@@ -392,12 +402,15 @@ int Connection::TransactionDepth() const
     return d ? d->transactionDepth : 0;
 }
 
-void Connection::SetSessionSetting(const QString &name, const QString &value, const QString &source) const
+void SetSessionSetting(const Connection &connection, const QString &name, const QString &value, const QString &source)
 {
-    if (!d || backend() != Backend::PostgreSQL)
+    if (!connection.IsOpen() || connection.backend() != Backend::PostgreSQL)
         return;
-    Command(*this).ExecuteScalar(QStringLiteral("SELECT set_config(?, ?, false)"), QVariantList{name, value}, source);
-    auto &settings = d->sessionSettings;
+    Command(connection).ExecuteScalar(QStringLiteral("SELECT set_config(?, ?, false)"), QVariantList{name, value}, source);
+    std::shared_ptr<void> &slot = connection.Kept(&kSessionSettingsKey);
+    if (!slot)
+        slot = std::make_shared<SessionSettings>();
+    auto &settings = *static_cast<SessionSettings *>(slot.get());
     const auto it = std::find_if(settings.begin(), settings.end(), [&name](const auto &s) { return s.first == name; });
     if (it != settings.end())
         it->second = value;

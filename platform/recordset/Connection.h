@@ -128,12 +128,6 @@ public:
     // connection. Only for an open connection, from the thread it belongs to.
     std::shared_ptr<void> &Kept(const void *key) const;
 
-    // Sets a setting of the server session (set_config) for as long as the caller holds it (a
-    // statement time limit, a report's planning). The connection keeps it: a session opened
-    // again after the server broke one off gets it back before any statement runs there, so a
-    // statement run again runs under the settings it started with. Nothing on SQLite.
-    void SetSessionSetting(const QString &name, const QString &value, const QString &source) const;
-
 private:
     // Gives the connection to another thread, from the thread it belongs to; its kept statements
     // are dropped first, as no statement may stay behind in the giving thread.

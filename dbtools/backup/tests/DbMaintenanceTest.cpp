@@ -14,6 +14,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <optional>
 
 namespace {
@@ -287,6 +288,38 @@ double samsBalance(const Platform::Connection &connection, int version)
     return query.value(0).toString().toDouble();
 }
 
+// A restore point of a book of an earlier version, taken by the engine: on SQLite in the old book's
+// own data folder and set beside the book's points, on the server into the book's backup folder.
+// fill makes the old book and reads what the test compares.
+RestorePoint takeOldPoint(MaintainedBook &book, Backend backend, const QDateTime &stamp,
+                          const std::function<void(Platform::Connection &)> &fill)
+{
+    if (backend == Backend::SQLite) {
+        QTemporaryDir folder;
+        const QString file = QDir(folder.path()).filePath("Corbalt.db");
+        {
+            Platform::Connection old = Platform::Connection::CreateSQLite(file, &Schema::Catalogue());
+            fill(old);
+            old.Close();
+        }
+        TestLink oldLink([file] { return Platform::Connection::OpenSQLite(file, &Schema::Catalogue()); });
+        Backup::LocalDbMaintenance oldService(folder.path(), "Corbalt", oldLink);
+        const RestorePoint point = oldService.Backup({stamp, QString()});
+        const QString from = QDir(folder.path()).filePath("Backup/" + point.name);
+        const QString to = QDir(book.dataFolder).filePath("Backup/" + point.name);
+        EXPECT_TRUE(QDir().mkpath(to));
+        for (const QString &name : QDir(from).entryList(QDir::Files))
+            EXPECT_TRUE(QFile::copy(QDir(from).filePath(name), QDir(to).filePath(name)));
+        return point;
+    }
+    const Platform::ServerLogin login = book.OtherDatabase();
+    TestLink oldLink([login] { return Platform::Connection::OpenPostgreSQL(login, &Schema::Catalogue()); });
+    Platform::Connection old = oldLink.Connection();
+    fill(old);
+    Backup::ServerDbMaintenance oldService(book.serverService->BackupFolder(), login, "Corbalt", oldLink);
+    return oldService.Backup({stamp, QString()});
+}
+
 TEST_P(DbMaintenance, ARestorePointOfEveryEarlierVersionRestoresAndIsBroughtUpToDate)
 {
     const int latest = Schema::LatestVersion(Schema::Database::Product);
@@ -295,40 +328,15 @@ TEST_P(DbMaintenance, ARestorePointOfEveryEarlierVersionRestoresAndIsBroughtUpTo
     for (int version = 1; version < latest; ++version) {
         SCOPED_TRACE(version);
         const QDateTime stamp = at(2024, 1, 1, 10, 0, 0).addDays(version);
-        RestorePoint point;
         std::optional<double> before;
-        if (GetParam() == Backend::SQLite) {
-            // Its point taken by the engine in its own data folder, then set beside the book's.
-            QTemporaryDir folder;
-            const QString file = QDir(folder.path()).filePath("Corbalt.db");
-            {
-                Platform::Connection old = Platform::Connection::CreateSQLite(file, &Schema::Catalogue());
-                fillOldBook(old, version);
-                if (version >= 2)
-                    before = samsBalance(old, version);
-                old.Close();
-            }
-            TestLink oldLink([file] { return Platform::Connection::OpenSQLite(file, &Schema::Catalogue()); });
-            Backup::LocalDbMaintenance oldService(folder.path(), "Corbalt", oldLink);
-            point = oldService.Backup({stamp, QString()});
-            const QString from = QDir(folder.path()).filePath("Backup/" + point.name);
-            const QString to = QDir(book->dataFolder).filePath("Backup/" + point.name);
-            ASSERT_TRUE(QDir().mkpath(to));
-            for (const QString &name : QDir(from).entryList(QDir::Files))
-                ASSERT_TRUE(QFile::copy(QDir(from).filePath(name), QDir(to).filePath(name)));
-        } else {
-            // Its dump taken by the engine into the book's backup folder.
-            const Platform::ServerLogin login = book->OtherDatabase();
-            TestLink oldLink([login] { return Platform::Connection::OpenPostgreSQL(login, &Schema::Catalogue()); });
-            Platform::Connection old = oldLink.Connection();
+        const RestorePoint point = takeOldPoint(*book, GetParam(), stamp, [&](Platform::Connection &old) {
             fillOldBook(old, version);
             if (version >= 2)
                 before = samsBalance(old, version);
-            Backup::ServerDbMaintenance oldService(book->serverService->BackupFolder(), login, "Corbalt", oldLink);
-            point = oldService.Backup({stamp, QString()});
-        }
-        if (before)
+        });
+        if (before) {
             EXPECT_DOUBLE_EQ(*before, 110.25);
+        }
 
         service().Restore(point, {stamp.addSecs(60), QString()});
 
@@ -338,12 +346,38 @@ TEST_P(DbMaintenance, ARestorePointOfEveryEarlierVersionRestoresAndIsBroughtUpTo
         EXPECT_EQ(Schema::MissingFrom(defined, held), QStringList());
         EXPECT_EQ(Schema::ExtraObjects(defined, held, {Kind::Table, Kind::View, Kind::Function, Kind::Trigger}),
                   QStringList());
-        if (GetParam() == Backend::SQLite)
+        if (GetParam() == Backend::SQLite) {
             EXPECT_EQ(Schema::MissingFrom(Schema::Catalogue(), Platform::SchemaCatalogue::FromSQLite(live.database())),
                       QStringList());
-        if (before)
+        }
+        if (before) {
             EXPECT_DOUBLE_EQ(samsBalance(live, latest), *before);
+        }
     }
+}
+
+// A point whose book cannot be brought up to date (two sports whose names differ only in case,
+// which a later version refuses) leaves the book as it was, with a message that says why: the
+// embedded book refuses it before anything changes, the server puts the book back.
+TEST_P(DbMaintenance, APointThatCannotBeBroughtUpToDateLeavesTheBookAsItWas)
+{
+    book->SetValue("Probe", "kept");
+    const RestorePoint point = takeOldPoint(*book, GetParam(), at(2024, 1, 2, 10, 0, 0), [](Platform::Connection &old) {
+        fillOldBook(old, 2);
+        Platform::Command(old).Execute("INSERT INTO Sport (Sport) VALUES ('Curling'), ('CURLING')");
+    });
+    try {
+        service().Restore(point, {at(2024, 1, 2, 11, 0, 0), QString()});
+        ADD_FAILURE() << "a book that cannot be brought up to date was restored";
+    } catch (const CorbaltError &e) {
+        EXPECT_TRUE(e.Description().contains("brought up to this program's version")) << e.Description().toStdString();
+        EXPECT_TRUE(e.Description().contains(GetParam() == Backend::SQLite ? "The book was not changed."
+                                                                           : "The book was put back as it was"))
+            << e.Description().toStdString();
+    }
+    const Platform::Connection live = book->link->Connection();
+    EXPECT_EQ(Schema::CurrentVersion(live), Schema::LatestVersion(Schema::Database::Product));
+    EXPECT_EQ(book->Value("Probe"), "kept");
 }
 
 // A point brings back its rows, never its own routines: a trigger that raises a player's credit
