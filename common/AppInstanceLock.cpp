@@ -11,9 +11,8 @@
 
 namespace Corbalt {
 
-QString AppInstanceLock::LockFile(const QString &caption)
+QString AppInstanceLock::RuntimeFolder()
 {
-    // The user's runtime folder; without one, a folder of the user's own in the temporary folder.
     QString folder;
     if (qEnvironmentVariableIsSet("XDG_RUNTIME_DIR"))
         folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
@@ -24,6 +23,12 @@ QString AppInstanceLock::LockFile(const QString &caption)
         if (QFileInfo(folder).ownerId() != ::geteuid()) // someone else's: let Qt find the user's place
             folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
     }
+    return folder;
+}
+
+QString AppInstanceLock::LockFile(const QString &caption)
+{
+    const QString folder = RuntimeFolder();
     const QByteArray key = QCryptographicHash::hash(caption.toCaseFolded().toUtf8(), QCryptographicHash::Sha1).toHex();
     return QDir(folder).filePath(QStringLiteral("corbalt-running-") + QString::fromLatin1(key) + QStringLiteral(".lock"));
 }

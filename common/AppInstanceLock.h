@@ -25,6 +25,10 @@ public:
     static bool IsHeld(const QString &caption);
     // The marker's file, in the user's runtime folder.
     static QString LockFile(const QString &caption);
+    // The user's runtime folder ($XDG_RUNTIME_DIR), or without one a folder of the user's own in
+    // the temporary folder: where every marker, lock and activation socket of the programs lives,
+    // so that two users of one computer never meet each other's.
+    static QString RuntimeFolder();
 
 private:
     std::unique_ptr<QLockFile> m_lock;

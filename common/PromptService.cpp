@@ -1,4 +1,7 @@
 #include "common/PromptService.h"
+#include "common/UserAction.h"
+
+#include <QDebug>
 
 #include <cstdio>
 
@@ -52,9 +55,60 @@ SilentProgress g_silentProgress;
 PromptService *g_prompts = nullptr;      // not owned
 ProgressReporter *g_progress = nullptr;  // not owned
 
+thread_local UserAction *t_action = nullptr; // the innermost; not owned
+
+// Every box goes through here to the installed service, past the action's one error box.
+class ActionPrompts final : public PromptService
+{
+public:
+    int Show(const QString &text, int style, const QString &title) override
+    {
+        if (!UserAction::Admit(text, style, title))
+            return MsgBox::DefaultAnswer(style);
+        return (g_prompts ? *g_prompts : g_headlessPrompts).Show(text, style, title);
+    }
+    QString InputBox(const QString &prompt, const QString &title, const QString &defaultText) override
+    {
+        return (g_prompts ? *g_prompts : g_headlessPrompts).InputBox(prompt, title, defaultText);
+    }
+};
+
+ActionPrompts g_actionPrompts;
+
 } // namespace
 
-PromptService &Prompts() { return g_prompts ? *g_prompts : g_headlessPrompts; }
+UserAction::UserAction()
+    : m_outer(t_action)
+{
+    t_action = this;
+}
+
+UserAction::~UserAction()
+{
+    t_action = m_outer;
+    if (m_outer && m_failed)
+        m_outer->m_failed = true;
+}
+
+bool UserAction::Failed()
+{
+    return t_action && t_action->m_failed;
+}
+
+bool UserAction::Admit(const QString &text, int style, const QString &title)
+{
+    const bool error = (style & MsgBox::IconMask) == MsgBox::Critical || text.startsWith(QLatin1String("Lookup Error\n"));
+    if (!t_action || !error)
+        return true;
+    if (t_action->m_failed) {
+        qWarning().noquote() << QStringLiteral("Not shown, after the action's first error: %1: %2").arg(title, text);
+        return false;
+    }
+    t_action->m_failed = true;
+    return true;
+}
+
+PromptService &Prompts() { return g_actionPrompts; }
 void SetPromptService(PromptService *service) { g_prompts = service; }
 ProgressReporter &Progress() { return g_progress ? *g_progress : g_silentProgress; }
 void SetProgressReporter(ProgressReporter *reporter) { g_progress = reporter; }

@@ -1,4 +1,4 @@
-#include "platform/recordset/StatementChecks.h"
+#include "testing/StatementChecks.h"
 
 #include <gtest/gtest.h>
 
@@ -28,8 +28,7 @@ int main(int argc, char **argv)
     TestApplication::setApplicationName(QStringLiteral("Corbalt Test"));
     ::testing::InitGoogleTest(&argc, argv);
     // A statement the data layer cannot vouch for fails the test that runs it.
-    Corbalt::Platform::SetStatementCheckHandler(
-        [](const QString &finding) { ADD_FAILURE() << finding.toStdString(); });
+    Corbalt::Testing::InstallStatementChecks([](const QString &finding) { ADD_FAILURE() << finding.toStdString(); });
     const int status = RUN_ALL_TESTS();
     // ctest runs a group of cases per process: a group whose every case skipped (the PostgreSQL
     // half without a cluster) is shown as skipped, not as passed.

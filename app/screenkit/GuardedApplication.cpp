@@ -2,8 +2,10 @@
 
 #include "app/screenkit/ScreenHelpers.h"
 #include "common/CorbaltError.h"
+#include "common/UserAction.h"
 
 #include <exception>
+#include <optional>
 
 namespace Corbalt::ScreenKit {
 
@@ -12,8 +14,31 @@ GuardedApplication::GuardedApplication(int &argc, char **argv)
 {
 }
 
+namespace {
+
+// The events that start something the user asked for: a click, a key, a shortcut.
+bool isUserInput(const QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::KeyPress:
+    case QEvent::Shortcut:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
 bool GuardedApplication::notify(QObject *receiver, QEvent *event)
 {
+    // What the user's click or key sets going tells its failure in one error box.
+    std::optional<UserAction> action;
+    if (isUserInput(event))
+        action.emplace();
     try {
         return QApplication::notify(receiver, event);
     } catch (const CorbaltError &e) {

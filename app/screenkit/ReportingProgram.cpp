@@ -1,5 +1,8 @@
 #include "app/screenkit/ReportingProgram.h"
 
+#include "common/AppInstanceLock.h"
+
+#include <QDir>
 #include <QLocalSocket>
 
 #include <unistd.h>
@@ -8,7 +11,10 @@ namespace Corbalt::ScreenKit {
 
 QString ReportingServerName(const QString &productCode)
 {
-    return QStringLiteral("QZVReporting-%1-%2").arg(productCode.trimmed().toUpper()).arg(::geteuid());
+    // A path in the user's own runtime folder: no other account can take the name first or
+    // answer on it.
+    return QDir(AppInstanceLock::RuntimeFolder())
+        .filePath(QStringLiteral("QZVReporting-%1-%2").arg(productCode.trimmed().toUpper()).arg(::geteuid()));
 }
 
 bool ActivateReportingProgram(const QString &serverName, int timeoutMs)

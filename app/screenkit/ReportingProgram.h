@@ -5,7 +5,8 @@
 namespace Corbalt::ScreenKit {
 
 // The local socket the running reporting program listens on, one per computer account and
-// product: the program that holds it is this user's, whatever its window is called. The
+// product, in the user's runtime folder: the program that holds it is this user's, whatever its
+// window is called. The
 // reporting program listens on this name and brings its window to the front when a line
 // "activate" arrives.
 QString ReportingServerName(const QString &productCode);

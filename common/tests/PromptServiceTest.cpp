@@ -1,6 +1,9 @@
 #include "common/PromptService.h"
+#include "common/UserAction.h"
 
 #include <gtest/gtest.h>
+
+#include <QStringList>
 
 using namespace Corbalt;
 
@@ -28,4 +31,61 @@ TEST(MsgBox, DefaultAnswer)
         SCOPED_TRACE(row.name);
         EXPECT_EQ(MsgBox::DefaultAnswer(row.style), row.expected);
     }
+}
+
+namespace {
+
+class ShownBoxes final : public PromptService
+{
+public:
+    ShownBoxes() { SetPromptService(this); }
+    ~ShownBoxes() override { SetPromptService(nullptr); }
+    int Show(const QString &, int style, const QString &title) override
+    {
+        titles << title;
+        return MsgBox::DefaultAnswer(style);
+    }
+    QStringList titles;
+};
+
+} // namespace
+
+// A failed action tells its failure once: the error boxes that follow in the same action (a
+// second read failing for the same lost server) are not shown, other boxes are, an action of its
+// own inside it (a window it opened) shows its own first error, and its failure is the outer one's.
+TEST(UserAction, AnActionShowsItsFirstErrorBoxOnly)
+{
+    ShownBoxes shown;
+    {
+        UserAction save;
+        EXPECT_FALSE(UserAction::Failed());
+        Prompts().Show("The following error has occurred:\r\n\r\nno server", MsgBox::Critical, "Get Players (Error: -1)");
+        EXPECT_TRUE(UserAction::Failed());
+        EXPECT_EQ(Prompts().Show("again", MsgBox::Critical, "Custom Bet ID (Error: -1)"), MsgBox::OK);
+        Prompts().Show("Lookup Error\n-2147467259\nno server", MsgBox::OKOnly, "Lookup");
+        Prompts().Show("Saved.", MsgBox::Information, "Note");
+    }
+    EXPECT_EQ(shown.titles, QStringList({"Get Players (Error: -1)", "Note"}));
+
+    shown.titles.clear();
+    {
+        UserAction search;
+        {
+            UserAction inWindow;
+            Prompts().Show("Lookup Error\n1\nfirst", MsgBox::OKOnly, "Lookup");
+        }
+        {
+            UserAction again;
+            Prompts().Show("second", MsgBox::Critical, "Get Wagers (Error: 1)");
+        }
+        EXPECT_TRUE(UserAction::Failed());
+        Prompts().Show("third", MsgBox::Critical, "Get Wagers (Error: 1)");
+    }
+    EXPECT_EQ(shown.titles, QStringList({"Lookup", "Get Wagers (Error: 1)"}));
+
+    // Outside any action every box is shown.
+    shown.titles.clear();
+    Prompts().Show("one", MsgBox::Critical, "A");
+    Prompts().Show("two", MsgBox::Critical, "B");
+    EXPECT_EQ(shown.titles, QStringList({"A", "B"}));
 }

@@ -1,5 +1,8 @@
 #include "dbtools/backup/DbMaintenance.h"
 
+#include "platform/recordset/TransactionGuard.h"
+
+#include <QDebug>
 #include <QDir>
 #include <QLocale>
 #include <QRegularExpression>
@@ -91,6 +94,24 @@ CorbaltError RestoreFailure(const CorbaltError &cause, const RestorePoint &autom
                         QStringLiteral("The restore failed: %1\r\n\r\nThe automatic restore point of %2 holds the "
                                        "book as it was.")
                             .arg(cause.Description(), automaticPoint.text));
+}
+
+void LogRestoreExtras(const QStringList &dropped, const QStringList &kept)
+{
+    if (!dropped.isEmpty())
+        qWarning().noquote() << QStringLiteral("Restore: dropped what the program does not define and would act on the "
+                                               "book's writes: ") + dropped.join(QStringLiteral(", "));
+    if (!kept.isEmpty())
+        qInfo().noquote() << QStringLiteral("Restore: left in place what the program does not define: ") +
+                kept.join(QStringLiteral(", "));
+}
+
+void RebuildRestoredObjects(Platform::Connection &connection, Schema::Database database)
+{
+    Platform::TransactionGuard transaction(connection);
+    const Schema::RebuildReport report = Schema::RebuildObjects(connection, database);
+    transaction.Commit();
+    LogRestoreExtras(report.dropped, report.kept);
 }
 
 } // namespace Corbalt::Backup

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/CorbaltError.h"
+#include "dbtools/schema/Migrations.h"
 #include "platform/recordset/Connection.h"
 
 #include <QDateTime>
@@ -94,6 +95,15 @@ public:
 // holds the book as it was).
 CorbaltError AutomaticBackupFailure(const CorbaltError &cause);
 CorbaltError RestoreFailure(const CorbaltError &cause, const RestorePoint &automaticPoint);
+
+// Tells the log what a restore found in the point besides its version's objects: the triggers
+// and functions it dropped, and the other objects it left in place.
+void LogRestoreExtras(const QStringList &dropped, const QStringList &kept);
+
+// A restored database brings back its rows, never its own routines: in one transaction, every
+// view, function, trigger and index of its version is made anew from the scripts, the triggers
+// and functions the scripts do not make are dropped, and the log is told (LogRestoreExtras).
+void RebuildRestoredObjects(Platform::Connection &connection, Schema::Database database);
 
 // What a backup is asked to record.
 struct BackupRequest

@@ -78,6 +78,15 @@ void checkCopy(const QString &file, const QString &shownName)
             throw refuse(QStringLiteral("it could not be brought up to this program's version: ") + e.Description());
         }
     }
+    // The point brings back its rows, never its own views, triggers or indexes: those of the
+    // version are made anew from the scripts.
+    try {
+        Platform::Connection connection = Platform::Connection::OpenSQLite(file, &Schema::Catalogue());
+        RebuildRestoredObjects(connection, Schema::Database::Product);
+        connection.Close();
+    } catch (const CorbaltError &e) {
+        throw refuse(QStringLiteral("its objects could not be made anew: ") + e.Description());
+    }
 }
 
 } // namespace

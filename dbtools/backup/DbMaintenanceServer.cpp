@@ -13,6 +13,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTextStream>
 
 namespace Corbalt::Backup {
@@ -52,6 +53,57 @@ QString lastLines(const QByteArray &text)
     if (lines.size() > 8)
         lines = lines.mid(lines.size() - 8);
     return lines.join(QStringLiteral("\r\n"));
+}
+
+// Empties the book before a restore writes it anew: every schema but public goes, and public
+// loses every relation, routine and type that no extension brought, so that nothing of a newer
+// version (or anyone's) stands in the restore's way. The names are gathered before anything is
+// dropped, as one drop takes others with it; a sequence of a table's column goes with its table.
+const char *const kEmptyBook = R"(SET client_min_messages = warning;
+DO $$
+DECLARE
+    item text;
+BEGIN
+    FOREACH item IN ARRAY COALESCE((SELECT array_agg(format('DROP SCHEMA IF EXISTS %I CASCADE', nspname))
+        FROM pg_catalog.pg_namespace WHERE nspname NOT IN ('public', 'pg_catalog', 'information_schema')
+        AND nspname NOT LIKE 'pg\_%'), '{}') LOOP
+        EXECUTE item;
+    END LOOP;
+    FOREACH item IN ARRAY COALESCE((SELECT array_agg(format('DROP %s IF EXISTS public.%I CASCADE',
+            CASE C.relkind WHEN 'v' THEN 'VIEW' WHEN 'm' THEN 'MATERIALIZED VIEW' WHEN 'S' THEN 'SEQUENCE'
+                           WHEN 'f' THEN 'FOREIGN TABLE' ELSE 'TABLE' END, C.relname))
+        FROM pg_catalog.pg_class C WHERE C.relnamespace = 'public'::regnamespace
+        AND C.relkind IN ('r', 'p', 'v', 'm', 'S', 'f')
+        AND NOT EXISTS (SELECT 1 FROM pg_catalog.pg_depend D WHERE D.classid = 'pg_catalog.pg_class'::regclass
+                        AND D.objid = C.oid AND D.deptype IN ('e', 'a', 'i'))), '{}') LOOP
+        EXECUTE item;
+    END LOOP;
+    FOREACH item IN ARRAY COALESCE((SELECT array_agg(format('DROP %s IF EXISTS public.%I(%s) CASCADE',
+            CASE P.prokind WHEN 'a' THEN 'AGGREGATE' ELSE 'ROUTINE' END, P.proname,
+            pg_catalog.pg_get_function_identity_arguments(P.oid)))
+        FROM pg_catalog.pg_proc P WHERE P.pronamespace = 'public'::regnamespace
+        AND NOT EXISTS (SELECT 1 FROM pg_catalog.pg_depend D WHERE D.classid = 'pg_catalog.pg_proc'::regclass
+                        AND D.objid = P.oid AND D.deptype = 'e')), '{}') LOOP
+        EXECUTE item;
+    END LOOP;
+    FOREACH item IN ARRAY COALESCE((SELECT array_agg(format('DROP TYPE IF EXISTS public.%I CASCADE', T.typname))
+        FROM pg_catalog.pg_type T WHERE T.typnamespace = 'public'::regnamespace
+        AND (T.typtype IN ('d', 'e', 'r', 'm')
+             OR (T.typtype = 'c' AND (SELECT relkind FROM pg_catalog.pg_class WHERE oid = T.typrelid) = 'c'))
+        AND NOT EXISTS (SELECT 1 FROM pg_catalog.pg_depend D WHERE D.classid = 'pg_catalog.pg_type'::regclass
+                        AND D.objid = T.oid AND D.deptype = 'e')), '{}') LOOP
+        EXECUTE item;
+    END LOOP;
+END
+$$;
+)";
+
+void writeScript(const QString &file, const QString &text)
+{
+    QFile out(file);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly) || out.write(text.toUtf8()) < 0 || !out.flush())
+        throw CorbaltError(kRestoreFailed, kRestoreSource,
+                           QStringLiteral("Could not write %1: %2").arg(NativePath(file), out.errorString()));
 }
 
 QProcessEnvironment loginEnvironment(const Platform::ServerLogin &login)
@@ -105,6 +157,7 @@ ServerDbMaintenance::ServerDbMaintenance(QString backupFolder, Platform::ServerL
     , m_link(link)
     , m_pgDump(findProgram(QStringLiteral("pg_dump")))
     , m_pgRestore(findProgram(QStringLiteral("pg_restore")))
+    , m_psql(findProgram(QStringLiteral("psql")))
 {
 }
 
@@ -432,8 +485,8 @@ RestorePoint ServerDbMaintenance::Restore(const RestorePoint &point, const Backu
                                QStringLiteral(" The book was not changed."));
     // A dump of a known version may still have lost a table, a column, an index or a trigger.
     QStringList missing;
+    Schema::SchemaObjects objects;
     try {
-        Schema::SchemaObjects objects;
         const Platform::SchemaCatalogue schema = DumpSchema(dump, &objects);
         missing = Schema::MissingFrom(Schema::CatalogueOfVersion(Schema::Database::Product, version), schema)
                   + Schema::MissingFrom(
@@ -473,33 +526,78 @@ RestorePoint ServerDbMaintenance::Restore(const RestorePoint &point, const Backu
     std::optional<CorbaltError> failure;
     m_link.Close();
     try {
-        // A session that holds a lock the restore needs makes it fail after a while, rather
-        // than wait for ever; in one transaction, a failure changes nothing.
-        QProcessEnvironment env = loginEnvironment(m_login);
-        env.insert(QStringLiteral("PGOPTIONS"), QStringLiteral("-c lock_timeout=%1").arg(kRestoreLockWaitMs));
-        runProgram(m_pgRestore,
-            QStringList{QStringLiteral("--clean"), QStringLiteral("--if-exists"), QStringLiteral("--single-transaction"),
-                        QStringLiteral("--exit-on-error"), QStringLiteral("--no-owner")} +
-                loginArgumentsOf(m_login) + QStringList{QStringLiteral("--dbname"), m_login.database, dump},
-            kRestoreFailed, kRestoreSource, env);
+        restoreDump(dump, version);
+        logExtras(objects, version);
     } catch (const CorbaltError &e) {
         failure = RestoreFailure(e, automaticPoint);
     }
     if (!failure && version < latest) {
-        // A point from before the program's last update: its book is brought up to date.
+        // A point from before the program's last update: its book is brought up to date, or the
+        // book as it was comes back.
         try {
             Platform::Connection connection = Platform::Connection::OpenPostgreSQL(m_login, &Schema::Catalogue());
             Schema::Migrate(connection, Schema::Database::Product);
             connection.Close();
         } catch (const CorbaltError &e) {
+            QString outcome = QStringLiteral("The book was put back as it was before the restore.");
+            try {
+                restoreDump(DumpFile(automaticPoint), latest);
+            } catch (const CorbaltError &back) {
+                outcome = QStringLiteral("Putting the book back failed too: %1\r\n\r\nThe automatic restore point of "
+                                         "%2 holds the book as it was before.")
+                              .arg(back.Description(), automaticPoint.text);
+            }
             failure = CorbaltError(kRestoreFailed, kRestoreSource,
-                                   QStringLiteral("The book was restored but could not be brought up to this "
-                                                  "program's version: %1\r\n\r\nThe automatic restore point of %2 "
-                                                  "holds the book as it was before.")
-                                       .arg(e.Description(), automaticPoint.text));
+                                   QStringLiteral("The restore point's book could not be brought up to this "
+                                                  "program's version: %1\r\n\r\n%2")
+                                       .arg(e.Description(), outcome));
         }
     }
     return m_link.FinishRestore(std::move(failure), automaticPoint);
+}
+
+void ServerDbMaintenance::restoreDump(const QString &dump, int version) const
+{
+    // The dump's statements go to psql between two of ours, in one transaction: the book emptied
+    // first, and after the dump every view, function, trigger and index of its version made anew
+    // from the scripts, so that a point brings back its rows and none of its routines. A failure
+    // anywhere leaves the book as it was.
+    QTemporaryDir work(QDir(m_folder).filePath(QStringLiteral(".restore-XXXXXX")));
+    if (!work.isValid())
+        throw CorbaltError(kRestoreFailed, kRestoreSource,
+                           QStringLiteral("Could not make a scratch folder in %1.").arg(NativePath(m_folder)));
+    const QString before = work.filePath(QStringLiteral("empty.sql"));
+    const QString book = work.filePath(QStringLiteral("book.sql"));
+    const QString after = work.filePath(QStringLiteral("objects.sql"));
+    writeScript(before, QString::fromLatin1(kEmptyBook));
+    // The dump's own settings (an empty search path among them) end with it.
+    writeScript(after, QStringLiteral("RESET ALL;\n") +
+                           Schema::RebuildStatements(Schema::Database::Product, Platform::Backend::PostgreSQL, version)
+                               .join(QStringLiteral(";\n")) +
+                           QStringLiteral(";\n"));
+    // A script written whole before psql starts: a pg_restore that stopped midway must never
+    // hand psql half a book to commit.
+    runProgram(m_pgRestore, {QStringLiteral("--no-owner"), QStringLiteral("--file"), book, dump}, kRestoreFailed,
+               kRestoreSource, loginEnvironment(m_login));
+    // A session that holds a lock the restore needs makes it fail after a while, rather than
+    // wait for ever.
+    QProcessEnvironment env = loginEnvironment(m_login);
+    env.insert(QStringLiteral("PGOPTIONS"), QStringLiteral("-c lock_timeout=%1").arg(kRestoreLockWaitMs));
+    runProgram(m_psql,
+               QStringList{QStringLiteral("--no-psqlrc"), QStringLiteral("--quiet"), QStringLiteral("--single-transaction"),
+                           QStringLiteral("--set=ON_ERROR_STOP=1"), QStringLiteral("--file"), before,
+                           QStringLiteral("--file"), book, QStringLiteral("--file"), after} +
+                   loginArgumentsOf(m_login) + QStringList{QStringLiteral("--dbname"), m_login.database},
+               kRestoreFailed, kRestoreSource, env);
+}
+
+void ServerDbMaintenance::logExtras(const Schema::SchemaObjects &held, int version)
+{
+    using Kind = Schema::ObjectDefinition::Kind;
+    const Schema::SchemaObjects defined =
+        Schema::ObjectsOfVersion(Schema::Database::Product, Platform::Backend::PostgreSQL, version);
+    LogRestoreExtras(Schema::ExtraObjects(defined, held, {Kind::Trigger, Kind::Function}),
+                     Schema::ExtraObjects(defined, held, {Kind::Table, Kind::View, Kind::Index}));
 }
 
 void ServerDbMaintenance::Delete(const RestorePoint &point)

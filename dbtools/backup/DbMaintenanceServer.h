@@ -21,8 +21,10 @@ namespace Corbalt::Backup {
 // use, and it holds every table and column of that version), ends the other sessions of the
 // database (pg_terminate_backend; it stops, naming them, at a session it cannot end), takes the
 // automatic backup, ends any session that connected meanwhile, lets go of the program's
-// connection and runs pg_restore --clean --if-exists in one transaction (a failure leaves the
-// book as it was), brings an older book up to date, and opens the connection again.
+// connection and, in one transaction through psql (a failure leaves the book as it was), empties
+// the book, runs the dump's statements and makes its version's views, functions, triggers and
+// indexes anew from the scripts; then it brings an older book up to date (putting the book as it
+// was back when that fails) and opens the connection again.
 class ServerDbMaintenance final : public DbMaintenanceService
 {
 public:
@@ -68,6 +70,10 @@ private:
     // those it could not end.
     QList<Session> endOtherSessions() const;
     static QString describe(const QList<Session> &sessions);
+    // Writes a dump of a version into the book in one transaction, from an empty book, with the
+    // version's views, functions, triggers and indexes made anew from its scripts.
+    void restoreDump(const QString &dump, int version) const;
+    static void logExtras(const Schema::SchemaObjects &held, int version);
 
 
     QString m_folder;
@@ -75,6 +81,7 @@ private:
     ProductDatabaseLink &m_link; // not owned
     QString m_pgDump;
     QString m_pgRestore;
+    QString m_psql;
 };
 
 // A dump of a server's database in pg_dump's custom format. Raises number with pg_dump's last lines.

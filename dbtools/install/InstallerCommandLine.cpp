@@ -2,6 +2,7 @@
 
 #include "common/CCommon.h"
 #include "common/PromptService.h"
+#include "dbtools/backup/DbMaintenance.h"
 #include "dbtools/backup/DbMaintenanceSqlite.h"
 
 #include <QDir>
@@ -33,6 +34,11 @@ Outcome restoreNew(const QString &backup, const QString &file, Schema::Database 
             Schema::CheckApplicationId(source.database(), database);
             Schema::CheckIntegrity(source.database());
             source.VacuumInto(building);
+        }
+        {
+            Platform::Connection restored = Platform::Connection::OpenSQLite(building, nullptr);
+            Backup::RebuildRestoredObjects(restored, database);
+            restored.Close();
         }
         Outcome outcome = InstallLocal(building, database);
         {

@@ -198,6 +198,11 @@ Outcome InstallServerFromBackup(const QString &dumpFile, const ServerLogin &targ
     try {
         Backup::RestoreIntoEmptyDatabase(building, dumpFile, Schema::kMigrationFailed, kInstallSource);
         checkRestored(building, database, dumpFile);
+        {
+            Connection restored = Connection::OpenPostgreSQL(building, nullptr);
+            Backup::RebuildRestoredObjects(restored, database);
+            restored.Close();
+        }
         Outcome outcome = InstallServer(building, database);
         // Fails when another installer put the database there meanwhile: that one is kept.
         execute(admin, QStringLiteral("ALTER DATABASE %1 RENAME TO %2")

@@ -203,7 +203,8 @@ void CLoader::ModifyDatabase()
         m_view.ShowStepMessage(QStringLiteral("Restructuring Database"));
         const bool maker = m_switches.sDbConn == QLatin1String("QZV");
         ModificationScripts scripts(m_folder, InstallIniFile(),
-                                    maker ? m_qzv.ActiveConnection() : m_product.Connection());
+                                    maker ? m_qzv.ActiveConnection() : m_product.Connection(),
+                                    maker ? Schema::Database::Maker : Schema::Database::Product);
         if (!scripts.Run()) {
             const bool restored = RestoreRestorePoint(sRestorePoint);
             fail();

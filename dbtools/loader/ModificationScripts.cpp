@@ -36,10 +36,12 @@ bool Is(const DatabaseError &e, DatabaseError::Kind kind) { return e.kind() == k
 
 } // namespace
 
-ModificationScripts::ModificationScripts(QString folder, QString installIni, Platform::Connection target)
+ModificationScripts::ModificationScripts(QString folder, QString installIni, Platform::Connection target,
+                                         Schema::Database database)
     : m_folder(std::move(folder))
     , m_installIni(std::move(installIni))
     , m_target(std::move(target))
+    , m_database(database)
 {
 }
 
@@ -59,6 +61,12 @@ bool ModificationScripts::Run()
     for (const Section &section : sections) {
         if (!runSection(section))
             return false; // the guard rolls every section back
+    }
+    try {
+        Schema::RestoreTriggers(m_target, m_database);
+    } catch (const CorbaltError &e) {
+        Prompts().Show(e.Description(), MsgBox::Critical, ScreenKit::ErrorTitle(e));
+        return false;
     }
     transaction.Commit();
     return true;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dbtools/schema/Migrations.h"
 #include "platform/recordset/Connection.h"
 
 #include <QString>
@@ -18,13 +19,16 @@ namespace Corbalt::Loader {
 //
 // The whole run is one transaction, and each statement a savepoint inside it: a tolerated error
 // (an object that already exists) or the ALTER-to-CREATE retry leaves the rest standing, and a
-// failing section rolls every section back, so the database is never left half-changed.
+// failing section rolls every section back, so the database is never left half-changed. Before
+// the run commits, each trigger of the database's version that a script dropped with its table is
+// made again and every setup mark moves, so that every connection reads the setup anew.
 class ModificationScripts
 {
 public:
     // folder: where the scripts are, each first in the back-end's own folder beside it
     // ("postgres/", "sqlite/").
-    ModificationScripts(QString folder, QString installIni, Platform::Connection target);
+    ModificationScripts(QString folder, QString installIni, Platform::Connection target,
+                        Schema::Database database = Schema::Database::Product);
 
     // True when every section ran; otherwise the failure was shown and nothing stays changed.
     // A missing Install.ini is raised.
@@ -61,6 +65,7 @@ private:
     QString m_folder;
     QString m_installIni;
     Platform::Connection m_target;
+    Schema::Database m_database;
 };
 
 } // namespace Corbalt::Loader

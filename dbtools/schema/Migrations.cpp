@@ -341,6 +341,12 @@ int ApplyMigrations(Connection &connection, Database database, const QList<Migra
         if (applyNext(connection, database, migrations, latest, *candidate))
             ++applied;
     }
+    // A script that made a setup table anew (a rebuild) wrote it without its mark's trigger:
+    // every connection reads the setup again.
+    const QString marks = applied > 0 ? MoveSetupMarksStatement(database, connection.backend(), CurrentVersion(connection))
+                                      : QString();
+    if (!marks.isEmpty())
+        run(connection.database(), marks);
     return applied;
 }
 
@@ -413,7 +419,7 @@ QString statementText(const QString &statement)
 
 } // namespace
 
-SchemaObjects ObjectsOfStatements(const QStringList &statements)
+QList<ObjectDefinition> DefinitionsOfStatements(const QStringList &statements)
 {
     // A name, optionally with its schema, each part quoted or not.
     const QString name = QStringLiteral("((?:\"[^\"]+\"|[\\w$]+)(?:\\.(?:\"[^\"]+\"|[\\w$]+))?)");
@@ -427,46 +433,84 @@ SchemaObjects ObjectsOfStatements(const QStringList &statements)
     static const QRegularExpression createTrigger = pattern(
         "^CREATE\\s+(?:OR\\s+REPLACE\\s+)?(?:CONSTRAINT\\s+)?TRIGGER\\s+(?:IF\\s+NOT\\s+EXISTS\\s+)?%N\\s.*?\\bON\\s+(?:ONLY\\s+)?%N");
     static const QRegularExpression dropTrigger = pattern("^DROP\\s+TRIGGER\\s+(?:IF\\s+EXISTS\\s+)?%N");
+    static const QRegularExpression createView = pattern(
+        "^CREATE\\s+(?:OR\\s+REPLACE\\s+)?VIEW\\s+(?:IF\\s+NOT\\s+EXISTS\\s+)?%N");
+    static const QRegularExpression dropView = pattern("^DROP\\s+VIEW\\s+(?:IF\\s+EXISTS\\s+)?%N");
+    static const QRegularExpression createFunction = pattern("^CREATE\\s+(?:OR\\s+REPLACE\\s+)?FUNCTION\\s+%N");
+    static const QRegularExpression dropFunction = pattern("^DROP\\s+FUNCTION\\s+(?:IF\\s+EXISTS\\s+)?%N");
+    static const QRegularExpression createTable = pattern("^CREATE\\s+TABLE\\s+(?:IF\\s+NOT\\s+EXISTS\\s+)?%N");
     static const QRegularExpression dropTable = pattern("^DROP\\s+TABLE\\s+(?:IF\\s+EXISTS\\s+)?%N");
     static const QRegularExpression renameTable = pattern(
         "^ALTER\\s+TABLE\\s+(?:IF\\s+EXISTS\\s+)?(?:ONLY\\s+)?%N\\s+RENAME\\s+TO\\s+%N");
 
-    SchemaObjects objects;
-    QHash<QString, QString> tableOf; // "index:" or "trigger:" and the folded name -> folded table
-    const auto add = [&](QMap<QString, QString> &into, const char *kind, const QString &object, const QString &table) {
-        into.insert(folded(object), written(object));
-        tableOf.insert(QLatin1String(kind) + folded(object), folded(table));
+    using Kind = ObjectDefinition::Kind;
+    QList<ObjectDefinition> definitions; // in the order of the statements that made them
+    const auto remove = [&definitions](Kind kind, const QString &object) {
+        const QString key = folded(object);
+        definitions.removeIf([&](const ObjectDefinition &d) { return d.kind == kind && folded(d.name) == key; });
+    };
+    const auto add = [&](Kind kind, const QString &object, const QString &table, const QString &sql) {
+        remove(kind, object);
+        definitions.append({kind, written(object), object, table, sql});
     };
     for (const QString &statement : statements) {
         const QString text = statementText(statement);
         QRegularExpressionMatch m;
         if ((m = createIndex.match(text)).hasMatch()) {
-            add(objects.indexes, "index:", m.captured(1), m.captured(2));
+            add(Kind::Index, m.captured(1), m.captured(2), text);
         } else if ((m = dropIndex.match(text)).hasMatch()) {
-            objects.indexes.remove(folded(m.captured(1)));
+            remove(Kind::Index, m.captured(1));
         } else if ((m = createTrigger.match(text)).hasMatch()) {
-            add(objects.triggers, "trigger:", m.captured(1), m.captured(2));
+            add(Kind::Trigger, m.captured(1), m.captured(2), text);
         } else if ((m = dropTrigger.match(text)).hasMatch()) {
-            objects.triggers.remove(folded(m.captured(1)));
+            remove(Kind::Trigger, m.captured(1));
+        } else if ((m = createView.match(text)).hasMatch()) {
+            add(Kind::View, m.captured(1), QString(), text);
+        } else if ((m = dropView.match(text)).hasMatch()) {
+            remove(Kind::View, m.captured(1));
+        } else if ((m = createFunction.match(text)).hasMatch()) {
+            add(Kind::Function, m.captured(1), QString(), text);
+        } else if ((m = dropFunction.match(text)).hasMatch()) {
+            remove(Kind::Function, m.captured(1));
+        } else if ((m = createTable.match(text)).hasMatch()) {
+            add(Kind::Table, m.captured(1), QString(), QString());
         } else if ((m = dropTable.match(text)).hasMatch()) {
+            // A dropped table takes its indexes and triggers with it.
             const QString table = folded(m.captured(1));
-            for (auto it = tableOf.begin(); it != tableOf.end();) {
-                if (it.value() != table) {
-                    ++it;
-                    continue;
-                }
-                const qsizetype colon = it.key().indexOf(QLatin1Char(':'));
-                (it.key().startsWith(QLatin1String("index:")) ? objects.indexes : objects.triggers)
-                    .remove(it.key().mid(colon + 1));
-                it = tableOf.erase(it);
-            }
+            remove(Kind::Table, m.captured(1));
+            definitions.removeIf([&](const ObjectDefinition &d) {
+                return (d.kind == Kind::Index || d.kind == Kind::Trigger) && folded(d.table) == table;
+            });
         } else if ((m = renameTable.match(text)).hasMatch()) {
             const QString from = folded(m.captured(1));
-            for (QString &table : tableOf)
-                if (table == from)
-                    table = folded(m.captured(2));
+            for (ObjectDefinition &d : definitions) {
+                if (d.kind == Kind::Table && folded(d.name) == from) {
+                    d.name = written(m.captured(2));
+                    d.sqlName = m.captured(2);
+                }
+                else if ((d.kind == Kind::Index || d.kind == Kind::Trigger) && folded(d.table) == from)
+                    d.table = m.captured(2);
+            }
         }
     }
+    return definitions;
+}
+
+QList<ObjectDefinition> DefinitionsOfVersion(Database database, Backend backend, int version)
+{
+    QStringList statements;
+    for (const Migration &m : Migrations(database, backend)) {
+        if (m.version <= version)
+            statements += SplitSqlScript(m.script);
+    }
+    return DefinitionsOfStatements(statements);
+}
+
+SchemaObjects ObjectsOfStatements(const QStringList &statements)
+{
+    SchemaObjects objects;
+    for (const ObjectDefinition &d : DefinitionsOfStatements(statements))
+        objects.Of(d.kind).insert(folded(d.name), d.name);
     return objects;
 }
 
@@ -484,17 +528,36 @@ SchemaObjects ObjectsOf(const QSqlDatabase &db, Backend backend)
 {
     const QString sql =
         backend == Backend::SQLite
-            ? QStringLiteral("SELECT type, name FROM sqlite_master WHERE type IN ('index', 'trigger') AND sql IS NOT NULL")
-            : QStringLiteral("SELECT 'index', indexname FROM pg_indexes WHERE schemaname NOT IN ('pg_catalog', "
-                             "'information_schema') UNION ALL SELECT 'trigger', tgname FROM pg_trigger WHERE NOT tgisinternal");
+            ? QStringLiteral("SELECT type, name FROM sqlite_master WHERE type IN ('table', 'view', 'index', 'trigger') "
+                             "AND sql IS NOT NULL AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'")
+            : QStringLiteral(
+                  "WITH S AS (SELECT oid FROM pg_catalog.pg_namespace WHERE nspname NOT IN ('pg_catalog', "
+                  "'information_schema') AND nspname NOT LIKE 'pg\\_%') "
+                  "SELECT CASE WHEN C.relkind IN ('v', 'm') THEN 'view' ELSE 'table' END, C.relname "
+                  "FROM pg_catalog.pg_class C WHERE C.relkind IN ('r', 'p', 'v', 'm') AND C.relnamespace IN (SELECT oid FROM S) "
+                  "UNION ALL SELECT 'index', C.relname FROM pg_catalog.pg_index I "
+                  "JOIN pg_catalog.pg_class C ON C.oid = I.indexrelid WHERE C.relnamespace IN (SELECT oid FROM S) "
+                  "AND NOT EXISTS (SELECT 1 FROM pg_catalog.pg_constraint K WHERE K.conindid = I.indexrelid "
+                  "AND K.conrelid = I.indrelid AND K.contype IN ('p', 'u', 'x')) "
+                  "UNION ALL SELECT 'trigger', T.tgname FROM pg_catalog.pg_trigger T "
+                  "JOIN pg_catalog.pg_class C ON C.oid = T.tgrelid WHERE NOT T.tgisinternal AND C.relnamespace IN (SELECT oid FROM S) "
+                  "UNION ALL SELECT 'function', P.proname FROM pg_catalog.pg_proc P WHERE P.pronamespace IN (SELECT oid FROM S) "
+                  "AND NOT EXISTS (SELECT 1 FROM pg_catalog.pg_depend D WHERE D.classid = 'pg_catalog.pg_proc'::regclass "
+                  "AND D.objid = P.oid AND D.deptype = 'e')");
     QSqlQuery query(db);
     query.setForwardOnly(true);
     if (!query.exec(sql))
-        fail(kMigrationFailed, QStringLiteral("The indexes and triggers could not be read: ") + query.lastError().text());
+        fail(kMigrationFailed, QStringLiteral("The objects of the database could not be read: ") + query.lastError().text());
     SchemaObjects objects;
+    using Kind = ObjectDefinition::Kind;
+    static const QHash<QString, Kind> kinds{{QStringLiteral("table"), Kind::Table},
+                                            {QStringLiteral("view"), Kind::View},
+                                            {QStringLiteral("function"), Kind::Function},
+                                            {QStringLiteral("index"), Kind::Index},
+                                            {QStringLiteral("trigger"), Kind::Trigger}};
     while (query.next()) {
         const QString name = query.value(1).toString();
-        (query.value(0).toString() == QLatin1String("index") ? objects.indexes : objects.triggers).insert(folded(name), name);
+        objects.Of(kinds.value(query.value(0).toString())).insert(folded(name), name);
     }
     return objects;
 }
@@ -509,6 +572,182 @@ QStringList MissingFrom(const SchemaObjects &expected, const SchemaObjects &foun
         if (!found.triggers.contains(it.key()))
             missing << QStringLiteral("the trigger %1").arg(it.value());
     return missing;
+}
+
+namespace {
+
+const char *kindName(ObjectDefinition::Kind kind)
+{
+    switch (kind) {
+    case ObjectDefinition::Kind::Table:
+        return "table";
+    case ObjectDefinition::Kind::View:
+        return "view";
+    case ObjectDefinition::Kind::Function:
+        return "function";
+    case ObjectDefinition::Kind::Trigger:
+        return "trigger";
+    case ObjectDefinition::Kind::Index:
+        return "index";
+    }
+    return "";
+}
+
+// An index lives in its table's schema: "staging.ix_x" for an index of "staging.T".
+QString indexInItsSchema(const ObjectDefinition &d)
+{
+    if (d.sqlName.contains(QLatin1Char('.')) || !d.table.contains(QLatin1Char('.')))
+        return d.sqlName;
+    return d.table.left(d.table.lastIndexOf(QLatin1Char('.')) + 1) + d.sqlName;
+}
+
+QString quotedName(const QString &name)
+{
+    return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
+}
+
+// Every trigger of a table outside the system's schemas and every function there that no
+// extension brought, whoever made them: the scripts make their own again after it.
+const char *const kDropPostgresTriggersAndFunctions = R"(DO $$
+DECLARE r record;
+BEGIN
+    FOR r IN SELECT T.tgname, T.tgrelid::regclass AS tbl FROM pg_catalog.pg_trigger T
+             JOIN pg_catalog.pg_class C ON C.oid = T.tgrelid JOIN pg_catalog.pg_namespace N ON N.oid = C.relnamespace
+             WHERE NOT T.tgisinternal AND N.nspname NOT IN ('pg_catalog', 'information_schema')
+             AND N.nspname NOT LIKE 'pg\_%' LOOP
+        EXECUTE format('DROP TRIGGER %I ON %s', r.tgname, r.tbl);
+    END LOOP;
+    FOR r IN SELECT P.oid::regprocedure AS routine, P.prokind FROM pg_catalog.pg_proc P
+             JOIN pg_catalog.pg_namespace N ON N.oid = P.pronamespace
+             WHERE N.nspname NOT IN ('pg_catalog', 'information_schema') AND N.nspname NOT LIKE 'pg\_%'
+             AND NOT EXISTS (SELECT 1 FROM pg_catalog.pg_depend D WHERE D.classid = 'pg_catalog.pg_proc'::regclass
+                             AND D.objid = P.oid AND D.deptype = 'e') LOOP
+        EXECUTE format('DROP %s IF EXISTS %s CASCADE', CASE r.prokind WHEN 'a' THEN 'AGGREGATE' ELSE 'ROUTINE' END,
+                       r.routine);
+    END LOOP;
+END
+$$)";
+
+} // namespace
+
+QMap<QString, QString> &SchemaObjects::Of(ObjectDefinition::Kind kind)
+{
+    return const_cast<QMap<QString, QString> &>(std::as_const(*this).Of(kind));
+}
+
+const QMap<QString, QString> &SchemaObjects::Of(ObjectDefinition::Kind kind) const
+{
+    switch (kind) {
+    case ObjectDefinition::Kind::Table:
+        return tables;
+    case ObjectDefinition::Kind::View:
+        return views;
+    case ObjectDefinition::Kind::Function:
+        return functions;
+    case ObjectDefinition::Kind::Trigger:
+        return triggers;
+    case ObjectDefinition::Kind::Index:
+        break;
+    }
+    return indexes;
+}
+
+QStringList ExtraObjects(const SchemaObjects &defined, const SchemaObjects &found,
+                         const QList<ObjectDefinition::Kind> &kinds)
+{
+    QStringList extra;
+    for (const ObjectDefinition::Kind kind : kinds) {
+        const QMap<QString, QString> &held = found.Of(kind);
+        for (auto it = held.cbegin(); it != held.cend(); ++it)
+            if (!defined.Of(kind).contains(it.key()))
+                extra << QStringLiteral("the %1 %2").arg(QLatin1String(kindName(kind)), it.value());
+    }
+    return extra;
+}
+
+QString MoveSetupMarksStatement(Database database, Backend backend, int version)
+{
+    if (!CatalogueOfVersion(database, version).Table(QStringLiteral("SetupMark")))
+        return QString();
+    return backend == Backend::SQLite
+        ? QStringLiteral("UPDATE SetupMark SET Mark = random()")
+        : QStringLiteral("UPDATE SetupMark SET Mark = floor(random() * 9007199254740991)::BIGINT");
+}
+
+QStringList RebuildStatements(Database database, Backend backend, int version, const QStringList &heldTriggers)
+{
+    using Kind = ObjectDefinition::Kind;
+    const bool sqlite = backend == Backend::SQLite;
+    const QList<ObjectDefinition> definitions = DefinitionsOfVersion(database, backend, version);
+    QStringList statements;
+    if (sqlite) {
+        for (const QString &trigger : heldTriggers)
+            statements << QStringLiteral("DROP TRIGGER IF EXISTS ") + quotedName(trigger);
+    } else {
+        statements << QString::fromLatin1(kDropPostgresTriggersAndFunctions);
+    }
+    // Views last made first dropped: a view stands on those made before it.
+    for (auto it = definitions.crbegin(); it != definitions.crend(); ++it) {
+        if (it->kind == Kind::View)
+            statements << QStringLiteral("DROP VIEW IF EXISTS %1%2").arg(it->sqlName, sqlite ? QString() : QStringLiteral(" CASCADE"));
+        else if (it->kind == Kind::Index)
+            statements << QStringLiteral("DROP INDEX IF EXISTS ") + indexInItsSchema(*it);
+    }
+    for (const ObjectDefinition &d : definitions)
+        if (d.kind != Kind::Table)
+            statements << d.sql;
+    const QString marks = MoveSetupMarksStatement(database, backend, version);
+    if (!marks.isEmpty())
+        statements << marks;
+    return statements;
+}
+
+namespace {
+
+// failure: the message with "%2" for the database's error.
+void runMaking(const Connection &connection, const QStringList &statements, const QString &failure)
+{
+    for (const QString &statement : statements) {
+        QSqlQuery query(connection.database());
+        if (!query.exec(statement))
+            fail(kMigrationFailed, failure.arg(query.lastError().text().trimmed()));
+    }
+}
+
+} // namespace
+
+RebuildReport RebuildObjects(Connection &connection, Database database)
+{
+    using Kind = ObjectDefinition::Kind;
+    const Backend backend = connection.backend();
+    const int version = CurrentVersion(connection);
+    const SchemaObjects held = ObjectsOf(connection.database(), backend);
+    const SchemaObjects defined = ObjectsOfVersion(database, backend, version);
+    RebuildReport report{ExtraObjects(defined, held, {Kind::Trigger, Kind::Function}),
+                         ExtraObjects(defined, held, {Kind::Table, Kind::View, Kind::Index})};
+    runMaking(connection, RebuildStatements(database, backend, version, held.triggers.values()),
+              QStringLiteral("The objects of version %1 could not be made again: %2").arg(version));
+    return report;
+}
+
+QStringList RestoreTriggers(Connection &connection, Database database)
+{
+    const Backend backend = connection.backend();
+    const int version = CurrentVersion(connection);
+    const SchemaObjects held = ObjectsOf(connection.database(), backend);
+    QStringList statements;
+    QStringList made;
+    for (const ObjectDefinition &d : DefinitionsOfVersion(database, backend, version)) {
+        if (d.kind == ObjectDefinition::Kind::Trigger && !held.triggers.contains(folded(d.name))) {
+            statements << d.sql;
+            made << d.name;
+        }
+    }
+    const QString marks = MoveSetupMarksStatement(database, backend, version);
+    if (!marks.isEmpty())
+        statements << marks;
+    runMaking(connection, statements, QStringLiteral("The triggers of version %1 could not be made again: %2").arg(version));
+    return made;
 }
 
 QByteArray MigrationsDigest(Database database, Backend backend)

@@ -63,24 +63,72 @@ Platform::SchemaCatalogue CatalogueOfVersion(Database database, int version);
 // their columns); what found holds besides is no concern here.
 QStringList MissingFrom(const Platform::SchemaCatalogue &expected, const Platform::SchemaCatalogue &found);
 
-// The indexes and triggers of a database, each by its folded name (lower case, without quotes or
-// schema) with its name as written. The keys and UNIQUE constraints of the tables are no concern
-// here: the columns and the data's own checks stand for them.
+// What the scripts make besides a table's columns, kind by kind.
+struct ObjectDefinition
+{
+    enum class Kind { Table, View, Function, Trigger, Index };
+    Kind kind;
+    QString name;  // as written, without quotes or schema
+    QString sqlName; // as the statement writes it, with its quotes and schema
+    QString table; // of a trigger or an index: its table as written, with its schema when given
+    QString sql;   // the statement that makes it (empty for a table)
+};
+// Each object the statements make and leave, by the last statement that makes it, in the order
+// those statements run (a dropped or rebuilt table takes its own indexes and triggers with it):
+// the scripts of a back-end up to a version, or the DDL of a dump.
+QList<ObjectDefinition> DefinitionsOfStatements(const QStringList &statements);
+QList<ObjectDefinition> DefinitionsOfVersion(Database database, Platform::Backend backend, int version);
+
+// The objects of a database, each kind by its folded name (lower case, without quotes or schema)
+// with its name as written. The keys and UNIQUE constraints of the tables are no concern here:
+// the columns and the data's own checks stand for them.
 struct SchemaObjects
 {
+    QMap<QString, QString> tables;
+    QMap<QString, QString> views;
+    QMap<QString, QString> functions;
     QMap<QString, QString> indexes;
     QMap<QString, QString> triggers;
+    QMap<QString, QString> &Of(ObjectDefinition::Kind kind);
+    const QMap<QString, QString> &Of(ObjectDefinition::Kind kind) const;
 };
-// Those that the statements create and leave, read in order (a dropped or rebuilt table takes
-// its own with it): the scripts of a back-end up to a version, or the DDL of a dump.
 SchemaObjects ObjectsOfStatements(const QStringList &statements);
 SchemaObjects ObjectsOfVersion(Database database, Platform::Backend backend, int version);
-// Those a database holds: an SQLite file's own (not those SQLite makes for keys), or every
-// index and user trigger of a PostgreSQL database outside the system's schemas.
+// Those a database holds: an SQLite file's own (not those SQLite makes for keys), or those of a
+// PostgreSQL database outside the system's schemas (not the indexes of keys and constraints, nor
+// an extension's functions).
 SchemaObjects ObjectsOf(const QSqlDatabase &db, Platform::Backend backend);
 // What found lacks of expected: "the index ux_Wager_ExtWagerID", "the trigger
-// trLinesOdds_History", indexes first, each in name order.
+// trLinesOdds_History", indexes first, each in name order. Only indexes and triggers count
+// (the catalogue judges tables and views).
 QStringList MissingFrom(const SchemaObjects &expected, const SchemaObjects &found);
+// What found holds of the kinds besides defined, kind by kind in name order: "the view vMine".
+QStringList ExtraObjects(const SchemaObjects &defined, const SchemaObjects &found,
+                         const QList<ObjectDefinition::Kind> &kinds);
+
+// The statements that make every view, function, trigger and index of a version anew from its
+// scripts, whatever the database holds under those names, and give every setup mark a new value,
+// for the end of a transaction that replaced the book's objects (a restore). Every trigger and
+// function besides (they would act on the book's writes) is dropped first: on PostgreSQL every
+// one outside the system's schemas and extensions, on SQLite each of heldTriggers (the names
+// ObjectsOf read). Other objects the scripts do not make stay.
+QStringList RebuildStatements(Database database, Platform::Backend backend, int version,
+                              const QStringList &heldTriggers = {});
+// The same run on a connection, inside the caller's transaction, for the version it is at.
+// Returns what it dropped and what it left (ExtraObjects), for the log.
+struct RebuildReport
+{
+    QStringList dropped;
+    QStringList kept;
+};
+RebuildReport RebuildObjects(Platform::Connection &connection, Database database);
+
+// Makes again each trigger of the database's version that is missing (a tool dropped and made a
+// table anew) and gives every setup mark a new value, so that a connection that kept what it read
+// of the setup reads it again. Runs inside the caller's transaction; returns the triggers made.
+QStringList RestoreTriggers(Platform::Connection &connection, Database database);
+// The statement that gives every setup mark a new value; empty for a version without marks.
+QString MoveSetupMarksStatement(Database database, Platform::Backend backend, int version);
 
 // A digest of the scripts of a back-end: test fixtures key their template databases by it.
 QByteArray MigrationsDigest(Database database, Platform::Backend backend);

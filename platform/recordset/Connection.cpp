@@ -1,5 +1,7 @@
 #include "platform/recordset/Connection.h"
+#include "platform/recordset/Command.h"
 #include "platform/recordset/PackedRows.h"
+#include "platform/recordset/SessionSettings.h"
 
 #include "platform/recordset/SqlDialect.h"
 #include "platform/recordset/SqlErrors.h"
@@ -236,6 +238,14 @@ DatabaseError connectionLost(const QString &source)
 
 } // namespace
 
+namespace {
+
+// The session settings the guards set, kept with the connection (Kept) under this address.
+const char kSessionSettingsKey = 0;
+using SessionSettings = std::vector<std::pair<QString, QString>>; // by name, in the order first set
+
+} // namespace
+
 void Connection::Shared::reopen()
 {
     // The new session gets a connection of its own name: a statement of the old session that is
@@ -251,6 +261,10 @@ void Connection::Shared::reopen()
         if (opened) {
             try {
                 setUpSession(db, server->password);
+                if (const auto found = kept.find(&kSessionSettingsKey); found != kept.end() && found->second) {
+                    for (const auto &[setting, value] : *static_cast<const SessionSettings *>(found->second.get()))
+                        setup(db, QStringLiteral("SELECT set_config(?, ?, false)"), {setting, value}, server->password);
+                }
             } catch (const DatabaseError &e) {
                 failure = e.Description();
                 db.close();
@@ -386,6 +400,22 @@ const SchemaCatalogue *Connection::catalogue() const
 int Connection::TransactionDepth() const
 {
     return d ? d->transactionDepth : 0;
+}
+
+void SetSessionSetting(const Connection &connection, const QString &name, const QString &value, const QString &source)
+{
+    if (!connection.IsOpen() || connection.backend() != Backend::PostgreSQL)
+        return;
+    Command(connection).ExecuteScalar(QStringLiteral("SELECT set_config(?, ?, false)"), QVariantList{name, value}, source);
+    std::shared_ptr<void> &slot = connection.Kept(&kSessionSettingsKey);
+    if (!slot)
+        slot = std::make_shared<SessionSettings>();
+    auto &settings = *static_cast<SessionSettings *>(slot.get());
+    const auto it = std::find_if(settings.begin(), settings.end(), [&name](const auto &s) { return s.first == name; });
+    if (it != settings.end())
+        it->second = value;
+    else
+        settings.emplace_back(name, value);
 }
 
 std::shared_ptr<void> &Connection::Kept(const void *key) const

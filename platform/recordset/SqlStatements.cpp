@@ -120,17 +120,16 @@ QSql::NumericalPrecisionPolicy PrecisionFor(Backend backend)
 
 namespace {
 
-// Test builds: money reaches a money column as money. A number would be converted right where the
-// statement reader pairs the placeholder, but bound raw where it does not.
+// Money reaches a money column as money, where a test program checks it (StatementChecks.h). A
+// number would be converted right where the statement reader pairs the placeholder, but bound raw
+// where it does not.
 void checkMoney(const QVariant &value, const CatalogueColumn *column, const QString &sql)
 {
-    if (!column || column->kind != ColumnKind::Currency || isCurrency(value) || Variant::IsNull(value) ||
-        Variant::IsEmpty(value) || !StatementChecksOn())
+    StatementChecker *checker = InstalledStatementChecker();
+    if (!checker || !column || column->kind != ColumnKind::Currency || isCurrency(value) || Variant::IsNull(value) ||
+        Variant::IsEmpty(value))
         return;
-    const QString finding = QStringLiteral("The value \"%1\" (not money) is bound to the money column \"%2\".")
-                                .arg(Variant::Text(value), column->name);
-    ReportStatementCheck(finding + QStringLiteral(" In: ") + sql);
-    throw CorbaltError(kValueNotAccepted, QStringLiteral("Recordset"), finding);
+    checker->NotMoneyAtMoneyColumn(value, column->name, sql);
 }
 
 void bindAll(QSqlQuery &query, const QString &sql, const SqlParameters &params, Backend backend,

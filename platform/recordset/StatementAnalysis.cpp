@@ -356,12 +356,11 @@ public:
         try {
             statement();
         } catch (const Unreadable &stop) {
-            if (StatementChecksOn()) {
+            if (StatementChecker *checker = InstalledStatementChecker()) {
                 QStringList around;
                 for (qsizetype k = std::max<qsizetype>(0, stop.at - 3); k < std::min(m_n, stop.at + 2); ++k)
                     around << m_tokens[k].text;
-                const QString near = stop.at < m_n ? around.join(QLatin1Char(' ')) : QStringLiteral("the end");
-                ReportStatementCheck(QStringLiteral("The statement reader stopped short near \"%1\" in: %2").arg(near, m_sql));
+                checker->ReaderStoppedShort(stop.at < m_n ? around.join(QLatin1Char(' ')) : QStringLiteral("the end"), m_sql);
             }
         }
         for (qsizetype i = 0; i < m_n; ++i) {

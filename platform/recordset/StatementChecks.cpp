@@ -1,13 +1,11 @@
 #include "platform/recordset/StatementChecks.h"
 
-#include <QDebug>
-
 #include <atomic>
 
 namespace Corbalt::Platform {
 
 namespace {
-std::atomic<StatementCheckHandler> g_handler{nullptr};
+std::atomic<StatementChecker *> g_checker{nullptr};
 std::atomic<StatementObserver> g_observer{nullptr};
 } // namespace
 
@@ -16,36 +14,22 @@ StatementObserver SetStatementObserver(StatementObserver observer)
     return g_observer.exchange(observer);
 }
 
-StatementCheckHandler SetStatementCheckHandler(StatementCheckHandler handler)
+StatementChecker *SetStatementChecker(StatementChecker *checker)
 {
-    return g_handler.exchange(handler);
+    return g_checker.exchange(checker);
 }
 
 namespace detail {
 
-void ObserveStatement([[maybe_unused]] const QString &sql)
+void ObserveStatement(const QString &sql)
 {
-#ifdef CORBALT_STATEMENT_CHECKS
     if (const StatementObserver observer = g_observer.load())
         observer(sql);
-#endif
 }
 
-bool StatementChecksOn()
+StatementChecker *InstalledStatementChecker()
 {
-#ifdef CORBALT_STATEMENT_CHECKS
-    return true;
-#else
-    return false;
-#endif
-}
-
-void ReportStatementCheck(const QString &finding)
-{
-    if (const StatementCheckHandler handler = g_handler.load())
-        handler(finding);
-    else
-        qWarning().noquote() << finding;
+    return g_checker.load();
 }
 
 } // namespace detail

@@ -1,6 +1,7 @@
 #include "platform/recordset/StatementTimeLimit.h"
 
 #include "platform/recordset/Command.h"
+#include "platform/recordset/SessionSettings.h"
 #include "platform/recordset/SqlDialect.h"
 
 #include <QLibrary>
@@ -94,9 +95,7 @@ public:
 private:
     void set(const QString &value) const
     {
-        Command(m_connection)
-            .ExecuteScalar(QStringLiteral("SELECT set_config('statement_timeout', ?, false)"), QVariantList{value},
-                           QStringLiteral("Statement Time Limit"));
+        SetSessionSetting(m_connection, QStringLiteral("statement_timeout"), value, QStringLiteral("Statement Time Limit"));
     }
     Connection m_connection;
     QString m_previous;
@@ -124,7 +123,7 @@ PlansForValues::PlansForValues(const Connection &connection)
     const Command command(connection);
     const QString source = QStringLiteral("Plans For Values");
     m_previous = command.ExecuteScalar(QStringLiteral("SELECT current_setting('plan_cache_mode')"), {}, source).toString();
-    command.ExecuteScalar(QStringLiteral("SELECT set_config('plan_cache_mode', 'force_custom_plan', false)"), {}, source);
+    SetSessionSetting(connection, QStringLiteral("plan_cache_mode"), QStringLiteral("force_custom_plan"), source);
 }
 
 PlansForValues::~PlansForValues()
@@ -132,9 +131,7 @@ PlansForValues::~PlansForValues()
     if (m_previous.isEmpty())
         return;
     try {
-        Command(m_connection)
-            .ExecuteScalar(QStringLiteral("SELECT set_config('plan_cache_mode', ?, false)"), QVariantList{m_previous},
-                           QStringLiteral("Plans For Values"));
+        SetSessionSetting(m_connection, QStringLiteral("plan_cache_mode"), m_previous, QStringLiteral("Plans For Values"));
     } catch (...) {
         // A connection that went away takes its setting with it.
     }

@@ -12,6 +12,9 @@
 #include "reports/ReportRegistry.h"
 
 #include <QFile>
+#include <QLocalServer>
+#include <QScopeGuard>
+#include <QTemporaryDir>
 
 using namespace Corbalt;
 using namespace Corbalt::Testing;
@@ -78,6 +81,28 @@ TEST(ReportingCommandLine, TheProductCodeIsReadFromTheWholeCommandLine)
 }
 
 // Each database takes its back-end from its own DataPath; a folder is never a server's name.
+// Two accounts of one computer: each one's socket is in his own runtime folder, and the main
+// program of one never reaches the reporting program of the other.
+TEST(ReportingActivation, TheSocketIsTheUsersOwn)
+{
+    QTemporaryDir first, second;
+    const QByteArray before = qgetenv("XDG_RUNTIME_DIR");
+    const auto putBack = qScopeGuard([&before] { qputenv("XDG_RUNTIME_DIR", before); });
+    QFile::setPermissions(first.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QFile::setPermissions(second.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(first.path()));
+    const QString firstName = ScreenKit::ReportingServerName(QStringLiteral("XQB"));
+    EXPECT_TRUE(firstName.startsWith(first.path() + u'/')) << firstName.toStdString();
+    QLocalServer running;
+    ASSERT_TRUE(running.listen(firstName)) << running.errorString().toStdString();
+    EXPECT_TRUE(ScreenKit::ActivateReportingProgram(ScreenKit::ReportingServerName(QStringLiteral("xqb"))));
+
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(second.path()));
+    EXPECT_TRUE(ScreenKit::ReportingServerName(QStringLiteral("XQB")).startsWith(second.path() + u'/'));
+    EXPECT_FALSE(ScreenKit::ActivateReportingProgram(ScreenKit::ReportingServerName(QStringLiteral("XQB")), 200));
+}
+
 TEST(ReportingDataSources, EachDatabaseHasItsOwnSwitch)
 {
     struct Row

@@ -81,6 +81,7 @@ void PicksCommands::SaveWagerCommand()
                         flags.ignoreInactive, flags.preventInProgressGames);
     } catch (const CorbaltError &e) {
         m_busy.reset();
+        ShowWagerStatus(QString()); // nothing is being saved any more
         ScreenKit::ShowError(e);
     }
 }

@@ -6,6 +6,7 @@
 #include "common/MoneyText.h"
 #include "common/Variant.h"
 #include "platform/recordset/Command.h"
+#include "platform/recordset/RowReader.h"
 #include "platform/recordset/TransactionGuard.h"
 #include "testing/QuickHashes.h"
 #include "testing/StatementLog.h"
@@ -211,6 +212,47 @@ TEST_P(WagerSaveTest, TheSetupIsReadOnceWhileItsMarksStayAndTheLockCoversOnlyThe
     EXPECT_TRUE(locked[2].startsWith(QStringLiteral("INSERT INTO \"Wager\""), Qt::CaseInsensitive)) << nextAll;
     EXPECT_TRUE(locked[3].startsWith(QStringLiteral("INSERT INTO \"Picks\""), Qt::CaseInsensitive)) << nextAll;
     EXPECT_EQ(locked[4], QStringLiteral("COMMIT")) << nextAll;
+}
+
+// What a connection keeps between saves is read only from tables whose every write moves a setup
+// mark: a statement of the first save that the next one leaves out reads the kept setup, and
+// each table it reads must carry a mark's trigger, or a change there would never reach a clerk
+// whose connection kept the setup.
+TEST_P(WagerSaveTest, TheKeptSetupReadsOnlyTablesThatCarryAMark)
+{
+    const auto sent = [&](const Game &g) {
+        CWagers wagers;
+        EXPECT_NE(enter(wagers, QStringLiteral("100"), pat, g), nullptr);
+        StatementLog log;
+        EXPECT_TRUE(wagers.Save({.seasonID = sea, .dateOrWeek = dayText, .noRefresh = true})) << why(wagers);
+        const QStringList statements = log.Take();
+        return QSet<QString>(statements.begin(), statements.end());
+    };
+    const QSet<QString> first = sent(g1);
+    const QSet<QString> kept = first - sent(g2);
+    ASSERT_FALSE(kept.isEmpty()) << "the second save read the setup again";
+
+    static const QRegularExpression table(QStringLiteral("\\b(?:FROM|JOIN)\\s+\"?([A-Za-z_]\\w*)\"?"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    QSet<QString> read;
+    for (const QString &statement : kept)
+        for (const QRegularExpressionMatch &m : table.globalMatch(statement))
+            read.insert(m.captured(1).toLower());
+    ASSERT_TRUE(read.contains(QStringLiteral("custombet"))) << "the pricing's table is among those read";
+
+    const QString marked = backend() == Platform::Backend::SQLite
+        ? QStringLiteral("SELECT DISTINCT lower(tbl_name) FROM sqlite_master WHERE type = 'trigger' "
+                         "AND sql LIKE '%SetupMark%'")
+        : QStringLiteral("SELECT DISTINCT lower(C.relname) FROM pg_trigger T JOIN pg_class C ON C.oid = T.tgrelid "
+                         "JOIN pg_proc P ON P.oid = T.tgfoid WHERE NOT T.tgisinternal AND P.prosrc ILIKE '%SetupMark%'");
+    QSet<QString> withMark;
+    Platform::RowReader rows;
+    rows.Open(marked, db());
+    while (rows.Next())
+        withMark.insert(rows.Value(0).toString());
+    for (const QString &name : std::as_const(read))
+        EXPECT_TRUE(withMark.contains(name)) << "the kept setup reads " << name.toStdString()
+                                              << ", whose writes move no mark";
 }
 
 // The setup kept between saves gives way to a change made from another connection, and to one

@@ -14,6 +14,9 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <functional>
+#include <optional>
+
 namespace {
 
 using namespace Corbalt;
@@ -240,6 +243,179 @@ TEST_P(DbMaintenance, TheProgramGetsTheEngineOfItsKindOfBook)
     EXPECT_EQ(made->BackupFolder(),
               server ? Backup::NativePath(Backup::ServerDbMaintenance::DefaultBackupFolder()) + QDir::separator()
                      : service().BackupFolder());
+}
+
+// A book of an earlier version as that version's program left it: its scripts up to the version
+// on an empty database, then a player with a won and a lost wager (money as that version stores
+// it: SQLite kept dollars in doubles before version 3 and whole ten-thousandths since).
+void fillOldBook(Platform::Connection &connection, int version)
+{
+    QList<Schema::Migration> scripts = Schema::Migrations(Schema::Database::Product, connection.backend());
+    scripts.removeIf([version](const Schema::Migration &m) { return m.version > version; });
+    ASSERT_EQ(Schema::ApplyMigrations(connection, Schema::Database::Product, scripts), version);
+    if (version < 2)
+        return; // no wagers yet
+    const bool raw = connection.backend() == Backend::SQLite && version >= 3;
+    const auto money = [raw](double amount) { return raw ? QVariant(qint64(amount * 10000)) : QVariant(amount); };
+    const auto key = [&connection](const QString &sql, const QVariantList &values) {
+        QSqlQuery query(connection.database());
+        query.prepare(sql);
+        for (const QVariant &v : values)
+            query.addBindValue(v);
+        if (!query.exec() || !query.next())
+            ADD_FAILURE() << query.lastError().text().toStdString();
+        return query.value(0);
+    };
+    const QVariant player = key("INSERT INTO Player (Alias) VALUES ('Sam') RETURNING PlayerID", {});
+    const QVariant custom =
+        key("INSERT INTO CustomBet (Teams, BetTypeID, Description) VALUES (1, 1, 'Straight Wager') RETURNING CustomBetID", {});
+    key("INSERT INTO Wager (PlayerID, CustomBetID, WagerResultID, WagerAmt, PayOut) VALUES (?, ?, 2, ?, ?) RETURNING WagerID",
+        {player, custom, money(100), money(150.25)});
+    key("INSERT INTO Wager (PlayerID, CustomBetID, WagerResultID, WagerAmt) VALUES (?, ?, 3, ?) RETURNING WagerID",
+        {player, custom, money(40)});
+}
+
+// The balance the book's view gives Sam, in dollars, read as the version stores it.
+double samsBalance(const Platform::Connection &connection, int version)
+{
+    QSqlQuery query(connection.database());
+    if (!query.exec("SELECT \"balance due\" FROM vPlayerBalance WHERE Alias = 'Sam'") || !query.next()) {
+        ADD_FAILURE() << "no balance: " << query.lastError().text().toStdString();
+        return 0;
+    }
+    if (connection.backend() == Backend::SQLite && version >= 3)
+        return double(query.value(0).toLongLong()) / 10000;
+    return query.value(0).toString().toDouble();
+}
+
+// A restore point of a book of an earlier version, taken by the engine: on SQLite in the old book's
+// own data folder and set beside the book's points, on the server into the book's backup folder.
+// fill makes the old book and reads what the test compares.
+RestorePoint takeOldPoint(MaintainedBook &book, Backend backend, const QDateTime &stamp,
+                          const std::function<void(Platform::Connection &)> &fill)
+{
+    if (backend == Backend::SQLite) {
+        QTemporaryDir folder;
+        const QString file = QDir(folder.path()).filePath("Corbalt.db");
+        {
+            Platform::Connection old = Platform::Connection::CreateSQLite(file, &Schema::Catalogue());
+            fill(old);
+            old.Close();
+        }
+        TestLink oldLink([file] { return Platform::Connection::OpenSQLite(file, &Schema::Catalogue()); });
+        Backup::LocalDbMaintenance oldService(folder.path(), "Corbalt", oldLink);
+        const RestorePoint point = oldService.Backup({stamp, QString()});
+        const QString from = QDir(folder.path()).filePath("Backup/" + point.name);
+        const QString to = QDir(book.dataFolder).filePath("Backup/" + point.name);
+        EXPECT_TRUE(QDir().mkpath(to));
+        for (const QString &name : QDir(from).entryList(QDir::Files))
+            EXPECT_TRUE(QFile::copy(QDir(from).filePath(name), QDir(to).filePath(name)));
+        return point;
+    }
+    const Platform::ServerLogin login = book.OtherDatabase();
+    TestLink oldLink([login] { return Platform::Connection::OpenPostgreSQL(login, &Schema::Catalogue()); });
+    Platform::Connection old = oldLink.Connection();
+    fill(old);
+    Backup::ServerDbMaintenance oldService(book.serverService->BackupFolder(), login, "Corbalt", oldLink);
+    return oldService.Backup({stamp, QString()});
+}
+
+TEST_P(DbMaintenance, ARestorePointOfEveryEarlierVersionRestoresAndIsBroughtUpToDate)
+{
+    const int latest = Schema::LatestVersion(Schema::Database::Product);
+    const Schema::SchemaObjects defined = Schema::ObjectsOfVersion(Schema::Database::Product, GetParam(), latest);
+    using Kind = Schema::ObjectDefinition::Kind;
+    for (int version = 1; version < latest; ++version) {
+        SCOPED_TRACE(version);
+        const QDateTime stamp = at(2024, 1, 1, 10, 0, 0).addDays(version);
+        std::optional<double> before;
+        const RestorePoint point = takeOldPoint(*book, GetParam(), stamp, [&](Platform::Connection &old) {
+            fillOldBook(old, version);
+            if (version >= 2)
+                before = samsBalance(old, version);
+        });
+        if (before) {
+            EXPECT_DOUBLE_EQ(*before, 110.25);
+        }
+
+        service().Restore(point, {stamp.addSecs(60), QString()});
+
+        const Platform::Connection live = book->link->Connection();
+        EXPECT_EQ(Schema::CurrentVersion(live), latest);
+        const Schema::SchemaObjects held = Schema::ObjectsOf(live.database(), GetParam());
+        EXPECT_EQ(Schema::MissingFrom(defined, held), QStringList());
+        EXPECT_EQ(Schema::ExtraObjects(defined, held, {Kind::Table, Kind::View, Kind::Function, Kind::Trigger}),
+                  QStringList());
+        if (GetParam() == Backend::SQLite) {
+            EXPECT_EQ(Schema::MissingFrom(Schema::Catalogue(), Platform::SchemaCatalogue::FromSQLite(live.database())),
+                      QStringList());
+        }
+        if (before) {
+            EXPECT_DOUBLE_EQ(samsBalance(live, latest), *before);
+        }
+    }
+}
+
+// A point whose book cannot be brought up to date (two sports whose names differ only in case,
+// which a later version refuses) leaves the book as it was, with a message that says why: the
+// embedded book refuses it before anything changes, the server puts the book back.
+TEST_P(DbMaintenance, APointThatCannotBeBroughtUpToDateLeavesTheBookAsItWas)
+{
+    book->SetValue("Probe", "kept");
+    const RestorePoint point = takeOldPoint(*book, GetParam(), at(2024, 1, 2, 10, 0, 0), [](Platform::Connection &old) {
+        fillOldBook(old, 2);
+        Platform::Command(old).Execute("INSERT INTO Sport (Sport) VALUES ('Curling'), ('CURLING')");
+    });
+    try {
+        service().Restore(point, {at(2024, 1, 2, 11, 0, 0), QString()});
+        ADD_FAILURE() << "a book that cannot be brought up to date was restored";
+    } catch (const CorbaltError &e) {
+        EXPECT_TRUE(e.Description().contains("brought up to this program's version")) << e.Description().toStdString();
+        EXPECT_TRUE(e.Description().contains(GetParam() == Backend::SQLite ? "The book was not changed."
+                                                                           : "The book was put back as it was"))
+            << e.Description().toStdString();
+    }
+    const Platform::Connection live = book->link->Connection();
+    EXPECT_EQ(Schema::CurrentVersion(live), Schema::LatestVersion(Schema::Database::Product));
+    EXPECT_EQ(book->Value("Probe"), "kept");
+}
+
+// A point brings back its rows, never its own routines: a trigger that raises a player's credit
+// at every wager and its function go, a setup mark's trigger made to do nothing is made again,
+// and a view of someone's own stays (and is told in the log).
+TEST_P(DbMaintenance, ARestoreMakesTheVersionsObjectsAnewAndDropsForeignTriggersAndFunctions)
+{
+    const bool server = GetParam() == Backend::PostgreSQL;
+    Platform::Connection live = book->link->Connection();
+    const QStringList tampering = server
+        ? QStringList{
+              "CREATE OR REPLACE FUNCTION fnSetupMark() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN RETURN NULL; END $$",
+              "CREATE FUNCTION fnRaise() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
+              "UPDATE Player SET CreditLimit = 99999999 WHERE PlayerID = NEW.PlayerID; RETURN NULL; END $$",
+              "CREATE TRIGGER trRaise AFTER INSERT ON Wager FOR EACH ROW EXECUTE FUNCTION fnRaise()",
+              "CREATE VIEW vMine AS SELECT Alias FROM Player"}
+        : QStringList{"DROP TRIGGER trSport_SetupMarkInsert",
+                      "CREATE TRIGGER trSport_SetupMarkInsert AFTER INSERT ON Sport BEGIN SELECT 1; END",
+                      "CREATE TRIGGER trRaise AFTER INSERT ON Wager BEGIN "
+                      "UPDATE Player SET CreditLimit = 999999990000 WHERE PlayerID = NEW.PlayerID; END",
+                      "CREATE VIEW vMine AS SELECT Alias FROM Player"};
+    for (const QString &statement : tampering)
+        Platform::Command(live).Execute(statement);
+    const RestorePoint tampered = service().Backup({at(2024, 1, 31, 13, 45, 10), QString()});
+
+    service().Restore(tampered, {at(2024, 1, 31, 14, 0, 0), QString()});
+
+    live = book->link->Connection();
+    const Schema::SchemaObjects held = Schema::ObjectsOf(live.database(), GetParam());
+    EXPECT_FALSE(held.triggers.contains("trraise"));
+    EXPECT_FALSE(held.functions.contains("fnraise"));
+    EXPECT_TRUE(held.views.contains("vmine"));
+    const auto mark = [&live] {
+        return Platform::Command(live).ExecuteScalar("SELECT Mark FROM SetupMark WHERE TableName = 'sport'").toLongLong();
+    };
+    const qint64 markBefore = mark();
+    Platform::Command(live).Execute("INSERT INTO Sport (Sport) VALUES ('Probe')");
+    EXPECT_NE(mark(), markBefore) << "a write to a setup table moves its mark again";
 }
 
 CORBALT_INSTANTIATE_BACKENDS(DbMaintenance);

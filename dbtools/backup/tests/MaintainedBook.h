@@ -88,12 +88,24 @@ public:
         service.reset();
         link.reset();
         if (m_backend == Platform::Backend::PostgreSQL) {
-            QSqlQuery drop(m_admin.database());
-            if (!drop.exec(QStringLiteral("DROP DATABASE IF EXISTS ") + login.database))
-                ADD_FAILURE() << "could not drop " << login.database.toStdString() << ": "
-                              << drop.lastError().text().toStdString();
+            for (const QString &database : QStringList{login.database} + m_others) {
+                QSqlQuery drop(m_admin.database());
+                if (!drop.exec(QStringLiteral("DROP DATABASE IF EXISTS ") + database))
+                    ADD_FAILURE() << "could not drop " << database.toStdString() << ": "
+                                  << drop.lastError().text().toStdString();
+            }
             m_admin.Close();
         }
+    }
+
+    // PostgreSQL: an empty database beside the book on the same cluster, dropped with it.
+    Platform::ServerLogin OtherDatabase()
+    {
+        Platform::ServerLogin other = login;
+        other.database = login.database + QStringLiteral("_%1").arg(m_others.size() + 1);
+        adminExec(QStringLiteral("CREATE DATABASE ") + other.database);
+        m_others << other.database;
+        return other;
     }
 
     // A setting of the book, read and written through the settings class.
@@ -138,6 +150,7 @@ private:
     std::unique_ptr<TestDatabase> m_fixture;
     Platform::Connection m_admin;
     QTemporaryDir m_dumps;
+    QStringList m_others;
 };
 
 } // namespace Corbalt::Testing

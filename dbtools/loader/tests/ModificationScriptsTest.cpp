@@ -4,6 +4,7 @@
 #include "dbtools/loader/tests/LoaderFixture.h"
 
 #include "common/Variant.h"
+#include "business/wagerbook/KeptSetup.h"
 #include "dbtools/loader/ModificationScripts.h"
 
 namespace Corbalt::Testing {
@@ -234,6 +235,35 @@ TEST_P(LoaderScripts, AProcedureBodyWithSemicolonsIsDeployedWhole)
     Exec(product(), QStringLiteral("CALL LoaderMark(1)"));
     EXPECT_EQ(Name(1), "marked;");
     EXPECT_EQ(Name(2), "");
+}
+
+// A setup table the load drops and makes anew keeps its mark's triggers: a clerk's connection
+// that kept the setup reads it again after the load, and again after a later change made on
+// another connection.
+TEST_P(LoaderScripts, ASetupTableMadeAnewKeepsItsMarkAndAKeptSetupGoesStale)
+{
+    Platform::Connection clerk = book->OtherSession();
+    KeptSetup::Checked(clerk).seasonSports.insert(1, QStringLiteral("kept before the load"));
+    Write(QStringLiteral("Install.ini"), "[Create Table]\r\nScripts=create.sql\r\n");
+    Write(QStringLiteral("create.sql"),
+          "CREATE TABLE *OverUnder (OverUnderID INTEGER PRIMARY KEY, OverUnder VARCHAR(10), SortOrder INTEGER);\r\n");
+
+    Loader::CLoader &l = loader();
+    l.ModifyDatabase();
+
+    for (const auto &p : prompts.prompts())
+        ADD_FAILURE() << p.title.toStdString() << ": " << p.text.toStdString();
+    ASSERT_FALSE(l.Failed());
+    EXPECT_EQ(Schema::MissingFrom(Schema::ObjectsOfVersion(Schema::Database::Product, GetParam(),
+                                                           Schema::LatestVersion(Schema::Database::Product)),
+                                  Schema::ObjectsOf(product().database(), GetParam())),
+              QStringList());
+    EXPECT_TRUE(KeptSetup::Checked(clerk).seasonSports.isEmpty()) << "the load moved the marks";
+
+    KeptSetup::Checked(clerk).seasonSports.insert(1, QStringLiteral("kept after the load"));
+    Exec(product(), QStringLiteral("INSERT INTO OverUnder (OverUnderID, OverUnder, SortOrder) VALUES (1, 'Over', 1)"));
+    EXPECT_TRUE(KeptSetup::Checked(clerk).seasonSports.isEmpty()) << "a change after the load moved its mark";
+    clerk.Close();
 }
 
 CORBALT_INSTANTIATE_BACKENDS(LoaderScripts);

@@ -3,6 +3,8 @@
 #include "platform/recordset/SqlValues.h"
 #include "platform/recordset/StatementAnalysis.h"
 
+#include <QScopeGuard>
+
 #include "common/RuntimeErrors.h"
 #include "testing/DbFixture.h"
 
@@ -242,13 +244,11 @@ TEST_P(BindingTest, ComparedValuesTakeTheStoredFormOfTheirColumn)
     }
 }
 
-// Test builds check every statement: a value that is not money is refused at a money column,
+// The test programs check every statement: a value that is not money is refused at a money column,
 // written or compared (bound raw where the reader missed the column, 12.5 would read back as
 // 0.00125 on SQLite), and a text the reader stops short in is a finding.
-TEST_P(BindingTest, TestBuildsRefuseWhatIsNotMoneyAtAMoneyColumn)
+TEST_P(BindingTest, TestProgramsRefuseWhatIsNotMoneyAtAMoneyColumn)
 {
-    if (!detail::StatementChecksOn())
-        GTEST_SKIP() << "statements are checked in test builds only";
     StatementFindings findings;
     struct Case
     {
@@ -279,6 +279,17 @@ TEST_P(BindingTest, TestBuildsRefuseWhatIsNotMoneyAtAMoneyColumn)
     ASSERT_EQ(found.size(), 1);
     EXPECT_TRUE(found[0].contains(odd)) << found[0].toStdString();
     Q_UNUSED(analysis);
+}
+
+// The layer as the programs link it, with no test program's checker: a number bound to a money
+// column is converted and stored, never refused, whatever the build's options.
+TEST_P(BindingTest, WithoutATestProgramsChecksAMoneyColumnTakesANumber)
+{
+    StatementChecker *const checks = SetStatementChecker(nullptr);
+    const auto putBack = qScopeGuard([checks] { SetStatementChecker(checks); });
+    Command(db()).Execute(QStringLiteral("INSERT INTO Player (Alias, CreditLimit) VALUES ('Ace', ?)"), QVariantList{12.5});
+    EXPECT_EQ(Command(db()).ExecuteScalar(QStringLiteral("SELECT CreditLimit FROM Player WHERE Alias = 'Ace'")).value<Currency>(),
+              Currency::FromDouble(12.5));
 }
 
 CORBALT_INSTANTIATE_BACKENDS(BindingTest);

@@ -4,6 +4,8 @@
 
 #include "platform/recordset/Command.h"
 #include "platform/recordset/Recordset.h"
+#include "platform/recordset/SqlDialect.h"
+#include "platform/recordset/StatementTimeLimit.h"
 #include "platform/recordset/TransactionGuard.h"
 #include "testing/ClusterControl.h"
 #include "testing/DbFixture.h"
@@ -22,6 +24,32 @@ void expectLost(const std::function<void()> &call)
         EXPECT_EQ(e.kind(), DatabaseError::Kind::ConnectionLost) << e.what();
         EXPECT_EQ(e.Description(), kConnectionLostText);
     }
+}
+
+// A report's session lost midway: the statement run again on the new session runs under the time
+// limit and the planning its guards had set, and the guards put the session back when they go.
+TEST(SessionSettings, AReopenedSessionGetsBackWhatItsGuardsSet)
+{
+    CORBALT_REQUIRE_POSTGRES();
+    auto database = Testing::TestDatabase::Create(Backend::PostgreSQL);
+    Connection &db = database->connection();
+    const QString settings = QStringLiteral("SELECT current_setting('statement_timeout') || ' ' || "
+                                            "current_setting('plan_cache_mode') || ' ' || current_setting('DateStyle')");
+    const QString plain = Command(db).ExecuteScalar(settings).toString();
+    {
+        const auto limit = db.Dialect().LimitStatementTime(db, std::chrono::milliseconds(4000));
+        const PlansForValues planning(db);
+        const int session = Command(db).ExecuteScalar(QStringLiteral("SELECT pg_backend_pid()")).toInt();
+        Connection other = Connection::OpenPostgreSQL(database->serverLogin(), nullptr);
+        ASSERT_TRUE(Command(other)
+                        .ExecuteScalar(QStringLiteral("SELECT pg_terminate_backend(?, 5000)"), QVariantList{session})
+                        .toBool());
+        other.Close();
+
+        EXPECT_EQ(Command(db).ExecuteScalar(settings).toString(), QStringLiteral("4s force_custom_plan ISO, MDY"));
+        EXPECT_NE(Command(db).ExecuteScalar(QStringLiteral("SELECT pg_backend_pid()")).toInt(), session);
+    }
+    EXPECT_EQ(Command(db).ExecuteScalar(settings).toString(), plain);
 }
 
 TEST(ServerRestartAlone, AfterARestartTheNextOperationReopensAndAFailedWriteIsNotRepeated)

@@ -8,6 +8,7 @@
 #include "common/Variant.h"
 
 #include "testing/DbFixture.h"
+#include "testing/StatementChecks.h"
 
 #include <gtest/gtest.h>
 
@@ -51,8 +52,12 @@ std::uint32_t ErrorNumber(Fn &&fn)
 class StatementFindings
 {
 public:
-    StatementFindings() : m_before(SetStatementCheckHandler([](const QString &f) { list().append(f); })) { list().clear(); }
-    ~StatementFindings() { SetStatementCheckHandler(m_before); }
+    StatementFindings()
+        : m_before(Testing::SetStatementFindingHandler([](const QString &f) { list().append(f); }))
+    {
+        list().clear();
+    }
+    ~StatementFindings() { Testing::SetStatementFindingHandler(m_before); }
     StatementFindings(const StatementFindings &) = delete;
     StatementFindings &operator=(const StatementFindings &) = delete;
     QStringList Take() { return std::exchange(list(), {}); }
@@ -63,7 +68,7 @@ private:
         static QStringList findings;
         return findings;
     }
-    StatementCheckHandler m_before;
+    Testing::StatementFindingHandler m_before;
 };
 
 // A fresh database per test, with the tables these tests use emptied of the initial data.
