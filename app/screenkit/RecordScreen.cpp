@@ -553,6 +553,9 @@ bool RecordScreen::eventFilter(QObject *watched, QEvent *event)
 {
     switch (event->type()) {
     case QEvent::KeyPress: {
+        // An open drop-down list (a window of its own) takes its own keys.
+        if (!KeyPressIn(this, watched, event))
+            break;
         auto *key = static_cast<QKeyEvent *>(event);
         const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeyboardModifiers(Qt::KeypadModifier);
         if (modifiers == Qt::NoModifier) {

@@ -30,6 +30,44 @@ QString AwayLineOf(const QString &line)
     return text;
 }
 
+void ShowPlayerLinesOnRow(Platform::ILinesPickRow &row, const FieldText &pick)
+{
+    if (Conv::Val(pick(QStringLiteral("PlayerSpecificLine"))) != 1)
+        return;
+    const QString moneyLine = pick(QStringLiteral("MoneyLine"));
+    const QString line = pick(QStringLiteral("Line"));
+    const QString lineVig = pick(QStringLiteral("LineVigAmt"));
+    const QString points = pick(QStringLiteral("OUAmt"));
+    const QString totalVig = pick(QStringLiteral("OUVigAmt"));
+    if (row.AwayMoneySelected() == 1)
+        row.SetMoneyLineAway(moneyLine);
+    if (row.HomeMoneySelected() == 1)
+        row.SetMoneyLineHome(moneyLine);
+    if (row.TieMoneySelected() == 1)
+        row.SetMoneyLineTie(moneyLine);
+    // The pick's line is its own side's spread; the other side shows the same line turned.
+    if (row.AwaySelected() == 1) {
+        row.SetAwayLine(line);
+        row.SetHomeLine(LineSides::SideSpread(line, true));
+        row.SetVigLineAway(lineVig);
+    }
+    if (row.HomeSelected() == 1) {
+        row.SetAwayLine(LineSides::SideSpread(line, true));
+        row.SetHomeLine(line);
+        row.SetVigLineHome(lineVig);
+    }
+    if (row.OverSelected() == 1) {
+        row.SetOverAmt(points);
+        row.SetUnderAmt(points);
+        row.SetVigOver(totalVig);
+    }
+    if (row.UnderSelected() == 1) {
+        row.SetOverAmt(points);
+        row.SetUnderAmt(points);
+        row.SetVigUnder(totalVig);
+    }
+}
+
 void ShowPickOnRow(Platform::ILinesPickRow &row, const FieldText &pick, const PickOnRow &in)
 {
     row.SetWagerDate(in.wagerDate);
@@ -59,40 +97,7 @@ void ShowPickOnRow(Platform::ILinesPickRow &row, const FieldText &pick, const Pi
     row.SetOverSelected(MatchesID(total, row.OverID()) ? 1 : 0);
     row.SetUnderSelected(MatchesID(total, row.UnderID()) ? 1 : 0);
 
-    if (Conv::Val(pick(QStringLiteral("PlayerSpecificLine"))) == 1) {
-        const QString moneyLine = pick(QStringLiteral("MoneyLine"));
-        const QString line = pick(QStringLiteral("Line"));
-        const QString lineVig = pick(QStringLiteral("LineVigAmt"));
-        const QString points = pick(QStringLiteral("OUAmt"));
-        const QString totalVig = pick(QStringLiteral("OUVigAmt"));
-        if (row.AwayMoneySelected() == 1)
-            row.SetMoneyLineAway(moneyLine);
-        if (row.HomeMoneySelected() == 1)
-            row.SetMoneyLineHome(moneyLine);
-        if (row.TieMoneySelected() == 1)
-            row.SetMoneyLineTie(moneyLine);
-        // The pick's line is its own side's spread; the other side shows the same line turned.
-        if (row.AwaySelected() == 1) {
-            row.SetAwayLine(line);
-            row.SetHomeLine(LineSides::SideSpread(line, true));
-            row.SetVigLineAway(lineVig);
-        }
-        if (row.HomeSelected() == 1) {
-            row.SetAwayLine(LineSides::SideSpread(line, true));
-            row.SetHomeLine(line);
-            row.SetVigLineHome(lineVig);
-        }
-        if (row.OverSelected() == 1) {
-            row.SetOverAmt(points);
-            row.SetUnderAmt(points);
-            row.SetVigOver(totalVig);
-        }
-        if (row.UnderSelected() == 1) {
-            row.SetOverAmt(points);
-            row.SetUnderAmt(points);
-            row.SetVigUnder(totalVig);
-        }
-    }
+    ShowPlayerLinesOnRow(row, pick);
 
     const bool sportBuys = Conv::Val(pick(QStringLiteral("SportBuyPointsPrice"))) != 0;
     row.SetAllowLineBuyPoints(sportBuys);

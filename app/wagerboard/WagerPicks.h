@@ -33,6 +33,8 @@ struct PickOnRow
 // Writes a pick onto its game's row: identity, orders, the chosen cells, the pick's own lines,
 // the buy-points state and the parts' amounts. What it does not write stays on the row.
 void ShowPickOnRow(Platform::ILinesPickRow &row, const FieldText &pick, const PickOnRow &in);
+// A pick that carries its player's own line shows it in its chosen parts, over the book's.
+void ShowPlayerLinesOnRow(Platform::ILinesPickRow &row, const FieldText &pick);
 
 // The lines shown in the row's chosen parts into the pick's fields, in the table's order (the
 // later of two chosen sides wins). True when a part was chosen.

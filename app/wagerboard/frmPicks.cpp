@@ -897,7 +897,9 @@ bool frmPicks::eventFilter(QObject *watched, QEvent *event)
             luPlayer_LostFocus();
         }
     }
-    if (event->type() == QEvent::KeyPress) {
+    // An open drop-down list (a window of its own) takes its own keys: Esc closes the list and
+    // Enter chooses in it, never the screen's close or save.
+    if (ScreenKit::KeyPressIn(this, watched, event)) {
         auto *key = static_cast<QKeyEvent *>(event);
         if (m_controller.Form_KeyDown(key->key(), key->modifiers()))
             return true;

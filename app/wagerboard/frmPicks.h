@@ -301,14 +301,18 @@ private:
     void showPage(int index);
     // The lines of the chosen date (or week) and period into oLinesOdds.
     void readBoardLines(qint16 iDaysToShow);
+    // With the book's player vigs on, a player chosen after the board was read: the board is read
+    // again with his vigs, its rows show them and the wager's chosen parts take them.
+    void takePlayersLines();
     CWager *currentWager() const;
     bool setWagerField(const QString &name, const QVariant &value);
     void placeAmounts(bool owed);
     bool mayModifyLines() const;
     CPick &currentPick(qint32 pickID);
     // The lines collection's line of the row's game; none when the board does not hold it.
-    CLineOdd *bookLineOf(const Platform::XBLinesPick &row) const;
-    void saveBookLine(const Platform::XBLinesPick &row, CLineOdd &line, const BookLines &book);
+    CLineOdd *bookLineOf(const Platform::XBLinesPick &row, int *position = nullptr) const;
+    // True when the book stored the row's lines; on a refusal the clerk is told why.
+    bool saveBookLine(const Platform::XBLinesPick &row, CLineOdd &line, const BookLines &book);
     void showOddsPicks();
     void focusBoard();
     void choiceFailed(const CorbaltError &e, bool periodTitle);
@@ -423,6 +427,8 @@ private:
     QRect m_messageTwips[2];
     bool m_pageTags[2][PageControls] = {};
     bool m_ownLoading = false;
+    qint32 m_boardPlayer = 0;     // the player whose vigs oLinesOdds holds (0: the book's)
+    qint16 m_boardDaysToShow = 0; // and the days it was read for
     bool m_activatedByShowing = false; // the showing did the activation's set-up
     bool m_unloaded = false;
 };

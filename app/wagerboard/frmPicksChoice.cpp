@@ -80,6 +80,8 @@ void frmPicks::readBoardLines(qint16 iDaysToShow)
         m_oLinesOdds->InactivateInProgressGames(m_state.sDateOrWeek);
     m_state.bInclude1HGames = m_chkShow1HGames->checkState() == Qt::Checked && m_state.iPeriod == 0
         && (m_state.sCorbaltCode == QLatin1String("KT") || m_state.sCorbaltCode == QLatin1String("RW"));
+    m_boardPlayer = lPlayerID;
+    m_boardDaysToShow = iDaysToShow;
     m_oLinesOdds->GetLinesOdds(m_state.lSeasonID, m_state.sDateOrWeek, true, m_state.dWagerDate, qint16(m_state.iPeriod),
                                m_state.bSortByRot, m_state.bActiveGamesOnly, lPlayerID, iDaysToShow,
                                m_state.bInclude1HGames);

@@ -3,15 +3,21 @@
 // current wager (item 1 of oWager) and never holds the focus.
 #include "app/wagerboard/frmPicks.h"
 
+#include "app/screenkit/ScopedGuards.h"
 #include "app/screenkit/ScreenHelpers.h"
 #include "app/wagerboard/BetTypeName.h"
+#include "app/wagerboard/BoardPages.h"
 #include "app/wagerboard/HeaderMoney.h"
+#include "app/wagerboard/WagerPicks.h"
 #include "business/accounts/CCustomBets.h"
+#include "business/games/CLineOdd.h"
+#include "business/wagerbook/CPick.h"
 #include "business/wagerbook/CWager.h"
 #include "common/Conversion.h"
 #include "common/PromptService.h"
 #include "common/Variant.h"
 #include "controls/lookup/Lookup.h"
+#include "platform/pickcontrols/XBLinesPick.h"
 #include "platform/pickcontrols/XBWagrex.h"
 
 #include <QComboBox>
@@ -70,6 +76,66 @@ void frmPicks::luPlayer_Validate()
 {
     setWagerField(m_luPlayer->DataField(), m_luPlayer->Value());
     ShowPlayerBalance();
+    takePlayersLines();
+}
+
+void frmPicks::takePlayersLines()
+{
+    const qint32 player = m_luPlayer->Value() > 0 && m_state.bPlayerVigs ? m_luPlayer->Value() : 0;
+    if (player == m_boardPlayer || !m_state.bWagerOnBoard || m_state.iBoard != 0 || m_oLinesOdds->Count() == 0)
+        return;
+    try {
+        const ScreenKit::BusyCursor busy;
+        // The same board as loaded, only with his vigs: games are not taken off it here.
+        m_boardPlayer = player;
+        m_oLinesOdds->GetLinesOdds(m_state.lSeasonID, m_state.sDateOrWeek, true, m_state.dWagerDate,
+                                   qint16(m_state.iPeriod), m_state.bSortByRot, m_state.bActiveGamesOnly, player,
+                                   m_boardDaysToShow, m_state.bInclude1HGames);
+        const auto lineOfGame = [this](qint32 game) -> CLineOdd * {
+            for (int i = 1; i <= m_oLinesOdds->Count(); ++i) {
+                CLineOdd *line = m_oLinesOdds->Item(QVariant(i));
+                if (line && MatchesID(line->Text(QStringLiteral("ScheduleID")), game))
+                    return line;
+            }
+            return nullptr;
+        };
+        CWager *wager = currentWager();
+        if (!wager)
+            return;
+        // Each chosen part of the wager takes its line as the row would now show it.
+        LinesRowInputs in;
+        in.overID = m_state.iOverID;
+        in.underID = m_state.iUnderID;
+        for (auto &item : wager->Picks()) {
+            CPick &pick = *item;
+            const FieldText text = [&pick](const QString &name) {
+                const CField *field = pick.Fields().Item(name);
+                return field ? Variant::TrimmedText(field->Value()) : QString();
+            };
+            CLineOdd *line = lineOfGame(Conv::CLng(QVariant(Conv::Val(text(QStringLiteral("ScheduleID"))))));
+            if (!line)
+                continue;
+            Platform::LinesPickValues row;
+            FillLinesRow(row, [line](const QString &column) { return line->Text(column); }, in);
+            ShowPickOnRow(row, text, PickOnRow{});
+            TakeRowLines(row, [&pick](const QString &name, const QVariant &value) {
+                if (CField *field = pick.Fields().Item(name))
+                    field->SetValue(value);
+            });
+        }
+        {
+            const ScreenKit::FlagGuard quiet(Loading());
+            for (int j = 1; j < m_state.iNextRow; ++j) {
+                Platform::XBLinesPick *row = LinesPick(j);
+                if (CLineOdd *line = row ? lineOfGame(row->ScheduleID()) : nullptr)
+                    ShowBookLines(*row, [line](const QString &column) { return line->Text(column); });
+            }
+            ShowWagerPicks(wager->Picks(), false);
+        }
+        m_controller.Commands().SetComputePayout();
+    } catch (const CorbaltError &e) {
+        ScreenKit::ShowError(e);
+    }
 }
 
 void frmPicks::ShowPlayerBalance()

@@ -99,57 +99,82 @@ void frmPicks::xbLinesPick_LinesUpdated(int Index, bool bAllPlayers)
     if (!row || row->PickID() == Platform::kNoPick)
         return;
     try {
-        if (bAllPlayers && !mayModifyLines()) {
+        CPick &pick = currentPick(row->PickID());
+        const auto takeRowLines = [&] {
+            return TakeRowLines(*row, [&pick](const QString &name, const QVariant &value) { setPickField(pick, name, value); });
+        };
+        if (!bAllPlayers) {
+            setPickField(pick, QStringLiteral("PlayerSpecificLine"), 1);
+            takeRowLines();
+            m_controller.Commands().SetComputePayout();
+            return;
+        }
+        CLineOdd *line = bookLineOf(*row);
+        const bool allowed = mayModifyLines();
+        if (!allowed) {
             // The right may have gone since the board was loaded: the book's lines stay.
             Prompts().Show(QStringLiteral("You are not allowed to change the lines for all players."),
                            MsgBox::Exclamation, kModifyLines);
+        }
+        if (!line) {
+            // A game the board holds no line for: the pick alone takes the row's lines.
+            if (allowed && takeRowLines()) {
+                setPickField(pick, QStringLiteral("AddDate"), QString());
+                setWagerField(QStringLiteral("AddDate"), QString());
+            }
+            m_controller.Commands().SetComputePayout();
             return;
         }
-        // For all players the book's line and total are worked out first: a pair of boxes that
-        // disagree changes nothing, and the row shows the book's lines again.
-        CLineOdd *line = bAllPlayers ? bookLineOf(*row) : nullptr;
-        BookLines book;
-        if (line) {
-            book = BookLinesFromRow(line->Text(QStringLiteral("Line")), line->Text(QStringLiteral("OverUnder")), *row);
-            if (!book.refusal.isEmpty()) {
-                ShowBookLines(*row, [line](const QString &column) { return line->Text(column); });
+        // The book takes the change, or refuses it; either way the row then shows what the book
+        // holds, so that the next click takes a line the book offers.
+        bool stored = false;
+        if (allowed && m_oLinesOdds->ReadForPlayer()) {
+            Prompts().Show(QStringLiteral("With players' own vigs on, these lines were read for the chosen player "
+                                          "and cannot be stored for all players. Clear the player, change the lines "
+                                          "for all players, then choose the player again."),
+                           MsgBox::Exclamation, kModifyLines);
+        } else if (allowed) {
+            const BookLines book =
+                BookLinesFromRow(line->Text(QStringLiteral("Line")), line->Text(QStringLiteral("OverUnder")), *row);
+            if (!book.refusal.isEmpty())
                 Prompts().Show(book.refusal, MsgBox::Exclamation, kModifyLines);
-                return;
+            else
+                stored = saveBookLine(*row, *line, book);
+        }
+        ShowBookLines(*row, [line](const QString &column) { return line->Text(column); });
+        const FieldText pickFields = [&pick](const QString &name) { return pickText(pick, name); };
+        if (stored) {
+            if (takeRowLines()) {
+                // Dated anew when saved: the wager took the new line.
+                setPickField(pick, QStringLiteral("AddDate"), QString());
+                setWagerField(QStringLiteral("AddDate"), QString());
             }
+        } else {
+            ShowPlayerLinesOnRow(*row, pickFields);
         }
-        CPick &pick = currentPick(row->PickID());
-        if (!bAllPlayers)
-            setPickField(pick, QStringLiteral("PlayerSpecificLine"), 1);
-        const bool taken = TakeRowLines(*row, [&pick](const QString &name, const QVariant &value) {
-            setPickField(pick, name, value);
-        });
-        if (bAllPlayers && taken) {
-            // Dated anew when saved: the wager took the new line.
-            setPickField(pick, QStringLiteral("AddDate"), QString());
-            setWagerField(QStringLiteral("AddDate"), QString());
-        }
-        if (line)
-            saveBookLine(*row, *line, book);
         m_controller.Commands().SetComputePayout();
     } catch (const CorbaltError &e) {
         Prompts().Show(e.Description(), MsgBox::Exclamation, e.Source());
     }
 }
 
-CLineOdd *frmPicks::bookLineOf(const Platform::XBLinesPick &row) const
+CLineOdd *frmPicks::bookLineOf(const Platform::XBLinesPick &row, int *position) const
 {
     for (int i = 1; i <= m_oLinesOdds->Count(); ++i) {
         CLineOdd *candidate = m_oLinesOdds->Item(QVariant(i));
-        if (candidate && MatchesID(candidate->Text(QStringLiteral("ScheduleID")), row.ScheduleID()))
+        if (candidate && MatchesID(candidate->Text(QStringLiteral("ScheduleID")), row.ScheduleID())) {
+            if (position)
+                *position = i;
             return candidate;
+        }
     }
     return nullptr;
 }
 
-void frmPicks::saveBookLine(const Platform::XBLinesPick &row, CLineOdd &line, const BookLines &book)
+bool frmPicks::saveBookLine(const Platform::XBLinesPick &row, CLineOdd &line, const BookLines &book)
 {
-    // The book's line of the row's game takes the row's lines, with its history, through the
-    // lines collection; a board read with a player's vigs or as of a past moment is refused there.
+    // The book's line of the row's game alone takes the row's lines, with one version in its
+    // history; the rest of the board is not written.
     const auto set = [&line](const char *name, const QString &value) {
         if (CField *field = line.Fields().Item(QLatin1String(name)))
             field->SetValue(value);
@@ -164,12 +189,23 @@ void frmPicks::saveBookLine(const Platform::XBLinesPick &row, CLineOdd &line, co
     set("OverUnder", book.overUnder);
     set("VigOver", row.VigOver());
     set("VigUnder", row.VigUnder());
-    if (!m_oLinesOdds->Save(false)) {
-        QStringList errors = line.Errors();
-        errors += m_oLinesOdds->Errors();
+    int position = 0;
+    bookLineOf(row, &position);
+    QStringList errors;
+    try {
+        if (m_oLinesOdds->SaveLine(QVariant(position)))
+            return true;
+        errors = line.Errors();
+    } catch (const CorbaltError &e) {
+        errors = QStringList{e.Description()};
+    }
+    // Refused: the line holds what the book holds again.
+    for (const auto &field : line.Fields())
+        field->SetValue(field->OriginalValue());
+    if (!errors.isEmpty())
         Prompts().Show(QStringLiteral("The lines were not saved:") + ScreenKit::kCrLf + ScreenKit::CollectionToBulletList(errors),
                        MsgBox::Exclamation, kModifyLines);
-    }
+    return false;
 }
 
 void frmPicks::showOddsPicks()

@@ -53,6 +53,37 @@ QString vigColumn(const char *column)
 
 } // namespace
 
+namespace {
+
+// The order of a board's rows with the game time put in: within each date, and each rotation
+// number when the board is sorted by it (the week of a week's board is one).
+std::vector<int> boardOrder(bool byRotation, int rows, const QList<QString> &columns,
+                            const std::function<QVariant(int row, int column)> &value)
+{
+    const auto columnOf = [&columns](const char *name) {
+        for (qsizetype c = 0; c < columns.size(); ++c) {
+            if (columns[c].compare(QLatin1String(name), Qt::CaseInsensitive) == 0)
+                return int(c);
+        }
+        return -1;
+    };
+    const int date = columnOf("GameDate");
+    const int time = columnOf("GameTime");
+    const int rotation = columnOf("RotAway");
+    const auto text = [&value](int row, int column) { return column < 0 ? QString() : Variant::Text(value(row, column)); };
+    return OrderByGameTime(
+        rows,
+        [&](int row) {
+            QString group = text(row, date);
+            if (byRotation)
+                group += QLatin1Char('|') + QString::number(RotationNumberOf(text(row, rotation)));
+            return group;
+        },
+        [&](int row) { return text(row, time); });
+}
+
+} // namespace
+
 CLinesOdds::CLinesOdds(QObject *parent)
     : CCollectionEvents(parent)
 {
@@ -93,6 +124,15 @@ Recordset &CLinesOdds::rstData()
         m_boardRecordset.reset();
         try {
             m_rstData.Open(board.sql, m_connection, board.params);
+            if (board.byGameTime) {
+                QList<QString> names;
+                for (const Field &field : m_rstData.Fields())
+                    names.append(field.Name());
+                Recordset &rows = m_rstData;
+                m_rstData.ArrangeRows(boardOrder(board.byRotation, m_rstData.RecordCount(), names,
+                                                 [&rows](int row, int column) { return rows.ValueAt(row + 1, column); }));
+                m_rstData.MoveFirst();
+            }
         } catch (const CorbaltError &e) {
             m_errors.append(e.Description());
             m_rstData = Recordset();
@@ -119,6 +159,21 @@ int CLinesOdds::ReadBoard(const Statement &statement)
     for (int c = 0; c < width; ++c)
         board.columns.append({rows.Name(c), rows.Kind(c), 0});
     rows.Close();
+    if (statement.byGameTime) {
+        QList<QString> names;
+        for (const ColumnShape &column : std::as_const(board.columns))
+            names.append(column.name);
+        const std::vector<QVariant> &read = board.values;
+        const auto at = [&read, width](int row, int column) {
+            return read[static_cast<size_t>(row) * static_cast<size_t>(width) + static_cast<size_t>(column)];
+        };
+        std::vector<QVariant> arranged;
+        arranged.reserve(read.size());
+        for (const int row : boardOrder(statement.byRotation, count, names, at))
+            for (int c = 0; c < width; ++c)
+                arranged.push_back(at(row, c));
+        board.values = std::move(arranged);
+    }
 
     Clear();
     m_board = std::move(board);
@@ -342,19 +397,21 @@ bool CLinesOdds::GetLinesOdds(qint32 lSeasonID, const QString &sDateorWeek, bool
             params.append(kFirstHalfPattern);
         }
 
+        // The game time sorts by its time of day, which its text does not give in SQL: the rows
+        // come by their other keys and the time is put in after the read (OrderByGameTime).
         const QString rotation = bSortByRot ? kRotationOrder + QStringLiteral(", ") : QString();
-        const QString timeAndTeam = QStringLiteral("Sch.GameTime NULLS FIRST, A.Team, Sch.ScheduleID");
+        const QString team = QStringLiteral("A.Team, Sch.ScheduleID");
         if (future)
-            sql += QStringLiteral(" ORDER BY ") + rotation + QStringLiteral("A.Team, Sch.ScheduleID");
+            sql += QStringLiteral(" ORDER BY ") + rotation + team;
         else if (pseudo)
-            sql += QStringLiteral(" ORDER BY Sch.GameDate NULLS FIRST, ") + rotation + timeAndTeam;
+            sql += QStringLiteral(" ORDER BY Sch.GameDate NULLS FIRST, ") + rotation + team;
         else if (week)
             sql += QStringLiteral(" ORDER BY W.SortOrder NULLS FIRST, ") + rotation
-                + QStringLiteral("Sch.GameDate NULLS FIRST, ") + timeAndTeam;
+                + QStringLiteral("Sch.GameDate NULLS FIRST, ") + team;
         else
-            sql += QStringLiteral(" ORDER BY ") + rotation + QStringLiteral("Sch.GameDate NULLS FIRST, ") + timeAndTeam;
+            sql += QStringLiteral(" ORDER BY ") + rotation + QStringLiteral("Sch.GameDate NULLS FIRST, ") + team;
 
-        const Statement board{sql, params};
+        const Statement board{sql, params, !future, bSortByRot};
         const int rows = ReadBoard(board);
         if (!remembered || rows > 0) {
             if (!pseudo)
@@ -420,7 +477,7 @@ bool CLinesOdds::DataChanged()
     return changed;
 }
 
-void CLinesOdds::WriteLine(CLineOdd &item, bool future, const QDateTime &stamp)
+qint32 CLinesOdds::WriteLine(CLineOdd &item, bool future, const QDateTime &stamp)
 {
     const QString source = QStringLiteral("Save Lines Odds");
     const bool isNew = item.State() == kEditAdd;
@@ -468,6 +525,7 @@ void CLinesOdds::WriteLine(CLineOdd &item, bool future, const QDateTime &stamp)
     // One clock for every stamp, on both back-ends.
     rst.SetValue(QStringLiteral("ModifiedDate"), stamp);
     rst.Update();
+    return IdOf(rst.Value(QStringLiteral("LinesOddsID")));
 }
 
 bool CLinesOdds::Save(bool bSaveGameTime)
@@ -516,6 +574,43 @@ bool CLinesOdds::Save(bool bSaveGameTime)
     const QString dateOrWeek = m_dateOrWeek;
     GetLinesOdds(m_seasonID, dateOrWeek, false, QDateTime(), m_period, false, false, 0, 0, false);
     Q_EMIT RecordSaveComplete();
+    return true;
+}
+
+bool CLinesOdds::SaveLine(const QVariant &vIndex)
+{
+    const QString source = QStringLiteral("Save Lines Odds");
+    if (ReadOnlyBoard()) {
+        m_errors = QStringList{kReadOnlyBoard};
+        throw CorbaltError(modCorbalt::kSaveFailed, source, kReadOnlyBoard);
+    }
+    m_errors.clear();
+    CLineOdd *item = Item(vIndex);
+    if (!item)
+        throw CorbaltError(kRowNotFound, source, QStringLiteral("The line is no longer on the board; read it again."));
+    if (!item->ValidateLineOdd(BetStyleOf(m_seasonID), GetApplyVig())) {
+        Q_EMIT RecordInvalid();
+        return false;
+    }
+    if (!item->DataChanged() && item->State() != kEditAdd)
+        return false;
+    try {
+        const bool future = BetStyleOf(m_seasonID) == kFuture;
+        const QDateTime stamp = modCorbalt::GetServerDate(m_connection);
+        TransactionGuard transaction(m_connection);
+        const qint32 key = WriteLine(*item, future, stamp);
+        transaction.Commit();
+        // As stored: the next change of the line is measured from here.
+        for (const auto &field : item->Fields())
+            field->SetOriginalValue(field->Value());
+        if (CField *id = item->Fields().Item(QStringLiteral("LinesOddsID")))
+            id->SetValue(key);
+        item->SetState(kEditInProgress);
+    } catch (const CorbaltError &e) {
+        if (!e.Description().trimmed().isEmpty())
+            m_errors.append(e.Description());
+        throw CorbaltError(modCorbalt::kSaveFailed, source, e.Description());
+    }
     return true;
 }
 

@@ -69,11 +69,18 @@ public:
     // bSaveGameTime their games' date and time too) in one transaction, and reads the board again.
     // A board read for a player or as of a past moment is refused (raises "Save Lines Odds").
     bool Save(bool bSaveGameTime);
+    // Validates and writes one line of the board (by key text or position), alone and stamped with
+    // the server's clock, so that only its game gets a new version in the history; the board is
+    // not read again and the line then counts as stored. False with the line's Errors when it is
+    // not valid or nothing in it changed; refused like Save on a board read for a player or as of
+    // a past moment.
+    bool SaveLine(const QVariant &vIndex);
     bool ValidateLinesOdds();
     bool DataChanged();
     bool Clear();
     // Whether Save would be refused: the board shows one player's vigs or a past moment.
     bool ReadOnlyBoard() const { return m_forPlayer || m_asOfPast; }
+    bool ReadForPlayer() const { return m_forPlayer; }
 
     // Takes the full-game and first-half lines of games that have started (the game status rule,
     // with the delay setting) off the board, from three days before the date (a week text: the
@@ -126,6 +133,10 @@ private:
     {
         QString sql;
         QVariantList params;
+        // The rows come without the game time among their keys; it is put in after the read,
+        // within each date (and rotation number, when sorted by it).
+        bool byGameTime = false;
+        bool byRotation = false;
     };
 
     QString BetStyleOf(qint32 lSeasonID);
@@ -138,7 +149,8 @@ private:
     void BuildLines();
     const QList<ColumnShape> &LineColumns();
     void RemoveLineOdd(qint32 key);
-    void WriteLine(CLineOdd &item, bool future, const QDateTime &stamp);
+    // Writes the line's row; its key.
+    qint32 WriteLine(CLineOdd &item, bool future, const QDateTime &stamp);
 
     Platform::Connection m_connection; // not owned: the program's one connection
     Platform::Recordset m_rstData;

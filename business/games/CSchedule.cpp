@@ -10,6 +10,9 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
+#include <numeric>
+
 namespace Corbalt {
 
 using namespace Platform;
@@ -73,6 +76,49 @@ QTime GameTimeOf(const QString &text, bool *isEastern)
         hour = hour % 12 + (half == QLatin1String("PM") ? 12 : 0);
     }
     return QTime(hour, minute, second); // invalid for 25:99
+}
+
+qint32 RotationNumberOf(const QString &text)
+{
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty() || trimmed.size() > 9)
+        return 0;
+    for (const QChar c : trimmed) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return 0;
+    }
+    return trimmed.toInt();
+}
+
+GameTimeOrder GameTimeOrderOf(const QString &text)
+{
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty())
+        return {};
+    const QTime time = GameTimeOf(trimmed);
+    if (time.isValid())
+        return {1, time.msecsSinceStartOfDay() / 1000, QString()};
+    return {2, 0, trimmed};
+}
+
+std::vector<int> OrderByGameTime(int rows, const std::function<QString(int row)> &group,
+                                 const std::function<QString(int row)> &gameTime)
+{
+    std::vector<int> order(static_cast<std::size_t>(std::max(rows, 0)));
+    std::iota(order.begin(), order.end(), 0);
+    std::vector<GameTimeOrder> keys;
+    keys.reserve(order.size());
+    for (int r = 0; r < rows; ++r)
+        keys.push_back(GameTimeOrderOf(gameTime(r)));
+    for (auto first = order.begin(); first != order.end();) {
+        const QString runGroup = group(*first);
+        auto last = std::find_if(first, order.end(), [&](int r) { return group(r) != runGroup; });
+        std::stable_sort(first, last, [&keys](int a, int b) {
+            return keys[static_cast<std::size_t>(a)] < keys[static_cast<std::size_t>(b)];
+        });
+        first = last;
+    }
+    return order;
 }
 
 bool CSchedule::ValidOdds(const QString &sOdds, QString &sMessage)

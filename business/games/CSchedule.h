@@ -8,7 +8,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
+#include <tuple>
+#include <vector>
 
 namespace Corbalt {
 
@@ -74,5 +77,29 @@ QTime GameTimeOf(const QString &text, bool *isEastern = nullptr);
 // SQL that orders by a rotation number column (a text): its number when it is one to nine
 // digits, else 0, the same on both back-ends (a cast of "12a" would fail on the server).
 QString RotationOrderOf(const QString &column);
+// The number RotationOrderOf orders by, for a rotation text already read.
+qint32 RotationNumberOf(const QString &text);
+
+// Where a game time text sorts: blank texts first, then the times GameTimeOf reads, by the time
+// of day they show ("ET" or not: a board's times are written in one zone), then the texts it
+// cannot read, by their text. A text sorts the same on both back-ends, as SQL's order of such
+// texts ("10:00 PM" before "8:00 PM") is not the time of day.
+struct GameTimeOrder
+{
+    int rank = 0; // 0 blank, 1 a time of day, 2 unreadable
+    int seconds = 0;
+    QString text;
+    bool operator<(const GameTimeOrder &other) const
+    {
+        return std::tie(rank, seconds, text) < std::tie(other.rank, other.seconds, other.text);
+    }
+};
+GameTimeOrder GameTimeOrderOf(const QString &text);
+
+// Games read ordered by their other keys with the game time left out: the 0-based places, as
+// read, in the order that sorts each run of rows with the same `group` (the keys before the time)
+// by game time, keeping the read order (the keys after the time) among equal times.
+std::vector<int> OrderByGameTime(int rows, const std::function<QString(int row)> &group,
+                                 const std::function<QString(int row)> &gameTime);
 
 } // namespace Corbalt

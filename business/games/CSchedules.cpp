@@ -211,6 +211,7 @@ bool CSchedules::GetScheduleForDate(qint32 lSeasonID, const QString &sDateWeek, 
         QString sql;
         QVariantList params;
         std::optional<PeriodRows> periodRows;
+        bool byGameTime = false;
         if (FuturesBetStyle(season.betStyleID)) {
             sql = QStringLiteral("SELECT S.ScheduleID, S.SeasonID, S.GameDate, S.GameTime, S.AwayTeamID AS EntityID, "
                                  "A.Team AS Entity, S.Odds, S.PropWinner, S.AwayTeamID, S.HomeTeamID, S.AwayScore, "
@@ -248,6 +249,8 @@ bool CSchedules::GetScheduleForDate(qint32 lSeasonID, const QString &sDateWeek, 
                 condition += QStringLiteral(" AND S.GameDate = ?");
                 conditionParams.append(GameDateOf(sDateWeek));
             }
+            if (bSortByRot)
+                sql += QStringLiteral(", L.RotAway"); // the rotation number the games are grouped by
             sql += QStringLiteral(" FROM Schedule S ") + joins;
             if (bSortByRot) {
                 sql += QStringLiteral(" LEFT JOIN LinesOdds L ON L.ScheduleID = S.ScheduleID AND COALESCE(L.Period, 0) = ?");
@@ -255,8 +258,11 @@ bool CSchedules::GetScheduleForDate(qint32 lSeasonID, const QString &sDateWeek, 
             }
             sql += QStringLiteral(" WHERE ") + condition;
             params.append(conditionParams);
+            // The game time sorts by its time of day, which its text does not give in SQL: it is
+            // put in after the read (OrderByGameTime).
+            byGameTime = true;
             sql += QStringLiteral(" ORDER BY ") + (bSortByRot ? rotation : QString())
-                + QStringLiteral("S.GameDate NULLS FIRST, S.GameTime NULLS FIRST, A.Team, S.ScheduleID");
+                + QStringLiteral("S.GameDate NULLS FIRST, A.Team, S.ScheduleID");
             if (iPeriod > 0 && !bNoCollection) {
                 periodRows.emplace();
                 periodRows->rows.Open(CPeriodScores::ManyGamesSql(joins, condition), m_connection,
@@ -264,6 +270,32 @@ bool CSchedules::GetScheduleForDate(qint32 lSeasonID, const QString &sDateWeek, 
             }
         }
         m_rstData.Open(sql, m_connection, params);
+        if (byGameTime) {
+            Recordset &rows = m_rstData;
+            const auto columnOf = [&rows](const char *name) {
+                for (int c = 0; c < rows.FieldCount(); ++c) {
+                    if (rows.Field(c).Name().compare(QLatin1String(name), Qt::CaseInsensitive) == 0)
+                        return c;
+                }
+                return -1;
+            };
+            const int date = columnOf("GameDate");
+            const int time = columnOf("GameTime");
+            const int rotation = bSortByRot ? columnOf("RotAway") : -1;
+            const auto text = [&rows](int row, int column) {
+                return column < 0 ? QString() : Variant::Text(rows.ValueAt(row + 1, column));
+            };
+            rows.ArrangeRows(OrderByGameTime(
+                rows.RecordCount(),
+                [&](int row) {
+                    QString group = text(row, date);
+                    if (rotation >= 0)
+                        group += QLatin1Char('|') + QString::number(RotationNumberOf(text(row, rotation)));
+                    return group;
+                },
+                [&](int row) { return text(row, time); }));
+            rows.MoveFirst();
+        }
         if (bNoCollection)
             return true;
         m_items.Clear();

@@ -1326,4 +1326,23 @@ void Recordset::SetSort(const QString &sort)
     d->rebuildView();
 }
 
+void Recordset::ArrangeRows(const std::vector<int> &order)
+{
+    d->requireOpen();
+    const std::size_t n = d->rows.size();
+    std::vector<int> arranged;
+    arranged.reserve(n);
+    std::vector<bool> taken(n, false);
+    for (const int at : order) {
+        if (at < 0 || static_cast<std::size_t>(at) >= n || taken[static_cast<std::size_t>(at)])
+            break;
+        taken[static_cast<std::size_t>(at)] = true;
+        arranged.push_back(d->rows[static_cast<std::size_t>(at)]);
+    }
+    if (order.size() != n || arranged.size() != n)
+        raise(kInvalidArgument, detail::kInvalidArgumentText);
+    d->rows = std::move(arranged);
+    d->rebuildView();
+}
+
 } // namespace Corbalt::Platform

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace Corbalt::Platform {
 
@@ -161,6 +162,11 @@ public:
     // "Col1 ASC, [Col 2] DESC": a stable sort (numbers by value, texts without case, Null first).
     QString Sort() const;
     void SetSort(const QString &sort);
+    // Puts the rows as read into another order: order[i] is the 0-based place, as read, of the row
+    // that comes i-th (an order a caller worked out from the rows' values, which SQL cannot give).
+    // A list that is not a rearrangement of every row throws kInvalidArgument. Filter and Sort stay;
+    // Requery reads the rows in the statement's order again.
+    void ArrangeRows(const std::vector<int> &order);
 
 private:
     std::shared_ptr<detail::RecordsetState> d;

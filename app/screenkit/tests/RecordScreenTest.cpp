@@ -11,6 +11,7 @@
 #include "platform/grid/DataGrid.h"
 #include "platform/recordset/Command.h"
 #include "testing/DbFixture.h"
+#include "testing/ListKeys.h"
 
 #include <gtest/gtest.h>
 
@@ -72,6 +73,7 @@ protected:
     Platform::Recordset &Row() override { return m_season; }
     bool SaveRecord() override
     {
+        ++saves;
         if (m_season.IsOpen() && !m_season.IsEOF())
             m_season.Update();
         if (m_games.IsOpen())
@@ -85,6 +87,9 @@ protected:
         LoadControls();
     }
     bool RecordChanged() const override { return false; }
+
+public:
+    int saves = 0;
 
 private:
     Platform::Recordset m_season;
@@ -129,6 +134,22 @@ TEST(RecordScreenWindow, OpensInItsFirstFieldAndTabWalksTheFieldsNotTheToolbar)
         EXPECT_FALSE(qobject_cast<QToolButton *>(widget)) << qPrintable(widget->objectName());
     EXPECT_EQ(screen.ToolButton(QStringLiteral("Save"))->focusPolicy(), Qt::NoFocus);
     EXPECT_TRUE(FitsItsLayout(screen));
+}
+
+// An open drop-down list takes its own Esc and Enter: the list closes or chooses, the screen
+// neither closes nor saves.
+TEST(RecordScreenWindow, AnOpenListTakesItsOwnEscAndEnter)
+{
+    SeasonScreen screen{Platform::Recordset(), Platform::Recordset(), Platform::Connection()};
+    ShowActive(screen);
+    QComboBox *weeks = screen.cboData(0);
+    weeks->setCurrentIndex(0);
+    for (const Qt::Key key : {Qt::Key_Escape, Qt::Key_Return}) {
+        EXPECT_TRUE(Testing::KeyInOpenList(*weeks, key)) << key;
+        EXPECT_TRUE(screen.isVisible()) << key;
+        EXPECT_EQ(screen.saves, 0) << key;
+    }
+    EXPECT_EQ(weeks->currentText(), QStringLiteral("17")) << "Enter chose in the list";
 }
 
 TEST(RecordScreenWindow, TheStatusBarKeepsItsPromptAndDatePanels)

@@ -12,6 +12,7 @@
 #include "platform/pickcontrols/XBWagrex.h"
 #include "platform/recordset/Command.h"
 #include "testing/DbFixture.h"
+#include "testing/ListKeys.h"
 #include "testing/PromptRecorder.h"
 #include "testing/SmallBook.h"
 #include "testing/TestSupport.h"
@@ -199,6 +200,27 @@ TEST_P(PicksScreenTest, KeysReachTheScreenBeforeTheFocusedBox)
     window->findChild<QToolButton *>(QStringLiteral("tlbNew"))->setEnabled(false);
     QTest::keyClick(amount->Editor(), Qt::Key_N, Qt::ControlModifier);
     EXPECT_TRUE(calls.filter(QStringLiteral("NewWager")).isEmpty());
+}
+
+// An open drop-down list takes its own Esc and Enter: the list closes or chooses, the screen
+// neither closes nor saves.
+TEST_P(PicksScreenTest, AnOpenListTakesItsOwnEscAndEnter)
+{
+    auto window = open();
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    auto *bets = child<QComboBox>(*window, QStringLiteral("cboCustomBet"));
+    bets->addItems({QStringLiteral("first"), QStringLiteral("second")});
+    bets->setCurrentIndex(0);
+    calls.clear();
+    for (const Qt::Key key : {Qt::Key_Escape, Qt::Key_Return}) {
+        EXPECT_TRUE(KeyInOpenList(*bets, key)) << key;
+        EXPECT_TRUE(window->isVisible()) << key;
+        EXPECT_TRUE(calls.filter(QStringLiteral("Save")).isEmpty()) << key;
+    }
+    // Outside a list the keys are the screen's again.
+    QTest::keyClick(bets, Qt::Key_Escape);
+    EXPECT_FALSE(window->isVisible());
 }
 
 TEST_P(PicksScreenTest, ABoardOfWholeRowsAndTallRows)

@@ -270,9 +270,12 @@ TEST_P(WagerHeaderScreenTest, ARowsChangedLinesGoIntoItsPick)
             QStringLiteral("SELECT Line FROM LinesOdds WHERE ScheduleID = ?"), QVariantList{game}));
     };
     EXPECT_EQ(bookLine(), QStringLiteral("-3.5"));
+    EXPECT_EQ(row->HomeLine(), QStringLiteral("-4")) << "the row shows his own line again";
 
     // For all players: the book's line with it, and the wager dated anew when saved.
     mayModifyLines = true;
+    row->SetAwayLine(QStringLiteral("+5"));
+    row->SetHomeLine(QStringLiteral("-5"));
     window->xbLinesPick_LinesUpdated(1, true);
     EXPECT_EQ(pickField(*pick, "Line"), QStringLiteral("-5"));
     EXPECT_TRUE(pickField(*pick, "AddDate").isEmpty());
@@ -337,12 +340,134 @@ TEST_P(WagerHeaderScreenTest, ALineChangeForAllPlayersReachesTheBookFromTheBoxTh
             EXPECT_TRUE(prompts.last().text.endsWith(QStringLiteral("Nothing was changed."))) << qPrintable(prompts.last().text);
             EXPECT_TRUE(pickField(*pick, "Line").isEmpty()) << "the pick keeps its line";
             EXPECT_TRUE(pickField(*pick, "OUAmt").isEmpty());
-            EXPECT_EQ(row->HomeLine(), QStringLiteral("-3.5")) << "the row shows the book's line again";
-            EXPECT_EQ(row->UnderAmt(), QStringLiteral("44.5"));
         } else {
             EXPECT_TRUE(prompts.empty());
-            EXPECT_EQ(pickField(*pick, "Line"), c.home) << "the pick takes the side it chose";
+            EXPECT_EQ(Conv::Val(pickField(*pick, "Line")), Conv::Val(c.line)) << "the pick takes the book's line";
+            EXPECT_EQ(Conv::Val(pickField(*pick, "OUAmt")), Conv::Val(c.total));
         }
+        // Refused or not, every box shows the book's lines, and the next click takes them.
+        EXPECT_EQ(Conv::Val(row->HomeLine()), Conv::Val(c.line));
+        EXPECT_EQ(Conv::Val(row->AwayLine()), -Conv::Val(c.line));
+        EXPECT_EQ(Conv::Val(row->OverAmt()), Conv::Val(c.total));
+        EXPECT_EQ(Conv::Val(row->UnderAmt()), Conv::Val(c.total));
+        row->ClickAway();
+        EXPECT_EQ(Conv::Val(pickField(*pick, "Line")), -Conv::Val(c.line));
+        row->ClickUnder();
+        EXPECT_EQ(Conv::Val(pickField(*pick, "OUAmt")), Conv::Val(c.total));
+    }
+}
+
+// A board read with a player's own vigs is never stored for all players: the clerk is told to
+// clear the player, and the row and the next pick stay on the book's lines.
+TEST_P(WagerHeaderScreenTest, ALineChangeOnAPlayersBoardIsRefusedAndTheRowShowsTheBook)
+{
+    const int season = seasonWithAGame();
+    const int player = book().Player().StraightVig(QStringLiteral("-105")).Add();
+    auto window = openScreen();
+    window->State().bPlayerVigs = true;
+    child<Controls::Lookup>(*window, "luPlayer")->SetValue(player);
+    window->luPlayer_Validate();
+    choose(*window, season);
+    Platform::XBLinesPick *row = window->LinesPick(1);
+    ASSERT_NE(row, nullptr);
+    ASSERT_EQ(row->VigLineHome(), QStringLiteral("-105"));
+
+    Platform::XBLinesPick::Lines lines = row->CurrentLines();
+    lines.homeLine = QStringLiteral("-5");
+    row->ChangeLines(lines, true);
+
+    ASSERT_EQ(prompts.prompts().size(), 1);
+    EXPECT_TRUE(prompts.last().text.contains(QStringLiteral("Clear the player"))) << qPrintable(prompts.last().text);
+    EXPECT_EQ(Variant::TrimmedText(Platform::Command(db()).ExecuteScalar(
+                  QStringLiteral("SELECT Line FROM LinesOdds WHERE ScheduleID = ?"), QVariantList{game})),
+              QStringLiteral("-3.5"));
+    EXPECT_EQ(row->HomeLine(), QStringLiteral("-3.5"));
+    EXPECT_EQ(row->VigLineHome(), QStringLiteral("-105")) << "his vigs stay on his board";
+    row->ClickHome();
+    CPick *pick = window->oWager().Item(QVariant(1))->Picks().Item(QString::number(row->PickID()));
+    ASSERT_NE(pick, nullptr);
+    EXPECT_EQ(pickField(*pick, "Line"), QStringLiteral("-3.5"));
+}
+
+// One game's line changed for all players writes that line alone: one new version in the
+// history, the other games' lines untouched.
+TEST_P(WagerHeaderScreenTest, ALineChangeWritesOneLineAndOneHistoryRow)
+{
+    const int season = seasonWithAGame();
+    QList<int> others;
+    for (const char *time : {"1:00 PM", "4:00 PM"}) {
+        others << book().Game().Season(season).On(kHeaderGameDay).At(QLatin1String(time)).Add();
+        book().Line().Game(others.last()).Spread(QStringLiteral("+2")).Total(QStringLiteral("38")).Add();
+    }
+    const auto versions = [this](int ofGame) {
+        return Platform::Command(db())
+            .ExecuteScalar(QStringLiteral("SELECT COUNT(*) FROM LinesOddsH WHERE ScheduleID = ?"), QVariantList{ofGame})
+            .toInt();
+    };
+    auto window = openScreen();
+    choose(*window, season);
+    Platform::XBLinesPick *row = nullptr;
+    for (int i = 1; i <= window->LinesRowCount() && !row; ++i)
+        if (window->LinesPick(i)->ScheduleID() == game)
+            row = window->LinesPick(i);
+    ASSERT_NE(row, nullptr);
+    const int before = versions(game);
+    const QList<int> othersBefore{versions(others[0]), versions(others[1])};
+
+    Platform::XBLinesPick::Lines lines = row->CurrentLines();
+    lines.homeLine = QStringLiteral("-4");
+    row->ChangeLines(lines, true);
+    EXPECT_TRUE(prompts.empty());
+    EXPECT_EQ(versions(game), before + 1);
+    EXPECT_EQ((QList<int>{versions(others[0]), versions(others[1])}), othersBefore);
+
+    // The stored line is the one the next change is measured from: the same lines write nothing.
+    row->ChangeLines(row->CurrentLines(), true);
+    EXPECT_EQ(versions(game), before + 1);
+    lines = row->CurrentLines();
+    lines.homeLine = QStringLiteral("-4.5");
+    row->ChangeLines(lines, true);
+    EXPECT_EQ(versions(game), before + 2);
+    EXPECT_EQ((QList<int>{versions(others[0]), versions(others[1])}), othersBefore);
+}
+
+// With the book's player vigs on, a player chosen after the board loaded: the rows show his own
+// vigs and the parts already chosen take them; another player without one brings the book's back.
+TEST_P(WagerHeaderScreenTest, APlayerChosenAfterTheBoardLoadsBringsHisVigs)
+{
+    const int season = seasonWithAGame();
+    const int own = book().Player().StraightVig(QStringLiteral("-105")).Add();
+    const int house = book().Player().Add();
+    auto window = openScreen();
+    window->State().bPlayerVigs = true;
+    choose(*window, season);
+    Platform::XBLinesPick *row = window->LinesPick(1);
+    row->ClickHome();
+    row->ClickOver();
+    CPick *pick = window->oWager().Item(QVariant(1))->Picks().Item(QString::number(row->PickID()));
+    ASSERT_NE(pick, nullptr);
+    ASSERT_EQ(pickField(*pick, "LineVigAmt"), QStringLiteral("-110"));
+
+    auto *lookup = child<Controls::Lookup>(*window, "luPlayer");
+    const struct
+    {
+        int player;
+        const char *vig;
+    } steps[] = {{own, "-105"}, {house, "-110"}};
+    for (const auto &step : steps) {
+        SCOPED_TRACE(step.vig);
+        calls.clear();
+        lookup->SetValue(step.player);
+        window->luPlayer_Validate();
+        for (const QString &shown : {row->VigLineAway(), row->VigLineHome(), row->VigOver(), row->VigUnder()})
+            EXPECT_EQ(shown, QLatin1String(step.vig));
+        EXPECT_EQ(row->HomeSelected(), 1);
+        EXPECT_EQ(row->OverSelected(), 1);
+        EXPECT_EQ(pickField(*pick, "LineTeamID"), QString::number(row->HomeTeamID()));
+        EXPECT_EQ(pickField(*pick, "Line"), QStringLiteral("-3.5"));
+        EXPECT_EQ(pickField(*pick, "LineVigAmt"), QLatin1String(step.vig));
+        EXPECT_EQ(pickField(*pick, "OUVigAmt"), QLatin1String(step.vig));
+        EXPECT_TRUE(calls.contains(QStringLiteral("SetComputePayout")));
     }
 }
 

@@ -1,6 +1,7 @@
 #include "business/datacore/CAppConfig.h"
 #include "business/datacore/FieldLoader.h"
 #include "business/games/CLinesOdds.h"
+#include "business/games/CSchedules.h"
 #include "business/games/LineHistoryGrid.h"
 #include "business/reference/CSeason.h"
 #include "common/CCommon.h"
@@ -185,6 +186,86 @@ TEST_P(LinesOddsTest, NewLinesAreValidatedSavedAndReadBackUnderTheirKeys)
     EXPECT_EQ(count(QStringLiteral("LinesOddsH")), 3);
     EXPECT_EQ(text(QStringLiteral("SELECT Line FROM LinesOdds WHERE LinesOddsID = ?"), {stored}), QStringLiteral("+4"));
     EXPECT_EQ(text(QStringLiteral("SELECT GameTime FROM Schedule WHERE ScheduleID = ?"), {first}), QStringLiteral("8:05 PM ET"));
+}
+
+TEST(GameTimeOrder, BlankThenTimeOfDayThenUnreadableText)
+{
+    const struct
+    {
+        const char *earlier, *later;
+    } cases[] = {
+        {"", "12:00 AM"},           // blank first
+        {"   ", "0:05"},            // blanks alone are blank
+        {"12:00 AM", "1:00 AM"},    // midnight
+        {"11:59 AM", "12:00 PM"},   // noon
+        {"8:00 PM", "10:00 PM"},    // not as text
+        {"7:30 PM ET", "19:31"},    // every form the book writes
+        {" 7:30pm ", "07:31 PM et"},
+        {"11:59 PM", "25:00"},      // unreadable after every time
+        {"Postponed", "TBA"},       // unreadable by text
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.earlier) + " < " + c.later);
+        EXPECT_TRUE(GameTimeOrderOf(QLatin1String(c.earlier)) < GameTimeOrderOf(QLatin1String(c.later)));
+        EXPECT_FALSE(GameTimeOrderOf(QLatin1String(c.later)) < GameTimeOrderOf(QLatin1String(c.earlier)));
+    }
+    EXPECT_FALSE(GameTimeOrderOf(QStringLiteral("07:30 PM")) < GameTimeOrderOf(QStringLiteral("19:30 ET")));
+    EXPECT_FALSE(GameTimeOrderOf(QStringLiteral("19:30 ET")) < GameTimeOrderOf(QStringLiteral("07:30 PM")));
+}
+
+// The wager board and the scores board list a date's games by the time of day of their time
+// texts (blank first, unreadable last), a tie by the away team; sorted by rotation number, the
+// number still comes first. The board's rows and its recordset agree.
+TEST_P(LinesOddsTest, GamesComeInTheOrderOfTheirTimeOfDay)
+{
+    const QDateTime stamp(day, QTime(9, 0));
+    std::map<std::string, int> g;
+    const struct
+    {
+        const char *name;
+        int away, home;
+        const char *time;
+    } games[] = {
+        {"late", arrows, bulls, "10:00 PM"}, {"eight", comets, ducks, "8:00 PM"}, {"blank", ducks, arrows, ""},
+        {"tba", bulls, comets, "TBA"},       {"seven", arrows, ducks, "19:05 ET"}, {"half", comets, bulls, "07:30 pm et"},
+        {"eightET", bulls, ducks, "8:00 PM ET"}, {"off", ducks, comets, "Postponed"},
+    };
+    for (const auto &each : games) {
+        g[each.name] = game(each.away, each.home, day, QLatin1String(each.time));
+        line(g[each.name], QStringLiteral("-1"), stamp);
+    }
+    const QList<int> byTime{g["blank"], g["seven"], g["half"], g["eightET"], g["eight"], g["late"], g["off"], g["tba"]};
+
+    const auto boardGames = [this] {
+        QList<int> out;
+        for (const auto &item : board)
+            out << item->Text(QStringLiteral("ScheduleID")).toInt();
+        return out;
+    };
+    const auto recordsetGames = [](Platform::Recordset &rows) {
+        QList<int> out;
+        for (rows.MoveFirst(); !rows.IsEOF(); rows.MoveNext())
+            out << Variant::Text(rows.Value(QStringLiteral("ScheduleID"))).toInt();
+        return out;
+    };
+    ASSERT_TRUE(read(QStringLiteral("12/14/2026")));
+    EXPECT_EQ(boardGames(), byTime);
+    EXPECT_EQ(recordsetGames(board.rstData()), byTime);
+
+    CSchedules schedules;
+    schedules.SetActiveConnection(db());
+    ASSERT_TRUE(schedules.GetScheduleForDate(seasonID, QStringLiteral("12/14/2026"), false, 0, false, false));
+    EXPECT_EQ(recordsetGames(schedules.rstData()), byTime);
+
+    // By rotation number: the late game's lower number puts it first, the rest by time.
+    run(QStringLiteral("UPDATE LinesOdds SET RotAway = '99' WHERE ScheduleID = ?"), {g["late"]});
+    QList<int> byRotation{g["late"]};
+    byRotation += byTime;
+    byRotation.removeAt(byRotation.lastIndexOf(g["late"]));
+    ASSERT_TRUE(board.GetLinesOdds(seasonID, QStringLiteral("12/14/2026"), false, QDateTime(), 0, true, false, 0, 0, false));
+    EXPECT_EQ(boardGames(), byRotation);
+    ASSERT_TRUE(schedules.GetScheduleForDate(seasonID, QStringLiteral("12/14/2026"), false, 0, true, false));
+    EXPECT_EQ(recordsetGames(schedules.rstData()), byRotation);
 }
 
 TEST_P(LinesOddsTest, VigsAndAPropositionsOddsAreWrittenAsTyped)

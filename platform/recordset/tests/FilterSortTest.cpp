@@ -158,6 +158,24 @@ TEST_P(FilterSortTest, SortOrdersRowsStablyWithNullFirst)
     EXPECT_EQ(ErrorNumber([&] { rs.SetSort(QStringLiteral("Alias SIDEWAYS")); }), kInvalidArgument);
 }
 
+TEST_P(FilterSortTest, ArrangedRowsTakeTheCallersOrderUnderTheFilter)
+{
+    const QString alpha = QStringLiteral("alpha"), bravo = QStringLiteral("Bravo"), charlie = QStringLiteral("charlie"),
+                  oneil = QStringLiteral("O'Neil"), delta = QStringLiteral("delta");
+    rs.ArrangeRows({4, 3, 2, 1, 0});
+    const QStringList arranged{delta, oneil, charlie, bravo, alpha};
+    EXPECT_EQ(ColumnTexts(rs, QStringLiteral("Alias")), arranged);
+    rs.SetFilter(QStringLiteral("Active = 1"));
+    EXPECT_EQ(ColumnTexts(rs, QStringLiteral("Alias")), (QStringList{oneil, bravo, alpha}));
+    rs.SetFilter(QString());
+    // Not every row once: refused, the order kept.
+    for (const std::vector<int> &order : {std::vector<int>{0, 1, 2, 3}, std::vector<int>{0, 0, 1, 2, 3},
+                                          std::vector<int>{0, 1, 2, 3, 5}, std::vector<int>{-1, 1, 2, 3, 4}}) {
+        EXPECT_EQ(ErrorNumber([&] { rs.ArrangeRows(order); }), kInvalidArgument);
+        EXPECT_EQ(ColumnTexts(rs, QStringLiteral("Alias")), arranged);
+    }
+}
+
 TEST_P(FilterSortTest, FilterAndSortWorkTogetherAndSurviveRequery)
 {
     rs.SetFilter(QStringLiteral("Active = 1"));

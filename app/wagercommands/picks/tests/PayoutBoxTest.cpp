@@ -268,6 +268,19 @@ TEST_P(PayoutBoxTest, WithPlayersOwnVigsASavedParlayAtHisVigHidesTheBoxWhileANew
     EXPECT_NE(shown->text(), QStringLiteral("N/A"));
 }
 
+// The book's player vigs on, a screen freshly opened, the game chosen before the player: his
+// first straight is priced at his own vig.
+TEST_P(PayoutBoxTest, APlayersOwnVigPricesHisFirstStraight)
+{
+    const int seasonID = sportSeason(SmallBookKeys::kNFL, 1);
+    Platform::Command(db()).Execute(QStringLiteral("UPDATE Manager SET PlayerVigs = 1"));
+    book().CustomBet().Straight().Add();
+    player = book().Player().StraightVig(QStringLiteral("-105")).Add();
+    auto window = openScreen();
+    enterWager(*window, seasonID);
+    EXPECT_EQ(box(*window)->text(), QStringLiteral("95.24")); // 100 at -105; the book's -110 pays 90.91
+}
+
 TEST_P(PayoutBoxTest, ATeaserOfFootballAndBasketballGamesIsNotApplicable)
 {
     sportSeason(SmallBookKeys::kNFL, 1);
