@@ -249,7 +249,9 @@ void frmPlayerMaint::buildWindow()
     m_txtNotes->setObjectName(QStringLiteral("txtData_10"));
     m_txtNotes->setTabChangesFocus(true);
     m_txtNotes->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    m_txtNotes->setFixedHeight(m_txtNotes->fontMetrics().lineSpacing() * 4 + 12);
+    // Four lines where the screen has room, two where a tall face leaves less.
+    m_txtNotes->setMinimumHeight(m_txtNotes->fontMetrics().lineSpacing() * 2 + 12);
+    m_txtNotes->setMaximumHeight(m_txtNotes->fontMetrics().lineSpacing() * 4 + 12);
     notes->addWidget(m_txtNotes);
     layout->addWidget(fraNotes);
 
@@ -418,6 +420,9 @@ void frmPlayerMaint::LoadInitialBalance()
     try {
         m_bInitialBalanceAllowed = m_lPlayerID <= 0 || m_player->WagerCount(m_lPlayerID) == 0;
         if (m_bInitialBalanceAllowed && !managerSaved()) {
+            // The options stay off and no amount comes beside them: their rows need no height of their own.
+            for (int row = 0; row < 3; ++row)
+                m_balanceLayout->setRowMinimumHeight(row, 0);
             ArrangeFrames();
             m_bInitialBalanceAllowed = false;
             return;
@@ -425,6 +430,8 @@ void frmPlayerMaint::LoadInitialBalance()
         QLineEdit *amount = txtData(Overpayment);
         if (m_bInitialBalanceAllowed) {
             m_fraBalance->setTitle(QStringLiteral("Initial Balance"));
+            for (int row = 0; row < 3; ++row)
+                m_balanceLayout->setRowMinimumHeight(row, amount->sizeHint().height());
             m_lblBalance->setVisible(false);
             m_lblNote->setVisible(false);
             for (QRadioButton *option : std::as_const(m_optBalance))
@@ -442,6 +449,9 @@ void frmPlayerMaint::LoadInitialBalance()
             }
         } else {
             m_fraBalance->setTitle(QStringLiteral("Balance Information"));
+            // Without the options their rows need no height of their own.
+            for (int row = 0; row < 3; ++row)
+                m_balanceLayout->setRowMinimumHeight(row, 0);
             for (QRadioButton *option : std::as_const(m_optBalance))
                 option->setVisible(false);
             amount->setVisible(false);

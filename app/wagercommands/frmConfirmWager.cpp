@@ -208,8 +208,11 @@ void frmConfirmWager::SetBetTypes(const QStringList &betTypes)
 
 void frmConfirmWager::SetupForm(bool bMultipleWagers)
 {
-    // The Bet Type box as wide as the longest bet type (this wager's among them).
+    // The Bet Type box as wide as the longest bet type (this wager's among them), the others as
+    // their texts, whatever face the desktop draws them in.
     ScreenKit::WidenForTexts(*m_txtBetType, m_betTypes + QStringList{m_txtBetType->text()});
+    for (QLineEdit *box : {m_txtPlayer, m_txtSeason, m_txtGameDate})
+        ScreenKit::WidenForTexts(*box, {box->text()});
 
     if (m_txtBetType->text() == QLatin1String("Future")) {
         m_grdTeam->SetFontSize(9);

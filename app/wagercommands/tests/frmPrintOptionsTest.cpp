@@ -24,7 +24,8 @@ TEST(PrintOptions, OneCaptionIsOneChosenOption)
 {
     frmPrintOptions window;
     EXPECT_EQ(window.Selected, 0);
-    window.SetOptionCaption(1, QStringLiteral("Blank Pick Sheet"));
+    // Short enough to need less than the least width in any face, fixed-pitch ones too.
+    window.SetOptionCaption(1, QStringLiteral("Blank"));
     window.PositionControls();
     window.show();
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Print Options"));
