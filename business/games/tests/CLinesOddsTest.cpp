@@ -356,6 +356,43 @@ TEST_P(LinesOddsTest, APlayersBoardShowsHisVigAndCannotBeSaved)
     EXPECT_FALSE(board.ReadOnlyBoard());
 }
 
+// One line saved alone: only its game gets a version in the history; an invalid line or one of a
+// player's board writes nothing.
+TEST_P(LinesOddsTest, OneLineIsSavedAloneOrNotAtAll)
+{
+    const int first = game(arrows, bulls, day);
+    const int second = game(comets, ducks, day);
+    const int firstLine = line(first, QStringLiteral("-3"), ten);
+    line(second, QStringLiteral("+2"), ten);
+    const auto versions = [this](int ofGame) {
+        return key(QStringLiteral("SELECT COUNT(*) FROM LinesOddsH WHERE ScheduleID = ?"), {ofGame});
+    };
+    const int firstBefore = versions(first), secondBefore = versions(second);
+    ASSERT_TRUE(read(QStringLiteral("12/14/2026")));
+    const QString firstKey = QString::number(firstLine);
+    CLineOdd *changed = board.Item(firstKey);
+    ASSERT_NE(changed, nullptr);
+
+    changed->Fields().Item(QStringLiteral("Line"))->SetValue(QStringLiteral("three"));
+    EXPECT_FALSE(board.SaveLine(firstKey));
+    EXPECT_FALSE(changed->Errors().isEmpty());
+    EXPECT_EQ(versions(first), firstBefore);
+
+    changed->Fields().Item(QStringLiteral("Line"))->SetValue(QStringLiteral("-4"));
+    EXPECT_TRUE(board.SaveLine(firstKey));
+    EXPECT_EQ(text(QStringLiteral("SELECT Line FROM LinesOdds WHERE LinesOddsID = ?"), {firstLine}), QStringLiteral("-4"));
+    EXPECT_EQ(versions(first), firstBefore + 1);
+    EXPECT_EQ(versions(second), secondBefore);
+    EXPECT_FALSE(board.SaveLine(firstKey)) << "as stored now: nothing to write";
+    EXPECT_EQ(versions(first), firstBefore + 1);
+
+    const int sharp = key(QStringLiteral("INSERT INTO Player (Alias, StraightVig) VALUES ('Sharp', '-105') RETURNING PlayerID"));
+    ASSERT_TRUE(read(QStringLiteral("12/14/2026"), QDateTime(), 0, sharp));
+    board.Item(firstKey)->Fields().Item(QStringLiteral("Line"))->SetValue(QStringLiteral("-6"));
+    EXPECT_THROW(board.SaveLine(firstKey), CorbaltError);
+    EXPECT_EQ(versions(first), firstBefore + 1);
+}
+
 // A line's record is built from its row when it is asked for: the same fields, with their texts,
 // values as read, types and sizes, as a record loaded from the board's recordset, on every kind of
 // board.
