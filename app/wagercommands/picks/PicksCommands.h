@@ -14,6 +14,8 @@
 #include <memory>
 #include <optional>
 
+class QDialog;
+
 namespace Corbalt {
 class CWagers;
 }
