@@ -6,6 +6,7 @@
 #include "app/players/PaymentRights.h"
 #include "app/screenkit/Icons.h"
 #include "app/screenkit/KeyedStatusBar.h"
+#include "app/screenkit/ResultColours.h"
 #include "app/screenkit/ScopedGuards.h"
 #include "app/screenkit/ScreenHelpers.h"
 #include "app/screenkit/WindowSize.h"
@@ -70,12 +71,7 @@ QColor recipientColour(const Platform::GridRow &row, const QString &field, bool 
 {
     if (field.compare(kRecipient, Qt::CaseInsensitive) != 0)
         return {};
-    const QString recipient = Variant::TrimmedText(row.Value(kRecipient));
-    if (recipient == QLatin1String("Manager"))
-        return QColor(255, 0, 0);
-    if (recipient == QLatin1String("Player"))
-        return highlighted ? QColor(0, 255, 0) : QColor(0, 128, 0);
-    return {};
+    return ScreenKit::RecipientColour(Variant::TrimmedText(row.Value(kRecipient)), highlighted);
 }
 
 } // namespace

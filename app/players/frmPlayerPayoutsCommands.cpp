@@ -6,6 +6,7 @@
 #include "app/screenkit/KeyedStatusBar.h"
 #include "app/screenkit/ScopedGuards.h"
 #include "app/screenkit/ScreenHelpers.h"
+#include "app/screenkit/WindowSize.h"
 #include "common/Clock.h"
 #include "common/Conversion.h"
 #include "common/PromptService.h"
@@ -26,6 +27,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTimeEdit>
+#include <QTimer>
 
 namespace Corbalt::Players {
 
@@ -361,6 +363,16 @@ bool frmPlayerPayouts::eventFilter(QObject *watched, QEvent *event)
 {
     if (paymentEntryEvent(watched, event))
         return true;
+    // The anchor holds the window's least size: a state that needs more room (a chosen player's
+    // longer captions) gets it, so that no text is cut.
+    if (watched == this && event->type() == QEvent::LayoutRequest && m_oAnchor && layout()) {
+        const QSize needed = layout()->totalMinimumSize().boundedTo(ScreenKit::WindowRoom(*this));
+        if (needed.width() > minimumWidth() || needed.height() > minimumHeight())
+            QTimer::singleShot(0, this, [this] {
+                if (m_oAnchor)
+                    AnchorControls();
+            });
+    }
     if ((watched == m_txtPlayerNotes || watched == m_txtComment) &&
         (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
         // Enter in the notes or the comment never saves a payment.

@@ -1,6 +1,7 @@
 #include "app/screenkit/GuardedApplication.h"
 
 #include "app/screenkit/ScreenHelpers.h"
+#include "app/screenkit/WindowPlacement.h"
 #include "common/CorbaltError.h"
 
 #include <exception>
@@ -10,6 +11,7 @@ namespace Corbalt::ScreenKit {
 GuardedApplication::GuardedApplication(int &argc, char **argv)
     : QApplication(argc, argv)
 {
+    KeepWindowsInWorkArea(*this);
 }
 
 bool GuardedApplication::notify(QObject *receiver, QEvent *event)

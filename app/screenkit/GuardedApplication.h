@@ -6,7 +6,8 @@ namespace Corbalt::ScreenKit {
 
 // The application object of every program with windows. An error that escapes an event handler
 // (a slot, a text-change handler, a timer) is shown in the standard error box and the program goes
-// on: without it the program would end and take every unsaved screen with it.
+// on: without it the program would end and take every unsaved screen with it. Its windows are kept
+// within the work area (KeepWindowsInWorkArea).
 class GuardedApplication final : public QApplication
 {
 public:
