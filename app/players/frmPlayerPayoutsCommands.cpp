@@ -6,7 +6,6 @@
 #include "app/screenkit/KeyedStatusBar.h"
 #include "app/screenkit/ScopedGuards.h"
 #include "app/screenkit/ScreenHelpers.h"
-#include "app/screenkit/WindowSize.h"
 #include "common/Clock.h"
 #include "common/Conversion.h"
 #include "common/PromptService.h"
@@ -366,8 +365,9 @@ bool frmPlayerPayouts::eventFilter(QObject *watched, QEvent *event)
     // The anchor holds the window's least size: a state that needs more room (a chosen player's
     // longer captions) gets it, so that no text is cut.
     if (watched == this && event->type() == QEvent::LayoutRequest && m_oAnchor && layout()) {
-        const QSize needed = layout()->totalMinimumSize().boundedTo(ScreenKit::WindowRoom(*this));
-        if (needed.width() > minimumWidth() || needed.height() > minimumHeight())
+        // Against what the anchor last took, so that it is taken again only when the layout grows.
+        const QSize needed = layout()->totalMinimumSize();
+        if (needed.width() > m_leastSize.width() || needed.height() > m_leastSize.height())
             QTimer::singleShot(0, this, [this] {
                 if (m_oAnchor)
                     AnchorControls();
