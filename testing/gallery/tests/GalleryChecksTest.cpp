@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -124,14 +125,24 @@ TEST(Grids, ACutCaptionOrCellOrASidewaysScrollWithRoomToSpareIsFound)
     EXPECT_TRUE(sideways[0].contains(QStringLiteral("scrolls sideways"))) << sideways[0].toStdString();
 }
 
-TEST(Frames, AWindowTheDesktopDrewNoTitleBarFailsAPopupDoesNot)
+TEST(Frames, AFrameAboveOrPastTheWorkAreaFailsAPopupIsNotJudged)
 {
-    // The offscreen platform draws no frame: what a desktop without one would show.
     QWidget window;
     window.resize(200, 100);
     window.show();
+    const QRect work = window.screen()->availableGeometry();
+    window.move(work.left() + 20, work.top() + 20);
     EXPECT_TRUE(Gallery::DesktopFrames(window));
-    EXPECT_EQ(Gallery::FrameFaults(window), QStringList{QStringLiteral("the desktop drew no title bar")});
+    EXPECT_EQ(Gallery::FrameFaults(window), QStringList());
+    window.move(work.left() + 20, work.top() - 60);
+    const QStringList above = Gallery::FrameFaults(window);
+    ASSERT_EQ(above.size(), 1) << above.join(u'\n').toStdString();
+    EXPECT_TRUE(above[0].startsWith(QStringLiteral("its title bar is above the work area"))) << above[0].toStdString();
+    window.move(work.right() - 50, work.top() + 20);
+    const QStringList past = Gallery::FrameFaults(window);
+    ASSERT_EQ(past.size(), 1) << past.join(u'\n').toStdString();
+    EXPECT_TRUE(past[0].startsWith(QStringLiteral("its frame leaves the work area"))) << past[0].toStdString();
+
     QWidget popup(nullptr, Qt::Popup);
     EXPECT_FALSE(Gallery::DesktopFrames(popup));
     EXPECT_EQ(Gallery::FrameFaults(popup), QStringList());
