@@ -8,9 +8,11 @@
 #include "common/widgets/Twips.h"
 #include "reports/ReportDataHelpers.h"
 
+#include <QComboBox>
 #include <QEvent>
 #include <QFontMetrics>
 
+#include <algorithm>
 #include <cmath>
 
 namespace Corbalt::Reporting {
@@ -122,6 +124,11 @@ void rptParameter::place()
     };
     oneLine(m_txtValue, 2535);
     oneLine(m_cboValue, 2535);
+    // A list as wide as its longest entry ("2026 NCAA Football"), within the parameter's row.
+    m_cboValue->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    m_cboValue->resize(std::clamp(m_cboValue->sizeHint().width(), m_cboValue->width(),
+                                  std::max(m_cboValue->width(), width() - left - px(60))),
+                       m_cboValue->height());
     oneLine(m_luValue, 2535);
     oneLine(m_dpValue, 1395);
     m_dpValue->resize(std::max(m_dpValue->width(), DateBoxWidth(*m_dpValue)), m_dpValue->height());
@@ -247,6 +254,7 @@ void rptParameter::fillBuiltInList()
             m_mltValue->SetParameterName(m_parameterName);
         }
     }
+    place();
 }
 
 void rptParameter::FillList(QComboBox &list, const QString &sql, const Platform::Connection &connection)

@@ -16,6 +16,7 @@ corbalt_test_packages=(
   poppler-utils
   unzip
   mold
+  xvfb openbox
 )
 
 # corbalt_install_packages [--tests]

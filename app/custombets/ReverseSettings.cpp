@@ -3,6 +3,7 @@
 #include "app/custombets/frmCustomBets.h"
 #include "app/screenkit/ListWidgetBox.h"
 #include "app/screenkit/ScopedGuards.h"
+#include "app/screenkit/WindowSize.h"
 #include "business/accounts/CCustomBets.h"
 #include "business/accounts/CReverse.h"
 #include "business/datacore/CCorbalt.h"
@@ -29,6 +30,12 @@ const QString kSubCategory = QStringLiteral("SubCategory");
 const QString kSetupValue = QStringLiteral("SetupValue");
 const QString kTake = QStringLiteral("Take");
 const QString kPay = QStringLiteral("Pay");
+
+// The rows the sports and bet styles lists show whole: every one up to a screenful's share.
+const struct
+{
+    int least, most;
+} kListRows[] = {{5, 10}, {3, 6}};
 
 // What a payout box stores: the number its text reads as, blanks dropped, as entry and grading
 // read it.
@@ -87,13 +94,12 @@ ReverseSettings::ReverseSettings(frmCustomBets &screen, CCustomBets &reverseBets
     form->addWidget(label(QStringLiteral("Valid Wager Amts:")), 0, 0);
     form->addWidget(m_txtRevData, 0, 1);
 
-    const int heights[] = {1185, 735};
     const char *captions[] = {"Sports:", "Bet Styles:"};
     for (int i = 0; i < 2; ++i) {
         m_lstRevData[size_t(i)] = new QListWidget(page);
         m_lstRevData[size_t(i)]->setObjectName(QStringLiteral("lstRevData_%1").arg(i));
         m_lstRevData[size_t(i)]->setSelectionMode(QAbstractItemView::MultiSelection);
-        m_lstRevData[size_t(i)]->setFixedHeight(Widgets::TwipsToPixelsY(heights[i], page));
+        ScreenKit::FitHeightToRows(*m_lstRevData[size_t(i)], kListRows[i].least, kListRows[i].most);
         form->addWidget(label(QString::fromLatin1(captions[i])), 1 + i, 0);
         form->addWidget(m_lstRevData[size_t(i)], 1 + i, 1);
     }
@@ -114,9 +120,16 @@ ReverseSettings::ReverseSettings(frmCustomBets &screen, CCustomBets &reverseBets
     form->addWidget(m_cmdSave, 0, 2, Qt::AlignRight | Qt::AlignTop);
     form->setColumnStretch(1, 1);
 
+    // The amounts' hint beside the odds, in room kept while it is hidden: the window neither grows
+    // nor moves its boxes when the amounts box takes the focus.
     m_lblMessage = HintLabel(QStringLiteral("lblMessage"), page);
+    QSizePolicy keep = m_lblMessage->sizePolicy();
+    keep.setRetainSizeWhenHidden(true);
+    m_lblMessage->setSizePolicy(keep);
+    m_lblMessage->setText(kWagerAmountsHint);
+    m_lblMessage->setFixedWidth(Widgets::TwipsToPixelsX(3000, page));
     m_lblMessage->setVisible(false);
-    outer->addWidget(m_lblMessage);
+    form->addWidget(m_lblMessage, 3, 2, Qt::AlignTop);
     outer->addStretch();
 
     connect(m_txtRevData, &QLineEdit::editingFinished, this, &ReverseSettings::txtRevData_Validate);
@@ -205,6 +218,8 @@ void ReverseSettings::SetReverseTabTexts()
         corbalt.GetData(Sport, &sports, QVariant(), false);
         ScreenKit::ListWidgetBox styles(*m_lstRevData[1]);
         corbalt.GetData(ReverseBetStyle, &styles);
+        for (int i = 0; i < 2; ++i)
+            ScreenKit::FitHeightToRows(*m_lstRevData[size_t(i)], kListRows[i].least, kListRows[i].most);
         m_oARCustomBet.GetCustomBets(Reverse, 0, 0);
         m_oReverse.GetReverseOdds();
         LoadReverseControls();

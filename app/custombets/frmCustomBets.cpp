@@ -2,6 +2,7 @@
 
 #include "app/custombets/IfWagerSettings.h"
 #include "app/custombets/ReverseSettings.h"
+#include "app/custombets/TabFields.h"
 #include "app/custombets/TieOptions.h"
 #include "app/custombets/frmCustomBetMaint.h"
 #include "app/screenkit/Icons.h"
@@ -138,6 +139,8 @@ frmCustomBets::frmCustomBets(const Platform::Connection &connection, QWidget *pa
         entry.grid->SetMultiSelect(true);
         entry.grid->SetEditable(false);
         entry.grid->SetFilterBarVisible(false);
+        // Every column in sight where the screen has room: the window widens for them.
+        entry.grid->SetWidthHintFromColumns(true);
         entry.noRows = new QLabel(text, page);
         entry.noRows->setObjectName(label);
         entry.noRows->setAlignment(Qt::AlignCenter);
@@ -170,6 +173,9 @@ frmCustomBets::frmCustomBets(const Platform::Connection &connection, QWidget *pa
     ScreenKit::PanelOptions prompt;
     prompt.spring = true;
     m_stbStatus->AddPanel(QStringLiteral("Prompt"), QString(), prompt);
+    // Room for the longest prompt, so the window keeps its width when the prompt changes.
+    if (QLabel *panel = m_stbStatus->Panel(QStringLiteral("Prompt")))
+        panel->setMinimumWidth(panel->fontMetrics().horizontalAdvance(kWagerAmountsPrompt) + panel->margin() * 2 + 8);
     ScreenKit::PanelOptions date;
     date.centred = true;
     m_stbStatus->AddPanel(QStringLiteral("Date"), QString(), date);

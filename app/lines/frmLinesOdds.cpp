@@ -8,6 +8,7 @@
 #include "app/screenkit/RecordScreen.h"
 #include "app/screenkit/ScopedGuards.h"
 #include "app/screenkit/ScreenHelpers.h"
+#include "app/screenkit/WindowPlacement.h"
 #include "app/screenkit/SeasonDateBar.h"
 #include "app/wagercommands/frmTeamSearch.h"
 #include "business/datacore/CAppConfig.h"
@@ -74,7 +75,7 @@ void frmLinesOdds::Form_Load()
     ShowStatusPrompt(QString());
     LayoutPages();
     SetColumnLayout(kSpreadMoneyLayout);
-    ScreenKit::FitFormToWorkArea(this);
+    ScreenKit::FillWorkAreaHeight(*this);
     LayoutPages();
     m_cboData[0]->setFocus();
 }

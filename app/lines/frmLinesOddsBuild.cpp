@@ -55,7 +55,7 @@ const HeaderDesign kHeaders[] = {
     {0, "lblHistoryHeader", 5160, 570, "\nHistory"},
     {0, "lblMoneyLineHeader", 5715, 1080, "Money\nLine"},
     {0, "lblLineHeader", 6780, 1530, "Over/Under\nLine"},
-    {0, "lblVigATSHeader", 8295, 2910, "Vigorish\n(ATS)"},
+    {0, "lblVigATSHeader", 8295, 1300, "Vigorish\n(ATS)"},
     {0, "lblVigOUHeader", 11190, 1620, "Vigorish\n (Over/Under)"},
     {1, "lblOddsGameDateHeader", 120, 1100, "\nEvent Date"},
     {1, "lblOddsRotHeader", 1200, 930, "\nRot #"},

@@ -71,12 +71,7 @@ QColor recipientColour(const Platform::GridRow &row, const QString &field, bool 
 {
     if (field.compare(kRecipient, Qt::CaseInsensitive) != 0)
         return {};
-    const QString recipient = Variant::TrimmedText(row.Value(kRecipient));
-    if (recipient == QLatin1String("Manager"))
-        return ScreenKit::kResultRed;
-    if (recipient == QLatin1String("Player"))
-        return highlighted ? ScreenKit::kResultGreenOnSelection : ScreenKit::kResultGreen;
-    return {};
+    return ScreenKit::RecipientColour(Variant::TrimmedText(row.Value(kRecipient)), highlighted);
 }
 
 } // namespace

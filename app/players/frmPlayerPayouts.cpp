@@ -28,6 +28,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -505,11 +506,16 @@ void frmPlayerPayouts::ApplyDisplayMode()
 
 void frmPlayerPayouts::AnchorControls()
 {
-    // The layouts keep the frames in place; the anchor object keeps the window between its
-    // opening size and the screen's.
+    // The layouts keep the frames in place; the anchor object keeps the window between its least
+    // and the screen's size. The least is what the layout has needed in the states shown so far
+    // (a chosen player's texts whole), never what a filled grid would like: one size for every
+    // state, also after a dialog.
     if (!m_oAnchor)
         m_oAnchor = std::make_unique<CAnchor>();
-    const QSize least = ScreenKit::LayoutSize(*this, QSize(kDesignWidth, kDesignHeight));
+    if (const QLayout *own = layout())
+        m_leastSize = m_leastSize.expandedTo(own->totalMinimumSize());
+    const QSize design(Widgets::TwipsToPixelsX(kDesignWidth, this), Widgets::TwipsToPixelsY(kDesignHeight, this));
+    const QSize least = m_leastSize.expandedTo(design).boundedTo(ScreenKit::WindowRoom(*this));
     const QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
     const QSize most = screen ? screen->availableSize().expandedTo(least) : least;
     try {

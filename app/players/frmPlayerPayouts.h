@@ -227,6 +227,7 @@ private:
     std::unique_ptr<CPlayer> m_oPlayer;
     std::unique_ptr<CManager> m_oManager;
     std::unique_ptr<CAnchor> m_oAnchor;
+    QSize m_leastSize; // what the layout has needed in the states shown so far
     KeyedCollection<QString> m_colReportObjects;
     bool m_bAllowOverPayments = false;
     QString m_sPayoutMessage;

@@ -26,6 +26,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTimeEdit>
+#include <QTimer>
 
 namespace Corbalt::Players {
 
@@ -372,6 +373,17 @@ bool frmPlayerPayouts::eventFilter(QObject *watched, QEvent *event)
 {
     if (paymentEntryEvent(watched, event))
         return true;
+    // The anchor holds the window's least size: a state that needs more room (a chosen player's
+    // longer captions) gets it, so that no text is cut.
+    if (watched == this && event->type() == QEvent::LayoutRequest && m_oAnchor && layout()) {
+        // Against what the anchor last took, so that it is taken again only when the layout grows.
+        const QSize needed = layout()->totalMinimumSize();
+        if (needed.width() > m_leastSize.width() || needed.height() > m_leastSize.height())
+            QTimer::singleShot(0, this, [this] {
+                if (m_oAnchor)
+                    AnchorControls();
+            });
+    }
     if ((watched == m_txtPlayerNotes || watched == m_txtComment) &&
         (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
         // Enter in the notes or the comment never saves a payment.

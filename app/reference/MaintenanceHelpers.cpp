@@ -12,6 +12,7 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLayout>
 #include <QTableView>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -142,6 +143,14 @@ void FitColumns(Platform::DataGrid *grid, int lastColumn)
                 width -= grid->view()->columnWidth(column);
     }
     grid->setMinimumWidth(std::max(grid->minimumWidth(), width));
+    // A frame with a design width of its own would hold to it and cut the grid: it widens too.
+    for (QWidget *up = grid->parentWidget(); up && !up->isWindow(); up = up->parentWidget()) {
+        if (QLayout *layout = up->layout())
+            layout->invalidate();
+        const int least = up->minimumSizeHint().width();
+        if (up->minimumWidth() > 0 && up->minimumWidth() < least)
+            up->setMinimumWidth(least);
+    }
 }
 
 GridSide BuildGridSide(QWidget *parent, const QString &caption, const QString &name, const QString &noRecords)

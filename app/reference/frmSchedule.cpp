@@ -373,7 +373,7 @@ void frmSchedule::Form_Load()
     LoadSeasonsGrid();
     // The window keeps between its opening size and the largest the screens allow.
     m_anchor = std::make_unique<CAnchor>();
-    const QSize opened = ScreenKit::LayoutSize(*this, QSize(11895, 6750));
+    const QSize opened = ScreenKit::FitLayoutToRoom(*this, QSize(11895, 6750));
     m_anchor->SetFormDimensions(this, Widgets::PixelsToTwipsX(opened.width(), this), kMaxWidthTwips,
                                 Widgets::PixelsToTwipsY(opened.height(), this), kMaxHeightTwips);
 }
@@ -555,7 +555,7 @@ void frmSchedule::FormatScheduleGrid()
         }
     }
     m_grdSchedule->SetLayout(layout);
-    FitColumns(m_grdSchedule, 4);
+    FitColumns(m_grdSchedule);
 }
 
 // ---- sizing ----

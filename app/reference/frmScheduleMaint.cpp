@@ -108,6 +108,8 @@ frmScheduleMaint::frmScheduleMaint(const Platform::Connection &connection, frmSc
         team->SetFormWidth(4800);
         team->SetValue(-1);
         team->setMinimumWidth(team->fontMetrics().horizontalAdvance(QStringLiteral("Los Angeles Angels (1H)")) + 40);
+        // As tall as a text box: a frame short of room does not squeeze the text against its border.
+        team->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     }
 
     m_hlDoubleHeader = new Controls::HyperlinkLabel(m_body);

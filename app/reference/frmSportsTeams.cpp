@@ -323,6 +323,8 @@ void frmSportsTeams::FormatSportsGrid()
                                           {QStringLiteral("sport"), {3220, false}},
                                           {QStringLiteral("editable"), {0, true}}}));
     FitColumns(m_grdSports);
+    // Every sport in sight, none cut in half; a long list scrolls by whole rows.
+    ScreenKit::FitHeightToRows(*m_grdSports->view(), 5, 15);
 }
 
 void frmSportsTeams::FormatTeamsGrid()

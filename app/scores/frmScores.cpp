@@ -7,7 +7,9 @@
 #include "app/screenkit/RecordScreen.h"
 #include "app/screenkit/SeasonDateBar.h"
 #include "app/screenkit/ScopedGuards.h"
+#include "app/screenkit/CloseQuestion.h"
 #include "app/screenkit/ScreenHelpers.h"
+#include "app/screenkit/WindowPlacement.h"
 #include "app/screenkit/BoardPaging.h"
 #include "business/datacore/CAppConfig.h"
 #include "business/datacore/CField.h"
@@ -116,7 +118,7 @@ void frmScores::Form_Load()
     UpdateStatusBar(QString());
     ArrangeBoard();
     ShowBoard(2);
-    ScreenKit::FitFormToWorkArea(this);
+    ScreenKit::FillWorkAreaHeight(*this);
     ArrangeBoard();
     m_cboData[0]->setFocus();
 }

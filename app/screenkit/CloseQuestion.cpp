@@ -3,6 +3,8 @@
 #include "common/CorbaltError.h"
 #include "common/PromptService.h"
 
+#include <QCloseEvent>
+
 namespace Corbalt::ScreenKit {
 
 bool ChangedOrUnknown(const std::function<bool()> &changed)
@@ -22,6 +24,34 @@ ChangesOutcome AskAboutChanges(const std::function<bool()> &changed, const SaveQ
     if (Prompts().Show(question.text, MsgBox::YesNo | MsgBox::Question, question.caption) != MsgBox::Yes)
         return ChangesOutcome::Discarded;
     return save() ? ChangesOutcome::Saved : ChangesOutcome::Kept;
+}
+
+void CloseWithQuery(QCloseEvent *event, bool &closed, const std::function<void(int &cancel, int mode)> &queryUnload,
+                    const std::function<void()> &unload)
+{
+    if (closed) {
+        event->accept();
+        return;
+    }
+    int cancel = 0;
+    queryUnload(cancel, event->spontaneous() ? 0 : 1);
+    if (cancel != 0) {
+        event->ignore();
+        return;
+    }
+    closed = true;
+    unload();
+    event->accept();
+}
+
+void CloseListScreen(QCloseEvent *event, bool &unloaded, const std::function<void()> &onUnload)
+{
+    event->accept();
+    if (unloaded)
+        return;
+    unloaded = true;
+    if (onUnload)
+        onUnload();
 }
 
 } // namespace Corbalt::ScreenKit

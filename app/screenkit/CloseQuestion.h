@@ -4,6 +4,8 @@
 
 #include <functional>
 
+class QCloseEvent;
+
 namespace Corbalt::ScreenKit {
 
 // A screen's "save your changes?" question, worded as its screen words it.
@@ -33,5 +35,14 @@ ChangesOutcome AskAboutChanges(const std::function<bool()> &changed, const SaveQ
 
 // The one outcome that keeps a closing screen open.
 inline bool MayClose(ChangesOutcome outcome) { return outcome != ChangesOutcome::Kept; }
+
+// A screen's close request through its close question (Form_QueryUnload: mode 0 for the close box,
+// Esc and Ctrl+Q, 1 for a close made by code) and its unload, once: the close the unload itself
+// causes passes straight through.
+void CloseWithQuery(QCloseEvent *event, bool &closed, const std::function<void(int &cancel, int mode)> &queryUnload,
+                    const std::function<void()> &unload);
+// A list screen's close, which asks nothing: accepted, and its unload (once, however often it
+// closes) told.
+void CloseListScreen(QCloseEvent *event, bool &unloaded, const std::function<void()> &onUnload);
 
 } // namespace Corbalt::ScreenKit

@@ -1,6 +1,7 @@
 #include "app/screenkit/GuardedApplication.h"
 
 #include "app/screenkit/ScreenHelpers.h"
+#include "app/screenkit/WindowPlacement.h"
 #include "common/CorbaltError.h"
 #include "common/UserAction.h"
 
@@ -12,6 +13,7 @@ namespace Corbalt::ScreenKit {
 GuardedApplication::GuardedApplication(int &argc, char **argv)
     : QApplication(argc, argv)
 {
+    KeepWindowsInWorkArea(*this);
 }
 
 namespace {

@@ -1,20 +1,43 @@
 #include "app/screenkit/ResultColours.h"
 
+#include <QList>
+
 namespace Corbalt::ScreenKit {
+
+namespace {
+
+struct NamedColour
+{
+    const char *text;
+    QColor colour;
+};
+
+// On the selection the light colours could not be read: the selection's own text colour.
+QColor colourOf(const QString &text, bool highlighted, const QList<NamedColour> &colours, const QColor &otherwise)
+{
+    if (highlighted)
+        return {};
+    const QString trimmed = text.trimmed();
+    for (const NamedColour &named : colours) {
+        if (trimmed == QLatin1String(named.text))
+            return named.colour;
+    }
+    return otherwise;
+}
+
+} // namespace
 
 QColor ResultColour(const QString &result, bool highlighted)
 {
-    // On the selection the light colours could not be read: the selection's own text colour.
-    if (highlighted)
-        return {};
-    const QString text = result.trimmed();
-    if (text == QLatin1String("Pending"))
-        return kResultBlue;
-    if (text == QLatin1String("Player Won"))
-        return kResultGreen;
-    if (text == QLatin1String("Player Lost"))
-        return kResultRed;
-    return kResultBlack;
+    static const QList<NamedColour> colours{
+        {"Pending", kResultBlue}, {"Player Won", kResultGreen}, {"Player Lost", kResultRed}};
+    return colourOf(result, highlighted, colours, kResultBlack);
+}
+
+QColor RecipientColour(const QString &recipient, bool highlighted)
+{
+    static const QList<NamedColour> colours{{"Manager", kResultRed}, {"Player", kResultGreen}};
+    return colourOf(recipient, highlighted, colours, QColor());
 }
 
 } // namespace Corbalt::ScreenKit

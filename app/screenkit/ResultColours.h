@@ -18,5 +18,8 @@ inline const QColor kResultGreenOnSelection(0, 255, 0);
 // anything else black (compared trimmed). A highlighted cell keeps the grid's colour for the
 // selection's text (an invalid colour).
 QColor ResultColour(const QString &result, bool highlighted);
+// The colour of a payment's recipient: "Manager" red, "Player" green, anything else the grid's
+// (an invalid colour); a highlighted cell, as above, the selection's.
+QColor RecipientColour(const QString &recipient, bool highlighted);
 
 } // namespace Corbalt::ScreenKit

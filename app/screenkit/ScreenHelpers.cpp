@@ -7,7 +7,6 @@
 #include "controls/datepicker/DatePicker.h"
 #include "controls/hyperlink/LinkOpener.h"
 
-#include <QCloseEvent>
 #include <QGuiApplication>
 #include <QFrame>
 #include <QLabel>
@@ -119,27 +118,6 @@ bool OpenURL(const QString &address)
     return true;
 }
 
-QRect FitToWorkArea(const QRect &workArea, const QRect &frame)
-{
-    QRect fitted(0, 0, frame.width(), workArea.height());
-    fitted.moveTopLeft(QPoint(workArea.left() + (workArea.width() - frame.width()) / 2, workArea.top()));
-    return fitted;
-}
-
-void FitFormToWorkArea(QWidget *form)
-{
-    const QScreen *screen = form->screen() ? form->screen() : QGuiApplication::primaryScreen();
-    if (!screen)
-        return;
-    // The frame counts: the title bar stays inside the work area too.
-    const QRect frame = form->frameGeometry();
-    const QSize room = WindowRoom(*form);
-    const int decoration = screen->availableGeometry().height() - room.height();
-    const QRect fitted = FitToWorkArea(screen->availableGeometry(), frame);
-    form->resize(std::min(form->width(), room.width()), fitted.height() - decoration);
-    form->move(fitted.topLeft());
-}
-
 QString ErrorTitle(const CorbaltError &e)
 {
     // The number as a signed 32-bit value, so data-layer errors read as negative numbers.
@@ -197,16 +175,6 @@ bool ListScreenKey(QWidget &window, const WindowKey &key, const std::vector<List
     return false;
 }
 
-void CloseListScreen(QCloseEvent *event, bool &unloaded, const std::function<void()> &onUnload)
-{
-    event->accept();
-    if (unloaded)
-        return;
-    unloaded = true;
-    if (onUnload)
-        onUnload();
-}
-
 QLineEdit *AmountBox(QWidget *parent, const QString &objectName, const QString &widest)
 {
     auto *box = new QLineEdit(parent);
@@ -250,24 +218,6 @@ void ResetPaymentMoment(Controls::DatePicker &date, QTimeEdit &time, bool payabl
         date.SetValue(QVariant());
         time.setTime(QTime(0, 0));
     }
-}
-
-void CloseWithQuery(QCloseEvent *event, bool &closed, const std::function<void(int &cancel, int mode)> &queryUnload,
-                    const std::function<void()> &unload)
-{
-    if (closed) {
-        event->accept();
-        return;
-    }
-    int cancel = 0;
-    queryUnload(cancel, event->spontaneous() ? 0 : 1);
-    if (cancel != 0) {
-        event->ignore();
-        return;
-    }
-    closed = true;
-    unload();
-    event->accept();
 }
 
 } // namespace Corbalt::ScreenKit

@@ -14,7 +14,6 @@
 #include <optional>
 #include <vector>
 
-class QCloseEvent;
 class QTimeEdit;
 class QToolBar;
 class QEvent;
@@ -67,8 +66,6 @@ struct ListKeyCommand
 // runs it. True when the key was one of these (taken even while its button is off).
 bool ListScreenKey(QWidget &window, const WindowKey &key, const std::vector<ListKeyCommand> &commands,
                    const std::function<bool(const QString &button)> &enabled);
-// A list screen's close: accepted, and its unload (once, however often it closes) told.
-void CloseListScreen(QCloseEvent *event, bool &unloaded, const std::function<void()> &onUnload);
 
 // The trimmed word in plural form ("s" appended unless it ends in s or S; an empty word stays
 // empty), then mode 1 proper case, 2 upper, 3 lower, any other as it is.
@@ -100,12 +97,6 @@ QString ScreenResolution();
 // take it, is reported in a message box. Answers whether the address went out.
 bool OpenURL(const QString &address);
 
-// Where a large window goes in the desktop's work area: as high as the work area, at its top,
-// centred across it; its width stays.
-QRect FitToWorkArea(const QRect &workArea, const QRect &frame);
-// Applies FitToWorkArea to a window with the work area of its screen.
-void FitFormToWorkArea(QWidget *form);
-
 // The standard text of an unexpected error and its title: "<source> (Error: <number>)".
 QString ErrorTitle(const CorbaltError &e);
 
@@ -126,11 +117,6 @@ QToolBar *ScreenToolBar(QWidget *parent, bool largeIcons = false);
 // A payment's date and time boxes: now when a payment can be saved, empty otherwise.
 void ResetPaymentMoment(Controls::DatePicker &date, QTimeEdit &time, bool payable);
 
-// A screen's close request through its close question (Form_QueryUnload: mode 0 for the close box,
-// Esc and Ctrl+Q, 1 for a close made by code) and its unload, once: the close the unload itself
-// causes passes straight through.
-void CloseWithQuery(QCloseEvent *event, bool &closed, const std::function<void(int &cancel, int mode)> &queryUnload,
-                    const std::function<void()> &unload);
 void ShowError(const CorbaltError &e, const QString &leadIn = QStringLiteral("The following error has occurred:"));
 
 } // namespace Corbalt::ScreenKit

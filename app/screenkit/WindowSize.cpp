@@ -1,9 +1,11 @@
 #include "app/screenkit/WindowSize.h"
+#include "app/screenkit/WindowPlacement.h"
 
 #include "common/widgets/Twips.h"
 #include "controls/datepicker/DatePicker.h"
 #include "platform/grid/DataGrid.h"
 
+#include <QAbstractItemView>
 #include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
 #include <QComboBox>
@@ -12,11 +14,13 @@
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QLayout>
 #include <QLineEdit>
 #include <QScreen>
 #include <QStyle>
 #include <QStyleOptionFrame>
+#include <QTableView>
 #include <QWidget>
 #include <QWindow>
 
@@ -45,7 +49,7 @@ public:
     {
         // The show event comes before the window is mapped: no flicker from the resize.
         if (watched == &m_window && event->type() == QEvent::Show && m_window.isWindow()) {
-            const QSize wanted = LayoutSize(m_window, DesignSize(m_window));
+            const QSize wanted = FitLayoutToRoom(m_window, DesignSize(m_window));
             m_window.resize(m_fresh ? wanted : m_window.size().expandedTo(wanted));
             m_fresh = false;
         }
@@ -182,34 +186,24 @@ void yieldRoom(QWidget &window, QSize room)
 
 QSize WindowRoom(const QWidget &window)
 {
-    QMargins frame;
-    if (const QWindow *handle = window.windowHandle())
-        frame = handle->frameMargins();
-    // Before the desktop has framed the window its frame is unknown: the style's title bar and
-    // borders stand for it.
-    const int border = 4;
-    const int titleBar = window.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &window);
-    const QSize work = WorkArea(window);
-    return QSize(work.width() - std::max(frame.left(), border) - std::max(frame.right(), border),
-                 work.height() - std::max(frame.top(), titleBar + border) - std::max(frame.bottom(), border));
+    return WorkArea(window).shrunkBy(FrameMargins(window));
 }
 
-QSize LayoutSize(const QWidget &window, QSize leastTwips)
+QSize FitLayoutToRoom(QWidget &window, QSize leastTwips)
 {
-    auto &widget = const_cast<QWidget &>(window);
-    widget.ensurePolished();
+    window.ensurePolished();
     // What was filled in since the last sizing counts, also while the window is hidden.
-    if (widget.layout())
-        relayout(widget);
+    if (window.layout())
+        relayout(window);
     const QSize least(Widgets::TwipsToPixelsX(std::max(0, leastTwips.width()), &window),
                       Widgets::TwipsToPixelsY(std::max(0, leastTwips.height()), &window));
-    QSize wanted = widget.sizeHint().expandedTo(least).expandedTo(widget.minimumSizeHint());
+    QSize wanted = window.sizeHint().expandedTo(least).expandedTo(window.minimumSizeHint());
     // Never past the work area: the grids and text boxes give up room where the layout's least
     // is more.
     const QSize room = WindowRoom(window);
-    yieldRoom(widget, room);
-    wanted = wanted.boundedTo(room).expandedTo(widget.minimumSize());
-    return wanted.boundedTo(widget.maximumSize());
+    yieldRoom(window, room);
+    wanted = wanted.boundedTo(room).expandedTo(window.minimumSize());
+    return wanted.boundedTo(window.maximumSize());
 }
 
 void SizeFromLayout(QWidget &window, QSize leastTwips)
@@ -223,7 +217,7 @@ void SizeFromLayout(QWidget &window, QSize leastTwips)
     if (!sizer)
         sizer = new LayoutSizer(window);
     sizer->Restart();
-    window.resize(LayoutSize(window, leastTwips));
+    window.resize(FitLayoutToRoom(window, leastTwips));
 }
 
 QSize DesignSize(const QWidget &window)
@@ -244,6 +238,23 @@ void WidenForTexts(QLineEdit &box, const QStringList &texts)
     const QSize text(widest + 2 * 2 + 1 + margins.left() + margins.right(), box.sizeHint().height());
     const int needed = box.style()->sizeFromContents(QStyle::CT_LineEdit, &frame, text, &box).width();
     box.setMinimumWidth(std::max(box.minimumWidth(), needed));
+}
+
+void FitHeightToRows(QAbstractItemView &view, int leastRows, int mostRows)
+{
+    const int count = view.model() ? view.model()->rowCount(view.rootIndex()) : 0;
+    const int rows = std::clamp(count, leastRows, std::max(leastRows, mostRows));
+    const auto *table = qobject_cast<const QTableView *>(&view);
+    // A grid's rows are as tall as it makes them; a list's as its items ask.
+    int row = table ? table->verticalHeader()->defaultSectionSize() : (count > 0 ? view.sizeHintForRow(0) : -1);
+    if (table && count > 0)
+        row = table->rowHeight(0);
+    if (row <= 0)
+        row = view.fontMetrics().lineSpacing() + 2;
+    int height = rows * row + 2 * view.frameWidth();
+    if (table && !table->horizontalHeader()->isHidden())
+        height += table->horizontalHeader()->sizeHint().height();
+    view.setFixedHeight(height);
 }
 
 QFont FixedPitchFont()

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+class QAbstractItemView;
 class QLineEdit;
 class QWidget;
 
@@ -18,10 +19,12 @@ namespace Corbalt::ScreenKit {
 // A window whose least size is more than the work area holds gets it from its grids, lists and
 // text boxes, which scroll what they no longer show: they give up room before anything else.
 void SizeFromLayout(QWidget &window, QSize leastTwips);
-// The size SizeFromLayout gives the window, in pixels.
-QSize LayoutSize(const QWidget &window, QSize leastTwips);
+// Fits the window's layout into its room on the screen and gives the size SizeFromLayout gives
+// the window, in pixels: where the layout's least is more than the room, it lowers the least
+// sizes of the window's grids, lists and text boxes first.
+QSize FitLayoutToRoom(QWidget &window, QSize leastTwips);
 // The room a window's own area has on its screen: the work area less the frame the desktop draws
-// around the window (the platform's, or the style's title bar and borders before there is one).
+// around it (FrameMargins).
 QSize WindowRoom(const QWidget &window);
 // The design size SizeFromLayout was given for the window (twips); empty when it was never
 // called for it.
@@ -30,6 +33,10 @@ QSize DesignSize(const QWidget &window);
 // Makes the text box at least as wide as the longest of the texts needs, so that each shows whole
 // (a window short of room still takes it back from the box).
 void WidenForTexts(QLineEdit &box, const QStringList &texts);
+
+// Makes the list or grid exactly as tall as its rows (at least `leastRows`, at most `mostRows` of
+// them), so that no row shows cut in half and no frame stands empty under the last.
+void FitHeightToRows(QAbstractItemView &view, int leastRows, int mostRows);
 
 // The desktop's fixed-pitch font at the application font's size, for text laid out in columns.
 QFont FixedPitchFont();

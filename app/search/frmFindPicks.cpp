@@ -8,6 +8,7 @@
 #include "app/screenkit/RecordScreen.h"
 #include "app/screenkit/ScopedGuards.h"
 #include "app/screenkit/ScreenHelpers.h"
+#include "app/screenkit/WindowPlacement.h"
 #include "app/screenkit/WindowSize.h"
 #include "app/search/SearchRules.h"
 #include "business/accounts/CPlayer.h"
@@ -441,7 +442,7 @@ void frmFindPicks::Form_Activate()
         m_grdSearch->view()->setFocus();
     else if (!m_fraCriteria->isAncestorOf(focusWidget()))
         m_luPlayer->textBox()->setFocus();
-    ScreenKit::FitFormToWorkArea(this);
+    ScreenKit::FillWorkAreaHeight(*this);
 }
 
 void frmFindPicks::AnchorControls(bool bRelease)

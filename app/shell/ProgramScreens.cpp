@@ -1,6 +1,7 @@
 #include "app/shell/ProgramScreens.h"
 
 #include "app/screenkit/ScreenHelpers.h"
+#include "app/screenkit/WindowPlacement.h"
 #include "app/shell/Application.h"
 #include "app/shell/HelpContext.h"
 #include "app/shell/QtNavigation.h"
@@ -168,7 +169,7 @@ void RegisterProgramScreens(QtNavigation &navigation, Application &application)
     navigation.RegisterScreen(Screen::Schedule, [&application]() -> QWidget * {
         Reference::frmSchedule *window = MakeScheduleScreen(application).release();
         // Opened from the menu, it takes the desktop's work area.
-        QTimer::singleShot(0, window, [window] { ScreenKit::FitFormToWorkArea(window); });
+        QTimer::singleShot(0, window, [window] { ScreenKit::FillWorkAreaHeight(*window); });
         return window;
     });
     navigation.RegisterScreen(Screen::LinesOdds, [&application]() -> QWidget * {

@@ -4,6 +4,7 @@
 #include "app/screenkit/KeyedStatusBar.h"
 #include "app/screenkit/RecordScreen.h"
 #include "app/screenkit/ScreenHelpers.h"
+#include "app/screenkit/WindowPlacement.h"
 #include "app/screenkit/WindowSize.h"
 #include "app/wagerboard/BoardLayout.h"
 #include "app/wagerboard/BoardPages.h"
@@ -402,6 +403,7 @@ void frmPicks::buildHeader(QWidget *header)
     m_panWagerID->setMinimumHeight(2 * m_panWagerID->fontMetrics().lineSpacing() + 2 * m_panWagerID->frameWidth());
     roomFor(m_panWagerID, {QStringLiteral("Wager ID"), QStringLiteral("99999999")});
     roomFor(m_lblPayout, {QStringLiteral("Payout:"), QStringLiteral("Owes:")});
+    roomFor(m_lblGameDate, {QStringLiteral("Game Date:"), QStringLiteral("Event Date:"), QStringLiteral("Week:")});
     roomFor(m_lblResult, {QStringLiteral("Player Won"), QStringLiteral("Player Lost"), QStringLiteral("No Action"),
                           QStringLiteral("Pending")});
 
@@ -772,7 +774,7 @@ void frmPicks::LoadPicksSettings()
         const int workHeight = int(Widgets::PixelsToTwipsY(desktop->availableGeometry().height(), this));
         ScreenKit::SizeFromLayout(*this, QSize(kDesignWidth, std::max(workHeight, int(kDesignHeight))));
     }
-    ScreenKit::FitFormToWorkArea(this);
+    ScreenKit::FillWorkAreaHeight(*this);
     m_txtWager->SetButtonVisible(true);
     // A toolbar's button shows and hides through its action.
     m_toolActions.value(QStringLiteral("Order"))->setVisible(false);

@@ -3,6 +3,7 @@
 #include "app/wagerboard/frmPicks.h"
 
 #include "app/screenkit/ScopedGuards.h"
+#include "app/screenkit/CloseQuestion.h"
 #include "app/screenkit/ScreenHelpers.h"
 #include "platform/pickcontrols/XBLinesPick.h"
 

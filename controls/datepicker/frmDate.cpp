@@ -6,6 +6,7 @@
 
 #include <QCalendarWidget>
 #include <QGuiApplication>
+#include <QLocale>
 #include <QScreen>
 #include <QVBoxLayout>
 
@@ -23,8 +24,9 @@ frmDate::frmDate(DatePicker *picker)
     setObjectName(QStringLiteral("frmDate"));
     setWindowTitle(QStringLiteral("Select Date"));
     m_calendar->setObjectName(QStringLiteral("calMain"));
-    // A month as the desk calendar shows it: weeks from Sunday, no week numbers, whatever the locale.
-    m_calendar->setFirstDayOfWeek(Qt::Sunday);
+    // Weeks start on the day the user's locale starts them, as in every calendar of the program;
+    // no week numbers.
+    m_calendar->setFirstDayOfWeek(QLocale::system().firstDayOfWeek());
     m_calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

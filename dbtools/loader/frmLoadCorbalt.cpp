@@ -118,7 +118,7 @@ void frmLoadCorbalt::ArrangeProgressWindow(const QString &productName, const QSt
     lblTitle->setMinimumWidth(4875 / 15);
 
     ScreenKit::SizeFromLayout(*this, kDesignTwips);
-    setFixedSize(ScreenKit::LayoutSize(*this, kDesignTwips));
+    setFixedSize(ScreenKit::FitLayoutToRoom(*this, kDesignTwips));
     if (const QScreen *screen = QApplication::primaryScreen()) {
         const QRect area = screen->geometry();
         move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);

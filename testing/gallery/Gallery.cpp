@@ -3,9 +3,15 @@
 // (<name>.tab.txt), so that every screen can be looked at without clicking through the
 // program. The screen is a laptop's, 1366 x 768. It fails (status 1, each failure on standard
 // error) when a window cannot be made, shows a critical message, draws nothing, is larger than
-// the screen's work area, or cuts the text of a label or button.
+// the screen's work area, or cuts the text of a label, button or grid.
 //
 //     CorbaltGallery <folder>
+//     CorbaltGallery --framed <folder>
+//
+// Framed, the windows are shown on the X display of DISPLAY (of a laptop's size) under its window
+// manager, as a user's desktop shows them (framed-gallery.sh starts both): the pictures are of the
+// screen with the desktop's frame, and a window also fails when the desktop draws it no title bar,
+// or its frame leaves the work area.
 
 #include "testing/gallery/Gallery.h"
 #include "testing/gallery/GalleryChecks.h"
@@ -13,6 +19,7 @@
 #include "app/shell/Application.h"
 #include "app/shell/ProgramScreens.h"
 #include "app/shell/QtNavigation.h"
+#include "app/screenkit/GuardedApplication.h"
 #include "app/screenkit/WindowSize.h"
 #include "business/datacore/CCorbalt.h"
 #include "common/PromptService.h"
@@ -28,6 +35,7 @@
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QWindow>
 
 #include <cstdio>
 #include <optional>
@@ -178,8 +186,34 @@ QString oversize(const QWidget &window)
         .arg(window.minimumHeight());
 }
 
+// Framed: waits until the desktop has mapped and framed the window (a window the desktop frames
+// not at all, after a few seconds). Whether it was exposed.
+bool awaitDesktop(QWidget &window)
+{
+    QElapsedTimer waited;
+    waited.start();
+    const auto framed = [&window] {
+        const QWindow *handle = window.windowHandle();
+        return handle && handle->isExposed() && (!Gallery::DesktopFrames(window) || handle->frameMargins().top() > 0);
+    };
+    while (!framed() && waited.elapsed() < 3000)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    // What the window manager does on mapping (its placing, the frame's moves) reaches the window.
+    for (int i = 0; i < 3; ++i)
+        QApplication::processEvents();
+    return window.windowHandle() && window.windowHandle()->isExposed();
+}
+
+// The screen where the window is, with the desktop's frame around it.
+QImage framedPicture(QWidget &window)
+{
+    const QMargins margins = window.windowHandle()->frameMargins();
+    const QRect frame = window.geometry().marginsAdded(margins).intersected(window.screen()->geometry());
+    return window.screen()->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height()).toImage();
+}
+
 // Pictures one entry's window as it opens; the failures found, each a line.
-QStringList picture(const Gallery::Entry &entry, Gallery::Demo &demo, GalleryPrompts &prompts, const QDir &out)
+QStringList picture(const Gallery::Entry &entry, Gallery::Demo &demo, GalleryPrompts &prompts, const QDir &out, bool framed)
 {
     QStringList failures;
     prompts.critical.clear();
@@ -193,7 +227,9 @@ QStringList picture(const Gallery::Entry &entry, Gallery::Demo &demo, GalleryPro
                 window.activateWindow();
                 for (int i = 0; i < 3; ++i)
                     QApplication::processEvents();
-                const QImage image = Gallery::PictureWithTitle(window);
+                if (framed && !awaitDesktop(window))
+                    failures << QStringLiteral("the desktop never showed the window");
+                const QImage image = framed ? framedPicture(window) : Gallery::PictureWithTitle(window);
                 const QString file = out.filePath(entry.name + QStringLiteral(".png"));
                 if (!image.save(file))
                     failures << QStringLiteral("cannot write ") + file;
@@ -203,7 +239,11 @@ QStringList picture(const Gallery::Entry &entry, Gallery::Demo &demo, GalleryPro
                     failures << over;
                 for (const QString &cut : Gallery::CutTexts(window))
                     failures << QStringLiteral("cut text: ") + cut;
-                if (!writeText(out.filePath(entry.name + QStringLiteral(".tab.txt")), Gallery::TabOrder(window)))
+                for (const QString &cut : Gallery::CutGridTexts(window))
+                    failures << QStringLiteral("cut grid: ") + cut;
+                if (framed)
+                    failures << Gallery::FrameFaults(window);
+                else if (!writeText(out.filePath(entry.name + QStringLiteral(".tab.txt")), Gallery::TabOrder(window)))
                     failures << QStringLiteral("cannot write the Tab order");
             } catch (const std::exception &e) {
                 failures << QStringLiteral("threw while pictured: ") + QString::fromLocal8Bit(e.what());
@@ -252,11 +292,18 @@ void quietOffscreen(QtMsgType type, const QMessageLogContext &context, const QSt
 int main(int argc, char *argv[])
 {
     g_qtMessages = qInstallMessageHandler(quietOffscreen);
+    const bool framed = argc == 3 && QByteArray(argv[1]) == "--framed";
+    if (argc != 2 && !framed) {
+        std::fprintf(stderr, "usage: CorbaltGallery [--framed] <folder for the pictures>\n");
+        return 2;
+    }
     // The offscreen platform's one screen, as large as a laptop's.
     QTemporaryDir platform;
     const QString screens = platform.filePath(QStringLiteral("screens.json"));
     QFile config(screens);
-    if (!config.open(QIODevice::WriteOnly) ||
+    if (framed) {
+        qputenv("QT_QPA_PLATFORM", "xcb");
+    } else if (!config.open(QIODevice::WriteOnly) ||
         config.write(QStringLiteral(R"({"screens": [{"name": "laptop", "x": 0, "y": 0, "width": %1, "height": %2, )"
                                     R"("logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})")
                          .arg(kScreen.width())
@@ -264,25 +311,24 @@ int main(int argc, char *argv[])
                          .toUtf8()) < 0) {
         std::fprintf(stderr, "CorbaltGallery: cannot write the screen's settings\n");
         return 1;
+    } else {
+        config.close();
+        qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + QFile::encodeName(screens));
     }
-    config.close();
-    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + QFile::encodeName(screens));
     // Start-up writes the program's date format to its settings store: a store of its own here.
     QTemporaryDir settings;
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(settings.path()));
-    QApplication app(argc, argv);
+    // The programs' application object: their windows are placed as the programs place them.
+    ScreenKit::GuardedApplication app(argc, argv);
     if (QGuiApplication::primaryScreen()->size() != kScreen) {
-        std::fprintf(stderr, "CorbaltGallery: the offscreen platform did not take the laptop's screen\n");
+        std::fprintf(stderr, "CorbaltGallery: the screen is not a laptop's %d x %d\n", kScreen.width(), kScreen.height());
         return 1;
     }
     QApplication::setApplicationName(QStringLiteral("Corbalt"));
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: CorbaltGallery <folder for the pictures>\n");
-        return 2;
-    }
-    const QDir out(QString::fromLocal8Bit(argv[1]));
+    const char *folder = argv[argc - 1];
+    const QDir out(QString::fromLocal8Bit(folder));
     if (!QDir().mkpath(out.path())) {
-        std::fprintf(stderr, "CorbaltGallery: cannot make %s\n", argv[1]);
+        std::fprintf(stderr, "CorbaltGallery: cannot make %s\n", folder);
         return 1;
     }
 
@@ -315,7 +361,7 @@ int main(int argc, char *argv[])
         if (!demo.Start())
             return 1;
         for (const Gallery::Entry &entry : table.Entries()) {
-            const QStringList failures = picture(entry, demo, prompts, out);
+            const QStringList failures = picture(entry, demo, prompts, out, framed);
             std::printf("%s\n", qPrintable(entry.name));
             for (const QString &failure : failures)
                 std::fprintf(stderr, "CorbaltGallery: %s: %s\n", qPrintable(entry.name), qPrintable(failure));

@@ -1,6 +1,13 @@
 #include "testing/gallery/GalleryChecks.h"
 
+#include "app/screenkit/WindowSize.h"
+
 #include <QAbstractButton>
+#include <QCalendarWidget>
+#include <QHeaderView>
+#include <QScreen>
+#include <QTableView>
+#include <QWindow>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFontMetrics>
@@ -213,6 +220,117 @@ QStringList CutTexts(const QWidget &window)
         if (need > room)
             found << cut(box, box->text(), need, room);
     }
+    return found;
+}
+
+namespace {
+
+bool insideCalendarOrGrid(const QWidget &view, const QWidget &window)
+{
+    for (const QWidget *up = view.parentWidget(); up && up != &window; up = up->parentWidget()) {
+        if (qobject_cast<const QCalendarWidget *>(up) || qobject_cast<const QTableView *>(up))
+            return true;
+    }
+    return false;
+}
+
+// The room a cell gives its text: its column less the item's margins each side.
+int cellRoom(const QTableView &view, int column)
+{
+    const int margin = view.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &view) + 1;
+    return view.columnWidth(column) - 2 * margin;
+}
+
+} // namespace
+
+QStringList CutGridTexts(const QWidget &window)
+{
+    QStringList found;
+    const QSize room = ScreenKit::WindowRoom(window);
+    const int free = std::max(0, room.width() - window.width());
+    for (const QTableView *view : window.findChildren<QTableView *>()) {
+        if (!view->isVisibleTo(&window) || !view->model() || insideCalendarOrGrid(*view, window))
+            continue;
+        const QAbstractItemModel &model = *view->model();
+        const QHeaderView &columns = *view->horizontalHeader();
+        const QString name = nameOf(view);
+        if (columns.isVisibleTo(&window)) {
+            const int margin = columns.style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, &columns);
+            const QFontMetrics metrics(columns.font());
+            for (int c = 0; c < model.columnCount(); ++c) {
+                if (view->isColumnHidden(c) || columns.sectionSize(c) == 0)
+                    continue;
+                const QString caption = model.headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+                const int need = widestLine(metrics, caption) + 2 * margin;
+                if (!caption.isEmpty() && need > columns.sectionSize(c))
+                    found << cut(view, caption, need, columns.sectionSize(c)) + QStringLiteral(" (column caption)");
+            }
+        }
+        // The rows in sight: their texts are what the user reads.
+        const QFontMetrics metrics(view->font());
+        const int firstRow = std::max(0, view->rowAt(0));
+        for (int r = firstRow; r < model.rowCount() && view->rowViewportPosition(r) < view->viewport()->height(); ++r) {
+            if (view->isRowHidden(r))
+                continue;
+            for (int c = 0; c < model.columnCount(); ++c) {
+                if (view->isColumnHidden(c) || view->columnWidth(c) == 0)
+                    continue;
+                const QModelIndex index = model.index(r, c);
+                const QVariant display = model.data(index, Qt::DisplayRole);
+                if (display.typeId() == QMetaType::Bool)
+                    continue;
+                const QString text = display.toString();
+                const QVariant font = model.data(index, Qt::FontRole);
+                const int need = (font.isValid() ? QFontMetrics(font.value<QFont>()) : metrics).horizontalAdvance(text);
+                if (!text.isEmpty() && need > cellRoom(*view, c))
+                    found << cut(view, text, need, cellRoom(*view, c))
+                                 + QStringLiteral(" (row %1, column \"%2\")")
+                                       .arg(r + 1)
+                                       .arg(model.headerData(c, Qt::Horizontal, Qt::DisplayRole).toString());
+            }
+        }
+        const int hiddenWidth = columns.length() - view->viewport()->width();
+        if (hiddenWidth > 0 && hiddenWidth <= free)
+            found << QStringLiteral("%1 (%2) scrolls sideways over %3 px with %4 px of the screen free")
+                         .arg(name, classOf(view))
+                         .arg(hiddenWidth)
+                         .arg(free);
+        // A frame narrower than its grid cuts the grid's right part off, scroll bar and all.
+        const QWidget *outer = qobject_cast<const QWidget *>(view->parent());
+        const QWidget *grid = outer && !outer->isWindow() && outer->layout() ? outer : view;
+        if (const int shown = grid->visibleRegion().boundingRect().width(); shown > 0 && shown < grid->width())
+            found << QStringLiteral("%1 (%2) shows %3 of its %4 px: its frame cuts it")
+                         .arg(name, classOf(view))
+                         .arg(shown)
+                         .arg(grid->width());
+    }
+    return found;
+}
+
+bool DesktopFrames(const QWidget &window)
+{
+    const Qt::WindowType type = window.windowType();
+    return (type == Qt::Window || type == Qt::Dialog || type == Qt::Tool) &&
+        !window.windowFlags().testFlag(Qt::FramelessWindowHint);
+}
+
+QStringList FrameFaults(const QWidget &window)
+{
+    if (!DesktopFrames(window))
+        return {};
+    QStringList found;
+    const QMargins margins = window.windowHandle() ? window.windowHandle()->frameMargins() : QMargins();
+    const QRect frame = window.geometry().marginsAdded(margins);
+    const QRect work = window.screen()->availableGeometry();
+    const auto rect = [](const QRect &r) {
+        return QStringLiteral("%1 x %2 at (%3, %4)").arg(r.width()).arg(r.height()).arg(r.x()).arg(r.y());
+    };
+    if (margins.top() <= 0)
+        found << QStringLiteral("the desktop drew no title bar");
+    if (frame.top() < work.top())
+        found << QStringLiteral("its title bar is above the work area: frame %1, work area %2").arg(rect(frame), rect(work));
+    else if (!work.contains(frame))
+        found << QStringLiteral("its frame leaves the work area: frame %1, work area %2").arg(rect(frame), rect(work));
     return found;
 }
 

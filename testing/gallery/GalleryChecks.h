@@ -23,6 +23,18 @@ bool IsBlank(const QImage &image);
 // widget, the text and both widths.
 QStringList CutTexts(const QWidget &window);
 
+// The grids of the window whose column captions or cell texts are wider than their columns, that
+// scroll sideways though the screen has room for the window to show every column, or whose frame
+// cuts them: one line each, naming the grid and what it cuts.
+QStringList CutGridTexts(const QWidget &window);
+
+// Whether the desktop frames the window: a window or dialog, not a menu or popup.
+bool DesktopFrames(const QWidget &window);
+
+// The window as the desktop frames it, once framed: a frame with no title bar, or one that leaves
+// the screen's work area (a title bar above it, a status bar under it), one line each.
+QStringList FrameFaults(const QWidget &window);
+
 // The widgets Tab reaches in the window, in order from the window's first, one line each: the
 // widget's name, its class and its caption (its text, or the text of the label it is the buddy
 // of); the widget that has the focus is marked "*".

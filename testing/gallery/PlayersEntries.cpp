@@ -173,6 +173,17 @@ void AddPlayersEntries(Table &table)
         window->findChild<QCheckBox *>(QStringLiteral("chkPaidInFull"))->click();
         return window;
     });
+    // As a clerk meets it: opened with no player chosen, then the first player chosen; the window
+    // keeps its size and its captions show whole.
+    table.Add(
+        QStringLiteral("frmPlayerPayouts-ChosenAfterOpening"), [](Demo &demo) { return payouts(demo, false); },
+        [](QWidget &window) {
+            auto &screen = static_cast<Players::frmPlayerPayouts &>(window);
+            // Shown and sized first; the runner pictures it once the choice is made.
+            screen.show();
+            screen.lstPlayers()->setCurrentRow(0);
+            screen.lstPlayers_Click();
+        });
     table.Add(QStringLiteral("frmPlayerPayouts-NoPlayers"), [](Demo &demo) {
         return madeOnChangedBook(demo, QStringLiteral("DELETE FROM Player"),
                                  [&demo] { return payouts(demo, false); });

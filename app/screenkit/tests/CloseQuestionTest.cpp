@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QCloseEvent>
+
 #include <optional>
 
 using namespace Corbalt;
@@ -60,4 +62,21 @@ TEST(CloseQuestion, UnknownCountsAsChanged)
             EXPECT_EQ(prompts.last().style, MsgBox::YesNo | MsgBox::Question);
         }
     }
+}
+
+TEST(CloseQuestion, AListScreenTellsItsUnloadOnce)
+{
+    bool unloaded = false;
+    int told = 0;
+    for (int i = 0; i < 2; ++i) {
+        QCloseEvent event;
+        event.ignore();
+        ScreenKit::CloseListScreen(&event, unloaded, [&told] { ++told; });
+        EXPECT_TRUE(event.isAccepted());
+    }
+    EXPECT_EQ(told, 1);
+    QCloseEvent event;
+    bool other = false;
+    ScreenKit::CloseListScreen(&event, other, {}); // no unload handler
+    EXPECT_TRUE(other);
 }

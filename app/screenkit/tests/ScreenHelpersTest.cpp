@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QCloseEvent>
 #include <QTemporaryDir>
 #include <QWidget>
 
@@ -72,14 +71,10 @@ TEST(ScreenHelpers, IsInCollection)
     EXPECT_FALSE(ScreenKit::IsInCollection(pushed, 3));
 }
 
-TEST(ScreenHelpers, ScreenResolutionAndTheWorkArea)
+TEST(ScreenHelpers, ScreenResolution)
 {
     EXPECT_EQ(ScreenKit::ScreenResolution(QSize(1920, 1080)), QStringLiteral("1920 X 1080"));
     EXPECT_EQ(ScreenKit::ScreenResolution(QSize(1024, 768)), QStringLiteral("1024 X 768"));
-    // A task bar at the bottom: full height of the work area, at its top, centred across.
-    EXPECT_EQ(ScreenKit::FitToWorkArea(QRect(0, 0, 1920, 1040), QRect(300, 200, 1000, 600)), QRect(460, 0, 1000, 1040));
-    // A task bar at the top: the window stays inside the work area.
-    EXPECT_EQ(ScreenKit::FitToWorkArea(QRect(0, 40, 1920, 1040), QRect(0, 0, 1001, 600)), QRect(459, 40, 1001, 1040));
 }
 
 TEST(ScreenHelpers, OpenURLOpensOnlyWebMailAndHelpLinks)
@@ -203,21 +198,4 @@ TEST(ScreenHelpers, ListScreenKeysCloseAndRunEnabledCommandsOnly)
         EXPECT_EQ(!window.isVisible(), c.closes) << c.key;
         EXPECT_EQ(ran, c.ran) << c.key;
     }
-}
-
-TEST(ScreenHelpers, AListScreenTellsItsUnloadOnce)
-{
-    bool unloaded = false;
-    int told = 0;
-    for (int i = 0; i < 2; ++i) {
-        QCloseEvent event;
-        event.ignore();
-        ScreenKit::CloseListScreen(&event, unloaded, [&told] { ++told; });
-        EXPECT_TRUE(event.isAccepted());
-    }
-    EXPECT_EQ(told, 1);
-    QCloseEvent event;
-    bool other = false;
-    ScreenKit::CloseListScreen(&event, other, {}); // no unload handler
-    EXPECT_TRUE(other);
 }

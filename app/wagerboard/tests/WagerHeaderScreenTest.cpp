@@ -17,6 +17,7 @@
 #include "testing/SmallBook.h"
 #include "testing/TestClock.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -214,7 +215,16 @@ TEST_P(WagerHeaderScreenTest, ANewWagerOnBothBoards)
     book().Line().Game(prop).Spread(QStringLiteral("5/1")).Add();
     auto window = openScreen();
 
+    window->show();
+    // Where the clerk clicks: the header's boxes stay put whatever the board.
+    const auto places = [&window] {
+        QList<int> lefts;
+        for (const char *name : {"luPlayer", "cboCustomBet", "Frame1"})
+            lefts << child<QWidget>(*window, name)->mapTo(window.get(), QPoint()).x();
+        return lefts;
+    };
     choose(*window, season);
+    const QList<int> onTheLinesBoard = places();
     CWager *wager = window->oWager().Item(QVariant(1));
     ASSERT_NE(wager, nullptr);
     EXPECT_EQ(wager->State(), 2);
@@ -230,6 +240,11 @@ TEST_P(WagerHeaderScreenTest, ANewWagerOnBothBoards)
     EXPECT_EQ(window->OddsPick(1)->EntityID(), team);
     EXPECT_EQ(window->OddsPick(1)->Selected(), 1);
     EXPECT_NE(window->OddsPick(1)->PickID(), Platform::kNoPick);
+    QApplication::processEvents();
+    EXPECT_EQ(places(), onTheLinesBoard);
+    choose(*window, season);
+    QApplication::processEvents();
+    EXPECT_EQ(places(), onTheLinesBoard);
 }
 
 TEST_P(WagerHeaderScreenTest, ARowsChangedLinesGoIntoItsPick)

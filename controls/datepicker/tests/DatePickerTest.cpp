@@ -10,6 +10,7 @@
 
 #include <QCalendarWidget>
 #include <QLineEdit>
+#include <QLocale>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
@@ -302,7 +303,7 @@ TEST_F(Picker, CalendarSetsTheDateOrClosesWithoutChange)
         frmDate *open = DatePicker::OpenCalendar();
         ASSERT_NE(open, nullptr);
         shownOnOpen = open->calendar()->selectedDate();
-        EXPECT_EQ(open->calendar()->firstDayOfWeek(), Qt::Sunday);
+        EXPECT_EQ(open->calendar()->firstDayOfWeek(), QLocale::system().firstDayOfWeek());
         EXPECT_EQ(open->calendar()->verticalHeaderFormat(), QCalendarWidget::NoVerticalHeader);
         calendarRect = open->geometry();
         auto *days = open->calendar()->findChild<QTableView *>();

@@ -7,6 +7,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QVBoxLayout>
 
 using namespace Corbalt;
 
@@ -75,6 +79,73 @@ TEST_F(Window, TextThatFitsWrapsOrIsHiddenIsNotCut)
     auto *buddied = add(new QLabel(QStringLiteral("&") + name), QFontMetrics(window.font()).horizontalAdvance(name));
     buddied->setBuddy(add(new QLineEdit, 100));
     EXPECT_EQ(cuts(), QStringList());
+}
+
+// A grid of two columns, "Team" and "NotRegGame", in a window of the given width.
+struct GridWindow
+{
+    explicit GridWindow(int width, const QString &team = QStringLiteral("Bills"))
+    {
+        model.setHorizontalHeaderLabels({QStringLiteral("Team"), QStringLiteral("NotRegGame")});
+        model.appendRow({new QStandardItem(team), new QStandardItem(QStringLiteral("0"))});
+        view = new QTableView(&window);
+        view->setObjectName(QStringLiteral("grdSchedule"));
+        view->setModel(&model);
+        auto *layout = new QVBoxLayout(&window);
+        layout->addWidget(view);
+        window.resize(width, 200);
+        window.show();
+    }
+    QWidget window;
+    QStandardItemModel model;
+    QTableView *view;
+};
+
+TEST(Grids, ACutCaptionOrCellOrASidewaysScrollWithRoomToSpareIsFound)
+{
+    GridWindow fits(500);
+    EXPECT_EQ(Gallery::CutGridTexts(fits.window), QStringList());
+
+    // A column narrower than its caption and than its cell's text.
+    GridWindow narrow(500, QStringLiteral("Los Angeles Chargers of the West"));
+    narrow.view->setColumnWidth(1, 20);
+    narrow.view->setColumnWidth(0, 20);
+    const QStringList cut = Gallery::CutGridTexts(narrow.window);
+    ASSERT_EQ(cut.size(), 3) << cut.join(u'\n').toStdString();
+    EXPECT_TRUE(cut[0].startsWith(QStringLiteral("grdSchedule (QTableView) \"Team\"")) && cut[0].endsWith(QStringLiteral("(column caption)")))
+        << cut[0].toStdString();
+    EXPECT_TRUE(cut[1].contains(QStringLiteral("\"NotRegGame\""))) << cut[1].toStdString();
+    EXPECT_TRUE(cut[2].contains(QStringLiteral("\"Los Angeles Chargers of the West\"")) && cut[2].contains(QStringLiteral("row 1")))
+        << cut[2].toStdString();
+
+    // The last column past the grid's edge though the screen has room for the window to widen.
+    GridWindow scrolled(120);
+    const QStringList sideways = Gallery::CutGridTexts(scrolled.window);
+    ASSERT_EQ(sideways.size(), 1) << sideways.join(u'\n').toStdString();
+    EXPECT_TRUE(sideways[0].contains(QStringLiteral("scrolls sideways"))) << sideways[0].toStdString();
+}
+
+TEST(Frames, AFrameAboveOrPastTheWorkAreaFailsAPopupIsNotJudged)
+{
+    QWidget window;
+    window.resize(200, 100);
+    window.show();
+    const QRect work = window.screen()->availableGeometry();
+    window.move(work.left() + 20, work.top() + 20);
+    EXPECT_TRUE(Gallery::DesktopFrames(window));
+    EXPECT_EQ(Gallery::FrameFaults(window), QStringList());
+    window.move(work.left() + 20, work.top() - 60);
+    const QStringList above = Gallery::FrameFaults(window);
+    ASSERT_EQ(above.size(), 1) << above.join(u'\n').toStdString();
+    EXPECT_TRUE(above[0].startsWith(QStringLiteral("its title bar is above the work area"))) << above[0].toStdString();
+    window.move(work.right() - 50, work.top() + 20);
+    const QStringList past = Gallery::FrameFaults(window);
+    ASSERT_EQ(past.size(), 1) << past.join(u'\n').toStdString();
+    EXPECT_TRUE(past[0].startsWith(QStringLiteral("its frame leaves the work area"))) << past[0].toStdString();
+
+    QWidget popup(nullptr, Qt::Popup);
+    EXPECT_FALSE(Gallery::DesktopFrames(popup));
+    EXPECT_EQ(Gallery::FrameFaults(popup), QStringList());
 }
 
 TEST(Pictures, OneColourAllOverIsBlank)
