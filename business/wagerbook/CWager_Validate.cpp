@@ -182,7 +182,7 @@ bool CWager::CheckLimits(QString &sMsg, SaveReads *reads)
     const bool positive = StoredMoney(amountText) > Currency();
     const qint32 playerID = KeyOf(Conv::Val(UntrimmedFieldText(m_fields, QStringLiteral("PlayerID"))));
     if (m_betType == kRoundRobin) {
-        // A lost round robin stores its loss as its amount; its stake is the original amount.
+        // A lost round robin stores its loss as its amount; its stake is the amount first placed (OrigWagerAmt).
         if (m_result == kPlayerLost)
             return CheckPlayerLimits(playerID, UntrimmedFieldText(m_fields, QStringLiteral("OrigWagerAmt")), sMsg,
                                      reads, true);

@@ -29,10 +29,16 @@ struct ScenarioBook
     QMap<QString, int> wagers;
     // What the save said of the wager the credit limit refused.
     QString refusal;
+    // The teams by name, for the days that follow.
+    QMap<QString, int> teams;
+    // The next day (PlayScenarioNextDay): what the save said of the round robin one dollar a
+    // parlay over what Cy's credit allows.
+    QString roundRobinRefusal;
 };
 
 inline const QDate kScenarioDay1(2026, 12, 14);
 inline const QDate kScenarioDay2(2026, 12, 15);
+inline const QDate kScenarioDay3(2026, 12, 16);
 
 // Builds the whole book on an empty product database through the business classes, as the
 // clerk and the manager would: settings, sport, teams, seasons, custom bets, reverse setup,
@@ -43,5 +49,15 @@ inline const QDate kScenarioDay2(2026, 12, 15);
 // lines under the same keys, for a second book that takes the first one's wagers in.
 enum class ScenarioStage { Board, Settled };
 ScenarioBook BuildScenarioBook(const Platform::Connection &connection, ScenarioStage stage = ScenarioStage::Settled);
+
+// The day after a settled book, through the business classes as the clerk works it: on the
+// evening of the second day Abe and Cy are paid their balances (typed payments) and Bea's wins
+// and losses are set paid in full; the next morning g6's score is corrected (Foxes 14, Rattlers
+// 21) and the day regraded, Abe pays what the correction left him owing (a typed payment of 210),
+// and wagers are taken on the third day's games: Cy's "CyStraight" (40 on Bison -2.5, g8), then
+// his "RoundRobin3" (3 by 2 on g7, g8, g9) at 21 a parlay refused for credit and at 20
+// "RoundRobinNearLimit" taken; Bea's "PendingSpread" (110 on Wolves -3) and Abe's
+// "PendingMoneyLine" (100 on Hornets +150), both on g7. Throws as BuildScenarioBook does.
+void PlayScenarioNextDay(const Platform::Connection &connection, ScenarioBook &book);
 
 } // namespace Corbalt::Testing

@@ -19,6 +19,9 @@
 #include "business/wagerbook/CPicks.h"
 #include "business/wagerbook/CWager.h"
 #include "business/wagerbook/CWagers.h"
+#include "business/wagerbook/PaymentLedger.h"
+#include "common/Clock.h"
+#include "common/Currency.h"
 #include "testing/TestClock.h"
 
 #include <QDateTime>
@@ -73,6 +76,12 @@ public:
         : m_db(connection)
     {
     }
+    Builder(const Platform::Connection &connection, const ScenarioBook &book)
+        : m_db(connection)
+        , m_book(book)
+        , m_teams(book.teams)
+    {
+    }
 
     ScenarioBook Build(ScenarioStage stage)
     {
@@ -86,6 +95,7 @@ public:
         Players();
         Games();
         Lines();
+        m_book.teams = m_teams;
         if (stage == ScenarioStage::Board)
             return m_book;
         Wagers();
@@ -135,6 +145,8 @@ private:
         teams.SetActiveConnection(m_db);
         for (const GamePlan &plan : kGames) {
             for (const char *name : {plan.away, plan.home}) {
+                if (m_teams.contains(QString::fromLatin1(name)))
+                    continue; // the third day's games are played by teams of the first two
                 teams.GetTeams(m_book.sportId, -1);
                 teams.rstData().SetValue(QStringLiteral("Team"), QString::fromLatin1(name));
                 if (!teams.Save())
@@ -298,7 +310,7 @@ private:
 
     void Lines()
     {
-        for (const QDate &date : {kScenarioDay1, kScenarioDay2}) {
+        for (const QDate &date : {kScenarioDay1, kScenarioDay2, kScenarioDay3}) {
             for (qint16 period : {qint16(0), qint16(1)}) {
                 CLinesOdds board;
                 board.SetActiveConnection(m_db);
@@ -481,15 +493,16 @@ private:
 
     // ---- Scores and grading --------------------------------------------------------------------
 
+    struct Score
+    {
+        const char *game;
+        const char *away;
+        const char *home;
+        bool postponed;
+    };
+
     void Scores()
     {
-        struct Score
-        {
-            const char *game;
-            const char *away;
-            const char *home;
-            bool postponed;
-        };
         // Full games: g1 home by 4, g2 home by 3 (the spread of 3 pushes), g3 level, g4 not
         // played, g5 home by 18, g6 away by 17.
         const Score full[] = {{"g1", "20", "24", false}, {"g2", "17", "20", false}, {"g3", "24", "24", false},
@@ -498,34 +511,8 @@ private:
         const Score half[] = {{"g1", "10", "7", false}, {"g2", "7", "10", false}, {"g3", "14", "14", false},
                               {"g4", "", "", true},     {"g5", "3", "14", false}, {"g6", "17", "7", false}};
         for (const QDate &date : {kScenarioDay1, kScenarioDay2}) {
-            for (qint16 period : {qint16(0), qint16(1)}) {
-                CSchedules games;
-                games.SetActiveConnection(m_db);
-                games.GetScheduleForDate(m_book.seasonId, dateText(date), false, period, false, false);
-                for (const Score &score : period == 0 ? full : half) {
-                    const int scheduleId = m_book.games.value(QString::fromLatin1(score.game));
-                    CSchedule *game = games.Item(id(scheduleId));
-                    if (!game)
-                        continue; // a game of the other day
-                    const Values values{{"Postponed", score.postponed ? QStringLiteral("1") : QStringLiteral("0")},
-                                        {"AwayScore", QString::fromLatin1(score.away)},
-                                        {"HomeScore", QString::fromLatin1(score.home)}};
-                    if (period == 0) {
-                        setFields(game->Fields(), values, QStringLiteral("Scores"));
-                    } else {
-                        CPeriodScore *scores = game->PeriodScores().Item(QStringLiteral("1"));
-                        if (!scores)
-                            refused(QStringLiteral("Half scores"), {QStringLiteral("no first half")});
-                        setFields(scores->Fields(), values, QStringLiteral("Half scores"));
-                    }
-                }
-                if (!games.Save(true, period)) {
-                    QStringList all = games.Errors();
-                    for (auto &game : games)
-                        all << game->Errors() << game->PeriodScores().Errors();
-                    refused(QStringLiteral("Scores"), all);
-                }
-            }
+            SaveScores(date, 0, full);
+            SaveScores(date, 1, half);
         }
         // The futures season's event: the Rattlers take the title.
         CSchedules futures;
@@ -537,26 +524,119 @@ private:
             refused(QStringLiteral("Winner"), futures.Errors());
     }
 
-    void Grade()
+    // The scores screen's save of one date and period; games of other dates are passed over.
+    template <std::size_t N>
+    void SaveScores(const QDate &date, qint16 period, const Score (&scores)[N])
     {
-        // As the scores screen does after each save: a new collection per run.
-        const auto run = [&](int season, const QDate &date, qint16 period) {
-            CWagers grading;
-            grading.SetActiveConnection(m_db);
-            grading.SetSilent(true);
-            // Each run of the scenario has wagers to grade.
-            if (!grading.UpdateResults(season, dateText(date), period))
-                refused(QStringLiteral("Grading"), {QStringLiteral("no wager selected on ") + dateText(date)});
-            if (!grading.GradingErrors().isEmpty())
-                refused(QStringLiteral("Grading"), grading.GradingErrors());
-        };
-        run(m_book.seasonId, kScenarioDay1, 0);
-        run(m_book.seasonId, kScenarioDay1, 1);
-        run(m_book.seasonId, kScenarioDay2, 0);
-        run(m_book.futuresSeasonId, kScenarioDay1, 0);
+        CSchedules games;
+        games.SetActiveConnection(m_db);
+        games.GetScheduleForDate(m_book.seasonId, dateText(date), false, period, false, false);
+        for (const Score &score : scores) {
+            const int scheduleId = m_book.games.value(QString::fromLatin1(score.game));
+            CSchedule *game = games.Item(id(scheduleId));
+            if (!game)
+                continue; // a game of the other day
+            const Values values{{"Postponed", score.postponed ? QStringLiteral("1") : QStringLiteral("0")},
+                                {"AwayScore", QString::fromLatin1(score.away)},
+                                {"HomeScore", QString::fromLatin1(score.home)}};
+            if (period == 0) {
+                setFields(game->Fields(), values, QStringLiteral("Scores"));
+            } else {
+                CPeriodScore *halfScores = game->PeriodScores().Item(QStringLiteral("1"));
+                if (!halfScores)
+                    refused(QStringLiteral("Half scores"), {QStringLiteral("no first half")});
+                setFields(halfScores->Fields(), values, QStringLiteral("Half scores"));
+            }
+        }
+        if (!games.Save(true, period)) {
+            QStringList all = games.Errors();
+            for (auto &game : games)
+                all << game->Errors() << game->PeriodScores().Errors();
+            refused(QStringLiteral("Scores"), all);
+        }
     }
 
-    static const GamePlan kGames[6];
+    // As the scores screen does after each save: a new collection per run.
+    void GradeRun(int season, const QDate &date, qint16 period)
+    {
+        CWagers grading;
+        grading.SetActiveConnection(m_db);
+        grading.SetSilent(true);
+        // Each run of the scenario has wagers to grade.
+        if (!grading.UpdateResults(season, dateText(date), period))
+            refused(QStringLiteral("Grading"), {QStringLiteral("no wager selected on ") + dateText(date)});
+        if (!grading.GradingErrors().isEmpty())
+            refused(QStringLiteral("Grading"), grading.GradingErrors());
+    }
+
+    void Grade()
+    {
+        GradeRun(m_book.seasonId, kScenarioDay1, 0);
+        GradeRun(m_book.seasonId, kScenarioDay1, 1);
+        GradeRun(m_book.seasonId, kScenarioDay2, 0);
+        GradeRun(m_book.futuresSeasonId, kScenarioDay1, 0);
+    }
+
+public:
+    // ---- The next day --------------------------------------------------------------------------
+
+    void NextDay()
+    {
+        {
+            // The evening of the second day: Abe and Cy are paid the 490 and 106 owed them, Bea's
+            // wins and losses are set paid in full.
+            FixedClock evening(QDateTime(kScenarioDay2, QTime(23, 0)));
+            Pay(m_book.abe, PaymentLedger::Mode::Save, "490", PaymentLedger::Direction::ToPlayer);
+            Pay(m_book.bea, PaymentLedger::Mode::WinsPaidInFull);
+            Pay(m_book.bea, PaymentLedger::Mode::LossesPaidInFull);
+            Pay(m_book.cy, PaymentLedger::Mode::Save, "106", PaymentLedger::Direction::ToPlayer);
+        }
+        FixedClock morning(QDateTime(kScenarioDay3, QTime(9, 0)));
+        // g6 was Rattlers 21, Foxes 14: Abe's teaser (Foxes +3.5) is lost after he was paid it.
+        const Score corrected[] = {{"g6", "14", "21", false}};
+        SaveScores(kScenarioDay2, 0, corrected);
+        GradeRun(m_book.seasonId, kScenarioDay2, 0);
+        Pay(m_book.abe, PaymentLedger::Mode::Save, "210", PaymentLedger::Direction::ToManager);
+
+        const int season = m_book.seasonId;
+        const QList<PickPlan> roundRobin = {{"g7", {{"LineTeamID", "Wolves"}, {"Line", "-3"}, {"LineVigAmt", "-110"}}},
+                                            {"g8", {{"LineTeamID", "Bison"}, {"Line", "-2.5"}, {"LineVigAmt", "-110"}}},
+                                            {"g9", {{"LineTeamID", "Comets"}, {"Line", "-1"}, {"LineVigAmt", "-110"}}}};
+        Wager(QStringLiteral("CyStraight"), season, kScenarioDay3, 0, m_book.cy, QStringLiteral("Straight"),
+              QStringLiteral("40"), {{"g8", {{"LineTeamID", "Bison"}, {"Line", "-2.5"}, {"LineVigAmt", "-110"}}}});
+        Wager(QStringLiteral("RoundRobin3"), season, kScenarioDay3, 0, m_book.cy, QStringLiteral("RoundRobin"),
+              QStringLiteral("21"), roundRobin, &m_book.roundRobinRefusal);
+        Wager(QStringLiteral("RoundRobinNearLimit"), season, kScenarioDay3, 0, m_book.cy, QStringLiteral("RoundRobin"),
+              QStringLiteral("20"), roundRobin);
+        Wager(QStringLiteral("PendingSpread"), season, kScenarioDay3, 0, m_book.bea, QStringLiteral("Straight"),
+              QStringLiteral("110"), {{"g7", {{"LineTeamID", "Wolves"}, {"Line", "-3"}, {"LineVigAmt", "-110"}}}});
+        Wager(QStringLiteral("PendingMoneyLine"), season, kScenarioDay3, 0, m_book.abe, QStringLiteral("Straight"),
+              QStringLiteral("100"), {{"g7", {{"MoneyLineTeamID", "Hornets"}, {"MoneyLine", "+150"}}}});
+    }
+
+    const ScenarioBook &Book() const { return m_book; }
+
+private:
+    // The payouts screen's payment of a player: his open wagers and debit/credit read, the
+    // ledger's rows written. amount is the typed payment (Save only).
+    void Pay(int playerId, PaymentLedger::Mode mode, const char *amount = nullptr,
+             PaymentLedger::Direction direction = PaymentLedger::Direction::None)
+    {
+        CWagers wagers;
+        wagers.SetActiveConnection(m_db);
+        PaymentLedger::Input input = wagers.LoadLedger(playerId);
+        input.mode = mode;
+        input.direction = direction;
+        if (amount)
+            input.amount = Currency::FromText(QString::fromLatin1(amount)).value_or(Currency());
+        const PaymentLedger::Result writes = PaymentLedger::Compute(input);
+        if (!writes.refusal.isEmpty())
+            refused(QStringLiteral("Payment"), {writes.refusal});
+        if (!wagers.SaveLedger(playerId, input.overPayment, writes, Clock::Now(), QString()))
+            refused(QStringLiteral("Payment"), wagers.Errors());
+    }
+
+    static const GamePlan kGames[9];
 
     Platform::Connection m_db;
     ScenarioBook m_book;
@@ -564,16 +644,27 @@ private:
 };
 
 // Every line at -110 both ways.
-const GamePlan Builder::kGames[6] = {
+const GamePlan Builder::kGames[9] = {
     {"g1", kScenarioDay1, "Wolves", "Hornets", "-3.5", "+150", "-170", "45.5", "-1.5", "21.5"},
     {"g2", kScenarioDay1, "Bison", "Dragons", "-3", "+130", "-150", "41", nullptr, nullptr},
     {"g3", kScenarioDay1, "Comets", "Pumas", "-7", "+150", "-170", "47.5", nullptr, nullptr},
     {"g4", kScenarioDay1, "Geckos", "Ravens", "-1", "-105", "-115", "50", nullptr, nullptr},
     {"g5", kScenarioDay2, "Eagles", "Herons", "-6.5", "+200", "-240", "44", nullptr, nullptr},
     {"g6", kScenarioDay2, "Foxes", "Rattlers", "+2.5", "-130", "+110", "50.5", nullptr, nullptr},
+    // The third day's, left unplayed: the pending wagers of the next day.
+    {"g7", kScenarioDay3, "Hornets", "Wolves", "-3", "+150", "-170", "44", nullptr, nullptr},
+    {"g8", kScenarioDay3, "Dragons", "Bison", "-2.5", "+120", "-140", "40", nullptr, nullptr},
+    {"g9", kScenarioDay3, "Pumas", "Comets", "-1", "-105", "-115", "48", nullptr, nullptr},
 };
 
 } // namespace
+
+void PlayScenarioNextDay(const Platform::Connection &connection, ScenarioBook &book)
+{
+    Builder builder(connection, book);
+    builder.NextDay();
+    book = builder.Book();
+}
 
 ScenarioBook BuildScenarioBook(const Platform::Connection &connection, ScenarioStage stage)
 {

@@ -8,6 +8,11 @@
 #include "common/Variant.h"
 #include "platform/recordset/Command.h"
 #include "platform/recordset/Recordset.h"
+#include "reports/ReportControl.h"
+#include "reports/ReportRegistry.h"
+#include "reports/ReportVariant.h"
+#include "reports/activitysumm/ActivitySummReport.h"
+#include "reports/exposure/ExposureReport.h"
 #include "testing/DbFixture.h"
 #include "testing/TestClock.h"
 #include "testing/TestSupport.h"
@@ -69,6 +74,8 @@ protected:
     void EachPlayersBalanceFormsMatchTheHandFigures();
     void EveryTicketReadsAsTheClerkPrintsIt();
     void TheWagersGoIntoASecondBookThroughAnXmlWagerFile();
+    void TheNextDaySettlesItsPaymentsCorrectionAndCredit();
+    void TheNextDaysReportsAddUpAsWorkedOutByHand();
 
     QTemporaryDir m_iniDir;
     ScenarioBook book;
@@ -530,6 +537,138 @@ void ScenarioTest::TheWagersGoIntoASecondBookThroughAnXmlWagerFile()
     EXPECT_EQ(asNumbers(wagersAsCarried(second->connection())).join(u'\n').toStdString(), sent.join(u'\n').toStdString());
 }
 
+// The next day, by hand (PlayScenarioNextDay):
+// - Abe was owed 490 and paid it. g6 corrected to Rattlers 21, Foxes 14 turns his teaser lost
+//   (Foxes +3.5 on 14 - 21): the 100 paid on it goes to his debit/credit, owed by him, and the
+//   teaser's 110 is owed too; he pays the 210, and owes nothing. His 100 on Hornets +150 is pending.
+// - Bea's 200 of wins and 120 of losses were paid in full; her parlay stays lost (Foxes -2.5 lost
+//   too). Her 110 on Wolves -3 is pending.
+// - Cy was paid his 106. With 40 on Bison -2.5 pending he owes the book 40 of his limit of 100:
+//   a 3 by 2 round robin risks three parlays, 63 at 21 is refused, 60 at 20 is taken, leaving 0.
+void ScenarioTest::TheNextDaySettlesItsPaymentsCorrectionAndCredit()
+{
+    const int teaser = book.wagers.value(QStringLiteral("Teaser"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT WagerResultID FROM Wager WHERE WagerID = ?"), {teaser}).toInt(), kLost);
+    EXPECT_EQ(money("AmtPaid", teaser), Money("110"));
+    EXPECT_EQ(money("TotalPayout", teaser), Currency());
+    EXPECT_EQ(scalar(QStringLiteral("SELECT WagerResultID FROM Wager WHERE WagerID = ?"),
+                     {book.wagers.value(QStringLiteral("Parlay"))})
+                  .toInt(),
+              kLost);
+    EXPECT_EQ(book.roundRobinRefusal.toStdString(),
+              "A wager amount of $21.00 means the player will be risking $63.00.\r\n"
+              "     This will cause the player to exceed their credit limit of $100.00.\r\n"
+              "     The player's current balance is $40.00.");
+
+    struct Expected
+    {
+        int player;
+        const char *balance, *pending, *credit;
+    };
+    const Expected expected[] = {
+        {book.abe, "0", "-100", "4900"},
+        {book.bea, "0", "-110", "1890"},
+        {book.cy, "0", "-100", "0"},
+    };
+    CPlayer players;
+    players.SetActiveConnection(db());
+    for (const Expected &e : expected) {
+        SCOPED_TRACE(e.player);
+        ASSERT_TRUE(players.GetPlayerBalance(e.player));
+        EXPECT_EQ(value(players.rstData(), "Balance Due"), Money(e.balance));
+        ASSERT_TRUE(players.GetPlayerPendingWagerAmt(e.player));
+        EXPECT_EQ(value(players.rstData(), "Balance Due"), Money(e.pending));
+        ASSERT_TRUE(players.GetPlayerCredit(e.player));
+        EXPECT_EQ(value(players.rstData(), "Available Credit"), Money(e.credit));
+        EXPECT_EQ(scalar(QStringLiteral("SELECT OverPayment FROM Player WHERE PlayerID = ?"), {e.player}).value<Currency>(),
+                  Currency());
+    }
+
+    // The typed payments and the regrade's move left their rows: Abe's payment, the 100 he was
+    // paid moved to his debit/credit, his payment back; Cy's payment. Bea's paid-in-full commands
+    // log no row, as those commands never have.
+    Platform::Recordset history;
+    history.Open(QStringLiteral("SELECT PlayerID, Recipient, PaymentAmt, Comment FROM PaymentHistory ORDER BY PaymentHistoryID"),
+                 db());
+    QStringList rows;
+    for (; !history.IsEOF(); history.MoveNext())
+        rows << QStringLiteral("%1 %2 %3 %4")
+                    .arg(history.Value(QStringLiteral("PlayerID")).toInt() == book.abe   ? QStringLiteral("Abe")
+                             : history.Value(QStringLiteral("PlayerID")).toInt() == book.bea ? QStringLiteral("Bea")
+                                                                                             : QStringLiteral("Cy"),
+                         Variant::TrimmedText(history.Value(QStringLiteral("Recipient"))),
+                         history.Value(QStringLiteral("PaymentAmt")).value<Currency>().ToString(),
+                         Variant::TrimmedText(history.Value(QStringLiteral("Comment"))));
+    const QStringList expectedRows = {
+        QStringLiteral("Abe Player 490 "),
+        QStringLiteral("Cy Player 106 "),
+        QStringLiteral("Abe Player 100 Wager %1 regraded: paid 100.00 moved to debit/credit").arg(teaser),
+        QStringLiteral("Abe Manager 210 "),
+    };
+    EXPECT_EQ(rows.join(u'\n').toStdString(), expectedRows.join(u'\n').toStdString());
+}
+
+// The reports of the book after the next day. Exposure on the third day: Hornets +150 would pay
+// 100 + 150, Wolves -3 at -110 110 + 100, Bison -2.5 at -110 40 + 36.36; the round robin is no
+// straight. The activity summary by wager date: the twelve wagers of the first morning (won 8,
+// lost 3 after the correction, no action 1) and the four of the third day pending; players' profit is the won
+// payouts 100 + 100 + 50 + 6 + 100 + 100 + 250 + 100 = 806 less the lost 110 + 120 + 110 = 340.
+void ScenarioTest::TheNextDaysReportsAddUpAsWorkedOutByHand()
+{
+    using namespace Corbalt::Reports;
+    {
+        ProcedureCall call(QString::fromLatin1(Exposure::kProcedureName));
+        call.Append(QStringLiteral("PlayerID"), 0);
+        call.Append(QStringLiteral("SeasonID"), book.seasonId);
+        call.Append(QStringLiteral("StartGameDate"), kScenarioDay3);
+        call.Append(QStringLiteral("EndGameDate"), kScenarioDay3);
+        Platform::Recordset sides = Exposure::spExposureRpt(db(), call);
+        QStringList figures;
+        for (; !sides.IsEOF(); sides.MoveNext())
+            figures << QStringLiteral("%1|%2|%3|%4")
+                           .arg(Variant::TrimmedText(sides.Value(QStringLiteral("MoneyLinePick"))),
+                                Variant::TrimmedText(sides.Value(QStringLiteral("LinePick"))),
+                                sides.Value(QStringLiteral("TotalPayout")).value<Currency>().ToString(),
+                                Variant::TrimmedText(sides.Value(QStringLiteral("PickCount"))));
+        figures.sort();
+        EXPECT_EQ(figures, QStringList({QStringLiteral("Hornets||250|1"), QStringLiteral("|Bison|76.36|1"),
+                                        QStringLiteral("|Wolves|210|1")}));
+    }
+
+    ActivitySumm::RegisterActivitySummReport();
+    std::unique_ptr<ReportControl> report = ReportRegistry::Instance().Create(ActivitySumm::kIdentifier);
+    report->SetActiveConnection(db());
+    report->SetReportName(QStringLiteral("Activity Summary"));
+    report->SetOutputFormat(QStringLiteral("TEXT"));
+    report->SetParameter(0, QStringLiteral("Grand Total, Day"));
+    report->SetParameter(1, QStringLiteral("Wager Date"));
+    ActivitySumm::ActivityTotals totals;
+    {
+        const ReportQuery query = ActivitySumm::BuildActivitySQL(*report);
+        Platform::Recordset rows;
+        rows.Open(query.sql, db(), query.parameters, query.kinds);
+        totals = ActivitySumm::AccumulateActivity(*report, rows, ActivitySumm::DateTypeOf(*report));
+    }
+    report->SetActiveConnection(Platform::Connection());
+    const auto counts = [](const ActivitySumm::CCounts &c) {
+        return QStringLiteral("%1: %2 wagers, %3 won, %4 lost, %5 no action, %6 pending, player %7, manager %8")
+            .arg(c.Key)
+            .arg(c.WagerCount)
+            .arg(c.WonCount)
+            .arg(c.LostCount)
+            .arg(c.NoActionCount)
+            .arg(c.PendingCount)
+            .arg(c.PlayerPLAmt.ToString(), c.ManagerPLAmt.ToString())
+            .toStdString();
+    };
+    ASSERT_EQ(totals.daily.size(), 2);
+    EXPECT_EQ(counts(totals.daily[0]), "12/14/2026: 12 wagers, 8 won, 3 lost, 1 no action, 0 pending, player 466, manager -466");
+    EXPECT_EQ(counts(totals.daily[1]), "12/16/2026: 4 wagers, 0 won, 0 lost, 0 no action, 4 pending, player 0, manager 0");
+    ASSERT_TRUE(totals.overall);
+    EXPECT_EQ(counts(*totals.overall).substr(counts(*totals.overall).find(':')),
+              ": 16 wagers, 8 won, 3 lost, 1 no action, 4 pending, player 466, manager -466");
+}
+
 TEST_P(ScenarioTest, TheWholeBookSettlesAsWorkedOutByHand)
 {
     ASSERT_FALSE(HasFatalFailure());
@@ -548,6 +687,19 @@ TEST_P(ScenarioTest, TheWholeBookSettlesAsWorkedOutByHand)
     {
         SCOPED_TRACE("XML wager file");
         TheWagersGoIntoASecondBookThroughAnXmlWagerFile();
+    }
+    try {
+        PlayScenarioNextDay(db(), book);
+    } catch (const std::exception &e) {
+        FAIL() << e.what();
+    }
+    {
+        SCOPED_TRACE("the next day");
+        TheNextDaySettlesItsPaymentsCorrectionAndCredit();
+    }
+    {
+        SCOPED_TRACE("the next day's reports");
+        TheNextDaysReportsAddUpAsWorkedOutByHand();
     }
 }
 
