@@ -198,7 +198,7 @@ TEST_P(DbMaintenance, ARestorePointLackingATableAColumnAnIndexOrATriggerIsRefuse
     };
     const bool server = GetParam() == Backend::PostgreSQL;
     const Row rows[] = {
-        {"a table", "DROP TABLE Picks", "the table Picks"},
+        {"a table", "DROP TABLE PaymentHistory", "the table PaymentHistory"},
         {"a column", "ALTER TABLE Picks DROP COLUMN LineOrder", "the column Picks.LineOrder"},
         {"the unique index", "DROP INDEX ux_Wager_ExtWagerID", "the index ux_Wager_ExtWagerID"},
         {"the history trigger", server ? "DROP TRIGGER trLinesOdds_History ON LinesOdds" : "DROP TRIGGER trLinesOdds_HistoryUpdate",
