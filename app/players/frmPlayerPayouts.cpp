@@ -6,6 +6,7 @@
 #include "app/screenkit/ListWidgetBox.h"
 #include "app/screenkit/ScopedGuards.h"
 #include "app/screenkit/ScreenHelpers.h"
+#include "app/screenkit/WindowPlacement.h"
 #include "app/screenkit/WindowSize.h"
 #include "business/reference/CReports.h"
 #include "productinfo/CQZV.h"
@@ -148,6 +149,10 @@ frmPlayerPayouts::frmPlayerPayouts(PayoutsContext context, QWidget *parent)
 
     qApp->installEventFilter(this);
     ScreenKit::SizeFromLayout(*this, QSize(kDesignWidth, kDesignHeight));
+    // Its grid's columns and the payment panel's captions want all the width a laptop has once a
+    // player is chosen: the screen takes the whole work area from the start, so that it keeps one
+    // size in every state.
+    ScreenKit::FillWorkArea(*this);
 }
 
 frmPlayerPayouts::~frmPlayerPayouts()

@@ -15,7 +15,14 @@ namespace Corbalt::ScreenKit {
 
 namespace {
 
-const char *const kFillsHeight = "FillsWorkAreaHeight";
+// How much of the work area a window keeps to whenever it is shown.
+const char *const kFills = "FillsWorkArea";
+enum Fill { NoFill = 0, FillHeight = 1, FillWhole = 2 };
+
+Fill fillOf(const QWidget &window)
+{
+    return static_cast<Fill>(window.property(kFills).toInt());
+}
 
 // The frame the desktop drew around the last window it framed: every window of one desktop gets
 // the same, so a window not yet framed is placed with it.
@@ -54,16 +61,22 @@ QWidget *widgetOf(const QWindow *handle)
 
 QRect wantedFrame(const QWidget &window, const QRect &work, const QRect &frame)
 {
-    if (window.property(kFillsHeight).toBool()) {
+    switch (fillOf(window)) {
+    case FillWhole:
+        return work;
+    case FillHeight: {
         QRect bounded = frame;
         bounded.setWidth(std::min(frame.width(), work.width()));
         return FrameAtWorkAreaTop(work, bounded);
     }
+    case NoFill:
+        break;
+    }
     return FrameWithinWorkArea(work, frame);
 }
 
-// Before the window is mapped: a window placed by code goes where its frame fits; one the desktop
-// places is only kept from being larger than the work area.
+// Before the window is mapped: a window placed by code goes where its frame fits, one placed by
+// nobody in the middle of the work area; a dialog is only kept from being larger than the work area.
 void placeBeforeMapping(QWidget &window)
 {
     const QRect work = workAreaOf(window);
@@ -71,10 +84,17 @@ void placeBeforeMapping(QWidget &window)
         return;
     const QMargins frame = FrameMargins(window);
     const QRect current = window.geometry().marginsAdded(frame);
-    if (window.property(kFillsHeight).toBool() || window.testAttribute(Qt::WA_Moved)) {
+    if (fillOf(window) != NoFill || window.testAttribute(Qt::WA_Moved)) {
         const QRect client = wantedFrame(window, work, current).marginsRemoved(frame);
         if (client != window.geometry())
             window.setGeometry(client);
+    } else if (window.windowType() == Qt::Window) {
+        // A window nobody placed opens where the main menu does, in the middle of the work area:
+        // a desktop's own placement may put it in a corner, its status bar at the screen's edge.
+        // Dialogs are left to Qt, which centres them over their parent.
+        QRect centred(QPoint(), current.size().boundedTo(work.size()));
+        centred.moveCenter(work.center());
+        window.setGeometry(centred.marginsRemoved(frame));
     } else if (const QSize bounded = current.size().boundedTo(work.size()); bounded != current.size()) {
         window.resize(bounded.shrunkBy(frame));
     }
@@ -168,9 +188,11 @@ QRect FrameAtWorkAreaTop(const QRect &workArea, const QRect &frame)
             QSize(frame.width(), workArea.height())};
 }
 
-void FillWorkAreaHeight(QWidget &window)
+namespace {
+
+void fill(QWidget &window, Fill how)
 {
-    window.setProperty(kFillsHeight, true);
+    window.setProperty(kFills, static_cast<int>(how));
     const QRect work = workAreaOf(window);
     if (work.isEmpty())
         return;
@@ -178,6 +200,18 @@ void FillWorkAreaHeight(QWidget &window)
     const QRect client = wantedFrame(window, work, window.geometry().marginsAdded(frame)).marginsRemoved(frame);
     if (client != window.geometry())
         window.setGeometry(client);
+}
+
+} // namespace
+
+void FillWorkAreaHeight(QWidget &window)
+{
+    fill(window, FillHeight);
+}
+
+void FillWorkArea(QWidget &window)
+{
+    fill(window, FillWhole);
 }
 
 } // namespace Corbalt::ScreenKit

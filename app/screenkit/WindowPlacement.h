@@ -29,5 +29,8 @@ QRect FrameAtWorkAreaTop(const QRect &workArea, const QRect &frame);
 // Makes the window as tall as its screen's work area, its frame at the work area's top, centred
 // across it (its width stays, within the work area); it keeps to that whenever it is shown.
 void FillWorkAreaHeight(QWidget &window);
+// Makes the window take its screen's whole work area, frame included, whenever it is shown: one
+// size whatever its content, for a screen whose rows want all the room there is.
+void FillWorkArea(QWidget &window);
 
 } // namespace Corbalt::ScreenKit

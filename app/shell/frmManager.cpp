@@ -229,6 +229,9 @@ void frmManager::buildWindow(const QString &productName)
     m_cboTimeZoneDiff = new QComboBox(fraTimeZone);
     m_cboTimeZoneDiff->setObjectName(QStringLiteral("cboTimeZoneDiff"));
     m_cboTimeZoneDiff->addItems(TimeZoneChoice::Entries());
+    // A new book sets no difference: the list's first, empty entry.
+    m_cboTimeZoneDiff->setToolTip(
+        QStringLiteral("Empty: game times follow this computer's own time zone settings"));
     m_hlHelp = new Controls::HyperlinkLabel(fraTimeZone);
     m_hlHelp->setObjectName(QStringLiteral("hlHelp"));
     m_hlHelp->SetCaption(QStringLiteral("Help"));

@@ -360,6 +360,15 @@ int main(int argc, char *argv[])
         GalleryDemo demo(tree.path(), navigation);
         if (!demo.Start())
             return 1;
+        // Framed, each window opens over a menu window, as in the program, where the menu stays up
+        // while a screen opens: a desktop places a new window away from the ones it shows.
+        QWidget menu;
+        if (framed) {
+            menu.setWindowTitle(QStringLiteral("Corbalt"));
+            menu.resize(560, 460);
+            menu.show();
+            awaitDesktop(menu);
+        }
         for (const Gallery::Entry &entry : table.Entries()) {
             const QStringList failures = picture(entry, demo, prompts, out, framed);
             std::printf("%s\n", qPrintable(entry.name));

@@ -26,6 +26,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 namespace Corbalt::Gallery {
 
@@ -331,6 +332,12 @@ QStringList FrameFaults(const QWidget &window)
         found << QStringLiteral("its title bar is above the work area: frame %1, work area %2").arg(rect(frame), rect(work));
     else if (!work.contains(frame))
         found << QStringLiteral("its frame leaves the work area: frame %1, work area %2").arg(rect(frame), rect(work));
+    // A main window opens in the middle of the work area, not where the desktop's own placement puts
+    // it (dialogs are Qt's to place, over their parent). The frame it is placed by before the
+    // desktop draws it may differ from the drawn one by a few pixels.
+    const QPoint offCentre = frame.center() - work.center();
+    if (window.windowType() == Qt::Window && (std::abs(offCentre.x()) > 8 || std::abs(offCentre.y()) > 8))
+        found << QStringLiteral("it opens off the middle of the work area: frame %1, work area %2").arg(rect(frame), rect(work));
     return found;
 }
 

@@ -32,7 +32,8 @@ QStringList CutGridTexts(const QWidget &window);
 bool DesktopFrames(const QWidget &window);
 
 // The window as the desktop frames it, once framed: a frame with no title bar, or one that leaves
-// the screen's work area (a title bar above it, a status bar under it), one line each.
+// the screen's work area (a title bar above it, a status bar under it), or a main window that opens
+// off its middle, one line each.
 QStringList FrameFaults(const QWidget &window);
 
 // The widgets Tab reaches in the window, in order from the window's first, one line each: the

@@ -58,4 +58,28 @@ TEST(WindowPlacement, AWindowPlacedByCodeKeepsItsTitleBarOnScreen)
     tall.move(tall.x(), work.top() + 200);
     tall.show();
     EXPECT_EQ(tall.geometry().marginsAdded(ScreenKit::FrameMargins(tall)).top(), work.top());
+
+    // A screen that takes the whole work area keeps it whatever its content asks for later.
+    QWidget whole;
+    whole.resize(300, 200);
+    ScreenKit::FillWorkArea(whole);
+    whole.show();
+    EXPECT_EQ(whole.geometry().marginsAdded(ScreenKit::FrameMargins(whole)), work);
+}
+
+TEST(WindowPlacement, AWindowNobodyPlacedOpensInTheMiddleOfTheWorkArea)
+{
+    ScreenKit::KeepWindowsInWorkArea(*qApp);
+    const QRect work = QGuiApplication::primaryScreen()->availableGeometry();
+    QWidget menu;
+    menu.resize(500, 400);
+    menu.show();
+    const QRect frame = menu.geometry().marginsAdded(ScreenKit::FrameMargins(menu));
+    EXPECT_LE((frame.center() - work.center()).manhattanLength(), 1) << "frame centre " << frame.center().x() << ","
+                                                                     << frame.center().y();
+    // Shown again where the user left it.
+    menu.hide();
+    menu.move(work.left() + 10, work.top() + 40);
+    menu.show();
+    EXPECT_EQ(menu.pos(), QPoint(work.left() + 10, work.top() + 40));
 }
