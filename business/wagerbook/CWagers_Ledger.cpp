@@ -87,11 +87,12 @@ bool CWagers::SaveLedger(qint32 lPlayerID, Currency dLoadedOverPayment, const Pa
             throw CorbaltError(kPaymentChanged, source,
                                QStringLiteral("The player's debit/credit was changed by another user. Select the "
                                               "player again to see what is owed."));
-        if (writes.history) {
-            CPlayer payments;
-            payments.SetActiveConnection(m_connection);
-            payments.AddPaymentHistory(lPlayerID, writes.history->recipient, writes.history->amount, dPaymentDate,
-                                       QStringLiteral("P"), sComment.isEmpty() ? writes.history->comment : sComment);
+        CPlayer payments;
+        payments.SetActiveConnection(m_connection);
+        for (const std::optional<PaymentLedger::HistoryRow> &row : {writes.history, writes.payout}) {
+            if (row)
+                payments.AddPaymentHistory(lPlayerID, row->recipient, row->amount, dPaymentDate, QStringLiteral("P"),
+                                           sComment.isEmpty() ? row->comment : sComment);
         }
         transaction.Commit();
     } catch (const CorbaltError &e) {

@@ -281,8 +281,11 @@ Result Compute(const Input &in)
         const Currency open = book.open(wins);
         book.payAll(wins);
         const Currency held = wins ? in.overPayment : -in.overPayment;
-        if (held > Currency() && open > Currency()) {
-            const Currency netted = std::min(held, open);
+        const Currency netted = held > Currency() ? std::min(held, open) : Currency();
+        if (const Currency paid = open - netted; paid > Currency())
+            r.payout = HistoryRow{wins ? QStringLiteral("Player") : QStringLiteral("Manager"), paid,
+                                  wins ? QStringLiteral("Wins paid in full") : QStringLiteral("Losses paid in full")};
+        if (netted > Currency()) {
             const Currency change = wins ? -netted : netted;
             r.overPayment = in.overPayment + change;
             r.history = DebitCreditHistory(

@@ -67,6 +67,9 @@ struct Result
     QList<WagerWrite> wagers;        // in WagerID order, won before lost
     std::optional<Currency> overPayment;
     std::optional<HistoryRow> history;
+    // A paid-in-full command: what changed hands beyond what the debit/credit netted, as a payment
+    // to its recipient ("Player" for wins, "Manager" for losses).
+    std::optional<HistoryRow> payout;
 };
 
 // Open won amounts less open lost amounts less the debit/credit: > 0 the manager owes the player.

@@ -584,9 +584,9 @@ void ScenarioTest::TheNextDaySettlesItsPaymentsCorrectionAndCredit()
                   Currency());
     }
 
-    // The typed payments and the regrade's move left their rows: Abe's payment, the 100 he was
-    // paid moved to his debit/credit, his payment back; Cy's payment. Bea's paid-in-full commands
-    // log no row, as those commands never have.
+    // Every payment left its row: Abe's, Bea's two paid-in-full commands (her won BoughtPoints 100
+    // and IfWin 100 paid to her, her lost parlay's 120 paid by her), Cy's, the 100 Abe was paid
+    // moved to his debit/credit by the correction, and his payment back.
     Platform::Recordset history;
     history.Open(QStringLiteral("SELECT PlayerID, Recipient, PaymentAmt, Comment FROM PaymentHistory ORDER BY PaymentHistoryID"),
                  db());
@@ -601,6 +601,8 @@ void ScenarioTest::TheNextDaySettlesItsPaymentsCorrectionAndCredit()
                          Variant::TrimmedText(history.Value(QStringLiteral("Comment"))));
     const QStringList expectedRows = {
         QStringLiteral("Abe Player 490 "),
+        QStringLiteral("Bea Player 200 Wins paid in full"),
+        QStringLiteral("Bea Manager 120 Losses paid in full"),
         QStringLiteral("Cy Player 106 "),
         QStringLiteral("Abe Player 100 Wager %1 regraded: paid 100.00 moved to debit/credit").arg(teaser),
         QStringLiteral("Abe Manager 210 "),

@@ -210,11 +210,12 @@ TEST_P(PayoutsPaymentTest, PaidInFullButtonsSettleTheirSideOrOffsetOneAgainstThe
     {
         int button;
         const char *wonPaid, *lostPaid, *wonMark, *lostMark, *owedAfter;
+        const char *logged; // the payment's history row: recipient and amount; "" none
     } cases[] = {
-        {0, "100", "", "R", "E", "250.00"},
-        {1, "", "250", "E", "R", "100.00"},
-        // The help text's example: 100 won offsets 250 lost, 150 stays open on it.
-        {2, "100", "100", "R", "R", "150.00"},
+        {0, "100", "", "R", "E", "250.00", "Player 100"},
+        {1, "", "250", "E", "R", "100.00", "Manager 250"},
+        // The help text's example: 100 won offsets 250 lost, 150 stays open on it; no money moves.
+        {2, "100", "100", "R", "R", "150.00", ""},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.button);
@@ -232,8 +233,11 @@ TEST_P(PayoutsPaymentTest, PaidInFullButtonsSettleTheirSideOrOffsetOneAgainstThe
         EXPECT_EQ(mark(l), c.lostMark);
         EXPECT_EQ(mark(others), "E");
         EXPECT_EQ(text(*window, "txtAmtOwed"), c.owedAfter);
+        const QString logged = value("SELECT Recipient FROM PaymentHistory WHERE PlayerID = ?", {player}) + u' ' +
+                               value("SELECT PaymentAmt FROM PaymentHistory WHERE PlayerID = ?", {player});
+        EXPECT_EQ(logged.trimmed(), c.logged);
     }
-    EXPECT_EQ(historyRows(), 0);
+    EXPECT_EQ(historyRows(), 2);
 }
 
 TEST_P(PayoutsPaymentTest, PayingEverythingSaysSoOnce)

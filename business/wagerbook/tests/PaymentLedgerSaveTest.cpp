@@ -6,6 +6,7 @@
 #include "common/CorbaltError.h"
 #include "common/Variant.h"
 #include "platform/recordset/Command.h"
+#include "platform/recordset/Recordset.h"
 #include "testing/DbFixture.h"
 #include "testing/SmallBook.h"
 #include "testing/TestSupport.h"
@@ -105,7 +106,11 @@ TEST_P(PaymentLedgerSaveTest, PaidInFullMarksOnlyTheRowsItSettles)
     EXPECT_EQ(mark(lost1), "E"); // already settled: not written
     EXPECT_EQ(mark(won), "E");
     EXPECT_TRUE(paid(won).isEmpty());
-    EXPECT_EQ(historyRows(), 0);
+    // The 50 the player handed over is a payment like a typed one.
+    ASSERT_EQ(historyRows(), 1);
+    EXPECT_EQ(text("SELECT Recipient FROM PaymentHistory"), "Manager");
+    EXPECT_EQ(text("SELECT PaymentAmt FROM PaymentHistory"), "50");
+    EXPECT_EQ(text("SELECT Comment FROM PaymentHistory"), "Losses paid in full");
 }
 
 // A change another clerk made between loading and saving, at a wager or at the debit/credit
@@ -212,12 +217,17 @@ TEST_P(PaymentLedgerSaveTest, WinsPaidInFullAfterARegradeAreNotPaidTwice)
     EXPECT_EQ(paid(w), "100");
     EXPECT_EQ(Currency::FromText(balance()), Money("0"));
     EXPECT_EQ(text("SELECT OverPayment FROM Player WHERE PlayerID = ?", {ann}), "0");
-    // The regrade's move and the netting, each logged as the debit/credit dialog logs it.
-    EXPECT_EQ(text("SELECT COUNT(*) FROM PaymentHistory WHERE PlayerID = ?", {ann}), "2");
-    EXPECT_EQ(text("SELECT Comment FROM PaymentHistory WHERE PlayerID = ? AND Recipient = 'Player'", {ann}),
-              QStringLiteral("Wager %1 regraded: paid 100.00 moved to debit/credit").arg(w));
-    EXPECT_EQ(text("SELECT Comment FROM PaymentHistory WHERE PlayerID = ? AND Recipient = 'Manager'", {ann}),
-              "Wins paid in full: 100.00 of the debit/credit netted against them");
+    // The first payout, the regrade's move and the netting, the last two logged as the
+    // debit/credit dialog logs them; the second command hands nothing over.
+    QStringList rows;
+    Platform::Recordset rs;
+    rs.Open(QStringLiteral("SELECT Recipient, Comment FROM PaymentHistory WHERE PlayerID = ? ORDER BY PaymentHistoryID"),
+            db(), QVariantList{ann});
+    for (; !rs.IsEOF(); rs.MoveNext())
+        rows << Variant::Text(rs.Value("Recipient")) + u' ' + Variant::Text(rs.Value("Comment"));
+    EXPECT_EQ(rows, QStringList({QStringLiteral("Player Wins paid in full"),
+                                 QStringLiteral("Player Wager %1 regraded: paid 100.00 moved to debit/credit").arg(w),
+                                 QStringLiteral("Manager Wins paid in full: 100.00 of the debit/credit netted against them")}));
 }
 
 } // namespace

@@ -54,6 +54,9 @@ struct Case
     // A paid-in-full command's history row, when it nets the debit/credit.
     const char *historyTo = nullptr;
     const char *historyAmount = nullptr;
+    // A paid-in-full command's payment row: what changed hands.
+    const char *payoutTo = nullptr;
+    const char *payoutAmount = nullptr;
 };
 
 const Direction M = Direction::ToManager, P = Direction::ToPlayer;
@@ -82,21 +85,22 @@ const Case kCases[] = {
     {"StoredDebitWithoutDebitCreditModeIsStillPaid", {}, {{1, "50"}}, "10", "60", M, Mode::Save, false, {{1, "50"}},
      "0"},
     {"WinsPaidInFullTouchOnlyOpenWins", {{1, "100", "40"}, {2, "10"}}, {{3, "5"}}, "0", "0", P, Mode::WinsPaidInFull,
-     false, {{1, "100"}, {2, "10"}}, nullptr},
-    {"LossesPaidInFull", {{1, "100"}}, {{3, "5", "1"}}, "0", "0", P, Mode::LossesPaidInFull, false, {{3, "5"}}, nullptr},
+     false, {{1, "100"}, {2, "10"}}, nullptr, "", nullptr, nullptr, "Player", "70"},
+    {"LossesPaidInFull", {{1, "100"}}, {{3, "5", "1"}}, "0", "0", P, Mode::LossesPaidInFull, false, {{3, "5"}}, nullptr,
+     "", nullptr, nullptr, "Manager", "4"},
     // Won and paid 100, regraded lost (the 100 became his debit), won again: nothing changes hands.
     {"WinsPaidInFullNetTheDebitARegradeLeft", {{1, "100"}}, {}, "100", "0", Direction::None, Mode::WinsPaidInFull,
      false, {{1, "100"}}, "0", "", "Manager", "100"},
     {"WinsPaidInFullAboveTheDebitClearIt", {{1, "100"}, {2, "40"}}, {}, "30", "0", P, Mode::WinsPaidInFull, false,
-     {{1, "100"}, {2, "40"}}, "0", "", "Manager", "30"},
+     {{1, "100"}, {2, "40"}}, "0", "", "Manager", "30", "Player", "110"},
     {"WinsPaidInFullBelowTheDebitLeaveTheRest", {{1, "40", "10"}}, {{2, "5"}}, "100", "0", M, Mode::WinsPaidInFull,
      false, {{1, "40"}}, "70", "", "Player", "-30"},
     {"WinsPaidInFullLeaveACreditAlone", {{1, "100"}}, {}, "-20", "0", P, Mode::WinsPaidInFull, false, {{1, "100"}},
-     nullptr},
+     nullptr, "", nullptr, nullptr, "Player", "100"},
     {"LossesPaidInFullNetACredit", {}, {{1, "110"}}, "-50", "0", M, Mode::LossesPaidInFull, false, {{1, "110"}}, "0", "",
-     "Manager", "-50"},
+     "Manager", "-50", "Manager", "60"},
     {"LossesPaidInFullLeaveADebitAlone", {}, {{1, "110"}}, "50", "0", M, Mode::LossesPaidInFull, false, {{1, "110"}},
-     nullptr},
+     nullptr, "", nullptr, nullptr, "Manager", "110"},
     {"AutoAdjustHelpExample", {{1, "100"}}, {{2, "250"}}, "0", "0", M, Mode::AutoAdjust, false,
      {{1, "100"}, {2, "100"}}, nullptr},
     {"AutoAdjustWinsLargerLastPartly", {{5, "80"}, {4, "80", "20"}}, {{1, "30", "10"}, {2, "50"}}, "0", "0", P,
@@ -156,8 +160,14 @@ TEST_P(PaymentLedgerTable, Computes)
     } else {
         EXPECT_FALSE(r.history.has_value());
     }
-    // Whatever was done, the balance due moved by exactly the payment.
-    if (!*c.refusal && c.mode != Mode::WinsPaidInFull && c.mode != Mode::LossesPaidInFull) {
+    ASSERT_EQ(r.payout.has_value(), c.payoutTo != nullptr);
+    if (c.payoutTo) {
+        EXPECT_EQ(r.payout->recipient, c.payoutTo);
+        EXPECT_EQ(r.payout->amount, Money(c.payoutAmount));
+    }
+    // Whatever was done, the balance due moved by exactly the payment: the typed one, or the one
+    // a paid-in-full command logs.
+    if (!*c.refusal) {
         const Currency before = BalanceDue(in.won, in.lost, in.overPayment);
         QList<OpenWager> won = in.won, lost = in.lost;
         for (const WagerWrite &w : r.wagers)
@@ -165,7 +175,11 @@ TEST_P(PaymentLedgerTable, Computes)
                 if (o.wagerID == w.wagerID)
                     o.amtPaid = w.amtPaid;
         const Currency after = BalanceDue(won, lost, r.overPayment.value_or(in.overPayment));
-        const Currency moved = c.mode != Mode::Save ? Currency() : c.direction == M ? in.amount : -in.amount;
+        Currency moved;
+        if (c.mode == Mode::Save)
+            moved = c.direction == M ? in.amount : -in.amount;
+        else if (r.payout)
+            moved = r.payout->recipient == "Manager" ? r.payout->amount : -r.payout->amount;
         EXPECT_EQ(after, before + moved);
     }
 }
