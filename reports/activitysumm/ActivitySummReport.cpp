@@ -76,13 +76,12 @@ bool showsDays(const ReportControl &control)
     return sections.contains(QLatin1String("Month")) || sections.contains(QLatin1String("Day"));
 }
 
-// A wager's rows in a day and a month ("N"), with "F" marking one row of each wager for the
-// period. By wager date a wager has one day, the day it was taken, and counts there once. By game
-// date it counts once for each distinct year, sport and game date of its picks that pass the
-// filter (a parlay or teaser card is one season of its own), per wager and day: its days may then
-// add up to more than the period, which counts it once.
-QString rowsPerWager(const ReportControl &control, bool byWagerDate, const FilterClause &filter,
-                     const Platform::SqlDialect &dialect)
+// By game date, a wager's rows in a day and a month ("N"), with "F" marking one row of each wager
+// for the period: it counts once for each distinct year, sport and game date of its picks that
+// pass the filter (a parlay or teaser card is one season of its own), per wager and day, so its
+// days may add up to more than the period, which counts it once. (By wager date a wager has one
+// row, on the day it was taken.)
+QString rowsPerGameDay(const ReportControl &control, const FilterClause &filter, const Platform::SqlDialect &dialect)
 {
     QString picks = QStringLiteral(
         "SELECT DISTINCT W.WagerID AS WagerID, "
@@ -96,9 +95,6 @@ QString rowsPerWager(const ReportControl &control, bool byWagerDate, const Filte
     if (!Variant::TrimmedText(control.Parameter(3)).isEmpty())
         picks += QStringLiteral(" LEFT JOIN Player P ON W.PlayerID = P.PlayerID");
     picks += filter.text;
-    if (byWagerDate)
-        return QStringLiteral("SELECT X.WagerID AS WagerID, 1 AS N, 1 AS F FROM (") + picks
-            + QStringLiteral(") X GROUP BY X.WagerID");
     const QString day = dialect.DateOf(QStringLiteral("X.GameDate"));
     return QStringLiteral("SELECT X.WagerID AS WagerID, %1 AS D, COUNT(*) AS N, "
                           "CASE WHEN ROW_NUMBER() OVER (PARTITION BY X.WagerID ORDER BY %1) = 1 THEN 1 ELSE 0 END AS F "
@@ -215,9 +211,14 @@ ReportQuery BuildActivitySQL(const ReportControl &control)
     QStringList keys = {QStringLiteral("R.ResultID")};
     QString dated = QStringLiteral("NULL AS D, 1 AS N, 1 AS F");
     if (days) {
-        wagers += QStringLiteral(", %1 AS D, K.N AS N, K.F AS F FROM (")
-                      .arg(byWagerDate ? dialect.DateOf(QStringLiteral("W.AddDate")) : QStringLiteral("K.D"))
-            + rowsPerWager(control, byWagerDate, filter, dialect) + QStringLiteral(") K INNER JOIN Wager W ON W.WagerID = K.WagerID");
+        // By wager date a wager's one row is on the day it was taken: the wagers with a pick the
+        // filter passes, as for the totals alone.
+        if (byWagerDate)
+            wagers += QStringLiteral(", %1 AS D, 1 AS N, 1 AS F").arg(dialect.DateOf(QStringLiteral("W.AddDate")))
+                + wagersWithAPick(control, byWagerDate, filter);
+        else
+            wagers += QStringLiteral(", K.D AS D, K.N AS N, K.F AS F FROM (") + rowsPerGameDay(control, filter, dialect)
+                + QStringLiteral(") K INNER JOIN Wager W ON W.WagerID = K.WagerID");
         keys << QStringLiteral("R.D") << QStringLiteral("R.N") << QStringLiteral("R.F");
         dated = QStringLiteral("R.D AS D, R.N AS N, R.F AS F");
     } else {
