@@ -106,22 +106,26 @@ void PlaceTwips(QWidget *widget, const QWidget *screen, int left, int top, int w
 void PlaceColumnHeader(QLabel *header, const QWidget *screen, int left, int top, int width, int height)
 {
     PlaceTwips(header, screen, left, top, width, height);
-    const QFontMetrics metrics = header->fontMetrics();
-    int text = 0;
-    for (const QString &line : header->text().split(QLatin1Char('\n')))
-        text = std::max(text, metrics.horizontalAdvance(line));
     // A framed label keeps half an "x" from its frame unless told otherwise.
-    int indent = header->indent();
-    if (indent < 0)
-        indent = header->frameWidth() > 0 ? metrics.horizontalAdvance(QLatin1Char('x')) / 2 : 0;
-    const int need = text + header->width() - header->contentsRect().width() + 2 * header->margin() + indent + 2;
-    if (need <= header->width())
-        return;
-    QRect box = header->geometry();
-    box.setLeft(box.center().x() - need / 2);
-    box.setWidth(need);
-    header->setGeometry(box);
-    header->raise();
+    const auto room = [header](const QFontMetrics &metrics) {
+        int indent = header->indent();
+        if (indent < 0)
+            indent = header->frameWidth() > 0 ? metrics.horizontalAdvance(QLatin1Char('x')) / 2 : 0;
+        return header->contentsRect().width() - 2 * header->margin() - indent;
+    };
+    const auto need = [header](const QFontMetrics &metrics) {
+        int widest = 0;
+        for (const QString &line : header->text().split(QLatin1Char('\n')))
+            widest = std::max(widest, metrics.horizontalAdvance(line));
+        return widest;
+    };
+    // The box stays where its column is, so that no neighbour is covered: a face with wider letters
+    // gets a smaller size, half a point at a time.
+    QFont font = header->font();
+    while (need(QFontMetrics(font)) > room(QFontMetrics(font)) && font.pointSizeF() > 4.5)
+        font.setPointSizeF(font.pointSizeF() - 0.5);
+    if (font != header->font())
+        header->setFont(font);
 }
 
 BoardMeasures MeasureBoard(const QWidget *screen, const QWidget *boardArea, const QWidget *statusBar)

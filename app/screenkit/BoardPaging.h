@@ -81,9 +81,9 @@ class KeyedStatusBar;
 KeyedStatusBar *MakeBoardStatusBar(QWidget *screen, const QString &dateText);
 // Places a widget in twips, as measured on the screen.
 void PlaceTwips(QWidget *widget, const QWidget *screen, int left, int top, int width, int height);
-// Places a column header over a board's rows in twips, never narrower than its text in the font
-// it is drawn in: where a face's letters are wider than the design allowed for, the box widens
-// about its column's middle, over its neighbours' edges.
+// Places a column header over a board's rows in twips, its text whole in the font it is drawn
+// in: where a face's letters are wider than the design allowed for, the header's type gets smaller
+// until the text fits, and the box stays over its column.
 void PlaceColumnHeader(QLabel *header, const QWidget *screen, int left, int top, int width, int height);
 // What a board's pages are sized from, in twips: the screen's height, the top of its board area
 // (with the screen's layout settled first) and the status bar's height.

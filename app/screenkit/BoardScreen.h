@@ -135,7 +135,7 @@ protected:
     void buildScrollBar();
 
     void placeTwips(QWidget *widget, int left, int top, int width, int height) const;
-    // A column header at its left and width in twips, never narrower than its text.
+    // A column header at its left and width in twips, its text whole in any face.
     void placeHeader(QLabel *header, int left, int width) const;
     // A page's frame, window, rows, paging line, the screen's extras and any notice shown.
     void applyGeometry(int i);

@@ -32,43 +32,40 @@ int textOf(const QLabel &label)
 
 } // namespace
 
-// A header keeps its designed box while its text fits; a face with wider letters widens it about
-// its column's middle (never its top or height), framed or not, whatever face the machine has.
-TEST(ColumnHeader, WidensAboutItsMiddleOnlyWhenItsTextDoesNotFit)
+// A header keeps its box over its column in any face: while its text fits, nothing changes; a
+// face with wider letters gets a smaller size until the text is whole, framed or not.
+TEST(ColumnHeader, ShrinksItsTypeOnlyWhenItsTextDoesNotFit)
 {
     struct Case
     {
         const char *name;
-        int widthTwips;
+        double share; // the box's width as a share of the text's natural width
         bool framed;
-        bool widens;
+        bool shrinks;
     };
     const Case cases[] = {
-        {"fits", 6000, false, false},
-        {"fitsFramed", 6000, true, false},
-        {"cut", 300, false, true},
-        {"cutFramed", 300, true, true},
+        {"fits", 3.0, false, false},
+        {"fitsFramed", 3.0, true, false},
+        {"cut", 0.8, false, true},
+        {"cutFramed", 0.8, true, true},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         QWidget screen;
-        QWidget neighbour(&screen);
         auto *header = new QLabel(QStringLiteral("\nEvent Date"), &screen);
+        QFont font = header->font();
+        font.setPointSizeF(12);
+        header->setFont(font);
         if (c.framed)
             header->setFrameShape(QFrame::Panel);
-        ScreenKit::PlaceTwips(header, &screen, 1200, 300, c.widthTwips, 480);
+        const int widthTwips = int(Widgets::PixelsToTwipsX(textOf(*header) * c.share, &screen));
+        ScreenKit::PlaceTwips(header, &screen, 1200, 300, widthTwips, 480);
         const QRect designed = header->geometry();
-        neighbour.raise();
 
-        ScreenKit::PlaceColumnHeader(header, &screen, 1200, 300, c.widthTwips, 480);
+        ScreenKit::PlaceColumnHeader(header, &screen, 1200, 300, widthTwips, 480);
 
-        const QRect placed = header->geometry();
+        EXPECT_EQ(header->geometry(), designed);
         EXPECT_GE(roomOf(*header), textOf(*header));
-        EXPECT_EQ(placed.top(), designed.top());
-        EXPECT_EQ(placed.height(), designed.height());
-        EXPECT_LE(std::abs(placed.center().x() - designed.center().x()), 1);
-        EXPECT_EQ(placed.width() > designed.width(), c.widens);
-        // Widened, it stands over its neighbours so that its text shows whole.
-        EXPECT_EQ(screen.children().constLast() == header, c.widens);
+        EXPECT_EQ(header->font().pointSizeF() < 12, c.shrinks);
     }
 }
