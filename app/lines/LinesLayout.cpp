@@ -1,24 +1,6 @@
 #include "app/lines/LinesLayout.h"
 
-#include "common/Conversion.h"
-
-#include <QDate>
-
-#include <algorithm>
-
 namespace Corbalt::Lines {
-
-PageHeights PageHeightsOf(int formHeight, int frameTop, int statusHeight, int rowHeight)
-{
-    PageHeights heights;
-    const int room = formHeight - frameTop - statusHeight - 1500;
-    // Whole rows only; a form too short for one row leaves the room as it is (negative), which
-    // the screen does not apply.
-    heights.window = room > 0 && rowHeight > 0 ? room / rowHeight * rowHeight : room;
-    heights.frame = heights.window + 1100;
-    heights.visibleRows = rowHeight > 0 && heights.window > 0 ? heights.window / rowHeight : 0;
-    return heights;
-}
 
 int ColumnCodeOf(const QString &betStyle, bool allowTies)
 {
@@ -76,26 +58,6 @@ QString DefaultPrompt(int pageKind)
     default:
         return QStringLiteral("Select a season.");
     }
-}
-
-QString CountText(int pageKind, qint64 count)
-{
-    const QString label = pageKind == 1 ? QStringLiteral("Propositions: ") : QStringLiteral("Games Scheduled: ");
-    return QStringLiteral("  ") + label + QString::number(count) + QStringLiteral("  ");
-}
-
-QString DateText(const QDate &day)
-{
-    return QStringLiteral("  ") + Conv::Format(day, QStringLiteral("mmmm d, yyyy")) + QStringLiteral("  ");
-}
-
-int FirstRowWithin(int firstRow, int rowsPerPage, int count)
-{
-    if (firstRow <= 1 || rowsPerPage <= 0 || firstRow <= count)
-        return firstRow < 1 ? 1 : firstRow;
-    if (count <= 0)
-        return 1;
-    return (count - 1) / rowsPerPage * rowsPerPage + 1;
 }
 
 } // namespace Corbalt::Lines

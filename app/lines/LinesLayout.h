@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/screenkit/BoardPaging.h"
+
 #include <QString>
 
 // The lines screen's arithmetic apart from its widgets: the height of a page's window in whole
@@ -10,20 +12,16 @@ namespace Corbalt::Lines {
 inline constexpr int kLinesRowHeight = 810;
 inline constexpr int kOddsRowHeight = 570;
 inline constexpr int kRowsPerPage = 25;
-inline constexpr int kFrameLeft = 60;
-inline constexpr int kDesignFrameTop = 1740;
-inline constexpr int kOuterLeft = 120; // the windows' left inside their frames
-inline constexpr int kOuterTop = 780;
 
-// One page's heights for a form: the window shows whole rows only, the frame holds the window,
-// the headers and the paging line.
-struct PageHeights
+// The page heights, the first row of a page, the count and date panels are the boards' own.
+using ScreenKit::CountText;
+using ScreenKit::FirstRowWithin;
+using ScreenKit::PageHeights;
+using ScreenKit::PageHeightsOf;
+inline QString DateText(const QDate &day)
 {
-    int window = 0; // picOutter and picInner; negative when the form is too short
-    int frame = 0;
-    int visibleRows = 0;
-};
-PageHeights PageHeightsOf(int formHeight, int frameTop, int statusHeight, int rowHeight);
+    return ScreenKit::StatusDateText(day);
+}
 
 // Layout codes by the season's bet style.
 enum ColumnCode { kSpreadLayout = 0, kMoneyLayout = 1, kOddsLayout = 2, kSpreadMoneyLayout = 3, kTiesLayout = 4 };
@@ -47,14 +45,7 @@ ColumnLayout ColumnLayoutOf(int code, bool applyVig);
 // capitals, when the book applies vig.
 bool WebOffersVigChoice(const QString &seasonText, bool applyVig);
 
-// The status bar's count panel: lines page (0) games, odds page (1) propositions.
+// The status bar's prompt: lines page (0), odds page (1) or no page yet.
 QString DefaultPrompt(int pageKind);
-QString CountText(int pageKind, qint64 count);
-// The date panel: "  March 5, 2008  ".
-QString DateText(const QDate &day);
-
-// The first row of the page to show for a list of count rows: a first row beyond the list (a
-// period with fewer games) goes back to the first row of the list's last page.
-int FirstRowWithin(int firstRow, int rowsPerPage, int count);
 
 } // namespace Corbalt::Lines

@@ -113,19 +113,7 @@ void frmLinesOdds::LoadLinesSettings()
 
 void frmLinesOdds::LayoutPages()
 {
-    const ScreenKit::BoardMeasures board = ScreenKit::MeasureBoard(this, m_pageScroll, m_stbStatus);
-    for (int i : {1, 0}) {
-        const PageHeights heights = PageHeightsOf(board.formHeight, board.frameTop, board.statusHeight,
-                                                  i == 1 ? iOddsRowHeight : kLinesRowHeight);
-        if (heights.window < 0)
-            continue; // too short a form keeps the page as it was
-        m_outerHeight[i] = heights.window;
-        m_frameHeight[i] = heights.frame;
-        m_innerHeight[i] = heights.window;
-        if (i == 0)
-            iVisibleRows = heights.visibleRows;
-        applyGeometry(i);
-    }
+    iVisibleRows = layoutPages(kLinesRowHeight, iOddsRowHeight, iVisibleRows);
 }
 
 void frmLinesOdds::SetColumnLayout(int iMode)
@@ -138,7 +126,7 @@ void frmLinesOdds::SetColumnLayout(int iMode)
     m_scrollLeft = columns.scrollLeft;
     if (page == 0) {
         QLabel *money = m_headers.value(QStringLiteral("lblMoneyLineHeader"));
-        placeTwips(money, 5715, kHeaderTop, m_moneyHeaderWidth, kHeaderHeight);
+        placeHeader(money, 5715, m_moneyHeaderWidth);
         m_headers.value(QStringLiteral("lblLineHeader"))->setVisible(columns.lineHeader);
         m_headers.value(QStringLiteral("lblVigATSHeader"))->setVisible(columns.vigHeaders);
         m_headers.value(QStringLiteral("lblVigOUHeader"))->setVisible(columns.vigHeaders);
@@ -147,13 +135,13 @@ void frmLinesOdds::SetColumnLayout(int iMode)
     if (!bApplyVig) {
         // The form narrows to the lines frame, as far as its own controls allow and never so far
         // that the toolbar's last buttons go into its overflow menu.
-        m_formWidth = kFrameLeft + m_frameWidth[0] + 150;
+        m_formWidth = ScreenKit::kBoardFrameLeft + m_frameWidth[0] + 150;
         m_tlbSearch->layout()->invalidate();
         const int least = std::max(minimumSizeHint().width(), m_tlbSearch->sizeHint().width());
         resize(std::max(Widgets::TwipsToPixelsX(m_formWidth, this), least), height());
     }
-    m_pageHost->setMinimumWidth(
-        Widgets::TwipsToPixelsX(std::max(kFrameLeft + m_frameWidth[page], m_scrollLeft + m_scrollWidth) + 60, this));
+    m_boardHost->setMinimumWidth(
+        Widgets::TwipsToPixelsX(std::max(ScreenKit::kBoardFrameLeft + m_frameWidth[page], m_scrollLeft + m_scrollWidth) + 60, this));
     for (int i = 0; i < 2; ++i)
         applyGeometry(i);
     update();
@@ -181,69 +169,23 @@ void frmLinesOdds::Form_Activate()
         focusRows();
 }
 
-void frmLinesOdds::focusRows()
-{
-    const int page = iPageKind == 1 ? 1 : 0;
-    if (iPageKind != -99 && m_picInner[page]->isVisibleTo(this) && m_picInner[page]->isEnabled())
-        m_picInner[page]->setFocus();
-}
-
 // ---- Status bar --------------------------------------------------------------------------------
 
 void frmLinesOdds::ShowStatusPrompt(const QString &sPrompt)
 {
-    if (!sPrompt.trimmed().isEmpty()) {
-        m_stbStatus->SetText(QStringLiteral("Prompt"), sPrompt);
-    } else {
-        m_stbStatus->SetText(QStringLiteral("Prompt"), DefaultPrompt(iPageKind));
-        if (iPageKind == 0 || iPageKind == 1) {
-            Platform::Recordset &games = m_oSchedules->rstData();
-            qint64 count = 0;
-            try {
-                count = games.IsOpen() ? games.RecordCount() : 0;
-            } catch (const CorbaltError &) {
-                count = 0; // a count that cannot be read shows 0
-            }
-            m_stbStatus->SetPanelVisible(QStringLiteral("GameCount"), true);
-            m_stbStatus->SetText(QStringLiteral("GameCount"), CountText(iPageKind, count));
-        } else {
-            m_stbStatus->SetText(QStringLiteral("GameCount"), QString());
-            m_stbStatus->SetPanelVisible(QStringLiteral("GameCount"), false);
-        }
-    }
-    m_stbStatus->SetText(QStringLiteral("Date"), DateText(Clock::Now().date()));
-    m_stbStatus->SetCentred(QStringLiteral("Date"), true);
+    showStatus(sPrompt, DefaultPrompt(iPageKind), *m_oSchedules);
 }
 
 // ---- Paging ------------------------------------------------------------------------------------
 
 int frmLinesOdds::SetPageLinks(int nTotal)
 {
-    const int page = iPageKind == 1 ? 1 : 0;
-    const ScreenKit::PageLinks links = ScreenKit::PageLinksOf(iFirstRow, iRowsPerPage, nTotal);
-    bool *tags = m_pageTags[page];
-    tags[0] = links.prev;
-    tags[1] = links.prevOff;
-    tags[2] = links.next;
-    tags[3] = links.nextOff;
-    tags[4] = links.page;
-    if (links.page)
-        m_lblPage[page]->setText(links.caption);
-    return links.last;
+    return setPageLinks(shownPage(), iFirstRow, iRowsPerPage, nTotal);
 }
 
 void frmLinesOdds::ShowPageLinks(bool bHide)
 {
-    for (int i = 0; i < 2; ++i) {
-        if (!bHide && i != (iPageKind == 1 ? 1 : 0))
-            continue;
-        QWidget *controls[] = {m_hlPrev[i], m_lblPrev[i], m_hlNext[i], m_lblNext[i], m_lblPage[i]};
-        for (int c = 0; c < 5; ++c) {
-            if (bHide)
-                m_pageTags[i][c] = false;
-            controls[c]->setVisible(!bHide && m_pageTags[i][c]);
-        }
-    }
+    showPageLinks(bHide);
 }
 
 void frmLinesOdds::hlPrev_Click(int Index)
@@ -262,11 +204,7 @@ void frmLinesOdds::resizeWindow(int Index)
 {
     if (Index != 0 && Index != 1)
         return;
-    const ScreenKit::BoardMeasures board = ScreenKit::MeasureBoard(this, m_pageScroll, m_stbStatus);
-    const PageHeights heights = PageHeightsOf(board.formHeight, board.frameTop, board.statusHeight,
-                                              Index == 1 ? iOddsRowHeight : kLinesRowHeight);
-    if (heights.window >= 0)
-        m_outerHeight[Index] = heights.window;
+    fitWindow(Index, Index == 1 ? iOddsRowHeight : kLinesRowHeight);
     try {
         if (Index == 0) {
             LoadLinesPage();
@@ -549,44 +487,20 @@ void frmLinesOdds::ShowOddsFrame()
 
 void frmLinesOdds::ResetScrollArea()
 {
-    const int page = iPageKind == 1 ? 1 : 0;
-    m_vsrScroll->SetMin(0);
-    m_vsrScroll->SetValue(1);
-    m_vsrScroll->SetLargeChange(iRowHeight);
-    m_vsrScroll->SetSmallChange(iRowHeight);
     // A 16-bit height, as the panels had.
-    m_innerHeight[page] = std::min(iVisibleRows * iRowHeight, 32767);
-    m_outerHeight[page] = m_innerHeight[page];
-    m_innerTop[page] = 0;
-    applyGeometry(page);
-}
-
-void frmLinesOdds::placeNotice(QLabel *notice)
-{
-    const int page = notice == m_lblNoSchedule[1] || notice == m_lblLoadingSchedule[1] ? 1 : 0;
-    const int toolbar = int(Widgets::PixelsToTwipsY(m_tlbSearch->height(), this));
-    // Centred on the lines frame's height on both pages.
-    const int top = m_frameHeight[0] / 2 - kNoticeHeight / 2 - toolbar / 2 + 500;
-    placeTwips(notice, kOuterLeft + 30, std::max(top, kOuterTop), m_outerWidth[page] - 100, kNoticeHeight);
-    notice->raise();
+    resetRowsScroll(shownPage(), iRowHeight, std::min(iVisibleRows * iRowHeight, 32767));
 }
 
 void frmLinesOdds::ShowLoadingSchedule()
 {
     HideNoSchedule();
-    const int page = iPageKind == 1 ? 1 : 0;
-    m_lblLoadingSchedule[page]->show();
-    placeNotice(m_lblLoadingSchedule[page]);
-    update();
+    showNotice(m_lblLoadingSchedule[shownPage()]);
 }
 
 void frmLinesOdds::ShowNoSchedule()
 {
     HideLoadingSchedule();
-    const int page = iPageKind == 1 ? 1 : 0;
-    m_lblNoSchedule[page]->show();
-    placeNotice(m_lblNoSchedule[page]);
-    update();
+    showNotice(m_lblNoSchedule[shownPage()]);
 }
 
 void frmLinesOdds::HideLoadingSchedule()
@@ -600,29 +514,6 @@ void frmLinesOdds::HideNoSchedule()
 {
     for (QLabel *notice : m_lblNoSchedule)
         notice->hide();
-}
-
-void frmLinesOdds::vsrScroll_Change()
-{
-    vsrScroll_Scroll();
-    focusRows();
-}
-
-void frmLinesOdds::vsrScroll_Scroll()
-{
-    const int page = iPageKind == 1 ? 1 : 0;
-    m_innerTop[page] = -m_vsrScroll->Value();
-    placeRows(page);
-}
-
-void frmLinesOdds::MWheel1_MouseWheel(int direction)
-{
-    if (!m_vsrScroll->Visible())
-        return;
-    const int step = m_vsrScroll->SmallChange();
-    const int value = direction < 0 ? m_vsrScroll->Value() + step : m_vsrScroll->Value() - step;
-    // The bar keeps its value within its range and tells of a real change only.
-    m_vsrScroll->SetValue(std::clamp(value, m_vsrScroll->Min(), std::max(m_vsrScroll->Min(), m_vsrScroll->Max())));
 }
 
 // ---- Toolbar state -----------------------------------------------------------------------------
@@ -983,7 +874,7 @@ void frmLinesOdds::LocateTeam()
                            QStringLiteral("Team Not Found"));
             return;
         }
-        const int page = iPageKind == 1 ? 1 : 0;
+        const int page = shownPage();
         int current = 1;
         if (m_lblPage[page]->isVisibleTo(this)) {
             QString caption = m_lblPage[page]->text();
@@ -1027,13 +918,8 @@ bool frmLinesOdds::eventFilter(QObject *watched, QEvent *event)
         if (!m_bar->InCalendar(key->widget) && Form_KeyDown(key->key, key->modifiers))
             return true;
     }
-    if (event->type() == QEvent::Wheel && (watched == m_picInner[0] || watched == m_picInner[1])) {
-        if (watched == m_picInner[iPageKind == 1 ? 1 : 0])
-            MWheel1_MouseWheel(static_cast<QWheelEvent *>(event)->angleDelta().y());
+    if (boardEvent(watched, event))
         return true;
-    }
-    if (event->type() == QEvent::MouseButtonPress && (watched == m_fra[0] || watched == m_fra[1]))
-        m_mvGameDate->hide();
     return QWidget::eventFilter(watched, event);
 }
 

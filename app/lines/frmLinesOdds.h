@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/lines/LinesExport.h"
+#include "app/screenkit/BoardScreen.h"
 #include "app/screenkit/CloseQuestion.h"
 #include "app/screenkit/Navigation.h"
 #include "app/screenkit/PermissionCheck.h"
@@ -18,29 +19,16 @@
 #include <functional>
 #include <memory>
 
-class QCalendarWidget;
-class QComboBox;
 class QDialog;
-class QFrame;
-class QGroupBox;
-class QLabel;
 class QLineEdit;
 class QMenu;
 class QPrinter;
-class QPushButton;
-class QScrollArea;
-class QToolBar;
-class QToolButton;
 
 namespace Corbalt {
 class CField;
 class CQZV;
 class CWebLines;
 } // namespace Corbalt
-namespace Corbalt::Controls {
-class HyperlinkLabel;
-class WinScroll;
-} // namespace Corbalt::Controls
 namespace Corbalt::Platform {
 class EntryRow;
 class XBLines;
@@ -56,8 +44,6 @@ class SaveFileDialog;
 } // namespace Corbalt::Reports
 namespace Corbalt::ScreenKit {
 class BusyCursor;
-class KeyedStatusBar;
-class SeasonDateBar;
 } // namespace Corbalt::ScreenKit
 
 namespace Corbalt::Lines {
@@ -128,7 +114,7 @@ bool GameInProgress(const QString &gameDate, const QString &gameTime, qint16 per
 // period, on the lines page, or a futures season's odds on the odds page. The three lists choose
 // what loads; the rows come in pages of 25 that scroll by bar and wheel under their column
 // headers. Every command that writes checks "Modify Lines/Odds" itself.
-class frmLinesOdds final : public QWidget
+class frmLinesOdds final : public ScreenKit::BoardScreen
 {
     Q_OBJECT
 
@@ -172,6 +158,8 @@ public:
     int iLastRow = 25;
     int iRowsPerPage = 25;
 
+    int PageKind() const override { return iPageKind; }
+
     void Form_Load();
     void Form_Click();
     void Form_Activate();
@@ -180,8 +168,8 @@ public:
     void SetColumnLayout(int iMode);
     void ValidatePendingEntries();
 
-    void cboData_Click(int Index);
-    void cboPeriod_Click();
+    void cboData_Click(int Index) override;
+    void cboPeriod_Click() override;
     void LoadPeriodComboBox();
     void CheckForChanges();
     // The change check before another choice loads: false when a save asked for failed, so that
@@ -194,8 +182,8 @@ public:
 
     int SetPageLinks(int nTotal);
     void ShowPageLinks(bool bHide);
-    void hlPrev_Click(int Index);
-    void hlNext_Click(int Index);
+    void hlPrev_Click(int Index) override;
+    void hlNext_Click(int Index) override;
 
     void ShowLinesFrame();
     void ShowOddsFrame();
@@ -204,15 +192,11 @@ public:
     void ShowNoSchedule();
     void HideLoadingSchedule();
     void HideNoSchedule();
-    void vsrScroll_Change();
-    void vsrScroll_Scroll();
-    // One wheel turn over the rows: a negative direction shows later rows.
-    void MWheel1_MouseWheel(int direction);
 
     void SetWebImportButtons();
 
-    void cmdGameDate_Click();
-    void mvGameDate_DateClick(const QDate &DateClicked);
+    void cmdGameDate_Click() override;
+    void mvGameDate_DateClick(const QDate &DateClicked) override;
     void mvGameDate_Validate();
 
     // The page loads: the rows of the row page from iFirstRow, bound to their line records.
@@ -264,15 +248,9 @@ public:
     // What the screen shows, as the print and the exports read it.
     LinesOutput Output();
 
-    // The program's bLoading (or the screen's own): while set, the list handlers do nothing.
-    bool &Loading() { return m_context.loading ? *m_context.loading : m_ownLoading; }
-
     // What the screen shows, for its tests and the gallery.
     CLinesOdds &oLinesOdds() { return *m_oLinesOdds; }
     CSchedules &oSchedules() { return *m_oSchedules; }
-    ScreenKit::KeyedStatusBar &StatusBar() { return *m_stbStatus; }
-    Controls::WinScroll &ScrollBar() { return *m_vsrScroll; }
-    QToolButton *ToolButton(const QString &key) const { return m_tools.value(key); }
     QAction *MenuEntry(const QString &key) const { return m_webEntries.value(key); }
     QMenu *OffMenu() const { return m_mnuOffOptions; }
     QMenu *ExportMenu() const { return m_mnuExportOptions; }
@@ -284,17 +262,9 @@ public:
     Platform::XBOdds *OddsRow(int index) const;
     int LinesRowCount() const { return int(m_linesRows.size()); }
     int OddsRowCount() const { return int(m_oddsRows.size()); }
-    // Twips as the layout procedures leave them (element 0 lines, 1 odds).
-    int PicOutterHeight(int i) const { return m_outerHeight[i]; }
-    int PicOutterWidth(int i) const { return m_outerWidth[i]; }
-    int PicInnerHeight(int i) const { return m_innerHeight[i]; }
-    int PicInnerTop(int i) const { return m_innerTop[i]; }
-    int FrameHeight(int i) const { return m_frameHeight[i]; }
-    int FrameWidth(int i) const { return m_frameWidth[i]; }
+    // Twips as the column layout leaves them.
     int MoneyHeaderWidth() const { return m_moneyHeaderWidth; }
     int ScrollLeft() const { return m_scrollLeft; }
-    QString PageTags(int i) const; // "hlPrev lblPrev hlNext lblNext lblPage" as five 0/1
-    QCalendarWidget &Calendar() { return *m_mvGameDate; }
     // The download while it runs; null otherwise.
     CWebLines *oWeb() const { return m_oWeb.get(); }
 
@@ -306,20 +276,15 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    void buildHeader(ScreenKit::SeasonDateBar *bar);
-    QGroupBox *buildPage(int i);
-    QToolButton *addTool(const QString &key, const QString &caption, const QString &icon, const QString &tip);
-    void placeTwips(QWidget *widget, int left, int top, int width, int height) const;
-    void applyGeometry(int i);
-    void placeNotice(QLabel *notice);
-    void showHeaders();
+    void buildPage(int i);
+    void runTool(const QString &key) override { tlbSearch_ButtonClick(key); }
+    void placePageExtras(int i) override;
     void resizeWindow(int i);
     bool mayModify() const;
-    void focusRows();
     void choiceFailed(const CorbaltError &e);
     Platform::XBLines *linesRow(int index);
     Platform::XBOdds *oddsRow(int index);
-    void placeRows(int i);
+    void placeRows(int i) override;
     // An entry typed or ticked in a row, into its line record.
     void writeEntry(const Platform::EntryRow &row, const QString &field, const QString &text, bool checkBox);
     void showProblems(const QString &caption, const QString &text, int widthTwips = 0);
@@ -349,8 +314,6 @@ private:
     std::unique_ptr<CManager> m_oManager;
     std::unique_ptr<CWebLines> m_oWeb; // only while a download runs
 
-    QToolBar *m_tlbSearch;
-    QHash<QString, QToolButton *> m_tools;
     QHash<QString, QAction *> m_webEntries;
     QMenu *m_webMenu;
     QMenu *m_mnuOffOptions;
@@ -359,46 +322,11 @@ private:
     QPoint m_popupPlace;
     bool m_popupPressed = false;
     std::unique_ptr<ScreenKit::BusyCursor> m_busy; // from a page load or a save until it ends
-    ScreenKit::KeyedStatusBar *m_stbStatus;
-    ScreenKit::SeasonDateBar *m_bar = nullptr;
-    QComboBox *m_cboData[2];
-    QLabel *m_lblGameDate;
-    QLabel *m_lblPeriod;
-    QComboBox *m_cboPeriod;
-    QPushButton *m_cmdGameDate;
-    QCalendarWidget *m_mvGameDate;
-    QFrame *m_linSeperator;
-    QFrame *m_Line1[2];
-    QScrollArea *m_pageScroll;
-    QWidget *m_pageHost;
-    QGroupBox *m_fra[2];
-    QHash<QString, QLabel *> m_headers;
-    QFrame *m_picOutter[2];
-    QWidget *m_picInner[2];
-    QLabel *m_lblLoadingSchedule[2];
-    QLabel *m_lblNoSchedule[2];
-    Controls::HyperlinkLabel *m_hlPrev[2];
-    Controls::HyperlinkLabel *m_hlNext[2];
-    QLabel *m_lblPrev[2];
-    QLabel *m_lblNext[2];
-    QLabel *m_lblPage[2];
-    bool m_pageTags[2][5] = {};
-    QWidget *m_scrollHost;
-    Controls::WinScroll *m_vsrScroll;
     QList<Platform::XBLines *> m_linesRows; // element 0 is row 1
     QList<Platform::XBOdds *> m_oddsRows;
 
-    int m_outerHeight[2] = {0, 0};
-    int m_outerWidth[2] = {12685, 5835};
-    int m_innerHeight[2] = {0, 0};
-    int m_innerTop[2] = {0, 0};
-    int m_frameHeight[2] = {0, 0};
-    int m_frameWidth[2] = {13155, 6285};
     int m_moneyHeaderWidth = 1080;
-    int m_scrollLeft = 12850;
-    int m_scrollWidth = 270;
     int m_formWidth = kDesignWidth;
-    bool m_ownLoading = false;
     bool m_unloaded = false;
 };
 

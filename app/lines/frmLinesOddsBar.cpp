@@ -184,15 +184,10 @@ void frmLinesOdds::LoadPeriodComboBox()
 
 void frmLinesOdds::ResetEntryPage()
 {
-    const int page = iPageKind == 1 ? 1 : 0;
+    const int page = shownPage();
     m_picInner[page]->hide();
-    const ScreenKit::BoardMeasures board = ScreenKit::MeasureBoard(this, m_pageScroll, m_stbStatus);
-    const PageHeights heights = PageHeightsOf(board.formHeight, board.frameTop, board.statusHeight,
-                                              page == 1 ? iOddsRowHeight : kLinesRowHeight);
-    if (heights.window >= 0) {
-        m_outerHeight[page] = heights.window;
+    if (fitWindow(page, page == 1 ? iOddsRowHeight : kLinesRowHeight))
         applyGeometry(page);
-    }
     m_vsrScroll->SetVisible(false);
     ShowLoadingSchedule();
     ShowPageLinks(true);

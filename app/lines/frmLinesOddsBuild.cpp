@@ -38,15 +38,7 @@ namespace Corbalt::Lines {
 namespace {
 
 // The column headers: left, width and their lines of text, as the pages are designed.
-struct HeaderDesign
-{
-    int page;
-    const char *name;
-    int left;
-    int width;
-    const char *text;
-};
-const HeaderDesign kHeaders[] = {
+const ScreenKit::BoardHeader kHeaders[] = {
     {0, "lblGameDateTimeHeader", 120, 1110, "Game\nDate/Time"},
     {0, "lblLinesRotHeader", 1200, 930, "\nRot #"},
     {0, "lblTeamsHeader", 2115, 2020, "\nTeams"},
@@ -68,17 +60,20 @@ const HeaderDesign kHeaders[] = {
 } // namespace
 
 frmLinesOdds::frmLinesOdds(LinesContext context, QWidget *parent)
-    : QWidget(parent, Qt::Window),
+    : BoardScreen(context.loading, parent),
       m_context(std::move(context))
 {
     setObjectName(QStringLiteral("frmLinesOdds"));
     setWindowTitle(QStringLiteral("Lines And Odds Maintenance"));
     setWindowIcon(ScreenKit::Icon(QStringLiteral("lines")));
 
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    m_tlbSearch = ScreenKit::ScreenToolBar(this, true);
+    m_outerWidth[0] = 12685;
+    m_outerWidth[1] = 5835;
+    m_frameWidth[0] = 13155;
+    m_frameWidth[1] = 6285;
+    m_scrollLeft = 12850;
+    m_scrollWidth = 270;
+
     addTool(QStringLiteral("Save"), QStringLiteral("Save"), QStringLiteral("save"), QStringLiteral("Save lines/odds (Ctrl+S)"));
     addTool(QStringLiteral("Undo"), QStringLiteral("Undo"), QStringLiteral("undo"), QStringLiteral("Undo changes (Ctrl+Z)"));
     addTool(QStringLiteral("Print"), QStringLiteral("Print"), QStringLiteral("print"), QStringLiteral("Print lines/odds (Ctrl+P)"));
@@ -144,30 +139,15 @@ frmLinesOdds::frmLinesOdds(LinesContext context, QWidget *parent)
     // Nothing is chosen yet: nothing to find, download or import.
     for (const char *key : {"FindTeam", "Web", "Import"})
         m_tools.value(QLatin1String(key))->setEnabled(false);
-    layout->addWidget(m_tlbSearch);
 
-    m_Line1[0] = ScreenKit::SeparatorLine(this, arrayName("Line1", 0));
-    layout->addWidget(m_Line1[0]);
-    const int headerAt = layout->count(); // the bar goes here once built, after what it lies over
-    m_linSeperator = ScreenKit::SeparatorLine(this, QStringLiteral("linSeperator"));
-    layout->addWidget(m_linSeperator);
     // The pages scroll sideways on a screen narrower than the lines frame with its vig columns.
-    m_pageScroll = ScreenKit::MakeBoardArea(this, QStringLiteral("pageScroll"), QStringLiteral("pageHost"), m_pageHost);
-    layout->addWidget(m_pageScroll, 1);
-    m_Line1[1] = ScreenKit::SeparatorLine(this, arrayName("Line1", 1));
-    layout->addWidget(m_Line1[1]);
-    m_stbStatus = ScreenKit::MakeBoardStatusBar(this, DateText(Clock::Now().date()));
-    layout->addWidget(m_stbStatus);
-
-    buildHeader(new ScreenKit::SeasonDateBar(this));
-    layout->insertWidget(headerAt, m_bar);
+    buildBoard(QStringLiteral("pageScroll"), QStringLiteral("pageHost"));
+    m_mvGameDate->installEventFilter(this);
     buildPage(0);
     buildPage(1);
     m_fra[1]->hide();
-    m_vsrScroll = ScreenKit::MakeBoardScrollBar(m_pageHost, m_scrollHost);
-    connect(m_vsrScroll, &Controls::WinScroll::Change, this, &frmLinesOdds::vsrScroll_Change);
-    connect(m_vsrScroll, &Controls::WinScroll::Scroll, this, &frmLinesOdds::vsrScroll_Scroll);
-    m_pageScroll->setMinimumSize(Widgets::TwipsToPixelsX(7400, this), Widgets::TwipsToPixelsY(3000, this));
+    buildScrollBar();
+    m_boardArea->setMinimumSize(Widgets::TwipsToPixelsX(7400, this), Widgets::TwipsToPixelsY(3000, this));
 
     m_oLinesOdds = std::make_unique<CLinesOdds>();
     m_oSeason = std::make_unique<CSeason>();
@@ -184,104 +164,29 @@ frmLinesOdds::frmLinesOdds(LinesContext context, QWidget *parent)
 
 frmLinesOdds::~frmLinesOdds() = default;
 
-QToolButton *frmLinesOdds::addTool(const QString &key, const QString &caption, const QString &icon, const QString &tip)
+void frmLinesOdds::buildPage(int i)
 {
-    auto *button = new QToolButton(m_tlbSearch);
-    button->setObjectName(QStringLiteral("tlb") + key);
-    button->setText(caption);
-    button->setToolTip(tip);
-    button->setIcon(ScreenKit::Icon(icon));
-    button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    button->setFocusPolicy(Qt::NoFocus);
-    m_tlbSearch->addWidget(button);
-    m_tools.insert(key, button);
-    connect(button, &QToolButton::clicked, this, [this, key] { tlbSearch_ButtonClick(key); });
-    return button;
-}
-
-void frmLinesOdds::buildHeader(ScreenKit::SeasonDateBar *bar)
-{
-    m_bar = bar;
-    bar->Controls(m_cboData, m_cboPeriod, m_cmdGameDate, m_mvGameDate, m_lblGameDate, m_lblPeriod);
-    m_mvGameDate->installEventFilter(this);
-    connect(bar, &ScreenKit::SeasonDateBar::DayClicked, this, &frmLinesOdds::mvGameDate_DateClick);
-    connect(bar, &ScreenKit::SeasonDateBar::CalendarAsked, this, &frmLinesOdds::cmdGameDate_Click);
-    // A choice made in code runs the handlers as the clerk's does; bLoading keeps them out.
-    connect(bar, &ScreenKit::SeasonDateBar::SeasonChosen, this, [this] { cboData_Click(0); });
-    connect(bar, &ScreenKit::SeasonDateBar::DateChosen, this, [this] { cboData_Click(1); });
-    connect(bar, &ScreenKit::SeasonDateBar::PeriodChosen, this, [this] { cboPeriod_Click(); });
-}
-
-QGroupBox *frmLinesOdds::buildPage(int i)
-{
-    auto *frame = new QGroupBox(i == 0 ? QStringLiteral("Lines") : QStringLiteral("Odds"), m_pageHost);
-    frame->setObjectName(i == 0 ? QStringLiteral("fraLines") : QStringLiteral("fraOdds"));
-    m_fra[i] = frame;
-    QFont headerFont = frame->font();
-    headerFont.setPointSizeF(headerFont.pointSizeF() * 0.8);
-    for (const HeaderDesign &design : kHeaders) {
-        if (design.page != i)
-            continue;
-        auto *box = new QLabel(QString::fromLatin1(design.text), frame);
-        box->setObjectName(QLatin1String(design.name));
-        box->setAlignment(Qt::AlignCenter);
-        // Narrow columns: a smaller type, the box's colour instead of a border.
-        box->setFont(headerFont);
-        box->setBackgroundRole(QPalette::Midlight);
-        box->setAutoFillBackground(true);
-        placeTwips(box, design.left, kHeaderTop, design.width, kHeaderHeight);
-        m_headers.insert(QLatin1String(design.name), box);
-    }
+    ScreenKit::BoardScreen::buildPage(i, i == 0 ? QStringLiteral("Lines") : QStringLiteral("Odds"), kHeaders, [this, i] {
+        if (i == 0)
+            linesRow(1);
+        else
+            oddsRow(1);
+        // The wheel turns the shown page's rows; a click on the frame closes the calendar.
+        m_picInner[i]->installEventFilter(this);
+        m_fra[i]->installEventFilter(this);
+    });
     if (i == 0) {
         m_headers.value(QStringLiteral("lblMoneyLineHeader"))->setProperty("Tag", QStringLiteral("1080"));
         m_headers.value(QStringLiteral("lblLineHeader"))->setProperty("Tag", QStringLiteral("1530"));
     }
-
-    const ScreenKit::RowsWindow window = ScreenKit::MakeRowsWindow(frame, i);
-    m_picOutter[i] = window.outer;
-    m_picInner[i] = window.inner;
-    if (i == 0)
-        linesRow(1);
-    else
-        oddsRow(1);
-    // The wheel turns the shown page's rows; a click on the frame closes the calendar.
-    m_picInner[i]->installEventFilter(this);
-    frame->installEventFilter(this);
-
-    const ScreenKit::ScheduleNotices notices = ScreenKit::MakeScheduleNotices(frame, i);
-    m_lblLoadingSchedule[i] = notices.loading;
-    m_lblNoSchedule[i] = notices.none;
-
-    const ScreenKit::PagingLine paging = ScreenKit::MakePagingLine(
-        frame, i, [this, i] { hlPrev_Click(i); }, [this, i] { hlNext_Click(i); });
-    m_hlPrev[i] = paging.hlPrev;
-    m_hlNext[i] = paging.hlNext;
-    m_lblPrev[i] = paging.lblPrev;
-    m_lblNext[i] = paging.lblNext;
-    m_lblPage[i] = paging.lblPage;
-    return frame;
 }
 
-void frmLinesOdds::placeTwips(QWidget *widget, int left, int top, int width, int height) const
+void frmLinesOdds::placePageExtras(int i)
 {
-    ScreenKit::PlaceTwips(widget, this, left, top, width, height);
-}
-
-void frmLinesOdds::applyGeometry(int i)
-{
-    placeTwips(m_fra[i], kFrameLeft, 0, m_frameWidth[i], std::max(m_frameHeight[i], 0));
-    placeTwips(m_picOutter[i], kOuterLeft, kOuterTop, m_outerWidth[i], std::max(m_outerHeight[i], 0));
-    placeRows(i);
-    const int linksTop = kOuterTop + std::max(m_outerHeight[i], 0) + 30;
-    ScreenKit::PlacePagingLine({m_hlPrev[i], m_hlNext[i], m_lblPrev[i], m_lblNext[i], m_lblPage[i]}, this, kOuterLeft,
-                               linksTop, m_outerWidth[i], kLinkHeight);
-    if (i == (iPageKind == 1 ? 1 : 0))
-        placeTwips(m_scrollHost, m_scrollLeft, kOuterTop, m_scrollWidth, std::max(m_outerHeight[i], 0));
+    if (i == shownPage())
+        placeTwips(m_scrollHost, m_scrollLeft, ScreenKit::kBoardOuterTop, m_scrollWidth, std::max(m_outerHeight[i], 0));
     m_scrollHost->raise();
     m_vsrScroll->setGeometry(m_scrollHost->rect());
-    for (QLabel *notice : {m_lblLoadingSchedule[i], m_lblNoSchedule[i]})
-        if (notice->isVisibleTo(this))
-            placeNotice(notice);
 }
 
 void frmLinesOdds::placeRows(int i)
@@ -345,14 +250,6 @@ Platform::XBOdds *frmLinesOdds::oddsRow(int index)
         m_oddsRows.append(row);
     }
     return m_oddsRows.at(index - 1);
-}
-
-QString frmLinesOdds::PageTags(int i) const
-{
-    QString tags;
-    for (bool tag : m_pageTags[i])
-        tags += tag ? QLatin1Char('1') : QLatin1Char('0');
-    return tags;
 }
 
 } // namespace Corbalt::Lines

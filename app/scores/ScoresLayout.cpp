@@ -41,12 +41,6 @@ BoardScroll BoardScrollOf(int rows, int rowHeight, int outerHeight)
     return scroll;
 }
 
-int WheelValue(int value, int smallChange, int rotation, int min, int max)
-{
-    const int moved = rotation < 0 ? value + smallChange : value - smallChange;
-    return std::clamp(moved, min, std::max(min, max));
-}
-
 QString DefaultPrompt(int board)
 {
     if (board == kBoardGames)
@@ -54,12 +48,6 @@ QString DefaultPrompt(int board)
     if (board == kBoardPropositions)
         return QStringLiteral("Select winner.");
     return QStringLiteral("Select a season.");
-}
-
-QString CountText(int board, qint64 count)
-{
-    const QString label = board == kBoardPropositions ? QStringLiteral("Propositions: ") : QStringLiteral("Games Scheduled: ");
-    return QStringLiteral("  ") + label + QString::number(count) + QStringLiteral("  ");
 }
 
 PrintedGame PrintedScores(const QVariant &awayScore, const QVariant &homeScore, const QVariant &postponed,

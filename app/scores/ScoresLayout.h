@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/screenkit/BoardPaging.h"
+
 #include <QString>
 #include <QVariant>
 
@@ -37,13 +39,11 @@ struct BoardScroll
 };
 BoardScroll BoardScrollOf(int rows, int rowHeight, int outerHeight);
 
-// The scroll value after one wheel turn: toward the user (negative rotation) one step down the
-// page, else one step up, kept within the bar's range.
-int WheelValue(int value, int smallChange, int rotation, int min, int max);
+using ScreenKit::WheelValue;
 
-// The status bar's texts: the prompt and the count of a board (-99: no season chosen).
+// The status bar's prompt of a board (-99: no season chosen); its count is the boards' own.
 QString DefaultPrompt(int board);
-QString CountText(int board, qint64 count);
+using ScreenKit::CountText;
 
 
 // The score column of a game on the printed games layout: on the away line "Postponed", or the

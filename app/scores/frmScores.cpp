@@ -1,6 +1,5 @@
 #include "app/scores/frmScores.h"
 
-#include "app/lines/LinesLayout.h"
 #include "app/scores/ScoresLayout.h"
 #include "app/scores/ScoresScreenParts.h"
 #include "app/screenkit/KeyedStatusBar.h"
@@ -93,15 +92,6 @@ void frmScores::showFailure(const CorbaltError &e)
                    MsgBox::Critical, ScreenKit::ErrorTitle(e));
 }
 
-void frmScores::focusRows()
-{
-    if (iBoard == -99)
-        return;
-    QWidget *rows = m_picInner[boardIndex()];
-    if (rows->isVisibleTo(this) && rows->isEnabled())
-        rows->setFocus();
-}
-
 // ---- Opening and layout ------------------------------------------------------------------------
 
 void frmScores::Form_Load()
@@ -145,30 +135,13 @@ void frmScores::LoadScoresSettings()
 
 void frmScores::ArrangeBoard()
 {
-    const ScreenKit::BoardMeasures board = ScreenKit::MeasureBoard(this, m_boardScroll, m_stbStatus);
-    for (int i : {1, 0}) {
-        const Lines::PageHeights heights = Lines::PageHeightsOf(board.formHeight, board.frameTop, board.statusHeight,
-                                                                i == 1 ? iOddsRowHeight : kGamesRowHeight);
-        if (heights.window < 0)
-            continue; // too short a form keeps the board as it was
-        m_outerHeight[i] = heights.window;
-        m_frameHeight[i] = heights.frame;
-        m_innerHeight[i] = heights.window;
-        if (i == 0)
-            iVisibleRows = heights.visibleRows;
-        applyGeometry(i);
-    }
+    iVisibleRows = layoutPages(kGamesRowHeight, iOddsRowHeight, iVisibleRows);
 }
 
 void frmScores::fitOuter(int i)
 {
-    const ScreenKit::BoardMeasures board = ScreenKit::MeasureBoard(this, m_boardScroll, m_stbStatus);
-    const Lines::PageHeights heights = Lines::PageHeightsOf(board.formHeight, board.frameTop, board.statusHeight,
-                                                            i == 1 ? iOddsRowHeight : kGamesRowHeight);
-    if (heights.window < 0)
-        return;
-    m_outerHeight[i] = heights.window;
-    applyGeometry(i);
+    if (fitWindow(i, i == 1 ? iOddsRowHeight : kGamesRowHeight))
+        applyGeometry(i);
 }
 
 void frmScores::ShowBoard(int iWhich)
@@ -225,7 +198,7 @@ void frmScores::SetWebButton()
 void frmScores::ClearBoard()
 {
     try {
-        const int i = boardIndex();
+        const int i = shownPage();
         m_picInner[i]->hide();
         fitOuter(i);
         m_vsrScroll->SetVisible(false);
@@ -293,27 +266,7 @@ void frmScores::ShowPayouts()
 
 void frmScores::UpdateStatusBar(const QString &sPrompt)
 {
-    if (!sPrompt.trimmed().isEmpty()) {
-        m_stbStatus->SetText(QStringLiteral("Prompt"), sPrompt);
-    } else {
-        m_stbStatus->SetText(QStringLiteral("Prompt"), DefaultPrompt(iBoard));
-        if (iBoard == kBoardGames || iBoard == kBoardPropositions) {
-            qint64 count = 0;
-            try {
-                Platform::Recordset &games = m_oSchedules->rstData();
-                count = games.IsOpen() ? games.RecordCount() : 0;
-            } catch (const CorbaltError &) {
-                count = 0; // nothing loaded reads as none
-            }
-            m_stbStatus->SetPanelVisible(QStringLiteral("GameCount"), true);
-            m_stbStatus->SetText(QStringLiteral("GameCount"), CountText(iBoard, count));
-        } else {
-            m_stbStatus->SetText(QStringLiteral("GameCount"), QString());
-            m_stbStatus->SetPanelVisible(QStringLiteral("GameCount"), false);
-        }
-    }
-    m_stbStatus->SetText(QStringLiteral("Date"), Lines::DateText(Clock::Now().date()));
-    m_stbStatus->SetCentred(QStringLiteral("Date"), true);
+    showStatus(sPrompt, DefaultPrompt(iBoard), *m_oSchedules);
 }
 
 // ---- The board ---------------------------------------------------------------------------------
@@ -405,7 +358,7 @@ void frmScores::LoadLinesScores()
     if (!bBoardLoaded)
         ShowLoadingSchedule();
     // A period with fewer games than the page's first row shows its last page.
-    iFirstRow = Lines::FirstRowWithin(iFirstRow, iRowsPerPage, count);
+    iFirstRow = ScreenKit::FirstRowWithin(iFirstRow, iRowsPerPage, count);
     iLastRow = SetPageNavigation(count);
     int k = 0;
     for (int position = iFirstRow; position <= iLastRow; ++position) {
@@ -449,7 +402,7 @@ void frmScores::LoadOddsScores()
     }
     if (!bBoardLoaded)
         ShowLoadingSchedule();
-    iFirstRow = Lines::FirstRowWithin(iFirstRow, iRowsPerPage, count);
+    iFirstRow = ScreenKit::FirstRowWithin(iFirstRow, iRowsPerPage, count);
     iLastRow = SetPageNavigation(count);
     int k = 0;
     bool postponed = false;
@@ -556,31 +509,12 @@ void frmScores::RefreshOddsScores()
 
 int frmScores::SetPageNavigation(int count)
 {
-    const int i = boardIndex();
-    const ScreenKit::PageLinks links = ScreenKit::PageLinksOf(iFirstRow, iRowsPerPage, count);
-    bool *tags = m_pageTags[i];
-    tags[0] = links.prev;
-    tags[1] = links.prevOff;
-    tags[2] = links.next;
-    tags[3] = links.nextOff;
-    tags[4] = links.page;
-    if (links.page)
-        m_lblPage[i]->setText(links.caption);
-    return links.last;
+    return setPageLinks(shownPage(), iFirstRow, iRowsPerPage, count);
 }
 
 void frmScores::ShowPageLinks(int flag)
 {
-    for (int i = 0; i < 2; ++i) {
-        if (flag == 0 && i != boardIndex())
-            continue;
-        QWidget *controls[] = {m_hlPrev[i], m_lblPrev[i], m_hlNext[i], m_lblNext[i], m_lblPage[i]};
-        for (int c = 0; c < 5; ++c) {
-            if (flag != 0)
-                m_pageTags[i][c] = false;
-            controls[c]->setVisible(flag == 0 && m_pageTags[i][c]);
-        }
-    }
+    showPageLinks(flag != 0);
 }
 
 void frmScores::hlPrev_Click(int Index)
@@ -603,15 +537,7 @@ void frmScores::hlNext_Click(int Index)
 
 void frmScores::ResetBoardScroll()
 {
-    const int i = boardIndex();
-    m_vsrScroll->SetMin(0);
-    m_vsrScroll->SetValue(1);
-    m_vsrScroll->SetLargeChange(iRowHeight);
-    m_vsrScroll->SetSmallChange(iRowHeight);
-    m_innerHeight[i] = iVisibleRows * iRowHeight;
-    m_outerHeight[i] = m_innerHeight[i];
-    m_innerTop[i] = 0;
-    applyGeometry(i);
+    resetRowsScroll(shownPage(), iRowHeight, iVisibleRows * iRowHeight);
 }
 
 void frmScores::ShowLinesBoard()
@@ -632,65 +558,27 @@ void frmScores::ShowOddsBoard()
     update();
 }
 
-void frmScores::placeNotice(QLabel *notice)
-{
-    const int i = notice == m_lblNoSchedule[1] || notice == m_lblLoadingSchedule[1] ? 1 : 0;
-    const int toolbar = int(Widgets::PixelsToTwipsY(m_tlbSearch->height(), this));
-    // Centred on the games frame's height on both boards.
-    const int top = m_frameHeight[0] / 2 - kNoticeHeight / 2 - toolbar / 2 + 500;
-    placeTwips(notice, kOuterLeft + 30, std::max(top, kOuterTop), m_outerWidth[i] - 100, kNoticeHeight);
-    notice->raise();
-}
-
 void frmScores::ShowLoadingSchedule()
 {
     HideNoSchedule();
-    const int i = boardIndex();
-    m_lblLoadingSchedule[i]->show();
-    placeNotice(m_lblLoadingSchedule[i]);
-    update();
+    showNotice(m_lblLoadingSchedule[shownPage()]);
 }
 
 void frmScores::ShowNoSchedule()
 {
     HideLoadingSchedule();
-    const int i = boardIndex();
-    m_lblNoSchedule[i]->show();
-    placeNotice(m_lblNoSchedule[i]);
-    update();
+    showNotice(m_lblNoSchedule[shownPage()]);
 }
 
 void frmScores::HideLoadingSchedule()
 {
-    m_lblLoadingSchedule[boardIndex()]->hide();
+    m_lblLoadingSchedule[shownPage()]->hide();
     update();
 }
 
 void frmScores::HideNoSchedule()
 {
-    m_lblNoSchedule[boardIndex()]->hide();
-}
-
-void frmScores::vsrScroll_Change()
-{
-    vsrScroll_Scroll();
-    focusRows();
-}
-
-void frmScores::vsrScroll_Scroll()
-{
-    const int i = boardIndex();
-    m_innerTop[i] = -m_vsrScroll->Value();
-    placeRows(i);
-    update();
-}
-
-void frmScores::MWheel1_MouseWheel(int rotation)
-{
-    if (!m_vsrScroll->Visible())
-        return;
-    m_vsrScroll->SetValue(WheelValue(m_vsrScroll->Value(), m_vsrScroll->SmallChange(), rotation, m_vsrScroll->Min(),
-                                     m_vsrScroll->Max()));
+    m_lblNoSchedule[shownPage()]->hide();
 }
 
 // ---- Row events --------------------------------------------------------------------------------
@@ -876,13 +764,8 @@ bool frmScores::eventFilter(QObject *watched, QEvent *event)
         m_mvGameDate->hide();
         return FormKey(key->key, key->modifiers);
     }
-    if (event->type() == QEvent::Wheel && (watched == m_picInner[0] || watched == m_picInner[1])) {
-        if (watched == m_picInner[boardIndex()])
-            MWheel1_MouseWheel(static_cast<QWheelEvent *>(event)->angleDelta().y());
+    if (boardEvent(watched, event))
         return true;
-    }
-    if (event->type() == QEvent::MouseButtonPress && (watched == m_fra[0] || watched == m_fra[1]))
-        m_mvGameDate->hide();
     if (watched == this && event->type() == QEvent::WindowActivate)
         Form_Activate();
     return QWidget::eventFilter(watched, event);
@@ -950,8 +833,8 @@ void frmScores::resizeEvent(QResizeEvent *event)
     // lines screen's pages do, so that the page links stay in sight.
     ArrangeBoard();
     if (bBoardLoaded && m_rowsOnPage > 0 && iBoard != kNoBoard) {
-        m_outerHeight[boardIndex()] = iVisibleRows * iRowHeight;
-        applyScroll(boardIndex(), m_rowsOnPage);
+        m_outerHeight[shownPage()] = iVisibleRows * iRowHeight;
+        applyScroll(shownPage(), m_rowsOnPage);
     }
 }
 

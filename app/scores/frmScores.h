@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/screenkit/BoardScreen.h"
 #include "app/screenkit/CloseQuestion.h"
 #include "app/screenkit/Navigation.h"
 #include "app/screenkit/PermissionCheck.h"
@@ -18,30 +19,13 @@
 #include <memory>
 #include <optional>
 
-class QCalendarWidget;
 class QCheckBox;
 class QDialog;
-class QComboBox;
-class QFrame;
-class QGroupBox;
-class QLabel;
-class QPushButton;
-class QScrollArea;
-class QToolBar;
-class QToolButton;
 
-namespace Corbalt::Controls {
-class HyperlinkLabel;
-class WinScroll;
-} // namespace Corbalt::Controls
 namespace Corbalt::Platform {
 class XBLinesScore;
 class XBOddsScore;
 } // namespace Corbalt::Platform
-namespace Corbalt::ScreenKit {
-class KeyedStatusBar;
-class SeasonDateBar;
-}
 namespace Corbalt::Players {
 class PayoutsRefresh;
 }
@@ -82,7 +66,7 @@ struct ScoresContext
 // one period, on the games board; or a futures season's propositions with their winner on the
 // propositions board. Rows come in pages of 35 that scroll by bar and wheel; every entry on a row
 // goes at once into the game's (or period's) record of oSchedules.
-class frmScores final : public QWidget
+class frmScores final : public ScreenKit::BoardScreen
 {
     Q_OBJECT
 
@@ -113,14 +97,16 @@ public:
     int iRowsPerPage = 35;
     QString sBookCode;
 
+    int PageKind() const override { return iBoard; }
+
     void Form_Load();
     void Form_Activate();
     void Form_Click();
     void LoadScoresSettings();
     void ArrangeBoard();
     void ShowBoard(int iWhich);
-    void cboData_Click(int Index);
-    void cboPeriod_Click();
+    void cboData_Click(int Index) override;
+    void cboPeriod_Click() override;
     void LoadPeriodComboBox();
     void SetWebButton();
     void ClearBoard();
@@ -169,8 +155,8 @@ public:
     // Paging and scrolling.
     int SetPageNavigation(int count);
     void ShowPageLinks(int flag);
-    void hlPrev_Click(int Index);
-    void hlNext_Click(int Index);
+    void hlPrev_Click(int Index) override;
+    void hlNext_Click(int Index) override;
     void ResetBoardScroll();
     void ShowLinesBoard();
     void ShowOddsBoard();
@@ -178,10 +164,6 @@ public:
     void ShowNoSchedule();
     void HideLoadingSchedule();
     void HideNoSchedule();
-    void vsrScroll_Change();
-    void vsrScroll_Scroll();
-    // One wheel turn over the rows: a negative rotation shows later rows.
-    void MWheel1_MouseWheel(int rotation);
 
     // The row events and the "Event Postponed" box.
     void xbLinesScore_PostponedClick(int Index, const QString &field);
@@ -197,18 +179,12 @@ public:
     // The form's keys (Esc, Enter and the Ctrl shortcuts); true when the key was the form's.
     bool FormKey(int key, Qt::KeyboardModifiers modifiers);
 
-    void cmdGameDate_Click();
-    void mvGameDate_DateClick(const QDate &DateClicked);
+    void cmdGameDate_Click() override;
+    void mvGameDate_DateClick(const QDate &DateClicked) override;
     void mvGameDate_Validate();
-
-    // The program's bLoadingControls (or the screen's own): while set, the click handlers do nothing.
-    bool &Loading() { return m_context.loading ? *m_context.loading : m_ownLoading; }
 
     // What the screen shows, for its tests and the gallery.
     CSchedules &oSchedules() { return *m_oSchedules; }
-    ScreenKit::KeyedStatusBar &StatusBar() { return *m_stbStatus; }
-    Controls::WinScroll &ScrollBar() { return *m_vsrScroll; }
-    QToolButton *ToolButton(const QString &key) const { return m_tools.value(key); }
     Platform::XBLinesScore *LinesRow(int index) const;
     Platform::XBOddsScore *OddsRow(int index) const;
     int LinesRowCount() const { return int(m_linesRows.size()); }
@@ -216,15 +192,6 @@ public:
     int RowsOnPage() const { return m_rowsOnPage; }
     QCheckBox &EventPostponed() { return *m_chkOddsPostponed; }
     QWidget &BoardRows(int i) { return *m_picInner[i]; }
-    // Twips as the layout procedures leave them (element 0 games, 1 propositions).
-    int PicOutterHeight(int i) const { return m_outerHeight[i]; }
-    int PicOutterWidth(int i) const { return m_outerWidth[i]; }
-    int PicInnerHeight(int i) const { return m_innerHeight[i]; }
-    int PicInnerTop(int i) const { return m_innerTop[i]; }
-    int FrameHeight(int i) const { return m_frameHeight[i]; }
-    QString PageTags(int i) const; // "hlPrev lblPrev hlNext lblNext lblPage" as five 0/1
-    QString PageCaption(int i) const;
-    QCalendarWidget &Calendar() { return *m_mvGameDate; }
     QComboBox &PeriodBox() { return *m_cboPeriod; }
     QPushButton &PushToFull() { return *m_cmdPushToFull; }
 
@@ -235,17 +202,12 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    void buildHeader(ScreenKit::SeasonDateBar *bar);
-    void buildBoard(int i);
-    QToolButton *addTool(const QString &key, const QString &caption, const QString &icon, const QString &tip);
-    void runTool(const QString &key);
-    void placeTwips(QWidget *widget, int left, int top, int width, int height) const;
-    void applyGeometry(int i);
-    void placeRows(int i);
-    void placeNotice(QLabel *notice);
-    int boardIndex() const { return iBoard == 1 ? 1 : 0; }
+    void buildHeader();
+    void buildPage(int i);
+    void runTool(const QString &key) override;
+    void placeRows(int i) override;
+    void placePageExtras(int i) override;
     void fitOuter(int i);
-    void focusRows();
     void showFailure(const CorbaltError &e);
     Platform::XBLinesScore *linesRow(int index);
     Platform::XBOddsScore *oddsRow(int index);
@@ -272,49 +234,13 @@ private:
     std::unique_ptr<CSeason> m_oSeason;
     std::unique_ptr<CSchedules> m_oSchedules;
 
-    QToolBar *m_tlbSearch;
-    QHash<QString, QToolButton *> m_tools;
-    ScreenKit::KeyedStatusBar *m_stbStatus;
-    ScreenKit::SeasonDateBar *m_bar = nullptr;
-    QComboBox *m_cboData[2];
-    QLabel *m_lblGameDate;
-    QLabel *m_lblPeriod;
-    QComboBox *m_cboPeriod;
     QLabel *m_lblMessage;
-    QPushButton *m_cmdGameDate;
     QPushButton *m_cmdPushToFull;
-    QCalendarWidget *m_mvGameDate;
-    QFrame *m_linSeperator;
-    QFrame *m_Line1[2];
-    QScrollArea *m_boardScroll;
-    QWidget *m_boardHost;
-    QGroupBox *m_fra[2];
     QCheckBox *m_chkOddsPostponed;
-    QFrame *m_picOutter[2];
-    QWidget *m_picInner[2];
-    QLabel *m_lblLoadingSchedule[2];
-    QLabel *m_lblNoSchedule[2];
-    Controls::HyperlinkLabel *m_hlPrev[2];
-    Controls::HyperlinkLabel *m_hlNext[2];
-    QLabel *m_lblPrev[2];
-    QLabel *m_lblNext[2];
-    QLabel *m_lblPage[2];
-    bool m_pageTags[2][5] = {};
-    QWidget *m_scrollHost;
-    Controls::WinScroll *m_vsrScroll;
     QList<Platform::XBLinesScore *> m_linesRows; // element 0 is row 1
     QList<Platform::XBOddsScore *> m_oddsRows;
     int m_rowsOnPage = 0;
 
-    int m_outerHeight[2] = {0, 0};
-    int m_outerWidth[2] = {7490, 4495};
-    int m_innerHeight[2] = {0, 0};
-    int m_innerTop[2] = {0, 0};
-    int m_frameHeight[2] = {0, 0};
-    int m_frameWidth[2] = {7930, 4930};
-    int m_scrollLeft = 7655;
-    int m_scrollWidth = 235;
-    bool m_ownLoading = false;
     bool m_closed = false;
     QPointer<QWidget> m_payouts;
     CWebScores *m_oWeb = nullptr;           // during a download only

@@ -4,7 +4,6 @@
 
 #include "app/scores/frmScores.h"
 
-#include "app/lines/LinesLayout.h"
 #include "app/scores/ScoresLayout.h"
 #include "app/scores/ScoresScreenParts.h"
 #include "app/screenkit/BoardPaging.h"
@@ -40,15 +39,7 @@ namespace Corbalt::Scores {
 namespace {
 
 // The column headers over the rows: left, width and text, as the boards are designed.
-struct HeaderDesign
-{
-    int board;
-    const char *name;
-    int left;
-    int width;
-    const char *text;
-};
-const HeaderDesign kHeaders[] = {
+const ScreenKit::BoardHeader kHeaders[] = {
     {0, "lblGameDateTimeHeader", 120, 1110, "Game\nDate/Time"},
     {0, "lblTeamsHeader", 1260, 2850, "\nTeams"},
     {0, "lblScoreHeader", 4140, 810, "Final\nScore"},
@@ -63,17 +54,19 @@ const HeaderDesign kHeaders[] = {
 } // namespace
 
 frmScores::frmScores(ScoresContext context, QWidget *parent)
-    : QWidget(parent, Qt::Window),
+    : BoardScreen(context.loading, parent),
       m_context(std::move(context))
 {
     setObjectName(QStringLiteral("frmScores"));
     setWindowTitle(kTitle);
     setWindowIcon(ScreenKit::Icon(QStringLiteral("scores")));
 
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    m_tlbSearch = ScreenKit::ScreenToolBar(this, true);
+    m_outerWidth[0] = 7490;
+    m_outerWidth[1] = 4495;
+    m_frameWidth[0] = 7930;
+    m_frameWidth[1] = 4930;
+    m_scrollLeft = 7655;
+
     addTool(QStringLiteral("Save"), QStringLiteral("Save"), QStringLiteral("save"), QStringLiteral("Save scores (Ctrl+S)"));
     addTool(QStringLiteral("Undo"), QStringLiteral("Undo"), QStringLiteral("undo"), QStringLiteral("Undo changes (Ctrl+Z)"));
     addTool(QStringLiteral("FindTeam"), QStringLiteral("Find"), QStringLiteral("sports"), QStringLiteral("Find a team (Ctrl+F)"));
@@ -89,34 +82,20 @@ frmScores::frmScores(ScoresContext context, QWidget *parent)
     m_tools.value(QStringLiteral("Web"))->setEnabled(false);
     m_tools.value(QStringLiteral("Find"))->setEnabled(
         m_context.navigation && m_context.navigation->CanShowScreen(ScreenKit::Navigation::Screen::Payouts));
-    layout->addWidget(m_tlbSearch);
 
-    m_Line1[0] = ScreenKit::SeparatorLine(this, arrayName("Line1", 0));
-    layout->addWidget(m_Line1[0]);
-    const int headerAt = layout->count(); // the bar goes here once built, after what it lies over
-    m_linSeperator = ScreenKit::SeparatorLine(this, QStringLiteral("linSeperator"));
-    layout->addWidget(m_linSeperator);
-    m_boardScroll = ScreenKit::MakeBoardArea(this, QStringLiteral("boardScroll"), QStringLiteral("boardHost"), m_boardHost);
-    layout->addWidget(m_boardScroll, 1);
-    m_Line1[1] = ScreenKit::SeparatorLine(this, arrayName("Line1", 1));
-    layout->addWidget(m_Line1[1]);
-    m_stbStatus = ScreenKit::MakeBoardStatusBar(this, Lines::DateText(Clock::Now().date()));
-    layout->addWidget(m_stbStatus);
-
-    buildHeader(new ScreenKit::SeasonDateBar(this));
-    layout->insertWidget(headerAt, m_bar);
-    buildBoard(0);
-    buildBoard(1);
+    buildBoard(QStringLiteral("boardScroll"), QStringLiteral("boardHost"));
+    buildHeader();
+    buildPage(0);
+    buildPage(1);
     m_fra[1]->hide();
     m_chkOddsPostponed = new QCheckBox(QStringLiteral("Event Postponed"), m_boardHost);
     m_chkOddsPostponed->setObjectName(QStringLiteral("chkOddsPostponed"));
     m_chkOddsPostponed->hide();
     // Its change of state, by the clerk or by the board, postpones or restores every proposition.
     connect(m_chkOddsPostponed, &QCheckBox::toggled, this, [this] { chkOddsPostponed_Click(); });
-    m_vsrScroll = ScreenKit::MakeBoardScrollBar(m_boardHost, m_scrollHost);
-    connect(m_vsrScroll, &Controls::WinScroll::Change, this, &frmScores::vsrScroll_Change);
-    connect(m_vsrScroll, &Controls::WinScroll::Scroll, this, &frmScores::vsrScroll_Scroll);
-    m_boardScroll->setMinimumSize(Widgets::TwipsToPixelsX(kFrameLeft + 7930 + 400, this), Widgets::TwipsToPixelsY(4000, this));
+    buildScrollBar();
+    m_boardArea->setMinimumSize(Widgets::TwipsToPixelsX(ScreenKit::kBoardFrameLeft + 7930 + 400, this),
+                                Widgets::TwipsToPixelsY(4000, this));
 
     m_oSeason = std::make_unique<CSeason>();
     m_oSchedules = std::make_unique<CSchedules>();
@@ -142,28 +121,9 @@ frmScores::~frmScores()
         row->disconnect(this);
 }
 
-QToolButton *frmScores::addTool(const QString &key, const QString &caption, const QString &icon, const QString &tip)
+void frmScores::buildHeader()
 {
-    auto *button = new QToolButton(m_tlbSearch);
-    button->setObjectName(QStringLiteral("tlb") + key);
-    button->setText(caption);
-    button->setToolTip(tip);
-    button->setIcon(ScreenKit::Icon(icon));
-    button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    button->setFocusPolicy(Qt::NoFocus);
-    m_tlbSearch->addWidget(button);
-    m_tools.insert(key, button);
-    connect(button, &QToolButton::clicked, this, [this, key] {
-        m_mvGameDate->hide();
-        runTool(key);
-    });
-    return button;
-}
-
-void frmScores::buildHeader(ScreenKit::SeasonDateBar *bar)
-{
-    m_bar = bar;
-    bar->Controls(m_cboData, m_cboPeriod, m_cmdGameDate, m_mvGameDate, m_lblGameDate, m_lblPeriod);
+    ScreenKit::SeasonDateBar *bar = m_bar;
     // The stored caption doubles the ampersand so that it shows as one.
     m_lblMessage = new QLabel(QStringLiteral("Scores must be provided for the full game & each half "), bar);
     m_lblMessage->setObjectName(QStringLiteral("lblMessage"));
@@ -178,77 +138,27 @@ void frmScores::buildHeader(ScreenKit::SeasonDateBar *bar)
     grid->addWidget(m_lblMessage, 2, 1, 1, 5);
     grid->setColumnStretch(5, 0);
     grid->setColumnStretch(6, 1);
-
-    connect(bar, &ScreenKit::SeasonDateBar::DayClicked, this, &frmScores::mvGameDate_DateClick);
-    connect(bar, &ScreenKit::SeasonDateBar::CalendarAsked, this, &frmScores::cmdGameDate_Click);
-    // A choice made in code runs the handlers as the clerk's does; bLoadingControls keeps them out.
-    connect(bar, &ScreenKit::SeasonDateBar::SeasonChosen, this, [this] { cboData_Click(0); });
-    connect(bar, &ScreenKit::SeasonDateBar::DateChosen, this, [this] { cboData_Click(1); });
-    connect(bar, &ScreenKit::SeasonDateBar::PeriodChosen, this, [this] { cboPeriod_Click(); });
     setTabOrder(m_cboPeriod, m_cmdPushToFull);
 }
 
-void frmScores::buildBoard(int i)
+void frmScores::buildPage(int i)
 {
-    auto *frame = new QGroupBox(i == 0 ? QStringLiteral("Scores") : QStringLiteral("Proposition Result"), m_boardHost);
-    frame->setObjectName(i == 0 ? QStringLiteral("fraLines") : QStringLiteral("fraOdds"));
-    m_fra[i] = frame;
-    QFont headerFont = frame->font();
-    headerFont.setPointSizeF(headerFont.pointSizeF() * 0.8);
-    for (const HeaderDesign &design : kHeaders) {
-        if (design.board != i)
-            continue;
-        auto *box = new QLabel(QString::fromLatin1(design.text), frame);
-        box->setObjectName(QLatin1String(design.name));
-        box->setAlignment(Qt::AlignCenter);
-        box->setFont(headerFont);
-        box->setBackgroundRole(QPalette::Midlight);
-        box->setAutoFillBackground(true);
-        placeTwips(box, design.left, kHeaderTop, design.width, kHeaderHeight);
-    }
-
-    const ScreenKit::RowsWindow window = ScreenKit::MakeRowsWindow(frame, i);
-    m_picOutter[i] = window.outer;
-    m_picInner[i] = window.inner;
-    if (i == 0)
-        linesRow(1);
-    else
-        oddsRow(1);
-
-    const ScreenKit::ScheduleNotices notices = ScreenKit::MakeScheduleNotices(frame, i);
-    m_lblLoadingSchedule[i] = notices.loading;
-    m_lblNoSchedule[i] = notices.none;
-
-    const ScreenKit::PagingLine paging = ScreenKit::MakePagingLine(
-        frame, i, [this, i] { hlPrev_Click(i); }, [this, i] { hlNext_Click(i); });
-    m_hlPrev[i] = paging.hlPrev;
-    m_hlNext[i] = paging.hlNext;
-    m_lblPrev[i] = paging.lblPrev;
-    m_lblNext[i] = paging.lblNext;
-    m_lblPage[i] = paging.lblPage;
+    ScreenKit::BoardScreen::buildPage(i, i == 0 ? QStringLiteral("Scores") : QStringLiteral("Proposition Result"), kHeaders,
+                                      [this, i] {
+                                          if (i == 0)
+                                              linesRow(1);
+                                          else
+                                              oddsRow(1);
+                                      });
 }
 
-void frmScores::placeTwips(QWidget *widget, int left, int top, int width, int height) const
+void frmScores::placePageExtras(int i)
 {
-    ScreenKit::PlaceTwips(widget, this, left, top, width, height);
-}
-
-void frmScores::applyGeometry(int i)
-{
-    placeTwips(m_fra[i], kFrameLeft, 0, m_frameWidth[i], std::max(m_frameHeight[i], 0));
-    placeTwips(m_picOutter[i], kOuterLeft, kOuterTop, m_outerWidth[i], std::max(m_outerHeight[i], 0));
-    placeRows(i);
-    const int linksTop = kOuterTop + std::max(m_outerHeight[i], 0) + 30;
-    ScreenKit::PlacePagingLine({m_hlPrev[i], m_hlNext[i], m_lblPrev[i], m_lblNext[i], m_lblPage[i]}, this, kOuterLeft,
-                               linksTop, m_outerWidth[i], kLinkHeight);
     if (i == 1) {
         // Beside the propositions frame: 80 under its top, 100 right of its right edge.
         const int width = int(Widgets::PixelsToTwipsX(m_chkOddsPostponed->sizeHint().width(), this)) + 60;
-        placeTwips(m_chkOddsPostponed, kFrameLeft + m_frameWidth[1] + 100, 80, width, 300);
+        placeTwips(m_chkOddsPostponed, ScreenKit::kBoardFrameLeft + m_frameWidth[1] + 100, 80, width, 300);
     }
-    for (QLabel *notice : {m_lblLoadingSchedule[i], m_lblNoSchedule[i]})
-        if (notice->isVisibleTo(this))
-            placeNotice(notice);
     m_boardHost->setMinimumHeight(Widgets::TwipsToPixelsY(std::max(m_frameHeight[0], m_frameHeight[1]), this));
 }
 
@@ -311,19 +221,6 @@ Platform::XBOddsScore *frmScores::oddsRow(int index)
         m_oddsRows.append(row);
     }
     return m_oddsRows.at(index - 1);
-}
-
-QString frmScores::PageTags(int i) const
-{
-    QString tags;
-    for (bool tag : m_pageTags[i])
-        tags += tag ? QLatin1Char('1') : QLatin1Char('0');
-    return tags;
-}
-
-QString frmScores::PageCaption(int i) const
-{
-    return m_lblPage[i]->text();
 }
 
 } // namespace Corbalt::Scores

@@ -59,7 +59,7 @@ void frmScores::LocateTeam()
         if (search.Team.isEmpty())
             return; // cancelled
 
-        const int board = boardIndex();
+        const int board = shownPage();
         int current = 1;
         if (m_lblPage[board]->isVisibleTo(this)) {
             QString caption = m_lblPage[board]->text();

@@ -103,6 +103,31 @@ void PlaceTwips(QWidget *widget, const QWidget *screen, int left, int top, int w
                         Widgets::TwipsToPixelsY(double(top) + height, screen) - y);
 }
 
+void PlaceColumnHeader(QLabel *header, const QWidget *screen, int left, int top, int width, int height)
+{
+    PlaceTwips(header, screen, left, top, width, height);
+    // A framed label keeps half an "x" from its frame unless told otherwise.
+    const auto room = [header](const QFontMetrics &metrics) {
+        int indent = header->indent();
+        if (indent < 0)
+            indent = header->frameWidth() > 0 ? metrics.horizontalAdvance(QLatin1Char('x')) / 2 : 0;
+        return header->contentsRect().width() - 2 * header->margin() - indent;
+    };
+    const auto need = [header](const QFontMetrics &metrics) {
+        int widest = 0;
+        for (const QString &line : header->text().split(QLatin1Char('\n')))
+            widest = std::max(widest, metrics.horizontalAdvance(line));
+        return widest;
+    };
+    // The box stays where its column is, so that no neighbour is covered: a face with wider letters
+    // gets a smaller size, half a point at a time.
+    QFont font = header->font();
+    while (need(QFontMetrics(font)) > room(QFontMetrics(font)) && font.pointSizeF() > 4.5)
+        font.setPointSizeF(font.pointSizeF() - 0.5);
+    if (font != header->font())
+        header->setFont(font);
+}
+
 BoardMeasures MeasureBoard(const QWidget *screen, const QWidget *boardArea, const QWidget *statusBar)
 {
     BoardMeasures measures;
@@ -173,6 +198,44 @@ PageLinks PageLinksOf(qint32 firstGame, qint32 gamesPerPage, qint32 count)
     if (links.page)
         links.caption = QStringLiteral("Page %1 of %2").arg(pagesFor(f, p)).arg(pagesFor(n, p));
     return links;
+}
+
+PageHeights PageHeightsOf(int formHeight, int frameTop, int statusHeight, int rowHeight)
+{
+    PageHeights heights;
+    const int room = formHeight - frameTop - statusHeight - 1500;
+    // Whole rows only; a screen too short for one row leaves the room as it is (negative), which
+    // the screen does not apply.
+    heights.window = room > 0 && rowHeight > 0 ? room / rowHeight * rowHeight : room;
+    heights.frame = heights.window + 1100;
+    heights.visibleRows = rowHeight > 0 && heights.window > 0 ? heights.window / rowHeight : 0;
+    return heights;
+}
+
+int FirstRowWithin(int firstRow, int rowsPerPage, int count)
+{
+    if (firstRow <= 1 || rowsPerPage <= 0 || firstRow <= count)
+        return firstRow < 1 ? 1 : firstRow;
+    if (count <= 0)
+        return 1;
+    return (count - 1) / rowsPerPage * rowsPerPage + 1;
+}
+
+int WheelValue(int value, int smallChange, int rotation, int min, int max)
+{
+    const int moved = rotation < 0 ? value + smallChange : value - smallChange;
+    return std::clamp(moved, min, std::max(min, max));
+}
+
+QString CountText(int pageKind, qint64 count)
+{
+    const QString label = pageKind == 1 ? QStringLiteral("Propositions: ") : QStringLiteral("Games Scheduled: ");
+    return QStringLiteral("  ") + label + QString::number(count) + QStringLiteral("  ");
+}
+
+QString StatusDateText(const QDate &day)
+{
+    return QStringLiteral("  ") + Conv::Format(day, QStringLiteral("mmmm d, yyyy")) + QStringLiteral("  ");
 }
 
 qint32 RowColour(qint32 position)

@@ -5,6 +5,8 @@
 
 #include <QString>
 
+class QDate;
+
 #include <functional>
 
 class QComboBox;
@@ -79,6 +81,10 @@ class KeyedStatusBar;
 KeyedStatusBar *MakeBoardStatusBar(QWidget *screen, const QString &dateText);
 // Places a widget in twips, as measured on the screen.
 void PlaceTwips(QWidget *widget, const QWidget *screen, int left, int top, int width, int height);
+// Places a column header over a board's rows in twips, its text whole in the font it is drawn
+// in: where a face's letters are wider than the design allowed for, the header's type gets smaller
+// until the text fits, and the box stays over its column.
+void PlaceColumnHeader(QLabel *header, const QWidget *screen, int left, int top, int width, int height);
 // What a board's pages are sized from, in twips: the screen's height, the top of its board area
 // (with the screen's layout settled first) and the status bar's height.
 struct BoardMeasures
@@ -88,6 +94,30 @@ struct BoardMeasures
     int statusHeight = 0;
 };
 BoardMeasures MeasureBoard(const QWidget *screen, const QWidget *boardArea, const QWidget *statusBar);
+
+// One page's heights for a screen, in twips: its window shows whole rows only (the room under the
+// board's top, less the status bar and 1500 for the headers and the paging line), and its frame
+// holds the window, the headers and the paging line.
+struct PageHeights
+{
+    int window = 0; // picOutter and picInner; negative when the screen is too short
+    int frame = 0;
+    int visibleRows = 0;
+};
+PageHeights PageHeightsOf(int formHeight, int frameTop, int statusHeight, int rowHeight);
+
+// The first row of the page to show for a list of count rows: a first row beyond the list (a
+// period with fewer games) goes back to the first row of the list's last page.
+int FirstRowWithin(int firstRow, int rowsPerPage, int count);
+
+// The scroll value after one wheel turn: toward the user (negative rotation) one step down the
+// page, else one step up, kept within the bar's range.
+int WheelValue(int value, int smallChange, int rotation, int min, int max);
+
+// The boards' status bar: the count panel of a page kind (1 propositions, else games) and the
+// date panel, "  March 5, 2008  ".
+QString CountText(int pageKind, qint64 count);
+QString StatusDateText(const QDate &day);
 
 // Row colours (BGR) by a row's position, from white.
 inline constexpr qint32 kOddRowColour = 0xFFFFFF;

@@ -1,5 +1,6 @@
 #include "app/wagerboard/frmPicks.h"
 
+#include "app/screenkit/BoardScreen.h"
 #include "app/screenkit/Icons.h"
 #include "app/screenkit/KeyedStatusBar.h"
 #include "app/screenkit/RecordScreen.h"
@@ -144,10 +145,7 @@ frmPicks::frmPicks(PicksContext context, QWidget *parent)
     m_stbStatus->AddPanel(QStringLiteral("WagerDate"), QString(), {.widthTwips = 2400, .visible = false});
     m_stbStatus->AddPanel(QStringLiteral("WagerResult"), QString(), {.widthTwips = 1400, .visible = false});
     m_stbStatus->AddPanel(QStringLiteral("GameCount"), QString(), {.widthTwips = 1400, .visible = false});
-    m_stbStatus->AddPanel(QStringLiteral("Date"),
-                          QStringLiteral("  ") + Conv::Format(Clock::Now().date(), QStringLiteral("mmmm d, yyyy"))
-                              + QStringLiteral("  "),
-                          {.centred = true});
+    m_stbStatus->AddPanel(QStringLiteral("Date"), ScreenKit::StatusDateText(Clock::Now().date()), {.centred = true});
     layout->addWidget(m_stbStatus);
 
     buildHeader(header);
@@ -188,14 +186,8 @@ void frmPicks::SetCommands(IPicksCommands *commands)
 
 QToolButton *frmPicks::addTool(const QString &key, const QString &caption, const QString &icon, const QString &tip)
 {
-    auto *button = new QToolButton(m_tlbSearch);
-    button->setObjectName(QStringLiteral("tlb") + key);
-    button->setText(caption);
-    button->setToolTip(tip);
-    button->setIcon(ScreenKit::Icon(icon));
-    button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    button->setFocusPolicy(Qt::NoFocus); // the keys and the mouse reach the commands, not Tab
-    QAction *action = m_tlbSearch->addWidget(button);
+    QToolButton *button = ScreenKit::AddToolButton(m_tlbSearch, key, caption, icon, tip);
+    QAction *action = m_tlbSearch->actions().constLast(); // the button's place on the toolbar
     action->setObjectName(QStringLiteral("tlbAction") + key);
     m_tools.insert(key, button);
     m_toolActions.insert(key, action);
@@ -474,18 +466,18 @@ QGroupBox *frmPicks::buildBoard(int i)
         m_lblMoneyHeader->setProperty("Tag", QStringLiteral("1185"));
         m_lblLinesHeader->setProperty("Tag", QStringLiteral("2205"));
         m_lblOUHeader->setProperty("Tag", QStringLiteral("2685"));
-        placeTwips(m_Text41, 120, kHeaderTop, 1365, kHeaderHeight);
-        placeTwips(m_Text42, 1440, kHeaderTop, 3405, kHeaderHeight);
-        placeTwips(m_lblMoneyHeader, 4800, kHeaderTop, 1185, kHeaderHeight);
-        placeTwips(m_lblLinesHeader, 5940, kHeaderTop, 2205, kHeaderHeight);
-        placeTwips(m_lblOUHeader, 8100, kHeaderTop, 2685, kHeaderHeight);
+        ScreenKit::PlaceColumnHeader(m_Text41, this, 120, kHeaderTop, 1365, kHeaderHeight);
+        ScreenKit::PlaceColumnHeader(m_Text42, this, 1440, kHeaderTop, 3405, kHeaderHeight);
+        ScreenKit::PlaceColumnHeader(m_lblMoneyHeader, this, 4800, kHeaderTop, 1185, kHeaderHeight);
+        ScreenKit::PlaceColumnHeader(m_lblLinesHeader, this, 5940, kHeaderTop, 2205, kHeaderHeight);
+        ScreenKit::PlaceColumnHeader(m_lblOUHeader, this, 8100, kHeaderTop, 2685, kHeaderHeight);
     } else {
         m_lblOddsGameDateHeader = headerBox(QStringLiteral("lblOddsGameDateHeader"), QStringLiteral("Event Date"), frame);
         m_lblOddsTeamsHeader = headerBox(QStringLiteral("lblOddsTeamsHeader"), QStringLiteral("Proposition"), frame);
         m_lblOddsHeader = headerBox(QStringLiteral("lblOddsHeader"), QStringLiteral("Odds"), frame);
-        placeTwips(m_lblOddsGameDateHeader, 120, kHeaderTop, 1110, kHeaderHeight);
-        placeTwips(m_lblOddsTeamsHeader, 1200, kHeaderTop, 2850, kHeaderHeight);
-        placeTwips(m_lblOddsHeader, 3975, kHeaderTop, 1170, kHeaderHeight);
+        ScreenKit::PlaceColumnHeader(m_lblOddsGameDateHeader, this, 120, kHeaderTop, 1110, kHeaderHeight);
+        ScreenKit::PlaceColumnHeader(m_lblOddsTeamsHeader, this, 1200, kHeaderTop, 2850, kHeaderHeight);
+        ScreenKit::PlaceColumnHeader(m_lblOddsHeader, this, 3975, kHeaderTop, 1170, kHeaderHeight);
     }
 
     m_picOutter[i] = new QFrame(frame);
@@ -966,7 +958,7 @@ void frmPicks::SetColumnHeaders(int iMode)
         m_frameWidth[board] = widths.frame[element];
         m_scrollLeft = widths.scrollLeft[element];
     }
-    placeTwips(m_lblMoneyHeader, 4800, kHeaderTop, m_moneyHeaderWidth, kHeaderHeight);
+    ScreenKit::PlaceColumnHeader(m_lblMoneyHeader, this, 4800, kHeaderTop, m_moneyHeaderWidth, kHeaderHeight);
     m_innerWidth[0] = m_outerWidth[0];
     m_innerWidth[1] = m_outerWidth[1];
     applyBoardGeometry(0);
