@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -240,8 +241,24 @@ void DataGrid::setArrayColumn(int column, const ArrayColumn &look)
     if (column < 0 || column >= ColumnCount())
         return;
     if (look.widthTwips > 0)
-        m_view->setColumnWidth(column, Widgets::TwipsToPixelsX(look.widthTwips, m_view));
+        m_view->setColumnWidth(column, columnWidthFor(look.widthTwips, look.caption));
     m_view->setColumnHidden(column, look.hidden);
+}
+
+// A column's design width, widened to its caption in the header's font where a face with wider
+// letters than the design's would cut it.
+int DataGrid::columnWidthFor(int widthTwips, const QString &caption) const
+{
+    const int designed = Widgets::TwipsToPixelsX(widthTwips, m_view);
+    if (caption.isEmpty())
+        return designed;
+    const QHeaderView &header = *m_view->horizontalHeader();
+    const QFontMetrics metrics(header.font());
+    int widest = 0;
+    for (const QString &line : caption.split(QLatin1Char('\n')))
+        widest = std::max(widest, metrics.horizontalAdvance(line));
+    const int margin = header.style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, &header);
+    return std::max(designed, widest + 2 * margin);
 }
 
 void DataGrid::setColumnLayout(const GridColumn &look)
@@ -581,7 +598,7 @@ void DataGrid::applyViewLayout()
         if (!layout)
             continue;
         if (layout->widthTwips > 0)
-            m_view->setColumnWidth(c, Widgets::TwipsToPixelsX(layout->widthTwips, m_view));
+            m_view->setColumnWidth(c, columnWidthFor(layout->widthTwips, layout->caption));
         m_view->setColumnHidden(c, layout->hidden);
     }
 }

@@ -169,6 +169,7 @@ private:
     void setColumnLayout(const GridColumn &look);
     ArrayColumn arrayColumn(int column) const { return m_array->Column(column); }
     void setArrayColumn(int column, const ArrayColumn &look);
+    int columnWidthFor(int widthTwips, const QString &caption) const;
     // A column's look changed or read the same way in either mode: the array's look and the
     // layout's column name their members alike.
     template <typename Change>

@@ -18,6 +18,7 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QSpinBox>
+#include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTest>
 
@@ -385,6 +386,22 @@ TEST_P(DataGridTest, LayoutSetsCaptionsTwipsWidthsHiddenColumnsFormatsAndColours
     EXPECT_EQ(model->index(1, kAlias).data(Qt::BackgroundRole).value<QBrush>().color(), QColor(Qt::lightGray));
     EXPECT_EQ(model->index(1, kCredit).data(Qt::ForegroundRole).value<QBrush>().color(), QColor(Qt::darkGray));
     EXPECT_FALSE(model->index(0, kAlias).data(Qt::BackgroundRole).isValid()) << "an active player keeps the view's";
+}
+
+// A face with wider letters than the design's (a desktop with Liberation Mono alone) must not cut
+// a caption; a caption that fits keeps the design width.
+TEST_P(DataGridTest, AColumnIsAtLeastAsWideAsItsCaption)
+{
+    const QString caption = QStringLiteral("Outstanding Credit Limit");
+    grid.SetLayout({.columns = {{.field = QStringLiteral("Alias"), .caption = caption, .widthTwips = 300},
+                                {.field = QStringLiteral("CreditLimit"), .caption = QStringLiteral("Limit"),
+                                 .widthTwips = 2160}}});
+    const QTableView *view = grid.view();
+    const QHeaderView *header = view->horizontalHeader();
+    const int margin = header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+    EXPECT_GE(view->columnWidth(kAlias), QFontMetrics(header->font()).horizontalAdvance(caption) + 2 * margin);
+    EXPECT_GT(view->columnWidth(kAlias), qRound(view->screen()->logicalDotsPerInchX() * 300 / 1440));
+    EXPECT_EQ(view->columnWidth(kCredit), qRound(view->screen()->logicalDotsPerInchX() * 1.5));
 }
 
 TEST_P(DataGridTest, FrozenColumnsStayInSightWhenTheGridScrollsSideways)
