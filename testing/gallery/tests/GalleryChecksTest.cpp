@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QDialog>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -11,6 +12,7 @@
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <QWindow>
 
 using namespace Corbalt;
 
@@ -125,23 +127,37 @@ TEST(Grids, ACutCaptionOrCellOrASidewaysScrollWithRoomToSpareIsFound)
     EXPECT_TRUE(sideways[0].contains(QStringLiteral("scrolls sideways"))) << sideways[0].toStdString();
 }
 
-TEST(Frames, AFrameAboveOrPastTheWorkAreaFailsAPopupIsNotJudged)
+TEST(Frames, AFrameAboveOrPastTheWorkAreaOrOffItsMiddleFailsAPopupIsNotJudged)
 {
     QWidget window;
     window.resize(200, 100);
     window.show();
     const QRect work = window.screen()->availableGeometry();
-    window.move(work.left() + 20, work.top() + 20);
+    const QMargins frame = window.windowHandle()->frameMargins();
+    QRect centred(QPoint(), window.size().grownBy(frame));
+    centred.moveCenter(work.center());
+    window.move(centred.marginsRemoved(frame).topLeft());
     EXPECT_TRUE(Gallery::DesktopFrames(window));
     EXPECT_EQ(Gallery::FrameFaults(window), QStringList());
+    const QString offMiddle = QStringLiteral("it opens off the middle of the work area");
+    window.move(work.left() + 20, work.top() + 20);
+    const QStringList corner = Gallery::FrameFaults(window);
+    ASSERT_EQ(corner.size(), 1) << corner.join(u'\n').toStdString();
+    EXPECT_TRUE(corner[0].startsWith(offMiddle)) << corner[0].toStdString();
     window.move(work.left() + 20, work.top() - 60);
     const QStringList above = Gallery::FrameFaults(window);
-    ASSERT_EQ(above.size(), 1) << above.join(u'\n').toStdString();
+    ASSERT_EQ(above.size(), 2) << above.join(u'\n').toStdString();
     EXPECT_TRUE(above[0].startsWith(QStringLiteral("its title bar is above the work area"))) << above[0].toStdString();
     window.move(work.right() - 50, work.top() + 20);
     const QStringList past = Gallery::FrameFaults(window);
-    ASSERT_EQ(past.size(), 1) << past.join(u'\n').toStdString();
+    ASSERT_EQ(past.size(), 2) << past.join(u'\n').toStdString();
     EXPECT_TRUE(past[0].startsWith(QStringLiteral("its frame leaves the work area"))) << past[0].toStdString();
+    // A dialog is Qt's to place: only the work area's edges are judged.
+    QDialog dialog;
+    dialog.resize(200, 100);
+    dialog.show();
+    dialog.move(work.left() + 20, work.top() + 20);
+    EXPECT_EQ(Gallery::FrameFaults(dialog), QStringList());
 
     QWidget popup(nullptr, Qt::Popup);
     EXPECT_FALSE(Gallery::DesktopFrames(popup));
