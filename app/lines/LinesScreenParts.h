@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/screenkit/ScreenHelpers.h"
+#include "app/screenkit/ScreenControls.h"
 
 #include <QString>
 
