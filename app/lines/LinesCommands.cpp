@@ -59,7 +59,7 @@ void mailAbout(const QString &file)
     const QUrl link = ExportMailLink(QFileInfo(file).fileName());
     if (!Controls::Opener().Open(link))
         ShowError(CorbaltError(5, QStringLiteral("Open URL"),
-                                          QStringLiteral("No program of this computer could open ") + link.toString()));
+                               QStringLiteral("No program of this computer could open ") + link.toString()));
 }
 
 } // namespace
