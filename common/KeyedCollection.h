@@ -168,4 +168,15 @@ private:
     QHash<QString, qsizetype> m_exact; // the same, by the key as given
 };
 
+// Whether the collection holds an item under the key (a text key, or a 1-based position).
+template <typename T>
+bool IsInCollection(const KeyedCollection<T> &collection, const QVariant &key)
+{
+    if (key.typeId() == QMetaType::Int || key.typeId() == QMetaType::LongLong) {
+        const qlonglong position = key.toLongLong();
+        return position >= 1 && position <= collection.Count();
+    }
+    return collection.HasKey(key.toString());
+}
+
 } // namespace Corbalt

@@ -1,4 +1,5 @@
 #include "common/PromptService.h"
+#include "common/CorbaltError.h"
 #include "common/UserAction.h"
 
 #include <QDebug>
@@ -112,5 +113,17 @@ PromptService &Prompts() { return g_actionPrompts; }
 void SetPromptService(PromptService *service) { g_prompts = service; }
 ProgressReporter &Progress() { return g_progress ? *g_progress : g_silentProgress; }
 void SetProgressReporter(ProgressReporter *reporter) { g_progress = reporter; }
+
+QString ErrorTitle(const CorbaltError &e)
+{
+    // The number as a signed 32-bit value, so data-layer errors read as negative numbers.
+    return e.Source() + QStringLiteral(" (Error: ") + QString::number(static_cast<qint32>(e.Number())) +
+        QLatin1Char(')');
+}
+
+void ShowError(const CorbaltError &e, const QString &leadIn)
+{
+    Prompts().Show(leadIn + QStringLiteral("\r\n\r\n") + e.Description(), MsgBox::Critical, ErrorTitle(e));
+}
 
 } // namespace Corbalt

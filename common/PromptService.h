@@ -6,6 +6,8 @@
 // tests can answer without a modal window. The values are the message box style numbers callers pass.
 namespace Corbalt {
 
+class CorbaltError;
+
 namespace MsgBox {
 enum Style : int {
     OKOnly = 0,
@@ -59,5 +61,11 @@ PromptService &Prompts();
 void SetPromptService(PromptService *service); // not owned; nullptr restores the default
 ProgressReporter &Progress();
 void SetProgressReporter(ProgressReporter *reporter); // not owned; nullptr restores the default
+
+// The title of an unexpected error's box: "<source> (Error: <number>)".
+QString ErrorTitle(const CorbaltError &e);
+// An unexpected error's box: the lead-in, a blank line and the error's description, under
+// ErrorTitle, with the critical icon.
+void ShowError(const CorbaltError &e, const QString &leadIn = QStringLiteral("The following error has occurred:"));
 
 } // namespace Corbalt

@@ -1,7 +1,6 @@
 #include "reporting/ReportingMain.h"
 
 #include "app/screenkit/ReportingProgram.h"
-#include "app/screenkit/ScreenHelpers.h"
 #include "app/screenkit/UserRights.h"
 #include "app/shell/Permissions.h"
 #include "business/accounts/CUser.h"
@@ -166,7 +165,7 @@ ReportingProgram::Start ReportingProgram::Main(const QString &commandLine)
         return Start::Shown;
     } catch (const CorbaltError &e) {
         Tell(e);
-        Prompts().Show(e.Description(), MsgBox::Critical, ScreenKit::ErrorTitle(e));
+        Prompts().Show(e.Description(), MsgBox::Critical, ErrorTitle(e));
         m_window.reset();
         Release();
         return Start::Failed;

@@ -1,14 +1,15 @@
 #include "app/custombets/IfWagerSettings.h"
 
 #include "app/custombets/frmCustomBets.h"
+#include "app/screenkit/MessageTexts.h"
 #include "app/screenkit/ScopedGuards.h"
-#include "app/screenkit/ScreenHelpers.h"
 #include "business/accounts/CCustomBets.h"
 #include "common/Conversion.h"
 #include "common/CorbaltError.h"
 #include "common/PromptService.h"
 #include "common/widgets/Twips.h"
 
+#include <QEvent>
 #include <QFrame>
 #include <QGridLayout>
 #include <QLabel>

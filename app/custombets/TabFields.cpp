@@ -1,6 +1,6 @@
 #include "app/custombets/TabFields.h"
 
-#include "app/screenkit/ScreenHelpers.h"
+#include "app/screenkit/MessageTexts.h"
 #include "app/screenkit/frmMessage.h"
 #include "business/accounts/CCustomBets.h"
 #include "common/Conversion.h"

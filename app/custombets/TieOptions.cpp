@@ -1,7 +1,7 @@
 #include "app/custombets/TieOptions.h"
 
+#include "app/screenkit/MessageTexts.h"
 #include "app/screenkit/ScopedGuards.h"
-#include "app/screenkit/ScreenHelpers.h"
 #include "business/accounts/CManager.h"
 #include "common/Conversion.h"
 #include "common/CorbaltError.h"

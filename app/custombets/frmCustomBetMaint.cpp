@@ -1,6 +1,6 @@
 #include "app/custombets/frmCustomBetMaint.h"
 
-#include "app/screenkit/ScreenHelpers.h"
+#include "app/screenkit/MessageTexts.h"
 #include "app/screenkit/WindowSize.h"
 #include "app/screenkit/frmMessage.h"
 #include "business/datacore/CCorbalt.h"

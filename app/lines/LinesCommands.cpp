@@ -11,8 +11,8 @@
 #include "reports/host/OutputFile.h"
 #include "reports/host/ReportHost.h"
 #include "reports/presenter/DesktopReportPresenter.h"
+#include "app/screenkit/MessageTexts.h"
 #include "app/screenkit/ScopedGuards.h"
-#include "app/screenkit/ScreenHelpers.h"
 #include "business/datacore/CAppConfig.h"
 #include "common/Clock.h"
 #include "common/CorbaltError.h"
@@ -58,8 +58,8 @@ void mailAbout(const QString &file)
 {
     const QUrl link = ExportMailLink(QFileInfo(file).fileName());
     if (!Controls::Opener().Open(link))
-        ScreenKit::ShowError(CorbaltError(5, QStringLiteral("Open URL"),
-                                          QStringLiteral("No program of this computer could open ") + link.toString()));
+        ShowError(CorbaltError(5, QStringLiteral("Open URL"),
+                               QStringLiteral("No program of this computer could open ") + link.toString()));
 }
 
 } // namespace

@@ -4,7 +4,7 @@
 #include "app/lines/frmLinesOdds.h"
 #include "app/reference/frmSchedule.h"
 #include "app/screenkit/BoardPaging.h"
-#include "app/screenkit/ScreenHelpers.h"
+#include "app/screenkit/MessageTexts.h"
 #include "business/datacore/CField.h"
 #include "business/games/CLineOdd.h"
 #include "business/games/CSchedule.h"

@@ -4,8 +4,8 @@
 #include "app/lines/frmLinesOdds.h"
 #include "app/reference/frmImport.h"
 #include "app/screenkit/BoardPaging.h"
+#include "app/screenkit/MessageTexts.h"
 #include "app/screenkit/ScopedGuards.h"
-#include "app/screenkit/ScreenHelpers.h"
 #include "app/screenkit/frmMessage.h"
 #include "business/datacore/CCorbalt.h"
 #include "business/weblines/CWebLines.h"
@@ -60,7 +60,7 @@ void frmLinesOdds::ImportSchedule()
                 == MsgBox::Yes)
             DownloadWebLines();
     } catch (const CorbaltError &e) {
-        ScreenKit::ShowError(e);
+        ShowError(e);
     }
 }
 
@@ -107,7 +107,7 @@ void frmLinesOdds::downloadLines(bool vigs)
         else
             m_oWeb->GetLines(*m_oLinesOdds, iPeriod, autoInactive, false);
     } catch (const CorbaltError &e) {
-        Prompts().Show(e.Description(), MsgBox::Critical, ScreenKit::ErrorTitle(e));
+        Prompts().Show(e.Description(), MsgBox::Critical, ErrorTitle(e));
     }
 }
 
@@ -118,7 +118,7 @@ void frmLinesOdds::oWeb_LinesDownloadComplete()
     } catch (const CorbaltError &e) {
         Prompts().Show(QStringLiteral("The following error has occurred:") + ScreenKit::kCrLf + ScreenKit::kCrLf
                            + e.Description(),
-                       MsgBox::Critical, ScreenKit::ErrorTitle(e));
+                       MsgBox::Critical, ErrorTitle(e));
     }
 }
 

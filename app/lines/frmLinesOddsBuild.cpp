@@ -9,7 +9,7 @@
 #include "app/screenkit/Icons.h"
 #include "app/screenkit/KeyedStatusBar.h"
 #include "app/screenkit/ScopedGuards.h"
-#include "app/screenkit/ScreenHelpers.h"
+#include "app/screenkit/ScreenControls.h"
 #include "app/screenkit/SeasonDateBar.h"
 #include "app/screenkit/WindowSize.h"
 #include "business/weblines/CWebLines.h"

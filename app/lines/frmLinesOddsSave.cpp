@@ -5,8 +5,8 @@
 
 #include "app/lines/LinesScreenParts.h"
 #include "app/screenkit/CloseQuestion.h"
+#include "app/screenkit/MessageTexts.h"
 #include "app/screenkit/ScopedGuards.h"
-#include "app/screenkit/ScreenHelpers.h"
 #include "app/screenkit/frmMessage.h"
 #include "common/CorbaltError.h"
 #include "common/PromptService.h"

@@ -1,7 +1,7 @@
 #include "app/players/PayoutsLinks.h"
 
 #include "app/screenkit/Navigation.h"
-#include "app/screenkit/ScreenHelpers.h"
+#include "app/screenkit/ScreenControls.h"
 #include "app/wagerboard/frmPicks.h"
 #include "business/wagerbook/CWagers.h"
 #include "controls/lookup/Lookup.h"

@@ -1,6 +1,6 @@
 #include "app/players/PlayerCommands.h"
 
-#include "app/screenkit/ScreenHelpers.h"
+#include "app/screenkit/MessageTexts.h"
 #include "business/accounts/CPlayer.h"
 #include "common/PromptService.h"
 

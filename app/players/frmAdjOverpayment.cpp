@@ -1,8 +1,9 @@
 #include "app/players/frmAdjOverpayment.h"
 
 #include "app/screenkit/Icons.h"
+#include "app/screenkit/MessageTexts.h"
 #include "app/screenkit/Navigation.h"
-#include "app/screenkit/ScreenHelpers.h"
+#include "app/screenkit/ScreenControls.h"
 #include "app/screenkit/WindowSize.h"
 #include "business/accounts/CPlayer.h"
 #include "business/wagerbook/PaymentLedger.h"
@@ -314,7 +315,7 @@ void frmAdjOverpayment::cmdButton_Click(int Index)
         player.AdjustOverPayment(lPlayerID, m_openedWith, adjustment.overPayment, history.amount, history.recipient,
                                  when, m_txtComment->toPlainText());
     } catch (const CorbaltError &e) {
-        ScreenKit::ShowError(e);
+        ShowError(e);
         return;
     }
     accept();

@@ -6,9 +6,11 @@
 #include "app/players/PaymentRights.h"
 #include "app/screenkit/Icons.h"
 #include "app/screenkit/KeyedStatusBar.h"
+#include "app/screenkit/MessageTexts.h"
 #include "app/screenkit/ResultColours.h"
 #include "app/screenkit/ScopedGuards.h"
-#include "app/screenkit/ScreenHelpers.h"
+#include "app/screenkit/ScreenControls.h"
+#include "app/screenkit/WindowKeys.h"
 #include "app/screenkit/WindowSize.h"
 #include "business/accounts/CPlayer.h"
 #include "common/Clock.h"
@@ -419,7 +421,7 @@ void frmPaymentHistory::mnuClear()
     Platform::Recordset &rst = m_oPlayer->rstData();
     try {
         if (rst.IsOpen()) {
-            ScreenKit::ClearGridFilters(*m_grdSearch, rst);
+            Platform::ClearGridFilter(*m_grdSearch, rst);
             m_grdSearch->Refresh();
         }
     } catch (const CorbaltError &) {
@@ -567,7 +569,7 @@ void frmPaymentHistory::grdSearch_FilterChange()
     if (refused) {
         Prompts().Show(QStringLiteral("Filter not supported at this time."), MsgBox::Information,
                        QStringLiteral("Unsupported Function"));
-        ScreenKit::ClearGridFilters(*m_grdSearch, rst);
+        Platform::ClearGridFilter(*m_grdSearch, rst);
     }
     m_grdSearch->Refresh();
     m_grdSearch->ShowCurrentRow();

@@ -1,8 +1,8 @@
 #include "app/players/frmPlayerMaint.h"
 
 #include "app/players/PlayerCommands.h"
+#include "app/screenkit/MessageTexts.h"
 #include "app/screenkit/ScopedGuards.h"
-#include "app/screenkit/ScreenHelpers.h"
 #include "app/screenkit/WindowSize.h"
 #include "business/datacore/CCorbalt.h"
 #include "common/CCommon.h"
@@ -116,7 +116,7 @@ frmPlayerMaint::frmPlayerMaint(const Platform::Connection &connection, QWidget *
             try {
                 m_manager->GetManager();
             } catch (const CorbaltError &e) {
-                ScreenKit::ShowError(e);
+                ShowError(e);
             }
         }
         if (m_onPlayerSaved)
@@ -145,7 +145,7 @@ frmPlayerMaint::frmPlayerMaint(const Platform::Connection &connection, QWidget *
         m_bPlayerVigs = Platform::StoredFlagOn(m_manager->rstData().Value(QStringLiteral("PlayerVigs")),
                                                Platform::UnreadableFlag::CountsAsOff);
     } catch (const CorbaltError &e) {
-        ScreenKit::ShowError(e);
+        ShowError(e);
     }
     {
         FlagGuard loading(m_bLoadingControls);

@@ -4,8 +4,9 @@
 #include "app/screenkit/Icons.h"
 #include "app/screenkit/KeyedStatusBar.h"
 #include "app/screenkit/ListWidgetBox.h"
+#include "app/screenkit/MessageTexts.h"
 #include "app/screenkit/ScopedGuards.h"
-#include "app/screenkit/ScreenHelpers.h"
+#include "app/screenkit/ScreenControls.h"
 #include "app/screenkit/WindowPlacement.h"
 #include "app/screenkit/WindowSize.h"
 #include "business/reference/CReports.h"
@@ -461,7 +462,7 @@ void frmPlayerPayouts::Form_Load()
     m_oPlayer->SetActiveConnection(m_context.connection);
     m_oManager->SetActiveConnection(m_context.connection);
 
-    const QString resolution = ScreenKit::ScreenResolution();
+    const QString resolution = ScreenKit::ScreenResolutionText();
     if (resolution == QLatin1String("1600 X 1200") || resolution == QLatin1String("1680 X 1050") ||
         resolution == QLatin1String("1920 X 1200"))
         setWindowState(Qt::WindowMaximized);
@@ -879,13 +880,13 @@ void frmPlayerPayouts::grdSearch_FilterChange()
     if (!rst.IsOpen())
         return;
     if (rst.RecordCount() == 0 && rst.Filter().isEmpty()) {
-        ScreenKit::ClearGridFilters(*m_grdSearch, rst);
+        Platform::ClearGridFilter(*m_grdSearch, rst);
         return;
     }
     if (Platform::ApplyGridFilter(*m_grdSearch, rst) != Platform::GridFilter::Outcome::Filter) {
         Prompts().Show(QStringLiteral("Filter not supported for this column."), MsgBox::Information,
                        QStringLiteral("Unsupported Filter"));
-        ScreenKit::ClearGridFilters(*m_grdSearch, rst);
+        Platform::ClearGridFilter(*m_grdSearch, rst);
     }
     m_grdSearch->Refresh();
     if (rst.RecordCount() > 0 && Platform::FilledFilterCells(*m_grdSearch, rst).isEmpty())
@@ -1066,7 +1067,7 @@ void frmPlayerPayouts::accessDenied(const QString &extraText) const
 
 void frmPlayerPayouts::showError(const CorbaltError &e) const
 {
-    ScreenKit::ShowError(e);
+    ShowError(e);
 }
 
 QString frmPlayerPayouts::PanelText(const QString &key) const

@@ -4,8 +4,10 @@
 
 #include "app/players/frmPlayerPayouts.h"
 #include "app/screenkit/KeyedStatusBar.h"
+#include "app/screenkit/MessageTexts.h"
+#include "app/screenkit/PaymentMoment.h"
 #include "app/screenkit/ScopedGuards.h"
-#include "app/screenkit/ScreenHelpers.h"
+#include "app/screenkit/WindowKeys.h"
 #include "common/Clock.h"
 #include "common/Conversion.h"
 #include "common/PromptService.h"
@@ -19,6 +21,7 @@
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPlainTextEdit>
@@ -159,7 +162,7 @@ void frmPlayerPayouts::cmdDelete_Click()
         try {
             begun = m_oWager->DeleteRefusedBeforeGameStart(nullptr, wagerID, static_cast<qint16>(period));
         } catch (const CorbaltError &e) {
-            ScreenKit::ShowError(e, QStringLiteral("Whether the wager's games have begun could not be checked:"));
+            ShowError(e, QStringLiteral("Whether the wager's games have begun could not be checked:"));
             return;
         }
         if (begun) {

@@ -6,7 +6,6 @@
 #include "app/players/frmPlayerPayouts.h"
 #include "app/screenkit/KeyedStatusBar.h"
 #include "app/screenkit/PlayerInformation.h"
-#include "app/screenkit/ScreenHelpers.h"
 #include "business/wagerbook/PaymentLedger.h"
 #include "common/MoneyText.h"
 #include "common/Variant.h"

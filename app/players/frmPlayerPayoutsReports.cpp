@@ -2,8 +2,8 @@
 // and the mail of a player's wagers: a text file of their tickets and a message with his balance.
 
 #include "app/players/frmPlayerPayouts.h"
+#include "app/screenkit/MessageTexts.h"
 #include "app/screenkit/ScopedGuards.h"
-#include "app/screenkit/ScreenHelpers.h"
 #include "app/screenkit/frmMessage.h"
 #include "common/Conversion.h"
 #include "common/PromptService.h"
@@ -19,6 +19,7 @@
 #include <QLayout>
 #include <QCoreApplication>
 #include <QFrame>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>

@@ -3,13 +3,15 @@
 #include "app/players/PlayerCommands.h"
 #include "app/players/frmPlayerMaint.h"
 #include "app/screenkit/GridFileCommands.h"
+#include "app/screenkit/MessageTexts.h"
 #include "app/screenkit/ScopedGuards.h"
 
 #include "app/screenkit/Icons.h"
 #include "app/screenkit/KeyedStatusBar.h"
 #include "app/screenkit/RecordScreen.h"
 #include "app/screenkit/CloseQuestion.h"
-#include "app/screenkit/ScreenHelpers.h"
+#include "app/screenkit/ScreenControls.h"
+#include "app/screenkit/WindowKeys.h"
 #include "app/screenkit/WindowSize.h"
 #include "common/Clock.h"
 #include "common/Conversion.h"
@@ -267,7 +269,7 @@ void frmPlayers::FilterChange()
         unsupportedFilter(outcome == Platform::GridFilter::Outcome::DateColumn
                               ? QStringLiteral("Filter not supported for this column.")
                               : QStringLiteral("Filter not supported at this time."));
-        ScreenKit::ClearGridFilters(*m_grdSearch, rst);
+        Platform::ClearGridFilter(*m_grdSearch, rst);
     }
     m_grdSearch->Refresh();
     UpdateStatusBar();
@@ -288,7 +290,7 @@ void frmPlayers::HeadClick(int column)
 void frmPlayers::ClearFilters()
 {
     if (m_player->rstData().IsOpen()) {
-        ScreenKit::ClearGridFilters(*m_grdSearch, m_player->rstData());
+        Platform::ClearGridFilter(*m_grdSearch, m_player->rstData());
         m_grdSearch->Refresh();
     }
     UpdateStatusBar();

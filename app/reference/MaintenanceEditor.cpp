@@ -1,8 +1,8 @@
 #include "app/reference/MaintenanceEditor.h"
 
 #include "app/reference/MaintenanceHelpers.h"
+#include "app/screenkit/MessageTexts.h"
 #include "app/screenkit/ScopedGuards.h"
-#include "app/screenkit/ScreenHelpers.h"
 #include "business/datacore/CDataObject.h"
 #include "common/PromptService.h"
 #include "common/widgets/Twips.h"

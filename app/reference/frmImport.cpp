@@ -1,8 +1,8 @@
 #include "app/reference/frmImport.h"
 
+#include "app/screenkit/MessageTexts.h"
 #include "app/screenkit/RecordScreen.h"
 #include "app/screenkit/ScopedGuards.h"
-#include "app/screenkit/ScreenHelpers.h"
 #include "app/screenkit/WindowSize.h"
 #include "app/screenkit/frmMessage.h"
 #include "business/datacore/CCorbalt.h"

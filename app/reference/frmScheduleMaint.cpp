@@ -2,8 +2,8 @@
 
 #include "app/reference/MaintenanceHelpers.h"
 #include "app/reference/frmSchedule.h"
+#include "app/screenkit/MessageTexts.h"
 #include "app/screenkit/ScopedGuards.h"
-#include "app/screenkit/ScreenHelpers.h"
 #include "business/datacore/CCorbalt.h"
 #include "business/datacore/CField.h"
 #include "common/Conversion.h"

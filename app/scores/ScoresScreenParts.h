@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/screenkit/BoardScreen.h"
+#include "app/screenkit/ScreenControls.h"
 
 #include <QString>
 

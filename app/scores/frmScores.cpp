@@ -3,11 +3,12 @@
 #include "app/scores/ScoresLayout.h"
 #include "app/scores/ScoresScreenParts.h"
 #include "app/screenkit/KeyedStatusBar.h"
+#include "app/screenkit/MessageTexts.h"
 #include "app/screenkit/RecordScreen.h"
 #include "app/screenkit/SeasonDateBar.h"
 #include "app/screenkit/ScopedGuards.h"
 #include "app/screenkit/CloseQuestion.h"
-#include "app/screenkit/ScreenHelpers.h"
+#include "app/screenkit/WindowKeys.h"
 #include "app/screenkit/WindowPlacement.h"
 #include "app/screenkit/BoardPaging.h"
 #include "business/datacore/CAppConfig.h"
@@ -89,7 +90,7 @@ void frmScores::runTool(const QString &key)
 void frmScores::showFailure(const CorbaltError &e)
 {
     Prompts().Show(QStringLiteral("The following error has occurred:") + ScreenKit::kCrLf + ScreenKit::kCrLf + e.Description(),
-                   MsgBox::Critical, ScreenKit::ErrorTitle(e));
+                   MsgBox::Critical, ErrorTitle(e));
 }
 
 // ---- Opening and layout ------------------------------------------------------------------------

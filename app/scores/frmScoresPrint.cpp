@@ -3,7 +3,7 @@
 
 #include "app/scores/ScoresLayout.h"
 #include "app/scores/frmScores.h"
-#include "app/screenkit/ScreenHelpers.h"
+#include "app/screenkit/MessageTexts.h"
 #include "business/datacore/CField.h"
 #include "common/Conversion.h"
 #include "common/CorbaltError.h"

@@ -5,7 +5,7 @@
 #include "app/scores/ScoresLayout.h"
 #include "app/scores/frmScores.h"
 #include "app/screenkit/BoardPaging.h"
-#include "app/screenkit/ScreenHelpers.h"
+#include "app/screenkit/MessageTexts.h"
 #include "app/screenkit/frmMessage.h"
 #include "business/datacore/CField.h"
 #include "business/wagerbook/CWagers.h"
@@ -291,7 +291,7 @@ void frmScores::DownloadScores()
     } catch (const CorbaltError &e) {
         m_oWeb = nullptr;
         web.reset();
-        Prompts().Show(e.Description(), MsgBox::Critical, ScreenKit::ErrorTitle(e));
+        Prompts().Show(e.Description(), MsgBox::Critical, ErrorTitle(e));
         return;
     }
     m_oWeb = nullptr;

@@ -1,7 +1,7 @@
 #include "app/screenkit/BoardPaging.h"
 
 #include "app/screenkit/KeyedStatusBar.h"
-#include "app/screenkit/ScreenHelpers.h"
+#include "app/screenkit/ScreenControls.h"
 #include "business/datacore/CCorbalt.h"
 #include "common/Conversion.h"
 #include "common/Variant.h"

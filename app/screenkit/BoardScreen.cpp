@@ -3,7 +3,7 @@
 #include "app/screenkit/BoardPaging.h"
 #include "app/screenkit/Icons.h"
 #include "app/screenkit/KeyedStatusBar.h"
-#include "app/screenkit/ScreenHelpers.h"
+#include "app/screenkit/ScreenControls.h"
 #include "app/screenkit/SeasonDateBar.h"
 #include "business/games/CSchedules.h"
 #include "common/Clock.h"

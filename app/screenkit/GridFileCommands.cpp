@@ -1,7 +1,7 @@
 #include "app/screenkit/GridFileCommands.h"
 
+#include "app/screenkit/MessageTexts.h"
 #include "app/screenkit/ScopedGuards.h"
-#include "app/screenkit/ScreenHelpers.h"
 #include "common/CorbaltError.h"
 #include "common/PromptService.h"
 #include "platform/grid/DataGrid.h"

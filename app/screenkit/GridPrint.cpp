@@ -1,7 +1,7 @@
 #include "app/screenkit/GridPrint.h"
 
-#include "app/screenkit/ScreenHelpers.h"
 #include "common/Clock.h"
+#include "common/PromptService.h"
 #include "platform/grid/DataGrid.h"
 #include "printing/print/PainterSurface.h"
 

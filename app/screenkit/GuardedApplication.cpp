@@ -1,8 +1,8 @@
 #include "app/screenkit/GuardedApplication.h"
 
-#include "app/screenkit/ScreenHelpers.h"
 #include "app/screenkit/WindowPlacement.h"
 #include "common/CorbaltError.h"
+#include "common/PromptService.h"
 #include "common/UserAction.h"
 
 #include <exception>

@@ -1,6 +1,6 @@
 #include "app/screenkit/PlayerInformation.h"
 
-#include "app/screenkit/ScreenHelpers.h"
+#include "app/screenkit/MessageTexts.h"
 #include "app/screenkit/frmMessage.h"
 #include "business/accounts/CPlayer.h"
 #include "business/datacore/modCorbalt.h"

@@ -2,7 +2,9 @@
 
 #include "app/screenkit/CloseQuestion.h"
 #include "app/screenkit/Icons.h"
-#include "app/screenkit/ScreenHelpers.h"
+#include "app/screenkit/MessageTexts.h"
+#include "app/screenkit/ScreenControls.h"
+#include "app/screenkit/WindowKeys.h"
 #include "app/screenkit/WindowSize.h"
 #include "common/Clock.h"
 #include "common/Conversion.h"

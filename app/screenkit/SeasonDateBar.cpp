@@ -1,7 +1,7 @@
 #include "app/screenkit/SeasonDateBar.h"
 
 #include "app/screenkit/BoardPaging.h"
-#include "app/screenkit/ScreenHelpers.h"
+#include "app/screenkit/ScreenControls.h"
 #include "common/Clock.h"
 #include "common/CorbaltError.h"
 #include "common/PromptService.h"

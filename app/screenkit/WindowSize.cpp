@@ -296,4 +296,15 @@ bool IsFixedPitchName(const QString &fontName)
     return names.contains(fontName.trimmed(), Qt::CaseInsensitive);
 }
 
+QString ScreenResolutionText(const QSize &pixels)
+{
+    return QString::number(pixels.width()) + QStringLiteral(" X ") + QString::number(pixels.height());
+}
+
+QString ScreenResolutionText()
+{
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    return ScreenResolutionText(screen ? screen->size() : QSize());
+}
+
 } // namespace Corbalt::ScreenKit

@@ -30,6 +30,11 @@ QSize WindowRoom(const QWidget &window);
 // called for it.
 QSize DesignSize(const QWidget &window);
 
+// The screen's size as text, "<width> X <height>" in pixels: "1024 X 768". Without an argument,
+// the primary screen's.
+QString ScreenResolutionText(const QSize &pixels);
+QString ScreenResolutionText();
+
 // Makes the text box at least as wide as the longest of the texts needs, so that each shows whole
 // (a window short of room still takes it back from the box).
 void WidenForTexts(QLineEdit &box, const QStringList &texts);

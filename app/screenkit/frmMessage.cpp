@@ -1,6 +1,6 @@
 #include "app/screenkit/frmMessage.h"
 #include "app/screenkit/Icons.h"
-#include "app/screenkit/ScreenHelpers.h"
+#include "app/screenkit/MessageTexts.h"
 #include "app/screenkit/WindowSize.h"
 
 #include "common/CorbaltError.h"

@@ -1,10 +1,11 @@
 #include "app/search/DisplayWagerResult.h"
 
 #include "app/screenkit/KeyedStatusBar.h"
+#include "app/screenkit/MessageTexts.h"
 #include "app/screenkit/ScopedGuards.h"
-#include "app/screenkit/ScreenHelpers.h"
 #include "business/wagerbook/CWagers.h"
 #include "common/CorbaltError.h"
+#include "common/PromptService.h"
 #include "common/Variant.h"
 
 #include <QApplication>
@@ -67,7 +68,7 @@ void DisplayWagerResult(const Search::WagerResultContext &context, qint32 lWager
         } catch (const CorbaltError &e) {
             busy.release();
             showResultStatus(statusBar, QStringLiteral("Ready"));
-            ScreenKit::ShowError(e);
+            ShowError(e);
             return;
         }
     }

@@ -5,9 +5,11 @@
 
 #include "app/screenkit/Icons.h"
 #include "app/screenkit/KeyedStatusBar.h"
+#include "app/screenkit/MessageTexts.h"
 #include "app/screenkit/RecordScreen.h"
 #include "app/screenkit/ScopedGuards.h"
-#include "app/screenkit/ScreenHelpers.h"
+#include "app/screenkit/ScreenControls.h"
+#include "app/screenkit/WindowKeys.h"
 #include "app/screenkit/WindowPlacement.h"
 #include "app/screenkit/WindowSize.h"
 #include "app/search/SearchRules.h"
@@ -25,6 +27,7 @@
 #include "controls/datepicker/DatePicker.h"
 #include "controls/lookup/Lookup.h"
 #include "platform/grid/DataGrid.h"
+#include "platform/grid/GridFilter.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -36,6 +39,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
@@ -508,7 +512,7 @@ void frmFindPicks::cboData_Click(int Index)
         else
             m_sDateOrWeek = m_bWeeks ? text : Conv::Format(Conv::DateValue(text), QStringLiteral("mm/dd/yyyy"));
     } catch (const CorbaltError &e) {
-        ScreenKit::ShowError(e);
+        ShowError(e);
     }
 }
 
@@ -595,7 +599,7 @@ void frmFindPicks::mnuSearch()
         if (!hasRows())
             noWagersFound();
     } catch (const CorbaltError &e) {
-        ScreenKit::ShowError(e);
+        ShowError(e);
     }
     m_grdSearch->view()->setFocus();
 }
@@ -660,7 +664,7 @@ void frmFindPicks::GetTotals()
             panel->setVisible(true);
         placeTotalsPanels();
     } catch (const CorbaltError &e) {
-        ScreenKit::ShowError(e);
+        ShowError(e);
     }
 }
 
@@ -704,14 +708,14 @@ void frmFindPicks::mnuClear()
         SetColumnWidths();
         EnableCommands();
     } catch (const CorbaltError &e) {
-        ScreenKit::ShowError(e);
+        ShowError(e);
     }
     // The empty grid in the colour of the window's buttons until the next layout.
     QPalette palette = m_grdSearch->view()->palette();
     palette.setColor(QPalette::Base, QApplication::palette().color(QPalette::Button));
     m_grdSearch->view()->setPalette(palette);
     if (m_oWager->rstData().IsOpen())
-        ScreenKit::ClearGridFilters(*m_grdSearch, m_oWager->rstData());
+        Platform::ClearGridFilter(*m_grdSearch, m_oWager->rstData());
     m_txtMessage->clear();
     emptyTotals(true);
     ShowStatusPrompt(QString());

@@ -7,7 +7,6 @@
 #include "app/screenkit/KeyedStatusBar.h"
 #include "app/screenkit/ResultColours.h"
 #include "app/screenkit/ScopedGuards.h"
-#include "app/screenkit/ScreenHelpers.h"
 #include "app/search/SearchRules.h"
 #include "common/Clock.h"
 #include "common/Conversion.h"
@@ -142,7 +141,7 @@ void frmFindPicks::grdSearch_FilterChange()
     if (!rst.IsOpen())
         return;
     if (m_grdSearch->RowCount() == 0 && rst.RecordCount() == 0) {
-        ScreenKit::ClearGridFilters(*m_grdSearch, rst);
+        Platform::ClearGridFilter(*m_grdSearch, rst);
         return;
     }
     // The cell being typed in keeps the focus and its place.
@@ -155,7 +154,7 @@ void frmFindPicks::grdSearch_FilterChange()
     if (Platform::ApplyGridFilter(*m_grdSearch, rst) != Platform::GridFilter::Outcome::Filter) {
         Prompts().Show(QStringLiteral("Filter not supported for this column."), MsgBox::Information,
                        QStringLiteral("Unsupported Filter"));
-        ScreenKit::ClearGridFilters(*m_grdSearch, rst);
+        Platform::ClearGridFilter(*m_grdSearch, rst);
     }
     m_grdSearch->Refresh();
     m_grdSearch->ShowCurrentRow();
@@ -211,7 +210,7 @@ void frmFindPicks::grdSearch_DblClick()
         }
     } catch (const CorbaltError &e) {
         busy.release();
-        ScreenKit::ShowError(e);
+        ShowError(e);
     }
     // Not found: the entry screen has said so; the search stays as it was.
     busy.release();
@@ -288,7 +287,7 @@ void frmFindPicks::RefreshAfterSave()
         GetTotals();
         ShowStatusPrompt(QString());
     } catch (const CorbaltError &e) {
-        ScreenKit::ShowError(e);
+        ShowError(e);
     }
 }
 

@@ -1,10 +1,12 @@
 #include "app/search/frmWagerInfo.h"
 
 #include "app/screenkit/Icons.h"
+#include "app/screenkit/MessageTexts.h"
 #include "app/screenkit/Navigation.h"
+#include "app/screenkit/PaymentMoment.h"
 #include "app/screenkit/ResultColours.h"
 #include "app/screenkit/ScopedGuards.h"
-#include "app/screenkit/ScreenHelpers.h"
+#include "app/screenkit/ScreenControls.h"
 #include "app/screenkit/WindowSize.h"
 #include "app/screenkit/frmMessage.h"
 #include "business/accounts/CManager.h"
@@ -515,7 +517,7 @@ void frmWagerInfo::chkDontShow_Click()
         // The setting stays as stored, and the box shows it again.
         QSignalBlocker quiet(m_chkDontShow);
         m_chkDontShow->setChecked(!ticked);
-        ScreenKit::ShowError(e);
+        ShowError(e);
     }
 }
 
@@ -586,7 +588,7 @@ void frmWagerInfo::cmdSave_Click()
         wagers.SavePayment(WagerID, *m_paymentBasis, payment.amtPaid, entry);
     } catch (const CorbaltError &e) {
         busy.release();
-        ScreenKit::ShowError(e);
+        ShowError(e);
         return;
     }
     if (m_context.caller

@@ -1,6 +1,6 @@
 #include "app/shell/Application.h"
 
-#include "app/screenkit/ScreenHelpers.h"
+#include "app/screenkit/MessageTexts.h"
 #include "app/screenkit/UserRights.h"
 #include "app/shell/ShellHelpers.h"
 #include "business/accounts/CManager.h"
@@ -16,7 +16,6 @@
 namespace Corbalt::Shell {
 
 using ScreenKit::kCrLf;
-using ScreenKit::ShowError;
 
 namespace {
 

@@ -1,6 +1,5 @@
 #include "app/shell/HelpContext.h"
 
-#include "app/screenkit/ScreenHelpers.h"
 #include "common/CCommon.h"
 #include "common/CorbaltError.h"
 #include "common/PromptService.h"
@@ -9,9 +8,6 @@
 #include <QDir>
 
 namespace Corbalt::Shell {
-
-using ScreenKit::ErrorTitle;
-using ScreenKit::OpenURL;
 
 namespace {
 
@@ -99,7 +95,7 @@ void OpenHelpTopic(qint32 contextID)
         const HelpTopic *topic = Find(contextID);
         if (topic && topic->online) {
             // Not tested before it goes: the browser says what it cannot reach.
-            OpenURL(location);
+            Controls::OpenLinkOrReport(location);
             return;
         }
         if (!CCommon().FileExists(location)) {
@@ -107,7 +103,7 @@ void OpenHelpTopic(qint32 contextID)
                            QStringLiteral("Help Topic Not Found"));
             return;
         }
-        OpenURL(location);
+        Controls::OpenLinkOrReport(location);
     } catch (const CorbaltError &e) {
         Prompts().Show(QStringLiteral("Error loading help topic:\r\n") + e.Description(), MsgBox::Critical,
                        ErrorTitle(e));

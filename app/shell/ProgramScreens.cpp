@@ -1,6 +1,5 @@
 #include "app/shell/ProgramScreens.h"
 
-#include "app/screenkit/ScreenHelpers.h"
 #include "app/screenkit/WindowPlacement.h"
 #include "app/shell/Application.h"
 #include "app/shell/HelpContext.h"
@@ -23,6 +22,7 @@
 #include "app/wagercommands/picks/PicksCommands.h"
 #include "app/shell/ProcessRunning.h"
 #include "common/CCommon.h"
+#include "common/PromptService.h"
 #include "productinfo/CQZV.h"
 
 #include <QApplication>
@@ -177,7 +177,7 @@ void RegisterProgramScreens(QtNavigation &navigation, Application &application)
         try {
             window->Form_Load();
         } catch (const CorbaltError &e) {
-            ScreenKit::ShowError(e);
+            ShowError(e);
             return nullptr;
         }
         return window.release();
@@ -187,7 +187,7 @@ void RegisterProgramScreens(QtNavigation &navigation, Application &application)
         try {
             window->Form_Load();
         } catch (const CorbaltError &e) {
-            ScreenKit::ShowError(e);
+            ShowError(e);
             return nullptr;
         }
         return window.release();
@@ -222,7 +222,7 @@ void RegisterProgramScreens(QtNavigation &navigation, Application &application)
         try {
             window->Form_Load();
         } catch (const CorbaltError &e) {
-            ScreenKit::ShowError(e);
+            ShowError(e);
             return nullptr;
         }
         return window.release();
@@ -250,7 +250,7 @@ void RegisterProgramScreens(QtNavigation &navigation, Application &application)
         try {
             window->Form_Load();
         } catch (const CorbaltError &e) {
-            ScreenKit::ShowError(e);
+            ShowError(e);
             return nullptr;
         }
         return window.release();

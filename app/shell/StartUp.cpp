@@ -1,14 +1,11 @@
 #include "app/shell/StartUp.h"
 
 #include "app/screenkit/QtProgressWindow.h"
-#include "app/screenkit/ScreenHelpers.h"
 #include "common/PromptService.h"
 
 #include <cstdio>
 
 namespace Corbalt::Shell {
-
-using ScreenKit::ErrorTitle;
 
 Display DisplayOf(const QStringList &arguments, const QProcessEnvironment &environment)
 {

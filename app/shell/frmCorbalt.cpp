@@ -1,7 +1,7 @@
 #include "app/shell/frmCorbalt.h"
 
 #include "app/screenkit/Icons.h"
-#include "app/screenkit/ScreenHelpers.h"
+#include "app/screenkit/MessageTexts.h"
 #include "app/screenkit/WindowSize.h"
 #include "app/screenkit/frmMessage.h"
 #include "app/shell/Application.h"
@@ -29,7 +29,6 @@ namespace Corbalt::Shell {
 
 using ScreenKit::frmMessage;
 using ScreenKit::kCrLf;
-using ScreenKit::ShowError;
 
 namespace {
 

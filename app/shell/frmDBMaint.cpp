@@ -1,7 +1,7 @@
 #include "app/shell/frmDBMaint.h"
 
+#include "app/screenkit/MessageTexts.h"
 #include "app/screenkit/ScopedGuards.h"
-#include "app/screenkit/ScreenHelpers.h"
 #include "app/screenkit/WindowSize.h"
 #include "app/shell/Application.h"
 #include "app/shell/DbMaintenanceApplication.h"
@@ -28,7 +28,6 @@ using Backup::kRestorePointNotFound;
 using Backup::RestorePoint;
 using ScreenKit::BusyCursor;
 using ScreenKit::kCrLf;
-using ScreenKit::ShowError;
 namespace RestorePointNames = Backup::RestorePointNames;
 
 namespace {

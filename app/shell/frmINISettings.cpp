@@ -1,6 +1,6 @@
 #include "app/shell/frmINISettings.h"
 
-#include "app/screenkit/ScreenHelpers.h"
+#include "app/screenkit/MessageTexts.h"
 #include "app/screenkit/WindowSize.h"
 #include "business/datacore/CAppConfig.h"
 #include "common/Conversion.h"
@@ -66,7 +66,7 @@ QString checkText(const QCheckBox *box)
 
 void showSettingsError(const QString &leadIn, const CorbaltError &e)
 {
-    Prompts().Show(leadIn + kCrLf + kCrLf + e.Description(), MsgBox::Critical, ScreenKit::ErrorTitle(e));
+    Prompts().Show(leadIn + kCrLf + kCrLf + e.Description(), MsgBox::Critical, ErrorTitle(e));
 }
 
 } // namespace

@@ -2,7 +2,6 @@
 
 #include "app/screenkit/Navigation.h"
 #include "app/screenkit/Icons.h"
-#include "app/screenkit/ScreenHelpers.h"
 #include "app/screenkit/WindowSize.h"
 #include "app/shell/Application.h"
 #include "business/accounts/CManager.h"
@@ -18,8 +17,6 @@
 #include <QVBoxLayout>
 
 namespace Corbalt::Shell {
-
-using ScreenKit::ShowError;
 
 frmLogin::frmLogin(Application &application, ScreenKit::Navigation &navigation, QWidget *parent)
     : QDialog(parent)

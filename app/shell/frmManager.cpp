@@ -1,7 +1,7 @@
 #include "app/shell/frmManager.h"
 
 #include "app/screenkit/Icons.h"
-#include "app/screenkit/ScreenHelpers.h"
+#include "app/screenkit/MessageTexts.h"
 #include "app/shell/Application.h"
 #include "app/shell/HelpContext.h"
 #include "app/shell/TimeZoneChoice.h"
@@ -33,9 +33,8 @@
 namespace Corbalt::Shell {
 
 using ScreenKit::ComboListBox;
-using ScreenKit::FormatWordCase;
+using ScreenKit::PluralWordInCase;
 using ScreenKit::kCrLf;
-using ScreenKit::ShowError;
 
 namespace {
 
@@ -519,7 +518,7 @@ void frmManager::cmdAdjustFunds_Click()
 {
     if (!m_manager->rstData().IsOpen() || m_manager->rstData().IsEOF())
         return;
-    const QString unit = FormatWordCase(cboData(CurrencyUnit)->currentText(), 3);
+    const QString unit = PluralWordInCase(cboData(CurrencyUnit)->currentText(), 3);
     const QString prompt = QStringLiteral("Enter an amount to adjust the bank roll by.") + kCrLf + kCrLf +
                            QStringLiteral("For example, if your current bank roll is 1,000 ") + unit +
                            QStringLiteral(" and you enter 500 ") + unit +

@@ -1,7 +1,7 @@
 #include "app/shell/frmRoleMaint.h"
 
 #include "app/screenkit/Icons.h"
-#include "app/screenkit/ScreenHelpers.h"
+#include "app/screenkit/MessageTexts.h"
 #include "common/PromptService.h"
 #include "common/Variant.h"
 
@@ -24,7 +24,6 @@
 namespace Corbalt::Shell {
 
 using ScreenKit::kCrLf;
-using ScreenKit::ShowError;
 
 namespace {
 

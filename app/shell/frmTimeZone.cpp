@@ -1,6 +1,6 @@
 #include "app/shell/frmTimeZone.h"
 
-#include "app/screenkit/ScreenHelpers.h"
+#include "app/screenkit/MessageTexts.h"
 #include "app/screenkit/WindowSize.h"
 #include "app/shell/TimeZoneChoice.h"
 #include "common/CCommon.h"

@@ -1,6 +1,6 @@
 #include "app/shell/frmUserMaint.h"
 #include "app/screenkit/Icons.h"
-#include "app/screenkit/ScreenHelpers.h"
+#include "app/screenkit/MessageTexts.h"
 
 #include "business/datacore/CAppConfig.h"
 #include "common/PromptService.h"

@@ -3,7 +3,9 @@
 #include "app/screenkit/Icons.h"
 #include "app/screenkit/KeyedStatusBar.h"
 #include "app/screenkit/CloseQuestion.h"
-#include "app/screenkit/ScreenHelpers.h"
+#include "app/screenkit/MessageTexts.h"
+#include "app/screenkit/ScreenControls.h"
+#include "app/screenkit/WindowKeys.h"
 #include "app/screenkit/WindowSize.h"
 #include "app/shell/Application.h"
 #include "app/shell/HelpContext.h"
@@ -16,6 +18,7 @@
 #include "common/Variant.h"
 #include "platform/grid/DataGrid.h"
 #include "platform/grid/GridDelegate.h"
+#include "platform/grid/GridFilter.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -354,7 +357,7 @@ void frmUsers::FilterChange(Platform::DataGrid *grid)
     } catch (const CorbaltError &) {
         Prompts().Show(QStringLiteral("Filter not supported at this time."), MsgBox::Information,
                        QStringLiteral("Unsupported Function"));
-        ScreenKit::ClearGridFilters(*grid, rst);
+        Platform::ClearGridFilter(*grid, rst);
     }
     grid->Refresh();
     ShowStatusPrompt();

@@ -4,9 +4,9 @@
 #include "app/wagerboard/frmPicks.h"
 
 #include "app/screenkit/CloseQuestion.h"
+#include "app/screenkit/MessageTexts.h"
 #include "app/screenkit/RecordScreen.h"
 #include "app/screenkit/ScopedGuards.h"
-#include "app/screenkit/ScreenHelpers.h"
 #include "app/wagerboard/BoardLayout.h"
 #include "app/wagerboard/DateList.h"
 #include "business/wagerbook/CWager.h"
@@ -69,7 +69,7 @@ void frmPicks::choiceFailed(const CorbaltError &e, bool periodTitle)
                            + e.Description(),
                        MsgBox::Critical, QStringLiteral("Error: %1").arg(e.Number()));
     else
-        ScreenKit::ShowError(e);
+        ShowError(e);
 }
 
 void frmPicks::readBoardLines(qint16 iDaysToShow)
@@ -419,7 +419,7 @@ void frmPicks::loadWagerOnBoard(int board)
         focusBoard();
     } catch (const CorbaltError &e) {
         loading.reset();
-        ScreenKit::ShowError(e);
+        ShowError(e);
     }
 }
 

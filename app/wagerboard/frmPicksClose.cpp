@@ -4,7 +4,6 @@
 
 #include "app/screenkit/ScopedGuards.h"
 #include "app/screenkit/CloseQuestion.h"
-#include "app/screenkit/ScreenHelpers.h"
 #include "platform/pickcontrols/XBLinesPick.h"
 
 #include <QCloseEvent>

@@ -2,8 +2,8 @@
 // games, active or all games), which reload the current choice's games with the wager.
 #include "app/wagerboard/frmPicks.h"
 
+#include "app/screenkit/MessageTexts.h"
 #include "app/screenkit/ScopedGuards.h"
-#include "app/screenkit/ScreenHelpers.h"
 #include "app/wagerboard/DateList.h"
 #include "business/wagerbook/CWager.h"
 #include "common/Clock.h"

@@ -4,7 +4,6 @@
 #include "app/wagerboard/frmPicks.h"
 
 #include "app/screenkit/ScopedGuards.h"
-#include "app/screenkit/ScreenHelpers.h"
 #include "app/wagerboard/BetTypeName.h"
 #include "app/wagerboard/BoardPages.h"
 #include "app/wagerboard/HeaderMoney.h"
@@ -134,7 +133,7 @@ void frmPicks::takePlayersLines()
         }
         m_controller.Commands().SetComputePayout();
     } catch (const CorbaltError &e) {
-        ScreenKit::ShowError(e);
+        ShowError(e);
     }
 }
 
@@ -163,7 +162,7 @@ void frmPicks::ShowPlayerBalance()
         for (QLabel *label : {m_lblBalance, m_lblAvailCredit, m_lblWagerLimt})
             label->show();
     } catch (const CorbaltError &e) {
-        ScreenKit::ShowError(e);
+        ShowError(e);
     }
 }
 

@@ -5,7 +5,6 @@
 
 #include "app/screenkit/RecordScreen.h"
 #include "app/screenkit/ScopedGuards.h"
-#include "app/screenkit/ScreenHelpers.h"
 #include "app/wagerboard/DateList.h"
 #include "business/wagerbook/CWager.h"
 #include "common/Conversion.h"
@@ -175,7 +174,7 @@ void frmPicks::GetWager(qint32 lWagerID, qint32 iGamePeriod)
         if (e.Number() == Platform::kNoCurrentRecord)
             wagerNotFound(lWagerID);
         else
-            ScreenKit::ShowError(e);
+            ShowError(e);
     }
 }
 

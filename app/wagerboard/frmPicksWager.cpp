@@ -2,7 +2,7 @@
 // into the current wager), a row's changed lines taken into its pick, and the odds rows' picks.
 #include "app/wagerboard/frmPicks.h"
 
-#include "app/screenkit/ScreenHelpers.h"
+#include "app/screenkit/MessageTexts.h"
 #include "app/wagerboard/BoardPages.h"
 #include "app/wagerboard/WagerPicks.h"
 #include "business/games/CLineOdd.h"
@@ -89,7 +89,7 @@ void frmPicks::ShowWagerPicks(CPicks &oPicks, bool bCopy)
             }
         }
     } catch (const CorbaltError &e) {
-        ScreenKit::ShowError(e);
+        ShowError(e);
     }
 }
 

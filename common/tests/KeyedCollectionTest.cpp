@@ -115,3 +115,16 @@ TEST(KeyedCollection, HoldsSharedObjects)
     game->id = 8;
     EXPECT_EQ(games.Item("g7")->id, 8);
 }
+
+TEST(KeyedCollection, IsInCollectionByKeyOrPosition)
+{
+    KeyedCollection<QString> pushed;
+    pushed.Add(QString(), QStringLiteral("101-1"));
+    pushed.Add(QStringLiteral("x"), QStringLiteral("102-1"));
+    EXPECT_TRUE(IsInCollection(pushed, QStringLiteral("101-1"))) << "an empty item is still there";
+    EXPECT_TRUE(IsInCollection(pushed, QStringLiteral("102-1")));
+    EXPECT_FALSE(IsInCollection(pushed, QStringLiteral("103-1")));
+    EXPECT_FALSE(IsInCollection(pushed, QString()));
+    EXPECT_TRUE(IsInCollection(pushed, 2));
+    EXPECT_FALSE(IsInCollection(pushed, 3));
+}

@@ -1,5 +1,8 @@
 #include "controls/hyperlink/LinkOpener.h"
 
+#include "common/CorbaltError.h"
+#include "common/PromptService.h"
+
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
@@ -72,6 +75,21 @@ bool OpenLink(const QString &link)
     if (url.isEmpty())
         return false;
     return Opener().Open(url);
+}
+
+bool OpenLinkOrReport(const QString &link)
+{
+    if (AllowedLink(link).isEmpty()) {
+        ShowError(CorbaltError(5, QStringLiteral("Open URL"),
+                               QStringLiteral("Only web pages, mail addresses and help pages can be opened: ") + link));
+        return false;
+    }
+    if (!OpenLink(link)) {
+        ShowError(CorbaltError(5, QStringLiteral("Open URL"),
+                               QStringLiteral("No program of this computer could open ") + link));
+        return false;
+    }
+    return true;
 }
 
 } // namespace Corbalt::Controls

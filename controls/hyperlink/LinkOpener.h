@@ -32,5 +32,7 @@ void SetLinkOpener(LinkOpener *opener); // not owned; nullptr restores the deskt
 // Opens link when the rule allows it. A refused link, like a failure of the desktop, reports
 // nothing to the user; the result says whether the link went out.
 bool OpenLink(const QString &link);
+// As OpenLink, but a refused link and a desktop that cannot take it are told in an error box.
+bool OpenLinkOrReport(const QString &link);
 
 } // namespace Corbalt::Controls

@@ -1,6 +1,6 @@
 #include "dbtools/loader/CLoader.h"
 
-#include "app/screenkit/ScreenHelpers.h"
+#include "app/screenkit/MessageTexts.h"
 #include "common/CCommon.h"
 #include "common/CFileVersion.h"
 #include "common/Clock.h"
@@ -22,7 +22,7 @@ const QString kMainDir = QStringLiteral("%MAINDIR%");
 
 void ShowShortError(const CorbaltError &e)
 {
-    Prompts().Show(e.Description(), MsgBox::Critical, ScreenKit::ErrorTitle(e));
+    Prompts().Show(e.Description(), MsgBox::Critical, ErrorTitle(e));
 }
 
 void Exclaim(const QString &text, const QString &title)
@@ -146,7 +146,7 @@ bool CLoader::CreateRestorePoint(QString &stamp)
         stamp = Backup::RestorePointNames::Name(point.stamp, point.sequence);
         return true;
     } catch (const CorbaltError &e) {
-        ScreenKit::ShowError(e);
+        ShowError(e);
         return false;
     }
 }
@@ -171,7 +171,7 @@ bool CLoader::RestoreRestorePoint(const QString &stamp)
                                                          found->text + QStringLiteral(" was restored.")});
         return true;
     } catch (const CorbaltError &e) {
-        ScreenKit::ShowError(e);
+        ShowError(e);
         return false;
     }
 }

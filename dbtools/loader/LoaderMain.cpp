@@ -1,6 +1,5 @@
 #include "dbtools/loader/LoaderMain.h"
 
-#include "app/screenkit/ScreenHelpers.h"
 #include "business/datacore/CCorbalt.h"
 #include "common/CCommon.h"
 #include "common/PromptService.h"
@@ -153,7 +152,7 @@ int LoaderMain(const QString &folder, const QString &commandLine)
         return loader.Failed() ? kLoaderFailed : kLoaderSucceeded;
     } catch (const CorbaltError &e) {
         Tell(e.Source() + QStringLiteral(": ") + e.Description());
-        Prompts().Show(e.Description(), MsgBox::Critical, ScreenKit::ErrorTitle(e));
+        Prompts().Show(e.Description(), MsgBox::Critical, ErrorTitle(e));
         return kLoaderFailed;
     }
 }

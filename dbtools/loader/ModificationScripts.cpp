@@ -1,6 +1,6 @@
 #include "dbtools/loader/ModificationScripts.h"
 
-#include "app/screenkit/ScreenHelpers.h"
+#include "app/screenkit/MessageTexts.h"
 #include "common/CCommon.h"
 #include "common/PromptService.h"
 #include "common/Variant.h"
@@ -65,7 +65,7 @@ bool ModificationScripts::Run()
     try {
         Schema::RestoreTriggers(m_target, m_database);
     } catch (const CorbaltError &e) {
-        Prompts().Show(e.Description(), MsgBox::Critical, ScreenKit::ErrorTitle(e));
+        Prompts().Show(e.Description(), MsgBox::Critical, ErrorTitle(e));
         return false;
     }
     transaction.Commit();
@@ -113,7 +113,7 @@ bool ModificationScripts::runSection(const Section &section)
                 break;
         }
     } catch (const CorbaltError &e) {
-        Prompts().Show(e.Description(), MsgBox::Critical, ScreenKit::ErrorTitle(e));
+        Prompts().Show(e.Description(), MsgBox::Critical, ErrorTitle(e));
         return false;
     }
     if (error.isEmpty())

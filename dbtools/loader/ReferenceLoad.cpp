@@ -1,6 +1,6 @@
 #include "dbtools/loader/ReferenceLoad.h"
 
-#include "app/screenkit/ScreenHelpers.h"
+#include "app/screenkit/MessageTexts.h"
 #include "business/reference/CSeason.h"
 #include "business/reference/CSport.h"
 #include "common/Conversion.h"
@@ -247,7 +247,7 @@ void ReferenceLoad::LoadData()
     } catch (const CorbaltError &e) {
         // Nothing of the load stays: its transaction was rolled back on the way here.
         bLoadFailed = true;
-        Prompts().Show(e.Description(), MsgBox::Critical, ScreenKit::ErrorTitle(e));
+        Prompts().Show(e.Description(), MsgBox::Critical, ErrorTitle(e));
         m_loader.WriteFailMarker(e.Description());
     }
 }

@@ -1,6 +1,6 @@
 #include "dbtools/loader/frmOptions.h"
 
-#include "app/screenkit/ScreenHelpers.h"
+#include "app/screenkit/MessageTexts.h"
 #include "app/screenkit/WindowSize.h"
 #include "app/screenkit/frmMessage.h"
 #include "common/PromptService.h"

@@ -750,4 +750,25 @@ void DataGrid::refuse(const QString &what)
     throw CorbaltError(kGridInvalidBookmark, QStringLiteral("DataGrid"), what + QStringLiteral(" names no row of the grid."));
 }
 
+void RestoreGridPosition(DataGrid &grid, const QVariant &bookmark, int row)
+{
+    try {
+        if (bookmark.toString().isEmpty() || row == 0 || grid.RowCount() == 0)
+            return;
+        grid.SetRow(row);
+        bool ok = false;
+        for (int position = bookmark.toInt(&ok); ok && position >= 1; --position) {
+            try {
+                grid.SetBookmark(position);
+                return;
+            } catch (const CorbaltError &e) {
+                // A row that went away: the one before it is the nearest still there.
+                if (e.Number() != kGridInvalidBookmark)
+                    return;
+            }
+        }
+    } catch (const CorbaltError &) {
+    }
+}
+
 } // namespace Corbalt::Platform

@@ -210,4 +210,8 @@ private:
     double m_rowHeightTwips = 0; // 0: the view's own
 };
 
+// Puts the grid back on a saved row; a bookmark the grid refuses is tried one lower, down to
+// the first row. Never raises.
+void RestoreGridPosition(DataGrid &grid, const QVariant &bookmark, int row);
+
 } // namespace Corbalt::Platform

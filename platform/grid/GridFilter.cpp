@@ -69,6 +69,14 @@ GridFilter::Outcome ApplyGridFilter(const DataGrid &grid, Recordset &rst)
     return GridFilter::Outcome::Filter;
 }
 
+void ClearGridFilter(DataGrid &grid, Recordset &rst)
+{
+    for (int c = 0; c < grid.ColumnCount(); ++c)
+        grid.SetFilterText(c, QString());
+    rst.SetFilter(QString());
+    grid.Refresh();
+}
+
 QString ToggledSort(const QString &currentSort, const QString &field)
 {
     const bool descending = currentSort.contains(QLatin1String("Asc"));

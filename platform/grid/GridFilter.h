@@ -39,6 +39,9 @@ QList<GridFilterCell> FilledFilterCells(const DataGrid &grid, const Recordset &r
 // the caller says so and clears the row.
 GridFilter::Outcome ApplyGridFilter(const DataGrid &grid, Recordset &rst);
 
+// The grid's filter row emptied and the recordset's filter removed, so that every row shows.
+void ClearGridFilter(DataGrid &grid, Recordset &rst);
+
 // A heading click's sort: descending when the current sort text holds "Asc" anywhere (whatever
 // column it named), else ascending.
 QString ToggledSort(const QString &currentSort, const QString &field);

@@ -123,3 +123,9 @@ TEST(WindowSize, TheFixedPitchFontIsTheApplicationFontsSize)
     for (const auto &[name, fixedPitch] : names)
         EXPECT_EQ(ScreenKit::IsFixedPitchName(QString::fromLatin1(name)), fixedPitch) << name;
 }
+
+TEST(WindowSize, TheScreenResolutionText)
+{
+    EXPECT_EQ(ScreenKit::ScreenResolutionText(QSize(1920, 1080)), QStringLiteral("1920 X 1080"));
+    EXPECT_EQ(ScreenKit::ScreenResolutionText(QSize(1024, 768)), QStringLiteral("1024 X 768"));
+}

@@ -2,7 +2,7 @@
 
 #include "app/wagercommands/picks/PicksCommands.h"
 
-#include "app/screenkit/ScreenHelpers.h"
+#include "app/screenkit/MessageTexts.h"
 #include "app/wagercommands/frmConfirmWager.h"
 #include "app/wagercommands/frmTeamSearch.h"
 #include "app/wagercommands/picks/ReviewLines.h"
@@ -240,7 +240,7 @@ void PicksCommands::ReviewWager(qint32 lReviewMode, bool &bConfirmed)
             LocateTeam(schedule, team);
         f.update();
     } catch (const CorbaltError &e) {
-        ScreenKit::ShowError(e);
+        ShowError(e);
     }
 }
 

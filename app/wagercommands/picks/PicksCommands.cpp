@@ -1,7 +1,7 @@
 #include "app/wagercommands/picks/PicksCommands.h"
 
+#include "app/screenkit/MessageTexts.h"
 #include "app/screenkit/RecordScreen.h"
-#include "app/screenkit/ScreenHelpers.h"
 #include "app/search/frmFindPicks.h"
 #include "app/wagerboard/BetTypeName.h"
 #include "app/wagerboard/frmPicks.h"

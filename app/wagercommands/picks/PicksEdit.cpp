@@ -7,7 +7,7 @@
 #include "app/lines/frmLinesOdds.h"
 #include "app/screenkit/BoardPaging.h"
 #include "app/screenkit/CloseQuestion.h"
-#include "app/screenkit/ScreenHelpers.h"
+#include "app/screenkit/MessageTexts.h"
 #include "app/screenkit/frmMessage.h"
 #include "app/wagerboard/frmPicks.h"
 #include "business/datacore/CField.h"
@@ -131,7 +131,7 @@ void PicksCommands::oWager_RecordChanged()
         });
     if (unreadStart) {
         m_busy.reset();
-        ScreenKit::ShowError(*unreadStart);
+        ShowError(*unreadStart);
         f.ShowGameDateCaption();
         return;
     }
@@ -151,7 +151,7 @@ void PicksCommands::oWager_RecordChanged()
         } catch (const CorbaltError &e) {
             // Told, and the wager kept: the board change that asked must not drop it unsaved.
             m_busy.reset();
-            ScreenKit::ShowError(e);
+            ShowError(e);
         }
         m_busy.reset();
         return saved;
@@ -259,7 +259,7 @@ void PicksCommands::DeleteWager()
         }
         f.oWager().Delete(wagerID);
     } catch (const CorbaltError &e) {
-        ScreenKit::ShowError(e);
+        ShowError(e);
     }
 }
 
@@ -309,7 +309,7 @@ void PicksCommands::OpenLinesOdds()
         QCoreApplication::processEvents();
     } catch (const CorbaltError &e) {
         busy.reset();
-        ScreenKit::ShowError(e);
+        ShowError(e);
     }
 }
 

@@ -1,6 +1,5 @@
 #include "app/wagercommands/picks/PicksCommands.h"
 
-#include "app/screenkit/ScreenHelpers.h"
 #include "app/wagercommands/frmIfWager.h"
 #include "app/wagercommands/picks/IfWagerRows.h"
 #include "app/wagerboard/frmPicks.h"
@@ -97,7 +96,7 @@ void PicksCommands::OrderPicks(bool &bOrdered)
             target->SetValue(order);
         bOrdered = true;
     } catch (const CorbaltError &e) {
-        ScreenKit::ShowError(e);
+        ShowError(e);
     }
 }
 

@@ -2,7 +2,6 @@
 
 #include "app/screenkit/PlayerInformation.h"
 #include "app/screenkit/RecordScreen.h"
-#include "app/screenkit/ScreenHelpers.h"
 #include "app/screenkit/frmMessage.h"
 #include "app/wagerboard/BetTypeName.h"
 #include "app/wagerboard/frmPicks.h"
@@ -250,7 +249,7 @@ void PicksCommands::LoadCustomBetChoices()
         if (f.m_cboCustomBet->count() > 0)
             f.m_cboCustomBet->setCurrentIndex(0);
     } catch (const CorbaltError &e) {
-        ScreenKit::ShowError(e);
+        ShowError(e);
     }
 }
 
@@ -270,7 +269,7 @@ void PicksCommands::hlPlayer_Click()
         ScreenKit::SetUpPlayerInformation(window, text, alias);
         showMessageWindow(window);
     } catch (const CorbaltError &e) {
-        ScreenKit::ShowError(e);
+        ShowError(e);
     }
 }
 

@@ -1,8 +1,8 @@
 // The wager screen's Print command: the print choices, and the blank pick sheet, the selected
 // picks and the wager result printed through one print object that the next printout replaces.
 
+#include "app/screenkit/MessageTexts.h"
 #include "app/screenkit/ScopedGuards.h"
-#include "app/screenkit/ScreenHelpers.h"
 #include "app/wagerboard/BetTypeName.h"
 #include "app/wagerboard/frmPicks.h"
 #include "app/wagercommands/frmPrintOptions.h"
@@ -81,7 +81,7 @@ void PicksCommands::PrintMenu()
             break; // cancelled
         }
     } catch (const CorbaltError &e) {
-        ScreenKit::ShowError(e);
+        ShowError(e);
     }
 }
 

@@ -3,7 +3,7 @@
 #include "app/wagercommands/picks/PicksCommands.h"
 #include "app/wagercommands/picks/SaveChecks.h"
 
-#include "app/screenkit/ScreenHelpers.h"
+#include "app/screenkit/MessageTexts.h"
 #include "app/wagerboard/BetTypeName.h"
 #include "app/wagerboard/frmPicks.h"
 #include "business/datacore/CField.h"
@@ -82,7 +82,7 @@ void PicksCommands::SaveWagerCommand()
     } catch (const CorbaltError &e) {
         m_busy.reset();
         ShowWagerStatus(QString()); // nothing is being saved any more
-        ScreenKit::ShowError(e);
+        ShowError(e);
     }
 }
 
@@ -166,7 +166,7 @@ void PicksCommands::oWager_RecordSaveComplete()
         const QString number = wagerID > 0 ? QString::number(wagerID) : QString();
         Prompts().Show(QStringLiteral("Wager %1 was saved, but the screen could not show it:").arg(number)
                            + ScreenKit::kCrLf + ScreenKit::kCrLf + e.Description(),
-                       MsgBox::Exclamation, ScreenKit::ErrorTitle(e));
+                       MsgBox::Exclamation, ErrorTitle(e));
         return;
     }
     saveCompleteSecondPart(wagerID);

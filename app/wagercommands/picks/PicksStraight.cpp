@@ -6,7 +6,7 @@
 #include "app/wagercommands/picks/WagerReports.h"
 
 #include "app/screenkit/BoardPaging.h"
-#include "app/screenkit/ScreenHelpers.h"
+#include "app/screenkit/MessageTexts.h"
 #include "app/screenkit/frmMessage.h"
 #include "app/wagerboard/HeaderMoney.h"
 #include "app/wagerboard/frmPicks.h"

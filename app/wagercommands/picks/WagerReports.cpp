@@ -1,6 +1,6 @@
 #include "app/wagercommands/picks/WagerReports.h"
 
-#include "app/screenkit/ScreenHelpers.h"
+#include "app/screenkit/MessageTexts.h"
 #include "business/games/LineSides.h"
 #include "common/Conversion.h"
 

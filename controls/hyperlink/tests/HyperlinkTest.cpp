@@ -3,6 +3,7 @@
 #include "controls/hyperlink/LinkOpener.h"
 
 #include "common/CorbaltError.h"
+#include "testing/PromptRecorder.h"
 
 #include <gtest/gtest.h>
 
@@ -33,9 +34,10 @@ public:
     bool Open(const QUrl &url) override
     {
         opened << url.toString();
-        return true;
+        return answer;
     }
     QStringList opened;
+    bool answer = true; // false: the desktop cannot take the link
 };
 
 class Hyperlinks : public ::testing::Test
@@ -100,6 +102,29 @@ TEST_F(Hyperlinks, OnlyWebMailAndHelpLinksOpen)
         EXPECT_EQ(OpenLink(row.link), !row.opened.isEmpty());
         EXPECT_EQ(m_opener.opened, row.opened.isEmpty() ? QStringList() : QStringList{row.opened});
     }
+}
+
+// A link a clerk asked for says why it did not open: refused by the rule, or not taken by the desktop.
+TEST_F(Hyperlinks, ALinkThatDoesNotOpenIsReported)
+{
+    Testing::PromptRecorder prompts;
+    EXPECT_TRUE(OpenLinkOrReport(QStringLiteral("https://example.com/links")));
+    EXPECT_TRUE(OpenLinkOrReport(QStringLiteral("mailto:book@example.com")));
+    EXPECT_TRUE(prompts.empty());
+    EXPECT_FALSE(OpenLinkOrReport(QStringLiteral("file:///etc/passwd")));
+    EXPECT_FALSE(OpenLinkOrReport(QStringLiteral("/usr/bin/xterm")));
+    EXPECT_EQ(m_opener.opened,
+              (QStringList{QStringLiteral("https://example.com/links"), QStringLiteral("mailto:book@example.com")}));
+    m_opener.answer = false;
+    EXPECT_FALSE(OpenLinkOrReport(QStringLiteral("http://example.com")));
+    ASSERT_EQ(prompts.prompts().size(), 3);
+    EXPECT_EQ(prompts.prompts().first().text,
+              QStringLiteral("The following error has occurred:\r\n\r\n"
+                             "Only web pages, mail addresses and help pages can be opened: file:///etc/passwd"));
+    EXPECT_EQ(prompts.last().title, QStringLiteral("Open URL (Error: 5)"));
+    EXPECT_EQ(prompts.last().style, MsgBox::Critical);
+    EXPECT_EQ(prompts.last().text,
+              QStringLiteral("The following error has occurred:\r\n\r\nNo program of this computer could open http://example.com"));
 }
 
 TEST_F(Hyperlinks, ClickOpensOnlyWhenTheHostSaysSo)
