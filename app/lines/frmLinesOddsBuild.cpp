@@ -37,14 +37,17 @@ namespace Corbalt::Lines {
 
 namespace {
 
-// The column headers: left, width and their lines of text, as the pages are designed.
+// The column headers: left, width and their lines of text, as the pages are designed, but that
+// the narrow headers of the check box and history columns do not overlap: a header's box is filled
+// over the one before it, and a header's type shrinks to its own box, so side by side no word is
+// covered or runs into the next.
 const ScreenKit::BoardHeader kHeaders[] = {
     {0, "lblGameDateTimeHeader", 120, 1110, "Game\nDate/Time"},
     {0, "lblLinesRotHeader", 1200, 930, "\nRot #"},
     {0, "lblTeamsHeader", 2115, 2020, "\nTeams"},
-    {0, "lblIgnoreHeader", 4080, 585, "Ignore\nWeb"},
-    {0, "lblLinesActiveHeader", 4620, 620, "In-\nActive"},
-    {0, "lblHistoryHeader", 5160, 570, "\nHistory"},
+    {0, "lblIgnoreHeader", 4080, 540, "Ignore\nWeb"},
+    {0, "lblLinesActiveHeader", 4620, 540, "In-\nActive"},
+    {0, "lblHistoryHeader", 5160, 555, "\nHistory"},
     {0, "lblMoneyLineHeader", 5715, 1080, "Money\nLine"},
     {0, "lblLineHeader", 6780, 1530, "Over/Under\nLine"},
     {0, "lblVigATSHeader", 8295, 1300, "Vigorish\n(ATS)"},
@@ -53,7 +56,7 @@ const ScreenKit::BoardHeader kHeaders[] = {
     {1, "lblOddsRotHeader", 1200, 930, "\nRot #"},
     {1, "lblOddsTeamsHeader", 2100, 1940, "\nProposition"},
     {1, "lblOddsActiveHeader", 4020, 600, "In-\nActive"},
-    {1, "lblHistoryOddsHeader", 4575, 573, "\nHistory"},
+    {1, "lblHistoryOddsHeader", 4620, 495, "\nHistory"},
     {1, "lblOddsCurrHeader", 5115, 840, " \nOdds"},
 };
 

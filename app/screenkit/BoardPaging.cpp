@@ -111,7 +111,8 @@ void PlaceColumnHeader(QLabel *header, const QWidget *screen, int left, int top,
         int indent = header->indent();
         if (indent < 0)
             indent = header->frameWidth() > 0 ? metrics.horizontalAdvance(QLatin1Char('x')) / 2 : 0;
-        return header->contentsRect().width() - 2 * header->margin() - indent;
+        // A pixel clear each side, so that two headers side by side never touch.
+        return header->contentsRect().width() - 2 * header->margin() - indent - 2;
     };
     const auto need = [header](const QFontMetrics &metrics) {
         int widest = 0;

@@ -241,6 +241,8 @@ QStringList picture(const Gallery::Entry &entry, Gallery::Demo &demo, GalleryPro
                     failures << QStringLiteral("cut text: ") + cut;
                 for (const QString &cut : Gallery::CutGridTexts(window))
                     failures << QStringLiteral("cut grid: ") + cut;
+                for (const QString &together : Gallery::RunTogetherTexts(window))
+                    failures << QStringLiteral("texts run together: ") + together;
                 if (framed)
                     failures << Gallery::FrameFaults(window);
                 else if (!writeText(out.filePath(entry.name + QStringLiteral(".tab.txt")), Gallery::TabOrder(window)))

@@ -341,6 +341,82 @@ QStringList FrameFaults(const QWidget &window)
     return found;
 }
 
+namespace {
+
+// Where a plain label draws its text, in the window's coordinates; empty for a rich text, a
+// wrapped one or one that shows nothing.
+QRect drawnText(const QLabel &label, const QWidget &window)
+{
+    const QString text = label.buddy() ? withoutMnemonics(label.text()) : label.text();
+    if (!label.isVisibleTo(&window) || label.wordWrap() || text.trimmed().isEmpty() ||
+        label.textFormat() == Qt::RichText || (label.textFormat() == Qt::AutoText && Qt::mightBeRichText(text)))
+        return {};
+    int indent = label.indent();
+    if (indent < 0)
+        indent = label.frameWidth() > 0 ? QFontMetrics(label.font()).horizontalAdvance(QLatin1Char('x')) / 2 : 0;
+    QRect room = label.contentsRect().adjusted(label.margin(), label.margin(), -label.margin(), -label.margin());
+    if (label.alignment() & Qt::AlignLeft)
+        room.setLeft(room.left() + indent);
+    else if (label.alignment() & Qt::AlignRight)
+        room.setRight(room.right() - indent);
+    const QFontMetrics metrics(label.font());
+    QRect drawn = metrics.boundingRect(room, int(label.alignment()), text);
+    // Blanks at the end a text is aligned from are room, not ink.
+    if (label.alignment() & Qt::AlignLeft && !text.contains(QLatin1Char('\n'))) {
+        qsizetype end = text.size();
+        while (end > 0 && text.at(end - 1).isSpace())
+            --end;
+        drawn.setWidth(metrics.horizontalAdvance(text.left(end)));
+    }
+    // Only what the user sees: a row scrolled out of its panel is not beside what covers it.
+    QRect seen = label.rect();
+    for (const QWidget *w = &label; w && w != &window; w = w->parentWidget()) {
+        const QWidget *parent = w->parentWidget();
+        if (!parent)
+            break;
+        seen = seen.translated(w->pos()).intersected(parent->rect());
+    }
+    return drawn.translated(label.mapTo(&window, QPoint(0, 0))).intersected(seen);
+}
+
+} // namespace
+
+QStringList RunTogetherTexts(const QWidget &window)
+{
+    QStringList found;
+    QList<QPair<const QLabel *, QRect>> drawn;
+    const QList<QLabel *> labels = window.findChildren<QLabel *>();
+    for (const QLabel *label : labels) {
+        if (label->window() != &window)
+            continue;
+        if (const QRect text = drawnText(*label, window); !text.isEmpty())
+            drawn.append({label, text});
+    }
+    // A label that fills its box hides what a sibling under it draws there.
+    for (const auto &[label, text] : drawn) {
+        const QWidget *parent = label->parentWidget();
+        for (const QLabel *over : labels) {
+            if (over == label || over->parentWidget() != parent || !over->autoFillBackground() ||
+                !over->isVisibleTo(&window) || parent->children().indexOf(over) < parent->children().indexOf(label))
+                continue;
+            const QRect box(over->mapTo(&window, QPoint(0, 0)), over->size());
+            if (box.intersects(text))
+                found << QStringLiteral("%1 \"%2\" is covered by %3").arg(nameOf(label), label->text().simplified(), nameOf(over));
+        }
+    }
+    // Side by side, a gap narrower than two pixels reads as one word.
+    for (qsizetype i = 0; i < drawn.size(); ++i) {
+        for (qsizetype j = i + 1; j < drawn.size(); ++j) {
+            if (!drawn[i].second.adjusted(-2, 0, 2, 0).intersects(drawn[j].second))
+                continue;
+            found << QStringLiteral("%1 \"%2\" runs into %3 \"%4\"")
+                         .arg(nameOf(drawn[i].first), drawn[i].first->text().simplified(), nameOf(drawn[j].first),
+                              drawn[j].first->text().simplified());
+        }
+    }
+    return found;
+}
+
 QStringList TabOrder(const QWidget &window)
 {
     QHash<const QWidget *, QString> buddies;

@@ -22,6 +22,10 @@ bool IsBlank(const QImage &image);
 // contents, with the icon, indent and style margins allowed for): one line each, naming the
 // widget, the text and both widths.
 QStringList CutTexts(const QWidget &window);
+// The plain labels whose drawn texts overlap or stand closer than two pixels side by side, as
+// two column headers whose words run together, or whose text a filled sibling above covers; one
+// line each.
+QStringList RunTogetherTexts(const QWidget &window);
 
 // The grids of the window whose column captions or cell texts are wider than their columns, that
 // scroll sideways though the screen has room for the window to show every column, or whose frame

@@ -127,6 +127,31 @@ TEST(Grids, ACutCaptionOrCellOrASidewaysScrollWithRoomToSpareIsFound)
     EXPECT_TRUE(sideways[0].contains(QStringLiteral("scrolls sideways"))) << sideways[0].toStdString();
 }
 
+// Two column headers whose boxes overlap: centred, their words touch; apart, or one scrolled out
+// of its panel, they do not.
+TEST(Texts, HeadersWhoseWordsRunTogetherAreFound)
+{
+    QWidget window;
+    window.resize(300, 100);
+    auto *panel = new QWidget(&window);
+    panel->setGeometry(0, 0, 300, 40);
+    QLabel active(QStringLiteral("Active"), panel), history(QStringLiteral("History"), panel);
+    for (QLabel *header : {&active, &history})
+        header->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    const int a = active.fontMetrics().horizontalAdvance(active.text());
+    const int h = history.fontMetrics().horizontalAdvance(history.text());
+    active.setGeometry(0, 0, a + 4, 20);
+    history.setGeometry(a + 1, 0, h + 4, 20); // its word starts a pixel after "Active" ends
+    const QStringList together = Gallery::RunTogetherTexts(window);
+    ASSERT_EQ(together.size(), 1) << together.join(u'\n').toStdString();
+    EXPECT_TRUE(together[0].contains(QStringLiteral("\"Active\" runs into")) && together[0].contains(QStringLiteral("\"History\"")))
+        << together[0].toStdString();
+    history.move(a + 12, 0);
+    EXPECT_EQ(Gallery::RunTogetherTexts(window), QStringList());
+    history.move(a + 1, 50); // below the panel's edge: out of sight
+    EXPECT_EQ(Gallery::RunTogetherTexts(window), QStringList());
+}
+
 TEST(Frames, AFrameAboveOrPastTheWorkAreaOrOffItsMiddleFailsAPopupIsNotJudged)
 {
     QWidget window;
