@@ -11,6 +11,7 @@
 #include "productinfo/MakerConnection.h"
 #include "reporting/frmReports.h"
 #include "reports/AllReports.h"
+#include "common/LineBreak.h"
 
 #include <QDesktopServices>
 #include <QDir>
@@ -28,7 +29,6 @@ namespace {
 const QString kProduct = QStringLiteral("XQB");
 const QString kCodeSwitch = QStringLiteral("/CODE=");
 const QString kContactManager = QStringLiteral("Please contact the sportsbook manager for assistance.");
-const QString kCrLf = QStringLiteral("\r\n");
 
 ApplicationInfo ReportingInfo()
 {

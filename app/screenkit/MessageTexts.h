@@ -1,12 +1,13 @@
 #pragma once
 
+#include "common/LineBreak.h"
+
 #include <QString>
 #include <QStringList>
 
 namespace Corbalt::ScreenKit {
 
-// The line break of the screens' messages and texts.
-inline const QString kCrLf = QStringLiteral("\r\n");
+using Corbalt::kCrLf;
 
 // One line per item, each ending in CR LF: "   * " + item for the bullet list; for the list, the
 // three-blank indent and the "* " bullet each when asked for.

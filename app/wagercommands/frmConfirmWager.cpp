@@ -6,6 +6,7 @@
 #include "controls/hyperlink/HyperlinkLabel.h"
 #include "platform/grid/DataGrid.h"
 #include "platform/grid/GridDelegate.h"
+#include "common/LineBreak.h"
 
 #include <QGridLayout>
 #include <QHeaderView>
@@ -27,7 +28,6 @@ enum PickColumn { kPickDateTime = 0, kPickGame = 1, kPickText = 2, kPickSchedule
 constexpr int kDateTimeWidth = 1400;
 constexpr int kGameWidth = 3400;
 constexpr int kPickWidth = 4800;
-const QString kCrLf = QStringLiteral("\r\n");
 
 // The pick column: the line break a one-line pick is stored behind is not drawn, so the pick
 // stands in the middle of its row as the date and the game do.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/LineBreak.h"
+
 #include <QDateTime>
 #include <QHash>
 #include <QList>
@@ -32,7 +34,7 @@ QString SelectPeriodValue(qint16 iPeriod, const QString &sFullGameValue, const Q
 
 // ---- Line rules --------------------------------------------------------------------------------
 
-inline const QString kCrLf = QStringLiteral("\r\n");
+using Corbalt::kCrLf;
 // 50 "=" close the header; 50 macrons (U+00AF) separate picks; 21 underline a proposition.
 QString HeaderRule();
 QString PickSeparator();

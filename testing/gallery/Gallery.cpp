@@ -187,7 +187,8 @@ QString oversize(const QWidget &window)
 }
 
 // Framed: waits until the desktop has mapped and framed the window (a window the desktop frames
-// not at all, after a few seconds). Whether it was exposed.
+// not at all, after a while: a loaded machine's window manager may take seconds). Whether it
+// was exposed.
 bool awaitDesktop(QWidget &window)
 {
     QElapsedTimer waited;
@@ -196,7 +197,7 @@ bool awaitDesktop(QWidget &window)
         const QWindow *handle = window.windowHandle();
         return handle && handle->isExposed() && (!Gallery::DesktopFrames(window) || handle->frameMargins().top() > 0);
     };
-    while (!framed() && waited.elapsed() < 3000)
+    while (!framed() && waited.elapsed() < 15000)
         QApplication::processEvents(QEventLoop::AllEvents, 20);
     // What the window manager does on mapping (its placing, the frame's moves) reaches the window.
     for (int i = 0; i < 3; ++i)

@@ -16,6 +16,7 @@
 #include "testing/RecordingSaveDialog.h"
 #include "testing/SmallBook.h"
 #include "testing/WorkbookReader.h"
+#include "common/LineBreak.h"
 
 #include <gtest/gtest.h>
 
@@ -35,7 +36,6 @@ using Players::frmPlayerPayouts;
 
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
 const QString kRule = QString(50, QLatin1Char('='));
 
 class RecordingOpener final : public Controls::LinkOpener

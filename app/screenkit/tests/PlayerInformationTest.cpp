@@ -3,6 +3,7 @@
 #include "app/screenkit/tests/WindowChecks.h"
 #include "business/accounts/tests/AccountsBook.h"
 #include "testing/SmallBook.h"
+#include "common/LineBreak.h"
 
 #include <QFontInfo>
 #include <QScrollBar>
@@ -17,7 +18,6 @@ using Testing::Money;
 namespace {
 
 const QString kRule(80, u'=');
-const QString kCrLf = QStringLiteral("\r\n");
 
 QString Heading(const char *title)
 {

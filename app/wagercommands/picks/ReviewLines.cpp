@@ -2,6 +2,7 @@
 
 #include "business/tickets/LineTexts.h"
 #include "common/Conversion.h"
+#include "common/LineBreak.h"
 
 #include <QLocale>
 #include <QRegularExpression>
@@ -10,7 +11,6 @@ namespace Corbalt::WagerCommands {
 
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
 const QString kNotOnBoard = QStringLiteral("Not on the board");
 
 QString trimmed(const FieldText &record, const char *name)
