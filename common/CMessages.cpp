@@ -1,13 +1,14 @@
 #include "common/CMessages.h"
 
 #include "common/Conversion.h"
+#include "common/LineBreak.h"
 #include "common/PromptService.h"
 
 namespace Corbalt {
 
 namespace {
 
-const QString LineEnd = QStringLiteral("\r\n");
+const QString &LineEnd = kCrLf;
 constexpr int Question = MsgBox::YesNo | MsgBox::Exclamation;
 
 void ask(qint16 &Cancel, const QString &text, const QString &title)

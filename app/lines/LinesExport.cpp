@@ -6,6 +6,7 @@
 #include "business/tickets/LineTexts.h"
 #include "common/Conversion.h"
 #include "common/HtmlText.h"
+#include "common/LineBreak.h"
 #include "common/Variant.h"
 #include "platform/web/TextDecoding.h"
 
@@ -16,7 +17,7 @@ namespace Corbalt::Lines {
 
 namespace {
 
-const QString kTextCrLf = QStringLiteral("\r\n");
+const QString &kTextCrLf = kCrLf;
 
 // A value as stored, untrimmed: the total's text goes into its text exactly as it was passed.
 QString storedText(const CLineOdd &line, const char *name)

@@ -2,6 +2,7 @@
 
 #include "business/tickets/LineTexts.h"
 #include "common/Conversion.h"
+#include "common/LineBreak.h"
 #include "printing/print/CPrint.h"
 #include "printing/print/PrintSurface.h"
 
@@ -13,7 +14,7 @@ namespace {
 
 using Printing::CPrint;
 
-const QString kPrintCrLf = QStringLiteral("\r\n");
+const QString &kPrintCrLf = kCrLf;
 constexpr int kHeadingStyle = CPrint::fsBold + CPrint::fsUnderline;
 
 bool spreadStyle(const QString &betStyle) { return betStyle.contains(QLatin1String("Point Spread")); }

@@ -1,6 +1,7 @@
 #include "app/shell/TimeZoneChoice.h"
 
 #include "common/Conversion.h"
+#include "common/LineBreak.h"
 
 #include <cmath>
 
@@ -66,7 +67,7 @@ QString StoredValue(const QString &entry)
 
 QString HelpText(const QString &productName)
 {
-    const QString crLf = QStringLiteral("\r\n");
+    const QString &crLf = kCrLf;
     QString text =
         QStringLiteral("Based on the operating system you are using, ") + productName +
         QStringLiteral(" may not be able to display game times correctly for your time zone. For example, Windows "

@@ -14,6 +14,7 @@
 #include "common/Conversion.h"
 #include "common/CorbaltError.h"
 #include "common/Currency.h"
+#include "common/LineBreak.h"
 #include "common/MoneyText.h"
 #include "common/Variant.h"
 #include "platform/recordset/Command.h"
@@ -29,7 +30,7 @@ using FieldValues::KeyOf;
 using FieldValues::UntrimmedFieldText;
 
 const QString kMoney = QStringLiteral("$###,###0.#0");
-const QString kLineBreak = QStringLiteral("\r\n");
+const QString &kLineBreak = kCrLf;
 using BookNames::kReverse;
 using BookNames::kRoundRobin;
 using BookNames::kPlayerLost;

@@ -49,7 +49,7 @@ constexpr std::uint32_t kXmlLookupFailed = ObjectError(2004);
 const QString kExportSource = QStringLiteral("Export XML file");
 const QString kImportSource = QStringLiteral("Import XML file");
 using BookNames::kFuture;
-const QString kLineEnd = QStringLiteral("\r\n");
+const QString &kLineEnd = kCrLf;
 const QString kRule = QString(100, u'=');
 
 // An element to write: attributes in the order given, then its text or its children.

@@ -1,5 +1,6 @@
 #include "dbtools/backup/DbMaintenance.h"
 
+#include "common/LineBreak.h"
 #include "platform/recordset/TransactionGuard.h"
 
 #include <QDebug>
@@ -68,7 +69,7 @@ void SortNewestFirst(QList<RestorePoint> &points)
 
 QString BackupDescription(const QString &productName, const QString &dateText, const QString &comment)
 {
-    const QString crlf = QStringLiteral("\r\n");
+    const QString &crlf = kCrLf;
     QString text = productName + crlf + crlf + QStringLiteral("Database backed up on ") + dateText + crlf;
     if (!comment.trimmed().isEmpty())
     {

@@ -3,6 +3,7 @@
 #include "app/wagerboard/BetTypeName.h"
 #include "business/tickets/LineTexts.h"
 #include "common/Conversion.h"
+#include "common/LineBreak.h"
 #include "printing/print/CPrint.h"
 
 #include <QDate>
@@ -16,7 +17,7 @@ namespace {
 using Printing::CPrint;
 
 const QString kFuture = QStringLiteral("Future");
-const QString kLineBreak = QStringLiteral("\r\n");
+const QString &kLineBreak = kCrLf;
 constexpr int kPlain = 0;
 constexpr int kHeading = CPrint::fsBold + CPrint::fsUnderline; // 80
 // A field of the sub-headers: the second label of each starts at column 46.
