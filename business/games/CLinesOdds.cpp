@@ -53,37 +53,6 @@ QString vigColumn(const char *column)
 
 } // namespace
 
-namespace {
-
-// The order of a board's rows with the game time put in: within each date, and each rotation
-// number when the board is sorted by it (the week of a week's board is one).
-std::vector<int> boardOrder(bool byRotation, int rows, const QList<QString> &columns,
-                            const std::function<QVariant(int row, int column)> &value)
-{
-    const auto columnOf = [&columns](const char *name) {
-        for (qsizetype c = 0; c < columns.size(); ++c) {
-            if (columns[c].compare(QLatin1String(name), Qt::CaseInsensitive) == 0)
-                return int(c);
-        }
-        return -1;
-    };
-    const int date = columnOf("GameDate");
-    const int time = columnOf("GameTime");
-    const int rotation = columnOf("RotAway");
-    const auto text = [&value](int row, int column) { return column < 0 ? QString() : Variant::Text(value(row, column)); };
-    return OrderByGameTime(
-        rows,
-        [&](int row) {
-            QString group = text(row, date);
-            if (byRotation)
-                group += QLatin1Char('|') + QString::number(RotationNumberOf(text(row, rotation)));
-            return group;
-        },
-        [&](int row) { return text(row, time); });
-}
-
-} // namespace
-
 CLinesOdds::CLinesOdds(QObject *parent)
     : CCollectionEvents(parent)
 {
@@ -124,15 +93,8 @@ Recordset &CLinesOdds::rstData()
         m_boardRecordset.reset();
         try {
             m_rstData.Open(board.sql, m_connection, board.params);
-            if (board.byGameTime) {
-                QList<QString> names;
-                for (const Field &field : m_rstData.Fields())
-                    names.append(field.Name());
-                Recordset &rows = m_rstData;
-                m_rstData.ArrangeRows(boardOrder(board.byRotation, m_rstData.RecordCount(), names,
-                                                 [&rows](int row, int column) { return rows.ValueAt(row + 1, column); }));
-                m_rstData.MoveFirst();
-            }
+            if (board.byGameTime)
+                ArrangeBoardByGameTime(m_rstData, board.byRotation);
         } catch (const CorbaltError &e) {
             m_errors.append(e.Description());
             m_rstData = Recordset();
@@ -169,7 +131,7 @@ int CLinesOdds::ReadBoard(const Statement &statement)
         };
         std::vector<QVariant> arranged;
         arranged.reserve(read.size());
-        for (const int row : boardOrder(statement.byRotation, count, names, at))
+        for (const int row : BoardOrderByGameTime(statement.byRotation, count, names, at))
             for (int c = 0; c < width; ++c)
                 arranged.push_back(at(row, c));
         board.values = std::move(arranged);

@@ -121,6 +121,80 @@ std::vector<int> OrderByGameTime(int rows, const std::function<QString(int row)>
     return order;
 }
 
+namespace {
+
+int columnNamed(const QList<QString> &columns, const QString &name)
+{
+    for (qsizetype c = 0; c < columns.size(); ++c) {
+        if (columns[c].compare(name, Qt::CaseInsensitive) == 0)
+            return int(c);
+    }
+    return -1;
+}
+
+QList<QString> columnNames(const Recordset &rows)
+{
+    QList<QString> names;
+    for (int c = 0; c < rows.FieldCount(); ++c)
+        names.append(rows.Field(c).Name());
+    return names;
+}
+
+// The rows' order put in place, standing on the first row after.
+void arrange(Recordset &rows, const std::vector<int> &order)
+{
+    rows.ArrangeRows(order);
+    if (rows.RecordCount() > 0)
+        rows.MoveFirst();
+}
+
+} // namespace
+
+std::vector<int> BoardOrderByGameTime(bool byRotation, int rows, const QList<QString> &columns,
+                                      const std::function<QVariant(int row, int column)> &value)
+{
+    const int date = columnNamed(columns, QStringLiteral("GameDate"));
+    const int time = columnNamed(columns, QStringLiteral("GameTime"));
+    const int rotation = byRotation ? columnNamed(columns, QStringLiteral("RotAway")) : -1;
+    const auto text = [&value](int row, int column) { return column < 0 ? QString() : Variant::Text(value(row, column)); };
+    return OrderByGameTime(
+        rows,
+        [&](int row) {
+            QString group = text(row, date);
+            if (rotation >= 0)
+                group += QLatin1Char('|') + QString::number(RotationNumberOf(text(row, rotation)));
+            return group;
+        },
+        [&](int row) { return text(row, time); });
+}
+
+void ArrangeBoardByGameTime(Recordset &rows, bool byRotation)
+{
+    arrange(rows, BoardOrderByGameTime(byRotation, rows.RecordCount(), columnNames(rows),
+                                       [&rows](int row, int column) { return rows.ValueAt(row + 1, column); }));
+}
+
+void ArrangeByGameTime(Recordset &rows, const QStringList &groupColumns, const QString &timeColumn)
+{
+    const QList<QString> names = columnNames(rows);
+    std::vector<int> group;
+    for (const QString &column : groupColumns)
+        group.push_back(columnNamed(names, column));
+    const int time = columnNamed(names, timeColumn);
+    const auto text = [&rows](int row, int column) {
+        return column < 0 ? QString() : Variant::Text(rows.ValueAt(row + 1, column));
+    };
+    arrange(rows, OrderByGameTime(
+                      rows.RecordCount(),
+                      [&](int row) {
+                          QString key;
+                          for (const int column : group)
+                              key += text(row, column) + QLatin1Char('\x1f');
+                          return key;
+                      },
+                      [&](int row) { return text(row, time); }));
+}
+
 bool CSchedule::ValidOdds(const QString &sOdds, QString &sMessage)
 {
     return OddsText::ValidFractionalOdds(sOdds, sMessage);

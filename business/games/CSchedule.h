@@ -3,8 +3,10 @@
 #include "business/datacore/CField.h"
 #include "business/games/CPeriodScores.h"
 #include "platform/recordset/Connection.h"
+#include "platform/recordset/Recordset.h"
 
 #include <QDate>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -101,5 +103,19 @@ GameTimeOrder GameTimeOrderOf(const QString &text);
 // by game time, keeping the read order (the keys after the time) among equal times.
 std::vector<int> OrderByGameTime(int rows, const std::function<QString(int row)> &group,
                                  const std::function<QString(int row)> &gameTime);
+// A board's rows read by date (and rotation number when byRotation) with the time left out, in
+// the board's order: OrderByGameTime within each date, and each away rotation number as
+// RotationOrderOf orders it. The columns GameDate, GameTime and RotAway are found by name
+// without regard to case; a missing one reads "".
+std::vector<int> BoardOrderByGameTime(bool byRotation, int rows, const QList<QString> &columns,
+                                      const std::function<QVariant(int row, int column)> &value);
+// The same order put into a board's rows, which then stand on the first.
+void ArrangeBoardByGameTime(Platform::Recordset &rows, bool byRotation);
+// Rows read ordered by the group columns and then their other keys, with the game time left out:
+// each run of rows whose group columns read the same put in game-time order (OrderByGameTime),
+// the rows then standing on the first. Columns by name without regard to case; a missing one
+// reads "". The reports that list a day's games order them as the boards do.
+void ArrangeByGameTime(Platform::Recordset &rows, const QStringList &groupColumns,
+                       const QString &timeColumn = QStringLiteral("GameTime"));
 
 } // namespace Corbalt

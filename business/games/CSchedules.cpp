@@ -270,32 +270,8 @@ bool CSchedules::GetScheduleForDate(qint32 lSeasonID, const QString &sDateWeek, 
             }
         }
         m_rstData.Open(sql, m_connection, params);
-        if (byGameTime) {
-            Recordset &rows = m_rstData;
-            const auto columnOf = [&rows](const char *name) {
-                for (int c = 0; c < rows.FieldCount(); ++c) {
-                    if (rows.Field(c).Name().compare(QLatin1String(name), Qt::CaseInsensitive) == 0)
-                        return c;
-                }
-                return -1;
-            };
-            const int date = columnOf("GameDate");
-            const int time = columnOf("GameTime");
-            const int rotation = bSortByRot ? columnOf("RotAway") : -1;
-            const auto text = [&rows](int row, int column) {
-                return column < 0 ? QString() : Variant::Text(rows.ValueAt(row + 1, column));
-            };
-            rows.ArrangeRows(OrderByGameTime(
-                rows.RecordCount(),
-                [&](int row) {
-                    QString group = text(row, date);
-                    if (rotation >= 0)
-                        group += QLatin1Char('|') + QString::number(RotationNumberOf(text(row, rotation)));
-                    return group;
-                },
-                [&](int row) { return text(row, time); }));
-            rows.MoveFirst();
-        }
+        if (byGameTime)
+            ArrangeBoardByGameTime(m_rstData, bSortByRot);
         if (bNoCollection)
             return true;
         m_items.Clear();

@@ -1,5 +1,6 @@
 #include "reports/exposure/ExposureReport.h"
 
+#include "business/games/CSchedule.h"
 #include "business/settlement/Pricing.h"
 #include "business/settlement/PricingReads.h"
 #include "common/Conversion.h"
@@ -206,7 +207,8 @@ Platform::Recordset spExposureRpt(const Platform::Connection &connection, const 
     // The side's name against the game's teams; the current line is the game period's latest.
     const QString sql =
         QStringLiteral(
-            "SELECT CAST(SE.Year AS VARCHAR(11)) || ' ' || SP.Sport AS Season, S.ScheduleID AS ScheduleID,"
+            "SELECT CAST(SE.Year AS VARCHAR(11)) || ' ' || SP.Sport AS Season, SE.SeasonID AS SeasonID,"
+            " S.ScheduleID AS ScheduleID,"
             " X.Period AS Period, S.GameDate AS GameDate, S.GameTime AS GameTime,"
             " A.Team AS AwayTeam, H.Team AS HomeTeam, COALESCE(S.Postponed, 0) AS Postponed,"
             " CASE WHEN X.Period = 0 THEN S.AwayScore ELSE PS.AwayScore END AS AwayScore,"
@@ -232,8 +234,8 @@ Platform::Recordset spExposureRpt(const Platform::Connection &connection, const 
             " LEFT JOIN PeriodScore PS ON PS.ScheduleID = S.ScheduleID AND PS.Period = X.Period"
             " LEFT JOIN LinesOdds L ON L.LinesOddsID = (SELECT MAX(LO.LinesOddsID) FROM LinesOdds LO"
             " WHERE LO.ScheduleID = S.ScheduleID AND COALESCE(LO.Period, 0) = X.Period)"
-            " ORDER BY CAST(SE.Year AS VARCHAR(11)) || ' ' || SP.Sport, SE.SeasonID, S.GameDate, S.GameTime,"
-            " S.ScheduleID, X.Period, X.Kind, X.Side");
+            " ORDER BY CAST(SE.Year AS VARCHAR(11)) || ' ' || SP.Sport, SE.SeasonID, S.GameDate, S.ScheduleID,"
+            " X.Period, X.Kind, X.Side");
 
     const Platform::ColumnKinds kinds = {{QStringLiteral("Season"), Platform::ColumnKind::Text},
                                          {QStringLiteral("Period"), Platform::ColumnKind::Integer},
@@ -261,7 +263,8 @@ Platform::Recordset spExposureRpt(const Platform::Connection &connection, const 
                       QVariant::fromValue(rows.Value(QStringLiteral("TotalPayout")).value<Currency>() +
                                           winnings.value(key)));
     }
-    rows.MoveFirst();
+    // A day's games by their time of day, as the boards show them.
+    ArrangeByGameTime(rows, {QStringLiteral("Season"), QStringLiteral("SeasonID"), QStringLiteral("GameDate")});
     return rows;
 }
 

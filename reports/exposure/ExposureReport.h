@@ -27,8 +27,8 @@ void SetExposureParameters(const ReportControl &control, ProcedureCall &call);
 // call's player and season on games within the dates (both days included), with the game's
 // current lines, what the book would pay if the side won (TotalPayout: each wager's stake plus
 // its payout at its pick's stored price, priced as grading prices it) and the number of its
-// wagers. Seasons by name, then game date, time, game and period; the rows of one game and
-// period adjacent. A wager that cannot be priced stops the report (CorbaltError 99, naming it).
+// wagers. Seasons by name, then game date, time (GameTimeOrderOf: the boards' order), game and
+// period; the rows of one game and period adjacent. A wager that cannot be priced stops the report (CorbaltError 99, naming it).
 Platform::Recordset spExposureRpt(const Platform::Connection &connection, const ProcedureCall &call);
 
 // The writer: "EXCEL" (exactly) the workbook, any other format the text file.

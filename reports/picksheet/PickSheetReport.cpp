@@ -1,5 +1,6 @@
 #include "reports/picksheet/PickSheetReport.h"
 
+#include "business/games/CSchedule.h"
 #include "common/Conversion.h"
 #include "common/CorbaltError.h"
 #include "common/Variant.h"
@@ -63,6 +64,7 @@ Platform::Recordset spPickSheet(const Platform::Connection &connection, const Pr
     const Platform::SqlDialect &dialect = connection.Dialect();
     QStringList columns = {
         QStringLiteral("CAST(SE.Year AS VARCHAR(11)) || ' ' || SP.Sport AS Season"),
+        QStringLiteral("SE.SeasonID AS SeasonID"),
         QStringLiteral("BS.BetStyle AS BetStyle"),
         QStringLiteral("SE.Ties AS AllowTies"),
         QStringLiteral("S.ScheduleID AS ScheduleID"),
@@ -99,7 +101,8 @@ Platform::Recordset spPickSheet(const Platform::Connection &connection, const Pr
         sql += QStringLiteral(" AND S.SeasonID = ?");
         parameters.append(season);
     }
-    // A season's rows together, a game's rows adjacent.
+    // A season's rows together, a game's rows adjacent; a day's games by their time of day, as
+    // the boards show them, put in after the read.
     sql += QStringLiteral(" ORDER BY SE.Year, SP.Sport, SE.SeasonID, S.GameDate, S.ScheduleID, F.LinesOddsID,"
                           " H1.LinesOddsID, H2.LinesOddsID");
 
@@ -111,6 +114,7 @@ Platform::Recordset spPickSheet(const Platform::Connection &connection, const Pr
         kinds.insert(QStringLiteral("Inactive_") + QString::fromLatin1(suffix), Platform::ColumnKind::Integer);
     Platform::Recordset rows;
     rows.Open(sql, connection, Platform::SqlParameters(parameters), kinds);
+    ArrangeByGameTime(rows, {QStringLiteral("SeasonID"), QStringLiteral("GameDate")});
     return rows;
 }
 

@@ -27,8 +27,8 @@ void RegisterPickSheetReport();
 void SetPickSheetParameters(const ReportControl &control, ProcedureCall &call);
 
 // The procedure: the rows of the games of the call's season and dates (both days included), one
-// or more rows per game (one per combination of its period lines), a season's rows together and
-// a game's rows adjacent.
+// or more rows per game (one per combination of its period lines), a season's rows together, a
+// day's games by their time (GameTimeOrderOf: the boards' order) and a game's rows adjacent.
 Platform::Recordset spPickSheet(const Platform::Connection &connection, const ProcedureCall &call);
 
 // Prepares the run and calls the writer of the control's output format.

@@ -1,5 +1,6 @@
 #include "reports/wagerticket/WagerTicketQuery.h"
 
+#include "business/games/CSchedule.h"
 #include "common/Variant.h"
 #include "platform/recordset/SqlDialect.h"
 #include "reports/SpreadsheetHelpers.h"
@@ -61,7 +62,8 @@ const QString kSport = QStringLiteral("       Spt.Sport      AS \"Sport\", ");
 using namespace WagerColumns;
 
 // Texts sort without regard to case and Nulls first on both back-ends; a
-// wager's rows by its games' dates and times.
+// wager's rows by its games' dates and time texts, the times put in order of the time of day
+// after the read (ArrangeTicketRows).
 const QList<Grouping> &groupings()
 {
     static const QString games = QStringLiteral("W.WagerID, Sch.GameDate NULLS FIRST, Sch.GameTime NULLS FIRST");
@@ -79,6 +81,17 @@ const QList<Grouping> &groupings()
 }
 
 } // namespace
+
+void ArrangeTicketRows(Platform::Recordset &rows, const QString &sGrouping)
+{
+    // The keys the statement orders by before the time: a wager of two seasons under "Season"
+    // is two runs of rows, which must not mix.
+    static const QStringList wagerDay = {QStringLiteral("Wager ID"), QStringLiteral("Game Date")};
+    static const QStringList seasonWagerDay = QStringList{QStringLiteral("Parlay Card"), QStringLiteral("Teaser Card"),
+                                                          QStringLiteral("Year"), QStringLiteral("Sport")}
+        + wagerDay;
+    ArrangeByGameTime(rows, sGrouping == QLatin1String("Season") ? seasonWagerDay : wagerDay, QStringLiteral("Game Time"));
+}
 
 qint16 FirstShownField(const QString &sGrouping)
 {

@@ -12,11 +12,15 @@ namespace Corbalt::Reports::WagerTicket {
 
 inline const QString kWagerTicketIdentifier = QStringLiteral("QZXBWagerTicketRpt.XBWagerTicketRpt");
 
-// One row per pick record of every wager, a wager's rows together by game date and time (under
+// One row per pick record of every wager, a wager's rows together by game date and time text (under
 // "Season" a wager of two seasons or sports is two runs of rows): 51 columns for "Player"
 // (with "Overpayment" at position 4), 50 for the others. Any other grouping gives an empty
 // statement, which the run refuses. A filter parameter it cannot read throws.
 ReportQuery BuildWagerTicketSQL(const ReportControl &control);
+
+// Puts each wager's rows of one game date in the order of their games' time of day
+// (GameTimeOrderOf: the boards' order), which the statement cannot give, and stands on the first.
+void ArrangeTicketRows(Platform::Recordset &rows, const QString &sGrouping);
 
 // The position of the first shown field ("Wager ID") of a grouping: 39 for "Player" and
 // "Season", 38 for the others.

@@ -420,6 +420,7 @@ QString GetCurrentBalanceText(const Platform::Connection &connection, const QStr
 
 void WriteWagerTickets(ReportOutput &output, const QString &sGroupBy)
 {
+    ArrangeTicketRows(output.rows, sGroupBy);
     TicketWriter writer(output, sGroupBy);
     if (output.control.OutputFormat() == QLatin1String("EXCEL"))
         writer.WriteExcel();
