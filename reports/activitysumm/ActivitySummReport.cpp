@@ -76,11 +76,11 @@ bool showsDays(const ReportControl &control)
     return sections.contains(QLatin1String("Month")) || sections.contains(QLatin1String("Day"));
 }
 
-// By game date, a wager's rows in a day and a month ("N"), with "F" marking one row of each wager
-// for the period: it counts once for each distinct year, sport and game date of its picks that
-// pass the filter (a parlay or teaser card is one season of its own), per wager and day, so its
-// days may add up to more than the period, which counts it once. (By wager date a wager has one
-// row, on the day it was taken.)
+// By game date, a wager's rows in a day ("N"): it counts once for each distinct year, sport and
+// game date of its picks that pass the filter (a parlay or teaser card is one season of its
+// own), so its days may add up to more than its months and the period. "M" marks its first day
+// in each calendar month, which counts it once in that month, and "F" its first day, which counts
+// it once in the period. (By wager date a wager has one row, on the day it was taken.)
 QString rowsPerGameDay(const ReportControl &control, const FilterClause &filter, const Platform::SqlDialect &dialect)
 {
     QString picks = QStringLiteral(
@@ -96,11 +96,14 @@ QString rowsPerGameDay(const ReportControl &control, const FilterClause &filter,
         picks += QStringLiteral(" LEFT JOIN Player P ON W.PlayerID = P.PlayerID");
     picks += filter.text;
     const QString day = dialect.DateOf(QStringLiteral("X.GameDate"));
-    return QStringLiteral("SELECT X.WagerID AS WagerID, %1 AS D, COUNT(*) AS N, "
-                          "CASE WHEN ROW_NUMBER() OVER (PARTITION BY X.WagerID ORDER BY %1) = 1 THEN 1 ELSE 0 END AS F "
-                          "FROM (")
-               .arg(day)
-        + picks + QStringLiteral(") X GROUP BY X.WagerID, ") + day;
+    const QString month = dialect.DatePartOf(Platform::DatePart::Year, QStringLiteral("Y.D")) + QStringLiteral(", ")
+        + dialect.DatePartOf(Platform::DatePart::Month, QStringLiteral("Y.D"));
+    return QStringLiteral("SELECT Y.WagerID AS WagerID, Y.D AS D, Y.N AS N, "
+                          "CASE WHEN ROW_NUMBER() OVER (PARTITION BY Y.WagerID ORDER BY Y.D) = 1 THEN 1 ELSE 0 END AS F, "
+                          "CASE WHEN ROW_NUMBER() OVER (PARTITION BY Y.WagerID, %1 ORDER BY Y.D) = 1 THEN 1 ELSE 0 END AS M "
+                          "FROM (SELECT X.WagerID AS WagerID, %2 AS D, COUNT(*) AS N FROM (")
+               .arg(month, day)
+        + picks + QStringLiteral(") X GROUP BY X.WagerID, ") + day + QStringLiteral(") Y");
 }
 
 // The condition under which a lost wager counts what was first staked, as CountsOriginalStake
@@ -209,18 +212,18 @@ ReportQuery BuildActivitySQL(const ReportControl &control)
                               dialect.MoneyToCent(QStringLiteral("COALESCE(W.Payout, 0) - COALESCE(W.AmtPaid, 0)")));
     // The keys of a group: the result, and the day and rows per wager when the days are shown.
     QStringList keys = {QStringLiteral("R.ResultID")};
-    QString dated = QStringLiteral("NULL AS D, 1 AS N, 1 AS F");
+    QString dated = QStringLiteral("NULL AS D, 1 AS N, 1 AS F, 1 AS M");
     if (days) {
         // By wager date a wager's one row is on the day it was taken: the wagers with a pick the
         // filter passes, as for the totals alone.
         if (byWagerDate)
-            wagers += QStringLiteral(", %1 AS D, 1 AS N, 1 AS F").arg(dialect.DateOf(QStringLiteral("W.AddDate")))
+            wagers += QStringLiteral(", %1 AS D, 1 AS N, 1 AS F, 1 AS M").arg(dialect.DateOf(QStringLiteral("W.AddDate")))
                 + wagersWithAPick(control, byWagerDate, filter);
         else
-            wagers += QStringLiteral(", K.D AS D, K.N AS N, K.F AS F FROM (") + rowsPerGameDay(control, filter, dialect)
-                + QStringLiteral(") K INNER JOIN Wager W ON W.WagerID = K.WagerID");
-        keys << QStringLiteral("R.D") << QStringLiteral("R.N") << QStringLiteral("R.F");
-        dated = QStringLiteral("R.D AS D, R.N AS N, R.F AS F");
+            wagers += QStringLiteral(", K.D AS D, K.N AS N, K.F AS F, K.M AS M FROM (")
+                + rowsPerGameDay(control, filter, dialect) + QStringLiteral(") K INNER JOIN Wager W ON W.WagerID = K.WagerID");
+        keys << QStringLiteral("R.D") << QStringLiteral("R.N") << QStringLiteral("R.F") << QStringLiteral("R.M");
+        dated = QStringLiteral("R.D AS D, R.N AS N, R.F AS F, R.M AS M");
     } else {
         wagers += wagersWithAPick(control, byWagerDate, filter);
     }
@@ -229,6 +232,7 @@ ReportQuery BuildActivitySQL(const ReportControl &control)
     const QString dayColumn = QLatin1Char('"') + (byWagerDate ? kWagerDate : QStringLiteral("Game Date")) + QLatin1Char('"');
     const QString sql = QStringLiteral(
         "SELECT G.D AS %1, WR.Result AS \"Wager Result\", G.N AS \"Rows Per Wager\", G.F AS \"First Row\", "
+        "G.M AS \"First In Month\", "
         "G.C AS \"Wagers\", G.WagerAmt AS \"Wager Amt\", G.StakeIfLost AS \"Stake If Lost\", "
         "G.PayOut AS \"Payout Amt\", G.TotalPayout AS \"Total Payout\", G.AmtPaid AS \"Amt Paid\", "
         "G.OwedToManager AS \"Owed To Manager\", G.OwedToPlayer AS \"Owed To Player\" "
@@ -245,7 +249,7 @@ ReportQuery BuildActivitySQL(const ReportControl &control)
     for (const char *money : {"Wager Amt", "Stake If Lost", "Payout Amt", "Total Payout", "Amt Paid",
                               "Owed To Manager", "Owed To Player"})
         kinds.insert(QLatin1String(money), ColumnKind::Currency);
-    for (const char *count : {"Rows Per Wager", "First Row", "Wagers"})
+    for (const char *count : {"Rows Per Wager", "First Row", "First In Month", "Wagers"})
         kinds.insert(QLatin1String(count), ColumnKind::Integer);
     kinds.insert(byWagerDate ? kWagerDate : QStringLiteral("Game Date"), ColumnKind::Date);
     // The stake's keys come first in the text, then the filter's.
@@ -293,8 +297,10 @@ ActivityTotals AccumulateActivity(const ReportControl &control, Platform::Record
             g.balance = -StoredMoney(rows.Value(QStringLiteral("Owed To Player")));
             g.playerPL = g.payout;
         }
-        // By game date a day and a month count each of a wager's rows (a wager on two game dates
-        // counts on both); by wager date, and in the report period, each wager counts once.
+        const qint64 first = rows.Value(QStringLiteral("First Row")).toLongLong();
+        // By game date a day counts each of a wager's rows (a wager on two game dates counts on
+        // both), a month and the report period each wager once; by wager date each wager counts
+        // once everywhere.
         if (days) {
             const QString day = dayKey(date);
             const int month = monthOf(date);
@@ -309,9 +315,11 @@ ActivityTotals AccumulateActivity(const ReportControl &control, Platform::Record
             }
             const qint64 times = rows.Value(QStringLiteral("Rows Per Wager")).toLongLong();
             add(totals.daily.last(), g, times);
-            add(totals.monthly.last(), g, times);
+            add(totals.monthly.last(), g, rows.Value(QStringLiteral("First In Month")).toLongLong());
+            if (times > 1 || first == 0)
+                totals.daysRepeatWagers = true;
         }
-        add(overall, g, rows.Value(QStringLiteral("First Row")).toLongLong());
+        add(overall, g, first);
         rows.MoveNext();
     }
     QDate start, end;

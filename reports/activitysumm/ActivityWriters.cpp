@@ -268,6 +268,8 @@ void WriteActivityText(ReportTextFile &file, const ActivityLayout &layout, const
     }
     if (layout.overpaymentsExist)
         file.WriteLine(kActivityNote);
+    if (totals.daysRepeatWagers)
+        file.WriteLine(kGameDaysNote);
 }
 
 void WriteActivityWorkbook(ReportSheet &sheet, const ActivityLayout &layout, const ActivityTotals &totals)
@@ -319,8 +321,11 @@ void WriteActivityWorkbook(ReportSheet &sheet, const ActivityLayout &layout, con
         }
         row += 3;
     }
+    int noteRow = row + 2;
     if (layout.overpaymentsExist)
-        sheet.SetInput(row + 2, 1, kActivityNote);
+        sheet.SetInput(noteRow++, 1, kActivityNote);
+    if (totals.daysRepeatWagers)
+        sheet.SetInput(noteRow, 1, kGameDaysNote);
 }
 
 } // namespace Corbalt::Reports::ActivitySumm

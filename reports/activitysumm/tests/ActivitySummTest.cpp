@@ -85,6 +85,15 @@ protected:
         Platform::Recordset result = rows(BuildActivitySQL(report));
         return AccumulateActivity(report, result, DateTypeOf(report));
     }
+    // Every figure of a row but its key.
+    static QStringList figures(const CCounts &c)
+    {
+        return QStringList{c.WagerAmt.ToString(), c.PayoutAmt.ToString(), c.TotalPayoutAmt.ToString(),
+                           c.AmtPaid.ToString(), c.BalanceDue.ToString(), c.PlayerPLAmt.ToString(),
+                           c.ManagerPLAmt.ToString(), QString::number(c.WonCount), QString::number(c.LostCount),
+                           QString::number(c.PendingCount), QString::number(c.NoActionCount),
+                           QString::number(c.WagerCount), c.WLPct()};
+    }
     static QStringList keys(const QList<CCounts> &entries)
     {
         QStringList list;
@@ -126,22 +135,54 @@ TEST_P(ActivitySummTest, AMonthNameMetAgainInTheNextYear)
     EXPECT_EQ(t.overall->WagerCount, 3);
 }
 
-// By game date a parlay with picks on two dates counts on both days, and once in the period.
-TEST_P(ActivitySummTest, AParlayOnTwoGameDates)
+// By game date a parlay with picks on two days of one month counts on both days, and once in the
+// month, as in the period: the month's row is the period's, figure for figure. The report says so.
+TEST_P(ActivitySummTest, AParlayOnTwoGameDatesOfOneMonth)
 {
     const int parlay = book().CustomBet().Parlay(2).Add();
     book().Wager().Player(m_player).Bet(parlay).Amount(QStringLiteral("10")).Pick(game(QDate(2026, 3, 2)))
         .Spread(Side::Home).Pick(game(QDate(2026, 3, 5))).Spread(Side::Away).Won(QStringLiteral("26"))
+        .Paid(QStringLiteral("6")).TakenAt(at(2026, 3, 1)).Add();
+    book().Wager().Player(m_player).Amount(QStringLiteral("50")).Pick(game(QDate(2026, 3, 5))).Spread(Side::Home).Lost()
         .TakenAt(at(2026, 3, 1)).Add();
-    const ActivityTotals t = totals(activity(QStringLiteral("TEXT"), QStringLiteral("Day"), QStringLiteral("Game Date")));
+    ReportControl &report = activity(QStringLiteral("TEXT"), QStringLiteral("Grand Total, Month, Day"), QStringLiteral("Game Date"));
+    const ActivityTotals t = totals(report);
     EXPECT_EQ(keys(t.daily), QStringList({"03/02/2026", "03/05/2026"}));
-    EXPECT_EQ(t.daily.at(1).WagerAmt, Currency::FromUnits(10));
-    EXPECT_EQ(keys(t.monthly), QStringList({"March"}));
-    EXPECT_EQ(t.monthly.at(0).WagerCount, 2);
+    EXPECT_EQ(t.daily.at(1).WagerCount, 2);
+    EXPECT_EQ(t.daily.at(1).WagerAmt, Currency::FromUnits(60));
+    ASSERT_EQ(keys(t.monthly), QStringList({"March"}));
+    ASSERT_TRUE(t.overall);
+    EXPECT_EQ(t.overall->WagerCount, 2);
+    EXPECT_EQ(t.overall->WagerAmt, Currency::FromUnits(60));
+    EXPECT_EQ(t.overall->WonCount, 1);
+    EXPECT_EQ(figures(t.monthly.at(0)), figures(*t.overall));
+    EXPECT_TRUE(t.daysRepeatWagers);
+    EXPECT_TRUE(runText(report).contains(QStringLiteral("\r\n") + kGameDaysNote + QStringLiteral("\r\n")));
+}
+
+// A parlay on the last day of a month and the first of the next counts once in each month, and
+// the sheet says so under the sections; by wager date it has one day and needs no note.
+TEST_P(ActivitySummTest, AParlayAcrossAMonthEnd)
+{
+    const int parlay = book().CustomBet().Parlay(2).Add();
+    book().Wager().Player(m_player).Bet(parlay).Amount(QStringLiteral("10")).Pick(game(QDate(2026, 3, 31)))
+        .Spread(Side::Home).Pick(game(QDate(2026, 4, 1))).Spread(Side::Away).Lost().TakenAt(at(2026, 3, 1)).Add();
+    const ActivityTotals t = totals(activity(QStringLiteral("TEXT"), QStringLiteral("Month"), QStringLiteral("Game Date")));
+    ASSERT_EQ(keys(t.monthly), QStringList({"March", "April"}));
+    for (const CCounts &month : t.monthly) {
+        EXPECT_EQ(month.WagerCount, 1) << month.Key.toStdString();
+        EXPECT_EQ(month.LostCount, 1) << month.Key.toStdString();
+        EXPECT_EQ(month.WagerAmt, Currency::FromUnits(10)) << month.Key.toStdString();
+    }
     ASSERT_TRUE(t.overall);
     EXPECT_EQ(t.overall->WagerCount, 1);
-    EXPECT_EQ(t.overall->WagerAmt, Currency::FromUnits(10));
-    EXPECT_EQ(t.overall->WonCount, 1);
+    EXPECT_TRUE(t.daysRepeatWagers);
+    const WorkbookReader sheet = runWorkbook(activity(QStringLiteral("EXCEL"), QStringLiteral("Month"), QStringLiteral("Game Date")));
+    ASSERT_TRUE(sheet.Error().isEmpty()) << sheet.Error().toStdString();
+    EXPECT_EQ(sheet.Cell("A10").value, QStringLiteral("April"));
+    EXPECT_EQ(sheet.Cell("A17").value, kGameDaysNote);
+    EXPECT_FALSE(totals(activity(QStringLiteral("TEXT"), QStringLiteral("Month, Day"), QStringLiteral("Wager Date")))
+                     .daysRepeatWagers);
 }
 
 // A lost wager that was split adds what was first staked; a won one its wager amount.
@@ -170,8 +211,8 @@ TEST_P(ActivitySummTest, StakeOfSplitWagers)
 // By wager date a wager counts once, on the day it was taken, in the day, the month and the
 // period: the days add up to the period. By game date a day counts a wager once for each distinct
 // season and game date of its picks (a parlay card is one season), so the days may add up to
-// more than the period, which counts it once. The last second of a month and the first of the
-// next are apart, in the book's zone.
+// more than the period, which counts it once, as its month does. The last second of a month and
+// the first of the next are apart, in the book's zone.
 TEST_P(ActivitySummTest, AWagerOnPicksOfTwoSeasonsUnderEachDateType)
 {
     const int nba = book().Season().Sport(SmallBookKeys::kNBA).Year(2025).Add();
@@ -233,16 +274,14 @@ TEST_P(ActivitySummTest, AWagerOnPicksOfTwoSeasonsUnderEachDateType)
         EXPECT_EQ(t.overall->LostCount, 2);
         EXPECT_EQ(t.overall->WagerAmt, Currency::FromUnits(220));
         EXPECT_EQ(t.overall->BalanceDue, Currency::FromUnits(20 + 40 - 26));
-        if (QLatin1String(row.dateType) == QLatin1String("Wager Date")) {
-            qint64 wagers = 0;
-            Currency stake;
-            for (const CCounts &month : t.monthly) {
-                wagers += month.WagerCount;
-                stake += month.WagerAmt;
-            }
-            EXPECT_EQ(wagers, 5);
-            EXPECT_EQ(stake, Currency::FromUnits(220));
+        qint64 wagers = 0;
+        Currency stake;
+        for (const CCounts &month : t.monthly) {
+            wagers += month.WagerCount;
+            stake += month.WagerAmt;
         }
+        EXPECT_EQ(wagers, 5);
+        EXPECT_EQ(stake, Currency::FromUnits(220));
     }
 }
 
