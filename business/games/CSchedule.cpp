@@ -8,7 +8,6 @@
 #include "common/Variant.h"
 #include "platform/recordset/Recordset.h"
 
-#include <QHash>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -109,15 +108,8 @@ std::vector<int> OrderByGameTime(int rows, const std::function<QString(int row)>
     std::iota(order.begin(), order.end(), 0);
     std::vector<GameTimeOrder> keys;
     keys.reserve(order.size());
-    // A day's games share few time texts: each is read once.
-    QHash<QString, GameTimeOrder> read;
-    for (int r = 0; r < rows; ++r) {
-        const QString text = gameTime(r);
-        auto known = read.constFind(text);
-        if (known == read.constEnd())
-            known = read.insert(text, GameTimeOrderOf(text));
-        keys.push_back(*known);
-    }
+    for (int r = 0; r < rows; ++r)
+        keys.push_back(GameTimeOrderOf(gameTime(r)));
     for (auto first = order.begin(); first != order.end();) {
         const QString runGroup = group(*first);
         auto last = std::find_if(first, order.end(), [&](int r) { return group(r) != runGroup; });

@@ -105,25 +105,9 @@ Settlement::PricedPart wonPart(const Platform::RowReader &row, const PartColumns
     return part;
 }
 
-// Everything the pricing of a won straight reads, as one text: wagers alike in it win alike.
-QString pricingKey(const Settlement::PricingWager &wager)
-{
-    const QChar separator(0x1f);
-    QString key = QString::number(wager.customBetId) + separator + wager.betType + separator
-        + QString::number(wager.wagerAmt.Raw()) + separator + QString::number(wager.seasonId) + separator
-        + wager.seasonBetStyle;
-    const Settlement::PricedPick &pick = wager.picks.first();
-    for (const Settlement::PricedPart *part : {&pick.moneyLine, &pick.spread, &pick.total})
-        key += separator + QLatin1Char(part->selected ? '1' : '0') + QLatin1Char(part->tie ? '1' : '0') + part->line
-            + separator + part->price + separator + part->buyPoints + separator + part->buyPointsPrice;
-    return key;
-}
-
 // What each side's pending straights would win on top of their stakes if it won: every wager
 // priced by the pricing the grading run uses, at the price its pick stored, in its game's season.
-// One forward pass; the book's setup is read before it, as nothing else may run during it. The
-// pricing's exact arithmetic costs more than the pass: wagers alike (the same bet, stake, season
-// and pick) are priced once.
+// One forward pass; the book's setup is read before it, as nothing else may run during it.
 QHash<SideKey, Currency> winningsBySide(const Platform::Connection &connection, const QString &joins,
                                         const QString &where, const QVariantList &parameters)
 {
@@ -154,7 +138,6 @@ QHash<SideKey, Currency> winningsBySide(const Platform::Connection &connection, 
     };
 
     QHash<SideKey, Currency> winnings;
-    QHash<QString, Currency> priced;
     Settlement::PricingWager wager;
     wager.result = Settlement::ResultKind::Won;
     wager.picks = {Settlement::PricedPick{}};
@@ -169,19 +152,16 @@ QHash<SideKey, Currency> winningsBySide(const Platform::Connection &connection, 
         pick.moneyLine.tie = Conv::Val(picks.Text(tie)) != 0;
         pick.spread = wonPart(picks, spread);
         pick.total = wonPart(picks, total);
-        const QString key = pricingKey(wager);
-        auto known = priced.constFind(key);
-        if (known == priced.constEnd()) {
-            try {
-                known = priced.insert(key, Settlement::ComputePayout(wager, book));
-            } catch (const CorbaltError &e) {
-                throw CorbaltError(kReportError, QStringLiteral("spExposureRpt"),
-                                   QStringLiteral("What wager %1 would pay could not be worked out: %2")
-                                       .arg(whole(wagerId))
-                                       .arg(e.Description()));
-            }
+        Currency won;
+        try {
+            won = Settlement::ComputePayout(wager, book);
+        } catch (const CorbaltError &e) {
+            throw CorbaltError(kReportError, QStringLiteral("spExposureRpt"),
+                               QStringLiteral("What wager %1 would pay could not be worked out: %2")
+                                   .arg(whole(wagerId))
+                                   .arg(e.Description()));
         }
-        winnings[SideKey{whole(schedule), whole(period), whole(kind), whole(side)}] += *known;
+        winnings[SideKey{whole(schedule), whole(period), whole(kind), whole(side)}] += won;
     }
     return winnings;
 }
