@@ -355,7 +355,14 @@ void frmDBMaint::RestoreData()
         return;
     }
     const RestorePoint point = *selected;
-    const QString warning = RestoreWarning(m_service.Outlook(point));
+    Backup::RestoreOutlook outlook;
+    try {
+        outlook = m_service.Outlook(point);
+    } catch (const CorbaltError &e) {
+        ShowError(e);
+        return;
+    }
+    const QString warning = RestoreWarning(outlook);
     if (Prompts().Show(warning, MsgBox::YesNo | MsgBox::Exclamation, QStringLiteral("Warning")) != MsgBox::Yes)
         return;
 

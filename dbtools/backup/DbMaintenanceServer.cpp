@@ -3,6 +3,7 @@
 #include "dbtools/schema/Migrations.h"
 #include "dbtools/schema/SqlScript.h"
 #include "platform/recordset/Command.h"
+#include "platform/recordset/TransactionGuard.h"
 
 #include <QCollator>
 #include <QDebug>
@@ -911,6 +912,35 @@ ServerDbMaintenance::PointData ServerDbMaintenance::readPointData(const QString 
     return data;
 }
 
+QMap<QString, qint64> ServerDbMaintenance::floorsOf(const QMap<QString, qint64> &keys, const PointData &data)
+{
+    QMap<QString, qint64> floors = keys;
+    for (auto it = data.keys.cbegin(); it != data.keys.cend(); ++it)
+        floors.insert(it.key(), std::max(floors.value(it.key()), it.value()));
+    return floors;
+}
+
+void ServerDbMaintenance::setKeyFloors(Platform::Connection &connection, const QMap<QString, qint64> &floors)
+{
+    const QSqlDatabase db = connection.database();
+    const auto run = [&db](const QString &sql, const QVariantList &values = {}) {
+        // A statement with no values runs as it is: the server prepares no DDL nor DO block.
+        QSqlQuery query(db);
+        bool ok = values.isEmpty() || query.prepare(sql);
+        for (const QVariant &v : values)
+            query.addBindValue(v);
+        if (!ok || !(values.isEmpty() ? query.exec(sql) : query.exec()))
+            throw CorbaltError(kRestoreFailed, kRestoreSource,
+                               QStringLiteral("Could not set the book's key sequences: ") + query.lastError().text().trimmed());
+    };
+    Platform::TransactionGuard transaction(connection);
+    run(QStringLiteral("CREATE TEMPORARY TABLE restore_key_floor (name TEXT PRIMARY KEY, floor BIGINT NOT NULL) ON COMMIT DROP"));
+    for (auto it = floors.cbegin(); it != floors.cend(); ++it)
+        run(QStringLiteral("INSERT INTO pg_temp.restore_key_floor VALUES (?, ?)"), {it.key(), it.value()});
+    run(QString::fromLatin1(kSetKeySequences));
+    transaction.Commit();
+}
+
 void ServerDbMaintenance::restoreData(const PointData &data, const QMap<QString, qint64> &keys) const
 {
     // The book emptied, then the version's schema from the program's own scripts (their seed rows
@@ -938,9 +968,7 @@ void ServerDbMaintenance::restoreData(const PointData &data, const QMap<QString,
     // No key handed out before the restore is handed out again: each sequence stands past the
     // highest of the live book's, the point's and the rows' own. The names come from the
     // server's catalogue and the checked dump, the values are numbers written here.
-    QMap<QString, qint64> floors = keys;
-    for (auto it = data.keys.cbegin(); it != data.keys.cend(); ++it)
-        floors.insert(it.key(), std::max(floors.value(it.key()), it.value()));
+    const QMap<QString, qint64> floors = floorsOf(keys, data);
     after += QStringLiteral("CREATE TEMPORARY TABLE restore_key_floor (name TEXT PRIMARY KEY, floor BIGINT NOT NULL) "
                             "ON COMMIT DROP;\n");
     static const QRegularExpression plainName(QStringLiteral("^[a-z0-9_$]+\\.[a-z0-9_$]+$"));
@@ -1068,8 +1096,11 @@ RestorePoint ServerDbMaintenance::Restore(const RestorePoint &point, const Backu
         // book as it was comes back. The setup marks move again after the migrations.
         try {
             Platform::Connection connection = Platform::Connection::OpenPostgreSQL(m_login, &Schema::Catalogue());
-            if (version < latest)
+            if (version < latest) {
                 Schema::Migrate(connection, Schema::Database::Product);
+                // A table the migrations made anew counts its keys from where the live book's stood.
+                setKeyFloors(connection, floorsOf(keys, data));
+            }
             const QString marks = Schema::MoveSetupMarksStatement(Schema::Database::Product, Platform::Backend::PostgreSQL, latest);
             if (!marks.isEmpty())
                 Platform::Command(connection).Execute(marks);

@@ -87,6 +87,10 @@ private:
     // schema made by the scripts, the rows loaded, every key sequence set past keys and the
     // point's own highest keys, the setup marks moved.
     void restoreData(const PointData &data, const QMap<QString, qint64> &keys) const;
+    // The highest of the live book's and the point's own keys, sequence by sequence.
+    static QMap<QString, qint64> floorsOf(const QMap<QString, qint64> &keys, const PointData &data);
+    // Sets every key sequence of the book's tables past floors and its column's highest value.
+    static void setKeyFloors(Platform::Connection &connection, const QMap<QString, qint64> &floors);
 
 
     QString m_folder;

@@ -461,6 +461,22 @@ TEST_P(DbMaintenance, NoKeyHandedOutBeforeARestoreIsHandedOutAgain)
     EXPECT_GT(addPlayer(book->link->Connection(), "WHITE"), green);
 }
 
+// A point of a version before the download sites' table: the migrations make the table anew after
+// the restore, and its keys still count on from those the live book handed out.
+TEST_P(DbMaintenance, AKeyOfATableTheMigrationsMakeAnewIsNotHandedOutAgain)
+{
+    const QString addSite = QStringLiteral("INSERT INTO Web (SiteName, URL, SportID, SortOrder) VALUES ('Probe', "
+                                           "'https://example.com', -99, 1) RETURNING WebID");
+    const Platform::Connection live = book->link->Connection();
+    const qint64 handedOut = Platform::Command(live).ExecuteScalar(addSite).toLongLong();
+    const RestorePoint point = takeOldPoint(*book, GetParam(), at(2024, 1, 6, 10, 0, 0),
+                                            [](Platform::Connection &old) { fillOldBook(old, 6); });
+
+    service().Restore(point, {at(2024, 1, 6, 11, 0, 0), QString()});
+
+    EXPECT_GT(Platform::Command(book->link->Connection()).ExecuteScalar(addSite).toLongLong(), handedOut);
+}
+
 // Every setup mark has a new value after a restore, so that every computer reads the setup again.
 TEST_P(DbMaintenance, ARestoreMovesEverySetupMark)
 {
