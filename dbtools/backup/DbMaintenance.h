@@ -157,6 +157,10 @@ public:
     // when the point is missing or unsound or the automatic backup failed; the book then stays
     // as it was. Returns the automatic restore point.
     virtual RestorePoint Restore(const RestorePoint &point, const BackupRequest &automatic) = 0;
+    // The loader's way back after a failed update, from the point its own run took moments before:
+    // as Restore, but the book comes back whole, with the tables update packages made besides the
+    // program's, since that point holds only what the book held a moment before.
+    virtual RestorePoint PutBack(const RestorePoint &point, const BackupRequest &automatic) = 0;
     virtual void Delete(const RestorePoint &point) = 0;
     // What a restore of point would end, read without changing anything.
     virtual RestoreOutlook Outlook(const RestorePoint &point) const = 0;

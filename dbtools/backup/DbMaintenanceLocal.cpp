@@ -213,6 +213,23 @@ void freshBook(const QString &copy, const QString &fresh, int version, const QSt
     }
 }
 
+// The point's own file as the book, brought up to date, with its version's views, triggers and
+// indexes made anew from the scripts (the loader's put-back of its own point).
+void wholeBook(const QString &copy, const QString &book, int version, const QString &shownName)
+{
+    if (!QFile::rename(copy, book))
+        throw CorbaltError(kRestoreFailed, kRestoreSource, QStringLiteral("Could not write %1.").arg(NativePath(book)));
+    try {
+        Platform::Connection connection = Platform::Connection::OpenSQLite(book, &Schema::Catalogue());
+        if (version < Schema::LatestVersion(Schema::Database::Product))
+            Schema::Migrate(connection, Schema::Database::Product);
+        RebuildRestoredObjects(connection, Schema::Database::Product);
+        connection.Close();
+    } catch (const CorbaltError &e) {
+        throw refusal(shownName, QStringLiteral("it could not be brought up to this program's version: ") + e.Description());
+    }
+}
+
 // The last step before the book is written: every key counter past what the live book handed
 // out, the setup marks moved (after the rows and the migrations), and the log told which of the
 // live book's own objects the restore takes away.
@@ -364,6 +381,16 @@ QString LocalDbMaintenance::Comment(const RestorePoint &point) const
 
 RestorePoint LocalDbMaintenance::Restore(const RestorePoint &point, const BackupRequest &automatic)
 {
+    return restore(point, automatic, false);
+}
+
+RestorePoint LocalDbMaintenance::PutBack(const RestorePoint &point, const BackupRequest &automatic)
+{
+    return restore(point, automatic, true);
+}
+
+RestorePoint LocalDbMaintenance::restore(const RestorePoint &point, const BackupRequest &automatic, bool whole)
+{
     if (!Exists(point))
         throw CorbaltError(kRestorePointNotFound, kRestoreSource,
                            QStringLiteral("Could not find folder for this restore point. It may have already been "
@@ -392,7 +419,10 @@ RestorePoint LocalDbMaintenance::Restore(const RestorePoint &point, const Backup
                                QStringLiteral("Could not read %1.").arg(NativePath(pointFolder.filePath(file))));
         QFile::setPermissions(copy, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         const int version = checkCopy(copy, file);
-        freshBook(copy, QDir(scratch.path()).filePath(file), version, file);
+        if (whole)
+            wholeBook(copy, QDir(scratch.path()).filePath(file), version, file);
+        else
+            freshBook(copy, QDir(scratch.path()).filePath(file), version, file);
         QFile::remove(copy);
     }
 

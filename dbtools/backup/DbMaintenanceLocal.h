@@ -36,6 +36,7 @@ public:
     bool Exists(const RestorePoint &point) const override;
     QString Comment(const RestorePoint &point) const override;
     RestorePoint Restore(const RestorePoint &point, const BackupRequest &automatic) override;
+    RestorePoint PutBack(const RestorePoint &point, const BackupRequest &automatic) override;
     void Delete(const RestorePoint &point) override;
     RestoreOutlook Outlook(const RestorePoint &point) const override;
     QStringList RemoveLeftovers() const override;
@@ -44,6 +45,8 @@ public:
     QString PointFolder(const RestorePoint &point) const;
 
 private:
+    RestorePoint restore(const RestorePoint &point, const BackupRequest &automatic, bool whole);
+
     QString m_dataFolder;
     QString m_root;
     ProductDatabaseLink &m_link; // not owned

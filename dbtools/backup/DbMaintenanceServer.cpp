@@ -799,6 +799,9 @@ ServerDbMaintenance::PointData ServerDbMaintenance::readPointData(const QString 
             return e.kind == QLatin1String("COMMENT") && e.name == QLatin1String("SCHEMA public");
         if (e.kind == QLatin1String("TABLE"))
             return tableOwn(e.schema, e.name);
+        // A view of the version that pg_dump wrote as a table and its rule.
+        if (e.kind == QLatin1String("RULE") && last == QLatin1String("_RETURN"))
+            return defined.Of(Kind::View).contains(first);
         if (e.kind == QLatin1String("VIEW"))
             return defined.Of(Kind::View).contains(e.name);
         if (e.kind == QLatin1String("FUNCTION"))
@@ -999,7 +1002,52 @@ void ServerDbMaintenance::restoreData(const PointData &data, const QMap<QString,
                kRestoreFailed, kRestoreSource, env);
 }
 
+void ServerDbMaintenance::restoreWhole(const QString &dump, int version, const QMap<QString, qint64> &keys) const
+{
+    QTemporaryDir work(RestoreWorkTemplate(m_folder));
+    if (!work.isValid())
+        throw CorbaltError(kRestoreFailed, kRestoreSource,
+                           QStringLiteral("Could not make a scratch folder in %1.").arg(NativePath(m_folder)));
+    const QString before = work.filePath(QStringLiteral("empty.sql"));
+    const QString book = work.filePath(QStringLiteral("book.sql"));
+    const QString after = work.filePath(QStringLiteral("objects.sql"));
+    writeScript(before, QStringLiteral("SELECT pg_catalog.set_config('search_path', 'public, pg_temp', false);\n") +
+                            QString::fromLatin1(kEmptyBook));
+    QString objects = QStringLiteral("RESET ALL;\nSELECT pg_catalog.set_config('search_path', 'public, pg_temp', false);\n") +
+                      Schema::RebuildStatements(Schema::Database::Product, Platform::Backend::PostgreSQL, version)
+                          .join(QStringLiteral(";\n")) +
+                      QStringLiteral(";\nCREATE TEMPORARY TABLE restore_key_floor (name TEXT PRIMARY KEY, floor BIGINT "
+                                     "NOT NULL) ON COMMIT DROP;\n");
+    static const QRegularExpression plainName(QStringLiteral("^[a-z0-9_$]+\\.[a-z0-9_$]+$"));
+    for (auto it = keys.cbegin(); it != keys.cend(); ++it)
+        if (plainName.match(it.key()).hasMatch())
+            objects += QStringLiteral("INSERT INTO pg_temp.restore_key_floor VALUES ('%1', %2);\n").arg(it.key()).arg(it.value());
+    writeScript(after, objects + QString::fromLatin1(kSetKeySequences));
+    // A script written whole before psql starts: a pg_restore that stopped midway must never
+    // hand psql half a book to commit.
+    runProgram(m_pgRestore, {QStringLiteral("--no-owner"), QStringLiteral("--file"), book, dump}, kRestoreFailed,
+               kRestoreSource, loginEnvironment(m_login));
+    QProcessEnvironment env = loginEnvironment(m_login);
+    env.insert(QStringLiteral("PGOPTIONS"), QStringLiteral("-c lock_timeout=%1").arg(kRestoreLockWaitMs));
+    runProgram(m_psql,
+               QStringList{QStringLiteral("--no-psqlrc"), QStringLiteral("--quiet"), QStringLiteral("--single-transaction"),
+                           QStringLiteral("--set=ON_ERROR_STOP=1"), QStringLiteral("--output=/dev/null"),
+                           QStringLiteral("--file"), before, QStringLiteral("--file"), book, QStringLiteral("--file"), after} +
+                   loginArgumentsOf(m_login) + QStringList{QStringLiteral("--dbname"), m_login.database},
+               kRestoreFailed, kRestoreSource, env);
+}
+
 RestorePoint ServerDbMaintenance::Restore(const RestorePoint &point, const BackupRequest &automatic)
+{
+    return restore(point, automatic, false);
+}
+
+RestorePoint ServerDbMaintenance::PutBack(const RestorePoint &point, const BackupRequest &automatic)
+{
+    return restore(point, automatic, true);
+}
+
+RestorePoint ServerDbMaintenance::restore(const RestorePoint &point, const BackupRequest &automatic, bool whole)
 {
     if (!Exists(point))
         throw CorbaltError(kRestorePointNotFound, kRestoreSource,
@@ -1041,7 +1089,7 @@ RestorePoint ServerDbMaintenance::Restore(const RestorePoint &point, const Backu
         throw CorbaltError(kRestorePointRefused, kRestoreSource,
                            QStringLiteral("The restore point lacks %1. The book was not changed.")
                                .arg(missing.join(QStringLiteral(", "))));
-    const PointData data = readPointData(dump, version);
+    const PointData data = whole ? PointData{} : readPointData(dump, version);
 
     const auto inUse = [](const QList<Session> &sessions, const QString &lead) {
         return CorbaltError(kSessionsNotEnded, kRestoreSource,
@@ -1078,15 +1126,19 @@ RestorePoint ServerDbMaintenance::Restore(const RestorePoint &point, const Backu
     m_link.Close();
     if (!failure) {
         try {
-            restoreData(data, keys);
+            if (whole)
+                restoreWhole(dump, version, keys);
+            else
+                restoreData(data, keys);
             if (!data.leftOut.isEmpty())
                 qWarning().noquote() << QStringLiteral("Restore: the restore point held besides its version's tables, "
                                                        "which were not taken: ") +
                         data.leftOut.join(QStringLiteral(", "));
-            qInfo().noquote() << QStringLiteral("Restore: the book's schema was made from the program's scripts of "
-                                                "version %1 and only the point's rows were taken; its own definitions "
-                                                "(columns' defaults, rules, routines) were not.")
-                                     .arg(version);
+            if (!whole)
+                qInfo().noquote() << QStringLiteral("Restore: the book's schema was made from the program's scripts of "
+                                                    "version %1 and only the point's rows were taken; its own "
+                                                    "definitions (columns' defaults, rules, routines) were not.")
+                                         .arg(version);
         } catch (const CorbaltError &e) {
             failure = RestoreFailure(e, automaticPoint);
         }
@@ -1112,7 +1164,10 @@ RestorePoint ServerDbMaintenance::Restore(const RestorePoint &point, const Backu
         } catch (const CorbaltError &e) {
             QString outcome = QStringLiteral("The book was put back as it was before the restore.");
             try {
-                restoreData(readPointData(DumpFile(automaticPoint), latest), keys);
+                if (whole)
+                    restoreWhole(DumpFile(automaticPoint), latest, keys);
+                else
+                    restoreData(readPointData(DumpFile(automaticPoint), latest), keys);
             } catch (const CorbaltError &back) {
                 outcome = QStringLiteral("Putting the book back failed too: %1\r\n\r\nThe automatic restore point of "
                                          "%2 holds the book as it was before.")

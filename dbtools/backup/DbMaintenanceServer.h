@@ -51,6 +51,7 @@ public:
     bool Exists(const RestorePoint &point) const override;
     QString Comment(const RestorePoint &point) const override;
     RestorePoint Restore(const RestorePoint &point, const BackupRequest &automatic) override;
+    RestorePoint PutBack(const RestorePoint &point, const BackupRequest &automatic) override;
     void Delete(const RestorePoint &point) override;
     RestoreOutlook Outlook(const RestorePoint &point) const override;
     QStringList RemoveLeftovers() const override;
@@ -87,6 +88,10 @@ private:
     // schema made by the scripts, the rows loaded, every key sequence set past keys and the
     // point's own highest keys, the setup marks moved.
     void restoreData(const PointData &data, const QMap<QString, qint64> &keys) const;
+    // The whole dump (the loader's put-back): the book emptied, the dump's statements, then the
+    // version's views, functions, triggers and indexes made anew, the key sequences and the marks.
+    void restoreWhole(const QString &dump, int version, const QMap<QString, qint64> &keys) const;
+    RestorePoint restore(const RestorePoint &point, const BackupRequest &automatic, bool whole);
     // The highest of the live book's and the point's own keys, sequence by sequence.
     static QMap<QString, qint64> floorsOf(const QMap<QString, qint64> &keys, const PointData &data);
     // Sets every key sequence of the book's tables past floors and its column's highest value.
