@@ -2,7 +2,15 @@
 
 #include "common/PromptService.h"
 
+#include <memory>
+
+class QMessageBox;
+class QWidget;
+
 namespace Corbalt::ScreenKit {
+
+// The message box a prompt shows, not yet shown (the gallery pictures it).
+std::unique_ptr<QMessageBox> PromptBox(const QString &text, int style, const QString &title, QWidget *parent = nullptr);
 
 // Prompts as message boxes of the running program.
 class QtPromptService final : public PromptService

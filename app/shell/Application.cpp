@@ -7,6 +7,7 @@
 #include "common/Conversion.h"
 #include "common/PromptService.h"
 #include "common/Variant.h"
+#include "dbtools/backup/DbMaintenanceFactory.h"
 #include "productinfo/MakerConnection.h"
 
 #include <QCoreApplication>
@@ -111,6 +112,7 @@ Application::Start Application::Main()
         m_opener->BeginOpenProduct(*m_corbalt, sDataPath, sPassword, bClientServer);
         m_opener->OpenMaker(*m_qzv, sQZVDataPath, sQZVPassword, bQZVClientServer);
         m_opener->OpenProduct(*m_corbalt, sDataPath, sPassword, bClientServer);
+        Backup::RemoveLeftoversAtStart(bClientServer, sDataPath);
 
         const Platform::Connection &connection = m_corbalt->ActiveConnection();
         manager->SetActiveConnection(connection);

@@ -320,6 +320,33 @@ void frmDBMaint::BackupData()
                    MsgBox::Information, QStringLiteral("Successfull Backup"));
 }
 
+QString frmDBMaint::RestoreWarning(const Backup::RestoreOutlook &outlook)
+{
+    // What the restore ends comes first: the other computers' work and the wagers saved since.
+    QString text;
+    if (!outlook.computers.isEmpty()) {
+        text += QStringLiteral("The restore ends the work of these other computers connected to the book; what "
+                               "their screens hold is not saved, and their clerks must open those screens again:") +
+                kCrLf;
+        for (const QString &computer : outlook.computers)
+            text += QStringLiteral("   * ") + computer + kCrLf;
+        text += kCrLf;
+    }
+    if (outlook.wagersSince > 0)
+        text += (outlook.wagersSince == 1
+                     ? QStringLiteral("1 wager was saved since this restore point was taken.")
+                     : QStringLiteral("%1 wagers were saved since this restore point was taken.").arg(outlook.wagersSince)) +
+                QStringLiteral(" The restored book will not hold them (the automatic restore point will).") + kCrLf + kCrLf;
+    return text + QStringLiteral("If you have installed ") + kTitle +
+        QStringLiteral(" updates since this restore point was created, it's possible the application won't work "
+                       "properly.") +
+        kCrLf + kCrLf + QStringLiteral("Therefore, ") + kTitle +
+        QStringLiteral(" will backup your database before restoring the data. If a compatibility problem should "
+                       "occur, you can recover the existing data by returning to this Wizard and restoring the "
+                       "database to the latest restore point.") +
+        kCrLf + kCrLf + QStringLiteral("Do you wish to continue?");
+}
+
 void frmDBMaint::RestoreData()
 {
     const RestorePoint *selected = selectedPoint();
@@ -328,15 +355,14 @@ void frmDBMaint::RestoreData()
         return;
     }
     const RestorePoint point = *selected;
-    const QString warning =
-        QStringLiteral("If you have installed ") + kTitle +
-        QStringLiteral(" updates since this restore point was created, it's possible the application won't work "
-                       "properly.") +
-        kCrLf + kCrLf + QStringLiteral("Therefore, ") + kTitle +
-        QStringLiteral(" will backup your database before restoring the data. If a compatibility problem should "
-                       "occur, you can recover the existing data by returning to this Wizard and restoring the "
-                       "database to the latest restore point.") +
-        kCrLf + kCrLf + QStringLiteral("Do you wish to continue?");
+    Backup::RestoreOutlook outlook;
+    try {
+        outlook = m_service.Outlook(point);
+    } catch (const CorbaltError &e) {
+        ShowError(e);
+        return;
+    }
+    const QString warning = RestoreWarning(outlook);
     if (Prompts().Show(warning, MsgBox::YesNo | MsgBox::Exclamation, QStringLiteral("Warning")) != MsgBox::Yes)
         return;
 

@@ -52,6 +52,10 @@ public:
     void cmdButton_Click(int index);
     void lstRestore_Click();
 
+    // The question before a restore: what it ends (the other computers connected, the wagers
+    // saved since the point), then the warning about program updates.
+    static QString RestoreWarning(const Backup::RestoreOutlook &outlook);
+
     // The restore points listed, in list order.
     const QList<Backup::RestorePoint> &Points() const { return m_points; }
 

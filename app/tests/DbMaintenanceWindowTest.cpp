@@ -1,6 +1,9 @@
 #include "app/screenkit/tests/WindowChecks.h"
 #include "app/shell/frmDBMaint.h"
+#include "common/CCommon.h"
 #include "dbtools/backup/tests/MaintainedBook.h"
+#include "platform/recordset/Command.h"
+#include "testing/SmallBook.h"
 #include "testing/PromptRecorder.h"
 
 #include <gtest/gtest.h>
@@ -106,6 +109,36 @@ TEST_F(DbMaintenanceWindow, BackupThenRestoreAndDelete)
     click("cmdButton_0");
     EXPECT_EQ(prompts.prompts().size(), before + 1);
     EXPECT_EQ(prompts.last().text, "A restore point hasn't been selected.");
+}
+
+// On a shared book the question before a restore names the other computer connected (its user and
+// computer) and the wager saved since the point; No restores nothing.
+TEST(DbMaintenanceWindowServer, TheRestoreQuestionNamesTheOtherComputersAndTheWagersSince)
+{
+    CORBALT_REQUIRE_POSTGRES();
+    MaintainedBook book{Backend::PostgreSQL};
+    PromptRecorder prompts;
+    Shell::frmDBMaint window(*book.service, true);
+    const int sam = SmallBook(book.link->Connection()).Player().Alias("SAM").Add();
+    book.service->Backup({QDateTime(QDate(2024, 1, 31), QTime(13, 0)), QString()});
+    SmallBook(book.link->Connection()).Wager().Player(sam).Amount("50").Add();
+    Platform::Connection second = book.OtherSession();
+
+    window.optAction_Click(Shell::frmDBMaint::RestoreAction);
+    prompts.Answer(MsgBox::No);
+    window.cmdButton_Click(Shell::frmDBMaint::RunButton);
+
+    ASSERT_FALSE(prompts.prompts().isEmpty());
+    EXPECT_EQ(prompts.last().title, "Warning");
+    CCommon common;
+    const QString text = prompts.last().text;
+    EXPECT_TRUE(text.contains("   * " + common.GetUser().toString() + " on " + common.GetComputerName() + "\r\n"))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains("1 wager was saved since this restore point was taken.")) << text.toStdString();
+    EXPECT_TRUE(text.endsWith("Do you wish to continue?")) << text.toStdString();
+    EXPECT_EQ(book.link->closes, 0);
+    EXPECT_EQ(Platform::Command(second).ExecuteScalar("SELECT 1").toInt(), 1);
+    second.Close();
 }
 
 TEST_F(DbMaintenanceWindow, ExitResumesTheMaintenanceMenu)

@@ -3,12 +3,19 @@
 #include "common/LineBreak.h"
 #include "platform/recordset/TransactionGuard.h"
 
+#include <QCoreApplication>
 #include <QDebug>
+#include <QFile>
+#include <QFileInfo>
 #include <QDir>
 #include <QLocale>
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <cerrno>
+#include <limits>
+
+#include <signal.h>
 
 namespace Corbalt::Backup {
 
@@ -100,11 +107,81 @@ CorbaltError RestoreFailure(const CorbaltError &cause, const RestorePoint &autom
 void LogRestoreExtras(const QStringList &dropped, const QStringList &kept)
 {
     if (!dropped.isEmpty())
-        qWarning().noquote() << QStringLiteral("Restore: dropped what the program does not define and would act on the "
-                                               "book's writes: ") + dropped.join(QStringLiteral(", "));
+        qWarning().noquote() << QStringLiteral("Restore: these objects the program does not define are gone: ") +
+                dropped.join(QStringLiteral(", "));
     if (!kept.isEmpty())
-        qInfo().noquote() << QStringLiteral("Restore: left in place what the program does not define: ") +
+        qInfo().noquote() << QStringLiteral("Restore: these objects the program does not define were kept: ") +
                 kept.join(QStringLiteral(", "));
+}
+
+namespace {
+
+const QString kPartialSuffix = QStringLiteral(".partial");
+const QString kRestoreWork = QStringLiteral(".restore-");
+
+bool processRuns(qint64 pid)
+{
+    if (pid <= 0 || pid > std::numeric_limits<pid_t>::max())
+        return false;
+    return ::kill(pid_t(pid), 0) == 0 || errno == EPERM;
+}
+
+// The process a scratch name carries; 0 for one of an earlier program, which carries none.
+qint64 processOf(const QString &name)
+{
+    static const QRegularExpression partial(QStringLiteral("\\.(\\d+)\\.partial$"));
+    static const QRegularExpression work(QStringLiteral("^\\.restore-(\\d+)-"));
+    QRegularExpressionMatch m = partial.match(name);
+    if (!m.hasMatch())
+        m = work.match(name);
+    return m.hasMatch() ? m.captured(1).toLongLong() : 0;
+}
+
+} // namespace
+
+QString PartialName(const QString &name)
+{
+    return name + QStringLiteral(".%1").arg(QCoreApplication::applicationPid()) + kPartialSuffix;
+}
+
+QString RestoreWorkTemplate(const QString &folder)
+{
+    return QDir(folder).filePath(kRestoreWork + QStringLiteral("%1-XXXXXX").arg(QCoreApplication::applicationPid()));
+}
+
+QStringList RemoveLeftovers(const QString &folder)
+{
+    QStringList removed;
+    const QDir dir(folder);
+    if (!dir.exists())
+        return removed;
+    const QFileInfoList entries = dir.entryInfoList(QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
+    for (const QFileInfo &entry : entries) {
+        const QString name = entry.fileName();
+        const bool scratch = name.endsWith(kPartialSuffix) || (entry.isDir() && name.startsWith(kRestoreWork));
+        if (!scratch || entry.isSymLink() || processRuns(processOf(name)))
+            continue;
+        const bool gone = entry.isDir() ? QDir(entry.filePath()).removeRecursively() : QFile::remove(entry.filePath());
+        if (gone)
+            removed << name;
+        else
+            qWarning().noquote() << QStringLiteral("Could not remove %1, left by a backup or restore that did not end.")
+                                        .arg(NativePath(entry.filePath()));
+    }
+    if (!removed.isEmpty())
+        qInfo().noquote() << QStringLiteral("Removed what a backup or restore that did not end left in %1: %2")
+                                 .arg(NativePath(folder), removed.join(QStringLiteral(", ")));
+    return removed;
+}
+
+void OwnerOnly(const QString &path, std::uint32_t number, const QString &source)
+{
+    const QFileDevice::Permissions owner = QFileInfo(path).isDir()
+        ? QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+        : QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    if (!QFile::setPermissions(path, owner))
+        throw CorbaltError(number, source,
+                           QStringLiteral("Could not make %1 readable by its owner alone.").arg(NativePath(path)));
 }
 
 void RebuildRestoredObjects(Platform::Connection &connection, Schema::Database database)

@@ -96,14 +96,35 @@ public:
 CorbaltError AutomaticBackupFailure(const CorbaltError &cause);
 CorbaltError RestoreFailure(const CorbaltError &cause, const RestorePoint &automaticPoint);
 
-// Tells the log what a restore found in the point besides its version's objects: the triggers
-// and functions it dropped, and the other objects it left in place.
+// Tells the log which objects the program does not define a restore found, judged by what stands
+// after it: those gone and those still there.
 void LogRestoreExtras(const QStringList &dropped, const QStringList &kept);
 
 // A restored database brings back its rows, never its own routines: in one transaction, every
 // view, function, trigger and index of its version is made anew from the scripts, the triggers
 // and functions the scripts do not make are dropped, and the log is told (LogRestoreExtras).
 void RebuildRestoredObjects(Platform::Connection &connection, Schema::Database database);
+
+// A run's scratch beside the book and its restore points is named for the process that makes
+// it, so that the next run knows what a killed one left: "<name>.<pid>.partial" for a restore
+// point being written, ".restore-<pid>-XXXXXX" for a restore's work folder.
+QString PartialName(const QString &name);
+QString RestoreWorkTemplate(const QString &folder);
+// Removes from folder what runs of processes that no longer exist left there (those two forms,
+// and the forms without a process of earlier programs); returns the names removed.
+QStringList RemoveLeftovers(const QString &folder);
+// Makes a restore point's file or folder readable by its owner alone (a book holds password
+// hashes). Raises number when it cannot.
+void OwnerOnly(const QString &path, std::uint32_t number, const QString &source);
+
+// What a restore would end, for the question before it: the other computers connected to the
+// book ("clerk on desk-2"; a server's sessions only) and the wagers saved since the point was
+// taken (-1 when that cannot be told).
+struct RestoreOutlook
+{
+    QStringList computers;
+    int wagersSince = -1;
+};
 
 // What a backup is asked to record.
 struct BackupRequest
@@ -136,7 +157,15 @@ public:
     // when the point is missing or unsound or the automatic backup failed; the book then stays
     // as it was. Returns the automatic restore point.
     virtual RestorePoint Restore(const RestorePoint &point, const BackupRequest &automatic) = 0;
+    // The loader's way back after a failed update, from the point its own run took moments before:
+    // as Restore, but the book comes back whole, with the tables update packages made besides the
+    // program's, since that point holds only what the book held a moment before.
+    virtual RestorePoint PutBack(const RestorePoint &point, const BackupRequest &automatic) = 0;
     virtual void Delete(const RestorePoint &point) = 0;
+    // What a restore of point would end, read without changing anything.
+    virtual RestoreOutlook Outlook(const RestorePoint &point) const = 0;
+    // Removes what killed backups and restores left (RemoveLeftovers); backups and restores run it first.
+    virtual QStringList RemoveLeftovers() const = 0;
 
     const QString &ProductName() const { return m_productName; }
 

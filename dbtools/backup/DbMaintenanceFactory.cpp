@@ -25,4 +25,14 @@ std::unique_ptr<DbMaintenanceService> MakeDbMaintenance(bool clientServer, const
     return std::make_unique<ServerDbMaintenance>(ServerDbMaintenance::DefaultBackupFolder(), login, productName, link);
 }
 
+void RemoveLeftoversAtStart(bool clientServer, const QString &dataPath)
+{
+    if (clientServer) {
+        RemoveLeftovers(ServerDbMaintenance::DefaultBackupFolder());
+        return;
+    }
+    RemoveLeftovers(dataPath);
+    RemoveLeftovers(LocalDbMaintenance::BackupRoot(dataPath));
+}
+
 } // namespace Corbalt::Backup

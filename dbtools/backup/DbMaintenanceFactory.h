@@ -14,4 +14,8 @@ std::unique_ptr<DbMaintenanceService> MakeDbMaintenance(bool clientServer, const
                                                         const QString &password, const QString &productName,
                                                         ProductDatabaseLink &link);
 
+// At a program's start: removes what backups and restores killed midway left beside the book of
+// dataPath (embedded) or in this computer's folder of server dumps.
+void RemoveLeftoversAtStart(bool clientServer, const QString &dataPath);
+
 } // namespace Corbalt::Backup

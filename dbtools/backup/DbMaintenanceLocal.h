@@ -11,11 +11,14 @@ namespace Corbalt::Backup {
 // (VACUUM INTO, never a plain copy of a file that is open) and Info.txt with the description.
 //
 // A restore checks each copy of the point first (PRAGMA integrity_check, that it is our book,
-// its schema version: a newer one is refused, an older one is brought up to date on a scratch
-// copy), takes the automatic backup, lets go of the program's connection, writes the checked
-// copy into the live file through SQLite's online backup API (which takes the database's locks,
-// so every connection open on the file sees the restored book) and opens the connection again.
-// Only the database files are written back, never Info.txt or other files of the point.
+// its schema version: a newer one is refused), makes a new book from the program's own scripts
+// of that version and copies the point's rows into its tables (nothing else of the point: its
+// views, triggers and indexes never come back), brings it up to date, takes the automatic backup,
+// lets go of the program's connection, sets every key counter past what the live book handed out,
+// moves the setup marks, writes the new book into the live file through SQLite's online backup
+// API (which takes the database's locks, so every connection open on the file sees the restored
+// book) and opens the connection again. Only the database files are written back, never
+// Info.txt or other files of the point.
 class LocalDbMaintenance final : public DbMaintenanceService
 {
 public:
@@ -33,12 +36,17 @@ public:
     bool Exists(const RestorePoint &point) const override;
     QString Comment(const RestorePoint &point) const override;
     RestorePoint Restore(const RestorePoint &point, const BackupRequest &automatic) override;
+    RestorePoint PutBack(const RestorePoint &point, const BackupRequest &automatic) override;
     void Delete(const RestorePoint &point) override;
+    RestoreOutlook Outlook(const RestorePoint &point) const override;
+    QStringList RemoveLeftovers() const override;
 
     // The folder of a point (by its own name).
     QString PointFolder(const RestorePoint &point) const;
 
 private:
+    RestorePoint restore(const RestorePoint &point, const BackupRequest &automatic, bool whole);
+
     QString m_dataFolder;
     QString m_root;
     ProductDatabaseLink &m_link; // not owned

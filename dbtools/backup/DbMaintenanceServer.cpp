@@ -2,6 +2,8 @@
 
 #include "dbtools/schema/Migrations.h"
 #include "dbtools/schema/SqlScript.h"
+#include "platform/recordset/Command.h"
+#include "platform/recordset/TransactionGuard.h"
 
 #include <QCollator>
 #include <QDebug>
@@ -9,12 +11,17 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QSet>
 #include <QSettings>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTextStream>
+
+#include <algorithm>
+#include <memory>
 
 namespace Corbalt::Backup {
 
@@ -23,7 +30,6 @@ namespace {
 const QString kPrefix = QStringLiteral("Corbalt");
 const QString kDumpSuffix = QStringLiteral(".bak");
 const QString kDescriptionSuffix = QStringLiteral(".txt");
-const QString kPartialSuffix = QStringLiteral(".partial");
 // How long a restore waits for each session it ends, and for a lock another session holds.
 constexpr int kTerminateWaitMs = 5000;
 constexpr int kRestoreLockWaitMs = 30000;
@@ -93,6 +99,35 @@ BEGIN
         AND NOT EXISTS (SELECT 1 FROM pg_catalog.pg_depend D WHERE D.classid = 'pg_catalog.pg_type'::regclass
                         AND D.objid = T.oid AND D.deptype = 'e')), '{}') LOOP
         EXECUTE item;
+    END LOOP;
+END
+$$;
+)";
+
+// Sets every sequence of a column of the book's tables past the column's highest value and its
+// floor in pg_temp.restore_key_floor (the highest key handed out before).
+const char *const kSetKeySequences = R"(DO $$
+DECLARE
+    r record;
+    top bigint;
+BEGIN
+    FOR r IN SELECT S.oid::regclass AS seq, N.nspname || '.' || S.relname AS name, T.oid::regclass AS tbl,
+                    A.attname AS col
+             FROM pg_catalog.pg_depend D
+             JOIN pg_catalog.pg_class S ON S.oid = D.objid AND S.relkind = 'S'
+             JOIN pg_catalog.pg_namespace N ON N.oid = S.relnamespace
+             JOIN pg_catalog.pg_class T ON T.oid = D.refobjid
+             JOIN pg_catalog.pg_attribute A ON A.attrelid = T.oid AND A.attnum = D.refobjsubid
+             WHERE D.classid = 'pg_catalog.pg_class'::regclass AND D.refclassid = 'pg_catalog.pg_class'::regclass
+             AND D.deptype IN ('a', 'i') AND N.nspname IN ('public', 'staging') LOOP
+        EXECUTE format('SELECT max(%I) FROM %s', r.col, r.tbl) INTO top;
+        top := GREATEST(COALESCE(top, 0),
+                        COALESCE((SELECT F.floor FROM pg_temp.restore_key_floor F WHERE F.name = lower(r.name)), 0));
+        IF top > 0 THEN
+            PERFORM pg_catalog.setval(r.seq, top, true);
+        ELSE
+            PERFORM pg_catalog.setval(r.seq, 1, false);
+        END IF;
     END LOOP;
 END
 $$;
@@ -217,6 +252,8 @@ RestorePoint ServerDbMaintenance::Backup(const BackupRequest &request)
     if (!folder.mkpath(QStringLiteral(".")))
         throw CorbaltError(kBackupFailed, kBackupSource,
                            QStringLiteral("Could not make the backup folder %1.").arg(NativePath(m_folder)));
+    OwnerOnly(m_folder, kBackupFailed, kBackupSource);
+    RemoveLeftovers();
 
     // The name is taken by making its description file: a backup in the same second finds it
     // taken and uses the next number, so it never replaces another backup.
@@ -237,20 +274,30 @@ RestorePoint ServerDbMaintenance::Backup(const BackupRequest &request)
                                    .arg(NativePath(description.fileName()), description.errorString()));
     }
     const QString dump = DumpFile(point);
-    const QString partial = dump + kPartialSuffix;
+    // The dump is written under a name of its own and named as a restore point only when whole:
+    // the list never offers half a dump.
+    const QString partial = PartialName(dump);
     try {
+        OwnerOnly(description.fileName(), kBackupFailed, kBackupSource);
+        QFile made(partial);
+        if (!made.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+            throw CorbaltError(kBackupFailed, kBackupSource,
+                               QStringLiteral("Could not write %1: %2").arg(NativePath(partial), made.errorString()));
+        made.close();
+        OwnerOnly(partial, kBackupFailed, kBackupSource);
         runProgram(m_pgDump,
                    QStringList{QStringLiteral("--format=custom"), QStringLiteral("--file"), partial} +
                        loginArgumentsOf(m_login) + QStringList{QStringLiteral("--dbname"), m_login.database},
                    kBackupFailed, kBackupSource, loginEnvironment(m_login));
-        if (!QFile::rename(partial, dump))
-            throw CorbaltError(kBackupFailed, kBackupSource, QStringLiteral("Could not name the dump %1.").arg(NativePath(dump)));
+        OwnerOnly(partial, kBackupFailed, kBackupSource);
         const QByteArray text = Description(request).toUtf8();
         if (description.write(text) != text.size() || !description.flush())
             throw CorbaltError(kBackupFailed, kBackupSource,
                                QStringLiteral("Could not write %1: %2")
                                    .arg(NativePath(description.fileName()), description.errorString()));
         description.close();
+        if (!QFile::rename(partial, dump))
+            throw CorbaltError(kBackupFailed, kBackupSource, QStringLiteral("Could not name the dump %1.").arg(NativePath(dump)));
     } catch (const CorbaltError &) {
         description.close();
         QFile::remove(partial);
@@ -263,6 +310,21 @@ RestorePoint ServerDbMaintenance::Backup(const BackupRequest &request)
     return made;
 }
 
+QStringList ServerDbMaintenance::RemoveLeftovers() const
+{
+    QStringList removed = Backup::RemoveLeftovers(m_folder);
+    // A description whose dump never came whole: its backup was killed (none still writes it).
+    const QDir folder(m_folder);
+    const QStringList partials = folder.entryList({QStringLiteral("*") + kDumpSuffix + QStringLiteral(".*.partial")}, QDir::Files);
+    for (const QString &file : folder.entryList({kPrefix + QLatin1Char('*') + kDescriptionSuffix}, QDir::Files)) {
+        const QString dump = file.chopped(kDescriptionSuffix.size()) + kDumpSuffix;
+        const bool writing = std::any_of(partials.cbegin(), partials.cend(),
+                                         [&dump](const QString &p) { return p.startsWith(dump + QLatin1Char('.')); });
+        if (!folder.exists(dump) && !writing && QFile::remove(folder.filePath(file)))
+            removed << file;
+    }
+    return removed;
+}
 QList<RestorePoint> ServerDbMaintenance::RestorePoints() const
 {
     QList<RestorePoint> points;
@@ -300,21 +362,132 @@ QString ServerDbMaintenance::Comment(const RestorePoint &point) const
     return text;
 }
 
+namespace {
+
+// One entry of a dump's table of contents as pg_restore --list writes it:
+// "3345; 0 16385 TABLE DATA public player sa".
+struct TocEntry
+{
+    QString id;
+    QString kind;   // "TABLE DATA", "SEQUENCE SET", "RULE" ...
+    QString schema; // "-" for an entry of no schema
+    QString name;   // the tag: a table's name, a function's with its arguments, "table rule" ...
+    QString Text() const
+    {
+        return schema == QLatin1String("-") ? QStringLiteral("the %1 %2").arg(kind.toLower(), name)
+                                            : QStringLiteral("the %1 %2.%3").arg(kind.toLower(), schema, name);
+    }
+};
+
+QList<TocEntry> readToc(const QByteArray &listing)
+{
+    // The kinds of more than one word, longest first.
+    static const QStringList kinds{
+        QStringLiteral("MATERIALIZED VIEW DATA"), QStringLiteral("TEXT SEARCH CONFIGURATION"),
+        QStringLiteral("TEXT SEARCH DICTIONARY"), QStringLiteral("TEXT SEARCH PARSER"),
+        QStringLiteral("TEXT SEARCH TEMPLATE"), QStringLiteral("FOREIGN DATA WRAPPER"),
+        QStringLiteral("DATABASE PROPERTIES"), QStringLiteral("SEQUENCE OWNED BY"), QStringLiteral("MATERIALIZED VIEW"),
+        QStringLiteral("PUBLICATION TABLE"), QStringLiteral("PUBLICATION TABLES IN SCHEMA"),
+        QStringLiteral("USER MAPPING"), QStringLiteral("DEFAULT ACL"), QStringLiteral("EVENT TRIGGER"),
+        QStringLiteral("FK CONSTRAINT"), QStringLiteral("CHECK CONSTRAINT"), QStringLiteral("FOREIGN TABLE"),
+        QStringLiteral("LARGE OBJECT"), QStringLiteral("BLOB METADATA"), QStringLiteral("TABLE DATA"),
+        QStringLiteral("SEQUENCE SET"), QStringLiteral("INDEX ATTACH"), QStringLiteral("SERVER"),
+        QStringLiteral("ACCESS METHOD"), QStringLiteral("OPERATOR CLASS"), QStringLiteral("OPERATOR FAMILY"),
+        QStringLiteral("PROCEDURAL LANGUAGE"), QStringLiteral("SHELL TYPE"), QStringLiteral("STATISTICS DATA"),
+        QStringLiteral("BLOBS"), QStringLiteral("BLOB")};
+    static const QRegularExpression entry(QStringLiteral("^(\\d+); \\d+ \\d+ (.*)$"));
+    QList<TocEntry> entries;
+    QTextStream in(listing);
+    QString line;
+    while (in.readLineInto(&line)) {
+        const QRegularExpressionMatch m = entry.match(line);
+        if (!m.hasMatch())
+            continue;
+        TocEntry e;
+        e.id = m.captured(1);
+        QString rest = m.captured(2);
+        for (const QString &kind : kinds) {
+            if (rest.startsWith(kind + QLatin1Char(' '))) {
+                e.kind = kind;
+                break;
+            }
+        }
+        if (e.kind.isEmpty())
+            e.kind = rest.section(QLatin1Char(' '), 0, 0);
+        rest = rest.mid(e.kind.size() + 1);
+        e.schema = rest.section(QLatin1Char(' '), 0, 0);
+        rest = rest.mid(e.schema.size() + 1);
+        // The owner stands last.
+        const qsizetype owner = rest.lastIndexOf(QLatin1Char(' '));
+        e.name = owner > 0 ? rest.left(owner) : rest;
+        entries << e;
+    }
+    return entries;
+}
+
+// Writes a list of entries for pg_restore --use-list, in the order given.
+QString writeList(const QString &folder, const QList<TocEntry> &entries)
+{
+    const QString file = QDir(folder).filePath(QStringLiteral("entries.list"));
+    QString text;
+    for (const TocEntry &e : entries)
+        text += QStringLiteral("%1; 0 0 %2 %3 %4 -\n").arg(e.id, e.kind, e.schema, e.name);
+    QFile::remove(file);
+    writeScript(file, text);
+    return file;
+}
+
+// A sequence's name as a key: "public.wager_wagerid_seq".
+QString sequenceKey(QString name)
+{
+    return name.remove(QLatin1Char('"')).toLower();
+}
+
+// "SELECT pg_catalog.setval('public.wager_wagerid_seq', 42, true);": the sequence and the highest
+// value it handed out.
+std::optional<std::pair<QString, qint64>> readSetval(const QString &line)
+{
+    static const QRegularExpression setval(
+        QStringLiteral("^SELECT pg_catalog\\.setval\\('((?:[^']|'')+)', (-?\\d+), (true|false)\\);$"));
+    const QRegularExpressionMatch m = setval.match(line);
+    if (!m.hasMatch())
+        return std::nullopt;
+    const qint64 value = m.captured(2).toLongLong() - (m.captured(3) == QLatin1String("true") ? 0 : 1);
+    return std::make_pair(sequenceKey(m.captured(1).replace(QStringLiteral("''"), QStringLiteral("'"))), value);
+}
+
+} // namespace
+
 int ServerDbMaintenance::DumpVersion(const QString &dumpFile) const
 {
+    // The version is the book's own table's, in the book's schema: a point may hold another
+    // SchemaVersion elsewhere.
+    const QList<TocEntry> toc = readToc(runProgram(m_pgRestore, {QStringLiteral("--list"), dumpFile}, kRestorePointRefused,
+                                                   kRestoreSource, loginEnvironment(m_login)));
+    const auto found = std::find_if(toc.cbegin(), toc.cend(), [](const TocEntry &e) {
+        return e.kind == QLatin1String("TABLE DATA") && e.schema == QLatin1String("public") &&
+               e.name == QLatin1String("schemaversion");
+    });
+    if (found == toc.cend())
+        return 0;
+    QTemporaryDir work(RestoreWorkTemplate(m_folder));
+    if (!work.isValid())
+        throw CorbaltError(kRestorePointRefused, kRestoreSource,
+                           QStringLiteral("Could not make a scratch folder in %1.").arg(NativePath(m_folder)));
     // pg_restore writes the table's rows as COPY text: the header names the columns, then one
     // line per row with tab-separated values, up to "\.".
     const QByteArray script =
         runProgram(m_pgRestore,
-            {QStringLiteral("--data-only"), QStringLiteral("--table=schemaversion"), QStringLiteral("--file=-"), dumpFile},
-            kRestorePointRefused, kRestoreSource, loginEnvironment(m_login));
+                   {QStringLiteral("--data-only"), QStringLiteral("--use-list"), writeList(work.path(), {*found}),
+                    QStringLiteral("--file=-"), dumpFile},
+                   kRestorePointRefused, kRestoreSource, loginEnvironment(m_login));
     QTextStream in(script);
     QString line;
     int column = -1;
     int version = 0;
     while (in.readLineInto(&line)) {
         if (column < 0) {
-            if (!line.startsWith(QLatin1String("COPY ")) || !line.contains(QLatin1String("schemaversion (")))
+            if (!line.startsWith(QLatin1String("COPY public.schemaversion (")))
                 continue;
             const qsizetype open = line.indexOf(QLatin1Char('('));
             const qsizetype close = line.indexOf(QLatin1Char(')'), open);
@@ -335,7 +508,6 @@ int ServerDbMaintenance::DumpVersion(const QString &dumpFile) const
     }
     return version;
 }
-
 namespace {
 
 // A name of pg_dump's DDL at text[at]: "picks", "\"user\"" (quotes doubled inside); at moves past it.
@@ -355,7 +527,8 @@ QString sqlName(const QString &text, qsizetype &at)
         ++at;
         return name;
     }
-    while (at < text.size() && text[at] != u' ' && text[at] != u'.' && text[at] != u'(' && text[at] != u',')
+    while (at < text.size() && text[at] != u' ' && text[at] != u'.' && text[at] != u'(' && text[at] != u',' &&
+           text[at] != u')')
         name += text[at++];
     return name;
 }
@@ -397,7 +570,10 @@ Platform::SchemaCatalogue ServerDbMaintenance::DumpSchema(const QString &dumpFil
             if (!column.isEmpty() && column != QLatin1String("CONSTRAINT"))
                 table->columns << Platform::CatalogueColumn{table->name, column};
         } else if (line.startsWith(createTable)) {
-            table = Platform::CatalogueTable{objectName(line.mid(createTable.size())), {}, QString(), false};
+            // Only the book's own schemas: a copy of a table elsewhere is no part of the book.
+            const QString name = line.mid(createTable.size());
+            if (name.startsWith(QLatin1String("public.")) || name.startsWith(QLatin1String("staging.")))
+                table = Platform::CatalogueTable{objectName(name), {}, QString(), false};
         } else if (line.startsWith(createView)) {
             schema.AddTable({objectName(line.mid(createView.size())), {}, QString(), true});
         }
@@ -407,25 +583,31 @@ Platform::SchemaCatalogue ServerDbMaintenance::DumpSchema(const QString &dumpFil
     return schema;
 }
 
+QList<ServerDbMaintenance::Session> ServerDbMaintenance::otherSessions() const
+{
+    // A session of another role shows no backend_type to this login (only a superuser's sees
+    // it): an administrator's psql counts as much as a clerk's program. The server's own workers
+    // have no role.
+    QSqlQuery query(m_link.Connection().database());
+    query.setForwardOnly(true);
+    if (!query.exec(QStringLiteral("SELECT pid, COALESCE(usename, ''), COALESCE(application_name, ''), "
+                                   "COALESCE(host(client_addr), '') FROM pg_catalog.pg_stat_activity "
+                                   "WHERE datname = current_database() AND pid <> pg_backend_pid() "
+                                   "AND usesysid IS NOT NULL "
+                                   "AND (backend_type = 'client backend' OR backend_type IS NULL) ORDER BY pid")))
+        throw CorbaltError(kRestoreFailed, kRestoreSource,
+                           QStringLiteral("Could not list the sessions of the book: ") + query.lastError().text().trimmed());
+    QList<Session> sessions;
+    while (query.next())
+        sessions << Session{query.value(0).toInt(), query.value(1).toString(), query.value(2).toString(),
+                            query.value(3).toString()};
+    return sessions;
+}
+
 QList<ServerDbMaintenance::Session> ServerDbMaintenance::endOtherSessions() const
 {
     const QSqlDatabase db = m_link.Connection().database();
-    const auto list = [&] {
-        QSqlQuery query(db);
-        query.setForwardOnly(true);
-        if (!query.exec(QStringLiteral("SELECT pid, usename, application_name, COALESCE(host(client_addr), '') "
-                                       "FROM pg_stat_activity WHERE datname = current_database() "
-                                       "AND pid <> pg_backend_pid() AND backend_type = 'client backend' ORDER BY pid")))
-            throw CorbaltError(kRestoreFailed, kRestoreSource,
-                               QStringLiteral("Could not list the sessions of the book: ") +
-                                   query.lastError().text().trimmed());
-        QList<Session> sessions;
-        while (query.next())
-            sessions << Session{query.value(0).toInt(), query.value(1).toString(), query.value(2).toString(),
-                                query.value(3).toString()};
-        return sessions;
-    };
-    QList<Session> left = list();
+    QList<Session> left = otherSessions();
     // A session may connect while others are ended: a few rounds catch those too.
     for (int round = 0; round < kSessionRounds && !left.isEmpty(); ++round) {
         for (const Session &session : std::as_const(left)) {
@@ -439,32 +621,439 @@ QList<ServerDbMaintenance::Session> ServerDbMaintenance::endOtherSessions() cons
                 qInfo().noquote() << QStringLiteral("Restore: ended the session of ") +
                         describe({session}).trimmed().mid(2);
         }
-        left = list();
+        left = otherSessions();
     }
     return left;
 }
 
+namespace {
+
+// "clerk on desk-2" from a program's application name "Corbalt clerk@desk-2"; else the role with
+// where it came from and what it runs.
+QString computerOf(const QString &user, const QString &application, const QString &client)
+{
+    static const QRegularExpression program(QStringLiteral("^Corbalt (.+)@([^@]+)$"));
+    const QRegularExpressionMatch m = program.match(application);
+    if (m.hasMatch())
+        return QStringLiteral("%1 on %2").arg(m.captured(1), m.captured(2));
+    QString text = user;
+    if (!client.isEmpty())
+        text += QStringLiteral(" from %1").arg(client);
+    if (!application.isEmpty())
+        text += QStringLiteral(" (%1)").arg(application);
+    return text;
+}
+
+} // namespace
+
 QString ServerDbMaintenance::describe(const QList<Session> &sessions)
 {
     QStringList lines;
-    for (const Session &s : sessions) {
-        QString line = QStringLiteral("   * %1").arg(s.user);
-        if (!s.client.isEmpty())
-            line += QStringLiteral(" from %1").arg(s.client);
-        if (!s.application.isEmpty())
-            line += QStringLiteral(" (%1)").arg(s.application);
-        line += QStringLiteral(", process %1").arg(s.pid);
-        lines << line;
-    }
+    for (const Session &s : sessions)
+        lines << QStringLiteral("   * %1, process %2").arg(computerOf(s.user, s.application, s.client)).arg(s.pid);
     return lines.join(QStringLiteral("\r\n"));
 }
 
+RestoreOutlook ServerDbMaintenance::Outlook(const RestorePoint &point) const
+{
+    RestoreOutlook outlook;
+    for (const Session &s : otherSessions())
+        outlook.computers << computerOf(s.user, s.application, s.client);
+    if (!Exists(point))
+        return outlook;
+    // The point's wager sequence says the highest wager key it had handed out; every later one
+    // was saved since.
+    try {
+        const QList<TocEntry> toc = readToc(runProgram(m_pgRestore, {QStringLiteral("--list"), DumpFile(point)},
+                                                       kRestorePointRefused, kRestoreSource, loginEnvironment(m_login)));
+        const auto found = std::find_if(toc.cbegin(), toc.cend(), [](const TocEntry &e) {
+            return e.kind == QLatin1String("SEQUENCE SET") && e.schema == QLatin1String("public") &&
+                   e.name == QLatin1String("wager_wagerid_seq");
+        });
+        qint64 highest = 0;
+        if (found != toc.cend()) {
+            QTemporaryDir work(RestoreWorkTemplate(m_folder));
+            if (!work.isValid())
+                return outlook;
+            QTextStream in(runProgram(m_pgRestore,
+                                      {QStringLiteral("--data-only"), QStringLiteral("--use-list"),
+                                       writeList(work.path(), {*found}), QStringLiteral("--file=-"), DumpFile(point)},
+                                      kRestorePointRefused, kRestoreSource, loginEnvironment(m_login)));
+            QString line;
+            while (in.readLineInto(&line))
+                if (const auto set = readSetval(line))
+                    highest = set->second;
+        }
+        QSqlQuery count(m_link.Connection().database());
+        count.prepare(QStringLiteral("SELECT COUNT(*) FROM Wager WHERE WagerID > ?"));
+        count.addBindValue(highest);
+        if (count.exec() && count.next())
+            outlook.wagersSince = count.value(0).toInt();
+    } catch (const CorbaltError &e) {
+        qWarning().noquote() << "The wagers saved since the restore point could not be counted:" << e.Description();
+    }
+    return outlook;
+}
+
+QMap<QString, qint64> ServerDbMaintenance::keysHandedOut() const
+{
+    QSqlQuery query(m_link.Connection().database());
+    query.setForwardOnly(true);
+    if (!query.exec(QStringLiteral("SELECT schemaname || '.' || sequencename, last_value FROM pg_catalog.pg_sequences "
+                                   "WHERE schemaname IN ('public', 'staging') AND last_value IS NOT NULL")))
+        throw CorbaltError(kRestoreFailed, kRestoreSource,
+                           QStringLiteral("Could not read the book's key sequences: ") + query.lastError().text().trimmed());
+    QMap<QString, qint64> keys;
+    while (query.next())
+        keys.insert(sequenceKey(query.value(0).toString()), query.value(1).toLongLong());
+    return keys;
+}
+
+struct ServerDbMaintenance::PointData
+{
+    std::unique_ptr<QTemporaryDir> work;
+    int version = 0;
+    QString rows;                 // the script of the rows, in the work folder
+    QMap<QString, qint64> keys;   // the point's own sequences, by "schema.sequence"
+    QStringList leftOut;          // what the point held besides its version's objects
+};
+
+namespace {
+
+QString quoted(const QString &name)
+{
+    return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
+}
+
+// "COPY public.player (playerid, alias) FROM stdin;": the table as "schema.table" and the columns.
+std::optional<std::pair<QString, QStringList>> readCopy(const QString &line)
+{
+    if (!line.startsWith(QLatin1String("COPY ")))
+        return std::nullopt;
+    qsizetype at = 5;
+    const QString schema = sqlName(line, at);
+    if (schema.isEmpty() || at >= line.size() || line[at] != u'.')
+        return std::nullopt;
+    ++at;
+    const QString table = sqlName(line, at);
+    if (table.isEmpty() || !QStringView(line).mid(at).startsWith(QLatin1String(" (")))
+        return std::nullopt;
+    at += 2;
+    QStringList columns;
+    for (;;) {
+        const QString column = sqlName(line, at);
+        if (column.isEmpty())
+            return std::nullopt;
+        columns << column;
+        if (!QStringView(line).mid(at).startsWith(QLatin1String(", ")))
+            break;
+        at += 2;
+    }
+    if (QStringView(line).mid(at) != QLatin1String(") FROM stdin;"))
+        return std::nullopt;
+    return std::make_pair(schema + QLatin1Char('.') + table, columns);
+}
+
+} // namespace
+
+ServerDbMaintenance::PointData ServerDbMaintenance::readPointData(const QString &dump, int version) const
+{
+    const auto refuse = [](const QString &why) {
+        return CorbaltError(kRestorePointRefused, kRestoreSource,
+                            QStringLiteral("The restore point's data does not fit its version's tables: %1 The book was "
+                                           "not changed.")
+                                .arg(why));
+    };
+    PointData data;
+    data.version = version;
+    data.work = std::make_unique<QTemporaryDir>(RestoreWorkTemplate(m_folder));
+    if (!data.work->isValid())
+        throw CorbaltError(kRestoreFailed, kRestoreSource,
+                           QStringLiteral("Could not make a scratch folder in %1.").arg(NativePath(m_folder)));
+
+    // The version's tables by "schema.table" as the server folds them, in the order of their keys.
+    using Kind = Schema::ObjectDefinition::Kind;
+    QStringList order;
+    QSet<QString> schemas{QStringLiteral("public")};
+    QSet<QString> tables;
+    for (const Schema::ObjectDefinition &d : Schema::TablesInKeyOrder(Schema::Database::Product, Platform::Backend::PostgreSQL, version)) {
+        const QString name = d.sqlName.toLower().remove(QLatin1Char('"'));
+        const QString key = name.contains(QLatin1Char('.')) ? name : QStringLiteral("public.") + name;
+        schemas.insert(key.section(QLatin1Char('.'), 0, 0));
+        tables.insert(key);
+        order << key;
+    }
+    const Schema::SchemaObjects defined =
+        Schema::ObjectsOfVersion(Schema::Database::Product, Platform::Backend::PostgreSQL, version);
+    // Whether an entry of the dump's definitions is one the scripts make too (made by them here,
+    // so not worth a word); everything else the point held is named in the log.
+    const auto tableOwn = [&](const QString &schema, const QString &table) {
+        return tables.contains(schema + QLatin1Char('.') + table);
+    };
+    const auto versionsOwn = [&](const TocEntry &e) {
+        const QString first = e.name.section(QLatin1Char(' '), 0, 0);
+        const QString last = e.name.section(QLatin1Char(' '), -1);
+        if (e.kind == QLatin1String("SCHEMA"))
+            return schemas.contains(e.name);
+        if (!schemas.contains(e.schema))
+            return e.kind == QLatin1String("COMMENT") && e.name == QLatin1String("SCHEMA public");
+        if (e.kind == QLatin1String("TABLE"))
+            return tableOwn(e.schema, e.name);
+        // A view of the version that pg_dump wrote as a table and its rule.
+        if (e.kind == QLatin1String("RULE") && last == QLatin1String("_RETURN"))
+            return defined.Of(Kind::View).contains(first);
+        if (e.kind == QLatin1String("VIEW"))
+            return defined.Of(Kind::View).contains(e.name);
+        if (e.kind == QLatin1String("FUNCTION"))
+            return defined.Of(Kind::Function).contains(e.name.section(QLatin1Char('('), 0, 0));
+        if (e.kind == QLatin1String("INDEX"))
+            return defined.Of(Kind::Index).contains(e.name);
+        if (e.kind == QLatin1String("TRIGGER"))
+            return tableOwn(e.schema, first) && defined.Of(Kind::Trigger).contains(last);
+        if (e.kind == QLatin1String("CONSTRAINT") || e.kind == QLatin1String("FK CONSTRAINT") ||
+            e.kind == QLatin1String("DEFAULT"))
+            return tableOwn(e.schema, first);
+        if (e.kind == QLatin1String("SEQUENCE") || e.kind == QLatin1String("SEQUENCE OWNED BY"))
+            return std::any_of(order.cbegin(), order.cend(), [&](const QString &t) {
+                return e.name.startsWith(t.section(QLatin1Char('.'), 1) + QLatin1Char('_')) &&
+                       t.section(QLatin1Char('.'), 0, 0) == e.schema;
+            });
+        return false;
+    };
+
+    const QList<TocEntry> toc = readToc(runProgram(m_pgRestore, {QStringLiteral("--list"), dump}, kRestorePointRefused,
+                                                   kRestoreSource, loginEnvironment(m_login)));
+    QList<TocEntry> taken;
+    for (const QString &table : std::as_const(order)) {
+        for (const TocEntry &e : toc)
+            if (e.kind == QLatin1String("TABLE DATA") && e.schema + QLatin1Char('.') + e.name == table)
+                taken << e;
+    }
+    for (const TocEntry &e : toc) {
+        const bool sequence = e.kind == QLatin1String("SEQUENCE SET") && versionsOwn({e.id, QStringLiteral("SEQUENCE"), e.schema, e.name});
+        if (sequence)
+            taken << e;
+        else if (!(e.kind == QLatin1String("TABLE DATA") && tableOwn(e.schema, e.name)) && !versionsOwn(e))
+            data.leftOut << e.Text();
+    }
+
+    // pg_restore writes the rows it was given as a plain script; the script psql runs is written
+    // here from it, statement by statement, and nothing else of it goes through.
+    const QString raw = data.work->filePath(QStringLiteral("point.sql"));
+    runProgram(m_pgRestore,
+               {QStringLiteral("--data-only"), QStringLiteral("--use-list"), writeList(data.work->path(), taken),
+                QStringLiteral("--file"), raw, dump},
+               kRestoreFailed, kRestoreSource, loginEnvironment(m_login));
+    data.rows = data.work->filePath(QStringLiteral("rows.sql"));
+    QFile in(raw);
+    QFile out(data.rows);
+    if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        throw CorbaltError(kRestoreFailed, kRestoreSource,
+                           QStringLiteral("Could not write %1: %2").arg(NativePath(data.rows), out.errorString()));
+    const Platform::SchemaCatalogue catalogue = Schema::CatalogueOfVersion(Schema::Database::Product, version);
+    QSet<QString> loaded;
+    static const QRegularExpression encoding(QStringLiteral("^SET client_encoding = '([A-Za-z0-9_]+)';$"));
+    bool copying = false;
+    while (!in.atEnd()) {
+        QByteArray line = in.readLine();
+        if (line.endsWith('\n'))
+            line.chop(1);
+        if (copying) {
+            // Rows are data to COPY, whatever they hold; "\." alone ends them.
+            out.write(line);
+            out.write("\n");
+            copying = line != "\\.";
+            continue;
+        }
+        if (line.isEmpty() || line.startsWith("--") || line.startsWith("\\restrict ") || line.startsWith("\\unrestrict "))
+            continue;
+        const QString text = QString::fromUtf8(line);
+        if (const QRegularExpressionMatch m = encoding.match(text); m.hasMatch()) {
+            out.write(QStringLiteral("SET client_encoding = '%1';\n").arg(m.captured(1)).toUtf8());
+            continue;
+        }
+        // pg_restore's own settings for its session: ours are set before.
+        if (text.startsWith(QLatin1String("SET ")) ||
+            text == QLatin1String("SELECT pg_catalog.set_config('search_path', '', false);"))
+            continue;
+        if (const auto copy = readCopy(text)) {
+            const QString table = copy->first.toLower();
+            if (!tables.contains(table) || loaded.contains(table))
+                throw refuse(QStringLiteral("it writes into %1 twice or outside the book.").arg(copy->first));
+            loaded.insert(table);
+            // A column the version's table does not have is refused here, before anything changes.
+            if (const Platform::CatalogueTable *known = catalogue.Table(table.section(QLatin1Char('.'), 1))) {
+                for (const QString &c : copy->second)
+                    if (!catalogue.Column(*known, c))
+                        throw refuse(QStringLiteral("it holds the column %1.%2, which its version's table lacks.")
+                                         .arg(known->name, c));
+            }
+            QStringList columns;
+            for (const QString &c : copy->second)
+                columns << quoted(c);
+            out.write(QStringLiteral("COPY %1.%2 (%3) FROM stdin;\n")
+                          .arg(quoted(copy->first.section(QLatin1Char('.'), 0, 0)),
+                               quoted(copy->first.section(QLatin1Char('.'), 1)), columns.join(QStringLiteral(", ")))
+                          .toUtf8());
+            copying = true;
+            continue;
+        }
+        if (const auto set = readSetval(text)) {
+            data.keys.insert(set->first, std::max(data.keys.value(set->first), set->second));
+            continue;
+        }
+        throw refuse(QStringLiteral("it holds a statement that is no rows of a table: %1").arg(text.left(120)));
+    }
+    if (copying)
+        throw refuse(QStringLiteral("its rows end midway."));
+    if (!out.flush())
+        throw CorbaltError(kRestoreFailed, kRestoreSource,
+                           QStringLiteral("Could not write %1: %2").arg(NativePath(data.rows), out.errorString()));
+    out.close();
+    in.close();
+    QFile::remove(raw);
+    return data;
+}
+
+QMap<QString, qint64> ServerDbMaintenance::floorsOf(const QMap<QString, qint64> &keys, const PointData &data)
+{
+    QMap<QString, qint64> floors = keys;
+    for (auto it = data.keys.cbegin(); it != data.keys.cend(); ++it)
+        floors.insert(it.key(), std::max(floors.value(it.key()), it.value()));
+    return floors;
+}
+
+void ServerDbMaintenance::setKeyFloors(Platform::Connection &connection, const QMap<QString, qint64> &floors)
+{
+    const QSqlDatabase db = connection.database();
+    const auto run = [&db](const QString &sql, const QVariantList &values = {}) {
+        // A statement with no values runs as it is: the server prepares no DDL nor DO block.
+        QSqlQuery query(db);
+        bool ok = values.isEmpty() || query.prepare(sql);
+        for (const QVariant &v : values)
+            query.addBindValue(v);
+        if (!ok || !(values.isEmpty() ? query.exec(sql) : query.exec()))
+            throw CorbaltError(kRestoreFailed, kRestoreSource,
+                               QStringLiteral("Could not set the book's key sequences: ") + query.lastError().text().trimmed());
+    };
+    Platform::TransactionGuard transaction(connection);
+    run(QStringLiteral("CREATE TEMPORARY TABLE restore_key_floor (name TEXT PRIMARY KEY, floor BIGINT NOT NULL) ON COMMIT DROP"));
+    for (auto it = floors.cbegin(); it != floors.cend(); ++it)
+        run(QStringLiteral("INSERT INTO pg_temp.restore_key_floor VALUES (?, ?)"), {it.key(), it.value()});
+    run(QString::fromLatin1(kSetKeySequences));
+    transaction.Commit();
+}
+
+void ServerDbMaintenance::restoreData(const PointData &data, const QMap<QString, qint64> &keys) const
+{
+    // The book emptied, then the version's schema from the program's own scripts (their seed rows
+    // cleared again), the triggers quiet while the rows go in, then the key sequences and the
+    // setup marks. psql runs it in one transaction: a failure anywhere leaves the book as it was.
+    QStringList order;
+    for (const Schema::ObjectDefinition &d : Schema::TablesInKeyOrder(Schema::Database::Product, Platform::Backend::PostgreSQL, data.version))
+        order << d.sqlName;
+    QString before = QStringLiteral("SELECT pg_catalog.set_config('search_path', 'public, pg_temp', false);\n") +
+                     QString::fromLatin1(kEmptyBook);
+    for (const Schema::Migration &m : Schema::Migrations(Schema::Database::Product, Platform::Backend::PostgreSQL)) {
+        if (m.version > data.version)
+            continue;
+        for (const Schema::SqlStatement &statement : Schema::ReadSqlScript(m.script))
+            if (statement.refusal.isEmpty())
+                before += statement.sql + QStringLiteral(";\n");
+    }
+    before += QStringLiteral("TRUNCATE %1;\n").arg(order.join(QStringLiteral(", ")));
+    for (const QString &table : std::as_const(order))
+        before += QStringLiteral("ALTER TABLE %1 DISABLE TRIGGER USER;\n").arg(table);
+
+    QString after;
+    for (const QString &table : std::as_const(order))
+        after += QStringLiteral("ALTER TABLE %1 ENABLE TRIGGER USER;\n").arg(table);
+    // No key handed out before the restore is handed out again: each sequence stands past the
+    // highest of the live book's, the point's and the rows' own. The names come from the
+    // server's catalogue and the checked dump, the values are numbers written here.
+    const QMap<QString, qint64> floors = floorsOf(keys, data);
+    after += QStringLiteral("CREATE TEMPORARY TABLE restore_key_floor (name TEXT PRIMARY KEY, floor BIGINT NOT NULL) "
+                            "ON COMMIT DROP;\n");
+    static const QRegularExpression plainName(QStringLiteral("^[a-z0-9_$]+\\.[a-z0-9_$]+$"));
+    for (auto it = floors.cbegin(); it != floors.cend(); ++it)
+        if (plainName.match(it.key()).hasMatch())
+            after += QStringLiteral("INSERT INTO pg_temp.restore_key_floor VALUES ('%1', %2);\n").arg(it.key()).arg(it.value());
+    after += QString::fromLatin1(kSetKeySequences);
+    const QString marks = Schema::MoveSetupMarksStatement(Schema::Database::Product, Platform::Backend::PostgreSQL, data.version);
+    if (!marks.isEmpty())
+        after += marks + QStringLiteral(";\n");
+
+    const QString first = data.work->filePath(QStringLiteral("schema.sql"));
+    const QString last = data.work->filePath(QStringLiteral("keys.sql"));
+    QFile::remove(first);
+    QFile::remove(last);
+    writeScript(first, before);
+    writeScript(last, after);
+    // A session that holds a lock the restore needs makes it fail after a while, rather than
+    // wait for ever.
+    QProcessEnvironment env = loginEnvironment(m_login);
+    env.insert(QStringLiteral("PGOPTIONS"), QStringLiteral("-c lock_timeout=%1").arg(kRestoreLockWaitMs));
+    runProgram(m_psql,
+               QStringList{QStringLiteral("--no-psqlrc"), QStringLiteral("--quiet"), QStringLiteral("--single-transaction"),
+                           QStringLiteral("--set=ON_ERROR_STOP=1"), QStringLiteral("--output=/dev/null"),
+                           QStringLiteral("--file"), first, QStringLiteral("--file"), data.rows,
+                           QStringLiteral("--file"), last} +
+                   loginArgumentsOf(m_login) + QStringList{QStringLiteral("--dbname"), m_login.database},
+               kRestoreFailed, kRestoreSource, env);
+}
+
+void ServerDbMaintenance::restoreWhole(const QString &dump, int version, const QMap<QString, qint64> &keys) const
+{
+    QTemporaryDir work(RestoreWorkTemplate(m_folder));
+    if (!work.isValid())
+        throw CorbaltError(kRestoreFailed, kRestoreSource,
+                           QStringLiteral("Could not make a scratch folder in %1.").arg(NativePath(m_folder)));
+    const QString before = work.filePath(QStringLiteral("empty.sql"));
+    const QString book = work.filePath(QStringLiteral("book.sql"));
+    const QString after = work.filePath(QStringLiteral("objects.sql"));
+    writeScript(before, QStringLiteral("SELECT pg_catalog.set_config('search_path', 'public, pg_temp', false);\n") +
+                            QString::fromLatin1(kEmptyBook));
+    QString objects = QStringLiteral("RESET ALL;\nSELECT pg_catalog.set_config('search_path', 'public, pg_temp', false);\n") +
+                      Schema::RebuildStatements(Schema::Database::Product, Platform::Backend::PostgreSQL, version)
+                          .join(QStringLiteral(";\n")) +
+                      QStringLiteral(";\nCREATE TEMPORARY TABLE restore_key_floor (name TEXT PRIMARY KEY, floor BIGINT "
+                                     "NOT NULL) ON COMMIT DROP;\n");
+    static const QRegularExpression plainName(QStringLiteral("^[a-z0-9_$]+\\.[a-z0-9_$]+$"));
+    for (auto it = keys.cbegin(); it != keys.cend(); ++it)
+        if (plainName.match(it.key()).hasMatch())
+            objects += QStringLiteral("INSERT INTO pg_temp.restore_key_floor VALUES ('%1', %2);\n").arg(it.key()).arg(it.value());
+    writeScript(after, objects + QString::fromLatin1(kSetKeySequences));
+    // A script written whole before psql starts: a pg_restore that stopped midway must never
+    // hand psql half a book to commit.
+    runProgram(m_pgRestore, {QStringLiteral("--no-owner"), QStringLiteral("--file"), book, dump}, kRestoreFailed,
+               kRestoreSource, loginEnvironment(m_login));
+    QProcessEnvironment env = loginEnvironment(m_login);
+    env.insert(QStringLiteral("PGOPTIONS"), QStringLiteral("-c lock_timeout=%1").arg(kRestoreLockWaitMs));
+    runProgram(m_psql,
+               QStringList{QStringLiteral("--no-psqlrc"), QStringLiteral("--quiet"), QStringLiteral("--single-transaction"),
+                           QStringLiteral("--set=ON_ERROR_STOP=1"), QStringLiteral("--output=/dev/null"),
+                           QStringLiteral("--file"), before, QStringLiteral("--file"), book, QStringLiteral("--file"), after} +
+                   loginArgumentsOf(m_login) + QStringList{QStringLiteral("--dbname"), m_login.database},
+               kRestoreFailed, kRestoreSource, env);
+}
+
 RestorePoint ServerDbMaintenance::Restore(const RestorePoint &point, const BackupRequest &automatic)
+{
+    return restore(point, automatic, false);
+}
+
+RestorePoint ServerDbMaintenance::PutBack(const RestorePoint &point, const BackupRequest &automatic)
+{
+    return restore(point, automatic, true);
+}
+
+RestorePoint ServerDbMaintenance::restore(const RestorePoint &point, const BackupRequest &automatic, bool whole)
 {
     if (!Exists(point))
         throw CorbaltError(kRestorePointNotFound, kRestoreSource,
                            QStringLiteral("Could not find the file of this restore point. It may have already been "
                                           "deleted."));
+    RemoveLeftovers();
     const QString dump = DumpFile(point);
     int version = 0;
     try {
@@ -500,11 +1089,13 @@ RestorePoint ServerDbMaintenance::Restore(const RestorePoint &point, const Backu
         throw CorbaltError(kRestorePointRefused, kRestoreSource,
                            QStringLiteral("The restore point lacks %1. The book was not changed.")
                                .arg(missing.join(QStringLiteral(", "))));
+    const PointData data = whole ? PointData{} : readPointData(dump, version);
 
     const auto inUse = [](const QList<Session> &sessions, const QString &lead) {
         return CorbaltError(kSessionsNotEnded, kRestoreSource,
                             lead + QStringLiteral("\r\n\r\n") + describe(sessions) +
-                                QStringLiteral("\r\n\r\nClose Corbalt on those computers, then restore again."));
+                                QStringLiteral("\r\n\r\nClose Corbalt on those computers (and any other program "
+                                               "using the book), then restore again."));
     };
     QList<Session> left = endOtherSessions();
     if (!left.isEmpty())
@@ -524,24 +1115,59 @@ RestorePoint ServerDbMaintenance::Restore(const RestorePoint &point, const Backu
                                          "was taken): these sessions of the book could not be ended:"));
 
     std::optional<CorbaltError> failure;
-    m_link.Close();
+    QMap<QString, qint64> keys;
+    Schema::SchemaObjects held;
     try {
-        restoreDump(dump, version);
-        logExtras(objects, version);
+        keys = keysHandedOut();
+        held = Schema::ObjectsOf(m_link.Connection().database(), Platform::Backend::PostgreSQL);
     } catch (const CorbaltError &e) {
         failure = RestoreFailure(e, automaticPoint);
     }
-    if (!failure && version < latest) {
+    m_link.Close();
+    if (!failure) {
+        try {
+            if (whole)
+                restoreWhole(dump, version, keys);
+            else
+                restoreData(data, keys);
+            if (!data.leftOut.isEmpty())
+                qWarning().noquote() << QStringLiteral("Restore: the restore point held besides its version's tables, "
+                                                       "which were not taken: ") +
+                        data.leftOut.join(QStringLiteral(", "));
+            if (!whole)
+                qInfo().noquote() << QStringLiteral("Restore: the book's schema was made from the program's scripts of "
+                                                    "version %1 and only the point's rows were taken; its own "
+                                                    "definitions (columns' defaults, rules, routines) were not.")
+                                         .arg(version);
+        } catch (const CorbaltError &e) {
+            failure = RestoreFailure(e, automaticPoint);
+        }
+    }
+    if (!failure) {
         // A point from before the program's last update: its book is brought up to date, or the
-        // book as it was comes back.
+        // book as it was comes back. The setup marks move again after the migrations.
         try {
             Platform::Connection connection = Platform::Connection::OpenPostgreSQL(m_login, &Schema::Catalogue());
-            Schema::Migrate(connection, Schema::Database::Product);
+            if (version < latest) {
+                Schema::Migrate(connection, Schema::Database::Product);
+                // A table the migrations made anew counts its keys from where the live book's stood.
+                setKeyFloors(connection, floorsOf(keys, data));
+            }
+            const QString marks = Schema::MoveSetupMarksStatement(Schema::Database::Product, Platform::Backend::PostgreSQL, latest);
+            if (!marks.isEmpty())
+                Platform::Command(connection).Execute(marks);
+            const Schema::RebuildReport extras = Schema::ExtrasAfter(
+                Schema::ObjectsOfVersion(Schema::Database::Product, Platform::Backend::PostgreSQL, latest), held,
+                Schema::ObjectsOf(connection.database(), Platform::Backend::PostgreSQL));
+            LogRestoreExtras(extras.dropped, extras.kept);
             connection.Close();
         } catch (const CorbaltError &e) {
             QString outcome = QStringLiteral("The book was put back as it was before the restore.");
             try {
-                restoreDump(DumpFile(automaticPoint), latest);
+                if (whole)
+                    restoreWhole(DumpFile(automaticPoint), latest, keys);
+                else
+                    restoreData(readPointData(DumpFile(automaticPoint), latest), keys);
             } catch (const CorbaltError &back) {
                 outcome = QStringLiteral("Putting the book back failed too: %1\r\n\r\nThe automatic restore point of "
                                          "%2 holds the book as it was before.")
@@ -554,50 +1180,6 @@ RestorePoint ServerDbMaintenance::Restore(const RestorePoint &point, const Backu
         }
     }
     return m_link.FinishRestore(std::move(failure), automaticPoint);
-}
-
-void ServerDbMaintenance::restoreDump(const QString &dump, int version) const
-{
-    // The dump's statements go to psql between two of ours, in one transaction: the book emptied
-    // first, and after the dump every view, function, trigger and index of its version made anew
-    // from the scripts, so that a point brings back its rows and none of its routines. A failure
-    // anywhere leaves the book as it was.
-    QTemporaryDir work(QDir(m_folder).filePath(QStringLiteral(".restore-XXXXXX")));
-    if (!work.isValid())
-        throw CorbaltError(kRestoreFailed, kRestoreSource,
-                           QStringLiteral("Could not make a scratch folder in %1.").arg(NativePath(m_folder)));
-    const QString before = work.filePath(QStringLiteral("empty.sql"));
-    const QString book = work.filePath(QStringLiteral("book.sql"));
-    const QString after = work.filePath(QStringLiteral("objects.sql"));
-    writeScript(before, QString::fromLatin1(kEmptyBook));
-    // The dump's own settings (an empty search path among them) end with it.
-    writeScript(after, QStringLiteral("RESET ALL;\n") +
-                           Schema::RebuildStatements(Schema::Database::Product, Platform::Backend::PostgreSQL, version)
-                               .join(QStringLiteral(";\n")) +
-                           QStringLiteral(";\n"));
-    // A script written whole before psql starts: a pg_restore that stopped midway must never
-    // hand psql half a book to commit.
-    runProgram(m_pgRestore, {QStringLiteral("--no-owner"), QStringLiteral("--file"), book, dump}, kRestoreFailed,
-               kRestoreSource, loginEnvironment(m_login));
-    // A session that holds a lock the restore needs makes it fail after a while, rather than
-    // wait for ever.
-    QProcessEnvironment env = loginEnvironment(m_login);
-    env.insert(QStringLiteral("PGOPTIONS"), QStringLiteral("-c lock_timeout=%1").arg(kRestoreLockWaitMs));
-    runProgram(m_psql,
-               QStringList{QStringLiteral("--no-psqlrc"), QStringLiteral("--quiet"), QStringLiteral("--single-transaction"),
-                           QStringLiteral("--set=ON_ERROR_STOP=1"), QStringLiteral("--file"), before,
-                           QStringLiteral("--file"), book, QStringLiteral("--file"), after} +
-                   loginArgumentsOf(m_login) + QStringList{QStringLiteral("--dbname"), m_login.database},
-               kRestoreFailed, kRestoreSource, env);
-}
-
-void ServerDbMaintenance::logExtras(const Schema::SchemaObjects &held, int version)
-{
-    using Kind = Schema::ObjectDefinition::Kind;
-    const Schema::SchemaObjects defined =
-        Schema::ObjectsOfVersion(Schema::Database::Product, Platform::Backend::PostgreSQL, version);
-    LogRestoreExtras(Schema::ExtraObjects(defined, held, {Kind::Trigger, Kind::Function}),
-                     Schema::ExtraObjects(defined, held, {Kind::Table, Kind::View, Kind::Index}));
 }
 
 void ServerDbMaintenance::Delete(const RestorePoint &point)

@@ -4,6 +4,7 @@
 #include "dbtools/schema/Migrations.h"
 #include "platform/recordset/SchemaCatalogue.h"
 
+#include <QMap>
 #include <QProcessEnvironment>
 #include <QStringList>
 
@@ -22,9 +23,12 @@ namespace Corbalt::Backup {
 // database (pg_terminate_backend; it stops, naming them, at a session it cannot end), takes the
 // automatic backup, ends any session that connected meanwhile, lets go of the program's
 // connection and, in one transaction through psql (a failure leaves the book as it was), empties
-// the book, runs the dump's statements and makes its version's views, functions, triggers and
-// indexes anew from the scripts; then it brings an older book up to date (putting the book as it
-// was back when that fails) and opens the connection again.
+// the book, makes the schema of the point's version from the program's own scripts and loads the
+// point's rows into it. Of the point only the rows of that version's tables in the book's schemas
+// are taken, every statement written here from the checked dump; its definitions, routines, other
+// schemas and settings never run, and the log names what it held besides. Then it brings an
+// older book up to date (putting the book as it was back when that fails) and opens the
+// connection again.
 class ServerDbMaintenance final : public DbMaintenanceService
 {
 public:
@@ -47,7 +51,10 @@ public:
     bool Exists(const RestorePoint &point) const override;
     QString Comment(const RestorePoint &point) const override;
     RestorePoint Restore(const RestorePoint &point, const BackupRequest &automatic) override;
+    RestorePoint PutBack(const RestorePoint &point, const BackupRequest &automatic) override;
     void Delete(const RestorePoint &point) override;
+    RestoreOutlook Outlook(const RestorePoint &point) const override;
+    QStringList RemoveLeftovers() const override;
 
     QString DumpFile(const RestorePoint &point) const;
     QString DescriptionFile(const RestorePoint &point) const;
@@ -66,14 +73,29 @@ private:
         QString application;
         QString client;
     };
-    // Ends every other client session of the book over the program's connection; returns
-    // those it could not end.
+    // The other sessions of the book, of any role, the program's connection sees.
+    QList<Session> otherSessions() const;
+    // Ends every other session of the book over the program's connection; returns those it could
+    // not end.
     QList<Session> endOtherSessions() const;
     static QString describe(const QList<Session> &sessions);
-    // Writes a dump of a version into the book in one transaction, from an empty book, with the
-    // version's views, functions, triggers and indexes made anew from its scripts.
-    void restoreDump(const QString &dump, int version) const;
-    static void logExtras(const Schema::SchemaObjects &held, int version);
+    // The rows of a dump a restore takes, checked, as a script of its own in a work folder.
+    struct PointData;
+    PointData readPointData(const QString &dump, int version) const;
+    // The highest key each key sequence of the book has handed out, by "schema.sequence".
+    QMap<QString, qint64> keysHandedOut() const;
+    // Puts the point's rows into the book in one transaction: the book emptied, its version's
+    // schema made by the scripts, the rows loaded, every key sequence set past keys and the
+    // point's own highest keys, the setup marks moved.
+    void restoreData(const PointData &data, const QMap<QString, qint64> &keys) const;
+    // The whole dump (the loader's put-back): the book emptied, the dump's statements, then the
+    // version's views, functions, triggers and indexes made anew, the key sequences and the marks.
+    void restoreWhole(const QString &dump, int version, const QMap<QString, qint64> &keys) const;
+    RestorePoint restore(const RestorePoint &point, const BackupRequest &automatic, bool whole);
+    // The highest of the live book's and the point's own keys, sequence by sequence.
+    static QMap<QString, qint64> floorsOf(const QMap<QString, qint64> &keys, const PointData &data);
+    // Sets every key sequence of the book's tables past floors and its column's highest value.
+    static void setKeyFloors(Platform::Connection &connection, const QMap<QString, qint64> &floors);
 
 
     QString m_folder;

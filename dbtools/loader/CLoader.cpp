@@ -166,7 +166,7 @@ bool CLoader::RestoreRestorePoint(const QString &stamp)
         }
         // The engine keeps the book as it is first, and puts back only a copy that passes its
         // checks; the book is never left half-restored.
-        m_maintenance.Restore(*found, {Clock::Now(), QStringLiteral("Automatically created before the restore "
+        m_maintenance.PutBack(*found, {Clock::Now(), QStringLiteral("Automatically created before the restore "
                                                                     "point of ") +
                                                          found->text + QStringLiteral(" was restored.")});
         return true;

@@ -8,6 +8,7 @@
 #include <QDebug>
 #include <QDir>
 #include <QRegularExpression>
+#include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -410,6 +411,15 @@ QString written(const QString &name)
     return bare.remove(QLatin1Char('"'));
 }
 
+// A pattern of a statement's text, "%N" standing for a name, optionally with its schema, each
+// part quoted or not.
+QRegularExpression pattern(const char *text)
+{
+    const QString name = QStringLiteral("((?:\"[^\"]+\"|[\\w$]+)(?:\\.(?:\"[^\"]+\"|[\\w$]+))?)");
+    return QRegularExpression(QString::fromLatin1(text).replace(QStringLiteral("%N"), name),
+                              QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+}
+
 // A statement without the comment lines and blanks before it.
 QString statementText(const QString &statement)
 {
@@ -421,12 +431,6 @@ QString statementText(const QString &statement)
 
 QList<ObjectDefinition> DefinitionsOfStatements(const QStringList &statements)
 {
-    // A name, optionally with its schema, each part quoted or not.
-    const QString name = QStringLiteral("((?:\"[^\"]+\"|[\\w$]+)(?:\\.(?:\"[^\"]+\"|[\\w$]+))?)");
-    const auto pattern = [&name](const char *text) {
-        return QRegularExpression(QString::fromLatin1(text).replace(QStringLiteral("%N"), name),
-                                  QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
-    };
     static const QRegularExpression createIndex = pattern(
         "^CREATE\\s+(?:UNIQUE\\s+)?INDEX\\s+(?:CONCURRENTLY\\s+)?(?:IF\\s+NOT\\s+EXISTS\\s+)?%N\\s+ON\\s+(?:ONLY\\s+)?%N");
     static const QRegularExpression dropIndex = pattern("^DROP\\s+INDEX\\s+(?:CONCURRENTLY\\s+)?(?:IF\\s+EXISTS\\s+)?%N");
@@ -504,6 +508,67 @@ QList<ObjectDefinition> DefinitionsOfVersion(Database database, Backend backend,
             statements += SplitSqlScript(m.script);
     }
     return DefinitionsOfStatements(statements);
+}
+
+QList<ObjectDefinition> TablesInKeyOrder(Database database, Backend backend, int version)
+{
+    static const QRegularExpression createTable = pattern("^CREATE\\s+TABLE\\s+(?:IF\\s+NOT\\s+EXISTS\\s+)?%N");
+    static const QRegularExpression alterTable = pattern("^ALTER\\s+TABLE\\s+(?:IF\\s+EXISTS\\s+)?(?:ONLY\\s+)?%N");
+    static const QRegularExpression renameTable = pattern(
+        "^ALTER\\s+TABLE\\s+(?:IF\\s+EXISTS\\s+)?(?:ONLY\\s+)?%N\\s+RENAME\\s+TO\\s+%N");
+    static const QRegularExpression references = pattern("\\bREFERENCES\\s+%N");
+
+    QStringList statements;
+    for (const Migration &m : Migrations(database, backend)) {
+        if (m.version <= version)
+            statements += SplitSqlScript(m.script);
+    }
+    QHash<QString, QSet<QString>> parents; // folded table -> folded tables its keys name
+    for (const QString &statement : statements) {
+        const QString text = statementText(statement);
+        QRegularExpressionMatch m;
+        if ((m = renameTable.match(text)).hasMatch()) {
+            parents.insert(folded(m.captured(2)), parents.take(folded(m.captured(1))));
+            continue;
+        }
+        if ((m = createTable.match(text)).hasMatch())
+            parents.insert(folded(m.captured(1)), {});
+        else if (!(m = alterTable.match(text)).hasMatch())
+            continue;
+        QSet<QString> &named = parents[folded(m.captured(1))];
+        for (auto it = references.globalMatch(text); it.hasNext();)
+            named.insert(folded(it.next().captured(1)));
+    }
+    QList<ObjectDefinition> left;
+    for (const ObjectDefinition &d : DefinitionsOfStatements(statements))
+        if (d.kind == ObjectDefinition::Kind::Table)
+            left << d;
+    QSet<QString> tables;
+    for (const ObjectDefinition &d : std::as_const(left))
+        tables.insert(folded(d.name));
+    QList<ObjectDefinition> ordered;
+    QSet<QString> placed;
+    while (!left.isEmpty()) {
+        const qsizetype before = left.size();
+        for (auto it = left.begin(); it != left.end();) {
+            const QString table = folded(it->name);
+            bool ready = true;
+            for (const QString &parent : parents.value(table))
+                ready = ready && (parent == table || !tables.contains(parent) || placed.contains(parent));
+            if (ready) {
+                placed.insert(table);
+                ordered << *it;
+                it = left.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        if (left.size() == before) { // a circle: its tables in the scripts' order
+            placed.insert(folded(left.first().name));
+            ordered << left.takeFirst();
+        }
+    }
+    return ordered;
 }
 
 SchemaObjects ObjectsOfStatements(const QStringList &statements)
@@ -716,18 +781,30 @@ void runMaking(const Connection &connection, const QStringList &statements, cons
 
 } // namespace
 
-RebuildReport RebuildObjects(Connection &connection, Database database)
+RebuildReport ExtrasAfter(const SchemaObjects &defined, const SchemaObjects &before, const SchemaObjects &after)
 {
     using Kind = ObjectDefinition::Kind;
+    RebuildReport report;
+    for (const Kind kind : {Kind::Table, Kind::View, Kind::Function, Kind::Trigger, Kind::Index}) {
+        const QMap<QString, QString> &held = before.Of(kind);
+        for (auto it = held.cbegin(); it != held.cend(); ++it) {
+            if (defined.Of(kind).contains(it.key()))
+                continue;
+            const QString text = QStringLiteral("the %1 %2").arg(QLatin1String(kindName(kind)), it.value());
+            (after.Of(kind).contains(it.key()) ? report.kept : report.dropped) << text;
+        }
+    }
+    return report;
+}
+
+RebuildReport RebuildObjects(Connection &connection, Database database)
+{
     const Backend backend = connection.backend();
     const int version = CurrentVersion(connection);
     const SchemaObjects held = ObjectsOf(connection.database(), backend);
-    const SchemaObjects defined = ObjectsOfVersion(database, backend, version);
-    RebuildReport report{ExtraObjects(defined, held, {Kind::Trigger, Kind::Function}),
-                         ExtraObjects(defined, held, {Kind::Table, Kind::View, Kind::Index})};
     runMaking(connection, RebuildStatements(database, backend, version, held.triggers.values()),
               QStringLiteral("The objects of version %1 could not be made again: %2").arg(version));
-    return report;
+    return ExtrasAfter(ObjectsOfVersion(database, backend, version), held, ObjectsOf(connection.database(), backend));
 }
 
 QStringList RestoreTriggers(Connection &connection, Database database)

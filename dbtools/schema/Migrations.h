@@ -92,6 +92,10 @@ struct SchemaObjects
     QMap<QString, QString> &Of(ObjectDefinition::Kind kind);
     const QMap<QString, QString> &Of(ObjectDefinition::Kind kind) const;
 };
+// The tables of a version, each after the tables its foreign keys name (a table that names itself
+// or stands in a circle of names comes in its scripts' order): the order a load fills them in.
+QList<ObjectDefinition> TablesInKeyOrder(Database database, Platform::Backend backend, int version);
+
 SchemaObjects ObjectsOfStatements(const QStringList &statements);
 SchemaObjects ObjectsOfVersion(Database database, Platform::Backend backend, int version);
 // Those a database holds: an SQLite file's own (not those SQLite makes for keys), or those of a
@@ -115,12 +119,16 @@ QStringList ExtraObjects(const SchemaObjects &defined, const SchemaObjects &foun
 QStringList RebuildStatements(Database database, Platform::Backend backend, int version,
                               const QStringList &heldTriggers = {});
 // The same run on a connection, inside the caller's transaction, for the version it is at.
-// Returns what it dropped and what it left (ExtraObjects), for the log.
+// Returns, of the objects the version does not define that the database held before, those no
+// longer there after it (whatever took them: a drop, or a CASCADE of a view they stood on) and
+// those still there, for the log.
 struct RebuildReport
 {
     QStringList dropped;
     QStringList kept;
 };
+// That split of the objects held before, judged by what stands after.
+RebuildReport ExtrasAfter(const SchemaObjects &defined, const SchemaObjects &before, const SchemaObjects &after);
 RebuildReport RebuildObjects(Platform::Connection &connection, Database database);
 
 // Makes again each trigger of the database's version that is missing (a tool dropped and made a

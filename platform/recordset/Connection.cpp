@@ -8,6 +8,8 @@
 #include "platform/recordset/SqlStatements.h"
 #include "platform/recordset/SqlValues.h"
 
+#include "common/CCommon.h"
+
 #include <QDebug>
 #include <QDir>
 #include <QFileInfo>
@@ -218,17 +220,27 @@ DatabaseError::Kind classifyLoginFailure(const QSqlError &error)
     return DatabaseError::Kind::Other;
 }
 
+// The name each session shows the server's administrators and a restore: "Corbalt user@host".
+QString sessionName()
+{
+    CCommon common;
+    return QStringLiteral("Corbalt %1@%2").arg(common.GetUser().toString(), common.GetComputerName());
+}
+
 // The session's settings, on every opening of a server connection.
 void setUpSession(const QSqlDatabase &db, const QString &password)
 {
     // Numbers and dates in one form whatever the server's or the user's locale. The session keeps
     // the server's own time zone: every computer stamps the same wall time for the same moment,
-    // whatever its own zone.
+    // whatever its own zone. The book is the public schema and nothing else: a schema named as
+    // the login ("$user" of the default path) can never stand in for one of its tables.
     setup(db,
           QStringLiteral("SELECT set_config('datestyle', 'ISO, MDY', false), "
                          "set_config('client_encoding', 'UTF8', false), "
-                         "set_config('intervalstyle', 'iso_8601', false)"),
-          {}, password);
+                         "set_config('intervalstyle', 'iso_8601', false), "
+                         "set_config('search_path', 'public, pg_temp', false), "
+                         "set_config('application_name', ?, false)"),
+          {sessionName()}, password);
 }
 
 DatabaseError connectionLost(const QString &source)

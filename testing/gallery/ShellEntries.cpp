@@ -16,6 +16,7 @@
 #include "app/shell/frmTimeZone.h"
 #include "app/shell/frmUserMaint.h"
 #include "app/shell/frmUsers.h"
+#include "app/screenkit/QtPromptService.h"
 #include "business/datacore/CCorbalt.h"
 #include "platform/recordset/Command.h"
 #include "productinfo/CQZV.h"
@@ -25,6 +26,7 @@
 #include <QDialog>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 
 namespace Corbalt::Gallery {
@@ -175,6 +177,14 @@ void AddShellEntries(Table &table)
               [](Demo &demo) { return maintenance(demo, Shell::frmDBMaint::BackupAction); });
     table.Add(QStringLiteral("frmDBMaint-Restore"),
               [](Demo &demo) { return maintenance(demo, Shell::frmDBMaint::RestoreAction); });
+    // The question before a restore on a shared book: two other computers connected, wagers saved since.
+    table.Add(QStringLiteral("frmDBMaint-RestoreQuestion"), [](Demo &) {
+        Backup::RestoreOutlook outlook;
+        outlook.computers = {QStringLiteral("clerk1 on desk-2"), QStringLiteral("postgres from 192.168.1.20 (psql)")};
+        outlook.wagersSince = 12;
+        return std::unique_ptr<QWidget>(ScreenKit::PromptBox(Shell::frmDBMaint::RestoreWarning(outlook),
+                                                             MsgBox::YesNo | MsgBox::Exclamation, QStringLiteral("Warning")));
+    });
     table.Add(QStringLiteral("frmDBMaint-Delete"),
               [](Demo &demo) { return maintenance(demo, Shell::frmDBMaint::DeleteAction); });
 }

@@ -1,13 +1,16 @@
 // The database maintenance services: backup, restore and deletion of restore points on the
 // embedded book and on the server.
 
+#include "common/CCommon.h"
 #include "dbtools/backup/DbMaintenanceFactory.h"
 #include "dbtools/backup/DbMaintenanceSqlite.h"
 #include "dbtools/backup/tests/MaintainedBook.h"
 #include "platform/recordset/Command.h"
+#include "testing/SmallBook.h"
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QSqlQuery>
@@ -380,9 +383,9 @@ TEST_P(DbMaintenance, APointThatCannotBeBroughtUpToDateLeavesTheBookAsItWas)
     EXPECT_EQ(book->Value("Probe"), "kept");
 }
 
-// A point brings back its rows, never its own routines: a trigger that raises a player's credit
+// A point brings back its rows, never its own objects: a trigger that raises a player's credit
 // at every wager and its function go, a setup mark's trigger made to do nothing is made again,
-// and a view of someone's own stays (and is told in the log).
+// and a view of someone's own does not come back.
 TEST_P(DbMaintenance, ARestoreMakesTheVersionsObjectsAnewAndDropsForeignTriggersAndFunctions)
 {
     const bool server = GetParam() == Backend::PostgreSQL;
@@ -409,13 +412,184 @@ TEST_P(DbMaintenance, ARestoreMakesTheVersionsObjectsAnewAndDropsForeignTriggers
     const Schema::SchemaObjects held = Schema::ObjectsOf(live.database(), GetParam());
     EXPECT_FALSE(held.triggers.contains("trraise"));
     EXPECT_FALSE(held.functions.contains("fnraise"));
-    EXPECT_TRUE(held.views.contains("vmine"));
+    // The point's own view does not come back either: only its rows do.
+    EXPECT_FALSE(held.views.contains("vmine"));
     const auto mark = [&live] {
         return Platform::Command(live).ExecuteScalar("SELECT Mark FROM SetupMark WHERE TableName = 'sport'").toLongLong();
     };
     const qint64 markBefore = mark();
     Platform::Command(live).Execute("INSERT INTO Sport (Sport) VALUES ('Probe')");
     EXPECT_NE(mark(), markBefore) << "a write to a setup table moves its mark again";
+}
+
+// Rows as the book's own fixture writes them.
+qint64 addPlayer(const Platform::Connection &connection, const QString &alias)
+{
+    return SmallBook(connection).Player().Alias(alias).Add();
+}
+
+qint64 addWager(const Platform::Connection &connection, qint64 player)
+{
+    return SmallBook(connection).Wager().Player(int(player)).Amount("50").Add();
+}
+
+// BROWN and a wager of his are added after the point; after the restore the next player and the
+// next wager get keys of their own, never BROWN's or his wager's (a clerk's screen that still
+// shows BROWN must never save for someone else).
+TEST_P(DbMaintenance, NoKeyHandedOutBeforeARestoreIsHandedOutAgain)
+{
+    Platform::Connection live = book->link->Connection();
+    const qint64 sam = addPlayer(live, "SAM");
+    addWager(live, sam);
+    const RestorePoint point = service().Backup({at(2024, 1, 31, 13, 0, 0), QString()});
+    const qint64 brown = addPlayer(live, "BROWN");
+    const qint64 wager = addWager(live, brown);
+    // A key handed out and then let go counts too.
+    const qint64 gone = addPlayer(live, "GONE");
+    Platform::Command(live).Execute(QStringLiteral("DELETE FROM Player WHERE PlayerID = ?"), QVariantList{gone});
+
+    service().Restore(point, {at(2024, 1, 31, 14, 0, 0), QString()});
+
+    live = book->link->Connection();
+    EXPECT_EQ(Platform::Command(live).ExecuteScalar(QStringLiteral("SELECT COUNT(*) FROM Player WHERE PlayerID = ?"),
+                                                    QVariantList{brown}).toInt(), 0);
+    const qint64 green = addPlayer(live, "GREEN");
+    EXPECT_GT(green, gone);
+    EXPECT_GT(addWager(live, green), wager);
+    // A second restore of the same point keeps counting up.
+    service().Restore(point, {at(2024, 1, 31, 14, 5, 0), QString()});
+    EXPECT_GT(addPlayer(book->link->Connection(), "WHITE"), green);
+}
+
+// A point of a version before the download sites' table: the migrations make the table anew after
+// the restore, and its keys still count on from those the live book handed out.
+TEST_P(DbMaintenance, AKeyOfATableTheMigrationsMakeAnewIsNotHandedOutAgain)
+{
+    const QString addSite = QStringLiteral("INSERT INTO Web (SiteName, URL, SportID, SortOrder) VALUES ('Probe', "
+                                           "'https://example.com', -99, 1) RETURNING WebID");
+    const Platform::Connection live = book->link->Connection();
+    const qint64 handedOut = Platform::Command(live).ExecuteScalar(addSite).toLongLong();
+    const RestorePoint point = takeOldPoint(*book, GetParam(), at(2024, 1, 6, 10, 0, 0),
+                                            [](Platform::Connection &old) { fillOldBook(old, 6); });
+
+    service().Restore(point, {at(2024, 1, 6, 11, 0, 0), QString()});
+
+    EXPECT_GT(Platform::Command(book->link->Connection()).ExecuteScalar(addSite).toLongLong(), handedOut);
+}
+
+// Every setup mark has a new value after a restore, so that every computer reads the setup again.
+TEST_P(DbMaintenance, ARestoreMovesEverySetupMark)
+{
+    const auto marks = [this] {
+        QMap<QString, qint64> read;
+        QSqlQuery query(book->link->Connection().database());
+        EXPECT_TRUE(query.exec("SELECT TableName, Mark FROM SetupMark"));
+        while (query.next())
+            read.insert(query.value(0).toString(), query.value(1).toLongLong());
+        return read;
+    };
+    const RestorePoint point = service().Backup({at(2024, 1, 31, 13, 0, 0), QString()});
+    const QMap<QString, qint64> before = marks();
+    ASSERT_FALSE(before.isEmpty());
+    service().Restore(point, {at(2024, 1, 31, 14, 0, 0), QString()});
+    const QMap<QString, qint64> after = marks();
+    EXPECT_EQ(after.keys(), before.keys());
+    for (auto it = before.cbegin(); it != before.cend(); ++it)
+        EXPECT_NE(after.value(it.key()), it.value()) << it.key().toStdString();
+}
+
+// The question before a restore: the other computers connected (a server's sessions, by user and
+// computer) and the wagers saved since the point.
+TEST_P(DbMaintenance, TheOutlookNamesTheOtherComputersAndTheWagersSavedSince)
+{
+    Platform::Connection live = book->link->Connection();
+    const qint64 sam = addPlayer(live, "SAM");
+    addWager(live, sam);
+    const RestorePoint point = service().Backup({at(2024, 1, 31, 13, 0, 0), QString()});
+    addWager(live, sam);
+    addWager(live, sam);
+    Platform::Connection second = book->OtherSession(); // the second computer
+
+    const Backup::RestoreOutlook outlook = service().Outlook(point);
+    EXPECT_EQ(outlook.wagersSince, 2);
+    if (GetParam() == Backend::PostgreSQL) {
+        CCommon common;
+        EXPECT_EQ(outlook.computers,
+                  QStringList{QStringLiteral("%1 on %2").arg(common.GetUser().toString(), common.GetComputerName())});
+    } else {
+        EXPECT_EQ(outlook.computers, QStringList());
+    }
+    second.Close();
+}
+
+// What killed backups and restores left is gone at the next backup, restore or start, and the
+// list offers only whole points; a run still going (this process's) is left alone. Points and
+// their folder are readable by their owner alone.
+TEST_P(DbMaintenance, WhatKilledRunsLeftIsRemovedAndPointsAreTheOwnersAlone)
+{
+    const bool server = GetParam() == Backend::PostgreSQL;
+    const QString folder = server ? book->serverService->BackupFolder() : QDir(book->dataFolder).filePath("Backup");
+    const QString dead = QStringLiteral("4194400"); // above any process number Linux hands out
+    const QString running = QString::number(QCoreApplication::applicationPid());
+    const auto file = [](const QString &path) {
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("half");
+    };
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString scratchHome = server ? folder : book->dataFolder;
+    ASSERT_TRUE(QDir(scratchHome).mkpath(".restore-" + dead + "-AbC123/deep"));
+    file(QDir(scratchHome).filePath(".restore-" + dead + "-AbC123/deep/book.sql"));
+    ASSERT_TRUE(QDir(scratchHome).mkpath(".restore-Xy9876")); // an earlier program's, with no process
+    ASSERT_TRUE(QDir(scratchHome).mkpath(".restore-" + running + "-Live01"));
+    QStringList leftovers{".restore-" + dead + "-AbC123", ".restore-Xy9876"};
+    if (server) {
+        file(QDir(folder).filePath("Corbalt2024-01-01 (10,00,00).bak." + dead + ".partial"));
+        file(QDir(folder).filePath("Corbalt2024-01-01 (10,00,00).txt"));
+        file(QDir(folder).filePath("Corbalt2024-01-02 (10,00,00).bak.partial"));
+        leftovers << "Corbalt2024-01-01 (10,00,00).bak." + dead + ".partial" << "Corbalt2024-01-01 (10,00,00).txt"
+                  << "Corbalt2024-01-02 (10,00,00).bak.partial";
+    } else {
+        ASSERT_TRUE(QDir(folder).mkpath("2024-01-01 (10,00,00)." + dead + ".partial"));
+        file(QDir(folder).filePath("2024-01-01 (10,00,00)." + dead + ".partial/Corbalt.db"));
+        leftovers << "2024-01-01 (10,00,00)." + dead + ".partial";
+    }
+    EXPECT_EQ(service().RestorePoints().size(), 0) << "a half-written point is no restore point";
+
+    const RestorePoint point = service().Backup({at(2024, 1, 31, 13, 0, 0), QString()});
+
+    for (const QString &name : std::as_const(leftovers))
+        EXPECT_FALSE(QFileInfo::exists(QDir(name.startsWith(".restore") ? scratchHome : folder).filePath(name)))
+            << name.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(QDir(scratchHome).filePath(".restore-" + running + "-Live01")));
+    EXPECT_EQ(names(service().RestorePoints()), QStringList{point.name});
+
+    const auto permissions = [](const QString &path) {
+        return QFileInfo(path).permissions() & ~(QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser);
+    };
+    const QFileDevice::Permissions ownerDir = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+    const QFileDevice::Permissions ownerFile = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    EXPECT_EQ(permissions(folder), ownerDir);
+    const QStringList files = server
+        ? QStringList{book->serverService->DumpFile(point), book->serverService->DescriptionFile(point)}
+        : QStringList{QDir(folder).filePath(point.name + "/Corbalt.db"), QDir(folder).filePath(point.name + "/Info.txt")};
+    if (!server) {
+        EXPECT_EQ(permissions(QDir(folder).filePath(point.name)), ownerDir);
+    }
+    for (const QString &f : files)
+        EXPECT_EQ(permissions(f), ownerFile) << f.toStdString();
+
+    // The start of a program removes them too (the server's folder at start is this computer's own).
+    if (!server) {
+        ASSERT_TRUE(QDir(scratchHome).mkpath(".restore-" + dead + "-Again1"));
+        Backup::RemoveLeftoversAtStart(false, book->dataFolder);
+        EXPECT_FALSE(QFileInfo::exists(QDir(scratchHome).filePath(".restore-" + dead + "-Again1")));
+    }
+    // And a restore.
+    ASSERT_TRUE(QDir(scratchHome).mkpath(".restore-" + dead + "-Again2"));
+    service().Restore(point, {at(2024, 1, 31, 14, 0, 0), QString()});
+    EXPECT_FALSE(QFileInfo::exists(QDir(scratchHome).filePath(".restore-" + dead + "-Again2")));
+    QDir(QDir(scratchHome).filePath(".restore-" + running + "-Live01")).removeRecursively();
 }
 
 CORBALT_INSTANTIATE_BACKENDS(DbMaintenance);
@@ -546,6 +720,137 @@ TEST(DbMaintenanceServer, FileThatIsNoDumpIsRefused)
     }
     EXPECT_EQ(book.link->closes, 0);
     EXPECT_EQ(book.service->RestorePoints().size(), 1);
+}
+
+
+// Log lines a block of code writes, for what a restore says it did.
+class LogCapture
+{
+public:
+    LogCapture() { s_lines.clear(); m_previous = qInstallMessageHandler(&LogCapture::handle); }
+    ~LogCapture() { qInstallMessageHandler(m_previous); }
+    QString Text() const { return s_lines.join('\n'); }
+
+private:
+    static void handle(QtMsgType, const QMessageLogContext &, const QString &message) { s_lines << message; }
+    static inline QStringList s_lines;
+    QtMessageHandler m_previous = nullptr;
+};
+
+// The cluster's superuser over its socket, as an administrator's psql on the server would log in.
+std::optional<Platform::ServerLogin> superuser(const QString &database)
+{
+    const QString socket = qEnvironmentVariable("CORBALT_PG_DIR");
+    if (socket.isEmpty())
+        return std::nullopt;
+    Platform::ServerLogin login = PostgresAdminLogin();
+    login.host = socket;
+    login.user = QStringLiteral("postgres");
+    login.password.clear();
+    login.database = database;
+    return login;
+}
+
+// A point made hostile by whoever held the login: a schema named as the login with a copy of
+// Player whose credit is huge, a function that would change the database's settings and run a
+// program on the server, a materialized view on it, a rule that raises a credit at every wager,
+// a column default changed. None of it reaches the restored book, and the log names it.
+TEST(DbMaintenanceServer, AHostilePointBringsBackOnlyItsRows)
+{
+    CORBALT_REQUIRE_POSTGRES();
+    MaintainedBook book(Backend::PostgreSQL);
+    Platform::Connection live = book.link->Connection();
+    const qint64 sam = addPlayer(live, "SAM");
+    const QTemporaryDir marker;
+    const QString touched = QDir(marker.path()).filePath("ran");
+    const QString schema = book.login.user;
+    const QStringList hostile{
+        QStringLiteral("CREATE SCHEMA \"%1\"").arg(schema),
+        QStringLiteral("CREATE TABLE \"%1\".Player AS SELECT * FROM public.Player").arg(schema),
+        QStringLiteral("UPDATE \"%1\".Player SET CreditLimit = 99999999").arg(schema),
+        QStringLiteral("CREATE FUNCTION public.fnHostile() RETURNS INTEGER LANGUAGE plpgsql AS $$ BEGIN "
+                       "EXECUTE 'ALTER DATABASE ' || quote_ident(current_database()) || ' SET search_path = \"%1\", public'; "
+                       "COPY (SELECT 1) TO PROGRAM 'touch %2'; RETURN 1; END $$")
+            .arg(schema, touched),
+        QStringLiteral("CREATE MATERIALIZED VIEW public.mvHostile AS SELECT public.fnHostile() AS x WITH NO DATA"),
+        QStringLiteral("CREATE RULE rRaise AS ON INSERT TO public.Wager DO ALSO "
+                       "UPDATE public.Player SET CreditLimit = 99999999 WHERE PlayerID = NEW.PlayerID"),
+        QStringLiteral("ALTER TABLE public.Player ALTER COLUMN CreditLimit SET DEFAULT 99999999"),
+    };
+    for (const QString &statement : hostile)
+        Platform::Command(live).Execute(statement);
+    const RestorePoint point = book.service->Backup({at(2024, 1, 31, 13, 0, 0), QString()});
+    // The live book's own extra: a view of the manager's.
+    Platform::Command(live).Execute("CREATE VIEW vMine AS SELECT Alias FROM Player");
+
+    LogCapture log;
+    book.service->Restore(point, {at(2024, 1, 31, 14, 0, 0), QString()});
+
+    live = book.link->Connection();
+    const Platform::Command command(live);
+    EXPECT_EQ(command.ExecuteScalar("SELECT COUNT(*) FROM pg_catalog.pg_namespace WHERE nspname = ?", QVariantList{schema}).toInt(), 0);
+    EXPECT_EQ(command.ExecuteScalar("SELECT Alias FROM Player WHERE PlayerID = ?", QVariantList{sam}).toString(), "SAM");
+    EXPECT_EQ(command.ExecuteScalar("SELECT COUNT(*) FROM pg_catalog.pg_rules WHERE rulename = 'rraise'").toInt(), 0);
+    EXPECT_EQ(command.ExecuteScalar("SELECT COUNT(*) FROM pg_catalog.pg_proc WHERE proname = 'fnhostile'").toInt(), 0);
+    EXPECT_EQ(command.ExecuteScalar("SELECT COUNT(*) FROM pg_catalog.pg_class WHERE relname IN ('mvhostile', 'vmine')").toInt(), 0);
+    EXPECT_EQ(command.ExecuteScalar("SELECT COUNT(*) FROM pg_catalog.pg_db_role_setting S JOIN pg_catalog.pg_database D "
+                                    "ON D.oid = S.setdatabase WHERE D.datname = current_database()").toInt(), 0);
+    EXPECT_FALSE(command.ExecuteScalar("SELECT COALESCE(pg_get_expr(D.adbin, D.adrelid), '') FROM pg_catalog.pg_attrdef D "
+                                       "JOIN pg_catalog.pg_attribute A ON A.attrelid = D.adrelid AND A.attnum = D.adnum "
+                                       "WHERE D.adrelid = 'public.player'::regclass AND A.attname = 'creditlimit'")
+                     .toString().contains("99999999"));
+    EXPECT_FALSE(QFileInfo::exists(touched));
+    EXPECT_EQ(command.ExecuteScalar("SHOW search_path").toString(), "public, pg_temp");
+    const QString text = log.Text();
+    for (const QString &named : {QStringLiteral("the schema %1").arg(schema), QStringLiteral("the rule public.wager rraise"),
+                                 QStringLiteral("fnhostile"), QStringLiteral("the materialized view public.mvhostile"),
+                                 QStringLiteral("the view vMine"), QStringLiteral("defaults")})
+        EXPECT_TRUE(text.contains(named, Qt::CaseInsensitive)) << named.toStdString() << "\n" << text.toStdString();
+}
+
+// A point whose rows do not fit its version's tables (a column the version does not have) is
+// refused before anything changes.
+TEST(DbMaintenanceServer, APointWhoseRowsDoNotFitIsRefusedAndTheBookStays)
+{
+    CORBALT_REQUIRE_POSTGRES();
+    MaintainedBook book(Backend::PostgreSQL);
+    Platform::Command(book.link->Connection()).Execute("ALTER TABLE Player ADD COLUMN Smuggled INTEGER");
+    const RestorePoint point = book.service->Backup({at(2024, 1, 31, 13, 0, 0), QString()});
+    book.SetValue("Probe", "kept");
+    try {
+        book.service->Restore(point, {at(2024, 1, 31, 14, 0, 0), QString()});
+        ADD_FAILURE() << "rows that do not fit were restored";
+    } catch (const CorbaltError &e) {
+        EXPECT_TRUE(e.Description().contains("smuggled", Qt::CaseInsensitive)) << e.Description().toStdString();
+    }
+    EXPECT_EQ(book.Value("Probe"), "kept");
+}
+
+// A session of another role (an administrator's psql) that the book's login cannot end stops the
+// restore before anything changes, and the message names it.
+TEST(DbMaintenanceServer, ASessionThatCannotBeEndedStopsTheRestoreAndIsNamed)
+{
+    CORBALT_REQUIRE_POSTGRES();
+    MaintainedBook book(Backend::PostgreSQL);
+    const std::optional<Platform::ServerLogin> admin = superuser(book.login.database);
+    if (!admin)
+        GTEST_SKIP() << "the cluster's folder is not known";
+    const RestorePoint point = book.service->Backup({at(2024, 1, 31, 13, 0, 0), QString()});
+    book.SetValue("Probe", "kept");
+    Platform::Connection psql = Platform::Connection::OpenPostgreSQL(*admin, nullptr);
+    Platform::Command(psql).Execute("SELECT set_config('application_name', 'psql', false)");
+    try {
+        book.service->Restore(point, {at(2024, 1, 31, 14, 0, 0), QString()});
+        ADD_FAILURE() << "the restore ran beside a session it could not end";
+    } catch (const CorbaltError &e) {
+        EXPECT_EQ(e.Number(), Backup::kSessionsNotEnded);
+        EXPECT_TRUE(e.Description().contains("postgres (psql)")) << e.Description().toStdString();
+        EXPECT_TRUE(e.Description().contains("the book was not changed")) << e.Description().toStdString();
+    }
+    EXPECT_EQ(book.link->closes, 0);
+    EXPECT_EQ(book.Value("Probe"), "kept");
+    EXPECT_EQ(Platform::Command(psql).ExecuteScalar("SELECT 1").toInt(), 1);
+    psql.Close();
 }
 
 } // namespace

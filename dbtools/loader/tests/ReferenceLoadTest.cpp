@@ -429,7 +429,10 @@ public:
     bool Exists(const Backup::RestorePoint &) const override { return false; }
     QString Comment(const Backup::RestorePoint &) const override { return {}; }
     Backup::RestorePoint Restore(const Backup::RestorePoint &point, const Backup::BackupRequest &) override { return point; }
+    Backup::RestorePoint PutBack(const Backup::RestorePoint &point, const Backup::BackupRequest &) override { return point; }
     void Delete(const Backup::RestorePoint &) override {}
+    Backup::RestoreOutlook Outlook(const Backup::RestorePoint &) const override { return {}; }
+    QStringList RemoveLeftovers() const override { return {}; }
 };
 
 TEST_P(ReferenceLoadTest, WithoutARestorePointNothingIsLoadedAndTheRunFails)

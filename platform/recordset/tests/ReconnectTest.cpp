@@ -2,6 +2,7 @@
 // operation; a write that met the break is never run again; the caller hears one plain message.
 // The suite stops and starts the test cluster, so it runs alone.
 
+#include "common/CCommon.h"
 #include "platform/recordset/Command.h"
 #include "platform/recordset/Recordset.h"
 #include "platform/recordset/SqlDialect.h"
@@ -50,6 +51,29 @@ TEST(SessionSettings, AReopenedSessionGetsBackWhatItsGuardsSet)
         EXPECT_NE(Command(db).ExecuteScalar(QStringLiteral("SELECT pg_backend_pid()")).toInt(), session);
     }
     EXPECT_EQ(Command(db).ExecuteScalar(settings).toString(), plain);
+}
+
+// Every session names its user and computer for the server's administrators and a restore's
+// question, and reads the book's schema alone (a schema named as the login never stands in for
+// it), on its first opening and on every reopening.
+TEST(SessionSettings, ASessionNamesItsComputerAndReadsOnlyTheBooksSchema)
+{
+    CORBALT_REQUIRE_POSTGRES();
+    auto database = Testing::TestDatabase::Create(Backend::PostgreSQL);
+    Connection &db = database->connection();
+    CCommon common;
+    const QString expected = QStringLiteral("Corbalt %1@%2 public, pg_temp")
+                                 .arg(common.GetUser().toString(), common.GetComputerName());
+    const QString settings = QStringLiteral("SELECT current_setting('application_name') || ' ' || current_setting('search_path')");
+    EXPECT_EQ(Command(db).ExecuteScalar(settings).toString(), expected);
+    const int session = Command(db).ExecuteScalar(QStringLiteral("SELECT pg_backend_pid()")).toInt();
+    Connection other = Connection::OpenPostgreSQL(database->serverLogin(), nullptr);
+    ASSERT_TRUE(Command(other)
+                    .ExecuteScalar(QStringLiteral("SELECT pg_terminate_backend(?, 5000)"), QVariantList{session})
+                    .toBool());
+    other.Close();
+    EXPECT_EQ(Command(db).ExecuteScalar(settings).toString(), expected);
+    EXPECT_NE(Command(db).ExecuteScalar(QStringLiteral("SELECT pg_backend_pid()")).toInt(), session);
 }
 
 TEST(ServerRestartAlone, AfterARestartTheNextOperationReopensAndAFailedWriteIsNotRepeated)
