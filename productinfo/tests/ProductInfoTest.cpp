@@ -344,7 +344,11 @@ TEST(CQZV, AWrongServerPasswordIsAnInvalidLoginAndNeverShown)
     } catch (const CorbaltError &e) {
         EXPECT_EQ(e.Number(), kMakerInvalidLogin);
         EXPECT_EQ(e.Source(), QStringLiteral("Open Connection"));
-        EXPECT_EQ(e.Description(), QStringLiteral("Invalid QZV Systems username/password supplied."));
+        // Which server refused which login, and what to do: not libpq's text nor a bare "invalid".
+        EXPECT_TRUE(e.Description().startsWith(QStringLiteral("The server at ")))
+            << e.Description().toStdString();
+        EXPECT_TRUE(e.Description().contains(QStringLiteral("its password is wrong")));
+        EXPECT_FALSE(e.Description().contains(QStringLiteral("FATAL")));
         EXPECT_FALSE(QString::fromUtf8(e.what()).contains(secret));
     }
 }
