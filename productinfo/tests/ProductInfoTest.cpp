@@ -114,8 +114,16 @@ TEST(CQZV, OnAServerThePasswordComesFromThePgpassFile)
     writePgpass(QStringLiteral("not-the-password"));
     {
         CQZV qzv(QDir::tempPath());
+        // The login named in ~/.pgpass, and what to do, not libpq's text.
         expectError([&] { qzv.OpenConnection(maker.dataSource(), MakerPassword(), true); }, kMakerInvalidLogin,
-                    QStringLiteral("Open Connection"), QStringLiteral("Invalid QZV Systems username/password supplied."));
+                    QStringLiteral("Open Connection"),
+                    QStringLiteral("The server at %1:%2 refused the login \"%3\" named in ~/.pgpass of this computer "
+                                   "account (or PGPASSWORD): its password is wrong.\r\n\r\nAsk the administrator for "
+                                   "the login's password and correct the line %1:%2:*:%3:<password> in ~/.pgpass "
+                                   "(readable by you alone: chmod 600 ~/.pgpass); then try again.")
+                        .arg(admin.host)
+                        .arg(admin.port)
+                        .arg(admin.user));
     }
     qunsetenv("PGPASSFILE");
     if (!pgpassword.isNull())

@@ -368,7 +368,7 @@ TEST_P(LinesEditingTest, ALineAnotherComputerChangedIsRefusedWithWhatIsStoredNow
     // The other computer moves the home line of the board this screen read.
     Platform::Connection other = otherConnection();
     Platform::Command(other).Execute(QStringLiteral("UPDATE LinesOdds SET MoneyLineHome = '-155' WHERE ScheduleID = ?"),
-                                     {game});
+                                     QVariantList{game});
     type(*row, "MoneyLineHome", QStringLiteral("-165"));
     window->SaveLines();
     ASSERT_EQ(messages.size(), 1);

@@ -808,12 +808,13 @@ Platform::Connection *g_raceConnection = nullptr;
 int g_raceLine = 0;
 void writeOnTheOtherComputer(const QString &sql)
 {
-    if (!g_raceConnection || !sql.startsWith(QLatin1String("UPDATE LinesOdds"), Qt::CaseInsensitive))
+    if (!g_raceConnection || !sql.startsWith(QLatin1String("UPDATE"), Qt::CaseInsensitive)
+        || !sql.contains(QLatin1String("LinesOdds"), Qt::CaseInsensitive))
         return;
     Platform::Connection other = *g_raceConnection;
     g_raceConnection = nullptr; // once, and not for its own statement
     Platform::Command(other).Execute(QStringLiteral("UPDATE LinesOdds SET MoneyLineHome = '-155' WHERE LinesOddsID = ?"),
-                                     {g_raceLine});
+                                     QVariantList{g_raceLine});
 }
 
 TEST_P(LinesOddsTest, ALineWrittenElsewhereDuringTheSaveIsRefusedPlainly)
