@@ -64,8 +64,11 @@ void CQZV::OpenConnection(const QString &sDataSource, const QString &sPassword, 
         m_connection = OpenMakerDatabase(sDataSource, sPassword, bClientServer, *m_sql);
         m_held = m_connection;
     } catch (const DatabaseError &e) {
+        // A server's refusal says which login and what to do (the opening's own words).
         if (e.kind() == DatabaseError::Kind::AuthenticationFailed)
-            throw invalidLogin();
+            throw bClientServer && !e.Description().isEmpty()
+                ? CorbaltError(kMakerInvalidLogin, kSource, e.Description())
+                : invalidLogin();
         if (e.kind() == DatabaseError::Kind::DatabaseMissing)
             throw CorbaltError(kMakerDatabaseNotFound, kSource,
                                QStringLiteral("Could not find QZV Systems database.\r\n\r\nData Source = ") + sDataSource);

@@ -282,6 +282,9 @@ private:
     void resizeWindow(int i);
     bool mayModify() const;
     void choiceFailed(const CorbaltError &e);
+    // A save's failure: a refusal over lines another computer changed in the problems window,
+    // any other error in the error box.
+    void saveFailed(const CorbaltError &e);
     Platform::XBLines *linesRow(int index);
     Platform::XBOdds *oddsRow(int index);
     void placeRows(int i) override;

@@ -60,8 +60,18 @@ void frmLinesOdds::SaveLines()
     } catch (const CorbaltError &e) {
         endBusy();
         ShowStatusPrompt(QString());
-        choiceFailed(e);
+        saveFailed(e);
     }
+}
+
+void frmLinesOdds::saveFailed(const CorbaltError &e)
+{
+    // Refused because another computer changed these lines: the entries stay, and the list says
+    // which lines moved and what is stored now.
+    if (e.Number() == CLinesOdds::kLineMoved)
+        showProblems(QStringLiteral("Lines Changed on Another Computer"), e.Description());
+    else
+        choiceFailed(e);
 }
 
 void frmLinesOdds::oLinesOdds_BeforeRecordSave(short &)
@@ -141,7 +151,8 @@ ScreenKit::ChangesOutcome frmLinesOdds::askToSaveLines(const std::function<bool(
                 return m_oLinesOdds->Save(saveGameTime);
             } catch (const CorbaltError &e) {
                 endBusy();
-                choiceFailed(e);
+                ShowStatusPrompt(QString());
+                saveFailed(e);
                 return false;
             }
         });

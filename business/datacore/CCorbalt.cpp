@@ -193,8 +193,10 @@ void CCorbalt::OpenConnection(const QString &sDataSource, const QString &sPasswo
         m_held = m_connection;
         SealCarriedPasswords(m_connection);
     } catch (const DatabaseError &e) {
+        // A server's refusal says which login and what to do (the opening's own words).
         if (e.kind() == DatabaseError::Kind::AuthenticationFailed)
-            throw invalidLogin();
+            throw bClientServer && !e.Description().isEmpty() ? CorbaltError(kInvalidLogin, kSource, e.Description())
+                                                              : invalidLogin();
         if (e.kind() == DatabaseError::Kind::DatabaseMissing)
             throw CorbaltError(kDatabaseNotFound, kSource,
                                QStringLiteral("Could not find Corbalt database.\r\n\r\nData Source = ") + sDataSource);

@@ -10,6 +10,7 @@
 #include "business/reference/SeasonBetStyles.h"
 #include "common/Conversion.h"
 #include "common/CorbaltError.h"
+#include "common/LineBreak.h"
 #include "common/Variant.h"
 #include "platform/recordset/Command.h"
 #include "platform/recordset/RowReader.h"
@@ -439,55 +440,229 @@ bool CLinesOdds::DataChanged()
     return changed;
 }
 
-qint32 CLinesOdds::WriteLine(CLineOdd &item, bool future, const QDateTime &stamp)
+namespace {
+
+bool sameText(const QVariant &a, const QVariant &b) { return Variant::TrimmedText(a) == Variant::TrimmedText(b); }
+
+// A field a clerk (or the save's own rewriting) changed since the board read it.
+bool changedSinceRead(const CField &field) { return !sameText(field.Value(), field.OriginalValue()); }
+
+// What the clerk calls a column of a line, in a refusal.
+QString captionOf(const QString &column, bool future)
 {
-    const QString source = QStringLiteral("Save Lines Odds");
+    static const QHash<QString, QString> captions{
+        {QStringLiteral("rotaway"), QStringLiteral("Away rotation number")},
+        {QStringLiteral("rothome"), QStringLiteral("Home rotation number")},
+        {QStringLiteral("moneylineaway"), QStringLiteral("Away money line")},
+        {QStringLiteral("moneylinehome"), QStringLiteral("Home money line")},
+        {QStringLiteral("moneylinetie"), QStringLiteral("Tie money line")},
+        {QStringLiteral("line"), QStringLiteral("Spread")},
+        {QStringLiteral("overunder"), QStringLiteral("Total")},
+        {QStringLiteral("viglineaway"), QStringLiteral("Away spread vig")},
+        {QStringLiteral("viglinehome"), QStringLiteral("Home spread vig")},
+        {QStringLiteral("vigover"), QStringLiteral("Over vig")},
+        {QStringLiteral("vigunder"), QStringLiteral("Under vig")},
+        {QStringLiteral("inactive"), QStringLiteral("Off the board")},
+        {QStringLiteral("ignoreweb"), QStringLiteral("Ignore web")},
+        {QStringLiteral("infoaway"), QStringLiteral("Away note")},
+        {QStringLiteral("infohome"), QStringLiteral("Home note")},
+        {QStringLiteral("gamedate"), QStringLiteral("Game date")},
+        {QStringLiteral("gametime"), QStringLiteral("Game time")},
+    };
+    const QString key = column.toLower();
+    if (future && key == QLatin1String("line"))
+        return QStringLiteral("Odds");
+    if (future && key == QLatin1String("rotaway"))
+        return QStringLiteral("Rotation number");
+    return captions.value(key, column);
+}
+
+QString shownValue(const QString &column, const QVariant &value)
+{
+    const QString text = value.typeId() == QMetaType::QDate ? value.toDate().toString(QStringLiteral("MM/dd/yyyy"))
+                                                            : Variant::TrimmedText(value);
+    if (isLineFlagColumn(column))
+        return Conv::Val(text) != 0 ? QStringLiteral("yes") : QStringLiteral("no");
+    return text.isEmpty() ? QStringLiteral("blank") : text;
+}
+
+QString movedText(const QString &column, bool future, const QVariant &stored, const QVariant &read)
+{
+    return QStringLiteral("%1 is now %2 (this screen read %3)")
+        .arg(captionOf(column, future), shownValue(column, stored), shownValue(column, read));
+}
+
+} // namespace
+
+QString CLinesOdds::TitleOf(const CLineOdd &item, bool future)
+{
+    return future ? item.Text(QStringLiteral("Entity"))
+                  : item.Text(QStringLiteral("Away Team")) + QStringLiteral(" @ ") + item.Text(QStringLiteral("Home Team"));
+}
+
+std::optional<QVariant> CLinesOdds::ValueToWrite(const Platform::Field &column, const CField &field)
+{
+    const QString name = column.Name();
+    // A text the board read through an expression (the vigs, a proposition's odds) has no
+    // type of its own; the stored column's kind says it is text.
+    const int type = field.DataType() == VarType::Empty && column.Type() == VarType::String ? VarType::String
+                                                                                            : field.DataType();
+    switch (type) {
+    case VarType::Integer:
+    case VarType::Double: {
+        const auto value = FieldWriteValue(field, isLineFlagColumn(name) ? QVariant(0) : Variant::Null());
+        if (!value)
+            throw CorbaltError(kValueNotAccepted, QStringLiteral("Save Lines Odds"), FieldValueError(field));
+        return value;
+    }
+    case VarType::String: {
+        // An empty text stays an empty text, never Null.
+        const QVariant &value = field.Value();
+        const bool emptyText = value.typeId() == QMetaType::QString && value.toString().isEmpty();
+        return emptyText ? QVariant(QStringLiteral("")) : value;
+    }
+    default:
+        return std::nullopt; // dates and stamps are not copied back
+    }
+}
+
+QStringList CLinesOdds::MovedFields(const Platform::Recordset &stored, const CLineOdd &item, bool future)
+{
+    QStringList moved;
+    for (const Field &column : stored.Fields()) {
+        const QString name = column.Name();
+        if (name.compare(QLatin1String("LinesOddsID"), Qt::CaseInsensitive) == 0)
+            continue;
+        const CField *field = item.Fields().Item(name);
+        if (!field || !changedSinceRead(*field))
+            continue; // not written: whatever is stored stays
+        const std::optional<QVariant> value = ValueToWrite(column, *field);
+        // Moved, unless it moved to what this save writes anyway.
+        if (value && !sameText(column.Value(), field->OriginalValue()) && !sameText(column.Value(), *value))
+            moved << movedText(name, future, column.Value(), field->OriginalValue());
+    }
+    return moved;
+}
+
+qint32 CLinesOdds::WriteLine(CLineOdd &item, bool future, const QDateTime &stamp, QStringList &moved)
+{
     const bool isNew = item.State() == kEditAdd;
+    const QString title = TitleOf(item, future);
+    const auto refuse = [&moved, &title](const QStringList &what) {
+        QString block = title + kCrLf;
+        for (const QString &field : what)
+            block += QStringLiteral("   * ") + field + kCrLf;
+        moved << block;
+        return 0;
+    };
+    const QString select = future ? QStringLiteral("SELECT LinesOddsID, SeasonID, ScheduleID, Line, RotAway, Inactive, "
+                                                   "ModifiedDate FROM LinesOdds WHERE LinesOddsID = ?")
+                                  : QStringLiteral("SELECT * FROM LinesOdds WHERE LinesOddsID = ?");
+    const qint32 key = isNew ? -1 : static_cast<qint32>(item.Number(QStringLiteral("LinesOddsID")));
+    if (isNew) {
+        // Another computer may have given the game its line since the board was read.
+        const QString period = future ? QString() : QStringLiteral(" AND COALESCE(Period, 0) = ?");
+        QVariantList params{static_cast<qint32>(item.Number(QStringLiteral("ScheduleID")))};
+        if (!future)
+            params << int(m_period);
+        Recordset other;
+        other.Open((future ? QStringLiteral("SELECT * FROM LinesOdds WHERE ScheduleID = ?")
+                           : QStringLiteral("SELECT * FROM LinesOdds WHERE ScheduleID = ?") + period)
+                       + QStringLiteral(" ORDER BY LinesOddsID"),
+                   m_connection, params);
+        if (!other.IsEOF())
+            return refuse({QStringLiteral("a line was entered for this game on another computer")});
+    }
     Recordset rst;
-    rst.Open(future ? QStringLiteral("SELECT LinesOddsID, SeasonID, ScheduleID, Line, RotAway, Inactive, ModifiedDate "
-                                     "FROM LinesOdds WHERE LinesOddsID = ?")
-                    : QStringLiteral("SELECT * FROM LinesOdds WHERE LinesOddsID = ?"),
-             m_connection, QVariantList{isNew ? -1 : static_cast<qint32>(item.Number(QStringLiteral("LinesOddsID")))});
+    rst.Open(select, m_connection, QVariantList{key});
     if (isNew) {
         rst.AddNew();
     } else if (rst.IsEOF()) {
-        throw CorbaltError(kRowNotFound, source, QStringLiteral("The line is no longer on the board; read it again."));
+        return refuse({QStringLiteral("the line is no longer stored; another computer removed it")});
+    } else if (const QStringList fields = MovedFields(rst, item, future); !fields.isEmpty()) {
+        return refuse(fields);
     }
     for (const Field &column : rst.Fields()) {
         const QString name = column.Name();
         if (name.compare(QLatin1String("LinesOddsID"), Qt::CaseInsensitive) == 0)
             continue;
         const CField *field = item.Fields().Item(name);
-        if (!field)
+        // A field this screen did not change is not written: another computer's value stays.
+        if (!field || (!isNew && !changedSinceRead(*field)))
             continue;
-        // A text the board read through an expression (the vigs, a proposition's odds) has no
-        // type of its own; the stored column's kind says it is text.
-        const int type = field->DataType() == VarType::Empty && column.Type() == VarType::String ? VarType::String
-                                                                                                : field->DataType();
-        switch (type) {
-        case VarType::Integer:
-        case VarType::Double: {
-            const auto value = FieldWriteValue(*field, isLineFlagColumn(name) ? QVariant(0) : Variant::Null());
-            if (!value)
-                throw CorbaltError(kValueNotAccepted, source, FieldValueError(*field));
+        if (const std::optional<QVariant> value = ValueToWrite(column, *field))
             column.SetValue(*value);
-            break;
-        }
-        case VarType::String: {
-            // An empty text stays an empty text, never Null.
-            const QVariant &value = field->Value();
-            const bool emptyText = value.typeId() == QMetaType::QString && value.toString().isEmpty();
-            column.SetValue(emptyText ? QVariant(QStringLiteral("")) : value);
-            break;
-        }
-        default:
-            break; // dates and stamps are not copied back
-        }
     }
     // One clock for every stamp, on both back-ends.
     rst.SetValue(QStringLiteral("ModifiedDate"), stamp);
-    rst.Update();
+    try {
+        rst.Update();
+    } catch (const CorbaltError &e) {
+        if (isNew || e.Number() != kRowNotFound)
+            throw;
+        // Written on another computer between the read above and this write: what is stored now.
+        Recordset now;
+        now.Open(select, m_connection, QVariantList{key});
+        QStringList fields = now.IsEOF() ? QStringList{QStringLiteral("the line is no longer stored; another computer removed it")}
+                                         : MovedFields(now, item, future);
+        if (fields.isEmpty())
+            fields << QStringLiteral("it was changed on another computer while this one saved it");
+        return refuse(fields);
+    }
     return IdOf(rst.Value(QStringLiteral("LinesOddsID")));
+}
+
+QString CLinesOdds::LinesMovedText(const QStringList &moved)
+{
+    return QStringLiteral("Lines were changed on another computer after this screen read them, so nothing was saved:")
+        + kCrLf + kCrLf + moved.join(kCrLf) + kCrLf
+        + QStringLiteral("Read the lines again to see them as they are stored now, then enter your changes once more "
+                         "and save.");
+}
+
+void CLinesOdds::WriteGameTime(const CLineOdd &item, bool future, QStringList &moved, qsizetype movedBefore)
+{
+    const QString source = QStringLiteral("Save Lines Odds");
+    const CField *date = item.Fields().Item(QStringLiteral("GameDate"));
+    const CField *time = item.Fields().Item(QStringLiteral("GameTime"));
+    if (!date || !time)
+        return;
+    const auto dayOf = [](const QVariant &value) {
+        return value.typeId() == QMetaType::QDate ? value.toDate() : GameDateOf(Variant::TrimmedText(value));
+    };
+    const QString dateText = item.Text(QStringLiteral("GameDate"));
+    const QDate gameDate = GameDateOf(dateText);
+    if (!dateText.isEmpty() && !gameDate.isValid())
+        throw CorbaltError(kValueNotAccepted, source, QStringLiteral("\"%1\" is not a game date.").arg(dateText));
+    // Only a date or time this board changed is written, and only over the one it read.
+    if (dayOf(date->OriginalValue()) == gameDate && !changedSinceRead(*time))
+        return;
+    const qint32 game = static_cast<qint32>(item.Number(QStringLiteral("ScheduleID")));
+    Recordset stored;
+    stored.Open(QStringLiteral("SELECT GameDate, GameTime FROM Schedule WHERE ScheduleID = ?"), m_connection,
+                QVariantList{game});
+    if (stored.IsEOF())
+        return; // the game went with its line
+    QStringList fields;
+    const QVariant storedDate = stored.Value(QStringLiteral("GameDate"));
+    if (dayOf(storedDate) != dayOf(date->OriginalValue()) && dayOf(storedDate) != gameDate)
+        fields << movedText(QStringLiteral("GameDate"), future, storedDate, date->OriginalValue());
+    const QVariant storedTime = stored.Value(QStringLiteral("GameTime"));
+    if (!sameText(storedTime, time->OriginalValue()) && !sameText(storedTime, time->Value()))
+        fields << movedText(QStringLiteral("GameTime"), future, storedTime, time->OriginalValue());
+    if (!fields.isEmpty()) {
+        // One block per line: the game's fields join the line's own, when it has some.
+        QString block = moved.size() > movedBefore ? moved.takeLast() : TitleOf(item, future) + kCrLf;
+        for (const QString &field : fields)
+            block += QStringLiteral("   * ") + field + kCrLf;
+        moved << block;
+        return;
+    }
+    Command(m_connection)
+        .Execute(QStringLiteral("UPDATE Schedule SET GameDate = ?, GameTime = ? WHERE ScheduleID = ?"),
+                 QVariantList{gameDate.isValid() ? QVariant(gameDate) : Variant::Null(), item.Text(QStringLiteral("GameTime")),
+                              game},
+                 source);
 }
 
 bool CLinesOdds::Save(bool bSaveGameTime)
@@ -508,29 +683,26 @@ bool CLinesOdds::Save(bool bSaveGameTime)
         const QDateTime stamp = modCorbalt::GetServerDate(m_connection);
         TransactionGuard transaction(m_connection);
         Command command(m_connection);
+        QStringList moved;
+        std::vector<CLineOdd *> written;
         for (auto &item : *this) {
             if (!item->DataChanged() && item->State() != kEditAdd)
                 continue;
-            WriteLine(*item, future, stamp);
-            item->SetState(kEditInProgress);
-            if (bSaveGameTime) {
-                const QString dateText = item->Text(QStringLiteral("GameDate"));
-                const QDate gameDate = GameDateOf(dateText);
-                if (!dateText.isEmpty() && !gameDate.isValid())
-                    throw CorbaltError(kValueNotAccepted, source,
-                                       QStringLiteral("\"%1\" is not a game date.").arg(dateText));
-                command.Execute(QStringLiteral("UPDATE Schedule SET GameDate = ?, GameTime = ? WHERE ScheduleID = ?"),
-                                QVariantList{gameDate.isValid() ? QVariant(gameDate) : Variant::Null(),
-                                             item->Text(QStringLiteral("GameTime")),
-                                             static_cast<qint32>(item->Number(QStringLiteral("ScheduleID")))},
-                                source);
-            }
+            const qsizetype movedBefore = moved.size();
+            WriteLine(*item, future, stamp, moved);
+            if (bSaveGameTime)
+                WriteGameTime(*item, future, moved, movedBefore);
+            written.push_back(item.get());
         }
+        if (!moved.isEmpty())
+            throw CorbaltError(kLineMoved, source, LinesMovedText(moved));
         transaction.Commit();
+        for (CLineOdd *item : written)
+            item->SetState(kEditInProgress);
     } catch (const CorbaltError &e) {
         if (!e.Description().trimmed().isEmpty())
             m_errors.append(e.Description());
-        throw CorbaltError(modCorbalt::kSaveFailed, source, e.Description());
+        throw CorbaltError(e.Number() == kLineMoved ? kLineMoved : modCorbalt::kSaveFailed, source, e.Description());
     }
     // The board again as stored: new lines under their keys.
     const QString dateOrWeek = m_dateOrWeek;
@@ -560,7 +732,10 @@ bool CLinesOdds::SaveLine(const QVariant &vIndex)
         const bool future = BetStyleOf(m_seasonID) == kFuture;
         const QDateTime stamp = modCorbalt::GetServerDate(m_connection);
         TransactionGuard transaction(m_connection);
-        const qint32 key = WriteLine(*item, future, stamp);
+        QStringList moved;
+        const qint32 key = WriteLine(*item, future, stamp, moved);
+        if (!moved.isEmpty())
+            throw CorbaltError(kLineMoved, source, LinesMovedText(moved));
         transaction.Commit();
         // As stored: the next change of the line is measured from here.
         for (const auto &field : item->Fields())
@@ -571,7 +746,7 @@ bool CLinesOdds::SaveLine(const QVariant &vIndex)
     } catch (const CorbaltError &e) {
         if (!e.Description().trimmed().isEmpty())
             m_errors.append(e.Description());
-        throw CorbaltError(modCorbalt::kSaveFailed, source, e.Description());
+        throw CorbaltError(e.Number() == kLineMoved ? kLineMoved : modCorbalt::kSaveFailed, source, e.Description());
     }
     return true;
 }

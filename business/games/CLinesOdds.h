@@ -36,6 +36,10 @@ class CLinesOdds : public CCollectionEvents
 public:
     // Exporting an XML file failed.
     static constexpr std::uint32_t kXmlFailed = ObjectError(2010);
+    // A save refused because another computer changed a line (or its game's time) that it would
+    // write, after this board read it; the description names each line, the value stored now and
+    // the one read. Nothing was written.
+    static constexpr std::uint32_t kLineMoved = ObjectError(2011);
 
     explicit CLinesOdds(QObject *parent = nullptr);
 
@@ -66,8 +70,11 @@ public:
     bool GetLinesOddsByScheduleID(qint32 lScheduleID, qint16 iPeriod);
 
     // Validates every line, writes the new and changed ones stamped with the server's clock (with
-    // bSaveGameTime their games' date and time too) in one transaction, and reads the board again.
-    // A board read for a player or as of a past moment is refused (raises "Save Lines Odds").
+    // bSaveGameTime their games' changed date and time too) in one transaction, and reads the board
+    // again. Of a stored line only the fields changed since the board read it are written; when one
+    // of them (or the line itself) was changed on another computer since, nothing is written and
+    // kLineMoved is raised. A board read for a player or as of a past moment is refused (raises
+    // "Save Lines Odds").
     bool Save(bool bSaveGameTime);
     // Validates and writes one line of the board (by key text or position), alone and stamped with
     // the server's clock, so that only its game gets a new version in the history; the board is
@@ -149,8 +156,21 @@ private:
     void BuildLines();
     const QList<ColumnShape> &LineColumns();
     void RemoveLineOdd(qint32 key);
-    // Writes the line's row; its key.
-    qint32 WriteLine(CLineOdd &item, bool future, const QDateTime &stamp);
+    // Writes the line's row (a stored one: only the fields changed since the board read it); its
+    // key. When the row, or a field it would write, moved since the read, writes nothing and adds
+    // the line's block (its title, then one "   * " line per field) to moved.
+    qint32 WriteLine(CLineOdd &item, bool future, const QDateTime &stamp, QStringList &moved);
+    // The game's date and time of a saved line, when the board changed them, over the ones it read;
+    // a moved one joins the line's block in moved (blocks from movedBefore on are this line's).
+    void WriteGameTime(const CLineOdd &item, bool future, QStringList &moved, qsizetype movedBefore);
+    // The fields of the stored row that this save would write and that moved since the board read
+    // them (to a value other than the one it writes), each as "<caption> is now <stored> (this
+    // screen read <read>)".
+    static QStringList MovedFields(const Platform::Recordset &stored, const CLineOdd &item, bool future);
+    // What a field's column gets from it; none for the kinds a save never copies back (dates).
+    static std::optional<QVariant> ValueToWrite(const Platform::Field &column, const CField &field);
+    static QString TitleOf(const CLineOdd &item, bool future);
+    static QString LinesMovedText(const QStringList &moved);
 
     Platform::Connection m_connection; // not owned: the program's one connection
     Platform::Recordset m_rstData;

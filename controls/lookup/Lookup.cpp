@@ -329,16 +329,26 @@ bool Lookup::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_text) {
         switch (event->type()) {
+        case QEvent::KeyPress: {
+            const auto *key = static_cast<QKeyEvent *>(event);
+            if (!key->isAutoRepeat() && !m_keysDown.contains(key->key()))
+                m_keysDown.append(key->key());
+            break;
+        }
         case QEvent::KeyRelease: {
             const auto *key = static_cast<QKeyEvent *>(event);
-            if (!key->isAutoRepeat())
+            // Only a key pressed here looks up: the Return that closed an error box of the last
+            // lookup must not run (and fail) it again.
+            if (!key->isAutoRepeat() && m_keysDown.removeOne(key->key()))
                 KeyReleased(key->key());
             break;
         }
         case QEvent::FocusIn:
+            m_keysDown.clear();
             m_text->selectAll();
             break;
         case QEvent::FocusOut: {
+            m_keysDown.clear();
             const auto reason = static_cast<QFocusEvent *>(event)->reason();
             // Another window taking the focus (the search window, another program) is no leaving.
             if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {

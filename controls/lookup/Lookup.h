@@ -114,6 +114,9 @@ private:
     void ExactMatchLookup();
     void LookupTextByID();
     void KeyReleased(int key);
+    // The keys pressed in the text box and not yet released there. A release whose press went to
+    // another window (the Return that closed an error box) is no keystroke in the box.
+    QList<int> m_keysDown;
     void OpenSearch();
     void Layout();
 

@@ -1,6 +1,7 @@
 #include "dbtools/backup/DbMaintenanceServer.h"
 
 #include "dbtools/schema/Migrations.h"
+#include "dbtools/schema/ServerLoginFailure.h"
 #include "dbtools/schema/SqlScript.h"
 #include "platform/recordset/Command.h"
 #include "platform/recordset/TransactionGuard.h"
@@ -174,6 +175,20 @@ QByteArray runProgram(const QString &program, const QStringList &arguments, std:
     const QByteArray output = process.readAllStandardOutput();
     if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
         const QString errors = lastLines(process.readAllStandardError());
+        // A server that cannot be reached, or that refuses the login, is said in the program's
+        // words; the tool's text goes to the log.
+        if (const Schema::LoginFailure failure = Schema::LoginFailureOf(errors); failure != Schema::LoginFailure::None) {
+            const auto after = [&arguments](const char *option) {
+                const qsizetype at = arguments.indexOf(QLatin1String(option));
+                return at >= 0 && at + 1 < arguments.size() ? arguments[at + 1] : QString();
+            };
+            Platform::ServerLogin login;
+            login.host = after("--host");
+            login.port = after("--port").toInt();
+            login.user = after("--username");
+            Schema::LogLoginFailure(login, errors);
+            throw CorbaltError(number, source, Schema::LoginFailureText(failure, login));
+        }
         throw CorbaltError(number, source,
                            QStringLiteral("%1 failed%2").arg(QFileInfo(program).fileName(),
                                                              errors.isEmpty() ? QStringLiteral(".")

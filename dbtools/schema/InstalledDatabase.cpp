@@ -1,6 +1,7 @@
 #include "dbtools/schema/InstalledDatabase.h"
 
 #include "common/CCommon.h"
+#include "dbtools/schema/ServerLoginFailure.h"
 
 #include <QDir>
 
@@ -39,7 +40,22 @@ Connection openServer(const InstalledDatabase &which, const QString &sDataSource
     login.database = which.serverDatabase;
     login.user = which.serverLogin;
     login.password = sPassword;
-    return Connection::OpenPostgreSQL(login, &catalogueOf(which.database));
+    try {
+        return Connection::OpenPostgreSQL(login, &catalogueOf(which.database));
+    } catch (const Platform::DatabaseError &e) {
+        // Said in the program's words; libpq's own text goes to the log.
+        LoginFailure failure = LoginFailureOf(e.Description());
+        if (failure == LoginFailure::None && e.kind() == Platform::DatabaseError::Kind::AuthenticationFailed)
+            failure = LoginFailure::WrongPassword;
+        if (failure == LoginFailure::None)
+            throw;
+        LogLoginFailure(login, e.Description());
+        if (failure == LoginFailure::Unreachable)
+            throw Platform::DatabaseError(Platform::DatabaseError::Kind::ConnectionLost, e.Number(), e.Source(),
+                                          LoginFailureText(failure, login));
+        throw Platform::DatabaseError(Platform::DatabaseError::Kind::AuthenticationFailed, Platform::kAuthenticationFailed,
+                                      e.Source(), LoginFailureText(failure, login));
+    }
 }
 
 } // namespace

@@ -114,8 +114,16 @@ TEST(CQZV, OnAServerThePasswordComesFromThePgpassFile)
     writePgpass(QStringLiteral("not-the-password"));
     {
         CQZV qzv(QDir::tempPath());
+        // The login named in ~/.pgpass, and what to do, not libpq's text.
         expectError([&] { qzv.OpenConnection(maker.dataSource(), MakerPassword(), true); }, kMakerInvalidLogin,
-                    QStringLiteral("Open Connection"), QStringLiteral("Invalid QZV Systems username/password supplied."));
+                    QStringLiteral("Open Connection"),
+                    QStringLiteral("The server at %1:%2 refused the login \"%3\" named in ~/.pgpass of this computer "
+                                   "account (or PGPASSWORD): its password is wrong.\r\n\r\nAsk the administrator for "
+                                   "the login's password and correct the line %1:%2:*:%3:<password> in ~/.pgpass "
+                                   "(readable by you alone: chmod 600 ~/.pgpass); then try again.")
+                        .arg(admin.host)
+                        .arg(admin.port)
+                        .arg(admin.user));
     }
     qunsetenv("PGPASSFILE");
     if (!pgpassword.isNull())
@@ -344,7 +352,11 @@ TEST(CQZV, AWrongServerPasswordIsAnInvalidLoginAndNeverShown)
     } catch (const CorbaltError &e) {
         EXPECT_EQ(e.Number(), kMakerInvalidLogin);
         EXPECT_EQ(e.Source(), QStringLiteral("Open Connection"));
-        EXPECT_EQ(e.Description(), QStringLiteral("Invalid QZV Systems username/password supplied."));
+        // Which server refused which login, and what to do: not libpq's text nor a bare "invalid".
+        EXPECT_TRUE(e.Description().startsWith(QStringLiteral("The server at ")))
+            << e.Description().toStdString();
+        EXPECT_TRUE(e.Description().contains(QStringLiteral("its password is wrong")));
+        EXPECT_FALSE(e.Description().contains(QStringLiteral("FATAL")));
         EXPECT_FALSE(QString::fromUtf8(e.what()).contains(secret));
     }
 }

@@ -1,16 +1,20 @@
 // The windows of app/lines and the lines screen's entry rows: the screen as it opens, with the
 // demo book's day on the lines page, with a long day on the first of two pages, with a season
 // without games, with futures on the odds page and with the calendar open; and each entry row in
-// a window of its own; the history of a game's line and of a proposition's odds; a team found.
+// a window of its own; the history of a game's line and of a proposition's odds; a team found;
+// a save refused over a line another computer changed.
 
 #include "testing/gallery/Gallery.h"
 
 #include "app/lines/frmHistory.h"
 #include "app/lines/frmLinesOdds.h"
+#include "app/screenkit/frmMessage.h"
 #include "app/shell/Application.h"
 #include "app/shell/ProgramScreens.h"
 #include "app/wagercommands/frmTeamSearch.h"
+#include "business/games/CLineOdd.h"
 #include "business/games/CSchedule.h"
+#include "common/PromptService.h"
 #include "platform/pickcontrols/XBLines.h"
 #include "platform/pickcontrols/XBOdds.h"
 #include "platform/recordset/Command.h"
@@ -18,6 +22,8 @@
 
 #include <QComboBox>
 #include <QDialog>
+
+#include <stdexcept>
 
 namespace Corbalt::Gallery {
 
@@ -175,6 +181,36 @@ void AddLinesEntries(Table &table)
         window->LocateTeam();
         return window;
     });
+    // A save refused because another computer changed the home money line this screen read and
+    // changed: the problems window names the game, the value stored now and the one read.
+    table.Add(QStringLiteral("frmMessage-LinesChanged"), [](Demo &demo) {
+        Lines::LinesContext context = Shell::LinesContextOf(demo.application());
+        auto shown = std::make_shared<std::pair<QString, QString>>();
+        context.showMessage = [shown](const QString &caption, const QString &text) { *shown = {caption, text}; };
+        {
+            Lines::frmLinesOdds window(std::move(context));
+            window.Form_Load();
+            choose(window, demo.season);
+            CLineOdd *line = window.oLinesOdds().Item(1);
+            if (!line)
+                throw std::runtime_error("the demo day has no line");
+            const QVariant lineID = line->Fields().Item(QStringLiteral("LinesOddsID"))->Value();
+            const Platform::Command sql(demo.connection());
+            const QVariant before = sql.ExecuteScalar(QStringLiteral("SELECT MoneyLineHome FROM LinesOdds WHERE LinesOddsID = ?"),
+                                                      QVariantList{lineID});
+            sql.Execute(QStringLiteral("UPDATE LinesOdds SET MoneyLineHome = '-145' WHERE LinesOddsID = ?"), QVariantList{lineID});
+            line->Fields().Item(QStringLiteral("MoneyLineHome"))->SetValue(QStringLiteral("-175"));
+            window.SaveLines();
+            sql.Execute(QStringLiteral("UPDATE LinesOdds SET MoneyLineHome = ? WHERE LinesOddsID = ?"), QVariantList{before, lineID});
+        }
+        if (shown->second.isEmpty())
+            throw std::runtime_error("the save was not refused");
+        auto message = std::make_unique<ScreenKit::frmMessage>();
+        message->SetText(shown->second);
+        message->SetCaption(shown->first);
+        message->SetMessageStyle(MsgBox::Exclamation);
+        return std::unique_ptr<QWidget>(std::move(message));
+    }, [](QWidget &window) { static_cast<ScreenKit::frmMessage &>(window).ShowMessage(); });
     table.Add(QStringLiteral("XBLines"), [](Demo &) {
         auto *row = new Platform::XBLines(1);
         row->SetBetStyle(QStringLiteral("Point Spread & Money Line"));

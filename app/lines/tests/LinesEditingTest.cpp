@@ -356,6 +356,39 @@ TEST_P(LinesEditingTest, InvalidRecordsAreListedUnderUnderlinedTitles)
     EXPECT_TRUE(window->bCheckChanges);
 }
 
+TEST_P(LinesEditingTest, ALineAnotherComputerChangedIsRefusedWithWhatIsStoredNow)
+{
+    const int season = book().Season().Add();
+    const int game = book().Game().Season(season).On(kBoardDay).Add();
+    book().Line().Game(game).Add();
+    auto window = openScreen();
+    choose(*window, season);
+    Platform::XBLines *row = window->LinesRow(1);
+    ASSERT_NE(row, nullptr);
+    // The other computer moves the home line of the board this screen read.
+    Platform::Connection other = otherConnection();
+    Platform::Command(other).Execute(QStringLiteral("UPDATE LinesOdds SET MoneyLineHome = '-155' WHERE ScheduleID = ?"),
+                                     QVariantList{game});
+    type(*row, "MoneyLineHome", QStringLiteral("-165"));
+    window->SaveLines();
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages.last().caption, QStringLiteral("Lines Changed on Another Computer"));
+    EXPECT_TRUE(messages.last().text.contains(QStringLiteral("   * Home money line is now -155 (this screen read -170)")))
+        << messages.last().text.toStdString();
+    EXPECT_TRUE(prompts.empty());
+    EXPECT_EQ(stored("MoneyLineHome", game), QStringLiteral("-155"));
+    EXPECT_EQ(row->Text(QStringLiteral("MoneyLineHome")), QStringLiteral("-165")) << "the entries stay";
+    EXPECT_TRUE(window->bCheckChanges);
+
+    // Undo reads the line as stored now; the change typed again saves.
+    window->UndoLines();
+    EXPECT_EQ(row->Text(QStringLiteral("MoneyLineHome")), QStringLiteral("-155"));
+    type(*row, "MoneyLineHome", QStringLiteral("-165"));
+    window->SaveLines();
+    EXPECT_EQ(messages.size(), 1);
+    EXPECT_EQ(stored("MoneyLineHome", game), QStringLiteral("-165"));
+}
+
 TEST_P(LinesEditingTest, UndoReadsTheRecordsAgainWithoutAsking)
 {
     const int season = seasonOfGames(1, book().Season());

@@ -8,6 +8,7 @@
 #include "common/CorbaltError.h"
 #include "common/Variant.h"
 #include "platform/recordset/Command.h"
+#include "platform/recordset/StatementChecks.h"
 #include "testing/DbFixture.h"
 #include "testing/TestClock.h"
 
@@ -699,6 +700,147 @@ TEST_P(LinesOddsTest, AnExportAddsOneGamesElementToTheFileItAppendsTo)
     EXPECT_THROW(board.XMLExport(file, seasonID, date, 0, false, false, true), CorbaltError);
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));
     EXPECT_EQ(QString::fromUtf8(written.readAll()).count(QStringLiteral("<Games ")), 1);
+}
+
+// Two computers on one board. A field this board did not change is not written, so a line the
+// other computer stored stays; a field this board changed that moved since it read it refuses
+// the whole save, naming the line and the value stored now, and goes on refusing until the
+// board is read again. What the save itself blanks (the vigs the book does not apply) is
+// written as before.
+TEST_P(LinesOddsTest, ALineChangedOnAnotherComputerIsNeitherUndoneNorOverwritten)
+{
+    const int first = game(arrows, bulls, day);
+    const int lineID = key(QStringLiteral("INSERT INTO LinesOdds (SeasonID, ScheduleID, MoneyLineAway, MoneyLineHome, "
+                                          "VigLineAway, RotAway, RotHome, Inactive, IgnoreWeb, ModifiedDate) "
+                                          "VALUES (?, ?, '+140', '-150', '-115', '101', '102', 0, 0, ?) RETURNING LinesOddsID"),
+                           {seasonID, first, ten});
+    const QString lineKey = QString::number(lineID);
+    const auto stored = [this, lineID](const char *column) {
+        return text(QStringLiteral("SELECT %1 FROM LinesOdds WHERE LinesOddsID = ?").arg(QLatin1String(column)), {lineID});
+    };
+    Platform::Connection otherComputer = otherConnection();
+    CLinesOdds other;
+    other.SetActiveConnection(otherComputer);
+    const auto set = [](CLinesOdds &on, const QString &key, const char *field, const QString &value) {
+        CLineOdd *line = on.Item(key);
+        ASSERT_NE(line, nullptr);
+        line->Fields().Item(QLatin1String(field))->SetValue(value);
+    };
+    ASSERT_TRUE(read(QStringLiteral("12/14/2026")));
+    ASSERT_TRUE(other.GetLinesOdds(seasonID, QStringLiteral("12/14/2026"), false, QDateTime(), 0, false, false, 0, 0, false));
+
+    // The other computer moves the away line; this one, on the board read before, the home line.
+    set(other, lineKey, "MoneyLineAway", QStringLiteral("+170"));
+    ASSERT_TRUE(other.Save(false));
+    set(board, lineKey, "MoneyLineHome", QStringLiteral("-160"));
+    ASSERT_TRUE(board.Save(false));
+    EXPECT_EQ(stored("MoneyLineAway"), QStringLiteral("+170"));
+    EXPECT_EQ(stored("MoneyLineHome"), QStringLiteral("-160"));
+    EXPECT_EQ(stored("VigLineAway"), QString()) << "the vigs the book does not apply are blanked by the save";
+    EXPECT_EQ(board.Item(lineKey)->Text(QStringLiteral("MoneyLineAway")), QStringLiteral("+170")) << "read again";
+
+    // Both change the home line: the later save is refused and writes nothing, twice.
+    ASSERT_TRUE(other.GetLinesOdds(seasonID, QStringLiteral("12/14/2026"), false, QDateTime(), 0, false, false, 0, 0, false));
+    set(other, lineKey, "MoneyLineHome", QStringLiteral("-155"));
+    ASSERT_TRUE(other.Save(false));
+    const int versions = count(QStringLiteral("LinesOddsH"));
+    set(board, lineKey, "MoneyLineHome", QStringLiteral("-165"));
+    set(board, lineKey, "MoneyLineAway", QStringLiteral("+180"));
+    for (int attempt = 1; attempt <= 2; ++attempt) {
+        SCOPED_TRACE(attempt);
+        try {
+            board.Save(false);
+            ADD_FAILURE() << "saved over the other computer's line";
+        } catch (const CorbaltError &e) {
+            EXPECT_EQ(e.Number(), CLinesOdds::kLineMoved);
+            EXPECT_TRUE(e.Description().contains(QStringLiteral("Arrows @ Bulls\r\n   * Home money line is now -155 "
+                                                                 "(this screen read -160)\r\n")))
+                << e.Description().toStdString();
+            EXPECT_FALSE(e.Description().contains(QStringLiteral("Away money line"))) << "the away line did not move";
+        }
+        EXPECT_EQ(stored("MoneyLineHome"), QStringLiteral("-155"));
+        EXPECT_EQ(stored("MoneyLineAway"), QStringLiteral("+170"));
+        EXPECT_EQ(count(QStringLiteral("LinesOddsH")), versions);
+    }
+    // Read again, the same change saves.
+    ASSERT_TRUE(read(QStringLiteral("12/14/2026")));
+    set(board, lineKey, "MoneyLineHome", QStringLiteral("-165"));
+    ASSERT_TRUE(board.Save(false));
+    EXPECT_EQ(stored("MoneyLineHome"), QStringLiteral("-165"));
+    EXPECT_EQ(stored("MoneyLineAway"), QStringLiteral("+170"));
+}
+
+// A game without a line on both boards: the first to save gives it its line, the second is
+// refused rather than giving the game a second one. A line removed meanwhile is refused too.
+TEST_P(LinesOddsTest, AFirstLineOrARemovedLineIsNotWrittenTwice)
+{
+    const int first = game(arrows, bulls, day);
+    Platform::Connection otherComputer = otherConnection();
+    CLinesOdds other;
+    other.SetActiveConnection(otherComputer);
+    ASSERT_TRUE(read(QStringLiteral("12/14/2026")));
+    ASSERT_TRUE(other.GetLinesOdds(seasonID, QStringLiteral("12/14/2026"), false, QDateTime(), 0, false, false, 0, 0, false));
+    other.Item(QStringLiteral("-99"))->Fields().Item(QStringLiteral("Line"))->SetValue(QStringLiteral("-3"));
+    ASSERT_TRUE(other.Save(false));
+    board.Item(QStringLiteral("-99"))->Fields().Item(QStringLiteral("Line"))->SetValue(QStringLiteral("-4"));
+    try {
+        board.Save(false);
+        ADD_FAILURE() << "a second line for the game";
+    } catch (const CorbaltError &e) {
+        EXPECT_EQ(e.Number(), CLinesOdds::kLineMoved);
+        EXPECT_TRUE(e.Description().contains(QStringLiteral("a line was entered for this game on another computer")));
+    }
+    EXPECT_EQ(key(QStringLiteral("SELECT COUNT(*) FROM LinesOdds WHERE ScheduleID = ?"), {first}), 1);
+    EXPECT_EQ(board.Item(QStringLiteral("-99"))->State(), 2) << "not stored: still new";
+
+    ASSERT_TRUE(read(QStringLiteral("12/14/2026")));
+    const QString lineKey = QString::number(key(QStringLiteral("SELECT LinesOddsID FROM LinesOdds WHERE ScheduleID = ?"), {first}));
+    run(QStringLiteral("DELETE FROM LinesOdds WHERE ScheduleID = ?"), {first});
+    board.Item(lineKey)->Fields().Item(QStringLiteral("Line"))->SetValue(QStringLiteral("-5"));
+    EXPECT_THROW(board.SaveLine(lineKey), CorbaltError);
+    EXPECT_EQ(key(QStringLiteral("SELECT COUNT(*) FROM LinesOdds WHERE ScheduleID = ?"), {first}), 0);
+}
+
+// The other computer writes between this save's read of the row and its write (the server keeps
+// no lock between them; SQLite's writers queue, so only the server's back-end meets this): the
+// same refusal with the value stored now, never the row-not-located text, and nothing written.
+Platform::Connection *g_raceConnection = nullptr;
+int g_raceLine = 0;
+void writeOnTheOtherComputer(const QString &sql)
+{
+    if (!g_raceConnection || !sql.startsWith(QLatin1String("UPDATE"), Qt::CaseInsensitive)
+        || !sql.contains(QLatin1String("LinesOdds"), Qt::CaseInsensitive))
+        return;
+    Platform::Connection other = *g_raceConnection;
+    g_raceConnection = nullptr; // once, and not for its own statement
+    Platform::Command(other).Execute(QStringLiteral("UPDATE LinesOdds SET MoneyLineHome = '-155' WHERE LinesOddsID = ?"),
+                                     QVariantList{g_raceLine});
+}
+
+TEST_P(LinesOddsTest, ALineWrittenElsewhereDuringTheSaveIsRefusedPlainly)
+{
+    if (backend() != Platform::Backend::PostgreSQL)
+        GTEST_SKIP() << "SQLite's writers queue: no write comes between a save's read and its write";
+    const int first = game(arrows, bulls, day);
+    const int lineID = line(first, QStringLiteral("-3"), ten);
+    ASSERT_TRUE(read(QStringLiteral("12/14/2026")));
+    board.Item(QString::number(lineID))->Fields().Item(QStringLiteral("MoneyLineHome"))->SetValue(QStringLiteral("-180"));
+    Platform::Connection otherComputer = otherConnection();
+    g_raceConnection = &otherComputer;
+    g_raceLine = lineID;
+    const Platform::StatementObserver before = Platform::SetStatementObserver(&writeOnTheOtherComputer);
+    try {
+        board.Save(false);
+        ADD_FAILURE() << "saved over the other computer's line";
+    } catch (const CorbaltError &e) {
+        EXPECT_EQ(e.Number(), CLinesOdds::kLineMoved);
+        EXPECT_TRUE(e.Description().contains(QStringLiteral("Home money line is now -155 (this screen read -170)")))
+            << e.Description().toStdString();
+    }
+    Platform::SetStatementObserver(before);
+    EXPECT_EQ(g_raceConnection, nullptr) << "the other computer wrote";
+    g_raceConnection = nullptr;
+    EXPECT_EQ(text(QStringLiteral("SELECT MoneyLineHome FROM LinesOdds WHERE LinesOddsID = ?"), {lineID}), QStringLiteral("-155"));
 }
 
 CORBALT_INSTANTIATE_BACKENDS(LinesOddsTest);

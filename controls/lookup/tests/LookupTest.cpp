@@ -334,6 +334,29 @@ TEST_P(LookupBox, AFailedLookupShowsTheErrorAndTheBoxStaysUsable)
     EXPECT_EQ(prompts.prompts().size(), 3);
 }
 
+// While the server is away every lookup fails: one keystroke, one box. The Return that closes the
+// box is released in the text box, and runs no lookup (and no box) again.
+TEST_P(LookupBox, TheKeyThatClosesTheErrorBoxLooksNothingUp)
+{
+    box->SetActiveConnection(Platform::Connection());
+    Type(QStringLiteral("b"));
+    ASSERT_EQ(prompts.prompts().size(), 1);
+    for (int closed = 0; closed < 3; ++closed) {
+        QTest::keyRelease(box->textBox(), Qt::Key_Return);
+        QTest::keyRelease(box->textBox(), Qt::Key_Space);
+    }
+    EXPECT_EQ(prompts.prompts().size(), 1);
+    // A key typed in the box still looks up (and fails again).
+    Type(QStringLiteral("a"));
+    EXPECT_EQ(prompts.prompts().size(), 2);
+    // Back with the server: typing completes as before.
+    box->SetActiveConnection(db());
+    box->textBox()->clear();
+    Type(QStringLiteral("ba"));
+    EXPECT_EQ(box->Text(), QStringLiteral("Baker"));
+    EXPECT_EQ(prompts.prompts().size(), 2);
+}
+
 TEST_P(LookupBox, SearchWindowListsTheCriteriaMatches)
 {
     ActiveOnly();
