@@ -41,8 +41,15 @@ QString catalogueTable(const QString &table)
 
 } // namespace
 
+void CDataObject::TakeReadMark()
+{
+    if (!m_readMark)
+        m_readMark = WriteGuard::ReadMark(m_connection);
+}
+
 bool CDataObject::OpenRows(qint64 id, const QString &sql, const Platform::SqlParameters &params, bool trimEditedRow)
 {
+    TakeReadMark();
     const bool isNew = id == -1;
     if (isNew) {
         short cancel = 0;
@@ -87,7 +94,10 @@ bool CDataObject::SaveRow(const QString &source)
         // A rule's own query that fails (a uniqueness test) is a failure of the save.
         if (!Validate())
             return false;
+        Platform::TransactionGuard transaction(m_connection);
+        WriteGuard::Check(m_connection, source, m_readMark);
         m_rstData.Update();
+        transaction.Commit();
     } catch (const Platform::DatabaseError &e) {
         if (ReportDuplicate(e))
             return false;
@@ -134,6 +144,7 @@ bool CDataObject::DeleteRows(const QList<Statement> &statements, const QString &
         return false;
     try {
         Platform::TransactionGuard transaction(m_connection);
+        WriteGuard::Check(m_connection, source, m_readMark);
         Platform::Command command(m_connection);
         for (const Statement &statement : statements)
             command.Execute(statement.sql, statement.params, source);

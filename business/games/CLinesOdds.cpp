@@ -144,6 +144,8 @@ Recordset &CLinesOdds::rstData()
 
 int CLinesOdds::ReadBoard(const Statement &statement)
 {
+    if (!m_readMark)
+        m_readMark = WriteGuard::ReadMark(m_connection);
     Board board;
     board.statement = statement;
     RowReader rows;
@@ -545,6 +547,7 @@ bool CLinesOdds::Save(bool bSaveGameTime)
         const bool future = BetStyleOf(m_seasonID) == kFuture;
         const QDateTime stamp = modCorbalt::GetServerDate(m_connection);
         TransactionGuard transaction(m_connection);
+        WriteGuard::Check(m_connection, source, m_readMark);
         Command command(m_connection);
         for (auto &item : *this) {
             if (!item->DataChanged() && item->State() != kEditAdd)
@@ -598,6 +601,7 @@ bool CLinesOdds::SaveLine(const QVariant &vIndex)
         const bool future = BetStyleOf(m_seasonID) == kFuture;
         const QDateTime stamp = modCorbalt::GetServerDate(m_connection);
         TransactionGuard transaction(m_connection);
+        WriteGuard::Check(m_connection, source, m_readMark);
         const qint32 key = WriteLine(*item, future, stamp);
         transaction.Commit();
         // As stored: the next change of the line is measured from here.
@@ -631,6 +635,8 @@ bool CLinesOdds::InactivateInProgressGames(const QString &sGameDate)
                                 "AND COALESCE(LO.Inactive, 0) = 0 ORDER BY LO.LinesOddsID"),
                  m_connection, QVariantList{last.addDays(-3), last});
         TransactionGuard transaction(m_connection);
+        // It writes only what it reads here: the user is checked, no screen's read.
+        WriteGuard::Check(m_connection, source);
         Command command(m_connection);
         for (; !rst.IsEOF(); rst.MoveNext()) {
             if (!rule.Started(rst.Value(QStringLiteral("GameDate")), Variant::Text(rst.Value(QStringLiteral("GameTime")))))
@@ -685,6 +691,7 @@ bool CLinesOdds::Copy1HLinesToFull(qint32 lSeasonID, const QString &sGameDate)
                                              "IgnoreWeb", "InfoAway",    "InfoHome"};
         const QDateTime stamp = modCorbalt::GetServerDate(m_connection);
         TransactionGuard transaction(m_connection);
+        WriteGuard::Check(m_connection, source);
         for (; !halves.IsEOF(); halves.MoveNext()) {
             Recordset line;
             line.Open(QStringLiteral("SELECT * FROM LinesOdds WHERE ScheduleID = ? AND Period = 1 ORDER BY LinesOddsID"),
