@@ -223,6 +223,7 @@ public:
         QVariant payOut;        // as stored; Null allowed
         QVariant wagerAmt;
         QVariant amtPaid;       // as stored; Null is nothing paid
+        WriteGuard::Mark mark;  // the book's restore mark the loading collection read it under
         // What a payment settles: the payout of a won wager, the stake of a lost one; none for
         // any other result.
         std::optional<Currency> OpenAmount() const;

@@ -171,8 +171,17 @@ TEST_P(WriteGuardTest, AScreenReadBeforeARestoreSavesNothing)
     CWagers search;
     search.SetActiveConnection(db());
     search.GetWagers(0, WagerSearchType::SummaryGrid);
+    // A wager's window loads its payment on one collection and saves it through another.
+    const CWagers::PaymentBasis windowBasis = [&] {
+        CWagers loader;
+        loader.SetActiveConnection(db());
+        return loader.LoadPayment(won);
+    }();
 
     restoreElsewhere(otherConnection());
+    CWagers saver;
+    saver.SetActiveConnection(db());
+    expectRefused([&] { saver.SavePayment(won, windowBasis, Money("100"), std::nullopt); }, WriteGuard::RestoredText());
     const int before = wagers();
     expectRefused([&] { entry.Save(sea, dayText); }, WriteGuard::RestoredText());
     expectRefused([&] { payouts.SavePayment(won, basis, Money("100"), std::nullopt); }, WriteGuard::RestoredText());
