@@ -2,6 +2,7 @@
 
 #include "common/Variant.h"
 #include "platform/recordset/Command.h"
+#include "platform/recordset/RowReader.h"
 
 #include <QDebug>
 
@@ -54,18 +55,27 @@ void Check(const Platform::Connection &connection, const QString &source, const 
 {
     if (connection.TransactionDepth() == 0)
         qWarning().noquote() << QStringLiteral("%1: the write guard was called outside the write's transaction").arg(source);
-    const Platform::Command command(connection);
     Watched *watched = watchedOf(connection);
-    if (watched && !watched->login.isEmpty()) {
-        const QVariant active = command.ExecuteScalar(
-            QStringLiteral("SELECT 1 FROM \"user\" U INNER JOIN Role R ON R.RoleID = U.RoleID "
-                           "WHERE lower(U.UserID) = lower(?) AND U.Active = 1 AND R.Active = 1"),
-            QVariantList{watched->login}, source);
-        if (Variant::IsEmpty(active) || Variant::IsNull(active))
-            throw CorbaltError(kWriteRefused, source, UserRefusedText(watched->login));
-    }
+    const QString login = watched ? watched->login : QString();
+    const bool checkPlayer = player && player->playerID > 0 && !player->alias.trimmed().isEmpty();
+    // One round trip, inside the write's transaction (and on a server under its locks).
+    Platform::RowReader row;
+    row.Open(QStringLiteral("SELECT (SELECT Mark FROM SetupMark WHERE TableName = 'restore'), "
+                            "(SELECT COUNT(*) FROM \"user\" U INNER JOIN Role R ON R.RoleID = U.RoleID "
+                            "WHERE lower(U.UserID) = lower(?) AND U.Active = 1 AND R.Active = 1), "
+                            "(SELECT Alias FROM Player WHERE PlayerID = ?)"),
+             connection, QVariantList{login, checkPlayer ? player->playerID : 0});
+    if (!row.Next())
+        throw CorbaltError(kWriteRefused, source, QStringLiteral("The book's restore mark could not be read."));
+    const QVariant mark = row.Value(0);
+    const bool active = row.Value(1).toLongLong() > 0;
+    const QString stored = Variant::TrimmedText(row.Value(2));
+    row.Close();
+
+    if (!login.isEmpty() && !active)
+        throw CorbaltError(kWriteRefused, source, UserRefusedText(login));
     if (readMark) {
-        const Mark now = ReadMark(connection);
+        const Mark now = Variant::IsNull(mark) || Variant::IsEmpty(mark) ? Mark() : Mark(mark.toLongLong());
         if (now != readMark) {
             // This refusal tells of the restore: the notice after a reopening need not again.
             if (watched)
@@ -73,12 +83,8 @@ void Check(const Platform::Connection &connection, const QString &source, const 
             throw CorbaltError(kWriteRefused, source, RestoredText());
         }
     }
-    if (player && player->playerID > 0 && !player->alias.trimmed().isEmpty()) {
-        const QString stored = Variant::TrimmedText(command.ExecuteScalar(
-            QStringLiteral("SELECT Alias FROM Player WHERE PlayerID = ?"), QVariantList{player->playerID}, source));
-        if (stored.compare(player->alias.trimmed(), Qt::CaseInsensitive) != 0)
-            throw CorbaltError(kWriteRefused, source, PlayerChangedText(player->playerID, player->alias.trimmed(), stored));
-    }
+    if (checkPlayer && stored.compare(player->alias.trimmed(), Qt::CaseInsensitive) != 0)
+        throw CorbaltError(kWriteRefused, source, PlayerChangedText(player->playerID, player->alias.trimmed(), stored));
 }
 
 bool RestoredSinceKnown(const Platform::Connection &connection)
