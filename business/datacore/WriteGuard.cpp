@@ -1,5 +1,6 @@
 #include "business/datacore/WriteGuard.h"
 
+#include "common/LineBreak.h"
 #include "common/Variant.h"
 #include "platform/recordset/Command.h"
 #include "platform/recordset/RowReader.h"
@@ -11,8 +12,6 @@
 namespace Corbalt::WriteGuard {
 
 namespace {
-
-const QString kCrLf = QStringLiteral("\r\n");
 
 // Its address is the key of what the guard keeps on a connection.
 const char kWatchedKey = 0;
