@@ -49,8 +49,11 @@ void CDataObject::TakeReadMark()
 
 bool CDataObject::OpenRows(qint64 id, const QString &sql, const Platform::SqlParameters &params, bool trimEditedRow)
 {
-    TakeReadMark();
     const bool isNew = id == -1;
+    // A row read to be edited, or added: what the screen saves stands on this read. Lists and
+    // lookups read for a check take no mark (no extra statement on the save's path).
+    if (isNew || trimEditedRow)
+        TakeReadMark();
     if (isNew) {
         short cancel = 0;
         Q_EMIT BeforeRecordAdd(cancel);

@@ -122,8 +122,9 @@ protected:
     void AddError(const QString &sMessage);
     const QString &Table() const { return m_table; }
 
-    // The book's restore mark at the object's first read (WriteGuard): a write is refused once the
-    // book was restored since. Taken by OpenRows; a class that reads its rows otherwise takes it.
+    // The book's restore mark at the object's first read of a row to edit or add (WriteGuard): a
+    // write is refused once the book was restored since. Taken by OpenRows; a class that reads its
+    // rows otherwise takes it.
     const WriteGuard::Mark &ReadMark() const { return m_readMark; }
     void TakeReadMark();
 

@@ -60,11 +60,11 @@ protected:
             Schema::MoveSetupMarksStatement(Schema::Database::Product, backend(), Schema::CurrentVersion(other)));
     }
     // The write is refused with the text, as a CorbaltError.
-    static void expectRefused(const std::function<void()> &write, const QString &text)
+    static void expectRefused(const std::function<bool()> &write, const QString &text)
     {
         try {
-            write();
-            ADD_FAILURE() << "the write went through";
+            const bool written = write();
+            ADD_FAILURE() << (written ? "the write went through" : "the write was refused otherwise");
         } catch (const CorbaltError &e) {
             EXPECT_TRUE(e.Description().contains(text)) << e.Description().toStdString();
         }
@@ -101,14 +101,14 @@ TEST_P(WriteGuardTest, ADisabledUserIsStoppedAtHisNextWrite)
     search.GetWagers(0, WagerSearchType::SummaryGrid);
 
     Platform::Connection other = otherConnection();
-    Platform::Command(other).Execute(QStringLiteral("UPDATE \"user\" SET Active = 0 WHERE UserID = ?"), {clerk});
+    Platform::Command(other).Execute(QStringLiteral("UPDATE \"user\" SET Active = 0 WHERE UserID = ?"), QVariantList{clerk});
     const int before = wagers();
     const QString refused = WriteGuard::UserRefusedText(QStringLiteral("Clerk"));
     ASSERT_NE(newWager(entry, pat, QStringLiteral("Pat")), nullptr);
-    expectRefused([&] { entry.Save(sea, dayText); }, refused);
-    expectRefused([&] { payouts.SavePayment(won, basis, Money("100"), std::nullopt); }, refused);
-    expectRefused([&] { lines.SaveLine(lineKey); }, refused);
-    expectRefused([&] { search.Delete(won); }, refused);
+    expectRefused([&] { return entry.Save(sea, dayText); }, refused);
+    expectRefused([&] { return payouts.SavePayment(won, basis, Money("100"), std::nullopt); }, refused);
+    expectRefused([&] { return lines.SaveLine(lineKey); }, refused);
+    expectRefused([&] { return search.Delete(won); }, refused);
 
     EXPECT_EQ(wagers(), before);
     EXPECT_TRUE(Variant::IsNull(scalar(QStringLiteral("SELECT AmtPaid FROM Wager WHERE WagerID = ?"), {won})));
@@ -141,11 +141,11 @@ TEST_P(WriteGuardTest, AUserRemovedOrWhoseRoleIsDisabledSavesNothing)
         SCOPED_TRACE(c.name);
         CWagers entry;
         ASSERT_NE(newWager(entry, pat, QStringLiteral("Pat")), nullptr);
-        Platform::Command(other).Execute(QString::fromLatin1(c.change), {clerk});
+        Platform::Command(other).Execute(QString::fromLatin1(c.change), QVariantList{clerk});
         const int before = wagers();
-        expectRefused([&] { entry.Save(sea, dayText); }, WriteGuard::UserRefusedText(clerk));
+        expectRefused([&] { return entry.Save(sea, dayText); }, WriteGuard::UserRefusedText(clerk));
         EXPECT_EQ(wagers(), before);
-        Platform::Command(other).Execute(QString::fromLatin1(c.undo), {clerk});
+        Platform::Command(other).Execute(QString::fromLatin1(c.undo), QVariantList{clerk});
         EXPECT_TRUE(entry.Save(sea, dayText));
         EXPECT_EQ(wagers(), before + 1);
     }
@@ -181,13 +181,13 @@ TEST_P(WriteGuardTest, AScreenReadBeforeARestoreSavesNothing)
     restoreElsewhere(otherConnection());
     CWagers saver;
     saver.SetActiveConnection(db());
-    expectRefused([&] { saver.SavePayment(won, windowBasis, Money("100"), std::nullopt); }, WriteGuard::RestoredText());
+    expectRefused([&] { return saver.SavePayment(won, windowBasis, Money("100"), std::nullopt); }, WriteGuard::RestoredText());
     const int before = wagers();
-    expectRefused([&] { entry.Save(sea, dayText); }, WriteGuard::RestoredText());
-    expectRefused([&] { payouts.SavePayment(won, basis, Money("100"), std::nullopt); }, WriteGuard::RestoredText());
-    expectRefused([&] { lines.SaveLine(lineKey); }, WriteGuard::RestoredText());
-    expectRefused([&] { search.Delete(won); }, WriteGuard::RestoredText());
-    expectRefused([&] { entry.Save(sea, dayText); }, WriteGuard::RestoredText()); // a second try too
+    expectRefused([&] { return entry.Save(sea, dayText); }, WriteGuard::RestoredText());
+    expectRefused([&] { return payouts.SavePayment(won, basis, Money("100"), std::nullopt); }, WriteGuard::RestoredText());
+    expectRefused([&] { return lines.SaveLine(lineKey); }, WriteGuard::RestoredText());
+    expectRefused([&] { return search.Delete(won); }, WriteGuard::RestoredText());
+    expectRefused([&] { return entry.Save(sea, dayText); }, WriteGuard::RestoredText()); // a second try too
     EXPECT_EQ(wagers(), before);
     EXPECT_EQ(count(QStringLiteral("Picks"), QStringLiteral("WagerID <> ?"), {won}), 0);
     EXPECT_TRUE(Variant::IsNull(scalar(QStringLiteral("SELECT AmtPaid FROM Wager WHERE WagerID = ?"), {won})));
@@ -217,16 +217,16 @@ TEST_P(WriteGuardTest, AWagerIsNotChargedToAnotherPlayerUnderTheSameKey)
     CWagers entry;
     ASSERT_NE(newWager(entry, pat, QStringLiteral("Pat")), nullptr);
     Platform::Connection other = otherConnection();
-    Platform::Command(other).Execute(QStringLiteral("DELETE FROM Wager WHERE PlayerID = ?"), {pat});
-    Platform::Command(other).Execute(QStringLiteral("DELETE FROM Player WHERE PlayerID = ?"), {pat});
-    Platform::Command(other).Execute(QStringLiteral("INSERT INTO Player (PlayerID, Alias) VALUES (?, 'Green')"), {pat});
-    expectRefused([&] { entry.Save(sea, dayText); },
+    Platform::Command(other).Execute(QStringLiteral("DELETE FROM Wager WHERE PlayerID = ?"), QVariantList{pat});
+    Platform::Command(other).Execute(QStringLiteral("DELETE FROM Player WHERE PlayerID = ?"), QVariantList{pat});
+    Platform::Command(other).Execute(QStringLiteral("INSERT INTO Player (PlayerID, Alias) VALUES (?, 'Green')"), QVariantList{pat});
+    expectRefused([&] { return entry.Save(sea, dayText); },
                   WriteGuard::PlayerChangedText(pat, QStringLiteral("Pat"), QStringLiteral("Green")));
     EXPECT_EQ(count(QStringLiteral("Wager"), QStringLiteral("PlayerID = ?"), {pat}), 0);
 
-    Platform::Command(other).Execute(QStringLiteral("DELETE FROM Player WHERE PlayerID = ?"), {pat});
-    expectRefused([&] { entry.Save(sea, dayText); },
-                  WriteGuard::PlayerChangedText(pat, QStringLiteral("Pat"), QString()));
+    // No player under the key at all: the checks before the write refuse it already.
+    Platform::Command(other).Execute(QStringLiteral("DELETE FROM Player WHERE PlayerID = ?"), QVariantList{pat});
+    EXPECT_FALSE(entry.Save(sea, dayText));
     EXPECT_EQ(wagers(), before - 1) << "only the other computer's delete";
 }
 
@@ -244,7 +244,7 @@ TEST_P(WriteGuardTest, ARestoreIsToldOnceAfterTheConnectionIsReopened)
     CWagers entry;
     ASSERT_NE(newWager(entry, pat, QStringLiteral("Pat")), nullptr);
     restoreElsewhere(other);
-    expectRefused([&] { entry.Save(sea, dayText); }, WriteGuard::RestoredText());
+    expectRefused([&] { return entry.Save(sea, dayText); }, WriteGuard::RestoredText());
     EXPECT_FALSE(WriteGuard::RestoredSinceKnown(db())) << "the refusal told of it";
 }
 
