@@ -4,14 +4,17 @@
 #include "app/screenkit/UserRights.h"
 #include "app/shell/ShellHelpers.h"
 #include "business/accounts/CManager.h"
+#include "business/datacore/WriteGuard.h"
 #include "common/Conversion.h"
 #include "common/PromptService.h"
 #include "common/Variant.h"
 #include "dbtools/backup/DbMaintenanceFactory.h"
+#include "platform/recordset/SessionSettings.h"
 #include "productinfo/MakerConnection.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QTimer>
 #include <QVersionNumber>
 
 namespace Corbalt::Shell {
@@ -138,6 +141,7 @@ Application::Start Application::Main()
         if (m_multiUser)
             return identifyUser();
         const bool login = manager->PasswordRequired();
+        GuardWrites();
         if (login)
             m_navigation.ShowLogin();
         else
@@ -162,6 +166,7 @@ Application::Start Application::identifyUser()
         bFullAccess = m_user->rstData().RecordCount() == 0;
     }
     if (bFullAccess) {
+        GuardWrites();
         m_navigation.ShowMainMenu();
         return Start::MainMenu;
     }
@@ -183,6 +188,7 @@ Application::Start Application::identifyUser()
         login = Platform::StoredFlagOn(user.Value(QStringLiteral("PasswordRequired")), Platform::UnreadableFlag::CountsAsOn);
     } catch (const CorbaltError &) {
     }
+    GuardWrites();
     if (login)
         m_navigation.ShowLogin();
     else
@@ -227,6 +233,7 @@ void Application::closeDown(bool pack)
     if (m_exited)
         return;
     m_exited = true;
+    m_self.reset();
     m_navigation.SetBusy(true);
     if (pack && m_corbalt && (bRecordsDeleted || bClientServer)) {
         const QString name = m_qzv && m_qzv->Product() ? m_qzv->Product()->Name() : QString();
@@ -292,6 +299,35 @@ void Application::RefreshUserRights()
                        (m_qzv && m_qzv->Product() ? m_qzv->Product()->Name() : QStringLiteral("the program")) +
                        QStringLiteral(" is started again.") + kCrLf + kCrLf + kContactManager,
                    MsgBox::Exclamation, QStringLiteral("Access Denied"));
+}
+
+void Application::GuardWrites()
+{
+    const Platform::Connection &connection = m_corbalt->ActiveConnection();
+    WriteGuard::Watch(connection, m_multiUser && !bFullAccess ? m_login : QString());
+    // The notice waits for the action that reopened the connection to end: that action's own
+    // message (a save refused for the restore) comes first, and tells it already.
+    Platform::SetReopenedHandler(connection, [self = std::weak_ptr<Application *>(m_self)] {
+        QTimer::singleShot(0, [self] {
+            if (const auto application = self.lock())
+                (*application)->TellOfRestore();
+        });
+    });
+}
+
+bool Application::TellOfRestore()
+{
+    if (!m_corbalt)
+        return false;
+    try {
+        if (!WriteGuard::RestoredSinceKnown(m_corbalt->ActiveConnection()))
+            return false;
+    } catch (const CorbaltError &) {
+        // The server went away again: the next action says so.
+        return false;
+    }
+    Prompts().Show(WriteGuard::RestoredNoticeText(), MsgBox::Exclamation, QStringLiteral("Book Restored"));
+    return true;
 }
 
 ScreenKit::PermissionCheck Application::UserPermissions()

@@ -80,6 +80,15 @@ public:
     // for the rest of the run and is told so.
     void RefreshUserRights();
     void ShowAccessDenied(const QString &extraText = QString());
+    // Has every write on the product connection checked (WriteGuard): that this user is still
+    // active (multi-user mode, unless every right is granted) and that the book was not restored
+    // under a screen. A connection the server broke off and that was opened again is followed,
+    // once the action that reopened it is done, by TellOfRestore. Run at start-up, and after the
+    // product database was opened anew (a restore of this computer's own).
+    void GuardWrites();
+    // After the connection was opened again: when the book was restored meanwhile, tells the user
+    // so and that the open screens must be opened again. True when told.
+    bool TellOfRestore();
     // Whether this account may handle a wager of player lCurrentPlayerID that was player
     // lOrigPlayerID's (0: a new wager; -99: nothing to compare). A failed look-up refuses.
     bool CheckUserMatchesPlayer(qint32 lCurrentPlayerID, qint32 lOrigPlayerID);
@@ -134,6 +143,8 @@ private:
     QString m_login;
     bool m_multiUser = false;
     bool m_exited = false;
+    // The reopening's queued notice reaches the application only while it lives.
+    std::shared_ptr<Application *> m_self = std::make_shared<Application *>(this);
 
     std::unique_ptr<CQZV> m_qzv;
     std::unique_ptr<CCorbalt> m_corbalt;

@@ -23,6 +23,7 @@ void ApplicationProductLink::Reopen()
     m_application.oUser().SetActiveConnection(connection);
     m_application.oRole().SetActiveConnection(connection);
     m_application.oAppConfig().SetActiveConnection(connection);
+    m_application.GuardWrites();
 }
 
 ApplicationDbMaintenance::ApplicationDbMaintenance(Application &application)

@@ -1,9 +1,12 @@
 #include "app/shell/Application.h"
 #include "app/shell/Permissions.h"
 #include "app/tests/ShellTestSupport.h"
+#include "business/datacore/WriteGuard.h"
 #include "common/CCommon.h"
 #include "common/Variant.h"
+#include "dbtools/schema/Migrations.h"
 #include "platform/recordset/Command.h"
+#include "platform/recordset/TransactionGuard.h"
 #include "testing/PromptRecorder.h"
 
 #include <gtest/gtest.h>
@@ -418,6 +421,37 @@ TEST_P(ApplicationTest, RightsAreReadAgainAfterTheUsersListAndAreNoneOnceTheUser
     EXPECT_FALSE(app.HasPermission(Permissions::kReports));
     ASSERT_EQ(prompts.prompts().size(), 1);
     EXPECT_EQ(prompts.last().title, QStringLiteral("Access Denied"));
+}
+
+} // namespace
+
+namespace {
+
+// The started program's writes are its user's: once the manager disables him they are refused.
+// A restore on another computer is told once, after the connection was opened again.
+TEST_P(ApplicationTest, WritesAreTheUsersAndARestoreIsToldOnce)
+{
+    PromptRecorder prompts;
+    addUser(QStringLiteral("desk"), addRole(QStringLiteral("Desk"), 1, {kReportingFunction}));
+    setMode(QStringLiteral("MultiUser"));
+    Application &app = start(QStringLiteral("desk"));
+    ASSERT_EQ(m_started, Application::Start::MainMenu);
+    const Platform::Connection connection = app.oCorbalt().ActiveConnection();
+    const auto write = [&connection] {
+        Platform::TransactionGuard transaction(connection);
+        WriteGuard::Check(connection, QStringLiteral("Save"));
+    };
+    write();
+    exec(QStringLiteral("UPDATE \"user\" SET Active = 0 WHERE UserID = 'desk'"));
+    EXPECT_THROW(write(), CorbaltError);
+
+    EXPECT_FALSE(app.TellOfRestore());
+    exec(Schema::MoveSetupMarksStatement(Schema::Database::Product, backend(), Schema::CurrentVersion(db())));
+    EXPECT_TRUE(app.TellOfRestore());
+    ASSERT_EQ(prompts.prompts().size(), 1);
+    EXPECT_EQ(prompts.last().text, WriteGuard::RestoredNoticeText());
+    EXPECT_EQ(prompts.last().style, MsgBox::Exclamation);
+    EXPECT_FALSE(app.TellOfRestore());
 }
 
 } // namespace

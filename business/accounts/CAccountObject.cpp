@@ -11,6 +11,7 @@ void CAccountObject::OpenNewRow(const QString &sql, const Platform::SqlParameter
 {
     short cancel = 0;
     Q_EMIT BeforeRecordAdd(cancel);
+    TakeReadMark();
     modCorbalt::NewRecordset(rstData(), ActiveConnection());
     rstData().Open(sql, ActiveConnection(), params);
     rstData().AddNew();
@@ -21,6 +22,7 @@ void CAccountObject::ExecuteInTransaction(const QList<Step> &steps, const QStrin
 {
     try {
         Platform::TransactionGuard transaction(ActiveConnection());
+        WriteGuard::Check(ActiveConnection(), source, ReadMark());
         const Platform::Command command(ActiveConnection());
         for (const Step &step : steps)
             command.Execute(step.sql, step.params, source);
@@ -48,6 +50,7 @@ bool CAccountObject::SaveCurrentRow(const QString &source, const std::function<v
         return false;
     try {
         Platform::TransactionGuard transaction(ActiveConnection());
+        WriteGuard::Check(ActiveConnection(), source, ReadMark());
         write();
         transaction.Commit();
     } catch (const Platform::DatabaseError &e) {

@@ -3,6 +3,7 @@
 #include "business/accounts/PasswordHash.h"
 #include "business/datacore/OddsText.h"
 #include "business/datacore/TableRules.h"
+#include "business/datacore/WriteGuard.h"
 #include "business/datacore/modCorbalt.h"
 #include "common/Conversion.h"
 #include "common/Variant.h"
@@ -145,6 +146,7 @@ bool CManager::Save()
         if (!Variant::IsNull(typed))
             rst.SetValue(kPassword, Variant::Null());
         Platform::TransactionGuard transaction(ActiveConnection());
+        WriteGuard::Check(ActiveConnection(), QStringLiteral("Save Manager"), ReadMark());
         rst.Update();
         if (!hash.isEmpty()) {
             Command(ActiveConnection())

@@ -189,27 +189,17 @@ bool CPlayer::UpdatePaymentHistory(qint32 lPaymentHistoryID, const QString &sCom
 {
     if (lPaymentHistoryID <= 0)
         return false;
-    const QString source = QStringLiteral("Update Payment History");
-    try {
-        Platform::Command(ActiveConnection())
-            .Execute(QStringLiteral("UPDATE PaymentHistory SET Comment = ? WHERE PaymentHistoryID = ?"),
-                     QVariantList{TextOrEmpty(sComment), lPaymentHistoryID}, source);
-    } catch (const CorbaltError &e) {
-        Raise(e, source);
-    }
+    ExecuteInTransaction({{QStringLiteral("UPDATE PaymentHistory SET Comment = ? WHERE PaymentHistoryID = ?"),
+                           QVariantList{TextOrEmpty(sComment), lPaymentHistoryID}}},
+                         QStringLiteral("Update Payment History"));
     return true;
 }
 
 bool CPlayer::DeletePaymentHistory(qint32 lPaymentHistoryID)
 {
-    const QString source = QStringLiteral("Delete Payment History");
-    try {
-        Platform::Command(ActiveConnection())
-            .Execute(QStringLiteral("DELETE FROM PaymentHistory WHERE PaymentHistoryID = ?"),
-                     QVariantList{lPaymentHistoryID}, source);
-    } catch (const CorbaltError &e) {
-        Raise(e, source);
-    }
+    ExecuteInTransaction({{QStringLiteral("DELETE FROM PaymentHistory WHERE PaymentHistoryID = ?"),
+                           QVariantList{lPaymentHistoryID}}},
+                         QStringLiteral("Delete Payment History"));
     return true;
 }
 

@@ -13,6 +13,7 @@ bool CPlayer::AdjustOverPayment(qint32 lPlayerID, Currency dOpenedWith, Currency
     const QString source = QStringLiteral("Adjust Debit/Credit");
     try {
         Platform::TransactionGuard transaction(ActiveConnection());
+        WriteGuard::Check(ActiveConnection(), source, ReadMark());
         // Two clerks adjusting one player: the second is told, not silently overwritten.
         const int changed = Platform::Command(ActiveConnection())
                                 .Execute(QStringLiteral("UPDATE Player SET OverPayment = ? "

@@ -1,5 +1,6 @@
 #include "business/datacore/CAppConfig.h"
 
+#include "business/datacore/WriteGuard.h"
 #include "business/datacore/modCorbalt.h"
 #include "common/Variant.h"
 #include "platform/recordset/Command.h"
@@ -83,6 +84,7 @@ bool CAppConfig::SaveValue(const QString &sKey, const QString &sValue, const QSt
 bool CAppConfig::SaveValues(const QList<std::pair<QString, QString>> &values)
 {
     Platform::TransactionGuard transaction(ActiveConnection());
+    WriteGuard::Check(ActiveConnection(), QStringLiteral("Save Settings"));
     for (const auto &[key, value] : values) {
         if (!SaveValue(key, value))
             return false;

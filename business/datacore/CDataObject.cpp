@@ -41,9 +41,19 @@ QString catalogueTable(const QString &table)
 
 } // namespace
 
+void CDataObject::TakeReadMark()
+{
+    if (!m_readMark)
+        m_readMark = WriteGuard::ReadMark(m_connection);
+}
+
 bool CDataObject::OpenRows(qint64 id, const QString &sql, const Platform::SqlParameters &params, bool trimEditedRow)
 {
     const bool isNew = id == -1;
+    // A row read to be edited, or added: what the screen saves stands on this read. Lists and
+    // lookups read for a check take no mark (no extra statement on the save's path).
+    if (isNew || trimEditedRow)
+        TakeReadMark();
     if (isNew) {
         short cancel = 0;
         Q_EMIT BeforeRecordAdd(cancel);
@@ -87,7 +97,10 @@ bool CDataObject::SaveRow(const QString &source)
         // A rule's own query that fails (a uniqueness test) is a failure of the save.
         if (!Validate())
             return false;
+        Platform::TransactionGuard transaction(m_connection);
+        WriteGuard::Check(m_connection, source, m_readMark);
         m_rstData.Update();
+        transaction.Commit();
     } catch (const Platform::DatabaseError &e) {
         if (ReportDuplicate(e))
             return false;
@@ -134,6 +147,7 @@ bool CDataObject::DeleteRows(const QList<Statement> &statements, const QString &
         return false;
     try {
         Platform::TransactionGuard transaction(m_connection);
+        WriteGuard::Check(m_connection, source, m_readMark);
         Platform::Command command(m_connection);
         for (const Statement &statement : statements)
             command.Execute(statement.sql, statement.params, source);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "business/datacore/WriteGuard.h"
 #include "platform/recordset/Connection.h"
 #include "platform/recordset/Recordset.h"
 
@@ -65,7 +66,11 @@ public:
     const Platform::Recordset &rstData() const { return m_rstData; }
     void SetrstData(const Platform::Recordset &rst) { m_rstData = rst; }
     const Platform::Connection &ActiveConnection() const { return m_connection; }
-    void SetActiveConnection(const Platform::Connection &connection) { m_connection = connection; }
+    void SetActiveConnection(const Platform::Connection &connection)
+    {
+        m_connection = connection;
+        m_readMark.reset();
+    }
     const QStringList &Errors() const { return m_errors; }
     void SetErrors(const QStringList &errors) { m_errors = errors; }
 
@@ -117,6 +122,12 @@ protected:
     void AddError(const QString &sMessage);
     const QString &Table() const { return m_table; }
 
+    // The book's restore mark at the object's first read of a row to edit or add (WriteGuard): a
+    // write is refused once the book was restored since. Taken by OpenRows; a class that reads its
+    // rows otherwise takes it.
+    const WriteGuard::Mark &ReadMark() const { return m_readMark; }
+    void TakeReadMark();
+
     // Raises a failure under the operation's name, keeping the underlying number and text.
     [[noreturn]] static void Raise(const CorbaltError &e, const QString &source);
     [[noreturn]] static void Raise(const CorbaltError &e, std::uint32_t number, const QString &source);
@@ -126,6 +137,7 @@ private:
     Platform::Recordset m_rstData;
     Platform::Connection m_connection; // not owned: the program's one connection
     QStringList m_errors;
+    WriteGuard::Mark m_readMark;
 };
 
 } // namespace Corbalt

@@ -107,6 +107,8 @@ Recordset &CLinesOdds::rstData()
 
 int CLinesOdds::ReadBoard(const Statement &statement)
 {
+    if (!m_readMark)
+        m_readMark = WriteGuard::ReadMark(m_connection);
     Board board;
     board.statement = statement;
     RowReader rows;
@@ -682,6 +684,7 @@ bool CLinesOdds::Save(bool bSaveGameTime)
         const bool future = BetStyleOf(m_seasonID) == kFuture;
         const QDateTime stamp = modCorbalt::GetServerDate(m_connection);
         TransactionGuard transaction(m_connection);
+        WriteGuard::Check(m_connection, source, m_readMark);
         Command command(m_connection);
         QStringList moved;
         std::vector<CLineOdd *> written;
@@ -732,6 +735,7 @@ bool CLinesOdds::SaveLine(const QVariant &vIndex)
         const bool future = BetStyleOf(m_seasonID) == kFuture;
         const QDateTime stamp = modCorbalt::GetServerDate(m_connection);
         TransactionGuard transaction(m_connection);
+        WriteGuard::Check(m_connection, source, m_readMark);
         QStringList moved;
         const qint32 key = WriteLine(*item, future, stamp, moved);
         if (!moved.isEmpty())
@@ -768,6 +772,8 @@ bool CLinesOdds::InactivateInProgressGames(const QString &sGameDate)
                                 "AND COALESCE(LO.Inactive, 0) = 0 ORDER BY LO.LinesOddsID"),
                  m_connection, QVariantList{last.addDays(-3), last});
         TransactionGuard transaction(m_connection);
+        // It writes only what it reads here: the user is checked, no screen's read.
+        WriteGuard::Check(m_connection, source);
         Command command(m_connection);
         for (; !rst.IsEOF(); rst.MoveNext()) {
             if (!rule.Started(rst.Value(QStringLiteral("GameDate")), Variant::Text(rst.Value(QStringLiteral("GameTime")))))
@@ -822,6 +828,7 @@ bool CLinesOdds::Copy1HLinesToFull(qint32 lSeasonID, const QString &sGameDate)
                                              "IgnoreWeb", "InfoAway",    "InfoHome"};
         const QDateTime stamp = modCorbalt::GetServerDate(m_connection);
         TransactionGuard transaction(m_connection);
+        WriteGuard::Check(m_connection, source);
         for (; !halves.IsEOF(); halves.MoveNext()) {
             Recordset line;
             line.Open(QStringLiteral("SELECT * FROM LinesOdds WHERE ScheduleID = ? AND Period = 1 ORDER BY LinesOddsID"),

@@ -2,6 +2,7 @@
 
 #include "business/datacore/CDataObject.h"
 #include "business/datacore/FieldLoader.h"
+#include "business/datacore/WriteGuard.h"
 #include "business/games/CLineOdd.h"
 #include "common/CorbaltError.h"
 #include "common/KeyedCollection.h"
@@ -44,7 +45,11 @@ public:
     explicit CLinesOdds(QObject *parent = nullptr);
 
     const Platform::Connection &ActiveConnection() const { return m_connection; }
-    void SetActiveConnection(const Platform::Connection &connection) { m_connection = connection; }
+    void SetActiveConnection(const Platform::Connection &connection)
+    {
+        m_connection = connection;
+        m_readMark.reset();
+    }
     // After GetLinesOdds the board's rows as a recordset, read when first asked for (the board
     // reads them once, forward); after the other reads what they read.
     Platform::Recordset &rstData();
@@ -173,6 +178,9 @@ private:
     static QString LinesMovedText(const QStringList &moved);
 
     Platform::Connection m_connection; // not owned: the program's one connection
+    // The book's restore mark at the first board read: the saves are refused once the book was
+    // restored since (WriteGuard).
+    WriteGuard::Mark m_readMark;
     Platform::Recordset m_rstData;
     std::optional<Statement> m_boardRecordset; // the board rstData reads when asked for
     QStringList m_errors;

@@ -1,6 +1,7 @@
 #include "business/games/CPeriodScores.h"
 
 #include "business/datacore/FieldLoader.h"
+#include "business/datacore/WriteGuard.h"
 #include "business/datacore/modCorbalt.h"
 #include "common/Conversion.h"
 #include "common/CorbaltError.h"
@@ -149,6 +150,7 @@ bool CPeriodScores::Save()
         return false;
     try {
         TransactionGuard transaction(m_connection);
+        WriteGuard::Check(m_connection, QStringLiteral("Save Scores"));
         Command command(m_connection);
         for (auto &item : m_items) {
             if (!item->DataChanged() && item->State() != kEditAdd)

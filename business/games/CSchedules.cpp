@@ -4,6 +4,7 @@
 #include "business/datacore/CAppConfig.h"
 #include "business/datacore/FieldLoader.h"
 #include "business/datacore/FieldValues.h"
+#include "business/datacore/WriteGuard.h"
 #include "business/datacore/modCorbalt.h"
 #include "business/games/GameStart.h"
 #include "business/games/ScheduleRows.h"
@@ -411,6 +412,7 @@ bool CSchedules::Save(bool bScoresOnly, qint16 iPeriod)
     qint32 lastSeason = 0;
     try {
         TransactionGuard transaction(m_connection);
+        WriteGuard::Check(m_connection, source);
         QList<qint32> written;
         for (auto &item : m_items) {
             if (iPeriod >= 1) {
@@ -516,6 +518,7 @@ bool CSchedules::Delete(qint32 lScheduleID)
         return false;
     try {
         TransactionGuard transaction(m_connection);
+        WriteGuard::Check(m_connection, QStringLiteral("Delete Schedule"));
         DeleteOne(lScheduleID);
         transaction.Commit();
     } catch (const CorbaltError &e) {

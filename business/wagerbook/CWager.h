@@ -40,6 +40,10 @@ public:
     void SetParlayCard(bool value) { m_parlayCard = value; }
     bool TeaserCard() const { return m_teaserCard; }
     void SetTeaserCard(bool value) { m_teaserCard = value; }
+    // The alias of the wager's player as the screen showed it (the one the clerk confirmed); the
+    // save writes the wager only while its player key still names him. Empty: not compared.
+    const QString &PlayerAlias() const { return m_playerAlias; }
+    void SetPlayerAlias(const QString &sAlias) { m_playerAlias = sAlias.trimmed(); }
     qint32 CustomBetID() const { return m_customBetID; }
     // Sets the custom bet (a text or number; its leading number is taken) and reads its bet type,
     // allowed amounts and teams. Below 1 empties them without a query; a key without a row
@@ -99,6 +103,7 @@ private:
     QString m_result;
     bool m_parlayCard = false;
     bool m_teaserCard = false;
+    QString m_playerAlias;
     qint32 m_customBetID = 0;
     QString m_betType;
     QString m_wagerAmts;

@@ -2,6 +2,7 @@
 
 #include "business/datacore/CDataObject.h"
 #include "business/datacore/CEnum.h"
+#include "business/datacore/WriteGuard.h"
 #include "business/settlement/PricingInput.h"
 #include "business/wagerbook/PaymentLedger.h"
 #include "business/wagerbook/SaveReads.h"
@@ -38,10 +39,17 @@ public:
     void SetActiveConnection(const Platform::Connection &connection)
     {
         m_connection = connection;
+        m_readMark.reset();
         DropPricingReads();
         m_resultIds.reset();
         m_resultRows.reset();
     }
+
+    // The book's restore mark as this collection first read the book: its saves, payments and
+    // deletes are refused once the book was restored since (WriteGuard). A collection made for
+    // one save takes the mark of the screen's own collection.
+    const WriteGuard::Mark &ReadMark() const { return m_readMark; }
+    void SetReadMark(const WriteGuard::Mark &mark) { m_readMark = mark; }
 
     // The number of wagers of the player, of every player when lPlayerID is 0, counted in the
     // database. A failure is raised (source "Wager Count").
@@ -215,6 +223,7 @@ public:
         QVariant payOut;        // as stored; Null allowed
         QVariant wagerAmt;
         QVariant amtPaid;       // as stored; Null is nothing paid
+        WriteGuard::Mark mark;  // the book's restore mark the loading collection read it under
         // What a payment settles: the payout of a won wager, the stake of a lost one; none for
         // any other result.
         std::optional<Currency> OpenAmount() const;
@@ -365,6 +374,13 @@ private:
 
 private:
     Platform::Connection m_connection; // not owned: the program's one connection
+    WriteGuard::Mark m_readMark;
+    // At the collection's first read of the book only: what it shows stands on that book.
+    void TakeReadMark()
+    {
+        if (!m_readMark)
+            m_readMark = WriteGuard::ReadMark(m_connection);
+    }
     std::optional<Settlement::PricingBook> m_pricingBook;
     std::optional<Settlement::ResultIds> m_resultIds;
     std::optional<QList<Settlement::WagerResultRow>> m_resultRows;

@@ -85,6 +85,7 @@ bool CWagers::AddNew(qint32 lSeasonID, const QString &sDateorWeek, qint16 iPerio
     if (cancel != 0)
         return false;
     try {
+        TakeReadMark();
         // Only a caller that set a lower temporary key into a new wager moves the choice.
         qint32 temporary = -99;
         for (auto &wager : m_wagers) {

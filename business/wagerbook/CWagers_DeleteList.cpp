@@ -21,6 +21,7 @@ bool CWagers::DeleteWagers(const QList<qint32> &wagerIDs)
         }
         if (!keys.IsEmpty()) {
             Platform::TransactionGuard transaction(m_connection);
+            WriteGuard::Check(m_connection, source, m_readMark);
             Platform::Command(m_connection)
                 .Execute(QStringLiteral("DELETE FROM Wager WHERE WagerID IN (SELECT V.column1 FROM ") + keys.Source()
                              + QStringLiteral(")"),

@@ -25,6 +25,7 @@ PaymentLedger::Input CWagers::LoadLedger(qint32 lPlayerID)
     const QString source = QStringLiteral("Load Payments");
     PaymentLedger::Input input;
     try {
+        TakeReadMark();
         Platform::Recordset rs;
         rs.Open(QStringLiteral("SELECT W.WagerID, W.WagerResultID, WR.Result, "
                                "CASE WHEN WR.Result = 'Player Won' THEN W.Payout ELSE W.WagerAmt END AS Amount, "
@@ -57,6 +58,7 @@ bool CWagers::SaveLedger(qint32 lPlayerID, Currency dLoadedOverPayment, const Pa
         throw CorbaltError(Platform::kInvalidArgument, source, writes.refusal);
     try {
         Platform::TransactionGuard transaction(m_connection);
+        WriteGuard::Check(m_connection, source, m_readMark);
         Platform::Command command(m_connection);
         // Each row must still hold what the ledger was given, its result too: another clerk's
         // payment, or a run that regraded the wager after the clerk's question, in the meantime is

@@ -46,6 +46,7 @@ std::optional<Currency> CWagers::PaymentBasis::OpenAmount() const
 std::optional<CWagers::PaymentBasis> CWagers::StoredPaymentBasis(qint32 lWagerID)
 {
     try {
+        TakeReadMark();
         Platform::Recordset rs;
         rs.Open(QStringLiteral("SELECT W.WagerResultID, WR.Result, W.PayOut, W.WagerAmt, W.AmtPaid FROM Wager W "
                                "LEFT JOIN WagerResult WR ON WR.WagerResultID = W.WagerResultID WHERE W.WagerID = ?"),
@@ -58,6 +59,7 @@ std::optional<CWagers::PaymentBasis> CWagers::StoredPaymentBasis(qint32 lWagerID
         basis.payOut = asStored(rs.Value("PayOut"), true);
         basis.wagerAmt = asStored(rs.Value("WagerAmt"), true);
         basis.amtPaid = asStored(rs.Value("AmtPaid"), true);
+        basis.mark = m_readMark;
         return basis;
     } catch (const CorbaltError &e) {
         throw CorbaltError(e.Number(), kPaymentSource, e.Description());
@@ -88,6 +90,7 @@ bool CWagers::SavePayment(qint32 lWagerID, const PaymentBasis &loaded, Currency 
                                .arg(open->Format(QStringLiteral("###,###0.00"))));
     try {
         Platform::TransactionGuard transaction(m_connection);
+        WriteGuard::Check(m_connection, kPaymentSource, loaded.mark ? loaded.mark : m_readMark);
         // The row must still hold what the window showed: a payment another clerk saved, or a
         // regrade, in the meantime is reported instead of landing on the wrong side of the book.
         const int written =

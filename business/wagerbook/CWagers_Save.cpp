@@ -273,6 +273,7 @@ CWagers::SaveOutcome CWagers::SaveWager(CWager &oWager, qint32 lSeasonID, qint16
     }
 
     TransactionGuard transaction(m_connection);
+    WriteGuard::Check(m_connection, kSaveWagers, m_readMark, WriteGuard::ShownPlayer{playerID, oWager.PlayerAlias()});
     // The player's row is held until the wager is written, so that two clerks cannot both spend
     // the same credit; SQLite's transaction already holds the write lock from its start. The limits
     // are checked with the row as it is now: read with the lock, or read again inside SQLite's.
@@ -541,9 +542,12 @@ bool CWagers::Delete(qint32 lWagerID)
     if (lWagerID < 1)
         return false;
     try {
+        TransactionGuard transaction(m_connection);
+        WriteGuard::Check(m_connection, QStringLiteral("Delete Wager"), m_readMark);
         // Its picks go with it (the key cascades).
         Command(m_connection).Execute(QStringLiteral("DELETE FROM Wager WHERE WagerID = ?"), QVariantList{lWagerID},
                                       QStringLiteral("Delete Wager"));
+        transaction.Commit();
     } catch (const CorbaltError &e) {
         throw CorbaltError(e.Number(), QStringLiteral("Delete Wager"), e.Description());
     }
@@ -561,6 +565,7 @@ bool CWagers::DeleteBeforeGameStart(CWager *oWager, qint32 lWagerID, qint16 iPer
         // SQLite's transaction holds the write lock from its start; a server that locks rows
         // holds the wager's row, so no grading run writes it between the check and the delete.
         TransactionGuard transaction(m_connection);
+        WriteGuard::Check(m_connection, source, m_readMark);
         const Command command(m_connection);
         const SqlDialect &dialect = m_connection.Dialect();
         if (dialect.LocksRowsForUpdate())
@@ -584,8 +589,9 @@ bool CWagers::DeleteAll()
 {
     try {
         TransactionGuard transaction(m_connection);
-        const Command command(m_connection);
         const QString source = QStringLiteral("Delete All Wagers");
+        WriteGuard::Check(m_connection, source, m_readMark);
+        const Command command(m_connection);
         command.Execute(QStringLiteral("DELETE FROM Wager"), {}, source);
         command.Execute(QStringLiteral("DELETE FROM PaymentHistory"), {}, source);
         command.Execute(QStringLiteral("UPDATE Player SET Overpayment = 0"), {}, source);

@@ -146,6 +146,7 @@ bool CWagers::GetWagers(qint32 lWagerID, WagerSearchType ResultFormat, qint32 lS
                         qint32 lPlayerID, qint32 lCustomBetID, qint16 iPeriod)
 {
     try {
+        TakeReadMark();
         const bool summary = ResultFormat == WagerSearchType::Summary || ResultFormat == WagerSearchType::SummaryGrid;
         QVariantList params;
         QString sql = summary ? BuildWagerSummarySQL(ResultFormat, params) : QStringLiteral("SELECT W.* FROM Wager W");

@@ -665,7 +665,9 @@ TEST_P(BookSchemaTest, EachWriteToTheSetupChangesItsOwnMark)
         {"custombet", "UPDATE CustomBet SET Odds = '1/1'"},
     };
     QMap<QString, qint64> before = marks();
-    ASSERT_EQ(before.size(), 10);
+    // The ten setup tables, and the restore mark, which no write of the setup moves.
+    ASSERT_EQ(before.size(), 11);
+    ASSERT_TRUE(before.contains(QStringLiteral("restore")));
     for (const auto &write : writes) {
         SCOPED_TRACE(write.sql);
         run(db(), QString::fromLatin1(write.sql));

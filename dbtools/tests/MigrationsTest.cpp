@@ -437,7 +437,9 @@ TEST_P(EmptyDatabaseTest, AnUpgradedBookCountsItsPendingRoundRobinsAndReversesAt
     };
     EXPECT_EQ(credit(), Currency::FromUnits(2000 - 200 - 50));
 
-    EXPECT_EQ(Schema::Migrate(db(), Database::Product), Schema::LatestVersion(Database::Product) - 12);
+    const qsizetype later = Schema::Migrations(Database::Product, backend()).size()
+        - scriptsUpTo(Database::Product, backend(), 12).size();
+    EXPECT_EQ(Schema::Migrate(db(), Database::Product), later);
     // Six parlays of 200, and 50 at the installed Take multiple of 2.2.
     EXPECT_EQ(credit(), Currency::FromUnits(2000 - 1200 - 110));
 }

@@ -254,6 +254,8 @@ namespace {
 
 // The session settings the guards set, kept with the connection (Kept) under this address.
 const char kSessionSettingsKey = 0;
+// The handler of SetReopenedHandler, kept under this address.
+const char kReopenedHandlerKey = 0;
 using SessionSettings = std::vector<std::pair<QString, QString>>; // by name, in the order first set
 
 } // namespace
@@ -299,6 +301,13 @@ void Connection::Shared::reopen()
     broken = false;
     statements.clear();
     detail::ReleaseParkedQueries(old);
+    if (const auto found = kept.find(&kReopenedHandlerKey); found != kept.end() && found->second) {
+        try {
+            (*static_cast<const std::function<void()> *>(found->second.get()))();
+        } catch (const std::exception &e) {
+            qWarning().noquote() << "Taking note of the reopened connection failed:" << e.what();
+        }
+    }
 }
 
 Connection Connection::OpenPostgreSQL(const ServerLogin &login, const SchemaCatalogue *catalogue)
@@ -615,6 +624,12 @@ void ServerLogin::SetAddress(const QString &hostPort)
     }
     host = newHost;
     port = newPort;
+}
+
+void SetReopenedHandler(const Connection &connection, std::function<void()> handler)
+{
+    std::shared_ptr<void> &slot = connection.Kept(&kReopenedHandlerKey);
+    slot = handler ? std::make_shared<std::function<void()>>(std::move(handler)) : nullptr;
 }
 
 } // namespace Corbalt::Platform

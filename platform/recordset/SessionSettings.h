@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <functional>
+
 namespace Corbalt::Platform {
 
 // Sets a setting of the server session (set_config) for as long as the caller holds it (a
@@ -11,5 +13,11 @@ namespace Corbalt::Platform {
 // after the server broke one off gets it back before any statement runs there, so a statement run
 // again runs under the settings it started with. Nothing on SQLite.
 void SetSessionSetting(const Connection &connection, const QString &name, const QString &value, const QString &source);
+
+// Runs `handler` after a server connection the server broke off was opened again (a new session:
+// what the old one saw of the database may no longer hold). It runs inside the operation that
+// reopened the connection, before that operation's statement, so it only takes note and never
+// queries. The copies of the connection share it; an empty handler removes it.
+void SetReopenedHandler(const Connection &connection, std::function<void()> handler);
 
 } // namespace Corbalt::Platform

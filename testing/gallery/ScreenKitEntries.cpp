@@ -1,16 +1,21 @@
 // The windows of app/screenkit: the message window in its kinds, the progress window and the
-// two download windows, and the transfer window as the lines screen's download shows it.
+// two download windows, the transfer window as the lines screen's download shows it, and the
+// message boxes of a save the write guard refused and of a restore told after a reconnection.
 
 #include "testing/gallery/Gallery.h"
 
 #include "app/screenkit/PlayerInformation.h"
 #include "app/screenkit/QtProgressWindow.h"
+#include "app/screenkit/QtPromptService.h"
 #include "app/screenkit/QtWebProgressWindows.h"
 #include "app/screenkit/frmMessage.h"
 #include "app/shell/frmCorbalt.h"
+#include "business/datacore/WriteGuard.h"
+#include "business/datacore/modCorbalt.h"
 #include "common/PromptService.h"
 
 #include <QApplication>
+#include <QMessageBox>
 
 namespace Corbalt::Gallery {
 
@@ -43,10 +48,38 @@ private:
     std::unique_ptr<ScreenKit::QtWebProgressWindows> m_view;
 };
 
+// A message box as the prompt service opens it: modal, pictured while it waits.
+void showBox(QWidget &window)
+{
+    static_cast<QMessageBox &>(window).exec();
+}
+
+// A wager save the write guard refused, as the wager screen shows the error (ShowError).
+std::unique_ptr<QWidget> refusedSave(const QString &why)
+{
+    const CorbaltError e(modCorbalt::kSaveFailed, QStringLiteral("Save Wagers"), why);
+    return ScreenKit::PromptBox(QStringLiteral("The following error has occurred:\r\n\r\n") + e.Description(),
+                                MsgBox::Critical, ErrorTitle(e));
+}
+
 } // namespace
 
 void AddScreenKitEntries(Table &table)
 {
+    table.Add(QStringLiteral("QMessageBox-SaveRefused-UserDisabled"), [](Demo &) {
+        return refusedSave(WriteGuard::UserRefusedText(QStringLiteral("jdoe")));
+    }, showBox);
+    table.Add(QStringLiteral("QMessageBox-SaveRefused-BookRestored"), [](Demo &) {
+        return refusedSave(WriteGuard::RestoredText());
+    }, showBox);
+    table.Add(QStringLiteral("QMessageBox-SaveRefused-PlayerChanged"), [](Demo &) {
+        return refusedSave(WriteGuard::PlayerChangedText(3, QStringLiteral("BROWN"), QStringLiteral("GREEN")));
+    }, showBox);
+    // What a computer is told when its connection to the server was opened again after a restore.
+    table.Add(QStringLiteral("QMessageBox-BookRestored"), [](Demo &) {
+        return std::unique_ptr<QWidget>(ScreenKit::PromptBox(WriteGuard::RestoredNoticeText(), MsgBox::Exclamation,
+                                                             QStringLiteral("Book Restored")));
+    }, showBox);
     table.Add(QStringLiteral("frmMessage-PlayerInformation"), [](Demo &demo) {
         auto message = std::make_unique<ScreenKit::frmMessage>();
         ScreenKit::SetUpPlayerInformation(

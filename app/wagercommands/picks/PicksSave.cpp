@@ -12,6 +12,7 @@
 #include "common/Conversion.h"
 #include "common/PromptService.h"
 #include "common/widgets/Twips.h"
+#include "controls/lookup/Lookup.h"
 #include "platform/pickcontrols/XBWagrex.h"
 
 #include <QCheckBox>
@@ -120,6 +121,9 @@ void PicksCommands::oWager_BeforeRecordSave(short &Cancel)
             return;
         }
     }
+    // The save stores the wager only while its player key still names the player shown here.
+    if (CWager *wager = m_form.currentWager())
+        wager->SetPlayerAlias(m_form.m_luPlayer->Valid() ? m_form.m_luPlayer->Text() : QString());
     if (!m_busy)
         m_busy.emplace();
     ShowWagerStatus(kSaving);

@@ -319,6 +319,8 @@ void PicksCommands::NewWagerCollection(std::unique_ptr<CWagers> &oWagers, std::o
     const qint32 betType = f.m_cboCustomBet->itemData(chosen).toInt();
     oWagers = std::make_unique<CWagers>();
     oWagers->SetActiveConnection(f.m_context.connection);
+    // A collection of one save stands on what the screen read: its mark, its player.
+    oWagers->SetReadMark(f.oWager().ReadMark());
     // The date the list stands for, never its "mmmm dd, yyyy" text.
     const QString dateOrWeek = ScreenKit::DateOrWeekOf(*f.m_cboData[1], f.m_cboData[1]->currentIndex());
     oWagers->AddNew(st.lSeasonID, dateOrWeek, 0, false, lScheduleID.value_or(0));
@@ -326,6 +328,7 @@ void PicksCommands::NewWagerCollection(std::unique_ptr<CWagers> &oWagers, std::o
     if (!wager)
         throw CorbaltError(91, QStringLiteral("NewWagerCollection"), QStringLiteral("The new wager was not added."));
     setField(wager->Fields(), QStringLiteral("PlayerID"), f.m_luPlayer->Value());
+    wager->SetPlayerAlias(f.m_luPlayer->Valid() ? f.m_luPlayer->Text() : QString());
     wager->SetCustomBetID(betType);
     setField(wager->Fields(), QStringLiteral("CustomBetID"), betType);
     setField(wager->Fields(), QStringLiteral("Period"), st.iPeriod == 0 ? Variant::Null() : QVariant(st.iPeriod));

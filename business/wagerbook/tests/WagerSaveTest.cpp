@@ -203,15 +203,17 @@ TEST_P(WagerSaveTest, TheSetupIsReadOnceWhileItsMarksStayAndTheLockCoversOnlyThe
     EXPECT_TRUE(next[1].contains(QStringLiteral("vPlayerBalanceDueIncludingPending"))) << nextAll;
     EXPECT_TRUE(next[2].contains(QStringLiteral("FROM Schedule"))) << nextAll;
 
-    // Under the lock: the player's limits with his balance (read inside SQLite's write lock; on
-    // PostgreSQL his row locked first, in the same round trip), the wager, its pick.
-    ASSERT_EQ(locked.size(), 5) << nextAll;
-    EXPECT_TRUE(locked[1].contains(sqlite ? QStringLiteral("vPlayerBalanceDueIncludingPending")
+    // In the transaction: the write guard's one read (the restore mark, the user, the player),
+    // then under the lock the player's limits with his balance (read inside SQLite's write lock;
+    // on PostgreSQL his row locked first, in the same round trip), the wager, its pick.
+    ASSERT_EQ(locked.size(), 6) << nextAll;
+    EXPECT_TRUE(locked[1].contains(QStringLiteral("SetupMark"))) << nextAll;
+    EXPECT_TRUE(locked[2].contains(sqlite ? QStringLiteral("vPlayerBalanceDueIncludingPending")
                                           : QStringLiteral("fnLockPlayerForSave")))
         << nextAll;
-    EXPECT_TRUE(locked[2].startsWith(QStringLiteral("INSERT INTO \"Wager\""), Qt::CaseInsensitive)) << nextAll;
-    EXPECT_TRUE(locked[3].startsWith(QStringLiteral("INSERT INTO \"Picks\""), Qt::CaseInsensitive)) << nextAll;
-    EXPECT_EQ(locked[4], QStringLiteral("COMMIT")) << nextAll;
+    EXPECT_TRUE(locked[3].startsWith(QStringLiteral("INSERT INTO \"Wager\""), Qt::CaseInsensitive)) << nextAll;
+    EXPECT_TRUE(locked[4].startsWith(QStringLiteral("INSERT INTO \"Picks\""), Qt::CaseInsensitive)) << nextAll;
+    EXPECT_EQ(locked[5], QStringLiteral("COMMIT")) << nextAll;
 }
 
 // What a connection keeps between saves is read only from tables whose every write moves a setup

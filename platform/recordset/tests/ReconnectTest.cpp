@@ -5,6 +5,7 @@
 #include "common/CCommon.h"
 #include "platform/recordset/Command.h"
 #include "platform/recordset/Recordset.h"
+#include "platform/recordset/SessionSettings.h"
 #include "platform/recordset/SqlDialect.h"
 #include "platform/recordset/StatementTimeLimit.h"
 #include "platform/recordset/TransactionGuard.h"
@@ -74,6 +75,30 @@ TEST(SessionSettings, ASessionNamesItsComputerAndReadsOnlyTheBooksSchema)
     other.Close();
     EXPECT_EQ(Command(db).ExecuteScalar(settings).toString(), expected);
     EXPECT_NE(Command(db).ExecuteScalar(QStringLiteral("SELECT pg_backend_pid()")).toInt(), session);
+}
+
+// A session the server ended (a restore on another computer ends every other session): the
+// handler hears of the reopening once, and not of operations that needed none.
+TEST(SessionSettings, TheReopenedHandlerRunsOncePerNewSession)
+{
+    CORBALT_REQUIRE_POSTGRES();
+    auto database = Testing::TestDatabase::Create(Backend::PostgreSQL);
+    Connection &db = database->connection();
+    int reopened = 0;
+    SetReopenedHandler(db, [&] { ++reopened; });
+    const auto session = [&] { return Command(db).ExecuteScalar(QStringLiteral("SELECT pg_backend_pid()")).toInt(); };
+    const int first = session();
+    EXPECT_EQ(reopened, 0);
+    Connection other = Connection::OpenPostgreSQL(database->serverLogin(), nullptr);
+    ASSERT_TRUE(Command(other)
+                    .ExecuteScalar(QStringLiteral("SELECT pg_terminate_backend(?, 5000)"), QVariantList{first})
+                    .toBool());
+    other.Close();
+    EXPECT_NE(session(), first);
+    EXPECT_EQ(reopened, 1);
+    session();
+    EXPECT_EQ(reopened, 1);
+    SetReopenedHandler(db, {});
 }
 
 TEST(ServerRestartAlone, AfterARestartTheNextOperationReopensAndAFailedWriteIsNotRepeated)

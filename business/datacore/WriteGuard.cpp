@@ -1,0 +1,137 @@
+#include "business/datacore/WriteGuard.h"
+
+#include "common/LineBreak.h"
+#include "common/Variant.h"
+#include "platform/recordset/Command.h"
+#include "platform/recordset/RowReader.h"
+
+#include <QDebug>
+
+#include <memory>
+
+namespace Corbalt::WriteGuard {
+
+namespace {
+
+// Its address is the key of what the guard keeps on a connection.
+const char kWatchedKey = 0;
+
+struct Watched
+{
+    QString login; // empty: no user to check
+    Mark known;    // the restore mark this computer last knew
+};
+
+Watched *watchedOf(const Platform::Connection &connection)
+{
+    std::shared_ptr<void> &slot = connection.Kept(&kWatchedKey);
+    return static_cast<Watched *>(slot.get());
+}
+
+} // namespace
+
+Mark ReadMark(const Platform::Connection &connection)
+{
+    const QVariant mark = Platform::Command(connection).ExecuteScalar(
+        QStringLiteral("SELECT Mark FROM SetupMark WHERE TableName = 'restore'"), {}, QStringLiteral("Restore Mark"));
+    // A book without the mark could not tell a restore: no save may pass on it unseen.
+    if (Variant::IsEmpty(mark) || Variant::IsNull(mark))
+        throw CorbaltError(kWriteRefused, QStringLiteral("Restore Mark"),
+                           QStringLiteral("The book's restore mark is missing; run the installer on the book."));
+    return mark.toLongLong();
+}
+
+void Watch(const Platform::Connection &connection, const QString &login)
+{
+    auto watched = std::make_shared<Watched>();
+    watched->login = login.trimmed();
+    watched->known = ReadMark(connection);
+    connection.Kept(&kWatchedKey) = watched;
+}
+
+void Check(const Platform::Connection &connection, const QString &source, const Mark &readMark,
+           const std::optional<ShownPlayer> &player)
+{
+    if (connection.TransactionDepth() == 0)
+        qWarning().noquote() << QStringLiteral("%1: the write guard was called outside the write's transaction").arg(source);
+    Watched *watched = watchedOf(connection);
+    const QString login = watched ? watched->login : QString();
+    const bool checkPlayer = player && player->playerID > 0 && !player->alias.trimmed().isEmpty();
+    // One round trip, inside the write's transaction (and on a server under its locks).
+    Platform::RowReader row;
+    row.Open(QStringLiteral("SELECT (SELECT Mark FROM SetupMark WHERE TableName = 'restore'), "
+                            "(SELECT COUNT(*) FROM \"user\" U INNER JOIN Role R ON R.RoleID = U.RoleID "
+                            "WHERE lower(U.UserID) = lower(?) AND U.Active = 1 AND R.Active = 1), "
+                            "(SELECT Alias FROM Player WHERE PlayerID = ?)"),
+             connection, QVariantList{login, checkPlayer ? player->playerID : 0});
+    if (!row.Next())
+        throw CorbaltError(kWriteRefused, source, QStringLiteral("The book's restore mark could not be read."));
+    const QVariant mark = row.Value(0);
+    const bool active = row.Value(1).toLongLong() > 0;
+    const QString stored = Variant::TrimmedText(row.Value(2));
+    row.Close();
+
+    if (!login.isEmpty() && !active)
+        throw CorbaltError(kWriteRefused, source, UserRefusedText(login));
+    if (readMark) {
+        const Mark now = Variant::IsNull(mark) || Variant::IsEmpty(mark) ? Mark() : Mark(mark.toLongLong());
+        if (now != readMark) {
+            // This refusal tells of the restore: the notice after a reopening need not again.
+            if (watched)
+                watched->known = now;
+            throw CorbaltError(kWriteRefused, source, RestoredText());
+        }
+    }
+    if (checkPlayer && stored.compare(player->alias.trimmed(), Qt::CaseInsensitive) != 0)
+        throw CorbaltError(kWriteRefused, source, PlayerChangedText(player->playerID, player->alias.trimmed(), stored));
+}
+
+bool RestoredSinceKnown(const Platform::Connection &connection)
+{
+    const Mark now = ReadMark(connection);
+    std::shared_ptr<void> &slot = connection.Kept(&kWatchedKey);
+    if (!slot) {
+        auto watched = std::make_shared<Watched>();
+        watched->known = now;
+        slot = watched;
+        return false;
+    }
+    Watched &watched = *static_cast<Watched *>(slot.get());
+    const bool moved = watched.known && watched.known != now;
+    watched.known = now;
+    return moved;
+}
+
+QString UserRefusedText(const QString &login)
+{
+    return QStringLiteral("Your user account (%1) is no longer active: the manager disabled or removed it, or its "
+                          "role. Nothing was saved.")
+               .arg(login)
+        + kCrLf + kCrLf + QStringLiteral("Please contact the sportsbook manager for assistance.");
+}
+
+QString RestoredText()
+{
+    return QStringLiteral("The book was restored from a restore point since this screen read it. Nothing was saved.")
+        + kCrLf + kCrLf
+        + QStringLiteral("Close the screen and open it again, then enter the work again on the book as it is now.");
+}
+
+QString PlayerChangedText(qint32 playerID, const QString &shownAlias, const QString &storedAlias)
+{
+    const QString now = storedAlias.isEmpty() ? QStringLiteral("no player has that ID any more")
+                                              : QStringLiteral("that ID now belongs to %1").arg(storedAlias);
+    return QStringLiteral("The wager is for %1 (player ID %2), but %3. Nothing was saved.")
+               .arg(shownAlias, QString::number(playerID), now)
+        + kCrLf + kCrLf + QStringLiteral("Close the screen and open it again, then choose the player again.");
+}
+
+QString RestoredNoticeText()
+{
+    return QStringLiteral("The connection to the database server was lost and has been opened again. Meanwhile the "
+                          "book was restored from a restore point on another computer: what the open screens show "
+                          "may no longer be in the book, and they will save nothing.")
+        + kCrLf + kCrLf + QStringLiteral("Close every open screen and open it again before you go on.");
+}
+
+} // namespace Corbalt::WriteGuard

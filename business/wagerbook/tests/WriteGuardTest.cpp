@@ -1,0 +1,254 @@
+// The write guard on both back-ends, a second connection standing in for the other computer: a
+// user the manager disables is stopped at his next wager save, payment, line change or delete; a
+// screen read before a restore saves nothing, and a screen opened again saves; a player key that
+// names another player than the screen showed takes no wager.
+
+#include "business/datacore/WriteGuard.h"
+#include "business/games/CLinesOdds.h"
+#include "business/wagerbook/CWager.h"
+#include "business/wagerbook/CWagers.h"
+#include "business/wagerbook/tests/WagerBook.h"
+#include "common/CorbaltError.h"
+#include "common/Variant.h"
+#include "dbtools/schema/Migrations.h"
+#include "platform/recordset/Command.h"
+#include "testing/TestClock.h"
+#include "testing/TestSupport.h"
+
+#include <functional>
+
+namespace Corbalt::Testing {
+namespace {
+
+class WriteGuardTest : public WagerBook
+{
+protected:
+    void SetUp() override
+    {
+        WagerBook::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        sea = season(kNFL);
+        g1 = game(sea, QStringLiteral("Bears"), QStringLiteral("Lions"), day, QStringLiteral("01:00 PM"));
+        straight = customBet(kStraight, 1, QStringLiteral("Straight"));
+        run(QStringLiteral("UPDATE CustomBet SET Odds = '1/1' WHERE CustomBetID = ?"), {straight});
+        pat = player();
+    }
+
+    // The wager entry screen: a new straight wager on the away side, for the player shown as `alias`.
+    CWager *newWager(CWagers &wagers, int playerID, const QString &alias)
+    {
+        if (!wagers.ActiveConnection().IsOpen())
+            wagers.SetActiveConnection(db());
+        EXPECT_TRUE(wagers.AddNew(sea, dayText));
+        CWager *wager = wagers.Item(wagers.Count());
+        if (!wager)
+            return nullptr;
+        wager->Fields().Item(QStringLiteral("PlayerID"))->SetValue(id(playerID));
+        wager->Fields().Item(QStringLiteral("CustomBetID"))->SetValue(id(straight));
+        wager->SetCustomBetID(straight);
+        wager->Fields().Item(QStringLiteral("WagerAmt"))->SetValue(QStringLiteral("50"));
+        wager->SetPlayerAlias(alias);
+        set(pickOn(wager->Picks(), g1), {{"LineTeamID", id(g1.away)}, {"Line", QStringLiteral("+3.5")},
+                                          {"LineVigAmt", QStringLiteral("-110")}});
+        return wager;
+    }
+    // The change a restore makes once the point's data is in, made by the other computer.
+    void restoreElsewhere(const Platform::Connection &other)
+    {
+        Platform::Command(other).Execute(
+            Schema::MoveSetupMarksStatement(Schema::Database::Product, backend(), Schema::CurrentVersion(other)));
+    }
+    // The write is refused with the text, as a CorbaltError.
+    static void expectRefused(const std::function<bool()> &write, const QString &text)
+    {
+        try {
+            const bool written = write();
+            ADD_FAILURE() << (written ? "the write went through" : "the write was refused otherwise");
+        } catch (const CorbaltError &e) {
+            EXPECT_TRUE(e.Description().contains(text)) << e.Description().toStdString();
+        }
+    }
+    int wagers() { return count(QStringLiteral("Wager")); }
+
+    FixedClock clock{QDateTime(day, QTime(9, 0))};
+    int sea = 0, straight = 0, pat = 0;
+    Game g1;
+};
+
+TEST_P(WriteGuardTest, ADisabledUserIsStoppedAtHisNextWrite)
+{
+    const QString clerk = book().User().Login(QStringLiteral("clerk")).Add();
+    WriteGuard::Watch(db(), QStringLiteral("Clerk")); // the account's name in another case
+    const int won = book().Wager().Player(pat).Amount("110").Pick(g1.id).Spread(Side::Home).Won("100").Add();
+
+    // The screens as the clerk opened them, before the manager's change: each write passes.
+    CWagers entry;
+    ASSERT_NE(newWager(entry, pat, QStringLiteral("Pat")), nullptr);
+    ASSERT_TRUE(entry.Save(sea, dayText)) << "an active user saves";
+    CWagers payouts;
+    payouts.SetActiveConnection(db());
+    const CWagers::PaymentBasis basis = payouts.LoadPayment(won);
+    CLinesOdds lines;
+    lines.SetActiveConnection(db());
+    ASSERT_TRUE(lines.GetLinesOdds(sea, dayText, false, QDateTime(), 0, false, false, 0, 0, false));
+    const QString lineKey = QString::number(
+        key(QStringLiteral("SELECT LinesOddsID FROM LinesOdds WHERE ScheduleID = ? AND Period IS NULL"), {g1.id}));
+    ASSERT_NE(lines.Item(lineKey), nullptr);
+    lines.Item(lineKey)->Fields().Item(QStringLiteral("Line"))->SetValue(QStringLiteral("-4"));
+    CWagers search;
+    search.SetActiveConnection(db());
+    search.GetWagers(0, WagerSearchType::SummaryGrid);
+
+    Platform::Connection other = otherConnection();
+    Platform::Command(other).Execute(QStringLiteral("UPDATE \"user\" SET Active = 0 WHERE UserID = ?"), QVariantList{clerk});
+    const int before = wagers();
+    const QString refused = WriteGuard::UserRefusedText(QStringLiteral("Clerk"));
+    ASSERT_NE(newWager(entry, pat, QStringLiteral("Pat")), nullptr);
+    expectRefused([&] { return entry.Save(sea, dayText); }, refused);
+    expectRefused([&] { return payouts.SavePayment(won, basis, Money("100"), std::nullopt); }, refused);
+    expectRefused([&] { return lines.SaveLine(lineKey); }, refused);
+    expectRefused([&] { return search.Delete(won); }, refused);
+
+    EXPECT_EQ(wagers(), before);
+    EXPECT_TRUE(Variant::IsNull(scalar(QStringLiteral("SELECT AmtPaid FROM Wager WHERE WagerID = ?"), {won})));
+    EXPECT_EQ(Variant::TrimmedText(scalar(QStringLiteral("SELECT Line FROM LinesOdds WHERE LinesOddsID = ?"), {lineKey})),
+              QStringLiteral("-3.5"));
+    EXPECT_EQ(count(QStringLiteral("PaymentHistory")), 0);
+}
+
+// However the account stops being an active user, his next save is refused; made active again,
+// he saves (no restart needed).
+TEST_P(WriteGuardTest, AUserRemovedOrWhoseRoleIsDisabledSavesNothing)
+{
+    struct Case
+    {
+        const char *name;
+        const char *change;
+        const char *undo;
+    };
+    const Case cases[] = {
+        {"user inactive", "UPDATE \"user\" SET Active = 0 WHERE UserID = ?", "UPDATE \"user\" SET Active = 1 WHERE UserID = ?"},
+        {"role inactive", "UPDATE Role SET Active = 0 WHERE RoleID = (SELECT RoleID FROM \"user\" WHERE UserID = ?)",
+         "UPDATE Role SET Active = 1 WHERE RoleID = (SELECT RoleID FROM \"user\" WHERE UserID = ?)"},
+        {"user removed", "DELETE FROM \"user\" WHERE UserID = ?",
+         "INSERT INTO \"user\" (UserID, UserName, RoleID, Active) VALUES (?, 'Clerk', (SELECT MIN(RoleID) FROM Role), 1)"},
+    };
+    const QString clerk = book().User().Login(QStringLiteral("clerk")).Add();
+    WriteGuard::Watch(db(), clerk);
+    Platform::Connection other = otherConnection();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        CWagers entry;
+        ASSERT_NE(newWager(entry, pat, QStringLiteral("Pat")), nullptr);
+        Platform::Command(other).Execute(QString::fromLatin1(c.change), QVariantList{clerk});
+        const int before = wagers();
+        expectRefused([&] { return entry.Save(sea, dayText); }, WriteGuard::UserRefusedText(clerk));
+        EXPECT_EQ(wagers(), before);
+        Platform::Command(other).Execute(QString::fromLatin1(c.undo), QVariantList{clerk});
+        EXPECT_TRUE(entry.Save(sea, dayText));
+        EXPECT_EQ(wagers(), before + 1);
+    }
+}
+
+// A restore on another computer: the wager, the payment, the line and the delete of screens read
+// before it save nothing; the wager entered again on a screen opened afterwards is saved.
+TEST_P(WriteGuardTest, AScreenReadBeforeARestoreSavesNothing)
+{
+    const int won = book().Wager().Player(pat).Amount("110").Pick(g1.id).Spread(Side::Home).Won("100").Add();
+    CWagers entry;
+    ASSERT_NE(newWager(entry, pat, QStringLiteral("Pat")), nullptr);
+    CWagers payouts;
+    payouts.SetActiveConnection(db());
+    const CWagers::PaymentBasis basis = payouts.LoadPayment(won);
+    CLinesOdds lines;
+    lines.SetActiveConnection(db());
+    ASSERT_TRUE(lines.GetLinesOdds(sea, dayText, false, QDateTime(), 0, false, false, 0, 0, false));
+    const QString lineKey = QString::number(
+        key(QStringLiteral("SELECT LinesOddsID FROM LinesOdds WHERE ScheduleID = ? AND Period IS NULL"), {g1.id}));
+    ASSERT_NE(lines.Item(lineKey), nullptr);
+    lines.Item(lineKey)->Fields().Item(QStringLiteral("Line"))->SetValue(QStringLiteral("-4"));
+    CWagers search;
+    search.SetActiveConnection(db());
+    search.GetWagers(0, WagerSearchType::SummaryGrid);
+    // A wager's window loads its payment on one collection and saves it through another.
+    const CWagers::PaymentBasis windowBasis = [&] {
+        CWagers loader;
+        loader.SetActiveConnection(db());
+        return loader.LoadPayment(won);
+    }();
+
+    restoreElsewhere(otherConnection());
+    CWagers saver;
+    saver.SetActiveConnection(db());
+    expectRefused([&] { return saver.SavePayment(won, windowBasis, Money("100"), std::nullopt); }, WriteGuard::RestoredText());
+    const int before = wagers();
+    expectRefused([&] { return entry.Save(sea, dayText); }, WriteGuard::RestoredText());
+    expectRefused([&] { return payouts.SavePayment(won, basis, Money("100"), std::nullopt); }, WriteGuard::RestoredText());
+    expectRefused([&] { return lines.SaveLine(lineKey); }, WriteGuard::RestoredText());
+    expectRefused([&] { return search.Delete(won); }, WriteGuard::RestoredText());
+    expectRefused([&] { return entry.Save(sea, dayText); }, WriteGuard::RestoredText()); // a second try too
+    EXPECT_EQ(wagers(), before);
+    EXPECT_EQ(count(QStringLiteral("Picks"), QStringLiteral("WagerID <> ?"), {won}), 0);
+    EXPECT_TRUE(Variant::IsNull(scalar(QStringLiteral("SELECT AmtPaid FROM Wager WHERE WagerID = ?"), {won})));
+    EXPECT_EQ(Variant::TrimmedText(scalar(QStringLiteral("SELECT Line FROM LinesOdds WHERE LinesOddsID = ?"), {lineKey})),
+              QStringLiteral("-3.5"));
+
+    // The screen closed and opened again reads the book anew.
+    CWagers reopened;
+    ASSERT_NE(newWager(reopened, pat, QStringLiteral("Pat")), nullptr);
+    EXPECT_TRUE(reopened.Save(sea, dayText));
+    EXPECT_EQ(wagers(), before + 1);
+    CWagers payoutsAgain;
+    payoutsAgain.SetActiveConnection(db());
+    EXPECT_TRUE(payoutsAgain.SavePayment(won, payoutsAgain.LoadPayment(won), Money("100"), std::nullopt));
+}
+
+// The wager was confirmed for Pat; meanwhile his key came to name another player (a restore gave
+// it out again). The wager is not charged to the other player; the alias shown in another case
+// is the same player.
+TEST_P(WriteGuardTest, AWagerIsNotChargedToAnotherPlayerUnderTheSameKey)
+{
+    CWagers sameCase;
+    ASSERT_NE(newWager(sameCase, pat, QStringLiteral("PAT")), nullptr);
+    ASSERT_TRUE(sameCase.Save(sea, dayText));
+    const int before = wagers();
+
+    CWagers entry;
+    ASSERT_NE(newWager(entry, pat, QStringLiteral("Pat")), nullptr);
+    Platform::Connection other = otherConnection();
+    Platform::Command(other).Execute(QStringLiteral("DELETE FROM Wager WHERE PlayerID = ?"), QVariantList{pat});
+    Platform::Command(other).Execute(QStringLiteral("DELETE FROM Player WHERE PlayerID = ?"), QVariantList{pat});
+    Platform::Command(other).Execute(QStringLiteral("INSERT INTO Player (PlayerID, Alias) VALUES (?, 'Green')"), QVariantList{pat});
+    expectRefused([&] { return entry.Save(sea, dayText); },
+                  WriteGuard::PlayerChangedText(pat, QStringLiteral("Pat"), QStringLiteral("Green")));
+    EXPECT_EQ(count(QStringLiteral("Wager"), QStringLiteral("PlayerID = ?"), {pat}), 0);
+
+    // No player under the key at all: the checks before the write refuse it already.
+    Platform::Command(other).Execute(QStringLiteral("DELETE FROM Player WHERE PlayerID = ?"), QVariantList{pat});
+    EXPECT_FALSE(entry.Save(sea, dayText));
+    EXPECT_EQ(wagers(), before - 1) << "only the other computer's delete";
+}
+
+// The reopened connection's notice: once per restore it has not told of, and not after a
+// refusal that told of it already.
+TEST_P(WriteGuardTest, ARestoreIsToldOnceAfterTheConnectionIsReopened)
+{
+    WriteGuard::Watch(db(), QString());
+    EXPECT_FALSE(WriteGuard::RestoredSinceKnown(db()));
+    Platform::Connection other = otherConnection();
+    restoreElsewhere(other);
+    EXPECT_TRUE(WriteGuard::RestoredSinceKnown(db()));
+    EXPECT_FALSE(WriteGuard::RestoredSinceKnown(db()));
+
+    CWagers entry;
+    ASSERT_NE(newWager(entry, pat, QStringLiteral("Pat")), nullptr);
+    restoreElsewhere(other);
+    expectRefused([&] { return entry.Save(sea, dayText); }, WriteGuard::RestoredText());
+    EXPECT_FALSE(WriteGuard::RestoredSinceKnown(db())) << "the refusal told of it";
+}
+
+CORBALT_INSTANTIATE_BACKENDS(WriteGuardTest);
+
+} // namespace
+} // namespace Corbalt::Testing
