@@ -13,7 +13,10 @@
 #include "app/screenkit/WindowKeys.h"
 #include "app/screenkit/WindowSize.h"
 #include "business/accounts/CPlayer.h"
+#include "business/accounts/PaymentKind.h"
+#include "business/wagerbook/PaymentLedger.h"
 #include "common/Clock.h"
+#include "common/MoneyText.h"
 #include "common/PromptService.h"
 #include "common/Variant.h"
 #include "common/widgets/CAnchor.h"
@@ -48,6 +51,8 @@ namespace {
 
 const QString kPaymentHistoryID = QStringLiteral("PaymentHistoryID");
 const QString kRecipient = QStringLiteral("Recipient");
+const QString kPaymentAmt = QStringLiteral("PaymentAmt");
+const QString kPaymentType = QStringLiteral("PaymentType");
 constexpr int kMaxWidthTwips = 19200;
 constexpr int kMaxHeightTwips = 15000;
 
@@ -66,14 +71,18 @@ const PaymentColumn kPaymentColumns[] = {
     {frmPaymentHistory::colPaymentDate, "Payment Date", 1900, nullptr},
     {frmPaymentHistory::colAddedBy, "Added By", 2500, nullptr},
     {frmPaymentHistory::colComment, "Comment", 1500, nullptr},
+    {frmPaymentHistory::colPaymentType, "Kind", 1900, nullptr},
 };
 
-// Who was paid, at a glance: the manager in red, the player in green.
+// Who was paid, at a glance: the manager in red, the player in green; a row that hands no money
+// over (a move, a netting, an adjustment of the debit/credit) in its own colour.
 QColor recipientColour(const Platform::GridRow &row, const QString &field, bool highlighted)
 {
-    if (field.compare(kRecipient, Qt::CaseInsensitive) != 0)
+    if (field.compare(kRecipient, Qt::CaseInsensitive) != 0 && field.compare(kPaymentAmt, Qt::CaseInsensitive) != 0 &&
+        field.compare(kPaymentType, Qt::CaseInsensitive) != 0)
         return {};
-    return ScreenKit::RecipientColour(Variant::TrimmedText(row.Value(kRecipient)), highlighted);
+    const bool cash = PaymentKindOf(row.Value(kPaymentType)) == PaymentKind::Payment;
+    return ScreenKit::PaymentRowColour(Variant::TrimmedText(row.Value(kRecipient)), cash, highlighted);
 }
 
 } // namespace
@@ -203,6 +212,9 @@ QWidget *frmPaymentHistory::buildResults()
     m_grdSearch->view()->setWordWrap(false);
     m_grdSearch->view()->horizontalHeader()->setSectionsClickable(true);
     layout->addWidget(m_grdSearch, 1);
+    m_lblCashTotal = new QLabel(frame);
+    m_lblCashTotal->setObjectName(QStringLiteral("lblCashTotal"));
+    layout->addWidget(m_lblCashTotal);
 
     auto *commentRow = new QHBoxLayout;
     m_lblComment = new QLabel(QStringLiteral("Comment:"), frame);
@@ -363,11 +375,41 @@ void frmPaymentHistory::LoadGrid(bool bEmpty, const QVariant &vFilter, const QVa
         if (m_grdSearch->RowCount() > 0 && m_grdSearch->CurrentRow() < 0)
             m_grdSearch->SetCurrentRow(0);
         grdSearch_RowColChange();
+        ShowCashTotal();
         ShowStatusPrompt(QString());
     } catch (const CorbaltError &e) {
         busy.release();
         Prompts().Show(e.Description(), MsgBox::Exclamation, e.Source());
     }
+}
+
+void frmPaymentHistory::ShowCashTotal()
+{
+    // A bookmaker totals this screen before he pays: only money handed over counts.
+    PaymentLedger::CashHanded cash;
+    bool rows = false;
+    const Platform::RecordsetModel *model = m_grdSearch->model();
+    const Platform::Recordset &rst = m_oPlayer->rstData();
+    if (model && rst.IsOpen()) {
+        const int recipient = model->ColumnIndex(kRecipient);
+        const int amount = model->ColumnIndex(kPaymentAmt);
+        const int kind = model->ColumnIndex(kPaymentType);
+        for (int row = 0; recipient >= 0 && amount >= 0 && row < m_grdSearch->RowCount(); ++row) {
+            rows = true;
+            try {
+                PaymentLedger::AddCash(cash, PaymentKindOf(kind >= 0 ? model->index(row, kind).data(Qt::EditRole) : QVariant()),
+                                       Variant::TrimmedText(model->index(row, recipient).data(Qt::EditRole)),
+                                       StoredMoney(model->index(row, amount).data(Qt::EditRole)));
+            } catch (const CorbaltError &) {
+                // An amount past the range of money is left out of the total.
+            }
+        }
+    }
+    m_lblCashTotal->setText(rows ? QStringLiteral("Cash handed in the rows shown: %1 to the player, %2 to the manager "
+                                                  "(moves, nettings and adjustments of the debit/credit are not cash).")
+                                       .arg(cash.toPlayer.Format(QStringLiteral("$###,###0.00")),
+                                            cash.toManager.Format(QStringLiteral("$###,###0.00")))
+                                 : QString());
 }
 
 void frmPaymentHistory::SetColumnWidths()
@@ -383,6 +425,13 @@ void frmPaymentHistory::SetColumnWidths()
         column.readOnly = true;
         column.alignment = Qt::AlignLeft | Qt::AlignVCenter;
         column.hidden = position == colPaymentHistoryID || position == colPlayerID;
+        if (position == colPaymentType) {
+            // The stored code shown as the kind it stands for.
+            column.editor = Platform::GridEditor::LookupList;
+            for (const PaymentKind kind :
+                 {PaymentKind::Payment, PaymentKind::Adjustment, PaymentKind::Move, PaymentKind::Netting})
+                column.lookup.append({PaymentKindCode(kind), PaymentKindCaption(kind)});
+        }
         for (const PaymentColumn &shown : kPaymentColumns) {
             if (shown.position != position)
                 continue;
@@ -427,6 +476,7 @@ void frmPaymentHistory::mnuClear()
     } catch (const CorbaltError &) {
         // Clearing never stops on the grid.
     }
+    ShowCashTotal();
     ShowStatusPrompt(QString());
 }
 
@@ -574,6 +624,7 @@ void frmPaymentHistory::grdSearch_FilterChange()
     m_grdSearch->Refresh();
     m_grdSearch->ShowCurrentRow();
     grdSearch_RowColChange();
+    ShowCashTotal();
     if (typing && !refused) {
         typing->setFocus();
         typing->setCursorPosition(std::min(cursor, int(typing->text().size())));

@@ -71,6 +71,7 @@ public:
         colPaymentDate = 5,
         colAddedBy = 6,
         colComment = 7,
+        colPaymentType = 8,
     };
     // The command buttons, by their fixed index in the row of buttons.
     enum Button { btnSearch = 0, btnClear = 1, btnDelete = 3, btnPrint = 4, btnExit = 6 };
@@ -118,6 +119,7 @@ public:
     Platform::DataGrid *grdSearch() const { return m_grdSearch; }
     QPlainTextEdit *txtComment() const { return m_txtComment; }
     QPushButton *cmdSave() const { return m_cmdSave; }
+    QLabel *lblCashTotal() const { return m_lblCashTotal; }
     QPushButton *cmdButton(int index) const { return m_cmdButton.value(index); }
     QAction *MenuItem(const QString &name) const { return m_menuItems.value(name); }
     QString StatusText(const QString &key) const;
@@ -135,6 +137,8 @@ private:
     QAction *addMenuItem(QMenu *menu, const QString &name, const QString &caption, void (frmPaymentHistory::*handler)());
     QPushButton *addButton(int index, const QString &caption, const QString &tip, const QString &icon);
     bool hasRows() const;
+    // The cash handed over in the rows the grid shows, each way.
+    void ShowCashTotal();
     qint32 currentPaymentID() const;
     bool mayUpdatePayments();
     void exportGrid(ScreenKit::ExportKind kind);
@@ -156,6 +160,7 @@ private:
     QHash<int, QPushButton *> m_cmdButton;
     Platform::DataGrid *m_grdSearch = nullptr;
     QLabel *m_lblComment = nullptr;
+    QLabel *m_lblCashTotal = nullptr;
     QPlainTextEdit *m_txtComment = nullptr;
     QPushButton *m_cmdSave = nullptr;
     ScreenKit::KeyedStatusBar *m_stbStatus = nullptr;

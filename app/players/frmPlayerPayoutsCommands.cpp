@@ -180,8 +180,20 @@ void frmPlayerPayouts::cmdDelete_Click()
     if (wagerID <= 0) {
         Prompts().Show(QStringLiteral("Please select a wager to delete."), MsgBox::Exclamation,
                        QStringLiteral("Select Wager"));
-    } else if (Prompts().Show(QStringLiteral("Are you sure you want to delete Wager ID %1?").arg(wagerID),
-                              MsgBox::YesNo | MsgBox::Exclamation, QStringLiteral("Warning")) == MsgBox::Yes) {
+        grid->setFocus();
+        return;
+    }
+    // The question names the wager's result and what was paid on it, which the delete moves to
+    // the player's debit/credit.
+    QString question = QStringLiteral("Are you sure you want to delete Wager ID %1?").arg(wagerID);
+    try {
+        question = m_oWager->DeleteQuestion({wagerID}, question);
+    } catch (const CorbaltError &e) {
+        showError(e);
+        grid->setFocus();
+        return;
+    }
+    if (Prompts().Show(question, MsgBox::YesNo | MsgBox::Exclamation, QStringLiteral("Warning")) == MsgBox::Yes) {
         try {
             // Asked again inside the delete: the wager may have been graded while the clerk answered.
             if (heldToStart && !m_oWager->DeleteBeforeGameStart(nullptr, wagerID, static_cast<qint16>(period))) {

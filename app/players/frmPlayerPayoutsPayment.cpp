@@ -313,6 +313,7 @@ void frmPlayerPayouts::cmdPaidInFull_Click(int Index)
         return;
     }
     ScreenKit::BusyCursor busy;
+    QString netted; // the message after a command that netted the debit/credit
     try {
         if (Index == 2 && !m_txtAmtPaid->text().isEmpty()) {
             m_txtAmtPaid->clear();
@@ -326,13 +327,27 @@ void frmPlayerPayouts::cmdPaidInFull_Click(int Index)
         // Nothing to offset: the auto adjust leaves the screen as it is.
         if (Index == 2 && writes.wagers.isEmpty() && !writes.overPayment)
             return;
-        m_oWager->SaveLedger(playerID, loaded.overPayment, writes, Clock::Now(), QString());
+        // What the debit/credit gives up and what changes hands, before anything is written; a
+        // paid-in-full write then checks that the player's wagers and debit/credit are still
+        // those it was worked out on.
+        const QString question = PaymentLedger::PaidInFullQuestion(loaded.mode, writes);
+        if (!question.isEmpty()) {
+            busy.release();
+            if (Prompts().Show(question, MsgBox::YesNo | MsgBox::Question, QStringLiteral("Paid In Full")) != MsgBox::Yes)
+                return;
+            netted = PaymentLedger::PaidInFullMessage(loaded.mode, writes);
+        }
+        m_oWager->SaveLedger(playerID, loaded.overPayment, writes, Clock::Now(), QString(), Index == 2 ? nullptr : &loaded);
     } catch (const CorbaltError &e) {
         busy.release();
         showError(e);
         return;
     }
-    m_sPayoutMessage = kAllPaid;
+    if (!netted.isEmpty()) {
+        busy.release();
+        Prompts().Show(netted, MsgBox::Information, QStringLiteral("Payouts"));
+    }
+    m_sPayoutMessage = netted.isEmpty() ? kAllPaid : QString();
     m_bookProfitRead = false;
     lstPlayers_Click();
     m_sPayoutMessage.clear();

@@ -40,4 +40,11 @@ QColor RecipientColour(const QString &recipient, bool highlighted)
     return colourOf(recipient, highlighted, colours, QColor());
 }
 
+QColor PaymentRowColour(const QString &recipient, bool cash, bool highlighted)
+{
+    if (highlighted)
+        return {};
+    return cash ? RecipientColour(recipient, false) : kLedgerEntryPurple;
+}
+
 } // namespace Corbalt::ScreenKit

@@ -98,7 +98,10 @@ void frmFindPicks::mnuDelete()
                          (m_context.userName ? m_context.userName() : QString()) + QLatin1Char(')'));
             return;
         }
-        if (!confirmed(QStringLiteral("Are you sure you want to delete Wager ID %1?").arg(wagerID)))
+        // The question names the wager's result and what was paid on it, which the delete moves
+        // to the player's debit/credit.
+        if (!confirmed(m_oWager->DeleteQuestion({wagerID}, QStringLiteral("Are you sure you want to delete Wager ID %1?")
+                                                               .arg(wagerID))))
             return;
         // Asked again inside the delete: the wager may have been graded while the clerk answered.
         if (heldToStart) {
@@ -155,9 +158,10 @@ void frmFindPicks::mnuDeleteAllInGrid()
             }
         }
     }
-    if (!confirmed(QStringLiteral("Are you sure you want to delete all wagers in the grid from your sportsbook?")))
-        return;
     try {
+        if (!confirmed(m_oWager->DeleteQuestion(
+                wagerIDs, QStringLiteral("Are you sure you want to delete all wagers in the grid from your sportsbook?"))))
+            return;
         ScreenKit::BusyCursor busy;
         const ScreenKit::FlagGuard deleting(bDeletingWagers);
         m_oWager->DeleteWagers(wagerIDs);

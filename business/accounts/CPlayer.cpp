@@ -163,7 +163,7 @@ bool CPlayer::GetPaymentHistory(qint32 lPlayerID, const QString &sStartDate, con
 }
 
 bool CPlayer::AddPaymentHistory(qint32 lPlayerID, const QString &sRecipient, Currency dPaymentAmt,
-                                const QDateTime &dPaymentDate, const QString &, const QString &sComment)
+                                const QDateTime &dPaymentDate, PaymentKind kind, const QString &sComment)
 {
     const QString source = QStringLiteral("Add Payment History");
     try {
@@ -175,9 +175,9 @@ bool CPlayer::AddPaymentHistory(qint32 lPlayerID, const QString &sRecipient, Cur
         CCommon common;
         Platform::Command(ActiveConnection())
             .Execute(QStringLiteral("INSERT INTO PaymentHistory (PlayerID, Recipient, PaymentAmt, PaymentDate, "
-                                    "AddedBy, Comment) VALUES (?, ?, ?, ?, ?, ?)"),
+                                    "AddedBy, Comment, PaymentType) VALUES (?, ?, ?, ?, ?, ?, ?)"),
                      QVariantList{lPlayerID, TextOrEmpty(sRecipient), QVariant::fromValue(dPaymentAmt), when,
-                                  Variant::Text(common.GetUser()), TextOrEmpty(sComment)},
+                                  Variant::Text(common.GetUser()), TextOrEmpty(sComment), PaymentKindCode(kind)},
                      source);
     } catch (const CorbaltError &e) {
         Raise(e, source);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "business/accounts/CAccountObject.h"
+#include "business/accounts/PaymentKind.h"
 #include "common/Currency.h"
 
 #include <QDateTime>
@@ -32,10 +33,10 @@ public:
     // the start of the next day, which itself belongs to the next range.
     bool GetPaymentHistory(qint32 lPlayerID = 0, const QString &sStartDate = QString(),
                            const QString &sEndDate = QString());
-    // Logs a payment under the login name of this computer's user. The comment is stored as
-    // typed; the payment type has no column and is not stored.
+    // Logs a payment under the login name of this computer's user, with its kind (money handed
+    // over, or an entry on the debit/credit). The comment is stored as typed.
     bool AddPaymentHistory(qint32 lPlayerID, const QString &sRecipient, Currency dPaymentAmt,
-                           const QDateTime &dPaymentDate, const QString &sPaymentType = QString(),
+                           const QDateTime &dPaymentDate, PaymentKind kind = PaymentKind::Payment,
                            const QString &sComment = QString());
     bool UpdatePaymentHistory(qint32 lPaymentHistoryID, const QString &sComment);
     // Sets the player's debit/credit (greater than 0 owed to the manager) to dOverPayment, only

@@ -26,7 +26,7 @@ bool CPlayer::AdjustOverPayment(qint32 lPlayerID, Currency dOpenedWith, Currency
                                QStringLiteral("The player's debit/credit was changed or the player deleted by another "
                                               "user. Open the adjustment again to see the current amount."));
         if (!dAdjustment.IsZero())
-            AddPaymentHistory(lPlayerID, sRecipient, dAdjustment, dPaymentDate, QString(), sComment);
+            AddPaymentHistory(lPlayerID, sRecipient, dAdjustment, dPaymentDate, PaymentKind::Adjustment, sComment);
         transaction.Commit();
     } catch (const CorbaltError &e) {
         Raise(e, source);

@@ -456,7 +456,7 @@ bool CWagers::UpdateResults(qint32 lSeasonID, const QString &sDateorWeek, qint16
             QStringLiteral("Wager ID %1: the %2 paid to the %3 no longer matches its result (now %4); it was moved to "
                            "the player's debit/credit.")
                 .arg(write.run->wagerId)
-                .arg(write.toDebitCredit->Abs().Format(QStringLiteral("###,###0.00")))
+                .arg(PaymentLedger::CommentAmount(*write.toDebitCredit))
                 .arg(toPlayer ? QStringLiteral("player") : QStringLiteral("manager"))
                 .arg(write.resultName));
     };

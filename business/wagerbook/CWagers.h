@@ -176,8 +176,9 @@ public:
         QString moved;        // a saved wager's paid amount moved to a debit/credit, for the clerk
     };
     const QList<SaveOutcome> &SaveOutcomes() const { return m_saveOutcomes; }
-    // Deletes the stored wager (its picks go with it); false for a key below 1. Raised as
-    // "Delete Wager".
+    // Deletes the stored wager (its picks go with it); false for a key below 1. An amount paid on
+    // it moves to its player's debit/credit in the delete's transaction, with its log row, as a
+    // regrade moves one: the money changed hands all the same. Raised as "Delete Wager".
     bool Delete(qint32 lWagerID);
     // The same delete for a user held to "Delete Wagers Before Game Start": the rule of
     // DeleteRefusedBeforeGameStart is checked again inside the delete's transaction, the wager's
@@ -188,9 +189,26 @@ public:
     // Every wager and payment, and every player's overpayment back to 0, in one transaction.
     // Raised as "Delete All Wagers".
     bool DeleteAll();
-    // The stored wagers of the list (keys below 1 are passed over), all in one transaction: a
-    // failure deletes none of them. No RecordDeleteComplete. Raised as "Delete Wagers".
+    // The stored wagers of the list (keys below 1 are passed over), all in one transaction with
+    // the amounts paid on them moved as Delete moves them: a failure deletes none of them. No
+    // RecordDeleteComplete. Raised as "Delete Wagers".
     bool DeleteWagers(const QList<qint32> &wagerIDs);
+    // A stored wager as a delete finds it: whose it is, its result and what was paid on it.
+    struct DeleteBasis
+    {
+        qint32 wagerID = 0;
+        qint32 playerID = 0;
+        QString result; // its name, "Player Won", ...; empty when not graded
+        Currency amtPaid;
+        // What the delete moves to the player's debit/credit (> 0 the player owes it back).
+        std::optional<Currency> toDebitCredit;
+    };
+    // The stored wagers of the list, in key order, as a delete of them would find them now.
+    // Raised as "Delete Wager".
+    QList<DeleteBasis> DeleteBases(const QList<qint32> &wagerIDs);
+    // The question before deleting the wagers: what was paid on them and where it goes (for one
+    // graded or paid wager also its result), then `question`.
+    QString DeleteQuestion(const QList<qint32> &wagerIDs, const QString &question);
 
     // Normal and MadePicksOnly load the wagers found into the collection (true when any); the
     // summary formats leave one row per wager and game (or week) in rstData and answer false.
@@ -249,11 +267,14 @@ public:
     PaymentLedger::Input LoadLedger(qint32 lPlayerID);
     // Writes what the ledger worked out, in one transaction: each wager only while it still holds
     // the amounts read, the debit/credit only while it still holds dLoadedOverPayment; otherwise
-    // kPaymentChanged and nothing is written. The history row, when given, is logged with the
-    // moment, type "P" and the comment. A refused result writes nothing and raises its refusal
+    // kPaymentChanged and nothing is written. With `shown` (what the clerk was shown and asked
+    // about), the player's open wagers and debit/credit are read again inside the transaction and
+    // must still be those, or kPaymentChanged. The history rows are logged with the moment, their
+    // kind and the comment. A refused result writes nothing and raises its refusal
     // (kInvalidArgument). Raised as "Save Payment".
     bool SaveLedger(qint32 lPlayerID, Currency dLoadedOverPayment, const PaymentLedger::Result &writes,
-                    const QDateTime &dPaymentDate, const QString &sComment);
+                    const QDateTime &dPaymentDate, const QString &sComment,
+                    const PaymentLedger::Input *shown = nullptr);
 
     // Whether the stored wager, or a chosen pick of oWager (may be null), is on a game that has
     // started. Raised ("Wager Contains In-Progress Games") when the wager is not stored.
@@ -451,13 +472,18 @@ private:
     // The stored wager's result and amounts; none when it is not stored. Raised as "Save Payment".
     std::optional<PaymentBasis> StoredPaymentBasis(qint32 lWagerID);
     // Why a paid amount left its wager for the player's debit/credit.
-    enum class PaidMove { Regraded, PlayerChanged };
-    // Adds amount to the player's debit/credit (> 0 the player owes it) and logs the change as the
-    // debit/credit dialog logs an adjustment, dated `when`, its comment naming the wager and why:
-    // a paid amount a save or a regrade dropped goes there, and stays with the player it was paid
-    // to or by when the wager is given to another.
+    enum class PaidMove { Regraded, PlayerChanged, Deleted };
+    // Adds amount to the player's debit/credit (> 0 the player owes it) and logs the change as a
+    // move (never a negative amount), dated `when`, its comment naming the wager and why: a paid
+    // amount a save, a regrade or a delete dropped goes there, and stays with the player it was
+    // paid to or by when the wager is given to another.
     void AddToDebitCredit(qint32 lPlayerID, qint32 lWagerID, Currency amount, PaidMove why, const QDateTime &when,
                           const QString &source);
+    // Inside a delete's transaction: deletes the stored wagers of the list, their rows read first
+    // (and held where the server locks rows), and moves what was paid on each to its player's
+    // debit/credit.
+    void DeleteMovingPaid(const QList<qint32> &wagerIDs, const QString &source);
+    QList<DeleteBasis> ReadDeleteBases(const QList<qint32> &wagerIDs, bool lock);
     // Writes the wager's columns into row; gives what the write moved to a debit/credit, in the
     // words the clerk is told, or "" when nothing moved.
     QString WriteWagerRow(CWager &oWager, Platform::Recordset &row, qint32 lSeasonID, qint16 iPeriod,

@@ -7,6 +7,7 @@
 #include "common/Variant.h"
 #include "platform/recordset/Command.h"
 #include "platform/recordset/Recordset.h"
+#include "platform/recordset/SqlDialect.h"
 #include "platform/recordset/TransactionGuard.h"
 
 namespace Corbalt {
@@ -51,7 +52,7 @@ PaymentLedger::Input CWagers::LoadLedger(qint32 lPlayerID)
 }
 
 bool CWagers::SaveLedger(qint32 lPlayerID, Currency dLoadedOverPayment, const PaymentLedger::Result &writes,
-                         const QDateTime &dPaymentDate, const QString &sComment)
+                         const QDateTime &dPaymentDate, const QString &sComment, const PaymentLedger::Input *shown)
 {
     const QString source = QStringLiteral("Save Payment");
     if (!writes.refusal.isEmpty())
@@ -60,6 +61,21 @@ bool CWagers::SaveLedger(qint32 lPlayerID, Currency dLoadedOverPayment, const Pa
         Platform::TransactionGuard transaction(m_connection);
         WriteGuard::Check(m_connection, source, m_readMark);
         Platform::Command command(m_connection);
+        if (shown) {
+            // The figures the clerk answered for: the player's row held first where the server
+            // locks rows, so no payment of another clerk lands between this read and the writes.
+            const Platform::SqlDialect &dialect = m_connection.Dialect();
+            if (dialect.LocksRowsForUpdate())
+                command.ExecuteScalar(QStringLiteral("SELECT PlayerID FROM Player WHERE PlayerID = ?")
+                                          + dialect.ForUpdateClause(),
+                                      QVariantList{lPlayerID}, source);
+            const PaymentLedger::Input now = LoadLedger(lPlayerID);
+            if (now.won != shown->won || now.lost != shown->lost || now.overPayment != shown->overPayment)
+                throw CorbaltError(kPaymentChanged, source,
+                                   QStringLiteral("The player's wagers or debit/credit changed after the figures were "
+                                                  "shown; nothing was written. Select the player again to see what "
+                                                  "is owed."));
+        }
         // Each row must still hold what the ledger was given, its result too: another clerk's
         // payment, or a run that regraded the wager after the clerk's question, in the meantime is
         // reported instead of landing on a wager no balance counts.
@@ -93,7 +109,7 @@ bool CWagers::SaveLedger(qint32 lPlayerID, Currency dLoadedOverPayment, const Pa
         payments.SetActiveConnection(m_connection);
         for (const std::optional<PaymentLedger::HistoryRow> &row : {writes.history, writes.payout}) {
             if (row)
-                payments.AddPaymentHistory(lPlayerID, row->recipient, row->amount, dPaymentDate, QStringLiteral("P"),
+                payments.AddPaymentHistory(lPlayerID, row->recipient, row->amount, dPaymentDate, row->kind,
                                            sComment.isEmpty() ? row->comment : sComment);
         }
         transaction.Commit();

@@ -379,18 +379,19 @@ void CWagers::AddToDebitCredit(qint32 lPlayerID, qint32 lWagerID, Currency amoun
                         QVariantList{QVariant::fromValue(amount), lPlayerID}, source)
         != 1)
         return;
-    const Currency after = StoredMoney(
-        command.ExecuteScalar(QStringLiteral("SELECT OverPayment FROM Player WHERE PlayerID = ?"), QVariantList{lPlayerID},
-                              source));
-    const QString comment =
+    QString reason = QStringLiteral("given to another player");
+    if (why == PaidMove::Regraded)
+        reason = QStringLiteral("regraded");
+    else if (why == PaidMove::Deleted)
+        reason = QStringLiteral("deleted");
+    const PaymentLedger::HistoryRow history = PaymentLedger::DebitCreditHistory(
+        amount,
         QStringLiteral("Wager %1 %2: paid %3 moved to debit/credit")
-            .arg(QString::number(lWagerID),
-                 why == PaidMove::Regraded ? QStringLiteral("regraded") : QStringLiteral("given to another player"),
-                 amount.Abs().Format(QStringLiteral("###,###0.00")));
-    const PaymentLedger::HistoryRow history = PaymentLedger::DebitCreditHistory(after, amount, comment);
+            .arg(QString::number(lWagerID), reason, PaymentLedger::CommentAmount(amount)),
+        PaymentKind::Move);
     CPlayer payments;
     payments.SetActiveConnection(m_connection);
-    payments.AddPaymentHistory(lPlayerID, history.recipient, history.amount, when, QString(), history.comment);
+    payments.AddPaymentHistory(lPlayerID, history.recipient, history.amount, when, history.kind, history.comment);
 }
 
 QString CWagers::WriteWagerRow(CWager &oWager, Recordset &row, qint32 lSeasonID, qint16 iPeriod, const QDateTime &now)
@@ -432,7 +433,7 @@ QString CWagers::WriteWagerRow(CWager &oWager, Recordset &row, qint32 lSeasonID,
         const qint32 wagerID = KeyOf(Conv::Val(Variant::TrimmedText(row.Value(QStringLiteral("WagerID")))));
         AddToDebitCredit(storedPlayer, wagerID, *paid, playerChanged ? PaidMove::PlayerChanged : PaidMove::Regraded,
                          now, kSaveWagers);
-        const QString amount = paid->Abs().Format(QStringLiteral("###,###0.00"));
+        const QString amount = PaymentLedger::CommentAmount(*paid);
         const QString side = *paid > Currency() ? QStringLiteral("player") : QStringLiteral("manager");
         moved = playerChanged
             ? QStringLiteral("Wager ID %1: the %2 paid to the %3 stays with the player it was paid with; it was moved "
@@ -541,15 +542,15 @@ bool CWagers::Delete(qint32 lWagerID)
 {
     if (lWagerID < 1)
         return false;
+    const QString source = QStringLiteral("Delete Wager");
     try {
+        // Its picks go with it (the key cascades); what was paid on it stays in the player's books.
         TransactionGuard transaction(m_connection);
-        WriteGuard::Check(m_connection, QStringLiteral("Delete Wager"), m_readMark);
-        // Its picks go with it (the key cascades).
-        Command(m_connection).Execute(QStringLiteral("DELETE FROM Wager WHERE WagerID = ?"), QVariantList{lWagerID},
-                                      QStringLiteral("Delete Wager"));
+        WriteGuard::Check(m_connection, source, m_readMark);
+        DeleteMovingPaid({lWagerID}, source);
         transaction.Commit();
     } catch (const CorbaltError &e) {
-        throw CorbaltError(e.Number(), QStringLiteral("Delete Wager"), e.Description());
+        throw CorbaltError(e.Number(), source, e.Description());
     }
     RemoveWager(lWagerID);
     Q_EMIT RecordDeleteComplete();
@@ -574,7 +575,7 @@ bool CWagers::DeleteBeforeGameStart(CWager *oWager, qint32 lWagerID, qint16 iPer
         if (DeleteRefusedBeforeGameStart(oWager, lWagerID, iPeriod))
             return false;
         try {
-            command.Execute(QStringLiteral("DELETE FROM Wager WHERE WagerID = ?"), QVariantList{lWagerID}, source);
+            DeleteMovingPaid({lWagerID}, source);
             transaction.Commit();
         } catch (const CorbaltError &e) {
             throw CorbaltError(e.Number(), source, e.Description());

@@ -256,11 +256,52 @@ Direction OwedTo(Currency overPayment)
     return overPayment > Currency() ? Direction::ToManager : Direction::ToPlayer;
 }
 
-HistoryRow DebitCreditHistory(Currency overPaymentAfter, Currency change, const QString &comment)
+HistoryRow DebitCreditHistory(Currency change, const QString &comment, PaymentKind kind)
 {
-    if (OwedTo(overPaymentAfter) == Direction::ToManager)
-        return {QStringLiteral("Player"), change, comment};
-    return {QStringLiteral("Manager"), -change, comment};
+    if (change > Currency())
+        return {QStringLiteral("Player"), change, comment, kind};
+    return {QStringLiteral("Manager"), change.Abs(), comment, kind};
+}
+
+QString CommentAmount(Currency amount)
+{
+    return amount.Abs().Format(QStringLiteral("###,###0.00"));
+}
+
+void AddCash(CashHanded &total, PaymentKind kind, const QString &recipient, Currency amount)
+{
+    if (kind != PaymentKind::Payment)
+        return;
+    if (recipient.trimmed().compare(QLatin1String("Player"), Qt::CaseInsensitive) == 0)
+        total.toPlayer += amount;
+    else if (recipient.trimmed().compare(QLatin1String("Manager"), Qt::CaseInsensitive) == 0)
+        total.toManager += amount;
+}
+
+QString PaidInFullQuestion(Mode mode, const Result &result)
+{
+    if (result.netted <= Currency() || (mode != Mode::WinsPaidInFull && mode != Mode::LossesPaidInFull))
+        return {};
+    const bool wins = mode == Mode::WinsPaidInFull;
+    const QString netted = QStringLiteral("%1 of the player's debit/credit is set against his %2.")
+                               .arg(CommentAmount(result.netted), wins ? QStringLiteral("wins") : QStringLiteral("losses"));
+    if (result.handed <= Currency())
+        return netted + QStringLiteral(" Nothing changes hands. Set his %1 as paid in full?")
+                            .arg(wins ? QStringLiteral("wins") : QStringLiteral("losses"));
+    return netted + (wins ? QStringLiteral(" Hand %1 to the player?") : QStringLiteral(" Take %1 from the player?"))
+                        .arg(CommentAmount(result.handed));
+}
+
+QString PaidInFullMessage(Mode mode, const Result &result)
+{
+    const bool wins = mode == Mode::WinsPaidInFull;
+    const QString what = wins ? QStringLiteral("wins") : QStringLiteral("losses");
+    QString text = QStringLiteral("The player's %1 have been paid in full: %2 of his debit/credit was set against them")
+                       .arg(what, CommentAmount(result.netted));
+    if (result.handed <= Currency())
+        return text + QStringLiteral(" and nothing changed hands.");
+    return text + (wins ? QStringLiteral(", and %1 was handed to the player.") : QStringLiteral(", and %1 was taken from the player."))
+                      .arg(CommentAmount(result.handed));
 }
 
 Result Compute(const Input &in)
@@ -282,16 +323,19 @@ Result Compute(const Input &in)
         book.payAll(wins);
         const Currency held = wins ? in.overPayment : -in.overPayment;
         const Currency netted = held > Currency() ? std::min(held, open) : Currency();
-        if (const Currency paid = open - netted; paid > Currency())
-            r.payout = HistoryRow{wins ? QStringLiteral("Player") : QStringLiteral("Manager"), paid,
+        r.netted = netted;
+        r.handed = open - netted;
+        if (r.handed > Currency())
+            r.payout = HistoryRow{wins ? QStringLiteral("Player") : QStringLiteral("Manager"), r.handed,
                                   wins ? QStringLiteral("Wins paid in full") : QStringLiteral("Losses paid in full")};
         if (netted > Currency()) {
             const Currency change = wins ? -netted : netted;
             r.overPayment = in.overPayment + change;
-            r.history = DebitCreditHistory(
-                *r.overPayment, change,
-                QStringLiteral("%1 paid in full: %2 of the debit/credit netted against them")
-                    .arg(wins ? QStringLiteral("Wins") : QStringLiteral("Losses"), netted.Format(QStringLiteral("###,###0.00"))));
+            r.history = DebitCreditHistory(change,
+                                           QStringLiteral("%1 paid in full: %2 of the debit/credit netted against them")
+                                               .arg(wins ? QStringLiteral("Wins") : QStringLiteral("Losses"),
+                                                    CommentAmount(netted)),
+                                           PaymentKind::Netting);
         }
         break;
     }

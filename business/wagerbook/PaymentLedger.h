@@ -1,5 +1,6 @@
 #pragma once
 
+#include "business/accounts/PaymentKind.h"
 #include "common/Currency.h"
 
 #include <QList>
@@ -20,6 +21,8 @@ struct OpenWager
     Currency amount;
     Currency amtPaid;
     qint32 wagerResultID = 0; // as read: the write finds the wager only while it still holds it
+
+    friend bool operator==(const OpenWager &, const OpenWager &) = default;
 };
 
 // Who the balance is owed to, which is also who a payment goes to.
@@ -58,6 +61,7 @@ struct HistoryRow
     QString recipient; // "Manager" or "Player"
     Currency amount;
     QString comment;   // the row's own comment when the clerk gives none
+    PaymentKind kind = PaymentKind::Payment;
 };
 
 struct Result
@@ -70,7 +74,16 @@ struct Result
     // A paid-in-full command: what changed hands beyond what the debit/credit netted, as a payment
     // to its recipient ("Player" for wins, "Manager" for losses).
     std::optional<HistoryRow> payout;
+    // A paid-in-full command: what the debit/credit gives up against the wagers, and what is
+    // handed over for the rest. The clerk is asked before anything is netted.
+    Currency netted;
+    Currency handed;
 };
+
+// The question before a paid-in-full command that nets the debit/credit, naming what it gives up
+// and what changes hands; empty when nothing is netted. The message after it names both too.
+QString PaidInFullQuestion(Mode mode, const Result &result);
+QString PaidInFullMessage(Mode mode, const Result &result);
 
 // Open won amounts less open lost amounts less the debit/credit: > 0 the manager owes the player.
 Currency BalanceDue(const QList<OpenWager> &won, const QList<OpenWager> &lost, Currency overPayment);
@@ -120,10 +133,22 @@ Adjustment ComputeAdjustment(const AdjustmentInput &input);
 // The side a stored debit/credit is owed to: the manager above 0, else the player (0 included).
 Direction OwedTo(Currency overPayment);
 
-// A change of `change` to the debit/credit that leaves it at overPaymentAfter, logged as the
-// debit/credit dialog logs an adjustment to that side: owed to the manager, recipient "Player" and
-// the change; owed to the player, recipient "Manager" and the change with its sign turned.
-HistoryRow DebitCreditHistory(Currency overPaymentAfter, Currency change, const QString &comment);
+// A change of `change` to the debit/credit the program makes (kind Move or Netting), logged as
+// money handed would move it but never negative: a rise (the player owes more) to the "Player", a
+// fall to the "Manager", each by the size of the change. Its kind keeps it out of the cash paid.
+HistoryRow DebitCreditHistory(Currency change, const QString &comment, PaymentKind kind);
+
+// An amount as the log's comments and the clerk's messages write it: unsigned, "1,234.50".
+QString CommentAmount(Currency amount);
+
+// The cash a list of payment log rows hands over, each way; moves, nettings and adjustments of
+// the debit/credit are left out.
+struct CashHanded
+{
+    Currency toPlayer;
+    Currency toManager;
+};
+void AddCash(CashHanded &total, PaymentKind kind, const QString &recipient, Currency amount);
 
 // A player's available credit, by the rule of the view vPlayerCredit: his credit limit plus his
 // balance due with pending wagers counted (as vPlayerBalanceDueIncludingPending gives it); below 0

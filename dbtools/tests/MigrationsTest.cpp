@@ -2,6 +2,7 @@
 #include "dbtools/schema/Migrations.h"
 #include "platform/recordset/Command.h"
 #include "platform/recordset/Recordset.h"
+#include "common/Variant.h"
 #include "dbtools/tests/SchemaQueries.h"
 #include "testing/DbFixture.h"
 
@@ -400,6 +401,46 @@ TEST_P(EmptyDatabaseTest, AnUpgradedBookKeepsEveryRowWithExactMoney)
     EXPECT_GT(key(QStringLiteral("INSERT INTO Player (Alias) VALUES ('New') RETURNING PlayerID")), gone);
     run(db(), QStringLiteral("UPDATE LinesOdds SET Line = '-3.5' WHERE LinesOddsID = ?"), {line});
     EXPECT_EQ(scalar(db(), QStringLiteral("SELECT COUNT(*) FROM LinesOddsH WHERE LinesOddsID = ?"), {line}).toInt(), 2);
+}
+
+// A book of version 13 with payments, a regrade's move and a netting logged: after the upgrade
+// each row has its kind, the move and the netting unsigned with what they did to the debit/credit
+// kept, and the other rows are payments as they were.
+TEST_P(EmptyDatabaseTest, AnUpgradedBookTellsItsMovesAndNettingsFromCash)
+{
+    ASSERT_EQ(Schema::ApplyMigrations(db(), Database::Product, scriptsUpTo(Database::Product, backend(), 13)), 13);
+    const auto money = [](const char *amount) { return QVariant::fromValue(*Currency::FromText(QLatin1String(amount))); };
+    const int sue = Platform::Command(db())
+                        .ExecuteScalar(QStringLiteral("INSERT INTO Player (Alias) VALUES ('Sue') RETURNING PlayerID"))
+                        .toInt();
+    const struct
+    {
+        const char *recipient, *amount, *comment;
+        const char *after; // kind, recipient and amount after the upgrade
+    } rows[] = {
+        {"Player", "100", "Cash", "P Player 100"},
+        {"Manager", "-214.5", "Wager 9 regraded: paid 214.50 moved to debit/credit", "M Player 214.5"},
+        {"Player", "-200", "Losses paid in full: 200.00 of the debit/credit netted against them", "N Manager 200"},
+        {"Manager", "60", "Wins paid in full: 60.00 of the debit/credit netted against them", "N Manager 60"},
+        {"Manager", "-25", "Goodwill", "P Manager -25"},
+    };
+    for (const auto &row : rows)
+        run(db(),
+            QStringLiteral("INSERT INTO PaymentHistory (PlayerID, Recipient, PaymentAmt, Comment) VALUES (?, ?, ?, ?)"),
+            {sue, QLatin1String(row.recipient), money(row.amount), QLatin1String(row.comment)});
+    Schema::Migrate(db(), Database::Product);
+    Platform::Recordset rs;
+    rs.Open(QStringLiteral("SELECT PaymentType, Recipient, PaymentAmt FROM PaymentHistory ORDER BY PaymentHistoryID"),
+            db());
+    QStringList after;
+    for (; !rs.IsEOF(); rs.MoveNext())
+        after << Variant::Text(rs.Value(QStringLiteral("PaymentType"))) + u' '
+                     + Variant::Text(rs.Value(QStringLiteral("Recipient"))) + u' '
+                     + rs.Value(QStringLiteral("PaymentAmt")).value<Currency>().ToString();
+    QStringList expected;
+    for (const auto &row : rows)
+        expected << QLatin1String(row.after);
+    EXPECT_EQ(after, expected);
 }
 
 // A book of version 12 with a pending round robin and a pending reverse: after the upgrade its

@@ -116,6 +116,11 @@ void AddScoresEntries(Table &table);     // app/scores and the score rows of pla
 void AddSearchEntries(Table &table);     // app/search
 void AddPaymentHistoryEntries(Table &table); // app/players/frmPaymentHistory
 
+// The prompts a command shows, answered in turn by `answers` (then by each one's default
+// button); the one at `which` as the program's prompt service shows it. Throws when the command
+// asks fewer.
+std::unique_ptr<QWidget> AskedBox(const std::function<void()> &command, int which = 0, QList<int> answers = {});
+
 // A control in a window of its own, titled and named after it, of the given size.
 std::unique_ptr<QWidget> ControlWindow(const QString &title, QWidget *control, const QSize &size);
 

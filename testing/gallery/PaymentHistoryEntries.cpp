@@ -40,11 +40,13 @@ void AddPaymentHistoryEntries(Table &table)
         payments.SetActiveConnection(demo.connection());
         const QDateTime day(demo.book().Day(), QTime(10, 15));
         payments.AddPaymentHistory(demo.ann, QStringLiteral("Manager"), Currency::FromDouble(1250.5), day.addDays(-3),
-                                   QString(), QStringLiteral("Settled the week in cash"));
+                                   PaymentKind::Payment, QStringLiteral("Settled the week in cash"));
         payments.AddPaymentHistory(demo.ann, QStringLiteral("Player"), Currency::FromDouble(300), day.addDays(-1),
-                                   QString(), QStringLiteral("Paid out Sunday's parlay"));
-        payments.AddPaymentHistory(demo.ann, QStringLiteral("Manager"), Currency::FromDouble(-40), day, QString(),
-                                   QStringLiteral("Debit adjusted"));
+                                   PaymentKind::Payment, QStringLiteral("Paid out Sunday's parlay"));
+        payments.AddPaymentHistory(demo.ann, QStringLiteral("Player"), Currency::FromDouble(300), day.addSecs(-3600),
+                                   PaymentKind::Move, QStringLiteral("Wager 12 deleted: paid 300.00 moved to debit/credit"));
+        payments.AddPaymentHistory(demo.ann, QStringLiteral("Manager"), Currency::FromDouble(-40), day,
+                                   PaymentKind::Adjustment, QStringLiteral("Debit adjusted"));
         auto window = paymentHistory(demo);
         window->LoadGrid(false);
         if (window->grdSearch()->RowCount() > 1)

@@ -3,7 +3,8 @@
 // initial balance, for a player with wagers (his balance due), with player vigs, and before the
 // manager screen was ever saved; the payouts screen in profit mode and in debit/credit mode, each
 // with the demo's player chosen, with a payment typed or paid in full, with its print options chosen, and with
-// no players.
+// no players; the questions and messages of its delete (a wager paid on) and of paying wins in full
+// against a debit.
 
 #include "testing/gallery/Gallery.h"
 
@@ -11,9 +12,13 @@
 #include "app/players/frmPlayerMaint.h"
 #include "app/players/frmPlayerPayouts.h"
 #include "app/players/frmPlayers.h"
+#include "common/PromptService.h"
+#include "common/Variant.h"
 #include "platform/grid/DataGrid.h"
 #include "platform/recordset/Command.h"
 #include "platform/recordset/TransactionGuard.h"
+
+#include <QPushButton>
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -69,6 +74,30 @@ std::unique_ptr<Players::frmPlayerPayouts> payouts(Demo &demo, bool choosePlayer
         }
     }
     return window;
+}
+
+// The demo player's first won wager, paid to him in full.
+qint32 paidWin(Demo &demo)
+{
+    const Platform::Command sql(demo.connection());
+    const qint32 wagerID = Variant::Text(sql.ExecuteScalar(QStringLiteral("SELECT MIN(WagerID) FROM Wager WHERE PlayerID = ? AND "
+                                                                        "WagerResultID = 2"),
+                                                         QVariantList{demo.ann}))
+                               .toInt();
+    sql.Execute(QStringLiteral("UPDATE Wager SET AmtPaid = PayOut WHERE WagerID = ?"), QVariantList{wagerID});
+    return wagerID;
+}
+
+// Paying the demo player's wins in full while he owes a debit of 40: the question before the
+// write (which = 0), answered Yes, and the message after it (which = 1).
+std::unique_ptr<QWidget> winsAgainstADebit(Demo &demo, int which)
+{
+    Platform::TransactionGuard undone(demo.connection());
+    Platform::Command(demo.connection())
+        .Execute(QStringLiteral("UPDATE Player SET OverPayment = ? WHERE PlayerID = ?"),
+                 QVariantList{QVariant::fromValue(Currency::FromUnits(40)), demo.ann});
+    auto window = payouts(demo, true);
+    return AskedBox([&window] { window->cmdPaidInFull(0)->click(); }, which, {MsgBox::Yes});
 }
 
 } // namespace
@@ -184,6 +213,17 @@ void AddPlayersEntries(Table &table)
             screen.lstPlayers()->setCurrentRow(0);
             screen.lstPlayers_Click();
         });
+    // Delete on a won wager paid to the player: the question names its result and the amount,
+    // which moves to his debit/credit.
+    table.Add(QStringLiteral("frmPlayerPayouts-DeletePaidWager"), [](Demo &demo) {
+        Platform::TransactionGuard undone(demo.connection());
+        const qint32 wagerID = paidWin(demo);
+        auto window = payouts(demo, true);
+        window->grdSearch()->FindFirst(QStringLiteral("Wager ID"), wagerID);
+        return AskedBox([&window] { window->cmdDelete_Click(); }, 0, {MsgBox::No});
+    });
+    table.Add(QStringLiteral("frmPlayerPayouts-WinsNettedQuestion"), [](Demo &demo) { return winsAgainstADebit(demo, 0); });
+    table.Add(QStringLiteral("frmPlayerPayouts-WinsNettedMessage"), [](Demo &demo) { return winsAgainstADebit(demo, 1); });
     table.Add(QStringLiteral("frmPlayerPayouts-NoPlayers"), [](Demo &demo) {
         return madeOnChangedBook(demo, QStringLiteral("DELETE FROM Player"),
                                  [&demo] { return payouts(demo, false); });

@@ -1,14 +1,17 @@
 // The windows of app/search: the wager search as the wager entry screen opens it, before a search,
 // and after one with its rows, totals and the ticket of the current row; the wager result window
-// of a won wager (as after a save, with the don't-show box) and of a pending one.
+// of a won wager (as after a save, with the don't-show box) and of a pending one; the question
+// before deleting a wager paid on.
 
 #include "testing/gallery/Gallery.h"
 
 #include "app/search/DisplayWagerResult.h"
 #include "app/search/frmFindPicks.h"
+#include "common/PromptService.h"
 #include "common/Variant.h"
-#include "platform/recordset/Command.h"
 #include "platform/grid/DataGrid.h"
+#include "platform/recordset/Command.h"
+#include "platform/recordset/TransactionGuard.h"
 
 #include <QComboBox>
 
@@ -58,6 +61,20 @@ void AddSearchEntries(Table &table)
     table.Add(QStringLiteral("frmWagerInfo-Pending"), [](Demo &demo) { return wagerResult(demo, 1, false); },
               showResult);
     table.Add(QStringLiteral("frmFindPicks"), [](Demo &demo) { return wagerSearch(demo); });
+    // Delete on a won wager paid to the player: the question names its result and the amount.
+    table.Add(QStringLiteral("frmFindPicks-DeletePaidWager"), [](Demo &demo) {
+        Platform::TransactionGuard undone(demo.connection());
+        const qint32 wagerID = wagerOf(demo, 2);
+        Platform::Command(demo.connection())
+            .Execute(QStringLiteral("UPDATE Wager SET AmtPaid = PayOut WHERE WagerID = ?"), QVariantList{wagerID});
+        auto window = wagerSearch(demo);
+        QComboBox *season = window->cboData(0);
+        season->setCurrentIndex(season->findData(demo.season));
+        window->cboData_Click(0);
+        window->mnuSearch();
+        window->grdSearch()->FindFirst(QStringLiteral("Wager ID"), wagerID);
+        return AskedBox([&window] { window->mnuDelete(); }, 0, {MsgBox::No});
+    });
     table.Add(QStringLiteral("frmFindPicks-Rows"), [](Demo &demo) {
         auto window = wagerSearch(demo);
         QComboBox *season = window->cboData(0);

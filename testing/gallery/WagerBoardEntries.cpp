@@ -2,19 +2,21 @@
 // with the lines board's no-schedule message, on the odds board without odds, with a day's games
 // on the first of two lines pages, with the futures on the odds board, with a saved wager on its
 // board and with a lost round robin's "Owes:" layout, with a won and a pending saved wager opened
-// by their numbers and with the game date calendar open; each pick control in a window of its own,
+// by their numbers, the question before deleting a won wager paid on, and with the game date calendar open; each pick control in a window of its own,
 // and the window a row's button opens to change its lines.
 
 #include "testing/gallery/Gallery.h"
 
 #include "app/shell/ProgramScreens.h"
 #include "app/wagerboard/frmPicks.h"
+#include "common/PromptService.h"
 #include "controls/lookup/Lookup.h"
 #include "platform/pickcontrols/LineChangeDialog.h"
 #include "platform/pickcontrols/XBLinesPick.h"
 #include "platform/pickcontrols/XBOddsPick.h"
 #include "platform/pickcontrols/XBWagrex.h"
 #include "platform/recordset/Command.h"
+#include "platform/recordset/TransactionGuard.h"
 #include "testing/SmallBook.h"
 
 #include <QCalendarWidget>
@@ -23,8 +25,10 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QToolButton>
 
 #include <functional>
+#include <stdexcept>
 
 namespace Corbalt::Gallery {
 
@@ -235,6 +239,18 @@ void AddWagerBoardEntries(Table &table)
     // A pending one: no total, the wager's date and "Result Pending" in the status bar.
     table.Add(QStringLiteral("frmPicks-PendingWager"), [](Demo &demo) { return openedWager(demo, 2037, false); });
     // The calendar under the date list, on the chosen date of the demo season.
+    // Delete on a won wager paid to the player: the question names its result and the amount.
+    table.Add(QStringLiteral("frmPicks-DeletePaidWager"), [](Demo &demo) {
+        Platform::TransactionGuard undone(demo.connection());
+        auto window = openedWager(demo, 2039, true);
+        Platform::Command(demo.connection())
+            .Execute(QStringLiteral("UPDATE Wager SET AmtPaid = PayOut WHERE WagerID = ?"),
+                     QVariantList{window->WagerNumber()});
+        auto *remove = window->findChild<QToolButton *>(QStringLiteral("tlbDelete"));
+        if (!remove)
+            throw std::runtime_error("no Delete button");
+        return AskedBox([remove] { remove->click(); }, 0, {MsgBox::No});
+    });
     table.Add(QStringLiteral("frmPicks-Calendar"), [](Demo &demo) {
         auto window = picks(demo);
         choose(*window, demo.season);

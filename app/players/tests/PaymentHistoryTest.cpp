@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPageSize>
 #include <QPlainTextEdit>
@@ -63,11 +64,12 @@ protected:
         clock.reset();
         BackendTest::TearDown();
     }
-    int pay(int player, const QString &to, const QString &amount, const QDateTime &when, const QString &comment)
+    int pay(int player, const QString &to, const QString &amount, const QDateTime &when, const QString &comment,
+            PaymentKind kind = PaymentKind::Payment)
     {
         CPlayer payments;
         payments.SetActiveConnection(db());
-        payments.AddPaymentHistory(player, to, Currency::FromDouble(amount.toDouble()), when, QString(), comment);
+        payments.AddPaymentHistory(player, to, Currency::FromDouble(amount.toDouble()), when, kind, comment);
         return Platform::Command(db()).ExecuteScalar(QStringLiteral("SELECT MAX(PaymentHistoryID) FROM PaymentHistory")).toInt();
     }
     frmPaymentHistory &open(qint32 playerID)
@@ -134,7 +136,8 @@ TEST_P(PaymentHistoryTest, OpensEmptyWithItsCaptionsOrOnThePlayer)
             if (w.grdSearch()->ColumnVisible(c))
                 captions << w.grdSearch()->ColumnCaption(c);
         }
-        EXPECT_EQ(captions, (QStringList{"Player", "Payment Made To", "Payment Amt", "Payment Date", "Added By", "Comment"}));
+        EXPECT_EQ(captions,
+                  (QStringList{"Player", "Payment Made To", "Payment Amt", "Payment Date", "Added By", "Comment", "Kind"}));
         EXPECT_EQ(w.StatusText("Prompt"), "Enter your search criteria & click the 'Search' button.");
         EXPECT_EQ(w.StatusText("Date"), "  " + QLocale::c().toString(day, "MMMM d, yyyy") + "  ");
     }
@@ -190,6 +193,44 @@ TEST_P(PaymentHistoryTest, EveryPlayerAndTheDateRangeWithTheWholeEndDay)
     EXPECT_EQ(colour(3), QColor(255, 0, 0)) << "paid to the manager";
     EXPECT_EQ(colour(2), QColor(0, 128, 0)) << "paid to the player";
     EXPECT_FALSE(colour(1).isValid()) << "any other recipient keeps the grid's colour";
+}
+
+// A regrade's move and a netting are told apart from cash by their kind and colour, and the
+// total of cash handed counts only cash: she was handed 314.50, not 529.00.
+TEST_P(PaymentHistoryTest, MovesNettingsAndAdjustmentsAreNotCash)
+{
+    const int sue = book().Player().Alias("Sue").Add();
+    const QDateTime at(day.addDays(-1), QTime(10, 0));
+    pay(sue, "Player", "100", at, "Cash");
+    pay(sue, "Player", "214.50", at.addSecs(60), "Cash again");
+    pay(sue, "Player", "214.50", at.addSecs(120), "Wager 9 regraded: paid 214.50 moved to debit/credit", PaymentKind::Move);
+    pay(sue, "Manager", "60", at.addSecs(180), "Losses paid in full: 60.00 of the debit/credit netted against them",
+        PaymentKind::Netting);
+    pay(sue, "Manager", "25", at.addSecs(240), "Goodwill", PaymentKind::Adjustment);
+    pay(sue, "Manager", "40", at.addSecs(300), "Paid his losses");
+    frmPaymentHistory &w = open(sue);
+    ASSERT_EQ(w.grdSearch()->RowCount(), 6);
+    const auto colour = [&w](int row, int column) {
+        return w.grdSearch()->model()->index(row, column).data(Qt::ForegroundRole).value<QColor>();
+    };
+    // Newest first: the cash to the manager, then the adjustment, the netting, the move, and cash.
+    const QStringList kinds{"Cash", "Debit/credit adjustment", "Netted with debit/credit", "Moved to debit/credit",
+                            "Cash", "Cash"};
+    for (int row = 0; row < 6; ++row) {
+        SCOPED_TRACE(row);
+        EXPECT_EQ(cell(row, frmPaymentHistory::colPaymentType), kinds.at(row));
+        const bool cash = kinds.at(row) == QLatin1String("Cash");
+        for (int column : {frmPaymentHistory::colRecipient, frmPaymentHistory::colPaymentAmt})
+            EXPECT_EQ(colour(row, column) == QColor(128, 0, 128), !cash);
+    }
+    EXPECT_EQ(w.lblCashTotal()->text(),
+              "Cash handed in the rows shown: $314.50 to the player, $40.00 to the manager (moves, nettings and "
+              "adjustments of the debit/credit are not cash).");
+    // The total follows the rows the filter leaves.
+    typeFilter(frmPaymentHistory::colRecipient, "Player");
+    EXPECT_EQ(w.lblCashTotal()->text(),
+              "Cash handed in the rows shown: $314.50 to the player, $0.00 to the manager (moves, nettings and "
+              "adjustments of the debit/credit are not cash).");
 }
 
 TEST_P(PaymentHistoryTest, SavingACommentKeepsFilterSortAndRow)

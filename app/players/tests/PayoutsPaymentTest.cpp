@@ -240,6 +240,61 @@ TEST_P(PayoutsPaymentTest, PaidInFullButtonsSettleTheirSideOrOffsetOneAgainstThe
     EXPECT_EQ(historyRows(), 2);
 }
 
+// A debit of 100 against 500 of wins: the clerk is told what the debit/credit gives up and what he
+// hands over before anything is written; No writes nothing, Yes writes and says both again.
+TEST_P(PayoutsPaymentTest, PaidInFullThatNetsTheDebitCreditAsksFirstAndNamesBothAmounts)
+{
+    const int pat = book().Player().Alias("Pat").OverPayment("100").Add();
+    const int w = won(pat, "500");
+    auto window = open(pat);
+    const QString question =
+        QStringLiteral("100.00 of the player's debit/credit is set against his wins. Hand 400.00 to the player?");
+
+    prompts.Answer(MsgBox::No);
+    window->cmdPaidInFull(0)->click();
+    ASSERT_EQ(prompts.prompts().size(), 1);
+    EXPECT_EQ(prompts.last().text, question);
+    EXPECT_EQ(prompts.last().style & MsgBox::YesNo, MsgBox::YesNo);
+    EXPECT_EQ(paid(w), "");
+    EXPECT_EQ(overPayment(pat), "100");
+    EXPECT_EQ(historyRows(), 0);
+
+    prompts.clear();
+    prompts.Answer(MsgBox::Yes);
+    window->cmdPaidInFull(0)->click();
+    ASSERT_EQ(prompts.prompts().size(), 2);
+    EXPECT_EQ(prompts.prompts().first().text, question);
+    EXPECT_EQ(prompts.last().text, "The player's wins have been paid in full: 100.00 of his debit/credit was set "
+                                   "against them, and 400.00 was handed to the player.");
+    EXPECT_EQ(paid(w), "500");
+    EXPECT_EQ(overPayment(pat), "0");
+    EXPECT_EQ(value("SELECT PaymentAmt FROM PaymentHistory WHERE PlayerID = ? AND PaymentType = 'P'", {pat}), "400");
+    EXPECT_EQ(value("SELECT PaymentAmt FROM PaymentHistory WHERE PlayerID = ? AND PaymentType = 'N'", {pat}), "100");
+}
+
+// The figures change while the question is open (another clerk adds to his debit): the write
+// refuses and says so, and nothing is stored.
+TEST_P(PayoutsPaymentTest, PaidInFullWhoseFiguresMoveWhileTheQuestionIsOpenStoresNothing)
+{
+    const int pat = book().Player().Alias("Pat").OverPayment("100").Add();
+    const int w = won(pat, "500");
+    auto window = open(pat);
+    Platform::Connection other = otherConnection();
+    prompts.AnswerAfter(
+        [&] {
+            Platform::Command(other).Execute(QStringLiteral("UPDATE Player SET OverPayment = ? WHERE PlayerID = ?"),
+                                             {QVariant::fromValue(Money("150")), pat});
+        },
+        MsgBox::Yes);
+    window->cmdPaidInFull(0)->click();
+    EXPECT_TRUE(criticalShown());
+    EXPECT_TRUE(prompts.last().text.contains("changed")) << prompts.last().text.toStdString();
+    EXPECT_EQ(paid(w), "");
+    EXPECT_EQ(overPayment(pat), "150");
+    EXPECT_EQ(historyRows(), 0);
+    other.Close();
+}
+
 TEST_P(PayoutsPaymentTest, PayingEverythingSaysSoOnce)
 {
     const int pat = book().Player().Alias("Pat").Add();

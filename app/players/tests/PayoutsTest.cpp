@@ -5,6 +5,7 @@
 #include "app/players/PayoutsGridStyle.h"
 #include "app/players/frmPlayerPayouts.h"
 #include "app/screenkit/KeyedStatusBar.h"
+#include "common/MoneyText.h"
 #include "controls/hyperlink/HyperlinkLabel.h"
 #include "platform/grid/DataGrid.h"
 #include "platform/recordset/Command.h"
@@ -530,12 +531,40 @@ TEST_P(PayoutsTest, DeleteFollowsRightsModesAndTheLoginsPlayer)
         if (row.denied == none) {
             EXPECT_TRUE(denied.isEmpty()) << denied.join('|').toStdString();
             ASSERT_FALSE(prompts.empty());
-            EXPECT_EQ(prompts.prompts().first().text, QStringLiteral("Are you sure you want to delete Wager ID %1?").arg(id));
+            EXPECT_EQ(prompts.prompts().first().text,
+                      QStringLiteral("Wager ID %1: Player Lost, nothing paid on it.\r\n\r\nAre you sure you want to "
+                                     "delete Wager ID %1?")
+                          .arg(id));
             EXPECT_EQ(prompts.prompts().first().title, "Warning");
         } else {
             EXPECT_EQ(denied, QStringList{row.denied});
         }
     }
+}
+
+// A won wager paid 100 in cash, deleted: the question says so, and the 100 the player holds stays
+// owed through his debit/credit with a row that says what it is.
+TEST_P(PayoutsTest, DeletingAPaidWagerNamesWhatWasPaidAndKeepsItInTheDebitCredit)
+{
+    const int pat = book().Player().Alias("Pat").Add();
+    const int id = wager(pat, "110", "won", QStringLiteral("100"), QStringLiteral("100"));
+    const int open2 = wager(pat, "50", "lost");
+    auto window = open();
+    choose(*window, pat);
+    prompts.clear();
+    prompts.Answer(MsgBox::Yes);
+    window->cmdDelete_Click();
+    ASSERT_FALSE(prompts.empty());
+    EXPECT_EQ(prompts.prompts().first().text,
+              QStringLiteral("Wager ID %1: Player Won, 100.00 paid to the player. Deleting it moves the 100.00 to the "
+                             "player's debit/credit (he owes it to the manager).\r\n\r\nAre you sure you want to "
+                             "delete Wager ID %1?")
+                  .arg(id));
+    EXPECT_EQ(wagerCount(id), 0);
+    EXPECT_EQ(wagerCount(open2), 1);
+    EXPECT_EQ(StoredMoney(scalar("SELECT OverPayment FROM Player WHERE PlayerID = ?", {pat})), Money("100"));
+    EXPECT_EQ(Variant::Text(scalar("SELECT Comment FROM PaymentHistory WHERE PlayerID = ? AND PaymentType = 'M'", {pat})),
+              QStringLiteral("Wager %1 deleted: paid 100.00 moved to debit/credit").arg(id));
 }
 
 TEST_P(PayoutsTest, DeleteWithNoWagersSaysSo)

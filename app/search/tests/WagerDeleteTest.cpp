@@ -5,6 +5,7 @@
 #include "app/search/frmFindPicks.h"
 
 #include "business/accounts/CPlayer.h"
+#include "common/MoneyText.h"
 #include "common/PromptService.h"
 #include "common/Variant.h"
 #include "platform/grid/DataGrid.h"
@@ -230,6 +231,47 @@ TEST_P(WagerDeleteTest, DeleteChecksRightsGameStartAndAliasBeforeAsking)
         std::reverse(newestFirst.begin(), newestFirst.end());
         EXPECT_EQ(shown(), newestFirst);
     }
+}
+
+// A won wager paid to the player and a lost one the player paid on: the questions say what was
+// paid, and the deletes keep that money in the players' debits/credits.
+TEST_P(WagerDeleteTest, DeletingPaidWagersNamesWhatWasPaidAndMovesIt)
+{
+    const int annWon = book().Wager().Player(ann).Amount("110").Pick(yesterday).Spread(Side::Away).Won("100").Paid("100").Add();
+    const int bobLost = book().Wager().Player(bob).Amount("60").Pick(yesterday).Spread(Side::Home).Lost().Paid("60").Add();
+    const int ahead = wagerOf(Kind::Ahead, bob);
+    const auto owes = [this](int player) {
+        return StoredMoney(Platform::Command(db()).ExecuteScalar(
+            QStringLiteral("SELECT OverPayment FROM Player WHERE PlayerID = ?"), {player}));
+    };
+    open({kDeleteWagers});
+    select(annWon);
+    prompts.Answer(MsgBox::No);
+    window->mnuDelete();
+    ASSERT_EQ(prompts.prompts().size(), 1);
+    EXPECT_EQ(prompts.last().text,
+              QStringLiteral("Wager ID %1: Player Won, 100.00 paid to the player. Deleting it moves the 100.00 to the "
+                             "player's debit/credit (he owes it to the manager).\r\n\r\nAre you sure you want to "
+                             "delete Wager ID %1?")
+                  .arg(annWon));
+    EXPECT_TRUE(stored().contains(annWon)) << "No deletes nothing";
+    EXPECT_EQ(owes(ann), Currency());
+
+    prompts.clear();
+    prompts.Answer(MsgBox::Yes);
+    window->mnuDeleteAllInGrid();
+    ASSERT_FALSE(prompts.empty());
+    EXPECT_EQ(prompts.prompts().first().text,
+              "Money was paid on 2 of these wagers: 100.00 to players and 60.00 by players. Deleting them moves it to "
+              "the players' debits/credits.\r\n\r\nAre you sure you want to delete all wagers in the grid from your "
+              "sportsbook?");
+    EXPECT_FALSE(stored().contains(ahead));
+    EXPECT_EQ(owes(ann), Money("100"));
+    EXPECT_EQ(owes(bob), Money("-60"));
+    EXPECT_EQ(Variant::Text(Platform::Command(db()).ExecuteScalar(
+                  QStringLiteral("SELECT COUNT(*) FROM PaymentHistory WHERE PaymentType = 'M'")))
+                  .toInt(),
+              2);
 }
 
 TEST_P(WagerDeleteTest, DeletingTheWagerOnTheEntryScreenClearsIt)

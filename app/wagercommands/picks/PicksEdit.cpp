@@ -245,12 +245,14 @@ void PicksCommands::DeleteWager()
                 return;
             }
         }
-        if (Prompts().Show(QStringLiteral("Are you sure you want to delete this wager?"),
+        const CField *id = wager->Fields().Item(QVariant(QStringLiteral("WagerID")));
+        const qint32 wagerID = id ? editIdOf(Variant::TrimmedText(id->Value())) : 0;
+        // The question names the wager's result and what was paid on it, which the delete moves
+        // to the player's debit/credit.
+        if (Prompts().Show(f.oWager().DeleteQuestion({wagerID}, QStringLiteral("Are you sure you want to delete this wager?")),
                            MsgBox::YesNo | MsgBox::Exclamation, QStringLiteral("Warning"))
             != MsgBox::Yes)
             return;
-        const CField *id = wager->Fields().Item(QVariant(QStringLiteral("WagerID")));
-        const qint32 wagerID = id ? editIdOf(Variant::TrimmedText(id->Value())) : 0;
         // Asked again inside the delete: the wager may have been graded while the clerk answered.
         if (heldToStart) {
             if (!f.oWager().DeleteBeforeGameStart(wager, wagerID, qint16(st.iPeriod)))

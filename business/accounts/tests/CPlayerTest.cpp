@@ -339,7 +339,7 @@ TEST_P(PlayerTest, PaymentRangesTakeTheWholeEndDayAndNoMore)
         {bob, at(3, 10, 12, 0, 0), "bob"},
     };
     for (const auto &p : payments)
-        ASSERT_TRUE(player.AddPaymentHistory(p.player, QStringLiteral("Player"), Money("1"), p.when, QStringLiteral("P"),
+        ASSERT_TRUE(player.AddPaymentHistory(p.player, QStringLiteral("Player"), Money("1"), p.when, PaymentKind::Payment,
                                              QString::fromLatin1(p.comment)));
 
     const auto comments = [&] {
@@ -392,7 +392,7 @@ TEST_P(PlayerTest, APaymentIsLoggedAsGivenAndOnlyItsCommentChanges)
     addWager(ann, kWon, "10", "19.0909");
     const QString comment = QStringLiteral(" Paid Ann's \"winnings\" -- in cash ");
     ASSERT_TRUE(player.AddPaymentHistory(ann, QStringLiteral("Player"), Money("19.0909"),
-                                         QDateTime(QDate(2026, 3, 1), QTime(14, 5, 6, 789)), QStringLiteral("P"),
+                                         QDateTime(QDate(2026, 3, 1), QTime(14, 5, 6, 789)), PaymentKind::Payment,
                                          comment));
     ASSERT_TRUE(player.GetPaymentHistory(ann));
     Platform::Recordset &rst = player.rstData();

@@ -338,7 +338,7 @@ TEST_P(CWagersGradingTest, APaymentARegradeDropsStaysInTheBalanceAndIsListed)
         const char *balanceBefore;
         const char *balanceAfter; // vPlayerBalance: > 0 owed to the player
         const char *listed;       // "" when the payment stands
-        // The history row of the move, as the debit/credit dialog writes one.
+        // The history row of the move: unsigned, its side the way the debit/credit moved.
         const char *recipient;
         const char *logged;
     };
@@ -385,6 +385,7 @@ TEST_P(CWagersGradingTest, APaymentARegradeDropsStaysInTheBalanceAndIsListed)
                           .arg(QString::fromLatin1(c.listed));
             ASSERT_EQ(key(history.arg(QStringLiteral("COUNT(*)")), {players[i]}), 1);
             EXPECT_EQ(scalar(history.arg(QStringLiteral("Recipient")), {players[i]}).toString(), c.recipient);
+            EXPECT_EQ(scalar(history.arg(QStringLiteral("PaymentType")), {players[i]}).toString(), "M");
             EXPECT_EQ(scalar(history.arg(QStringLiteral("PaymentAmt")), {players[i]}).value<Currency>(), Money(c.logged));
             EXPECT_EQ(scalar(history.arg(QStringLiteral("Comment")), {players[i]}).toString(),
                       QStringLiteral("Wager %1 regraded: paid %2.00 moved to debit/credit").arg(ids[i]).arg(c.logged));

@@ -1,8 +1,13 @@
-// CWagers::DeleteWagers on both back-ends: the listed wagers with their picks, all or none.
+// CWagers' deletes on both back-ends: the listed wagers with their picks, all or none, and the
+// money paid on a deleted wager kept in its player's debit/credit.
 
 #include "business/wagerbook/CWagers.h"
 
 #include "common/CorbaltError.h"
+#include "common/MoneyText.h"
+#include "common/Variant.h"
+#include "platform/recordset/Command.h"
+#include "platform/recordset/Recordset.h"
 #include "testing/DbFixture.h"
 #include "testing/SmallBook.h"
 #include "testing/TestSupport.h"
@@ -20,13 +25,17 @@ namespace {
 class DeleteWagersTest : public BackendTest
 {
 protected:
-    int wager()
+    void ensureGame()
     {
         if (game == 0) {
             player = book().Player().Alias("Pat").Add();
             game = book().Game().On(book().Day()).Add();
             book().Line().Game(game).Spread("-3.5").Add();
         }
+    }
+    int wager()
+    {
+        ensureGame();
         return book().Wager().Player(player).Amount("10").Pick(game).Spread(Side::Home).Add();
     }
     QList<int> column(const QString &sql)
@@ -38,8 +47,99 @@ protected:
             ids << query.value(0).toInt();
         return ids;
     }
+    // A graded wager of the player with `paid` recorded on it ("" none).
+    int graded(bool won, const char *paid)
+    {
+        ensureGame();
+        auto row = book().Wager().Player(player).Amount("110").Pick(game).Spread(won ? Side::Home : Side::Away);
+        won ? row.Won("100") : row.Lost();
+        if (*paid)
+            row.Paid(paid);
+        return row.Add();
+    }
+    Currency overPayment()
+    {
+        return StoredMoney(Platform::Command(db()).ExecuteScalar(
+            QStringLiteral("SELECT OverPayment FROM Player WHERE PlayerID = ?"), {player}));
+    }
+    // The payment log: recipient, amount, kind and comment of each row.
+    QStringList history()
+    {
+        QStringList rows;
+        Platform::Recordset rs;
+        rs.Open(QStringLiteral("SELECT Recipient, PaymentAmt, PaymentType, Comment FROM PaymentHistory "
+                               "ORDER BY PaymentHistoryID"),
+                db());
+        for (; !rs.IsEOF(); rs.MoveNext())
+            rows << QStringLiteral("%1 %2 %3 %4")
+                        .arg(Variant::Text(rs.Value("Recipient")), StoredMoney(rs.Value("PaymentAmt")).ToString(),
+                             Variant::Text(rs.Value("PaymentType")), Variant::Text(rs.Value("Comment")));
+        return rows;
+    }
     int player = 0, game = 0;
 };
+
+// A won wager paid to the player, or a lost one the player paid on, takes no money out of the
+// books when it is deleted: the amount moves to the debit/credit, by every delete.
+TEST_P(DeleteWagersTest, DeletingAPaidWagerMovesWhatWasPaidToTheDebitCredit)
+{
+    enum Path { One, List };
+    const struct
+    {
+        const char *name;
+        Path path;
+        bool won;
+        const char *paid;
+        const char *overPaymentAfter; // > 0 the player owes it
+        const char *logged;           // with %1 the wager; "" no row
+    } cases[] = {
+        {"won and paid to the player", One, true, "100", "100",
+         "Player 100 M Wager %1 deleted: paid 100.00 moved to debit/credit"},
+        {"lost and partly paid by the player", List, false, "40", "-40",
+         "Manager 40 M Wager %1 deleted: paid 40.00 moved to debit/credit"},
+        {"won, nothing paid", One, true, "", "0", ""},
+        {"lost, nothing paid", List, false, "", "0", ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        Platform::Command(db()).Execute(QStringLiteral("DELETE FROM PaymentHistory"));
+        const int paidOn = graded(c.won, c.paid);
+        Platform::Command(db()).Execute(QStringLiteral("UPDATE Player SET OverPayment = 0"));
+        const int kept = wager();
+        CWagers wagers;
+        wagers.SetActiveConnection(db());
+        EXPECT_TRUE(c.path == One ? wagers.Delete(paidOn) : wagers.DeleteWagers({paidOn}));
+        EXPECT_EQ(overPayment(), Money(c.overPaymentAfter));
+        EXPECT_EQ(history(), *c.logged ? QStringList{QString::fromLatin1(c.logged).arg(paidOn)} : QStringList());
+        EXPECT_EQ(column(QStringLiteral("SELECT WagerID FROM Wager WHERE WagerID IN (%1, %2)").arg(paidOn).arg(kept)),
+                  QList<int>{kept});
+    }
+}
+
+// The question before a delete names the wager's result and what was paid on it.
+TEST_P(DeleteWagersTest, TheQuestionNamesTheResultAndWhatWasPaid)
+{
+    const int won = graded(true, "100");
+    const int lost = graded(false, "40");
+    const int unpaid = graded(false, "");
+    CWagers wagers;
+    wagers.SetActiveConnection(db());
+    const QString ask = QStringLiteral("Delete?");
+    EXPECT_EQ(wagers.DeleteQuestion({won}, ask),
+              QStringLiteral("Wager ID %1: Player Won, 100.00 paid to the player. Deleting it moves the 100.00 to the "
+                             "player's debit/credit (he owes it to the manager).\r\n\r\nDelete?")
+                  .arg(won));
+    EXPECT_EQ(wagers.DeleteQuestion({lost}, ask),
+              QStringLiteral("Wager ID %1: Player Lost, 40.00 paid by the player. Deleting it moves the 40.00 to the "
+                             "player's debit/credit (the manager owes it to him).\r\n\r\nDelete?")
+                  .arg(lost));
+    EXPECT_EQ(wagers.DeleteQuestion({unpaid}, ask),
+              QStringLiteral("Wager ID %1: Player Lost, nothing paid on it.\r\n\r\nDelete?").arg(unpaid));
+    EXPECT_EQ(wagers.DeleteQuestion({won, lost, unpaid}, ask),
+              QStringLiteral("Money was paid on 2 of these wagers: 100.00 to players and 40.00 by players. Deleting "
+                             "them moves it to the players' debits/credits.\r\n\r\nDelete?"));
+    EXPECT_EQ(wagers.DeleteQuestion({unpaid, 0}, ask), ask);
+}
 
 TEST_P(DeleteWagersTest, DeletesTheListedWagersWithTheirPicks)
 {
@@ -54,7 +154,7 @@ TEST_P(DeleteWagersTest, DeletesTheListedWagersWithTheirPicks)
 
 TEST_P(DeleteWagersTest, AFailureDeletesNoneAndSaysWhere)
 {
-    const int a = wager(), b = wager();
+    const int a = graded(true, "100"), b = wager();
     QSqlQuery query(db().database());
     const QString refuse =
         backend() == Platform::Backend::SQLite
@@ -77,6 +177,9 @@ TEST_P(DeleteWagersTest, AFailureDeletesNoneAndSaysWhere)
         EXPECT_TRUE(e.Description().contains("refused")) << e.Description().toStdString();
     }
     EXPECT_EQ(column(QStringLiteral("SELECT WagerID FROM Wager ORDER BY WagerID")), (QList<int>{a, b}));
+    // The paid amount stays on its wager: no move, no log row.
+    EXPECT_EQ(overPayment(), Currency());
+    EXPECT_EQ(history(), QStringList());
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "business/wagerbook/CWagers.h"
 
 #include "common/CorbaltError.h"
+#include "common/MoneyText.h"
 #include "common/Variant.h"
 #include "platform/recordset/Command.h"
 #include "platform/recordset/Recordset.h"
@@ -12,6 +13,8 @@
 #include "testing/TestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace Corbalt;
 using namespace Corbalt::Testing;
@@ -146,6 +149,54 @@ TEST_P(PaymentLedgerSaveTest, AChangeMadeMeanwhileLeavesEverythingAsItWas)
     }
 }
 
+// A netting paid-in-full command was shown its figures and the clerk said Yes; before the write
+// the player's wagers or debit/credit move. The write finds out inside its transaction and
+// writes nothing, even where the rows it writes still hold what was read.
+TEST_P(PaymentLedgerSaveTest, ANettingCommandWritesNothingWhenItsFiguresMovedAfterTheQuestion)
+{
+    const struct
+    {
+        const char *name;
+        std::function<void(PaymentLedgerSaveTest &)> meanwhile;
+    } cases[] = {
+        {"another win graded for him",
+         [](PaymentLedgerSaveTest &t) {
+             const int g = t.book().Game().On(t.book().Day()).Add();
+             t.book().Line().Game(g).Spread("-3.5").Add();
+             t.book().Wager().Player(t.player).Amount("110").Pick(g).Spread(Side::Home).Won("100").Add();
+         }},
+        {"his debit changed by another clerk",
+         [](PaymentLedgerSaveTest &t) {
+             t.run("UPDATE Player SET OverPayment = ? WHERE PlayerID = ?", {QVariant::fromValue(Money("70")), t.player});
+         }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        run("UPDATE Player SET OverPayment = ? WHERE PlayerID = ?", {QVariant::fromValue(Money("30")), player});
+        const PaymentLedger::Result r = compute(PaymentLedger::Mode::WinsPaidInFull);
+        ASSERT_FALSE(PaymentLedger::PaidInFullQuestion(loaded.mode, r).isEmpty());
+        const int rowsBefore = historyRows();
+        c.meanwhile(*this);
+        const QString debit = overPayment();
+        try {
+            wagers.SaveLedger(player, loaded.overPayment, r, moment(), QString(), &loaded);
+            ADD_FAILURE() << "written on figures the clerk was not shown";
+        } catch (const CorbaltError &e) {
+            EXPECT_EQ(e.Number(), CWagers::kPaymentChanged);
+            EXPECT_TRUE(e.Description().contains("changed after the figures were shown")) << e.Description().toStdString();
+        }
+        EXPECT_TRUE(paid(won).isEmpty());
+        EXPECT_EQ(overPayment(), debit);
+        EXPECT_EQ(historyRows(), rowsBefore);
+    }
+    // Unmoved, the same command goes through: 30 netted, 70 handed.
+    run("UPDATE Player SET OverPayment = ? WHERE PlayerID = ?", {QVariant::fromValue(Money("30")), player});
+    const PaymentLedger::Result r = compute(PaymentLedger::Mode::WinsPaidInFull);
+    ASSERT_TRUE(wagers.SaveLedger(player, loaded.overPayment, r, moment(), QString(), &loaded));
+    EXPECT_EQ(paid(won), "100");
+    EXPECT_EQ(overPayment(), "0");
+}
+
 TEST_P(PaymentLedgerSaveTest, ARefusedPaymentWritesNothing)
 {
     const PaymentLedger::Result r = compute(PaymentLedger::Mode::Save, "500");
@@ -217,17 +268,20 @@ TEST_P(PaymentLedgerSaveTest, WinsPaidInFullAfterARegradeAreNotPaidTwice)
     EXPECT_EQ(paid(w), "100");
     EXPECT_EQ(Currency::FromText(balance()), Money("0"));
     EXPECT_EQ(text("SELECT OverPayment FROM Player WHERE PlayerID = ?", {ann}), "0");
-    // The first payout, the regrade's move and the netting, the last two logged as the
-    // debit/credit dialog logs them; the second command hands nothing over.
+    // The first payout (cash), the regrade's move and the netting, the last two of their own kinds
+    // and unsigned; the second command hands nothing over.
     QStringList rows;
     Platform::Recordset rs;
-    rs.Open(QStringLiteral("SELECT Recipient, Comment FROM PaymentHistory WHERE PlayerID = ? ORDER BY PaymentHistoryID"),
+    rs.Open(QStringLiteral("SELECT PaymentType, Recipient, PaymentAmt, Comment FROM PaymentHistory WHERE PlayerID = ? "
+                           "ORDER BY PaymentHistoryID"),
             db(), QVariantList{ann});
     for (; !rs.IsEOF(); rs.MoveNext())
-        rows << Variant::Text(rs.Value("Recipient")) + u' ' + Variant::Text(rs.Value("Comment"));
-    EXPECT_EQ(rows, QStringList({QStringLiteral("Player Wins paid in full"),
-                                 QStringLiteral("Player Wager %1 regraded: paid 100.00 moved to debit/credit").arg(w),
-                                 QStringLiteral("Manager Wins paid in full: 100.00 of the debit/credit netted against them")}));
+        rows << Variant::Text(rs.Value("PaymentType")) + u' ' + Variant::Text(rs.Value("Recipient")) + u' '
+                    + StoredMoney(rs.Value("PaymentAmt")).ToString() + u' ' + Variant::Text(rs.Value("Comment"));
+    EXPECT_EQ(rows,
+              QStringList({QStringLiteral("P Player 100 Wins paid in full"),
+                           QStringLiteral("M Player 100 Wager %1 regraded: paid 100.00 moved to debit/credit").arg(w),
+                           QStringLiteral("N Manager 100 Wins paid in full: 100.00 of the debit/credit netted against them")}));
 }
 
 } // namespace

@@ -94,11 +94,11 @@ const Case kCases[] = {
     {"WinsPaidInFullAboveTheDebitClearIt", {{1, "100"}, {2, "40"}}, {}, "30", "0", P, Mode::WinsPaidInFull, false,
      {{1, "100"}, {2, "40"}}, "0", "", "Manager", "30", "Player", "110"},
     {"WinsPaidInFullBelowTheDebitLeaveTheRest", {{1, "40", "10"}}, {{2, "5"}}, "100", "0", M, Mode::WinsPaidInFull,
-     false, {{1, "40"}}, "70", "", "Player", "-30"},
+     false, {{1, "40"}}, "70", "", "Manager", "30"},
     {"WinsPaidInFullLeaveACreditAlone", {{1, "100"}}, {}, "-20", "0", P, Mode::WinsPaidInFull, false, {{1, "100"}},
      nullptr, "", nullptr, nullptr, "Player", "100"},
     {"LossesPaidInFullNetACredit", {}, {{1, "110"}}, "-50", "0", M, Mode::LossesPaidInFull, false, {{1, "110"}}, "0", "",
-     "Manager", "-50", "Manager", "60"},
+     "Player", "50", "Manager", "60"},
     {"LossesPaidInFullLeaveADebitAlone", {}, {{1, "110"}}, "50", "0", M, Mode::LossesPaidInFull, false, {{1, "110"}},
      nullptr, "", nullptr, nullptr, "Manager", "110"},
     {"AutoAdjustHelpExample", {{1, "100"}}, {{2, "250"}}, "0", "0", M, Mode::AutoAdjust, false,
@@ -157,6 +157,10 @@ TEST_P(PaymentLedgerTable, Computes)
         EXPECT_EQ(r.history->recipient, c.historyTo);
         EXPECT_EQ(r.history->amount, Money(c.historyAmount));
         EXPECT_TRUE(r.history->comment.contains("of the debit/credit netted")) << r.history->comment.toStdString();
+        // A netting is no cash and never negative; the command says what it netted and handed.
+        EXPECT_EQ(r.history->kind, Corbalt::PaymentKind::Netting);
+        EXPECT_EQ(r.netted, Money(c.historyAmount));
+        EXPECT_EQ(r.handed, c.payoutTo ? Money(c.payoutAmount) : Currency());
     } else {
         EXPECT_FALSE(r.history.has_value());
     }
@@ -164,7 +168,10 @@ TEST_P(PaymentLedgerTable, Computes)
     if (c.payoutTo) {
         EXPECT_EQ(r.payout->recipient, c.payoutTo);
         EXPECT_EQ(r.payout->amount, Money(c.payoutAmount));
+        EXPECT_EQ(r.payout->kind, Corbalt::PaymentKind::Payment);
     }
+    // Only a netting command asks first.
+    EXPECT_EQ(Corbalt::PaymentLedger::PaidInFullQuestion(c.mode, r).isEmpty(), !c.historyTo || c.mode == Mode::Save);
     // Whatever was done, the balance due moved by exactly the payment: the typed one, or the one
     // a paid-in-full command logs.
     if (!*c.refusal) {
@@ -202,6 +209,72 @@ TEST(PaymentLedger, WritesCarryWhatWasReadAndComeInWagerOrder)
     EXPECT_EQ(r.wagers[2].wagerID, 7);
     EXPECT_EQ(r.wagers[2].loadedPaid, Money("5"));
     EXPECT_EQ(r.wagers[2].amtPaid, Money("10"));
+}
+
+// The question and the message of a netting command name what the debit/credit gives up and what
+// changes hands, for the two cases and for one where nothing changes hands.
+TEST(PaymentLedger, NettingCommandsSayWhatIsNettedAndWhatChangesHands)
+{
+    const struct
+    {
+        const char *name;
+        Mode mode;
+        const char *overPayment;
+        const char *open;
+        const char *question;
+        const char *message;
+    } cases[] = {
+        {"a debit of 100 against 500 of wins", Mode::WinsPaidInFull, "100", "500",
+         "100.00 of the player's debit/credit is set against his wins. Hand 400.00 to the player?",
+         "The player's wins have been paid in full: 100.00 of his debit/credit was set against them, and 400.00 was "
+         "handed to the player."},
+        {"a deposit of 500 against 200 of losses", Mode::LossesPaidInFull, "-500", "200",
+         "200.00 of the player's debit/credit is set against his losses. Nothing changes hands. Set his losses as "
+         "paid in full?",
+         "The player's losses have been paid in full: 200.00 of his debit/credit was set against them and nothing "
+         "changed hands."},
+        {"a credit of 60 against 1,000 of losses", Mode::LossesPaidInFull, "-60", "1000",
+         "60.00 of the player's debit/credit is set against his losses. Take 940.00 from the player?",
+         "The player's losses have been paid in full: 60.00 of his debit/credit was set against them, and 940.00 was "
+         "taken from the player."},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        Input in;
+        (c.mode == Mode::WinsPaidInFull ? in.won : in.lost) = wagers({{1, c.open}});
+        in.overPayment = Money(c.overPayment);
+        in.mode = c.mode;
+        const Result r = Compute(in);
+        EXPECT_EQ(Corbalt::PaymentLedger::PaidInFullQuestion(c.mode, r), QString::fromLatin1(c.question));
+        EXPECT_EQ(Corbalt::PaymentLedger::PaidInFullMessage(c.mode, r), QString::fromLatin1(c.message));
+    }
+}
+
+// A move or a netting is logged unsigned, its side telling which way the debit/credit went, and
+// only cash counts in the cash handed.
+TEST(PaymentLedger, DebitCreditEntriesAreNeverNegativeNorCash)
+{
+    using Corbalt::PaymentKind;
+    using Corbalt::PaymentLedger::DebitCreditHistory;
+    const auto up = DebitCreditHistory(Money("214.50"), QStringLiteral("up"), PaymentKind::Move);
+    EXPECT_EQ(up.recipient, "Player");
+    EXPECT_EQ(up.amount, Money("214.50"));
+    EXPECT_EQ(up.kind, PaymentKind::Move);
+    const auto down = DebitCreditHistory(Money("-200"), QStringLiteral("down"), PaymentKind::Netting);
+    EXPECT_EQ(down.recipient, "Manager");
+    EXPECT_EQ(down.amount, Money("200"));
+    EXPECT_EQ(down.comment, "down");
+
+    Corbalt::PaymentLedger::CashHanded cash;
+    Corbalt::PaymentLedger::AddCash(cash, PaymentKind::Payment, QStringLiteral("Player"), Money("100"));
+    Corbalt::PaymentLedger::AddCash(cash, PaymentKind::Payment, QStringLiteral("Player"), Money("214.50"));
+    Corbalt::PaymentLedger::AddCash(cash, PaymentKind::Move, QStringLiteral("Player"), Money("214.50"));
+    Corbalt::PaymentLedger::AddCash(cash, PaymentKind::Netting, QStringLiteral("Manager"), Money("60"));
+    Corbalt::PaymentLedger::AddCash(cash, PaymentKind::Adjustment, QStringLiteral("Manager"), Money("25"));
+    Corbalt::PaymentLedger::AddCash(cash, PaymentKind::Payment, QStringLiteral(" Manager "), Money("40"));
+    EXPECT_EQ(cash.toPlayer, Money("314.50"));
+    EXPECT_EQ(cash.toManager, Money("40"));
+    EXPECT_EQ(Corbalt::PaymentLedger::CommentAmount(Money("-1234.5")), "1,234.50");
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PaymentLedgerTable, ::testing::ValuesIn(kCases),

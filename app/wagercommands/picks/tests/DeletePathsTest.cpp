@@ -5,6 +5,7 @@
 
 #include "app/players/frmPlayerPayouts.h"
 #include "app/wagercommands/picks/tests/PicksScreenFixture.h"
+#include "common/MoneyText.h"
 
 #include <QListWidget>
 
@@ -202,6 +203,40 @@ TEST_P(DeletePathsTest, AWagerGradedWhileTheQuestionIsOpenIsNotDeleted)
     }
     meanwhile = nullptr;
     other.Close();
+}
+
+// A won wager paid to the player, deleted on each path: the question names its result and the
+// amount, and the amount moves to the player's debit/credit with a row that says so.
+TEST_P(DeletePathsTest, APaidWagerDeletedOnEveryPathKeepsItsMoneyInTheDebitCredit)
+{
+    rights = {QStringLiteral("Add Wagers"), QStringLiteral("Modify Wagers"), QStringLiteral("Delete Wagers")};
+    season();
+    const QDateTime taken(kGameDay, QTime(8, 0));
+    book().StampLinesHistory(taken.addSecs(-3600));
+    for (const auto &[path, pathName] : {std::pair{Path::Search, "search"}, std::pair{Path::Payouts, "payouts"},
+                                         std::pair{Path::Entry, "wager entry"}}) {
+        SCOPED_TRACE(pathName);
+        const int owner = book().Player().Add();
+        const int wagerID = book().Wager().Player(owner).Amount(QStringLiteral("110")).TakenAt(taken).Pick(game)
+                                .Spread(Side::Away, QStringLiteral("+3.5"), QStringLiteral("-110"))
+                                .Won(QStringLiteral("100")).Paid(QStringLiteral("100")).Add();
+        deleteBy(path, wagerID, owner, 0);
+        if (HasFatalFailure())
+            return;
+        ASSERT_FALSE(prompts.prompts().isEmpty());
+        EXPECT_TRUE(prompts.prompts().first().text.startsWith(
+            QStringLiteral("Wager ID %1: Player Won, 100.00 paid to the player. Deleting it moves the 100.00 to the "
+                           "player's debit/credit")
+                .arg(wagerID)))
+            << prompts.prompts().first().text.toStdString();
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Wager WHERE WagerID = ?"), {wagerID}), 0);
+        EXPECT_EQ(StoredMoney(Platform::Command(db()).ExecuteScalar(
+                      QStringLiteral("SELECT OverPayment FROM Player WHERE PlayerID = ?"), {owner})),
+                  Money("100"));
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM PaymentHistory WHERE PlayerID = ? AND PaymentType = 'M'"),
+                        {owner}),
+                  1);
+    }
 }
 
 } // namespace
