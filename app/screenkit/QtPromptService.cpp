@@ -61,17 +61,25 @@ StyleIcon iconOf(int style)
 
 } // namespace
 
-int QtPromptService::Show(const QString &text, int style, const QString &title)
+std::unique_ptr<QMessageBox> MessageBoxFor(const QString &text, int style, const QString &title, QWidget *parent)
 {
     const StyleIcon icon = iconOf(style);
-    QMessageBox box(icon.kind, title, text, QMessageBox::NoButton, QApplication::activeWindow());
+    auto box = std::make_unique<QMessageBox>(icon.kind, title, text, QMessageBox::NoButton, parent);
     if (!icon.picture.isEmpty())
-        box.setIconPixmap(Icon(icon.picture).pixmap(32, 32));
+        box->setIconPixmap(Icon(icon.picture).pixmap(32, 32));
     const QList<Button> buttons = buttonsOf(style);
     for (const Button &b : buttons)
-        box.addButton(b.standard);
+        box->addButton(b.standard);
     const int defaultIndex = (style & MsgBox::DefaultButton3) ? 2 : (style & MsgBox::DefaultButton2) ? 1 : 0;
-    box.setDefaultButton(buttons.value(std::min<int>(defaultIndex, buttons.size() - 1)).standard);
+    box->setDefaultButton(buttons.value(std::min<int>(defaultIndex, buttons.size() - 1)).standard);
+    return box;
+}
+
+int QtPromptService::Show(const QString &text, int style, const QString &title)
+{
+    const std::unique_ptr<QMessageBox> shown = MessageBoxFor(text, style, title, QApplication::activeWindow());
+    QMessageBox &box = *shown;
+    const QList<Button> buttons = buttonsOf(style);
     box.exec();
     const auto clicked = box.standardButton(box.clickedButton());
     for (const Button &b : buttons) {
