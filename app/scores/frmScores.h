@@ -122,6 +122,9 @@ public:
     void oSchedules_RecordInvalid();
     void oSchedules_RecordSaveComplete();
     void oSchedules_RecordChanged();
+    // A period's score above the game's final score: the clerk is asked, No the default; No
+    // saves nothing.
+    void oSchedules_Warning(short &Cancel);
     // The payouts screen this one opened, while it exists; refreshed after grading, closed with
     // this screen. Not owned.
     void SetPayoutsScreen(QWidget *screen) { m_payouts = screen; }
@@ -246,6 +249,8 @@ private:
     CWebScores *m_oWeb = nullptr;           // during a download only
     // The hourglass from the start of a save to its end, however it ends.
     std::optional<ScreenKit::BusyCursor> m_saving;
+    // The clerk answered No to the warning of the save under way: nothing was written.
+    bool m_warningDeclined = false;
     Printing::CPrint *m_oPrint = nullptr;   // during a print only
 };
 

@@ -104,6 +104,7 @@ frmScores::frmScores(ScoresContext context, QWidget *parent)
     connect(m_oSchedules.get(), &CSchedules::RecordInvalid, this, &frmScores::oSchedules_RecordInvalid);
     connect(m_oSchedules.get(), &CSchedules::RecordSaveComplete, this, &frmScores::oSchedules_RecordSaveComplete);
     connect(m_oSchedules.get(), &CSchedules::RecordChanged, this, &frmScores::oSchedules_RecordChanged);
+    connect(m_oSchedules.get(), &CSchedules::Warning, this, &frmScores::oSchedules_Warning);
 
     // Keys, the wheel over the rows and clicks on the frames all come through the one filter (the
     // calendar's focus is the bar's).

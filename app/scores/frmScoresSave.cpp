@@ -129,6 +129,7 @@ Players::PayoutsRefresh *frmScores::PayoutsScreen() const
 bool frmScores::saveSchedules()
 {
     bool saved = false;
+    m_warningDeclined = false;
     try {
         saved = m_oSchedules->Save(true, iPeriod);
     } catch (const CorbaltError &e) {
@@ -137,7 +138,8 @@ bool frmScores::saveSchedules()
         showFailure(e);
     }
     m_saving.reset();
-    return saved;
+    // A save the clerk stopped at its warning wrote nothing, though the games' save answers true.
+    return saved && !m_warningDeclined;
 }
 
 bool frmScores::SaveScores()
@@ -155,6 +157,28 @@ void frmScores::oSchedules_BeforeRecordSave(short &Cancel)
     Q_UNUSED(Cancel) // a save of scores is never cancelled here
     m_saving.emplace();
     UpdateStatusBar(QStringLiteral("Saving scores. Please wait..."));
+}
+
+void frmScores::oSchedules_Warning(short &Cancel)
+{
+    QString list;
+    for (auto &game : *m_oSchedules) {
+        if (!game->Warnings().isEmpty())
+            list += ScreenKit::TitledBulletList(problemTitle(*game, false), game->Warnings());
+    }
+    m_saving.reset();
+    const int answer = Prompts().Show(QStringLiteral("These scores are above the game's final score:") + ScreenKit::kCrLf
+                                          + ScreenKit::kCrLf + list
+                                          + QStringLiteral("Do you want to save them anyway?"),
+                                      MsgBox::YesNo | MsgBox::Question | MsgBox::DefaultButton2,
+                                      QStringLiteral("Score Above Final"));
+    if (answer == MsgBox::Yes) {
+        m_saving.emplace();
+        return;
+    }
+    Cancel = 1;
+    m_warningDeclined = true;
+    UpdateStatusBar(QString());
 }
 
 void frmScores::oSchedules_RecordInvalid()

@@ -1,5 +1,6 @@
 #include "app/screenkit/GuardedApplication.h"
 
+#include "app/screenkit/WheelGuard.h"
 #include "app/screenkit/WindowPlacement.h"
 #include "common/CorbaltError.h"
 #include "common/PromptService.h"
@@ -14,6 +15,7 @@ GuardedApplication::GuardedApplication(int &argc, char **argv)
     : QApplication(argc, argv)
 {
     KeepWindowsInWorkArea(*this);
+    GuardWheel(*this);
 }
 
 namespace {

@@ -8,7 +8,8 @@ namespace Corbalt::ScreenKit {
 // (a slot, a text-change handler, a timer) is shown in the standard error box and the program goes
 // on: without it the program would end and take every unsaved screen with it. Each click, key and
 // shortcut is a UserAction: what it sets going shows one error box at most. Its windows are kept
-// within the work area (KeepWindowsInWorkArea).
+// within the work area (KeepWindowsInWorkArea), and a box without the focus leaves the wheel to
+// the window (GuardWheel).
 class GuardedApplication final : public QApplication
 {
 public:

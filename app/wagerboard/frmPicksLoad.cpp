@@ -81,6 +81,8 @@ void frmPicks::GetWager(qint32 lWagerID, qint32 iGamePeriod)
         m_luPlayer->SetLookupIDFieldFK(QString());
         m_luPlayer->SetLookupIDFieldFKValue(0);
         m_luPlayer->SetValue(Conv::CLng(QVariant(Conv::Val(text("PlayerID")))));
+        // His own limit and credit, whether or not the wager's board loads below.
+        ShowPlayerBalance();
 
         for (QWidget *w : {static_cast<QWidget *>(m_lblPayout), static_cast<QWidget *>(m_lblPayoutDollar),
                            static_cast<QWidget *>(m_txtPayout)})

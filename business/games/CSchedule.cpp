@@ -341,7 +341,57 @@ bool CSchedule::ValidateData(bool bWeeks, const QString &sBetStyle, bool bScores
     bool valid = m_errors.isEmpty();
     if (m_periodScores->Period() > 0 && !m_periodScores->ValidatePeriodScores())
         valid = false;
+    if (valid && !future)
+        WarnAboveFinal(bScoresOnly);
     return valid;
+}
+
+void CSchedule::WarnAboveFinal(bool bScoresOnly)
+{
+    const QString finalAway = Text(QStringLiteral("AwayScore")).trimmed();
+    const QString finalHome = Text(QStringLiteral("HomeScore")).trimmed();
+    if (finalAway.isEmpty() || finalHome.isEmpty() || Number(QStringLiteral("Postponed")) == 1)
+        return;
+    const auto check = [&](qint32 period, const QString &away, const QString &home) {
+        if (away.isEmpty() || home.isEmpty())
+            return;
+        if (Conv::Val(away) > Conv::Val(finalAway) || Conv::Val(home) > Conv::Val(finalHome))
+            m_warnings.append(QStringLiteral("The score of period %1, %2 - %3, is above the final score %4 - %5")
+                                  .arg(period)
+                                  .arg(away, home, finalAway, finalHome));
+    };
+    if (m_periodScores->Period() > 0) {
+        for (auto &score : *m_periodScores) {
+            const auto text = [&score](const char *name) {
+                const CField *field = score->Fields().Item(QVariant(QLatin1String(name)));
+                return field ? Variant::TrimmedText(field->Value()) : QString();
+            };
+            if (Conv::Val(text("Postponed")) != 1)
+                check(score->Period(), text("AwayScore"), text("HomeScore"));
+        }
+        return;
+    }
+    // A final score typed after its periods' scores: those stored are read, only when it changed.
+    const auto changed = [this](const char *name) {
+        const CField *field = m_fields.Item(QVariant(QLatin1String(name)));
+        return field && Variant::TrimmedText(field->Value()) != Variant::TrimmedText(field->OriginalValue());
+    };
+    const qint32 scheduleID = static_cast<qint32>(Number(QStringLiteral("ScheduleID")));
+    if (!bScoresOnly || scheduleID <= 0 || !(changed("AwayScore") || changed("HomeScore")))
+        return;
+    try {
+        Recordset rst;
+        rst.Open(QStringLiteral("SELECT Period, AwayScore, HomeScore FROM PeriodScore WHERE ScheduleID = ? "
+                                "AND AwayScore IS NOT NULL AND HomeScore IS NOT NULL AND COALESCE(Postponed, 0) = 0 "
+                                "ORDER BY Period"),
+                 m_connection, QVariantList{scheduleID});
+        for (; !rst.IsEOF(); rst.MoveNext())
+            check(static_cast<qint32>(Conv::Val(Variant::TrimmedText(rst.Value(QStringLiteral("Period"))))),
+                  Variant::TrimmedText(rst.Value(QStringLiteral("AwayScore"))),
+                  Variant::TrimmedText(rst.Value(QStringLiteral("HomeScore"))));
+    } catch (const CorbaltError &e) {
+        throw CorbaltError(e.Number(), QStringLiteral("Validate Schedule"), e.Description());
+    }
 }
 
 bool CSchedule::DuplicateExists(const QString &condition, const QVariantList &teams, qint32 SeasonID,

@@ -44,7 +44,8 @@ public:
     // scores, which compare as text so that a blank score becoming 0 is a change.
     bool DataChanged() const;
     // The rules of a game (or with sBetStyle "Future" of a proposition) before a save; with
-    // bScoresOnly only the team key and the score rules. Rewrites "7:30 PM" as "07:30 PM".
+    // bScoresOnly only the team key and the score rules. Rewrites "7:30 PM" as "07:30 PM". A
+    // period's score above the game's final score is a warning, not an error.
     bool ValidateData(bool bWeeks, const QString &sBetStyle, bool bScoresOnly);
 
     // Another game of the season between the same two teams on that date (or in that week).
@@ -59,6 +60,9 @@ public:
     QString Text(const QString &name) const;
 
 private:
+    // A period's score above the game's final score can be typed, never played: a warning for each
+    // (the period scores held with the final score, or with the final score the stored ones).
+    void WarnAboveFinal(bool bScoresOnly);
     bool FuturePropositionExists(qint32 ScheduleID, qint32 SeasonID, const QString &GameDate, qint32 AwayTeamID);
     bool DuplicateExists(const QString &condition, const QVariantList &teams, qint32 SeasonID, qint32 ScheduleID,
                          const QString &GameDate, qint32 WeekID, const QString &source);

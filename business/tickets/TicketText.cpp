@@ -213,14 +213,17 @@ QString TeaserNote(double teaserPoints, double totalTeaserPoints)
 
 TeaserPoints TeaserPointsOf(const TicketRow &row)
 {
-    TeaserPoints points;
-    if (row.Text("Bet Type").toUpper().contains(QLatin1String("TEASER"))) {
-        points.line = row.Number("Points");
-        points.total = row.Number("OUPoints");
-        if (points.total == 0)
-            points.total = points.line;
+    return TeaserPointsOf(row.Text("Bet Type"), row.Number("Points"), row.Number("OUPoints"));
+}
+
+TeaserPoints TeaserPointsOf(const QString &betType, double points, double ouPoints)
+{
+    TeaserPoints teaser;
+    if (betType.toUpper().contains(QLatin1String("TEASER"))) {
+        teaser.line = points;
+        teaser.total = ouPoints == 0 ? points : ouPoints;
     }
-    return points;
+    return teaser;
 }
 
 // ---- If-wager pick section ---------------------------------------------------------------------

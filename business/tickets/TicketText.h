@@ -89,6 +89,8 @@ struct TeaserPoints
     double total = 0;
 };
 TeaserPoints TeaserPointsOf(const TicketRow &row);
+// The same rule from the bet type's name and its custom bet's Points and OUPoints.
+TeaserPoints TeaserPointsOf(const QString &betType, double points, double ouPoints);
 
 // The pick section of an if-wager: its pick parts in the player's order (by number, parts
 // without an order first, equal orders as gathered), each with its score, status and notes.

@@ -276,6 +276,11 @@ public:
                     const QDateTime &dPaymentDate, const QString &sComment,
                     const PaymentLedger::Input *shown = nullptr);
 
+    // The games of the wager's chosen picks that have their final score (for a wager of a period,
+    // that period's score), in key order, each "Away 21 @ Home 17" (" (period 1)" after a period's).
+    // Raised as "Finished Games".
+    QStringList FinishedGames(CWager &oWager);
+
     // Whether the stored wager, or a chosen pick of oWager (may be null), is on a game that has
     // started. Raised ("Wager Contains In-Progress Games") when the wager is not stored.
     bool WagerContainsInProgressGames(CWager *oWager, qint32 lWagerID);
@@ -342,6 +347,11 @@ public:
 Q_SIGNALS:
     // Before anything is written; a handler that sets Cancel stops the save. No lock is held.
     void ConfirmWager(short &Cancel);
+    // Raised by Save after the validation and before ConfirmWager, for each new or changed wager
+    // with a pick on a game that is over (FinishedGames; read only when a handler is connected):
+    // the clerk may enter a ticket after the game, but says so. A handler that sets Cancel stops
+    // the save with nothing written, "Not saved: ..." in Errors.
+    void GamesFinished(const QStringList &Games, short &Cancel);
     // Once per wager before it is graded ("Determining result for Wager ID:12"), and once per
     // wager that could not be graded ("Wager ID 12 could not be graded: ...").
     void WagerResultProgress(const QString &Message);

@@ -20,6 +20,8 @@
 #include "platform/recordset/SqlDialect.h"
 #include "platform/recordset/TransactionGuard.h"
 
+#include <QMetaMethod>
+
 #include <optional>
 
 namespace Corbalt {
@@ -170,6 +172,22 @@ bool CWagers::Save(qint32 lSeasonID, const QString &sDateorWeek, bool bNoRefresh
     }
     if (!ValidateWagers(bIgnoreLimits, bVerifyLines, bIgnoreInactive, bPreventInProgressGames, reads))
         return false;
+    // A game already over is asked about before the confirmation, and only where someone answers.
+    if (isSignalConnected(QMetaMethod::fromSignal(&CWagers::GamesFinished))) {
+        for (auto &wager : m_wagers) {
+            if (!wager->DataChanged() && wager->State() != kEditAdd)
+                continue;
+            const QStringList games = FinishedGames(*wager);
+            if (games.isEmpty())
+                continue;
+            Q_EMIT GamesFinished(games, cancel);
+            if (cancel != 0) {
+                AddError(QStringLiteral("Not saved: ") + games.join(QStringLiteral(", "))
+                         + (games.size() == 1 ? QStringLiteral(" is final.") : QStringLiteral(" are final.")));
+                return false;
+            }
+        }
+    }
     // The confirmation comes before any transaction: nothing is locked while the user reads it.
     Q_EMIT ConfirmWager(cancel);
     if (cancel != 0)

@@ -30,6 +30,7 @@
 #include <QDomElement>
 #include <QFile>
 #include <QHash>
+#include <QMetaMethod>
 #include <QSaveFile>
 #include <QXmlStreamWriter>
 
@@ -714,6 +715,9 @@ bool CWagers::ImportWager(XmlRun &run, const XmlNode &node, const QString &sLabe
 
     CWagers added;
     added.SetActiveConnection(m_connection);
+    // A wager on a game that is over is asked about by whoever answers this collection's question.
+    if (isSignalConnected(QMetaMethod::fromSignal(&CWagers::GamesFinished)))
+        connect(&added, &CWagers::GamesFinished, this, &CWagers::GamesFinished, Qt::DirectConnection);
     added.AddNew(CSeason::kTodaysGames, gameDate, period);
     CWager *wager = added.Item(1);
     if (!wager)

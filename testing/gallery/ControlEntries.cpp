@@ -6,6 +6,8 @@
 #include "testing/gallery/Gallery.h"
 
 #include "app/screenkit/Icons.h"
+#include "app/screenkit/QtPromptService.h"
+#include "common/PromptService.h"
 #include "controls/datepicker/DatePicker.h"
 #include "controls/datepicker/frmDate.h"
 #include "controls/hyperlink/HyperlinkLabel.h"
@@ -19,8 +21,11 @@
 #include "testing/SmallBook.h"
 
 #include <QLabel>
+#include <QMessageBox>
 #include <QLineEdit>
 #include <QVBoxLayout>
+
+#include <stdexcept>
 
 namespace Corbalt::Gallery {
 
@@ -56,6 +61,55 @@ std::unique_ptr<QWidget> ControlWindow(const QString &title, QWidget *control, c
     layout->addWidget(control);
     window->resize(size);
     return window;
+}
+
+namespace {
+
+// Keeps one question for its picture, answered No; the others go to the gallery's own answerer.
+class KeptQuestion final : public PromptService
+{
+public:
+    explicit KeptQuestion(const QString &title) : m_title(title), m_before(&Prompts()) { SetPromptService(this); }
+    ~KeptQuestion() override { SetPromptService(m_before); }
+    KeptQuestion(const KeptQuestion &) = delete;
+    KeptQuestion &operator=(const KeptQuestion &) = delete;
+
+    int Show(const QString &text, int style, const QString &title) override
+    {
+        if (title == m_title && !asked) {
+            asked = true;
+            this->text = text;
+            this->style = style;
+            return MsgBox::No;
+        }
+        return m_before->Show(text, style, title);
+    }
+
+    bool asked = false;
+    QString text;
+    int style = 0;
+
+private:
+    QString m_title;
+    PromptService *m_before; // not owned
+};
+
+} // namespace
+
+std::unique_ptr<QWidget> AskedQuestion(const QString &title, const std::function<void()> &step)
+{
+    KeptQuestion kept(title);
+    step();
+    if (!kept.asked)
+        throw std::runtime_error("the question \"" + title.toStdString() + "\" was not asked");
+    std::unique_ptr<QMessageBox> box = ScreenKit::PromptBox(kept.text, kept.style, title, nullptr);
+    box->setObjectName(title);
+    return box;
+}
+
+void OpenQuestion(QWidget &box)
+{
+    static_cast<QDialog &>(box).exec();
 }
 
 void AddControlEntries(Table &table)

@@ -124,6 +124,13 @@ std::unique_ptr<QWidget> AskedBox(const std::function<void()> &command, int whic
 // A control in a window of its own, titled and named after it, of the given size.
 std::unique_ptr<QWidget> ControlWindow(const QString &title, QWidget *control, const QSize &size);
 
+// The question titled `title` that `step` asks through the prompt service, in the message box the
+// program shows it in (opened modally: OpenQuestion). While the step runs, that question is kept
+// and answered No; every other prompt is answered as the gallery answers it. A step that does not
+// ask it throws.
+std::unique_ptr<QWidget> AskedQuestion(const QString &title, const std::function<void()> &step);
+void OpenQuestion(QWidget &box);
+
 // Fills the demo book: players, a day of games with lines, custom bets and wagers of every kind,
 // some graded, a role and a user.
 void WriteDemoBook(Demo &demo);

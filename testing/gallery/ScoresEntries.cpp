@@ -2,8 +2,9 @@
 // opens, with the demo book's day on the games board, with its first half chosen, with a long day
 // on the first of two pages, with a season without games, with an MLB day offering the
 // not-a-regulation-game mark, with futures on the propositions board, with a postponed event and
-// with the calendar open, with a team found by the search; the lists of problems of a save and of a
-// download; and each score row in a window of its own.
+// with the calendar open, with a team found by the search; the question before saving a first half
+// above the game's final score; the lists of problems of a save and of a download; and each score
+// row in a window of its own.
 
 #include "testing/gallery/Gallery.h"
 
@@ -169,6 +170,20 @@ void AddScoresEntries(Table &table)
         window.SaveScores();
         return problemList(caption, text, 0);
     }, [](QWidget &window) { static_cast<ScreenKit::frmMessage &>(window).ShowMessage(); });
+    // A first half typed above the game's final score: the question before the save, No the default.
+    table.Add(QStringLiteral("frmScores-ScoreAboveFinal"), [](Demo &demo) {
+        Testing::SmallBook &book = demo.book();
+        const int season = book.Season().Halves().Year(2074).Add();
+        book.Game().Season(season).Teams(QStringLiteral("Fulton Foxes"), QStringLiteral("Harbor Hawks")).On(book.Day())
+            .Score(20, 17).Add();
+        auto window = scoresChosen(demo, season);
+        auto *periods = window->findChild<QComboBox *>(QStringLiteral("cboPeriod"));
+        periods->setCurrentIndex(periods->findData(1));
+        window->LinesRow(1)->Cell(QStringLiteral("AwayScore"))->setText(QStringLiteral("1010"));
+        window->LinesRow(1)->Cell(QStringLiteral("HomeScore"))->setText(QStringLiteral("7"));
+        window->ValidateAllControls();
+        return AskedQuestion(QStringLiteral("Score Above Final"), [&] { window->SaveScores(); });
+    }, OpenQuestion);
     // A download that could not reach the sites.
     table.Add(QStringLiteral("frmMessage-ProblemDownloadingScores"), [](Demo &) {
         return problemList(QStringLiteral("Problem Downloading Scores"),

@@ -2,7 +2,9 @@
 // with the lines board's no-schedule message, on the odds board without odds, with a day's games
 // on the first of two lines pages, with the futures on the odds board, with a saved wager on its
 // board and with a lost round robin's "Owes:" layout, with a won and a pending saved wager opened
-// by their numbers, the question before deleting a won wager paid on, and with the game date calendar open; each pick control in a window of its own,
+// by their numbers, another player's wager opened over AnnL's with his own limit and credit, the
+// question before deleting a won wager paid on, and with the game date calendar open; each pick
+// control in a window of its own,
 // and the window a row's button opens to change its lines.
 
 #include "testing/gallery/Gallery.h"
@@ -147,6 +149,25 @@ std::unique_ptr<WagerBoard::frmPicks> openedWager(Demo &demo, int year, bool won
     return window;
 }
 
+// BobK's pending wager opened from the search while AnnL's figures stood under the player box:
+// his own wager limit and available credit (his 1,000.00 less the 100.00 pending) at once.
+std::unique_ptr<WagerBoard::frmPicks> otherPlayersWager(Demo &demo)
+{
+    Testing::SmallBook &book = demo.book();
+    const int bob = book.Player().Alias(QStringLiteral("BobK")).CreditLimit(QStringLiteral("1000"))
+                        .WagerLimit(QStringLiteral("300")).Add();
+    const int season = book.Season().Year(2073).Add();
+    const int game = book.Game().Season(season).Teams(QStringLiteral("Denver Broncos"), QStringLiteral("Las Vegas Raiders")).On(book.Day()).Add();
+    book.Line().Game(game).Spread(QStringLiteral("-2.5")).Total(QStringLiteral("43.5")).Add();
+    const int wager = book.Wager().Player(bob).Amount(QStringLiteral("100")).Pick(game).Spread(Testing::Side::Away).Add();
+    auto window = picks(demo);
+    choose(*window, season);
+    window->findChild<Controls::Lookup *>(QStringLiteral("luPlayer"))->SetValue(demo.ann);
+    window->luPlayer_Validate();
+    window->GetWager(wager, 0);
+    return window;
+}
+
 } // namespace
 
 void AddWagerBoardEntries(Table &table)
@@ -238,6 +259,8 @@ void AddWagerBoardEntries(Table &table)
     table.Add(QStringLiteral("frmPicks-OpenedWager"), [](Demo &demo) { return openedWager(demo, 2035, true); });
     // A pending one: no total, the wager's date and "Result Pending" in the status bar.
     table.Add(QStringLiteral("frmPicks-PendingWager"), [](Demo &demo) { return openedWager(demo, 2037, false); });
+    // Another player's wager opened over AnnL's: the labels under the player box are his.
+    table.Add(QStringLiteral("frmPicks-OtherPlayersWager"), [](Demo &demo) { return otherPlayersWager(demo); });
     // The calendar under the date list, on the chosen date of the demo season.
     // Delete on a won wager paid to the player: the question names its result and the amount.
     table.Add(QStringLiteral("frmPicks-DeletePaidWager"), [](Demo &demo) {

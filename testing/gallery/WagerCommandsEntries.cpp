@@ -4,7 +4,8 @@
 // (the board's teams with a typed start, and with sport and game date), the print choices (one,
 // and the three of a graded wager) and the if-wager order; and the wager entry screen's Copy menu
 // as its toolbar drops it down (both entries, and the board of multiple straight wagers with the first alone),
-// and a new parlay with its payout box;
+// and a new parlay with its payout box; the question before a wager on a game already over is
+// saved, and the confirmation of a teaser at its teased lines;
 // and the wager entry screen's reports in the shared message window: an invalid wager's problems
 // at every level, the problems of a board of multiple straight wagers, and the straight wagers
 // such a board created.
@@ -28,11 +29,15 @@
 #include "platform/pickcontrols/XBWagrex.h"
 #include "testing/SmallBook.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QToolButton>
+
+#include <stdexcept>
+#include <utility>
 
 namespace Corbalt::Gallery {
 
@@ -192,6 +197,84 @@ std::unique_ptr<QWidget> payoutBox(Demo &demo)
     return screen;
 }
 
+// A wager screen of AnnL on a day of its own (two games, lines -3 and 44.5), with the away side of
+// the first game chosen and an amount: scored games carry their final score.
+std::unique_ptr<WagerBoard::frmPicks> wagerOnDay(Demo &demo, WagerBoard::PicksContext context, int year,
+                                                 const QList<QPair<int, int>> &scores, int betType)
+{
+    Testing::SmallBook &book = demo.book();
+    const int season = book.Season().Year(year).Add();
+    const char *teams[][2] = {{"Fulton Foxes", "Harbor Hawks"}, {"Granite Bears", "Lakeside Lions"}};
+    for (int g = 0; g < 2; ++g) {
+        auto game = book.Game().Season(season).Teams(QLatin1String(teams[g][0]), QLatin1String(teams[g][1])).On(book.Day());
+        if (g < scores.size())
+            game.Score(scores[g].first, scores[g].second);
+        book.Line().Game(game.Add()).Spread(QStringLiteral("-3")).Total(QStringLiteral("44.5")).Add();
+    }
+    auto screen = std::make_unique<WagerBoard::frmPicks>(std::move(context));
+    screen->Form_Load();
+    screen->Form_Activate();
+    screen->findChild<QCheckBox *>(QStringLiteral("chkAutoCopy"))->setChecked(false);
+    auto *games = screen->findChild<QComboBox *>(QStringLiteral("cboData_0"));
+    games->setCurrentIndex(games->findData(season));
+    screen->findChild<Controls::Lookup *>(QStringLiteral("luPlayer"))->SetValue(demo.ann);
+    screen->RunValidate(QStringLiteral("luPlayer"));
+    screen->findChild<Platform::XBWagrex *>(QStringLiteral("txtWager"))->SetValue(QStringLiteral("110"));
+    screen->RunValidate(QStringLiteral("txtWager"));
+    screen->LinesPick(1)->ClickAway();
+    auto *types = screen->findChild<QComboBox *>(QStringLiteral("cboCustomBet"));
+    types->setCurrentIndex(types->findData(betType));
+    screen->RunValidate(QStringLiteral("cboCustomBet"));
+    screen->State().bConfirmWager = true;
+    return screen;
+}
+
+// The question before a wager on a game already over is saved: Dec 2's game still on the board.
+std::unique_ptr<QWidget> finishedGameQuestion(Demo &demo)
+{
+    const int straight = demo.book().CustomBet().Straight().Description(QStringLiteral("Straight")).Add();
+    auto screen = wagerOnDay(demo, Shell::PicksContextOf(demo.application(), demo.navigation()), 2071, {{21, 17}}, straight);
+    return AskedQuestion(QStringLiteral("Game Already Final"), [&] { screen->Controller().Commands().SaveWagerCommand(); });
+}
+
+// The confirmation of a two-team six-point teaser, as the save asks for it: each leg at its teased
+// line (+3 becomes +9, the over 44.5 becomes 38.5), no leg's vig.
+std::unique_ptr<QWidget> teaserConfirmation(Demo &demo)
+{
+    const int teaser = demo.book().CustomBet().Teaser(2, 6).Description(QStringLiteral("2 Team 6 Point Teaser")).Add();
+    std::unique_ptr<frmConfirmWager> shown;
+    WagerBoard::PicksContext context = Shell::PicksContextOf(demo.application(), demo.navigation());
+    // The window the save opens lives only while the save waits: its rows and boxes are kept in
+    // one of the gallery's own.
+    context.runDialog = [&shown](QDialog &dialog) {
+        auto *asked = qobject_cast<frmConfirmWager *>(&dialog);
+        if (!asked)
+            return int(QDialog::Rejected);
+        shown = std::make_unique<frmConfirmWager>();
+        shown->Mode = asked->Mode;
+        shown->InitArray(qint16(asked->TeamArray->RowCount()));
+        for (int row = 0; row < asked->TeamArray->RowCount(); ++row)
+            shown->AddRow(asked->TeamArray->Value(row, 0), asked->TeamArray->Value(row, 1), asked->TeamArray->Value(row, 2),
+                          asked->TeamArray->Value(row, 3).toInt(), asked->TeamArray->Value(row, 4).toInt());
+        const std::pair<QLineEdit *, QLineEdit *> boxes[] = {
+            {asked->txtPlayer(), shown->txtPlayer()},     {asked->txtSeason(), shown->txtSeason()},
+            {asked->txtGameDate(), shown->txtGameDate()}, {asked->txtBetType(), shown->txtBetType()},
+            {asked->txtWager(), shown->txtWager()},       {asked->txtPayout(), shown->txtPayout()}};
+        for (const auto &[from, to] : boxes)
+            to->setText(from->text());
+        shown->FormatGrid();
+        shown->SetBetTypes({asked->txtBetType()->text()});
+        shown->SetupForm(false);
+        return int(QDialog::Rejected);
+    };
+    auto screen = wagerOnDay(demo, std::move(context), 2072, {}, teaser);
+    screen->LinesPick(2)->ClickOver();
+    screen->Controller().Commands().SaveWagerCommand();
+    if (!shown)
+        throw std::runtime_error("the save asked for no confirmation");
+    return shown;
+}
+
 // Drops the menu down under its button, as a click on the button's arrow does.
 void dropDown(QWidget &window)
 {
@@ -288,6 +371,9 @@ void AddWagerCommandsEntries(Table &table)
               [](Demo &) { return confirmWager(1, QStringLiteral("Straight Wager - Full Game"), true); }, openModal);
     table.Add(QStringLiteral("frmConfirmWager-Future"),
               [](Demo &) { return confirmWager(0, QStringLiteral("Future"), false); }, openModal);
+    table.Add(QStringLiteral("frmConfirmWager-Teaser"), [](Demo &demo) { return teaserConfirmation(demo); }, openModal);
+    table.Add(QStringLiteral("frmPicks-GameAlreadyFinal"), [](Demo &demo) { return finishedGameQuestion(demo); },
+              OpenQuestion);
     table.Add(QStringLiteral("frmBuyPoints"),
               [](Demo &) { return buyPoints(QStringLiteral("Buffalo Bills"), QStringLiteral("-3"), QStringLiteral("1.5")); },
               openModal);

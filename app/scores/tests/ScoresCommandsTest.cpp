@@ -282,6 +282,47 @@ TEST_P(ScoresCommandsTest, ProblemsOfAPeriodAreListedUnderTheirGame)
     EXPECT_EQ(window->LinesRow(1)->AwayScore(), QStringLiteral("3")) << "the entries stay for correction";
 }
 
+// A half above the game's final score is asked about before the save, No the default; No saves
+// nothing, grades nothing and keeps the entries; Yes saves.
+TEST_P(ScoresCommandsTest, AHalfAboveTheFinalScoreIsAskedAboutBeforeTheSave)
+{
+    const int season = book().Season().Halves().Add();
+    const int game = book().Game().Season(season).Teams(QStringLiteral("Alpha"), QStringLiteral("Bravo")).On(kToday)
+                         .Score(20, 17).Add();
+    const int firstHalf = book().Wager().Period(1).Pick(game).Spread(Side::Away, QStringLiteral("+3.5")).Add();
+    auto window = openScreen();
+    choose(*window, season);
+    choosePeriod(*window, 1);
+
+    typeScores(*window, 1, QStringLiteral("1010"), QStringLiteral("7"));
+    EXPECT_FALSE(window->SaveScores()); // unanswered: the default button
+    ASSERT_EQ(prompts.prompts().size(), 1);
+    EXPECT_EQ(prompts.last().title, QStringLiteral("Score Above Final"));
+    EXPECT_EQ(prompts.last().style, MsgBox::YesNo | MsgBox::Question | MsgBox::DefaultButton2);
+    EXPECT_EQ(prompts.last().text,
+              QStringLiteral("These scores are above the game's final score:\r\n\r\nAlpha @ Bravo\r\n") + QString(12, QChar(0x00AF))
+                  + QStringLiteral("\r\n   * The score of period 1, 1010 - 7, is above the final score 20 - 17\r\n\r\n"
+                                   "Do you want to save them anyway?"));
+    EXPECT_TRUE(Variant::IsNull(stored(QStringLiteral("SELECT MAX(AwayScore) FROM PeriodScore WHERE ScheduleID = ?"), {game})));
+    EXPECT_EQ(resultOf(firstHalf), kPendingResult);
+    EXPECT_EQ(window->LinesRow(1)->AwayScore(), QStringLiteral("1010")) << "the entries stay for correction";
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+
+    // Asked again before another period: No there keeps the board as it is.
+    prompts.clear();
+    prompts.Answer(MsgBox::Yes);
+    prompts.Answer(MsgBox::No);
+    choosePeriod(*window, 0);
+    EXPECT_EQ(window->iPeriod, 1);
+    EXPECT_TRUE(Variant::IsNull(stored(QStringLiteral("SELECT MAX(AwayScore) FROM PeriodScore WHERE ScheduleID = ?"), {game})));
+
+    prompts.clear();
+    prompts.Answer(MsgBox::Yes);
+    EXPECT_TRUE(window->SaveScores());
+    EXPECT_EQ(stored(QStringLiteral("SELECT AwayScore FROM PeriodScore WHERE ScheduleID = ? AND Period = 1"), {game}).toInt(), 1010);
+    EXPECT_EQ(resultOf(firstHalf), kWonResult);
+}
+
 TEST_P(ScoresCommandsTest, ChangesAreOfferedBeforeAnotherDate)
 {
     const int season = book().Season().Add();

@@ -8,11 +8,14 @@
 #include "app/wagercommands/picks/ReviewLines.h"
 #include "app/wagerboard/BetTypeName.h"
 #include "app/wagerboard/frmPicks.h"
+#include "business/accounts/CCustomBets.h"
 #include "business/games/CLineOdd.h"
+#include "business/tickets/TicketText.h"
 #include "business/wagerbook/CPick.h"
 #include "business/wagerbook/CWager.h"
 #include "common/Conversion.h"
 #include "common/PromptService.h"
+#include "common/Variant.h"
 #include "controls/lookup/Lookup.h"
 #include "controls/winscroll/WinScroll.h"
 #include "platform/pickcontrols/XBLinesPick.h"
@@ -187,7 +190,23 @@ void PicksCommands::ReviewWager(qint32 lReviewMode, bool &bConfirmed)
                 if (const CLineOdd *line = odds.Item(QVariant(i)))
                     lines.append([line](const QString &name) { return line->Text(name); });
             }
-            const ReviewInputs in{st.iOverID, multiple};
+            ReviewInputs in{st.iOverID, multiple};
+            // A teaser's legs read at their teased lines, by the ticket's rule.
+            const QString betType = f.m_cboCustomBet->currentText();
+            if (WagerBoard::BetTypeName(betType).Teaser() && f.m_cboCustomBet->currentIndex() >= 0) {
+                CCustomBets bets;
+                bets.SetActiveConnection(f.m_context.connection);
+                bets.GetCustomBets(GetDataType(0), 0, f.m_cboCustomBet->currentData().toInt());
+                Platform::Recordset &bet = bets.rstData();
+                if (bet.IsOpen() && !bet.IsEOF()) {
+                    const Tickets::TeaserPoints teased
+                        = Tickets::TeaserPointsOf(betType, Conv::Val(Variant::Text(bet.Value(QStringLiteral("Points")))),
+                                                  Conv::Val(Variant::Text(bet.Value(QStringLiteral("OUPoints")))));
+                    in.teaser = true;
+                    in.teaserLine = teased.line;
+                    in.teaserTotal = teased.total;
+                }
+            }
             for (auto &pick : wager->Picks()) {
                 const CPick *one = pick.get();
                 rows += PickReviewRows([one](const QString &name) { return one->Text(name); }, lines, in);

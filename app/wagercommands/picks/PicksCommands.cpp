@@ -121,6 +121,8 @@ PicksCommands::PicksCommands(WagerBoard::frmPicks &form, PicksEnvironment enviro
     QObject::connect(&wagers, &CWagers::RecordSaveComplete, &form, [this] { oWager_RecordSaveComplete(); });
     QObject::connect(&wagers, &CWagers::RecordDeleteComplete, &form, [this] { oWager_RecordDeleteComplete(); });
     QObject::connect(&wagers, &CWagers::RecordInvalid, &form, [this] { oWager_RecordInvalid(); });
+    QObject::connect(&wagers, &CWagers::GamesFinished, &form,
+                     [this](const QStringList &games, short &Cancel) { oWager_GamesFinished(games, Cancel); });
     // The screen opens on a new wager: no number, and nothing to copy or delete.
     for (const char *key : {"New", "Copy", "Delete"})
         setTool(key, false);
@@ -433,6 +435,9 @@ void PicksCommands::NewWager(bool bCopyMain, const QString &sGameChoice)
         step([&] { f.cboPeriod_Validate(); });
     }
     step([&] { ShowWagerStatus(QString()); });
+    // The labels follow the player the new wager has (none, or the same one after a save that
+    // changed his credit).
+    step([&] { f.ShowPlayerBalance(); });
     if (!bCopyMain)
         step([&] { f.m_luPlayer->setFocus(); });
     if (!st.sTestPlayer.isEmpty())

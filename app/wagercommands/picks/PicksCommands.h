@@ -122,6 +122,11 @@ public:
     void oWager_RecordSaveComplete();
     void oWager_RecordDeleteComplete();
     void oWager_RecordInvalid();
+    // A wager with a pick on a game that is over: the clerk is asked, No the default; No stops
+    // the save.
+    void oWager_GamesFinished(const QStringList &games, short &Cancel);
+    // The question itself, for one wager or the batch of straight wagers: true to save anyway.
+    bool SaveOnFinishedGames(const QStringList &games, bool severalWagers);
 
     // The checks of one picked choice of the multiple straight wagers. Each fails closed: a read
     // that fails answers true with the failure's text in sMessage, so the choice is not saved.

@@ -192,13 +192,24 @@ void PicksCommands::UndoWagerChanges()
             }
             f.m_txtWager->SetValue(originalMoney(*wager, "WagerAmt", kUndoBoxMoney));
             f.m_txtOrigWagerAmt->setText(originalMoney(*wager, "OrigWagerAmt", kUndoBoxMoney));
-            f.m_txtPayout->setText(originalMoney(*wager, "PayOut", kUndoBoxMoney));
-            f.m_txtTotalPaid->setText(originalMoney(*wager, "TotalPayout", QStringLiteral("$###,###0.#0")));
-            // Read again from the book: the stored picks, orders and bought points return.
-            if (st.sSeasonBetStyle == QLatin1String("Future"))
-                f.LoadWagerOnOddsBoard();
-            else
-                f.LoadWagerOnLinesBoard();
+            const QString payout = originalMoney(*wager, "PayOut", kUndoBoxMoney);
+            const QString totalPaid = originalMoney(*wager, "TotalPayout", QStringLiteral("$###,###0.#0"));
+            // Read again from the book: the stored picks, orders and bought points return. The
+            // wager in memory holds the clerk's changes, so it is dropped and the stored one read,
+            // taking the header just put back; a board that cannot show it loads the whole wager.
+            const qint32 number = f.WagerNumber();
+            if (f.m_cboData[1]->currentIndex() >= 0 && f.oLinesOdds().Count() > 0) {
+                f.oWager().Clear();
+                st.bWagerOnBoard = false;
+                if (st.sSeasonBetStyle == QLatin1String("Future"))
+                    f.LoadWagerOnOddsBoard();
+                else
+                    f.LoadWagerOnLinesBoard();
+            } else {
+                f.GetWager(number, st.iPeriod);
+            }
+            f.m_txtPayout->setText(payout);
+            f.m_txtTotalPaid->setText(totalPaid);
         }
         st.bCheckEntries = checkChanges;
         SetComputePayout();

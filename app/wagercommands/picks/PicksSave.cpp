@@ -129,6 +129,36 @@ void PicksCommands::oWager_BeforeRecordSave(short &Cancel)
     ShowWagerStatus(kSaving);
 }
 
+bool PicksCommands::SaveOnFinishedGames(const QStringList &games, bool severalWagers)
+{
+    if (games.isEmpty())
+        return true;
+    QString list;
+    for (const QString &game : games)
+        list += QStringLiteral("   ") + game + ScreenKit::kCrLf;
+    const QString text = (games.size() == 1 ? QStringLiteral("This game already has its final score:")
+                                            : QStringLiteral("These games already have their final scores:"))
+        + ScreenKit::kCrLf + ScreenKit::kCrLf + list + ScreenKit::kCrLf
+        + (severalWagers ? QStringLiteral("Save the wagers anyway?") : QStringLiteral("Save the wager anyway?"));
+    const bool busy = m_busy.has_value();
+    m_busy.reset();
+    const bool save = Prompts().Show(text, MsgBox::YesNo | MsgBox::Question | MsgBox::DefaultButton2,
+                                     QStringLiteral("Game Already Final"))
+        == MsgBox::Yes;
+    if (save && busy)
+        m_busy.emplace();
+    return save;
+}
+
+void PicksCommands::oWager_GamesFinished(const QStringList &games, short &Cancel)
+{
+    if (SaveOnFinishedGames(games, false))
+        return;
+    Cancel = 1;
+    m_busy.reset();
+    ShowWagerStatus(QString());
+}
+
 void PicksCommands::oWager_ConfirmWager(short &Cancel)
 {
     const WagerBoard::PicksState &st = m_form.State();
@@ -256,6 +286,8 @@ void PicksCommands::saveCompleteSecondPart(qint32 lWagerID)
         && WagerBoard::BetTypeName(f.m_cboCustomBet->currentText()).Teaser();
     if (f.m_chkAutoCopy->checkState() != Qt::Checked) {
         Quietly([&] { SetComputePayout(); });
+        // The saved wager stays, and counts against the player's credit now.
+        Quietly([&] { f.ShowPlayerBalance(); });
         if (teaserToday)
             Quietly([&] { f.GetWager(lWagerID, st.iPeriod); });
         return;

@@ -369,6 +369,9 @@ bool PicksCommands::SaveMultipleStraightWagers()
     try {
         if (!ValidateMultipleStraightWagers())
             return false;
+        // Each choice is saved by a collection of its own, which asks nobody: the batch asks once.
+        if (CWager *working = f.currentWager(); working && !SaveOnFinishedGames(f.oWager().FinishedGames(*working), true))
+            return false;
         short cancel = 0;
         oWager_ConfirmWager(cancel);
         if (cancel != 0)

@@ -103,9 +103,9 @@ QList<ReviewRow> PickReviewRows(const FieldText &pick, const QList<FieldText> &l
         const double points = Conv::Val(pick(QStringLiteral("LineBuyPoints")));
         const bool away = trimmed(game, "AwayTeamID") == lineTeam;
         // The pick's line is its own team's spread; bought points move it the team's way.
-        const double shown = Conv::Val(pick(QStringLiteral("Line"))) + points;
-        QString text = teamName(game, away) + QLatin1Char(' ')
-            + (shown > 0 ? QStringLiteral("+") : QString()) + ReviewNumberText(shown) + vigText(trimmed(pick, "LineVigAmt"));
+        const double shown = Conv::Val(pick(QStringLiteral("Line"))) + points + (in.teaser ? in.teaserLine : 0);
+        QString text = teamName(game, away) + QLatin1Char(' ') + (shown > 0 ? QStringLiteral("+") : QString())
+            + ReviewNumberText(shown) + (in.teaser ? QString() : vigText(trimmed(pick, "LineVigAmt")));
         if (points > 0)
             text += buyPointsLine(points, pick(QStringLiteral("LineBuyPointsPrice")));
         finish(line, text, "LineWagerAmt", "LinePayout");
@@ -115,11 +115,13 @@ QList<ReviewRow> PickReviewRows(const FieldText &pick, const QList<FieldText> &l
         const FieldText *line = FindLine(lines, trimmed(pick, "ScheduleID"), {"ScheduleID"});
         const double points = Conv::Val(pick(QStringLiteral("OUBuyPoints")));
         const double total = Conv::Val(pick(QStringLiteral("OUAmt")));
-        // Bought points lower an over and raise an under.
+        // Bought and teased points lower an over and raise an under.
+        const double moved = points + (in.teaser ? in.teaserTotal : 0);
         const bool over = Conv::Val(pick(QStringLiteral("OverUnderID"))) == in.overID;
-        QString text = over ? QStringLiteral("Over ") + ReviewNumberText(total - points)
-                            : QStringLiteral("Under ") + ReviewNumberText(total + points);
-        text += vigText(trimmed(pick, "OUVigAmt"));
+        QString text = over ? QStringLiteral("Over ") + ReviewNumberText(total - moved)
+                            : QStringLiteral("Under ") + ReviewNumberText(total + moved);
+        if (!in.teaser)
+            text += vigText(trimmed(pick, "OUVigAmt"));
         if (points > 0)
             text += buyPointsLine(points, pick(QStringLiteral("OUBuyPointsPrice")));
         finish(line, text, "OUWagerAmt", "OUPayout");

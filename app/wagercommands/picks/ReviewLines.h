@@ -28,6 +28,11 @@ struct ReviewInputs
 {
     qint32 overID = 0;          // the over/under list's "Over"
     bool multipleStraight = false; // each part shows its own amount and payout
+    // A teaser shows each leg at its teased line (spreads up by teaserLine, totals moved the
+    // bettor's way by teaserTotal) and no leg's vig, as its ticket does.
+    bool teaser = false;
+    double teaserLine = 0;
+    double teaserTotal = 0;
 };
 
 // The first loaded line whose field (or one of its fields) equals the pick's trimmed value; null

@@ -596,6 +596,71 @@ TEST_P(GamesTest, CancelledWarningSavesNothing)
     }
 }
 
+// A period's score above the game's final score can be typed, never played: a warning the handler
+// may stop the save on, whichever of the two scores comes second.
+TEST_P(GamesTest, APeriodScoreAboveTheFinalScoreIsAWarning)
+{
+    const int s = sport();
+    const int sea = season(s);
+    const int id = game(sea, team(s, QStringLiteral("Bears")), team(s, QStringLiteral("Lions")), day);
+    Platform::Command(db()).Execute(QStringLiteral("UPDATE Schedule SET AwayScore = 20, HomeScore = 17 WHERE ScheduleID = ?"),
+                                    QVariantList{id});
+    const QString key = QString::number(id);
+    struct Case
+    {
+        const char *name;
+        const char *away, *home;
+        QStringList warnings;
+    } cases[] = {
+        {"a half below the final", "10", "7", {}},
+        {"a half equal to the final", "20", "17", {}},
+        {"the away half above", "1010", "7", {QStringLiteral("The score of period 1, 1010 - 7, is above the final score 20 - 17")}},
+        {"the home half above", "3", "18", {QStringLiteral("The score of period 1, 3 - 18, is above the final score 20 - 17")}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        CSchedules games;
+        games.SetActiveConnection(db());
+        QList<QStringList> warned;
+        QObject::connect(&games, &CSchedules::Warning, [&](short &cancel) {
+            warned << games.Item(key)->Warnings();
+            cancel = 1;
+        });
+        ASSERT_TRUE(games.GetScheduleForDate(sea, QStringLiteral("12/14/2026"), false, 1, false, false));
+        CFields &half = games.Item(key)->PeriodScores().Item(QStringLiteral("1"))->Fields();
+        half.Item(QStringLiteral("AwayScore"))->SetValue(QString::fromLatin1(c.away));
+        half.Item(QStringLiteral("HomeScore"))->SetValue(QString::fromLatin1(c.home));
+        EXPECT_TRUE(games.Save(true, 1));
+        EXPECT_EQ(warned, c.warnings.isEmpty() ? QList<QStringList>() : QList<QStringList>{c.warnings});
+        // A stopped save writes nothing; one without a warning writes the half.
+        EXPECT_EQ(count(QStringLiteral("PeriodScore"), QStringLiteral("ScheduleID = ? AND AwayScore = ?"),
+                        {id, QString::fromLatin1(c.away).toInt()}),
+                  c.warnings.isEmpty() ? 1 : 0);
+        Platform::Command(db()).Execute(QStringLiteral("DELETE FROM PeriodScore WHERE ScheduleID = ?"), QVariantList{id});
+    }
+
+    // The half first, then a final below it: the stored half is read when the final changes.
+    Platform::Command(db()).Execute(
+        QStringLiteral("INSERT INTO PeriodScore (ScheduleID, Period, AwayScore, HomeScore) VALUES (?, 1, 24, 7)"), QVariantList{id});
+    Platform::Command(db()).Execute(QStringLiteral("UPDATE Schedule SET AwayScore = NULL, HomeScore = NULL WHERE ScheduleID = ?"),
+                                    QVariantList{id});
+    for (const short answer : {short(1), short(0)}) {
+        CSchedules games;
+        games.SetActiveConnection(db());
+        QStringList warned;
+        QObject::connect(&games, &CSchedules::Warning, [&](short &cancel) {
+            warned << games.Item(key)->Warnings();
+            cancel = answer;
+        });
+        ASSERT_TRUE(games.GetScheduleForDate(sea, QStringLiteral("12/14/2026"), false, 0, false, false));
+        set(games.Item(key), QStringLiteral("AwayScore"), QStringLiteral("20"));
+        set(games.Item(key), QStringLiteral("HomeScore"), QStringLiteral("17"));
+        EXPECT_TRUE(games.Save(true, 0));
+        EXPECT_EQ(warned, QStringList{QStringLiteral("The score of period 1, 24 - 7, is above the final score 20 - 17")});
+        EXPECT_EQ(count(QStringLiteral("Schedule"), QStringLiteral("ScheduleID = ? AND AwayScore = 20"), {id}), answer == 1 ? 0 : 1);
+    }
+}
+
 CORBALT_INSTANTIATE_BACKENDS(GamesTest);
 
 } // namespace

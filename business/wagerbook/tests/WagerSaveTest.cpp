@@ -831,6 +831,70 @@ TEST_P(WagerSaveTest, DeletingBeforeGameStartRefusesBegunGamesAndGradedWagers)
     EXPECT_THROW(wagers.DeleteRefusedBeforeGameStart(nullptr, 987654, 2), CorbaltError);
 }
 
+// A ticket may be entered after its game: the save asks whoever answers, naming the game and its
+// score (its period's for a period wager), and writes nothing on No.
+TEST_P(WagerSaveTest, AWagerOnAFinishedGameIsSavedOnlyWhenTheQuestionIsAnsweredYes)
+{
+    run(QStringLiteral("UPDATE Schedule SET AwayScore = 21, HomeScore = 17 WHERE ScheduleID = ?"), {g1.id});
+    run(QStringLiteral("INSERT INTO PeriodScore (ScheduleID, Period, AwayScore, HomeScore) VALUES (?, 1, 10, 3)"), {g1.id});
+    for (const int period : {1, 2})
+        line(g1, period);
+    struct Case
+    {
+        const char *name;
+        const Game *game;
+        qint16 period;
+        QStringList asked; // the games named; none asks nothing
+        short answer;
+        bool saved;
+    } cases[] = {
+        {"a game not yet played", &g2, 0, {}, 1, true},
+        {"a final game, No", &g1, 0, {QStringLiteral("Bears 21 @ Lions 17")}, 1, false},
+        {"a final game, Yes", &g1, 0, {QStringLiteral("Bears 21 @ Lions 17")}, 0, true},
+        {"its first half scored, No", &g1, 1, {QStringLiteral("Bears 10 @ Lions 3 (period 1)")}, 1, false},
+        {"the second half not scored", &g1, 2, {}, 1, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const int before = count(QStringLiteral("Wager"));
+        CWagers wagers;
+        ASSERT_NE(enter(wagers, QStringLiteral("110"), pat, *c.game, c.period), nullptr);
+        QStringList asked;
+        int confirmations = 0;
+        QObject::connect(&wagers, &CWagers::GamesFinished, [&](const QStringList &games, short &cancel) {
+            asked << games;
+            cancel = c.answer;
+        });
+        QObject::connect(&wagers, &CWagers::ConfirmWager, [&](short &) { ++confirmations; });
+        EXPECT_EQ(wagers.Save(sea, dayText, false, c.period), c.saved) << why(wagers);
+        EXPECT_EQ(asked, c.asked);
+        EXPECT_EQ(count(QStringLiteral("Wager")), before + (c.saved ? 1 : 0));
+        EXPECT_EQ(confirmations, c.saved ? 1 : 0) << "No ends the save before the confirmation";
+        if (!c.saved)
+            EXPECT_EQ(wagers.Errors(), QStringList{QStringLiteral("Not saved: ") + c.asked.join(QString())
+                                                   + QStringLiteral(" is final.")});
+    }
+
+    // A stored wager changed on a final game is asked about again; one saved unchanged is not.
+    CWagers stored;
+    ASSERT_NE(enter(stored, QStringLiteral("110"), pat, g1), nullptr);
+    ASSERT_TRUE(stored.Save(sea, dayText)) << "nobody to ask: saved as before";
+    int questions = 0;
+    QObject::connect(&stored, &CWagers::GamesFinished, [&](const QStringList &, short &cancel) {
+        ++questions;
+        cancel = 1;
+    });
+    EXPECT_TRUE(stored.Save(sea, dayText));
+    EXPECT_EQ(questions, 0);
+    stored.Item(1)->Fields().Item(QStringLiteral("WagerAmt"))->SetValue(QStringLiteral("120"));
+    EXPECT_FALSE(stored.Save(sea, dayText));
+    EXPECT_EQ(questions, 1);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM Wager WHERE WagerAmt = ?"),
+                     {QVariant::fromValue(*Currency::FromText(QStringLiteral("120")))})
+                  .toInt(),
+              0);
+}
+
 } // namespace
 
 CORBALT_INSTANTIATE_BACKENDS(WagerSaveTest);

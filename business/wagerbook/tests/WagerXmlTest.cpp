@@ -595,6 +595,50 @@ TEST_P(WagerXmlTest, ExternalKeysAreUniqueAndABookHoldingTwiceOneKeyStillMigrate
     EXPECT_EQ(count(QStringLiteral("Wager"), QStringLiteral("ExtWagerID IS NULL")), 4);
 }
 
+// Another system may send a ticket taken before a game that is over by now: the clerk who takes
+// the file in is asked about each such wager; without anyone to answer, the import goes on.
+TEST_P(WagerXmlTest, AWagerOnAFinishedGameIsTakenInOnlyWhenTheClerkSaysSo)
+{
+    const Book &b = book;
+    run(QStringLiteral("UPDATE Schedule SET AwayScore = 21, HomeScore = 17 WHERE ScheduleID = ?"), {b.g1.id});
+    const auto straight = [&](const QString &ext, const Book::Game &g, const QString &team) {
+        return wagerXml(ext, QStringLiteral("O'Brien"), QStringLiteral("Straight"), QStringLiteral("Full Game"),
+                        QStringLiteral("110"),
+                        pickXml(g.id, QStringLiteral("Spread"), g.away, team, QStringLiteral("+3.5"), QStringLiteral("-110")));
+    };
+    const QString file = path(QStringLiteral("final.xml"));
+    writeText(file, fileXml(straight(QStringLiteral("F-1"), b.g1, QStringLiteral("Bears"))
+                            + straight(QStringLiteral("F-2"), b.g2, QStringLiteral("Packers"))));
+    QStringList asked;
+    short answer = 1;
+    const auto question = QObject::connect(&wagers, &CWagers::GamesFinished, [&](const QStringList &games, short &cancel) {
+        asked << games;
+        cancel = answer;
+    });
+    Events declined(wagers);
+    EXPECT_FALSE(wagers.XMLImport(file, true));
+    EXPECT_EQ(asked, QStringList{QStringLiteral("Bears 21 @ Lions 17")}) << "the game not yet played is not asked about";
+    EXPECT_EQ(count(QStringLiteral("Wager"), QStringLiteral("ExtWagerID = 'F-1'")), 0);
+    EXPECT_EQ(count(QStringLiteral("Wager"), QStringLiteral("ExtWagerID = 'F-2'")), 1);
+    ASSERT_EQ(declined.errors.size(), 1);
+    EXPECT_TRUE(declined.errors[0].contains(QStringLiteral("Could not import Partner Wager ID 'F-1'")));
+    EXPECT_TRUE(readText(path(QStringLiteral("final.log"))).contains(QStringLiteral("Not saved: Bears 21 @ Lions 17 is final.")));
+
+    // Yes takes it in.
+    answer = 0;
+    asked.clear();
+    writeText(file, fileXml(straight(QStringLiteral("F-1"), b.g1, QStringLiteral("Bears"))));
+    EXPECT_TRUE(wagers.XMLImport(file));
+    EXPECT_EQ(asked.size(), 1);
+    EXPECT_EQ(count(QStringLiteral("Wager"), QStringLiteral("ExtWagerID = 'F-1'")), 1);
+
+    // Nobody to ask: the import goes on as before.
+    QObject::disconnect(question);
+    writeText(file, fileXml(straight(QStringLiteral("F-3"), b.g1, QStringLiteral("Bears"))));
+    EXPECT_TRUE(wagers.XMLImport(file));
+    EXPECT_EQ(count(QStringLiteral("Wager"), QStringLiteral("ExtWagerID = 'F-3'")), 1);
+}
+
 CORBALT_INSTANTIATE_BACKENDS(WagerXmlTest);
 
 } // namespace

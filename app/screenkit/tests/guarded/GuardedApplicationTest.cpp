@@ -2,12 +2,21 @@
 // its application object is the one the programs use, so that events reach the handlers through it.
 
 #include "app/screenkit/GuardedApplication.h"
+#include "app/screenkit/WheelGuard.h"
 #include "common/CorbaltError.h"
 #include "common/PromptService.h"
 #include "testing/PromptRecorder.h"
 
+#include <QComboBox>
 #include <QEventLoop>
+#include <QListWidget>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSpinBox>
+#include <QTest>
 #include <QTimer>
+#include <QVBoxLayout>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -55,6 +64,69 @@ TEST(GuardedApplicationTest, AnErrorRaisedInASlotIsShownAndTheProgramGoesOn)
         EXPECT_EQ(prompts.last().title, c.title);
         EXPECT_EQ(prompts.last().text, c.text);
     }
+}
+
+// One notch toward the user over the middle of `widget`, as the mouse sends it.
+void turnWheel(QWidget &widget)
+{
+    const QPointF at(widget.width() / 2.0, widget.height() / 2.0);
+    QWheelEvent wheel(at, widget.mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(&widget, &wheel);
+}
+
+TEST(GuardedApplicationTest, TheWheelOverABoxWithoutTheFocusScrollsTheWindow)
+{
+    EXPECT_EQ(ScreenKit::GuardWheel(*qApp), ScreenKit::GuardWheel(*qApp)) << "one guard for the application";
+    QScrollArea window;
+    auto *page = new QWidget;
+    auto *rows = new QVBoxLayout(page);
+    auto *betType = new QComboBox;
+    betType->addItems({QStringLiteral("Straight"), QStringLiteral("2 Team Parlay"), QStringLiteral("3 Team Parlay")});
+    auto *amount = new QSpinBox;
+    amount->setRange(0, 1000);
+    amount->setValue(100);
+    auto *players = new QListWidget;
+    for (int i = 0; i < 40; ++i)
+        players->addItem(QStringLiteral("Player %1").arg(i));
+    players->setCurrentRow(0);
+    auto *other = new QSpinBox; // holds the focus at first
+    for (QWidget *w : {static_cast<QWidget *>(other), static_cast<QWidget *>(betType),
+                       static_cast<QWidget *>(amount), static_cast<QWidget *>(players)})
+        rows->addWidget(w);
+    rows->addSpacing(2000); // a page taller than the window, so the window has something to scroll
+    window.setWidget(page);
+    window.resize(300, 300);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    other->setFocus();
+
+    const struct
+    {
+        const char *name;
+        QWidget *box;
+        std::function<int()> value;
+    } boxes[] = {
+        {"combo box", betType, [&] { return betType->currentIndex(); }},
+        {"spin box", amount, [&] { return amount->value(); }},
+        {"list box", players->viewport(), [&] { return players->verticalScrollBar()->value(); }},
+    };
+    for (const auto &b : boxes) {
+        SCOPED_TRACE(b.name);
+        const int before = b.value();
+        const int scrolled = window.verticalScrollBar()->value();
+        turnWheel(*b.box);
+        EXPECT_EQ(b.value(), before) << "unchanged without the focus";
+        EXPECT_GT(window.verticalScrollBar()->value(), scrolled) << "the window scrolled instead";
+    }
+    // Given the focus, the box takes the wheel.
+    betType->setFocus();
+    turnWheel(*betType);
+    EXPECT_EQ(betType->currentIndex(), 1);
+    amount->setFocus();
+    turnWheel(*amount);
+    EXPECT_NE(amount->value(), 100);
 }
 
 } // namespace

@@ -407,6 +407,81 @@ TEST_P(PicksCommandsTest, TestModeQueuesEachNextWagerOnATimer)
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Wager")), 2);
 }
 
+// The confirmation of a teaser reads as its ticket will: each leg at the teased line, no vig.
+TEST_P(PicksCommandsTest, ATeaserIsConfirmedAtItsTeasedLines)
+{
+    player = book().Player().Add();
+    book().CustomBet().Teaser(2, 6).Description(QStringLiteral("2 Team 6 Point Teaser")).Add();
+    const int seasonID = season(2);
+    auto window = openScreen();
+    window->findChild<QCheckBox *>(QStringLiteral("chkAutoCopy"))->setChecked(false);
+    enterWager(*window, seasonID); // the away side of game 1, +6.5
+    window->LinesPick(2)->ClickHome(); // -6.5
+    window->LinesPick(2)->ClickOver(); // 44.5
+    ASSERT_TRUE(SelectByText(*window->findChild<QComboBox *>(QStringLiteral("cboCustomBet")),
+                             QStringLiteral("2 Team 6 Point Teaser")));
+    window->cboCustomBet_Validate();
+    confirm = false;
+    commands->tlbSearch_ButtonClick(QStringLiteral("Save"));
+    ASSERT_EQ(reviews, 1);
+    EXPECT_EQ(reviewTitle, QStringLiteral("Confirm Wager"));
+    ASSERT_EQ(reviewRows.size(), 3);
+    EXPECT_TRUE(reviewRows[0].endsWith(QLatin1String(" +12.5"))) << qPrintable(reviewRows[0]);
+    EXPECT_TRUE(reviewRows[1].endsWith(QLatin1String(" +0.5"))) << qPrintable(reviewRows[1]);
+    EXPECT_EQ(reviewRows[2], QStringLiteral("Over 38.5"));
+    for (const QString &row : std::as_const(reviewRows))
+        EXPECT_FALSE(row.contains(QLatin1String("(-110)"))) << qPrintable(row);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Wager")), 0);
+}
+
+// A ticket may be entered after its game: the clerk is asked, naming the game and its score, No
+// the default, on the board and again for a copy of the wager.
+TEST_P(PicksCommandsTest, AWagerOnAFinishedGameIsAskedAboutOnTheBoardAndInItsCopy)
+{
+    player = book().Player().Add();
+    book().CustomBet().Straight().Add();
+    const int seasonID = book().Season().Add();
+    game = book().Game().Season(seasonID).Teams(QStringLiteral("Fulton Foxes"), QStringLiteral("Harbor Hawks"))
+               .On(kGameDay).At(QStringLiteral("1:00 PM")).Score(21, 17).Add();
+    book().Line().Game(game).Spread(QStringLiteral("-6.5")).Total(QStringLiteral("44.5")).Add();
+    auto window = openScreen();
+    window->findChild<QCheckBox *>(QStringLiteral("chkAutoCopy"))->setChecked(false);
+    enterWager(*window, seasonID);
+
+    commands->tlbSearch_ButtonClick(QStringLiteral("Save")); // unanswered: the default button
+    ASSERT_EQ(prompts.prompts().size(), 1);
+    const PromptRecorder::Prompt asked = prompts.prompts()[0];
+    EXPECT_EQ(asked.title, QStringLiteral("Game Already Final"));
+    EXPECT_EQ(asked.text, QStringLiteral("This game already has its final score:\r\n\r\n   Fulton Foxes 21 @ Harbor Hawks 17"
+                                         "\r\n\r\nSave the wager anyway?"));
+    EXPECT_EQ(asked.style, MsgBox::YesNo | MsgBox::Question | MsgBox::DefaultButton2);
+    EXPECT_EQ(MsgBox::DefaultAnswer(asked.style), MsgBox::No);
+    EXPECT_EQ(reviews, 0) << "No ends the save before the confirmation";
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Wager")), 0);
+    EXPECT_EQ(window->WagerNumber(), 0);
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+
+    prompts.clear();
+    prompts.Answer(MsgBox::Yes);
+    commands->tlbSearch_ButtonClick(QStringLiteral("Save"));
+    EXPECT_EQ(reviews, 1);
+    ASSERT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Wager")), 1);
+    EXPECT_GT(window->WagerNumber(), 0);
+
+    // Its copy is another wager on the same game.
+    prompts.clear();
+    commands->tlbSearch_ButtonMenuClick(QStringLiteral("CopyAll"));
+    window->findChild<Platform::XBWagrex *>(QStringLiteral("txtWager"))->SetValue(QStringLiteral("50"));
+    window->RunValidate(QStringLiteral("txtWager"));
+    prompts.Answer(MsgBox::No);
+    commands->SaveWagerCommand();
+    EXPECT_EQ(promptTitles(), QStringList{QStringLiteral("Game Already Final")});
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Wager")), 1);
+    prompts.Answer(MsgBox::Yes);
+    commands->SaveWagerCommand();
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Wager")), 2);
+}
+
 CORBALT_INSTANTIATE_BACKENDS(PicksCommandsTest);
 CORBALT_INSTANTIATE_BACKENDS(ServerRestartAlone);
 

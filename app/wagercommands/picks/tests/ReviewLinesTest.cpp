@@ -107,6 +107,33 @@ TEST(ReviewLines, AGameOffTheBoardIsStillListedFromThePick)
     EXPECT_EQ(rows[1].pick, QStringLiteral("Over 50"));
 }
 
+// A teaser reads back as its ticket: each leg at its teased line, no leg's vig.
+TEST(ReviewLines, TeaserLegsShowTheTeasedLineWithoutAVig)
+{
+    ReviewInputs teaser{1, false};
+    teaser.teaser = true;
+    teaser.teaserLine = 6;
+    teaser.teaserTotal = 4;
+    const struct
+    {
+        const char *name;
+        QHash<QString, QString> pick;
+        const char *text;
+    } cases[] = {
+        {"a favourite teased to an underdog", {{"LineTeamID", "20"}, {"Line", "-3"}, {"LineVigAmt", "-110"}}, "Miami +3"},
+        {"an underdog teased further", {{"LineTeamID", "10"}, {"Line", "+3"}, {"LineVigAmt", "-110"}}, "Dallas +9"},
+        {"teased to nothing", {{"LineTeamID", "20"}, {"Line", "-6"}, {"LineVigAmt", "-110"}}, "Miami 0"},
+        {"over teased down", {{"OverUnderID", "1"}, {"ScheduleID", "41"}, {"OUAmt", "45.5"}, {"OUVigAmt", "-110"}}, "Over 41.5"},
+        {"under teased up", {{"OverUnderID", "2"}, {"ScheduleID", "41"}, {"OUAmt", "45.5"}, {"OUVigAmt", "-105"}}, "Under 49.5"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QList<ReviewRow> rows = PickReviewRows(fields(c.pick), {game()}, teaser);
+        ASSERT_EQ(rows.size(), 1);
+        EXPECT_EQ(rows[0].pick, QLatin1String(c.text));
+    }
+}
+
 TEST(ReviewLines, NumbersWithoutTrailingZeros)
 {
     const struct

@@ -273,6 +273,34 @@ TEST_P(StraightWagersTest, TheChecksOfAChoiceFailClosed)
     EXPECT_FALSE(commands->CheckLineChanged(false, 0, 1, QString(), QStringLiteral("ATS"), QStringLiteral("+3"), 0, message));
 }
 
+// Each choice is saved by a collection of its own: the batch asks once about a finished game, and
+// No saves none of its choices.
+TEST_P(StraightWagersTest, ABatchWithAFinishedGameIsAskedAboutOnce)
+{
+    player = book().Player().Add();
+    season(2);
+    auto window = openBoard();
+    takeAway(*window, 1, QStringLiteral("100"));
+    takeAway(*window, 2, QStringLiteral("50"));
+    Platform::Command(db()).Execute(QStringLiteral("UPDATE Schedule SET AwayScore = 21, HomeScore = 17 WHERE ScheduleID = ?"),
+                                    QVariantList{window->LinesPick(1)->ScheduleID()});
+    prompts.Answer(MsgBox::No);
+    commands->SaveWagerCommand();
+    ASSERT_EQ(prompts.prompts().size(), 1);
+    EXPECT_EQ(prompts.prompts()[0].title, QStringLiteral("Game Already Final"));
+    EXPECT_TRUE(prompts.prompts()[0].text.endsWith(QLatin1String(" 21 @ ")
+                                                   + window->LinesPick(1)->HomeTeam() + QLatin1String(" 17\r\n\r\nSave the wagers anyway?")))
+        << qPrintable(prompts.prompts()[0].text);
+    EXPECT_TRUE(savedAmounts().isEmpty());
+    EXPECT_TRUE(windows.isEmpty());
+
+    prompts.clear();
+    prompts.Answer(MsgBox::Yes);
+    commands->SaveWagerCommand();
+    EXPECT_EQ(promptTitles().count(QStringLiteral("Game Already Final")), 1);
+    EXPECT_EQ(savedAmounts(), (QStringList{QStringLiteral("100"), QStringLiteral("50")}));
+}
+
 CORBALT_INSTANTIATE_BACKENDS(StraightWagersTest);
 
 } // namespace

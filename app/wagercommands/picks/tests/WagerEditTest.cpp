@@ -337,6 +337,84 @@ TEST_P(WagerEditTest, TheCollectiveBoardsLeaveTheLinesScreenItsOwnChoice)
     EXPECT_EQ(lines->lines->findChild<QComboBox *>(QStringLiteral("cboData_1"))->currentText(), ownDate);
 }
 
+// Undo puts the stored wager back, its pick included: nothing is left changed, so leaving it asks
+// nothing and writes nothing.
+TEST_P(WagerEditTest, UndoPutsTheStoredPickBackAndLeavesNothingToAskAbout)
+{
+    auto window = savedWager();
+    window->LinesPick(1)->ClickHome();
+    changeAmount(*window, QStringLiteral("250"));
+    ASSERT_EQ(window->LinesPick(1)->HomeSelected(), 1);
+    ASSERT_TRUE(window->oWager().Item(QVariant(1))->DataChanged());
+
+    commands->tlbSearch_ButtonClick(QStringLiteral("Undo"));
+    EXPECT_EQ(window->LinesPick(1)->AwaySelected(), 1);
+    EXPECT_EQ(window->LinesPick(1)->HomeSelected(), 0);
+    EXPECT_EQ(window->findChild<Platform::XBWagrex *>(QStringLiteral("txtWager"))->Text(), QStringLiteral("100.00"));
+    EXPECT_FALSE(window->oWager().Item(QVariant(1))->DataChanged());
+    EXPECT_EQ(window->WagerNumber(), wagerID);
+
+    commands->tlbSearch_ButtonClick(QStringLiteral("New"));
+    EXPECT_TRUE(prompts.prompts().isEmpty()) << qPrintable(prompts.prompts().isEmpty() ? QString() : prompts.prompts()[0].title);
+    EXPECT_EQ(window->WagerNumber(), 0);
+    EXPECT_EQ(storedAmount(), 100.0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Picks WHERE WagerID = ? AND LineTeamID IS NOT NULL"), {wagerID}), 1);
+    EXPECT_EQ(Platform::Command(db()).ExecuteScalar(QStringLiteral("SELECT Line FROM Picks WHERE WagerID = ? AND LineTeamID IS NOT NULL"),
+                                                  QVariantList{wagerID})
+                  .toString()
+                  .trimmed(),
+              QStringLiteral("+6.5"));
+}
+
+// The limit and credit under the player box are those of the wager shown, whichever way it came.
+TEST_P(WagerEditTest, TheHeaderShowsTheShownWagersOwnPlayersLimitAndCredit)
+{
+    const int bob = book().Player().Alias(QStringLiteral("BOB")).CreditLimit(QStringLiteral("1000")).WagerLimit(QStringLiteral("300")).Add();
+    const int ann = book().Player().Alias(QStringLiteral("ANN")).CreditLimit(QStringLiteral("500")).WagerLimit(QStringLiteral("200")).Add();
+    player = bob;
+    seasonID = season();
+    auto window = openScreen();
+    window->findChild<QCheckBox *>(QStringLiteral("chkAutoCopy"))->setChecked(false);
+    enterWager(*window, seasonID);
+    commands->SaveWagerCommand();
+    const int bobsWager = count(QStringLiteral("SELECT MAX(WagerID) FROM Wager"));
+    ASSERT_GT(bobsWager, 0);
+    auto *limit = window->findChild<QLabel *>(QStringLiteral("lblWagerLimt"));
+    auto *credit = window->findChild<QLabel *>(QStringLiteral("lblAvailCredit"));
+    const auto shows = [&](const char *wagerLimit, const char *availCredit) {
+        EXPECT_FALSE(limit->isHidden());
+        EXPECT_EQ(limit->text(), QLatin1String(wagerLimit));
+        EXPECT_EQ(credit->text(), QLatin1String(availCredit));
+    };
+    {
+        SCOPED_TRACE("after his save, his 100 pending counted");
+        shows("Wager Limit: $300.00", "Avail Credit: $900.00");
+    }
+
+    commands->tlbSearch_ButtonClick(QStringLiteral("New"));
+    EXPECT_TRUE(limit->isHidden()) << "a new wager has no player yet";
+    EXPECT_TRUE(credit->isHidden());
+    player = ann;
+    enterWager(*window, seasonID);
+    {
+        SCOPED_TRACE("Ann typed in");
+        shows("Wager Limit: $200.00", "Avail Credit: $500.00");
+    }
+    // Bob's wager opened from the search while Ann's figures stood.
+    window->GetWager(bobsWager, 0);
+    {
+        SCOPED_TRACE("Bob's wager loaded");
+        shows("Wager Limit: $300.00", "Avail Credit: $900.00");
+    }
+    commands->tlbSearch_ButtonMenuClick(QStringLiteral("CopyAll"));
+    {
+        SCOPED_TRACE("copied");
+        shows("Wager Limit: $300.00", "Avail Credit: $900.00");
+    }
+    commands->tlbSearch_ButtonClick(QStringLiteral("New"));
+    EXPECT_TRUE(limit->isHidden());
+}
+
 CORBALT_INSTANTIATE_BACKENDS(WagerEditTest);
 
 } // namespace
