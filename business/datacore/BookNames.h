@@ -21,5 +21,6 @@ inline const QString kRoundRobin = QStringLiteral("Round Robin");
 
 // Results.
 inline const QString kPlayerLost = QStringLiteral("Player Lost");
+inline const QString kPending = QStringLiteral("Pending");
 
 } // namespace Corbalt::BookNames

@@ -2,6 +2,7 @@
 
 #include "business/accounts/CCustomBets.h"
 #include "business/datacore/modCorbalt.h"
+#include "business/wagerbook/PaymentLedger.h"
 #include "common/Conversion.h"
 #include "common/CorbaltError.h"
 #include "common/Variant.h"
@@ -58,9 +59,8 @@ void CWager::SetCustomBetID(const QVariant &lCustomBetID)
         m_wagerAmts = Variant::TrimmedText(row.Value(QStringLiteral("WagerAmts")));
         const double teams = Conv::Val(Variant::Text(row.Value(QStringLiteral("Teams"))));
         m_teams = std::abs(teams) < 2147483647.0 ? static_cast<qint32>(std::lround(teams)) : 0;
-        // Grading takes the teams of each parlay as CInt of the Points.
-        const double points = Conv::Val(Variant::Text(row.Value(QStringLiteral("Points"))));
-        m_perParlay = std::abs(points) < 32767.0 ? Conv::CInt(points) : 0;
+        // The teams of each parlay as grading takes them.
+        m_perParlay = PaymentLedger::RoundRobinPerParlay(Conv::Val(Variant::Text(row.Value(QStringLiteral("Points")))));
     } catch (const CorbaltError &e) {
         m_betType.clear();
         m_wagerAmts.clear();

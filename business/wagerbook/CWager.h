@@ -2,12 +2,14 @@
 
 #include "business/datacore/CField.h"
 #include "business/wagerbook/CPicks.h"
+#include "business/wagerbook/PaymentLedger.h"
 #include "platform/recordset/Connection.h"
 
 #include <QString>
 #include <QStringList>
 
 #include <memory>
+#include <optional>
 
 namespace Corbalt {
 
@@ -80,16 +82,26 @@ public:
     // The player's row and the reverse setup come from reads when it holds them; the balance is
     // always read.
     bool CheckLimits(QString &sMsg, SaveReads *reads = nullptr);
+    // What the wager counts against the player's credit while it is pending, as the limit check
+    // weighs it and the balance views count it once stored: a round robin its parlays times its
+    // amount, a reverse its amount times the reverse setup's Take, any other wager its amount (a
+    // lost round robin or reverse: at its first amount, OrigWagerAmt). nullopt when it cannot be
+    // known (a reverse without a readable Take, a round robin of too many parlays). The setup comes
+    // from reads when it holds it; a failed read is raised.
+    std::optional<PaymentLedger::AtRisk> AtRisk(SaveReads *reads = nullptr);
     // ==== end of the checks ======================================================================
 
 private:
     friend class CWagers;
-    bool CheckPlayerLimits(qint32 lPlayerID, const QString &sAmount, QString &sMsg, SaveReads *reads,
-                           bool bRoundRobin = false);
     // The parts picked over all picks (money line, spread, total): a round robin's parlays are
     // taken from them.
     int SelectedParts() const;
-    bool CheckReverseRisk(qint32 lPlayerID, const QString &sAmount, QString &sMsg, SaveReads *reads);
+    // The reverse setup's Take multiple for this wager's teams (PaymentLedger::ReverseTake);
+    // nullopt without a readable one.
+    std::optional<double> ReverseTake(SaveReads *reads);
+    // What this wager, as stored, adds to the player's pending figure: nothing for a new wager or
+    // one stored for another player or settled. A correction must not count it beside its new figure.
+    Currency StoredPendingFigure(qint32 lPlayerID) const;
     bool ValidWagerAmount(const QString &sAmount, QString &sMsg);
     bool MatchTeaserToSport(QString &sMsg, const SaveReads *reads = nullptr);
 

@@ -62,9 +62,11 @@ PlayerLimits ReadLimits(const Platform::Connection &connection, qint32 lPlayerID
     return {StoredMoney(player.creditLimit), StoredMoney(player.wagerLimit)};
 }
 
-// What the player owes the book with his pending wagers; nullopt when the book owes him, which
-// the credit limit does not count. The balance read with his row in this save serves once.
-std::optional<Currency> OwedToBook(const Platform::Connection &connection, qint32 lPlayerID, SaveReads *reads)
+// What the player owes the book with his pending wagers, less `ownPending` (what the wager being
+// saved again already adds to them as stored); nullopt when the book owes him, which the credit
+// limit does not count. The balance read with his row in this save serves once.
+std::optional<Currency> OwedToBook(const Platform::Connection &connection, qint32 lPlayerID, SaveReads *reads,
+                                   Currency ownPending)
 {
     QVariant recipient, due;
     if (const auto taken = reads ? reads->TakeBalance(lPlayerID) : std::nullopt) {
@@ -81,9 +83,16 @@ std::optional<Currency> OwedToBook(const Platform::Connection &connection, qint3
         recipient = row.Value(QStringLiteral("Recipient"));
         due = row.Value(QStringLiteral("Balance Due"));
     }
-    if (Variant::TrimmedText(recipient) != QLatin1String("To Manager"))
+    if (ownPending.IsZero()) {
+        if (Variant::TrimmedText(recipient) != QLatin1String("To Manager"))
+            return std::nullopt;
+        return StoredMoney(due).Abs();
+    }
+    // The view's rule: a balance of 0 or below is owed to the manager.
+    const Currency without = StoredMoney(due) + ownPending;
+    if (without > Currency())
         return std::nullopt;
-    return StoredMoney(due).Abs();
+    return without.Abs();
 }
 
 // The opening of a refusal for a wager that risks more than its amount, and its credit-limit line.
@@ -179,66 +188,69 @@ bool CWager::CheckLimits(QString &sMsg, SaveReads *reads)
     const CField *amountField = m_fields.Item(QStringLiteral("WagerAmt"));
     if (!amountField)
         return true;
-    const QString amountText = Variant::Text(amountField->Value());
-    const bool positive = StoredMoney(amountText) > Currency();
-    const qint32 playerID = KeyOf(Conv::Val(UntrimmedFieldText(m_fields, QStringLiteral("PlayerID"))));
-    if (m_betType == kRoundRobin) {
-        // A lost round robin stores its loss as its amount; its stake is the amount first placed (OrigWagerAmt).
-        if (m_result == kPlayerLost)
-            return CheckPlayerLimits(playerID, UntrimmedFieldText(m_fields, QStringLiteral("OrigWagerAmt")), sMsg,
-                                     reads, true);
-        return !positive || CheckPlayerLimits(playerID, amountText, sMsg, reads, true);
-    }
-    if (m_betType != kReverse)
-        return !positive || CheckPlayerLimits(playerID, amountText, sMsg, reads);
-    if (m_result == kPlayerLost)
-        return CheckReverseRisk(playerID, UntrimmedFieldText(m_fields, QStringLiteral("OrigWagerAmt")), sMsg, reads);
-    return !positive || CheckReverseRisk(playerID, amountText, sMsg, reads);
-}
-
-bool CWager::CheckPlayerLimits(qint32 lPlayerID, const QString &sAmount, QString &sMsg, SaveReads *reads,
-                               bool bRoundRobin)
-{
+    const bool weighed = m_betType == kRoundRobin || m_betType == kReverse;
+    // A lost round robin or reverse stores its loss as its amount; it is checked at the amount
+    // first placed (OrigWagerAmt), whatever that is.
+    const bool lost = weighed && m_result == kPlayerLost;
+    if (!lost && StoredMoney(Variant::Text(amountField->Value())) <= Currency())
+        return true;
     // No player chosen (0, or -1 from an empty list) is the player check's message, not a second one here.
-    if (lPlayerID <= 0)
+    const qint32 playerID = KeyOf(Conv::Val(UntrimmedFieldText(m_fields, QStringLiteral("PlayerID"))));
+    if (playerID <= 0)
         return true;
     try {
-        const PlayerLimits limits = ReadLimits(m_connection, lPlayerID, reads);
-        const Currency amount = StoredMoney(sAmount);
-        if (limits.wagerLimit > Currency() && amount > limits.wagerLimit) {
-            sMsg = QStringLiteral("Amount wagered exceeds the player's wager limit of ") + Money(limits.wagerLimit);
+        const PlayerLimits limits = ReadLimits(m_connection, playerID, reads);
+        const std::optional<PaymentLedger::AtRisk> weight = AtRisk(reads);
+        if (!weight) {
+            sMsg = m_betType == kReverse
+                ? QStringLiteral("The reverse setup has no risk for a %1-team reverse; the wager cannot be checked "
+                                 "against the player's limits.")
+                      .arg(m_teams)
+                : QStringLiteral("The round robin has too many parlays to be checked against the player's credit "
+                                 "limit.");
+            return false;
+        }
+        const Currency amount = weight->amount;
+        const Currency risk = weight->risk;
+        const bool reverse = weight->kind == PaymentLedger::AtRisk::Kind::Reverse;
+        // A round robin's wager limit stays on the amount of one parlay; a reverse's is on its risk.
+        if (limits.wagerLimit > Currency() && (reverse ? risk : amount) > limits.wagerLimit) {
+            sMsg = reverse ? RiskOpening(amount, risk)
+                    + QStringLiteral("     This will cause the player to exceed their wager limit of ")
+                    + Money(limits.wagerLimit) + QStringLiteral(".")
+                           : QStringLiteral("Amount wagered exceeds the player's wager limit of ")
+                    + Money(limits.wagerLimit);
             return false;
         }
         if (limits.creditLimit <= Currency())
             return true;
-        if (!bRoundRobin) {
-            const std::optional<Currency> owed = OwedToBook(m_connection, lPlayerID, reads);
-            if (owed && *owed + amount > limits.creditLimit) {
-                sMsg = QStringLiteral("This wager will cause the player to exceed their credit limit of ")
-                    + Money(limits.creditLimit) + QStringLiteral(".") + kLineBreak
-                    + QStringLiteral("     Current balance is ") + Money(*owed);
-                return false;
-            }
+        const std::optional<Currency> owed = OwedToBook(m_connection, playerID, reads, StoredPendingFigure(playerID));
+        if (!owed || *owed + risk <= limits.creditLimit)
             return true;
-        }
-        // A round robin is settled parlay by parlay, each at its amount: the credit it takes is
-        // every parlay's amount, as the balance views count it while it is pending.
-        const std::optional<Currency> risk = PaymentLedger::RoundRobinAtRisk(amount, SelectedParts(), m_perParlay);
-        if (!risk) {
-            sMsg = QStringLiteral("The round robin has too many parlays to be checked against the player's credit "
-                                  "limit.");
-            return false;
-        }
-        const std::optional<Currency> owed = OwedToBook(m_connection, lPlayerID, reads);
-        if (owed && *owed + *risk > limits.creditLimit) {
-            sMsg = RiskOpening(amount, *risk) + OverCreditLimit(limits.creditLimit, *owed);
-            return false;
-        }
-        return true;
+        if (weight->kind == PaymentLedger::AtRisk::Kind::Stake)
+            sMsg = QStringLiteral("This wager will cause the player to exceed their credit limit of ")
+                + Money(limits.creditLimit) + QStringLiteral(".") + kLineBreak + QStringLiteral("     Current balance is ")
+                + Money(*owed);
+        else
+            sMsg = RiskOpening(amount, risk) + OverCreditLimit(limits.creditLimit, *owed);
+        return false;
     } catch (const CorbaltError &e) {
         sMsg = Unreadable(e);
         return false;
     }
+}
+
+std::optional<PaymentLedger::AtRisk> CWager::AtRisk(SaveReads *reads)
+{
+    const bool weighed = m_betType == kRoundRobin || m_betType == kReverse;
+    const QString amountText = UntrimmedFieldText(
+        m_fields, weighed && m_result == kPlayerLost ? QStringLiteral("OrigWagerAmt") : QStringLiteral("WagerAmt"));
+    const Currency amount = StoredMoney(amountText);
+    if (m_betType == kRoundRobin)
+        return PaymentLedger::RoundRobinRisk(amount, SelectedParts(), m_perParlay);
+    if (m_betType == kReverse)
+        return PaymentLedger::ReverseRisk(amount, ReverseTake(reads));
+    return PaymentLedger::AtRisk{PaymentLedger::AtRisk::Kind::Stake, amount, 0, 0, amount};
 }
 
 int CWager::SelectedParts() const
@@ -254,65 +266,48 @@ int CWager::SelectedParts() const
     return parts;
 }
 
-bool CWager::CheckReverseRisk(qint32 lPlayerID, const QString &sAmount, QString &sMsg, SaveReads *reads)
+std::optional<double> CWager::ReverseTake(SaveReads *reads)
 {
-    if (lPlayerID <= 0)
-        return true;
-    try {
-        const PlayerLimits limits = ReadLimits(m_connection, lPlayerID, reads);
-        const Currency amount = StoredMoney(sAmount);
-        // The reverse setup's "Take" multiple for this many teams: the first Take row at or
-        // after the row of the all-lost pair ("2-002", "3-003"), in key order.
-        QList<SaveReads::ReverseRow> setup;
-        if (reads && reads->setup) {
-            setup = reads->setup->reverseSetup;
-        } else {
-            CReverse reverse;
-            reverse.SetActiveConnection(m_connection);
-            reverse.GetReverseOdds();
-            Platform::Recordset &rows = reverse.rstData();
-            for (; !rows.IsEOF(); rows.MoveNext())
-                setup.append({Variant::TrimmedText(rows.Value(QStringLiteral("Category"))),
-                              Variant::TrimmedText(rows.Value(QStringLiteral("SubCategory"))),
-                              Variant::TrimmedText(rows.Value(QStringLiteral("SetupValue")))});
-        }
-        const QString teams = QString::number(m_teams);
-        const QString category = teams + QStringLiteral("-00") + teams;
-        bool atCategory = false;
-        std::optional<double> multiple;
-        for (const SaveReads::ReverseRow &row : setup) {
-            if (!atCategory)
-                atCategory = row.category == category;
-            if (atCategory && row.subCategory == QLatin1String("Take")) {
-                multiple = Conv::Val(row.setupValue);
-                break;
-            }
-        }
-        if (!multiple) {
-            sMsg = QStringLiteral("The reverse setup has no risk for a %1-team reverse; the wager cannot be checked "
-                                  "against the player's limits.")
-                       .arg(m_teams);
-            return false;
-        }
-        const Currency risk = amount * *multiple;
-        const QString opening = RiskOpening(amount, risk);
-        if (limits.wagerLimit > Currency() && risk > limits.wagerLimit) {
-            sMsg = opening + QStringLiteral("     This will cause the player to exceed their wager limit of ")
-                + Money(limits.wagerLimit) + QStringLiteral(".");
-            return false;
-        }
-        if (limits.creditLimit > Currency()) {
-            const std::optional<Currency> owed = OwedToBook(m_connection, lPlayerID, reads);
-            if (owed && *owed + risk > limits.creditLimit) {
-                sMsg = opening + OverCreditLimit(limits.creditLimit, *owed);
-                return false;
-            }
-        }
-        return true;
-    } catch (const CorbaltError &e) {
-        sMsg = Unreadable(e);
-        return false;
+    // The first Take row at or after the row of the all-lost pair ("2-002", "3-003"), in key order.
+    QList<SaveReads::ReverseRow> setup;
+    if (reads && reads->setup) {
+        setup = reads->setup->reverseSetup;
+    } else {
+        CReverse reverse;
+        reverse.SetActiveConnection(m_connection);
+        reverse.GetReverseOdds();
+        Platform::Recordset &rows = reverse.rstData();
+        for (; !rows.IsEOF(); rows.MoveNext())
+            setup.append({Variant::TrimmedText(rows.Value(QStringLiteral("Category"))),
+                          Variant::TrimmedText(rows.Value(QStringLiteral("SubCategory"))),
+                          Variant::TrimmedText(rows.Value(QStringLiteral("SetupValue")))});
     }
+    const QString teams = QString::number(m_teams);
+    const QString category = teams + QStringLiteral("-00") + teams;
+    bool atCategory = false;
+    for (const SaveReads::ReverseRow &row : setup) {
+        if (!atCategory)
+            atCategory = row.category == category;
+        if (atCategory && row.subCategory == QLatin1String("Take"))
+            return PaymentLedger::ReverseTake(row.setupValue);
+    }
+    return std::nullopt;
+}
+
+Currency CWager::StoredPendingFigure(qint32 lPlayerID) const
+{
+    if (m_state != 1)
+        return Currency();
+    const qint32 key = KeyOf(Conv::Val(UntrimmedFieldText(m_fields, QStringLiteral("WagerID"))));
+    if (key <= 0)
+        return Currency();
+    // What the stored row adds to the player's pending figure, as the balance views count it; a
+    // row stored for another player, or settled, adds nothing to this one's pending figure.
+    const QVariant figure = Platform::Command(m_connection).ExecuteScalar(
+        QStringLiteral("SELECT AtRisk - COALESCE(AmtPaid, 0) FROM vWagerAtRisk "
+                       "WHERE WagerID = ? AND PlayerID = ? AND WagerResultID = 1"),
+        QVariantList{key, lPlayerID}, QStringLiteral("Check Player Limits"));
+    return figure.isValid() && !figure.isNull() ? StoredMoney(figure) : Currency();
 }
 
 bool CWager::ValidWagerAmount(const QString &sAmount, QString &sMsg)

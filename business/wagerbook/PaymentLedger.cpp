@@ -5,9 +5,11 @@
 
 #include "business/wagerbook/PaymentLedger.h"
 
+#include "common/Conversion.h"
 #include "common/CorbaltError.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace Corbalt::PaymentLedger {
 
@@ -196,6 +198,47 @@ std::optional<Currency> RoundRobinAtRisk(Currency amount, int parts, int perParl
         return std::nullopt;
     try {
         return amount * *parlays;
+    } catch (const CorbaltError &) {
+        return std::nullopt;
+    }
+}
+
+int RoundRobinPerParlay(double points)
+{
+    return std::abs(points) < 32767.0 ? Conv::CInt(points) : 0;
+}
+
+std::optional<double> ReverseTake(const QString &setupValue)
+{
+    const QString text = setupValue.trimmed();
+    if (text.startsWith(QLatin1Char('&')))
+        return std::nullopt;
+    double take = 0;
+    try {
+        take = Conv::Val(text);
+    } catch (const CorbaltError &) {
+        return std::nullopt;
+    }
+    if (!(take >= kLeastTake && take <= kMostTake))
+        return std::nullopt;
+    return take;
+}
+
+std::optional<AtRisk> RoundRobinRisk(Currency amount, int parts, int perParlay)
+{
+    const std::optional<qint64> parlays = RoundRobinParlays(parts, perParlay);
+    const std::optional<Currency> risk = RoundRobinAtRisk(amount, parts, perParlay);
+    if (!parlays || !risk)
+        return std::nullopt;
+    return AtRisk{AtRisk::Kind::RoundRobin, amount, *parlays, 0, *risk};
+}
+
+std::optional<AtRisk> ReverseRisk(Currency amount, std::optional<double> take)
+{
+    if (!take)
+        return std::nullopt;
+    try {
+        return AtRisk{AtRisk::Kind::Reverse, amount, 0, *take, amount * *take};
     } catch (const CorbaltError &) {
         return std::nullopt;
     }

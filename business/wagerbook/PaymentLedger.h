@@ -166,6 +166,37 @@ std::optional<qint64> RoundRobinParlays(int parts, int perParlay);
 // or the sum is out of range.
 std::optional<Currency> RoundRobinAtRisk(Currency amount, int parts, int perParlay);
 
+// The teams of each parlay of a round robin, from its custom bet's Points as grading takes them:
+// rounded to a whole number, halves to even (2.5 gives 2). The balance views round the same way.
+int RoundRobinPerParlay(double points);
+
+// The reverse setup's Take multiple as a reverse's risk reads it: the number the setup text begins
+// with, by the platform's Val (blanks ignored, an exponent read: "1e1" is 10, " 3" is 3), from
+// kLeastTake to kMostTake. Anything else (empty, no number, 0, below 0, radix text such as "&H10",
+// beyond the range) cannot be read: the save refuses such a reverse and the balance views count
+// at least its stake. The views read the setup text by the same rule.
+inline constexpr double kLeastTake = 0.0001; // the smallest amount of money
+inline constexpr double kMostTake = 1000.0;  // far above what any reverse risks, short of money's range
+std::optional<double> ReverseTake(const QString &setupValue);
+
+// What a wager counts against the player's credit while it is pending, by its kind: a round robin
+// its parlays times its amount, a reverse its amount times the reverse setup's Take, any other
+// wager its amount. The save's limit check and the wager screens take it from here; the view
+// vWagerAtRisk counts the same for a stored pending wager.
+struct AtRisk
+{
+    enum class Kind { Stake, RoundRobin, Reverse };
+    Kind kind = Kind::Stake;
+    Currency amount;   // the stake
+    qint64 parlays = 0; // a round robin's
+    double take = 0;   // a reverse's multiple
+    Currency risk;     // what it counts
+};
+// nullopt when the figure cannot be known: a round robin of more parlays than fit, a reverse
+// without a readable Take (take nullopt) or a risk beyond the range of money.
+std::optional<AtRisk> RoundRobinRisk(Currency amount, int parts, int perParlay);
+std::optional<AtRisk> ReverseRisk(Currency amount, std::optional<double> take);
+
 } // namespace PaymentLedger
 
 } // namespace Corbalt

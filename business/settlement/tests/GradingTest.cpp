@@ -1,5 +1,6 @@
 #include "business/settlement/Grading.h"
 #include "business/settlement/tests/PricingFixtures.h"
+#include "business/wagerbook/PaymentLedger.h"
 
 #include "common/CorbaltError.h"
 
@@ -333,6 +334,24 @@ TEST(RoundRobin, PartsAndNetByTheSignOfTheParlays)
         EXPECT_EQ(e.Number(), kPayoutFailed);
         EXPECT_EQ(e.Source(), kRoundRobinSource);
     }
+}
+
+// Points of 2.5 take two teams a parlay (halves to even), the count the credit check and the
+// balance views hold a pending round robin to: three parts lost are three parlays lost.
+TEST(RoundRobin, PointsTakeHalvesToEvenAsTheCreditCheckCounts)
+{
+    const PricingBook book = BookOf({Row(2, 2, "Parlay", 2, "13/5"), Row(4, 3, "Round Robin", 4, "", "2.5")});
+    PricingWager w = Wager("Round Robin", "10", K::Pending,
+                           {SpreadPick(Line("+3", "-110", K::Lost)), SpreadPick(Line("+3", "-110", K::Lost)),
+                            SpreadPick(Line("+3", "-110", K::Lost))},
+                           4);
+    w.seasonId = 1;
+    w.seasonBetStyle = QStringLiteral("Point Spread");
+    const std::optional<Currency> counted =
+        PaymentLedger::RoundRobinAtRisk(Money("10"), 3, PaymentLedger::RoundRobinPerParlay(2.5));
+    ASSERT_TRUE(counted.has_value());
+    EXPECT_EQ(*counted, Money("30"));
+    EXPECT_EQ(ComputeRoundRobinPayout(w, book), -*counted);
 }
 
 TEST(RoundRobin, NoActionPartsAreDroppedFromTheirParlays)

@@ -2,6 +2,11 @@
 
 #include "business/wagerbook/PaymentLedger.h"
 
+#include "business/datacore/CEnum.h"
+#include "business/wagerbook/CWager.h"
+#include "business/wagerbook/CWagers.h"
+#include "platform/recordset/Command.h"
+
 #include "platform/recordset/Recordset.h"
 #include "testing/DbFixture.h"
 #include "testing/SmallBook.h"
@@ -113,6 +118,111 @@ TEST_P(AvailableCreditTest, AsTheViewGivesIt)
         const std::optional<Currency> byLedger = PaymentLedger::AvailableCredit(limit.value_or(Currency()), *balance);
         EXPECT_EQ(byLedger, byView);
         EXPECT_EQ(byLedger, row.available);
+    }
+}
+
+// A pending reverse and round robin count the same in the balance views as in the save's check,
+// whatever the reverse setup's Take text and the round robin's Points: a Take that is no number
+// above 0 cannot be read (the check refuses, the views count the stake).
+TEST_P(AvailableCreditTest, TheViewsCountWhatTheCheckWeighs)
+{
+    const int gameA = book().Game().On(book().Day()).Add();
+    const int gameB = book().Game().On(book().Day()).Add();
+    const int gameC = book().Game().On(book().Day()).Add();
+    const int gameD = book().Game().On(book().Day()).Add();
+    for (int game : {gameA, gameB, gameC, gameD})
+        book().Line().Game(game).Spread("-3.5").Total("45.5").Add();
+    const int player = book().Player().Alias("Rule").CreditLimit("100000").Add();
+    const int reverse = book().CustomBet().Reverse(2).Add();
+    const int roundRobin = book().CustomBet().RoundRobin(4, 2).Add();
+    const int reverseWager = book().Wager().Player(player).Bet(reverse).Amount("50").Pick(gameA).Spread(
+        Side::Away).Pick(gameB).Spread(Side::Home).Add();
+    const int roundRobinWager = book().Wager().Player(player).Bet(roundRobin).Amount("200").Pick(gameA).Spread(
+        Side::Away).Pick(gameB).Spread(Side::Away).Pick(gameC).Spread(Side::Home).Pick(gameD).Spread(Side::Home).Add();
+    const auto run = [&](const QString &sql, const QVariantList &values) {
+        Platform::Command(db()).Execute(sql, values);
+    };
+    const auto byView = [&](int wagerID) {
+        return Platform::Command(db())
+            .ExecuteScalar(QStringLiteral("SELECT AtRisk FROM vWagerAtRisk WHERE WagerID = ?"), QVariantList{wagerID})
+            .value<Currency>();
+    };
+    // The stored wager as the save's check weighs it.
+    const auto byCheck = [&](int wagerID, QString *refusal) {
+        CWagers wagers;
+        wagers.SetActiveConnection(db());
+        EXPECT_TRUE(wagers.GetWagers(wagerID, WagerSearchType::Normal));
+        CWager *wager = wagers.Item(QString::number(wagerID));
+        EXPECT_NE(wager, nullptr);
+        if (!wager)
+            return std::optional<Currency>();
+        if (refusal && !wager->CheckLimits(*refusal) && refusal->isEmpty())
+            *refusal = QStringLiteral("refused without a message");
+        const std::optional<PaymentLedger::AtRisk> weight = wager->AtRisk();
+        return weight ? std::optional<Currency>(weight->risk) : std::nullopt;
+    };
+    const auto money = [](const char *text) { return *Currency::FromText(QLatin1String(text)); };
+
+    struct TakeRow
+    {
+        const char *name;
+        QVariant take;
+        const char *category; // of the two-team all-lost rows
+        std::optional<Currency> risk; // none: unreadable
+    };
+    const TakeRow takes[] = {
+        {"NULL", QVariant(QMetaType(QMetaType::QString)), "2-002", std::nullopt},
+        {"empty", QStringLiteral(""), "2-002", std::nullopt},
+        {"no number", QStringLiteral("abc"), "2-002", std::nullopt},
+        {"zero", QStringLiteral("0"), "2-002", std::nullopt},
+        {"below zero", QStringLiteral("-2"), "2-002", std::nullopt},
+        {"radix text", QStringLiteral("&H10"), "2-002", std::nullopt},
+        {"an exponent", QStringLiteral("1e1"), "2-002", money("500")},
+        {"a D exponent", QStringLiteral("0.3D1"), "2-002", money("150")},
+        {"a blank before", QStringLiteral(" 3"), "2-002", money("150")},
+        {"blanks inside", QStringLiteral("2 .5"), "2-002", money("125")},
+        {"text after", QStringLiteral("2.2x"), "2-002", money("110")},
+        {"category with blanks after", QStringLiteral("2.2"), "2-002   ", money("110")},
+    };
+    for (const TakeRow &row : takes) {
+        SCOPED_TRACE(row.name);
+        run(QStringLiteral("UPDATE ReverseSetup SET Category = ? WHERE trim(Category) = '2-002'"),
+            {QString::fromLatin1(row.category)});
+        run(QStringLiteral("UPDATE ReverseSetup SET SetupValue = ? WHERE trim(Category) = '2-002' "
+                           "AND trim(SubCategory) = 'Take'"),
+            {row.take});
+        QString refusal;
+        const std::optional<Currency> checked = byCheck(reverseWager, &refusal);
+        EXPECT_EQ(checked, row.risk);
+        if (row.risk) {
+            EXPECT_EQ(byView(reverseWager), *row.risk);
+            EXPECT_EQ(refusal, QString());
+        } else {
+            EXPECT_EQ(byView(reverseWager), money("50")); // at least its stake
+            EXPECT_TRUE(refusal.startsWith(QStringLiteral("The reverse setup has no risk for a 2-team reverse")))
+                << refusal.toStdString();
+        }
+    }
+
+    // Four parts: Points rounded with halves to even, as grading takes them.
+    struct PointsRow
+    {
+        const char *points;
+        Currency risk;
+    };
+    const PointsRow points[] = {
+        {"2.5", money("1200")}, // two a parlay: six parlays
+        {"3.5", money("200")},  // four: one
+        {"0.5", money("200")},  // none a parlay: the stake once
+        {"2.4", money("1200")},
+        {"3", money("800")},
+    };
+    for (const PointsRow &row : points) {
+        SCOPED_TRACE(row.points);
+        run(QStringLiteral("UPDATE CustomBet SET Points = ? WHERE CustomBetID = ?"),
+            {QString::fromLatin1(row.points).toDouble(), roundRobin});
+        EXPECT_EQ(byCheck(roundRobinWager, nullptr), row.risk);
+        EXPECT_EQ(byView(roundRobinWager), row.risk);
     }
 }
 

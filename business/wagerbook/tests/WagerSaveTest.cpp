@@ -651,6 +651,68 @@ TEST_P(WagerSaveTest, ARoundRobinTakesCreditForEveryParlay)
         << message.toStdString();
 }
 
+// A stored pending wager corrected at the credit limit counts its new figure only, not its stored
+// one beside it: re-saved with another pick it is taken, raised by a cent it is refused.
+TEST_P(WagerSaveTest, ACorrectedWagerAtTheLimitCountsItsOwnFigureOnce)
+{
+    const int reverse = customBet(kReverse, 2, QStringLiteral("2 Team Reverse"));
+    run(QStringLiteral("UPDATE Sport SET Reverse = 1 WHERE SportID = ?"), {kNFL});
+    struct Case
+    {
+        const char *name;
+        int customBet;
+        const char *amount, *raised;
+        const char *creditLimit; // what the wager risks: the player's whole credit
+    };
+    const Case cases[] = {
+        {"straight", straight, "500", "500.01", "500"},
+        {"reverse at the Take of 2.2", reverse, "50", "50.01", "110"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        run(QStringLiteral("DELETE FROM Wager WHERE PlayerID = ?"), {pat});
+        limits(pat, QVariant::fromValue(*Currency::FromText(QLatin1String(c.creditLimit))), Variant::Null());
+        CWagers wagers;
+        CWager *w = enter(wagers, QString::fromLatin1(c.amount), pat, g1);
+        ASSERT_NE(w, nullptr);
+        w->Fields().Item(QStringLiteral("CustomBetID"))->SetValue(id(c.customBet));
+        w->SetCustomBetID(c.customBet);
+        if (c.customBet == reverse) // of two teams
+            set(pickOn(w->Picks(), g2), {{"LineTeamID", id(g2.away)}, {"Line", QStringLiteral("+3.5")},
+                                         {"LineVigAmt", QStringLiteral("-110")}});
+        ASSERT_TRUE(wagers.Save(sea, dayText)) << why(wagers);
+        const int stored = wagers.SaveOutcomes().first().wagerID;
+        EXPECT_EQ(money(scalar(QStringLiteral("SELECT \"available credit\" FROM vPlayerCredit WHERE PlayerID = ?"),
+                               {pat})),
+                  Currency());
+
+        // Another pick: the other side of the first game.
+        wagers.Clear();
+        ASSERT_TRUE(wagers.GetWagers(stored, WagerSearchType::Normal, sea, dayText));
+        CWager *again = wagers.Item(id(stored));
+        ASSERT_NE(again, nullptr);
+        set(pickOn(again->Picks(), g1), {{"LineTeamID", id(g1.home)}, {"Line", QStringLiteral("-3.5")}});
+        ASSERT_TRUE(wagers.Save(sea, dayText)) << why(wagers);
+        EXPECT_EQ(scalar(QStringLiteral("SELECT LineTeamID FROM Picks WHERE WagerID = ? AND ScheduleID = ?"),
+                         {stored, g1.id})
+                      .toInt(),
+                  g1.home);
+
+        // A cent more does not fit.
+        wagers.Clear();
+        ASSERT_TRUE(wagers.GetWagers(stored, WagerSearchType::Normal, sea, dayText));
+        again = wagers.Item(id(stored));
+        ASSERT_NE(again, nullptr);
+        again->Fields().Item(QStringLiteral("WagerAmt"))->SetValue(QString::fromLatin1(c.raised));
+        EXPECT_FALSE(wagers.Save(sea, dayText));
+        ASSERT_FALSE(again->Errors().isEmpty());
+        EXPECT_TRUE(again->Errors().first().contains(QStringLiteral("exceed their credit limit of $") + c.creditLimit))
+            << why(wagers);
+        EXPECT_EQ(money(scalar(QStringLiteral("SELECT WagerAmt FROM Wager WHERE WagerID = ?"), {stored})),
+                  *Currency::FromText(QLatin1String(c.amount)));
+    }
+}
+
 TEST_P(WagerSaveTest, SeveralWagersReportEachOutcomeAndTheLastCreditIsCheckedAtTheWrite)
 {
     limits(pat, QVariant::fromValue(Currency::FromUnits(1000)), Variant::Null());
