@@ -144,12 +144,12 @@ std::unique_ptr<WagerBoard::frmPicks> openedWager(Demo &demo, int year, bool won
     return window;
 }
 
-// BobK's pending wager opened from the search while AnnL's figures stood under the player box:
+// QuinnR's pending wager opened from the search while AnnL's figures stood under the player box:
 // his own wager limit and available credit (his 1,000.00 less the 100.00 pending) at once.
 std::unique_ptr<WagerBoard::frmPicks> otherPlayersWager(Demo &demo)
 {
     Testing::SmallBook &book = demo.book();
-    const int bob = book.Player().Alias(QStringLiteral("BobK")).CreditLimit(QStringLiteral("1000"))
+    const int bob = book.Player().Alias(QStringLiteral("QuinnR")).CreditLimit(QStringLiteral("1000"))
                         .WagerLimit(QStringLiteral("300")).Add();
     const int season = book.Season().Year(2073).Add();
     const int game = book.Game().Season(season).Teams(QStringLiteral("Denver Broncos"), QStringLiteral("Las Vegas Raiders")).On(book.Day()).Add();
