@@ -45,17 +45,19 @@ protected:
         // An open combo box's list is a popup window of its own, and scrolls as a list does.
         if (!control || hasTheFocus(*control) || (control->window()->windowFlags() & Qt::Popup) == Qt::Popup)
             return false;
-        QWidget *holder = control->parentWidget();
-        if (!holder || control->isWindow())
-            return true;
-        // The turn goes on to what holds the control, which passes it further up when it has
-        // nothing to scroll.
+        // The turn goes to what holds the control, and on up while each one passes it (a wheel
+        // event sent by code is not passed up by the application itself).
         const auto *wheel = static_cast<QWheelEvent *>(event);
-        const QPointF at = holder->mapFromGlobal(wheel->globalPosition());
-        QWheelEvent passed(at, wheel->globalPosition(), wheel->pixelDelta(), wheel->angleDelta(), wheel->buttons(),
-                           wheel->modifiers(), wheel->phase(), wheel->inverted(), wheel->source(),
-                           wheel->pointingDevice());
-        QCoreApplication::sendEvent(holder, &passed);
+        for (QWidget *holder = control->isWindow() ? nullptr : control->parentWidget(); holder;
+             holder = holder->parentWidget()) {
+            QWheelEvent passed(holder->mapFromGlobal(wheel->globalPosition()), wheel->globalPosition(),
+                               wheel->pixelDelta(), wheel->angleDelta(), wheel->buttons(), wheel->modifiers(),
+                               wheel->phase(), wheel->inverted(), Qt::MouseEventNotSynthesized, wheel->pointingDevice());
+            passed.accept();
+            QCoreApplication::sendEvent(holder, &passed);
+            if (passed.isAccepted() || holder->isWindow() || holder->testAttribute(Qt::WA_NoMousePropagation))
+                break;
+        }
         return true;
     }
 };

@@ -366,8 +366,9 @@ void CSchedule::WarnAboveFinal(bool bScoresOnly)
                 const CField *field = score->Fields().Item(QVariant(QLatin1String(name)));
                 return field ? Variant::TrimmedText(field->Value()) : QString();
             };
+            // The collection holds the scores of its one period.
             if (Conv::Val(text("Postponed")) != 1)
-                check(score->Period(), text("AwayScore"), text("HomeScore"));
+                check(m_periodScores->Period(), text("AwayScore"), text("HomeScore"));
         }
         return;
     }

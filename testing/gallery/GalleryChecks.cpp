@@ -282,7 +282,9 @@ QStringList CutGridTexts(const QWidget &window)
                     continue;
                 const QString text = display.toString();
                 const QVariant font = model.data(index, Qt::FontRole);
-                const int need = (font.isValid() ? QFontMetrics(font.value<QFont>()) : metrics).horizontalAdvance(text);
+                // A cell draws each line of its text on a line of its own (the review's "Monday",
+                // date and time under each other).
+                const int need = widestLine(font.isValid() ? QFontMetrics(font.value<QFont>()) : metrics, text);
                 if (!text.isEmpty() && need > cellRoom(*view, c))
                     found << cut(view, text, need, cellRoom(*view, c))
                                  + QStringLiteral(" (row %1, column \"%2\")")

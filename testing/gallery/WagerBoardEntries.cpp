@@ -121,15 +121,11 @@ std::unique_ptr<WagerBoard::frmPicks> savedWager(Demo &demo, int year, int bet, 
     return window;
 }
 
-// A straight wager of AnnL, won or still pending, opened as the wager search opens it, on a board
-// read as of the moment it was taken (the lines' history holds them from the morning on).
-std::unique_ptr<WagerBoard::frmPicks> openedWager(Demo &demo, int year, bool won)
+// The game's lines held in their history from the book day's morning on, so that a board read as
+// of a wager taken that day shows them.
+void keepLinesFromMorning(Demo &demo, int game)
 {
-    Testing::SmallBook &book = demo.book();
-    const int season = book.Season().Year(year).Add();
-    const int game = book.Game().Season(season).Teams(QStringLiteral("Chicago Bears"), QStringLiteral("Green Bay Packers")).On(book.Day()).Add();
-    book.Line().Game(game).Spread(QStringLiteral("-6.5")).Total(QStringLiteral("41.5")).Add();
-    const QDateTime morning(book.Day(), QTime(8, 0));
+    const QDateTime morning(demo.book().Day(), QTime(8, 0));
     Platform::Command(demo.connection())
         .Execute(QStringLiteral("INSERT INTO LinesOddsH (LinesOddsID, SeasonID, ScheduleID, Period, MoneyLineAway, "
                                 "MoneyLineHome, MoneyLineTie, Line, OverUnder, VigLineAway, VigLineHome, VigOver, "
@@ -138,6 +134,17 @@ std::unique_ptr<WagerBoard::frmPicks> openedWager(Demo &demo, int year, bool won
                                 "VigLineAway, VigLineHome, VigOver, VigUnder, Inactive, ?, ? FROM LinesOdds "
                                 "WHERE ScheduleID = ?"),
                  QVariantList{morning, morning, game});
+}
+
+// A straight wager of AnnL, won or still pending, opened as the wager search opens it, on a board
+// read as of the moment it was taken (the lines' history holds them from the morning on).
+std::unique_ptr<WagerBoard::frmPicks> openedWager(Demo &demo, int year, bool won)
+{
+    Testing::SmallBook &book = demo.book();
+    const int season = book.Season().Year(year).Add();
+    const int game = book.Game().Season(season).Teams(QStringLiteral("Chicago Bears"), QStringLiteral("Green Bay Packers")).On(book.Day()).Add();
+    book.Line().Game(game).Spread(QStringLiteral("-6.5")).Total(QStringLiteral("41.5")).Add();
+    keepLinesFromMorning(demo, game);
     auto row = book.Wager().Player(demo.ann).Amount(QStringLiteral("1250")).Pick(game).Spread(Testing::Side::Away);
     if (won)
         row.Won(QStringLiteral("1136.36"));
@@ -149,17 +156,19 @@ std::unique_ptr<WagerBoard::frmPicks> openedWager(Demo &demo, int year, bool won
     return window;
 }
 
-// BobK's pending wager opened from the search while AnnL's figures stood under the player box:
+// QuinnR's pending wager opened from the search while AnnL's figures stood under the player box:
 // his own wager limit and available credit (his 1,000.00 less the 100.00 pending) at once.
 std::unique_ptr<WagerBoard::frmPicks> otherPlayersWager(Demo &demo)
 {
     Testing::SmallBook &book = demo.book();
-    const int bob = book.Player().Alias(QStringLiteral("BobK")).CreditLimit(QStringLiteral("1000"))
+    const int bob = book.Player().Alias(QStringLiteral("QuinnR")).CreditLimit(QStringLiteral("1000"))
                         .WagerLimit(QStringLiteral("300")).Add();
     const int season = book.Season().Year(2073).Add();
     const int game = book.Game().Season(season).Teams(QStringLiteral("Denver Broncos"), QStringLiteral("Las Vegas Raiders")).On(book.Day()).Add();
     book.Line().Game(game).Spread(QStringLiteral("-2.5")).Total(QStringLiteral("43.5")).Add();
-    const int wager = book.Wager().Player(bob).Amount(QStringLiteral("100")).Pick(game).Spread(Testing::Side::Away).Add();
+    keepLinesFromMorning(demo, game);
+    const int wager = book.Wager().Player(bob).Amount(QStringLiteral("100")).Pick(game).Spread(Testing::Side::Away)
+                          .Payout(QStringLiteral("90.91")).Add();
     auto window = picks(demo);
     choose(*window, season);
     window->findChild<Controls::Lookup *>(QStringLiteral("luPlayer"))->SetValue(demo.ann);

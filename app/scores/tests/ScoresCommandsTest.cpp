@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QPrinter>
 #include <QProcess>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -302,7 +303,8 @@ TEST_P(ScoresCommandsTest, AHalfAboveTheFinalScoreIsAskedAboutBeforeTheSave)
     EXPECT_EQ(prompts.last().text,
               QStringLiteral("These scores are above the game's final score:\r\n\r\nAlpha @ Bravo\r\n") + QString(12, QChar(0x00AF))
                   + QStringLiteral("\r\n   * The score of period 1, 1010 - 7, is above the final score 20 - 17\r\n\r\n"
-                                   "Do you want to save them anyway?"));
+                                   "Do you want to save them anyway?"))
+        << qPrintable(prompts.last().text);
     EXPECT_TRUE(Variant::IsNull(stored(QStringLiteral("SELECT MAX(AwayScore) FROM PeriodScore WHERE ScheduleID = ?"), {game})));
     EXPECT_EQ(resultOf(firstHalf), kPendingResult);
     EXPECT_EQ(window->LinesRow(1)->AwayScore(), QStringLiteral("1010")) << "the entries stay for correction";

@@ -932,9 +932,10 @@ TEST_P(WagerSaveTest, AWagerOnAFinishedGameIsSavedOnlyWhenTheQuestionIsAnsweredY
         EXPECT_EQ(asked, c.asked);
         EXPECT_EQ(count(QStringLiteral("Wager")), before + (c.saved ? 1 : 0));
         EXPECT_EQ(confirmations, c.saved ? 1 : 0) << "No ends the save before the confirmation";
-        if (!c.saved)
+        if (!c.saved) {
             EXPECT_EQ(wagers.Errors(), QStringList{QStringLiteral("Not saved: ") + c.asked.join(QString())
                                                    + QStringLiteral(" is final.")});
+        }
     }
 
     // A stored wager changed on a final game is asked about again; one saved unchanged is not.

@@ -1,8 +1,10 @@
 // The wager entry screen running its commands, on a small book of both back-ends: saving a new
 // wager with its confirmation, a cancelled confirmation, an if-wager whose picks are not in
 // order, a failure after the write, copying a wager with its picks, finding a team on the board,
-// the return from the lines screen and the toolbar's Copy menu.
+// the return from the lines screen and the toolbar's Copy menu, a teaser's confirmation at its
+// teased lines, and the question before saving a wager on a finished game.
 
+#include "app/screenkit/frmMessage.h"
 #include "app/wagercommands/picks/tests/PicksScreenFixture.h"
 #include "testing/ClusterControl.h"
 
@@ -411,24 +413,25 @@ TEST_P(PicksCommandsTest, TestModeQueuesEachNextWagerOnATimer)
 TEST_P(PicksCommandsTest, ATeaserIsConfirmedAtItsTeasedLines)
 {
     player = book().Player().Add();
-    book().CustomBet().Teaser(2, 6).Description(QStringLiteral("2 Team 6 Point Teaser")).Add();
-    const int seasonID = season(2);
+    book().CustomBet().Teaser(3, 6).Description(QStringLiteral("3 Team 6 Point Teaser")).Add();
+    const int seasonID = season(3);
     auto window = openScreen();
     window->findChild<QCheckBox *>(QStringLiteral("chkAutoCopy"))->setChecked(false);
     enterWager(*window, seasonID); // the away side of game 1, +6.5
-    window->LinesPick(2)->ClickHome(); // -6.5
-    window->LinesPick(2)->ClickOver(); // 44.5
+    window->LinesPick(2)->ClickHome(); // -6.5, teased to -0.5
+    window->LinesPick(3)->ClickOver(); // 44.5
     ASSERT_TRUE(SelectByText(*window->findChild<QComboBox *>(QStringLiteral("cboCustomBet")),
-                             QStringLiteral("2 Team 6 Point Teaser")));
+                             QStringLiteral("3 Team 6 Point Teaser")));
     window->cboCustomBet_Validate();
+    commands->ShowMessageWindow = [](ScreenKit::frmMessage &shown) { ADD_FAILURE() << qPrintable(shown.Text()); };
     confirm = false;
     commands->tlbSearch_ButtonClick(QStringLiteral("Save"));
     ASSERT_EQ(reviews, 1);
     EXPECT_EQ(reviewTitle, QStringLiteral("Confirm Wager"));
     ASSERT_EQ(reviewRows.size(), 3);
     EXPECT_TRUE(reviewRows[0].endsWith(QLatin1String(" +12.5"))) << qPrintable(reviewRows[0]);
-    EXPECT_TRUE(reviewRows[1].endsWith(QLatin1String(" +0.5"))) << qPrintable(reviewRows[1]);
-    EXPECT_EQ(reviewRows[2], QStringLiteral("Over 38.5"));
+    EXPECT_TRUE(reviewRows[1].endsWith(QLatin1String(" -0.5"))) << qPrintable(reviewRows[1]);
+    EXPECT_TRUE(reviewRows[2].endsWith(QLatin1String("Over 38.5"))) << qPrintable(reviewRows[2]);
     for (const QString &row : std::as_const(reviewRows))
         EXPECT_FALSE(row.contains(QLatin1String("(-110)"))) << qPrintable(row);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Wager")), 0);

@@ -1,10 +1,13 @@
 // A saved wager on the entry screen, on a small book of both back-ends: the save question of a
-// changed wager, undo, delete with its guards, and the lines screen opened over the entry screen.
+// changed wager, undo, delete with its guards, the lines screen opened over the entry screen, and
+// the player's figures under his box for the wager shown.
 
 #include "app/lines/frmLinesOdds.h"
 #include "app/screenkit/frmMessage.h"
 #include "app/wagercommands/picks/tests/PicksScreenFixture.h"
 #include "testing/QuietNavigation.h"
+
+#include <QPushButton>
 
 using namespace Corbalt;
 using namespace Corbalt::Testing;
