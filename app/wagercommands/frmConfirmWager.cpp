@@ -64,10 +64,12 @@ frmConfirmWager::frmConfirmWager(QWidget *parent)
     , m_txtBetType(readOnlyBox(QStringLiteral("txtBetType")))
     , m_txtWager(readOnlyBox(QStringLiteral("txtWager")))
     , m_txtPayout(readOnlyBox(QStringLiteral("txtPayout")))
+    , m_txtAtRisk(readOnlyBox(QStringLiteral("txtAtRisk")))
     , m_lblWagerAmt(namedLabel(QStringLiteral("Wager:"), QStringLiteral("lblWagerAmt"), this))
     , m_lblWagerDollar(namedLabel(QStringLiteral("$"), QStringLiteral("lblWagerDollar"), this))
     , m_lblPayout(namedLabel(QStringLiteral("Pay Out: "), QStringLiteral("lblPayout"), this))
     , m_lblPayoutDollar(namedLabel(QStringLiteral("$"), QStringLiteral("lblPayoutDollar"), this))
+    , m_lblAtRisk(namedLabel(QStringLiteral("At Risk:"), QStringLiteral("lblAtRisk"), this))
     , m_lblPicksCount(namedLabel(QStringLiteral("Total Picks:"), QStringLiteral("lblPicksCount"), this))
     , m_lblInfo(namedLabel(QStringLiteral("Double click on a pick to make a change"), QStringLiteral("lblInfo"), this))
     , m_grdTeam(new Platform::DataGrid(this))
@@ -112,6 +114,11 @@ frmConfirmWager::frmConfirmWager(QWidget *parent)
     place(namedLabel(QStringLiteral("Bet Type:"), QStringLiteral("lblBetType"), this), m_txtBetType, 1, 0);
     place(m_lblWagerAmt, m_txtWager, 1, 1, m_lblWagerDollar);
     place(m_lblPayout, m_txtPayout, 1, 2, m_lblPayoutDollar);
+    // What a round robin or a reverse risks, under the amounts, as long as it needs.
+    header->addWidget(m_lblAtRisk, 2, 3);
+    header->addWidget(m_txtAtRisk, 2, 5, 1, 4);
+    m_lblAtRisk->hide();
+    m_txtAtRisk->hide();
     for (int column : {2, 5, 8})
         header->setColumnStretch(column, 1);
 
@@ -144,7 +151,7 @@ frmConfirmWager::frmConfirmWager(QWidget *parent)
 
     setTabOrder(m_grdTeam->view(), m_cmdOK);
     setTabOrder(m_cmdOK, m_cmdCancel);
-    for (QLineEdit *box : {m_txtPlayer, m_txtSeason, m_txtGameDate, m_txtBetType, m_txtWager, m_txtPayout})
+    for (QLineEdit *box : {m_txtPlayer, m_txtSeason, m_txtGameDate, m_txtBetType, m_txtWager, m_txtPayout, m_txtAtRisk})
         box->setFocusPolicy(Qt::NoFocus);
     m_grdTeam->setFocus();
 }
@@ -206,6 +213,11 @@ void frmConfirmWager::SetBetTypes(const QStringList &betTypes)
     m_betTypes = betTypes;
 }
 
+void frmConfirmWager::SetAtRisk(const QString &text)
+{
+    m_txtAtRisk->setText(text);
+}
+
 void frmConfirmWager::SetupForm(bool bMultipleWagers)
 {
     // The Bet Type box as wide as the longest bet type (this wager's among them), the others as
@@ -244,6 +256,11 @@ void frmConfirmWager::SetupForm(bool bMultipleWagers)
     for (QWidget *amount : std::initializer_list<QWidget *>{m_lblWagerAmt, m_lblWagerDollar, m_lblPayout,
                                                            m_lblPayoutDollar, m_txtWager, m_txtPayout})
         amount->setVisible(!bMultipleWagers);
+    const bool atRisk = !bMultipleWagers && !m_txtAtRisk->text().isEmpty();
+    m_lblAtRisk->setVisible(atRisk);
+    m_txtAtRisk->setVisible(atRisk);
+    if (atRisk)
+        ScreenKit::WidenForTexts(*m_txtAtRisk, {m_txtAtRisk->text()});
     m_countCaption = bMultipleWagers ? QStringLiteral("Total Wagers: ") : QStringLiteral("Total Picks: ");
     m_lblPicksCount->setText(m_countCaption);
     ScreenKit::SizeFromLayout(*this, QSize(gridTwips + 330, 5400));
@@ -253,7 +270,7 @@ void frmConfirmWager::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     // Each box shows its text from the start.
-    for (QLineEdit *box : {m_txtPlayer, m_txtSeason, m_txtGameDate, m_txtBetType, m_txtWager, m_txtPayout})
+    for (QLineEdit *box : {m_txtPlayer, m_txtSeason, m_txtGameDate, m_txtBetType, m_txtWager, m_txtPayout, m_txtAtRisk})
         box->setCursorPosition(0);
     m_lblPicksCount->setText(m_countCaption + QString::number(m_grdTeam->RowCount()));
     m_grdTeam->view()->setFocus();

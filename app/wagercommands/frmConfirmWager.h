@@ -56,6 +56,9 @@ public:
     // shows whole. Called before SetupForm.
     void SetBetTypes(const QStringList &betTypes);
     void SetupForm(bool bMultipleWagers);
+    // What a round robin or a reverse puts at risk, as the credit check counts it, on a line of
+    // its own under the amounts; an empty text leaves the line out. Called before SetupForm.
+    void SetAtRisk(const QString &text);
 
     void cmdOK_Click();
     void cmdCancel_Click();
@@ -67,6 +70,7 @@ public:
     QLineEdit *txtBetType() const { return m_txtBetType; }
     QLineEdit *txtWager() const { return m_txtWager; }
     QLineEdit *txtPayout() const { return m_txtPayout; }
+    QLineEdit *txtAtRisk() const { return m_txtAtRisk; }
     QLabel *lblPicksCount() const { return m_lblPicksCount; }
     QPushButton *cmdOK() const { return m_cmdOK; }
     QPushButton *cmdCancel() const { return m_cmdCancel; }
@@ -88,10 +92,12 @@ private:
     QLineEdit *m_txtBetType;
     QLineEdit *m_txtWager;
     QLineEdit *m_txtPayout;
+    QLineEdit *m_txtAtRisk;
     QLabel *m_lblWagerAmt;
     QLabel *m_lblWagerDollar;
     QLabel *m_lblPayout;
     QLabel *m_lblPayoutDollar;
+    QLabel *m_lblAtRisk;
     QLabel *m_lblPicksCount;
     QLabel *m_lblInfo;
     Platform::DataGrid *m_grdTeam;

@@ -17,6 +17,7 @@
 #include "app/wagercommands/frmIfWager.h"
 #include "app/wagercommands/frmPrintOptions.h"
 #include "app/wagercommands/frmTeamSearch.h"
+#include "app/wagercommands/picks/AtRiskText.h"
 #include "app/wagercommands/picks/WagerReports.h"
 #include "app/screenkit/frmMessage.h"
 #include "app/shell/ProgramScreens.h"
@@ -50,7 +51,8 @@ void openModal(QWidget &window)
     static_cast<QDialog &>(window).exec();
 }
 
-std::unique_ptr<frmConfirmWager> confirmWager(int mode, const QString &betType, bool multiple)
+std::unique_ptr<frmConfirmWager> confirmWager(int mode, const QString &betType, bool multiple,
+                                              const std::optional<PaymentLedger::AtRisk> &atRisk = std::nullopt)
 {
     auto window = std::make_unique<frmConfirmWager>();
     window->Mode = mode;
@@ -73,8 +75,14 @@ std::unique_ptr<frmConfirmWager> confirmWager(int mode, const QString &betType, 
     window->txtSeason()->setText(QStringLiteral("NFL 2026"));
     window->txtGameDate()->setText(QStringLiteral("December 14, 2026"));
     window->txtBetType()->setText(betType);
-    window->txtWager()->setText(QStringLiteral("100.00"));
-    window->txtPayout()->setText(QStringLiteral("596.00"));
+    if (atRisk) {
+        // A round robin or reverse not yet graded: its stake, no payout yet, and what it risks.
+        window->txtWager()->setText(atRisk->amount.Format(QStringLiteral("###,###0.#0")));
+        window->SetAtRisk(AtRiskText(atRisk, true));
+    } else {
+        window->txtWager()->setText(QStringLiteral("100.00"));
+        window->txtPayout()->setText(QStringLiteral("596.00"));
+    }
     window->FormatGrid();
     window->SetBetTypes({QStringLiteral("Straight Wager - Full Game"), QStringLiteral("Straight Wager - 1st Half"),
                          QStringLiteral("3 team 2 way round robin - Full Game"), QStringLiteral("Parlay - Full Game")});
@@ -167,10 +175,10 @@ Window copyMenu(Demo &demo, const QString &choice)
 }
 
 // A new three-team parlay of AnnL with its three parts chosen: the payout box shows what it pays.
-std::unique_ptr<QWidget> payoutBox(Demo &demo)
+std::unique_ptr<QWidget> payoutBox(Demo &demo, bool roundRobin = false)
 {
     Testing::SmallBook &book = demo.book();
-    const int season = book.Season().Year(2036).Add();
+    const int season = book.Season().Year(roundRobin ? 2051 : 2036).Add();
     const char *teams[][2] = {{"Buffalo Bills", "Miami Dolphins"},
                               {"Los Angeles Chargers", "Denver Broncos"},
                               {"Green Bay Packers", "Chicago Bears"}};
@@ -178,7 +186,7 @@ std::unique_ptr<QWidget> payoutBox(Demo &demo)
         const int game = book.Game().Season(season).Teams(QLatin1String(pair[0]), QLatin1String(pair[1])).On(book.Day()).Add();
         book.Line().Game(game).Spread(QStringLiteral("-3")).Total(QStringLiteral("44.5")).Add();
     }
-    const int parlay = book.CustomBet().Parlay(3).Add();
+    const int parlay = roundRobin ? book.CustomBet().RoundRobin(3, 2).Add() : book.CustomBet().Parlay(3).Add();
     auto screen = std::make_unique<WagerBoard::frmPicks>(Shell::PicksContextOf(demo.application(), demo.navigation()));
     screen->Form_Load();
     screen->Form_Activate();
@@ -365,10 +373,23 @@ void AddWagerCommandsEntries(Table &table)
     table.Add(QStringLiteral("frmPicks-CopyMenuMultipleStraight"),
               [](Demo &demo) { return copyMenu(demo, QStringLiteral("Multiple Straight Wagers")); }, dropDown);
     table.Add(QStringLiteral("frmPicks-PayoutBox"), [](Demo &demo) { return payoutBox(demo); });
+    table.Add(QStringLiteral("frmPicks-PayoutBoxRoundRobin"), [](Demo &demo) { return payoutBox(demo, true); });
     table.Add(QStringLiteral("frmConfirmWager"),
               [](Demo &) { return confirmWager(0, QStringLiteral("Parlay - Full Game"), false); }, openModal);
     table.Add(QStringLiteral("frmConfirmWager-Review"),
               [](Demo &) { return confirmWager(1, QStringLiteral("Straight Wager - Full Game"), true); }, openModal);
+    table.Add(QStringLiteral("frmConfirmWager-RoundRobin"),
+              [](Demo &) {
+                  return confirmWager(0, QStringLiteral("3 team 2 way round robin - Full Game"), false,
+                                      PaymentLedger::RoundRobinRisk(Currency::FromUnits(30), 3, 2));
+              },
+              openModal);
+    table.Add(QStringLiteral("frmConfirmWager-Reverse"),
+              [](Demo &) {
+                  return confirmWager(0, QStringLiteral("2 team reverse - Full Game"), false,
+                                      PaymentLedger::ReverseRisk(Currency::FromUnits(30), 2.2));
+              },
+              openModal);
     table.Add(QStringLiteral("frmConfirmWager-Future"),
               [](Demo &) { return confirmWager(0, QStringLiteral("Future"), false); }, openModal);
     table.Add(QStringLiteral("frmConfirmWager-Teaser"), [](Demo &demo) { return teaserConfirmation(demo); }, openModal);

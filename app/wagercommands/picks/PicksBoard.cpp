@@ -4,6 +4,7 @@
 
 #include "app/screenkit/MessageTexts.h"
 #include "app/wagercommands/frmConfirmWager.h"
+#include "app/wagercommands/picks/AtRiskText.h"
 #include "app/wagercommands/frmTeamSearch.h"
 #include "app/wagercommands/picks/ReviewLines.h"
 #include "app/wagerboard/BetTypeName.h"
@@ -248,6 +249,8 @@ void PicksCommands::ReviewWager(qint32 lReviewMode, bool &bConfirmed)
             dialog.txtWager()->setText(f.m_txtWager->Value());
             dialog.txtPayout()->setText(f.m_txtComputePayout->text());
         }
+        if (!multiple)
+            dialog.SetAtRisk(WagerAtRiskText(*wager));
         dialog.FormatGrid();
         dialog.SetupForm(multiple);
         runDialog(dialog);

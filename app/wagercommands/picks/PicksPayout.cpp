@@ -5,6 +5,7 @@
 #include "app/screenkit/frmMessage.h"
 #include "app/wagerboard/BetTypeName.h"
 #include "app/wagerboard/frmPicks.h"
+#include "app/wagercommands/picks/AtRiskText.h"
 #include "business/accounts/CCustomBets.h"
 #include "business/datacore/CField.h"
 #include "business/games/CLineOdd.h"
@@ -100,11 +101,17 @@ void PicksCommands::SetComputePayout()
     const bool isNew = wager->State() == 2;
     // A payout the wager book keeps of its own (a saved if-wager or round robin, a graded
     // reverse, a saved parlay at the player's own vig) is not previewed.
+    // Until it is graded a round robin's payout is not known: the box says what it puts at risk.
+    const QString atRisk = WagerAtRiskText(*wager);
+    box->setToolTip(atRisk.isEmpty() ? QString() : QStringLiteral("At risk: ") + atRisk);
     if (kind.RoundRobin()) {
-        if (isNew)
-            box->clear();
-        else
+        if (!isNew && atRisk.isEmpty()) {
             box->hide();
+            return;
+        }
+        box->show();
+        box->raise();
+        box->setText(AtRiskFigure(*wager));
         return;
     }
     if ((kind.IfWager() && !isNew) || (kind.Reverse() && wager->Result() != QLatin1String("Pending"))) {

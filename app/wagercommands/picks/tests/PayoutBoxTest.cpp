@@ -187,7 +187,7 @@ TEST_P(PayoutBoxTest, TheBoxFollowsEveryChangeOfTheAmountTheWagerTypeAndThePicks
     EXPECT_EQ(box(*window)->text(), QStringLiteral("45.45"));
 }
 
-TEST_P(PayoutBoxTest, NoCustomBetAndANewRoundRobinLeaveTheBoxEmpty)
+TEST_P(PayoutBoxTest, NoCustomBetLeavesTheBoxEmptyANewRoundRobinShowsItsRisk)
 {
     const int seasonID = sportSeason(SmallBookKeys::kNFL, 3);
     const int robin = book().CustomBet().RoundRobin(3, 2).Add();
@@ -200,12 +200,63 @@ TEST_P(PayoutBoxTest, NoCustomBetAndANewRoundRobinLeaveTheBoxEmpty)
     EXPECT_EQ(box(*window)->text(), QString());
     EXPECT_TRUE(box(*window)->isVisibleTo(window.get()));
 
+    // A round robin is paid parlay by parlay once graded: until then the box says what it risks.
     box(*window)->setText(QStringLiteral("stale"));
-    EXPECT_EQ(choose(*window, robin, QStringLiteral("3 team 2 way round robin"))->text(), QString());
+    EXPECT_EQ(choose(*window, robin, QStringLiteral("3 team 2 way round robin"))->text(),
+              QStringLiteral("300.00 at risk"));
     EXPECT_TRUE(box(*window)->isVisibleTo(window.get()));
 }
 
-TEST_P(PayoutBoxTest, ASavedIfWagerRoundRobinOrGradedReverseHidesTheBoxAPendingReverseShowsIt)
+// A round robin and a reverse: the box and the confirm window say what the wager puts at risk,
+// the figure the credit check counts.
+TEST_P(PayoutBoxTest, ARoundRobinAndAReverseShowWhatTheyRisk)
+{
+    const int seasonID = sportSeason(SmallBookKeys::kNFL, 4);
+    Platform::Command(db()).Execute(QStringLiteral("UPDATE Sport SET Reverse = 1 WHERE SportID = ?"),
+                                    QVariantList{SmallBookKeys::kNFL});
+    const int robin = book().CustomBet().RoundRobin(4, 2).Add();
+    const int reverse = book().CustomBet().Reverse(2).Add();
+    const struct
+    {
+        const char *name;
+        int bet;
+        const char *description;
+        int parts;
+        const char *box;        // its text starts so
+        const char *confirmed;  // the confirm window's At Risk line
+    } cases[] = {
+        {"4 team 2 way round robin of 30", robin, "4 team 2 way round robin", 4, "180.00 at risk",
+         "6 parlays x $30.00 = $180.00"},
+        // The installed Take of a two-team reverse is 2.2.
+        {"2 team reverse of 30", reverse, "2 team reverse", 2, "", "$30.00 x 2.2 = $66.00"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto window = wagerOn(seasonID, c.parts, QStringLiteral("30"));
+        QLineEdit *shown = choose(*window, c.bet, QLatin1String(c.description));
+        EXPECT_TRUE(shown->text().startsWith(QLatin1String(c.box))) << shown->text().toStdString();
+        EXPECT_EQ(shown->toolTip(), QStringLiteral("At risk: ") + QLatin1String(c.confirmed));
+        // The figure is the check's own.
+        const auto weight = window->oWager().Item(QVariant(1))->AtRisk();
+        ASSERT_TRUE(weight.has_value());
+        EXPECT_EQ(weight->risk, *Currency::FromText(QString::fromLatin1(c.confirmed).section(u'$', -1)));
+
+        QString atRisk;
+        bool visible = false;
+        commands->SetRunDialog([&](QDialog &dialog) {
+            auto &confirm = static_cast<frmConfirmWager &>(dialog);
+            atRisk = confirm.txtAtRisk()->text();
+            visible = confirm.txtAtRisk()->isVisibleTo(&confirm);
+            return int(QDialog::Accepted);
+        });
+        bool confirmed = false;
+        commands->ReviewWager(1, confirmed);
+        EXPECT_EQ(atRisk, QLatin1String(c.confirmed));
+        EXPECT_TRUE(visible);
+    }
+}
+
+TEST_P(PayoutBoxTest, ASavedIfWagerOrGradedReverseHidesTheBoxAPendingReverseOrRoundRobinShowsIt)
 {
     sportSeason(SmallBookKeys::kNFL, 2);
     const int a = games[0];
@@ -230,7 +281,8 @@ TEST_P(PayoutBoxTest, ASavedIfWagerRoundRobinOrGradedReverseHidesTheBoxAPendingR
         bool visible;
     } cases[] = {
         {"saved if-wager", stored(book().CustomBet().IfWin(2).Add(), Result::Pending), false},
-        {"saved round robin", stored(book().CustomBet().RoundRobin(2, 2).Add(), Result::Pending), false},
+        // Not graded yet: the box says what it risks.
+        {"saved round robin", stored(book().CustomBet().RoundRobin(2, 2).Add(), Result::Pending), true},
         {"lost reverse", stored(reverse, Result::Lost), false},
         {"pending reverse", stored(reverse, Result::Pending), true},
     };
