@@ -514,8 +514,9 @@ TEST_P(EmptyDatabaseTest, AnUpgradeIsRefusedWhenNamesDifferOnlyInCase)
 // scripts leave, read from their text, are those the database holds at that version.
 TEST_P(EmptyDatabaseTest, TheScriptsNameTheIndexesAndTriggersOfEachVersion)
 {
-    const int latest = Schema::LatestVersion(Database::Product);
-    for (int version = 1; version <= latest; ++version) {
+    // Each version a script leaves (their numbers may have gaps).
+    for (const Schema::Migration &script : Schema::Migrations(Database::Product, backend())) {
+        const int version = script.version;
         SCOPED_TRACE(version);
         ASSERT_EQ(Schema::ApplyMigrations(db(), Database::Product, scriptsUpTo(Database::Product, backend(), version)), 1);
         const Schema::SchemaObjects expected = Schema::ObjectsOfVersion(Database::Product, backend(), version);
@@ -525,7 +526,8 @@ TEST_P(EmptyDatabaseTest, TheScriptsNameTheIndexesAndTriggersOfEachVersion)
         if (backend() == Backend::SQLite)
             EXPECT_EQ(Schema::MissingFrom(found, expected), QStringList());
     }
-    const Schema::SchemaObjects latestObjects = Schema::ObjectsOfVersion(Database::Product, backend(), latest);
+    const Schema::SchemaObjects latestObjects =
+        Schema::ObjectsOfVersion(Database::Product, backend(), Schema::LatestVersion(Database::Product));
     EXPECT_TRUE(latestObjects.indexes.contains(QStringLiteral("ux_wager_extwagerid")));
     EXPECT_FALSE(latestObjects.triggers.isEmpty());
     EXPECT_FALSE(Schema::ObjectsOfVersion(Database::Product, backend(), 8).indexes.contains(QStringLiteral("ux_wager_extwagerid")));

@@ -255,7 +255,7 @@ void fillOldBook(Platform::Connection &connection, int version)
 {
     QList<Schema::Migration> scripts = Schema::Migrations(Schema::Database::Product, connection.backend());
     scripts.removeIf([version](const Schema::Migration &m) { return m.version > version; });
-    ASSERT_EQ(Schema::ApplyMigrations(connection, Schema::Database::Product, scripts), version);
+    ASSERT_EQ(Schema::ApplyMigrations(connection, Schema::Database::Product, scripts), scripts.size());
     if (version < 2)
         return; // no wagers yet
     const bool raw = connection.backend() == Backend::SQLite && version >= 3;
@@ -328,7 +328,11 @@ TEST_P(DbMaintenance, ARestorePointOfEveryEarlierVersionRestoresAndIsBroughtUpTo
     const int latest = Schema::LatestVersion(Schema::Database::Product);
     const Schema::SchemaObjects defined = Schema::ObjectsOfVersion(Schema::Database::Product, GetParam(), latest);
     using Kind = Schema::ObjectDefinition::Kind;
-    for (int version = 1; version < latest; ++version) {
+    // Each version a script of the program leaves (their numbers may have gaps).
+    for (const Schema::Migration &script : Schema::Migrations(Schema::Database::Product, GetParam())) {
+        const int version = script.version;
+        if (version >= latest)
+            break;
         SCOPED_TRACE(version);
         const QDateTime stamp = at(2024, 1, 1, 10, 0, 0).addDays(version);
         std::optional<double> before;
