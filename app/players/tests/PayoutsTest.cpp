@@ -6,6 +6,7 @@
 #include "app/players/frmPlayerPayouts.h"
 #include "app/screenkit/KeyedStatusBar.h"
 #include "common/MoneyText.h"
+#include "common/Variant.h"
 #include "controls/hyperlink/HyperlinkLabel.h"
 #include "platform/grid/DataGrid.h"
 #include "platform/recordset/Command.h"
