@@ -343,13 +343,14 @@ void frmPlayerPayouts::cmdPaidInFull_Click(int Index)
         showError(e);
         return;
     }
-    if (!netted.isEmpty()) {
-        busy.release();
-        Prompts().Show(netted, MsgBox::Information, QStringLiteral("Payouts"));
-    }
-    m_sPayoutMessage = netted.isEmpty() ? kAllPaid : QString();
+    // A netting command names both amounts afterwards: through the reload's message when the
+    // player's list empties, else on its own; one box either way.
+    busy.release();
+    m_sPayoutMessage = netted.isEmpty() ? kAllPaid : netted;
     m_bookProfitRead = false;
     lstPlayers_Click();
+    if (!netted.isEmpty() && !m_sPayoutMessage.isEmpty())
+        Prompts().Show(netted, MsgBox::Information, QStringLiteral("Payouts"));
     m_sPayoutMessage.clear();
 }
 

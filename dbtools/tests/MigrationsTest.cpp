@@ -424,10 +424,11 @@ TEST_P(EmptyDatabaseTest, AnUpgradedBookTellsItsMovesAndNettingsFromCash)
         {"Manager", "60", "Wins paid in full: 60.00 of the debit/credit netted against them", "N Manager 60"},
         {"Manager", "-25", "Goodwill", "P Manager -25"},
     };
+    // Bound as the program binds: money in its stored form.
     for (const auto &row : rows)
-        run(db(),
+        Platform::Command(db()).Execute(
             QStringLiteral("INSERT INTO PaymentHistory (PlayerID, Recipient, PaymentAmt, Comment) VALUES (?, ?, ?, ?)"),
-            {sue, QLatin1String(row.recipient), money(row.amount), QLatin1String(row.comment)});
+            QVariantList{sue, QString::fromLatin1(row.recipient), money(row.amount), QString::fromLatin1(row.comment)});
     Schema::Migrate(db(), Database::Product);
     Platform::Recordset rs;
     rs.Open(QStringLiteral("SELECT PaymentType, Recipient, PaymentAmt FROM PaymentHistory ORDER BY PaymentHistoryID"),

@@ -342,10 +342,10 @@ TEST_P(PaymentHistoryTest, ExportsReadBackAndPrintUnderItsTitle)
     const QString when = cell(2, frmPaymentHistory::colPaymentDate);
     const QStringList csv = readBack(dir.filePath("PaymentHistory.csv")).split("\r\n");
     ASSERT_EQ(csv.size(), 5);
-    EXPECT_EQ(csv[0], "Player,Payment Made To,Payment Amt,Payment Date,Added By,Comment");
-    EXPECT_EQ(csv[3], "\"Smith, J\",Manager,$1234.50," + when + ",clerk,\"First line\nsecond line\"");
+    EXPECT_EQ(csv[0], "Player,Payment Made To,Payment Amt,Payment Date,Added By,Comment,Kind");
+    EXPECT_EQ(csv[3], "\"Smith, J\",Manager,$1234.50," + when + ",clerk,\"First line\nsecond line\",Cash");
     const QStringList tsv = readBack(dir.filePath("PaymentHistory.txt")).split("\r\n");
-    EXPECT_EQ(tsv[3], "Smith, J\tManager\t$1234.50\t" + when + "\tclerk\tFirst line second line");
+    EXPECT_EQ(tsv[3], "Smith, J\tManager\t$1234.50\t" + when + "\tclerk\tFirst line second line\tCash");
 
     // The HTML table, against the file kept beside the tests (the dates of this run put in).
     QFile golden(QStringLiteral(CORBALT_PLAYERS_TEST_DATA "/PaymentHistory.html"));

@@ -283,7 +283,7 @@ TEST_P(PayoutsPaymentTest, PaidInFullWhoseFiguresMoveWhileTheQuestionIsOpenStore
     prompts.AnswerAfter(
         [&] {
             Platform::Command(other).Execute(QStringLiteral("UPDATE Player SET OverPayment = ? WHERE PlayerID = ?"),
-                                             {QVariant::fromValue(Money("150")), pat});
+                                             QVariantList{QVariant::fromValue(Money("150")), pat});
         },
         MsgBox::Yes);
     window->cmdPaidInFull(0)->click();

@@ -6,6 +6,7 @@
 #include "app/players/frmPlayerPayouts.h"
 #include "app/screenkit/KeyedStatusBar.h"
 #include "common/MoneyText.h"
+#include "common/Variant.h"
 #include "controls/hyperlink/HyperlinkLabel.h"
 #include "platform/grid/DataGrid.h"
 #include "platform/recordset/Command.h"
@@ -551,6 +552,8 @@ TEST_P(PayoutsTest, DeletingAPaidWagerNamesWhatWasPaidAndKeepsItInTheDebitCredit
     const int open2 = wager(pat, "50", "lost");
     auto window = open();
     choose(*window, pat);
+    window->optWagers_Click(1); // every wager: the paid one is no longer open
+    ASSERT_GE(window->grdSearch()->FindFirst(QStringLiteral("Wager ID"), id), 0);
     prompts.clear();
     prompts.Answer(MsgBox::Yes);
     window->cmdDelete_Click();

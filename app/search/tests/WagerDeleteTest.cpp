@@ -242,7 +242,7 @@ TEST_P(WagerDeleteTest, DeletingPaidWagersNamesWhatWasPaidAndMovesIt)
     const int ahead = wagerOf(Kind::Ahead, bob);
     const auto owes = [this](int player) {
         return StoredMoney(Platform::Command(db()).ExecuteScalar(
-            QStringLiteral("SELECT OverPayment FROM Player WHERE PlayerID = ?"), {player}));
+            QStringLiteral("SELECT OverPayment FROM Player WHERE PlayerID = ?"), QVariantList{player}));
     };
     open({kDeleteWagers});
     select(annWon);

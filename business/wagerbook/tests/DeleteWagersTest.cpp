@@ -60,7 +60,7 @@ protected:
     Currency overPayment()
     {
         return StoredMoney(Platform::Command(db()).ExecuteScalar(
-            QStringLiteral("SELECT OverPayment FROM Player WHERE PlayerID = ?"), {player}));
+            QStringLiteral("SELECT OverPayment FROM Player WHERE PlayerID = ?"), QVariantList{player}));
     }
     // The payment log: recipient, amount, kind and comment of each row.
     QStringList history()

@@ -157,18 +157,16 @@ TEST_P(PaymentLedgerSaveTest, ANettingCommandWritesNothingWhenItsFiguresMovedAft
     const struct
     {
         const char *name;
-        std::function<void(PaymentLedgerSaveTest &)> meanwhile;
+        std::function<void()> meanwhile;
     } cases[] = {
         {"another win graded for him",
-         [](PaymentLedgerSaveTest &t) {
-             const int g = t.book().Game().On(t.book().Day()).Add();
-             t.book().Line().Game(g).Spread("-3.5").Add();
-             t.book().Wager().Player(t.player).Amount("110").Pick(g).Spread(Side::Home).Won("100").Add();
+         [this] {
+             const int g = book().Game().On(book().Day()).Add();
+             book().Line().Game(g).Spread("-3.5").Add();
+             book().Wager().Player(player).Amount("110").Pick(g).Spread(Side::Home).Won("100").Add();
          }},
         {"his debit changed by another clerk",
-         [](PaymentLedgerSaveTest &t) {
-             t.run("UPDATE Player SET OverPayment = ? WHERE PlayerID = ?", {QVariant::fromValue(Money("70")), t.player});
-         }},
+         [this] { run("UPDATE Player SET OverPayment = ? WHERE PlayerID = ?", {QVariant::fromValue(Money("70")), player}); }},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -176,7 +174,7 @@ TEST_P(PaymentLedgerSaveTest, ANettingCommandWritesNothingWhenItsFiguresMovedAft
         const PaymentLedger::Result r = compute(PaymentLedger::Mode::WinsPaidInFull);
         ASSERT_FALSE(PaymentLedger::PaidInFullQuestion(loaded.mode, r).isEmpty());
         const int rowsBefore = historyRows();
-        c.meanwhile(*this);
+        c.meanwhile();
         const QString debit = overPayment();
         try {
             wagers.SaveLedger(player, loaded.overPayment, r, moment(), QString(), &loaded);

@@ -6,6 +6,7 @@
 #include "app/players/frmPlayerPayouts.h"
 #include "app/wagercommands/picks/tests/PicksScreenFixture.h"
 #include "common/MoneyText.h"
+#include "testing/TestSupport.h"
 
 #include <QListWidget>
 
@@ -231,8 +232,8 @@ TEST_P(DeletePathsTest, APaidWagerDeletedOnEveryPathKeepsItsMoneyInTheDebitCredi
             << prompts.prompts().first().text.toStdString();
         EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Wager WHERE WagerID = ?"), {wagerID}), 0);
         EXPECT_EQ(StoredMoney(Platform::Command(db()).ExecuteScalar(
-                      QStringLiteral("SELECT OverPayment FROM Player WHERE PlayerID = ?"), {owner})),
-                  Money("100"));
+                      QStringLiteral("SELECT OverPayment FROM Player WHERE PlayerID = ?"), QVariantList{owner})),
+                  Corbalt::Testing::Money("100"));
         EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM PaymentHistory WHERE PlayerID = ? AND PaymentType = 'M'"),
                         {owner}),
                   1);

@@ -8,7 +8,7 @@
 -- or a netting never carries a negative amount: such a row turns its sign and its recipient,
 -- which leaves what it did to the debit/credit as it was.
 ALTER TABLE PaymentHistory ADD COLUMN PaymentType VARCHAR(1) NOT NULL DEFAULT 'P'
-    CHECK (PaymentType IN ('P', 'A', 'M', 'N'));
+    CHECK (length(PaymentType) <= 1) CHECK (PaymentType IN ('P', 'A', 'M', 'N'));
 UPDATE PaymentHistory SET PaymentType = 'M' WHERE Comment LIKE 'Wager % moved to debit/credit';
 UPDATE PaymentHistory SET PaymentType = 'N'
 WHERE Comment LIKE 'Wins paid in full: % netted against them'
