@@ -3,6 +3,8 @@
 #include "common/LineBreak.h"
 #include "platform/recordset/TransactionGuard.h"
 
+#include <QSqlQuery>
+
 #include <QCoreApplication>
 #include <QDebug>
 #include <QFile>
@@ -190,6 +192,14 @@ void RebuildRestoredObjects(Platform::Connection &connection, Schema::Database d
     const Schema::RebuildReport report = Schema::RebuildObjects(connection, database);
     transaction.Commit();
     LogRestoreExtras(report.dropped, report.kept);
+}
+
+int WagersSavedSince(const Platform::Connection &connection, qint64 highestInPoint)
+{
+    QSqlQuery count(connection.database());
+    count.prepare(QStringLiteral("SELECT COUNT(*) FROM Wager WHERE WagerID > ?"));
+    count.addBindValue(highestInPoint);
+    return count.exec() && count.next() ? count.value(0).toInt() : -1;
 }
 
 } // namespace Corbalt::Backup

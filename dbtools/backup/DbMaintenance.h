@@ -126,6 +126,10 @@ struct RestoreOutlook
     int wagersSince = -1;
 };
 
+// The wagers the live book holds above a restore point's highest wager key: those saved since
+// the point was taken (-1 when they cannot be counted).
+int WagersSavedSince(const Platform::Connection &connection, qint64 highestInPoint);
+
 // What a backup is asked to record.
 struct BackupRequest
 {

@@ -469,11 +469,7 @@ RestoreOutlook LocalDbMaintenance::Outlook(const RestorePoint &point) const
             if (query.exec(QStringLiteral("SELECT COALESCE(max(WagerID), 0) FROM Wager")) && query.next())
                 highest = query.value(0).toLongLong();
         }
-        QSqlQuery count(m_link.Connection().database());
-        count.prepare(QStringLiteral("SELECT COUNT(*) FROM Wager WHERE WagerID > ?"));
-        count.addBindValue(highest);
-        if (count.exec() && count.next())
-            outlook.wagersSince = count.value(0).toInt();
+        outlook.wagersSince = WagersSavedSince(m_link.Connection(), highest);
     } catch (const CorbaltError &e) {
         qWarning().noquote() << "The wagers saved since the restore point could not be counted:" << e.Description();
     }

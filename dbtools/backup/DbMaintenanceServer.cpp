@@ -699,11 +699,7 @@ RestoreOutlook ServerDbMaintenance::Outlook(const RestorePoint &point) const
                 if (const auto set = readSetval(line))
                     highest = set->second;
         }
-        QSqlQuery count(m_link.Connection().database());
-        count.prepare(QStringLiteral("SELECT COUNT(*) FROM Wager WHERE WagerID > ?"));
-        count.addBindValue(highest);
-        if (count.exec() && count.next())
-            outlook.wagersSince = count.value(0).toInt();
+        outlook.wagersSince = WagersSavedSince(m_link.Connection(), highest);
     } catch (const CorbaltError &e) {
         qWarning().noquote() << "The wagers saved since the restore point could not be counted:" << e.Description();
     }

@@ -6,6 +6,8 @@
 #include "app/screenkit/QtPromptService.h"
 #include "common/PromptService.h"
 
+#include <QMessageBox>
+
 #include <stdexcept>
 
 namespace Corbalt::Gallery {
