@@ -121,6 +121,9 @@ void clerkSaveCase(benchmark::State &state, Backend backend)
         window->findChild<Platform::XBWagrex *>(QStringLiteral("txtWager"))->SetValue(QStringLiteral("100"));
         window->RunValidate(QStringLiteral("txtWager"));
         window->LinesPick(1)->ClickAway();
+        // The book's first games carry final scores (the grading cases read them): the clerk
+        // enters the ticket after the game and says Yes to the question that follows.
+        prompts.Answer(MsgBox::Yes);
         state.ResumeTiming();
         watch.start();
         commands->SaveWagerCommand();

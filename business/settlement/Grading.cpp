@@ -1,8 +1,9 @@
 #include "business/settlement/Grading.h"
-#include "business/wagerbook/PaymentLedger.h"
 
 #include "common/Conversion.h"
 #include "common/CorbaltError.h"
+#include "common/RoundRobin.h"
+
 
 namespace Corbalt::Settlement {
 
@@ -319,7 +320,7 @@ Currency RoundRobinNet(const PricingWager &wager, const PricingBook &book)
     if (!Conv::IsNumeric(points))
         throw CorbaltError(kPayoutFailed, kRoundRobinSource,
                            QStringLiteral("The round robin's custom bet has no number of teams per parlay."));
-    const int k = PaymentLedger::RoundRobinPerParlay(Conv::Val(points));
+    const int k = RoundRobinPerParlay(Conv::Val(points));
 
     // Every parlay is priced as the first parlay bet of k teams, or as the round robin's own bet.
     PricingWager parlay = wager;

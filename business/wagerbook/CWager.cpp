@@ -5,6 +5,7 @@
 #include "business/wagerbook/PaymentLedger.h"
 #include "common/Conversion.h"
 #include "common/CorbaltError.h"
+#include "common/RoundRobin.h"
 #include "common/Variant.h"
 
 #include <cmath>
@@ -60,7 +61,7 @@ void CWager::SetCustomBetID(const QVariant &lCustomBetID)
         const double teams = Conv::Val(Variant::Text(row.Value(QStringLiteral("Teams"))));
         m_teams = std::abs(teams) < 2147483647.0 ? static_cast<qint32>(std::lround(teams)) : 0;
         // The teams of each parlay as grading takes them.
-        m_perParlay = PaymentLedger::RoundRobinPerParlay(Conv::Val(Variant::Text(row.Value(QStringLiteral("Points")))));
+        m_perParlay = RoundRobinPerParlay(Conv::Val(Variant::Text(row.Value(QStringLiteral("Points")))));
     } catch (const CorbaltError &e) {
         m_betType.clear();
         m_wagerAmts.clear();

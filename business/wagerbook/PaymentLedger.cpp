@@ -203,11 +203,6 @@ std::optional<Currency> RoundRobinAtRisk(Currency amount, int parts, int perParl
     }
 }
 
-int RoundRobinPerParlay(double points)
-{
-    return std::abs(points) < 32767.0 ? Conv::CInt(points) : 0;
-}
-
 std::optional<double> ReverseTake(const QString &setupValue)
 {
     const QString text = setupValue.trimmed();

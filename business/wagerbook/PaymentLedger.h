@@ -166,9 +166,6 @@ std::optional<qint64> RoundRobinParlays(int parts, int perParlay);
 // or the sum is out of range.
 std::optional<Currency> RoundRobinAtRisk(Currency amount, int parts, int perParlay);
 
-// The teams of each parlay of a round robin, from its custom bet's Points as grading takes them:
-// rounded to a whole number, halves to even (2.5 gives 2). The balance views round the same way.
-int RoundRobinPerParlay(double points);
 
 // The reverse setup's Take multiple as a reverse's risk reads it: the number the setup text begins
 // with, by the platform's Val (blanks ignored, an exponent read: "1e1" is 10, " 3" is 3), from

@@ -3,6 +3,7 @@
 #include "business/wagerbook/PaymentLedger.h"
 
 #include "common/CorbaltError.h"
+#include "common/RoundRobin.h"
 
 #include <gtest/gtest.h>
 
@@ -348,7 +349,7 @@ TEST(RoundRobin, PointsTakeHalvesToEvenAsTheCreditCheckCounts)
     w.seasonId = 1;
     w.seasonBetStyle = QStringLiteral("Point Spread");
     const std::optional<Currency> counted =
-        PaymentLedger::RoundRobinAtRisk(Money("10"), 3, PaymentLedger::RoundRobinPerParlay(2.5));
+        PaymentLedger::RoundRobinAtRisk(Money("10"), 3, Corbalt::RoundRobinPerParlay(2.5));
     ASSERT_TRUE(counted.has_value());
     EXPECT_EQ(*counted, Money("30"));
     EXPECT_EQ(ComputeRoundRobinPayout(w, book), -*counted);
