@@ -14,6 +14,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSqlError>
+#include <QSqlQuery>
+
 #include <functional>
 #include <optional>
 
@@ -224,6 +230,56 @@ TEST_P(AvailableCreditTest, TheViewsCountWhatTheCheckWeighs)
         EXPECT_EQ(byCheck(roundRobinWager, nullptr), row.risk);
         EXPECT_EQ(byView(roundRobinWager), row.risk);
     }
+}
+
+// How many times a plan's nodes on one table ran, over the whole plan.
+int loopsOn(const QJsonObject &node, const QString &table)
+{
+    int loops = node.value(QStringLiteral("Relation Name")).toString() == table
+        ? node.value(QStringLiteral("Actual Loops")).toInt()
+        : 0;
+    for (const QJsonValue &child : node.value(QStringLiteral("Plans")).toArray())
+        loops += loopsOn(child.toObject(), table);
+    return loops;
+}
+
+// A player's balance works out the reverse setup's Take once per read, not once per pending wager,
+// even in a plan that joins by nested loops (as a cached plan does when the statistics expect one
+// wager): each save reads it, and it grew with every wager a player had pending.
+TEST_P(AvailableCreditTest, ABalanceReadsTheReverseSetupOnceWhateverThePlan)
+{
+    if (backend() != Platform::Backend::PostgreSQL)
+        GTEST_SKIP() << "the embedded book's planner works each Take out once per statement";
+    const int gameA = book().Game().On(book().Day()).Add();
+    const int gameB = book().Game().On(book().Day()).Add();
+    for (int game : {gameA, gameB})
+        book().Line().Game(game).Spread("-3.5").Total("45.5").Add();
+    const int player = book().Player().Alias("Many").CreditLimit("100000").Add();
+    const int reverse = book().CustomBet().Reverse(2).Add();
+    for (int i = 0; i < 6; ++i) {
+        book().Wager().Player(player).Bet(reverse).Amount("50").Pick(gameA).Spread(Side::Away).Pick(gameB).Spread(
+            Side::Home).Add();
+        book().Wager().Player(player).Amount("20").Pick(gameA).Spread(Side::Away).Add();
+    }
+    Platform::Command command(db());
+    for (const char *off : {"SET enable_hashjoin = off", "SET enable_mergejoin = off", "SET enable_material = off"})
+        command.Execute(QString::fromLatin1(off));
+    // EXPLAIN takes no parameters: the player's key goes in through a table of the session.
+    command.Execute(QStringLiteral("CREATE TEMP TABLE Chosen (PlayerID INTEGER)"));
+    command.Execute(QStringLiteral("INSERT INTO Chosen (PlayerID) VALUES (?)"), QVariantList{player});
+    QSqlQuery explain(db().database());
+    ASSERT_TRUE(explain.exec(QStringLiteral("EXPLAIN (ANALYZE, FORMAT JSON) SELECT \"balance due\" "
+                                            "FROM vPlayerBalanceDueIncludingPending "
+                                            "WHERE PlayerID = (SELECT PlayerID FROM Chosen)")))
+        << explain.lastError().text().toStdString();
+    ASSERT_TRUE(explain.next());
+    const QString plan = explain.value(0).toString();
+    command.Execute(QStringLiteral("RESET ALL"));
+    const QJsonArray plans = QJsonDocument::fromJson(plan.toUtf8()).array();
+    ASSERT_FALSE(plans.isEmpty()) << plan.toStdString();
+    // Two team counts, each its first all-lost row and its Take row.
+    EXPECT_LE(loopsOn(plans.first().toObject().value(QStringLiteral("Plan")).toObject(), QStringLiteral("reversesetup")),
+              4);
 }
 
 CORBALT_INSTANTIATE_BACKENDS(AvailableCreditTest);

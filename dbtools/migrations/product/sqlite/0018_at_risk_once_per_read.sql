@@ -1,0 +1,2 @@
+-- The embedded book's at-risk views already work each Take out once per statement; only the
+-- server's views change at this version.
