@@ -31,6 +31,17 @@ bool hasTheFocus(const QWidget &control)
     return control.hasFocus() || (focus && (focus == &control || control.isAncestorOf(focus)));
 }
 
+// Qt gives a box whose policy is WheelFocus (a combo box's and a spin box's by default) the focus
+// as the mouse's own wheel event reaches it, before any filter sees the turn: the box would then
+// always count as focused. Tab and a click still give it the focus.
+void takeNoFocusFromTheWheel(QWidget &widget)
+{
+    const bool guarded = qobject_cast<QComboBox *>(&widget) || qobject_cast<QAbstractSpinBox *>(&widget)
+                         || qobject_cast<QListView *>(&widget);
+    if (guarded && (widget.focusPolicy() & Qt::WheelFocus) == Qt::WheelFocus)
+        widget.setFocusPolicy(Qt::StrongFocus);
+}
+
 class WheelGuard final : public QObject
 {
 public:
@@ -39,7 +50,13 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() != QEvent::Wheel || !watched->isWidgetType())
+        if (!watched->isWidgetType())
+            return false;
+        if (event->type() == QEvent::Polish) {
+            takeNoFocusFromTheWheel(*static_cast<QWidget *>(watched));
+            return false;
+        }
+        if (event->type() != QEvent::Wheel)
             return false;
         QWidget *control = guardedControl(static_cast<QWidget *>(watched));
         // An open combo box's list is a popup window of its own, and scrolls as a list does.

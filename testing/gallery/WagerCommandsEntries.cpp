@@ -34,9 +34,13 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QList>
 #include <QMenu>
+#include <QPair>
+#include <QString>
 #include <QToolButton>
 
+#include <functional>
 #include <stdexcept>
 #include <utility>
 
@@ -205,16 +209,25 @@ std::unique_ptr<QWidget> payoutBox(Demo &demo, bool roundRobin = false)
     return screen;
 }
 
+using GameTeams = QList<QPair<QString, QString>>; // away, home of each game
+
+const GameTeams &dayTeams()
+{
+    static const GameTeams teams{{QStringLiteral("Fulton Foxes"), QStringLiteral("Harbor Hawks")},
+                                 {QStringLiteral("Granite Bears"), QStringLiteral("Lakeside Lions")}};
+    return teams;
+}
+
 // A wager screen of AnnL on a day of its own (two games, lines -3 and 44.5), with the away side of
 // the first game chosen and an amount: scored games carry their final score.
 std::unique_ptr<WagerBoard::frmPicks> wagerOnDay(Demo &demo, WagerBoard::PicksContext context, int year,
-                                                 const QList<QPair<int, int>> &scores, int betType)
+                                                 const QList<QPair<int, int>> &scores, int betType,
+                                                 const GameTeams &teams = dayTeams())
 {
     Testing::SmallBook &book = demo.book();
     const int season = book.Season().Year(year).Add();
-    const char *teams[][2] = {{"Fulton Foxes", "Harbor Hawks"}, {"Granite Bears", "Lakeside Lions"}};
-    for (int g = 0; g < 2; ++g) {
-        auto game = book.Game().Season(season).Teams(QLatin1String(teams[g][0]), QLatin1String(teams[g][1])).On(book.Day());
+    for (int g = 0; g < teams.size(); ++g) {
+        auto game = book.Game().Season(season).Teams(teams[g].first, teams[g].second).On(book.Day());
         if (g < scores.size())
             game.Score(scores[g].first, scores[g].second);
         book.Line().Game(game.Add()).Spread(QStringLiteral("-3")).Total(QStringLiteral("44.5")).Add();
@@ -245,11 +258,11 @@ std::unique_ptr<QWidget> finishedGameQuestion(Demo &demo)
     return AskedQuestion(QStringLiteral("Game Already Final"), [&] { screen->Controller().Commands().SaveWagerCommand(); });
 }
 
-// The confirmation of a two-team six-point teaser, as the save asks for it: each leg at its teased
-// line (+3 becomes +9, the over 44.5 becomes 38.5), no leg's vig.
-std::unique_ptr<QWidget> teaserConfirmation(Demo &demo)
+// The confirmation the save of AnnL's wager on a day of its own asks for, after `pick` adds to the
+// first game's away side.
+std::unique_ptr<QWidget> confirmationOfSave(Demo &demo, int year, int betType, const GameTeams &teams,
+                                            const std::function<void(WagerBoard::frmPicks &)> &pick)
 {
-    const int teaser = demo.book().CustomBet().Teaser(2, 6).Description(QStringLiteral("2 Team 6 Point Teaser")).Add();
     std::unique_ptr<frmConfirmWager> shown;
     WagerBoard::PicksContext context = Shell::PicksContextOf(demo.application(), demo.navigation());
     // The window the save opens lives only while the save waits: its rows and boxes are kept in
@@ -275,12 +288,30 @@ std::unique_ptr<QWidget> teaserConfirmation(Demo &demo)
         shown->SetupForm(false);
         return int(QDialog::Rejected);
     };
-    auto screen = wagerOnDay(demo, std::move(context), 2072, {}, teaser);
-    screen->LinesPick(2)->ClickOver();
+    auto screen = wagerOnDay(demo, std::move(context), year, {}, betType, teams);
+    pick(*screen);
     screen->Controller().Commands().SaveWagerCommand();
     if (!shown)
         throw std::runtime_error("the save asked for no confirmation");
     return shown;
+}
+
+// The confirmation of a two-team six-point teaser, as the save asks for it: each leg at its teased
+// line (+3 becomes +9, the over 44.5 becomes 38.5), no leg's vig.
+std::unique_ptr<QWidget> teaserConfirmation(Demo &demo)
+{
+    const int teaser = demo.book().CustomBet().Teaser(2, 6).Description(QStringLiteral("2 Team 6 Point Teaser")).Add();
+    return confirmationOfSave(demo, 2072, teaser, dayTeams(), [](WagerBoard::frmPicks &screen) { screen.LinesPick(2)->ClickOver(); });
+}
+
+// A parlay on both games of a day whose teams meet twice: each line names its own game, not the
+// first one of the team.
+std::unique_ptr<QWidget> rematchConfirmation(Demo &demo)
+{
+    const int parlay = demo.book().CustomBet().Parlay(2).Description(QStringLiteral("2 Team Parlay")).Add();
+    const GameTeams rematch{{QStringLiteral("Fulton Foxes"), QStringLiteral("Harbor Hawks")},
+                            {QStringLiteral("Harbor Hawks"), QStringLiteral("Fulton Foxes")}};
+    return confirmationOfSave(demo, 2081, parlay, rematch, [](WagerBoard::frmPicks &screen) { screen.LinesPick(2)->ClickHome(); });
 }
 
 // Drops the menu down under its button, as a click on the button's arrow does.
@@ -393,6 +424,7 @@ void AddWagerCommandsEntries(Table &table)
     table.Add(QStringLiteral("frmConfirmWager-Future"),
               [](Demo &) { return confirmWager(0, QStringLiteral("Future"), false); }, openModal);
     table.Add(QStringLiteral("frmConfirmWager-Teaser"), [](Demo &demo) { return teaserConfirmation(demo); }, openModal);
+    table.Add(QStringLiteral("frmConfirmWager-Rematch"), [](Demo &demo) { return rematchConfirmation(demo); }, openModal);
     table.Add(QStringLiteral("frmPicks-GameAlreadyFinal"), [](Demo &demo) { return finishedGameQuestion(demo); },
               OpenQuestion);
     table.Add(QStringLiteral("frmBuyPoints"),

@@ -77,7 +77,7 @@ IfWagerList IfWagerRows(const QList<FieldText> &picks, const QList<FieldText> &l
             if (fieldText(pick, part.chosen).isEmpty())
                 continue;
             const bool money = QLatin1String(part.type) == QLatin1String("Money");
-            const FieldText *line = money ? FindLine(lines, fieldText(pick, "MoneyLineTeamID"), {"AwayTeamID", "HomeTeamID"})
+            const FieldText *line = money ? FindGameLine(lines, pick, fieldText(pick, "MoneyLineTeamID"))
                                           : FindLine(lines, fieldText(pick, "ScheduleID"), {"ScheduleID"});
             if (!line) {
                 ++list.unlisted;

@@ -49,6 +49,19 @@ const FieldText *FindLine(const QList<FieldText> &lines, const QString &value, s
     return nullptr;
 }
 
+const FieldText *FindGameLine(const QList<FieldText> &lines, const FieldText &pick, const QString &team)
+{
+    const QString game = trimmed(pick, "ScheduleID");
+    if (game.isEmpty())
+        return FindLine(lines, team, {"AwayTeamID", "HomeTeamID"});
+    for (const FieldText &line : lines) {
+        if (trimmed(line, "ScheduleID") == game
+            && (team.isEmpty() || trimmed(line, "AwayTeamID") == team || trimmed(line, "HomeTeamID") == team))
+            return &line;
+    }
+    return nullptr;
+}
+
 QString ReviewNumberText(double value)
 {
     if (value == 0)
@@ -98,7 +111,7 @@ QList<ReviewRow> PickReviewRows(const FieldText &pick, const QList<FieldText> &l
 
     const QString lineTeam = trimmed(pick, "LineTeamID");
     if (!lineTeam.isEmpty()) {
-        const FieldText *line = FindLine(lines, lineTeam, {"AwayTeamID", "HomeTeamID"});
+        const FieldText *line = FindGameLine(lines, pick, lineTeam);
         const FieldText &game = line ? *line : pick;
         const double points = Conv::Val(pick(QStringLiteral("LineBuyPoints")));
         const bool away = trimmed(game, "AwayTeamID") == lineTeam;
@@ -129,7 +142,7 @@ QList<ReviewRow> PickReviewRows(const FieldText &pick, const QList<FieldText> &l
 
     const QString moneyTeam = trimmed(pick, "MoneyLineTeamID");
     if (!moneyTeam.isEmpty()) {
-        const FieldText *line = FindLine(lines, moneyTeam, {"AwayTeamID", "HomeTeamID"});
+        const FieldText *line = FindGameLine(lines, pick, moneyTeam);
         const FieldText &game = line ? *line : pick;
         const QString price = Tickets::FormatMoneyLineText(pick(QStringLiteral("MoneyLine")));
         QString text;

@@ -39,6 +39,11 @@ struct ReviewInputs
 // for an empty value or no such line.
 const FieldText *FindLine(const QList<FieldText> &lines, const QString &value, std::initializer_list<const char *> names);
 
+// The loaded line of the pick's own game (its ScheduleID) that holds `team`: a team plays twice on
+// a board of several days. A pick that names no game finds the team's first line. Null when the
+// game is not loaded.
+const FieldText *FindGameLine(const QList<FieldText> &lines, const FieldText &pick, const QString &team);
+
 // A number as the review writes it: no separators, no trailing zeros (3.5, -7, 0).
 QString ReviewNumberText(double value);
 // An amount as "$1,234.50" ("$.50" below a dollar); "" for an empty field.

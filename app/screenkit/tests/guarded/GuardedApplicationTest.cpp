@@ -120,6 +120,13 @@ TEST(GuardedApplicationTest, TheWheelOverABoxWithoutTheFocusScrollsTheWindow)
         EXPECT_EQ(b.value(), before) << "unchanged without the focus";
         EXPECT_GT(window.verticalScrollBar()->value(), scrolled) << "the window scrolled instead";
     }
+    // The mouse's own wheel event (not one sent by code, as above) focuses a box of WheelFocus before
+    // any filter sees it, so the boxes keep only Tab and click focus.
+    for (const auto &b : boxes) {
+        SCOPED_TRACE(b.name);
+        QWidget *box = b.box == players->viewport() ? players : b.box;
+        EXPECT_EQ(box->focusPolicy(), Qt::StrongFocus);
+    }
     // Given the focus, the box takes the wheel.
     betType->setFocus();
     turnWheel(*betType);

@@ -57,6 +57,21 @@ TEST(IfWagerRows, EachPartIsListedWithItsLineAfterBoughtPoints)
     }
 }
 
+TEST(IfWagerRows, AMoneyLineIsListedInItsOwnGameWhenTheTeamPlaysTwice)
+{
+    // Miami (20) at Dallas (10) on the next day, after game 41 of the same two teams.
+    QList<FieldText> board = kBoard;
+    board.append(record({{"ScheduleID", "43"}, {"AwayTeamID", "20"}, {"HomeTeamID", "10"}, {"Away Team", "Miami"},
+                         {"Home Team", "Dallas"}, {"GameDate", "12/16/2026"}}));
+    const IfWagerList list =
+        IfWagerRows({record({{"ScheduleID", "43"}, {"MoneyLineTeamID", "20"}, {"MoneyLine", "+130"}})}, board, kOverRow);
+    ASSERT_EQ(list.rows.size(), 1);
+    EXPECT_EQ(list.rows[0].scheduleID, 43);
+    EXPECT_EQ(list.rows[0].date, QStringLiteral("12/16/2026"));
+    EXPECT_EQ(list.rows[0].game, QStringLiteral("Miami @ Dallas"));
+    EXPECT_EQ(list.rows[0].pick, QStringLiteral("Miami (+$130)"));
+}
+
 TEST(IfWagerRows, SavedOrdersComeFirstAndUnorderedPartsFollowInWalkOrder)
 {
     // Pick 1: spread ordered 7, total never ordered; pick 2: spread ordered 1.6 (rounds to 2),

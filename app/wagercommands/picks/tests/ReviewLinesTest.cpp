@@ -79,6 +79,33 @@ TEST(ReviewLines, APickWithThreePartsGivesThreeLinesInOrder)
         EXPECT_EQ(row.date, QStringLiteral("Monday\r\n12/14/2026\r\n7:30 PM"));
 }
 
+// A board of several days holds Dallas twice: the pick's own game is named, never the first one.
+TEST(ReviewLines, ATeamThatPlaysTwiceIsShownInThePicksOwnGame)
+{
+    Testing::ScopedTimeZone zone("America/New_York");
+    const FieldText rematch = fields({{"ScheduleID", "42"}, {"AwayTeamID", "20"}, {"HomeTeamID", "10"}, {"Away Team", "Miami"},
+                                      {"Home Team", "Dallas"}, {"GameDate", "12/15/2026"}, {"GameTime", "1:00 PM"}});
+    const struct
+    {
+        const char *name;
+        QHash<QString, QString> pick;
+        const char *text;
+    } cases[] = {
+        {"spread", {{"ScheduleID", "42"}, {"LineTeamID", "10"}, {"Line", "-2.5"}}, "Dallas -2.5"},
+        {"money line", {{"ScheduleID", "42"}, {"MoneyLineTeamID", "10"}, {"MoneyLine", "-150"}}, "Dallas (-$150)"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QList<ReviewRow> rows = PickReviewRows(fields(c.pick), {game(), rematch}, kLines);
+        ASSERT_EQ(rows.size(), 1);
+        EXPECT_EQ(rows[0].pick, QLatin1String(c.text));
+        EXPECT_EQ(rows[0].date, QStringLiteral("Tuesday\r\n12/15/2026\r\n1:00 PM"));
+        EXPECT_EQ(rows[0].game, QStringLiteral("Miami\r\n      @ \r\nDallas"));
+        EXPECT_EQ(rows[0].scheduleID, 42);
+        EXPECT_EQ(rows[0].teamID, 10);
+    }
+}
+
 TEST(ReviewLines, MultipleStraightPartsCarryTheirAmounts)
 {
     const QList<ReviewRow> rows = PickReviewRows(
