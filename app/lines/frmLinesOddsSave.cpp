@@ -177,6 +177,8 @@ void frmLinesOdds::UndoLines()
     try {
         // The change test below asks nothing.
         ScreenKit::FlagGuard quiet(bCheckChanges, false);
+        // An entry still being typed is a change too, as for Save: it is taken back with the rest.
+        ValidatePendingEntries();
         if (m_oLinesOdds->DataChanged()) {
             bRowsLoaded = false;
             refillPage();

@@ -332,11 +332,12 @@ QString frmDBMaint::RestoreWarning(const Backup::RestoreOutlook &outlook)
             text += QStringLiteral("   * ") + computer + kCrLf;
         text += kCrLf;
     }
-    if (outlook.wagersSince > 0)
-        text += (outlook.wagersSince == 1
-                     ? QStringLiteral("1 wager was saved since this restore point was taken.")
-                     : QStringLiteral("%1 wagers were saved since this restore point was taken.").arg(outlook.wagersSince)) +
-                QStringLiteral(" The restored book will not hold them (the automatic restore point will).") + kCrLf + kCrLf;
+    if (outlook.wagersSince == 1)
+        text += QStringLiteral("1 wager was saved since this restore point was taken. The restored book will not hold "
+                               "it (the automatic restore point will).") + kCrLf + kCrLf;
+    else if (outlook.wagersSince > 1)
+        text += QStringLiteral("%1 wagers were saved since this restore point was taken. The restored book will not "
+                               "hold them (the automatic restore point will).").arg(outlook.wagersSince) + kCrLf + kCrLf;
     return text + QStringLiteral("If you have installed ") + kTitle +
         QStringLiteral(" updates since this restore point was created, it's possible the application won't work "
                        "properly.") +

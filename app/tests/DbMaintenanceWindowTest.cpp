@@ -134,7 +134,8 @@ TEST(DbMaintenanceWindowServer, TheRestoreQuestionNamesTheOtherComputersAndTheWa
     const QString text = prompts.last().text;
     EXPECT_TRUE(text.contains("   * " + common.GetUser().toString() + " on " + common.GetComputerName() + "\r\n"))
         << text.toStdString();
-    EXPECT_TRUE(text.contains("1 wager was saved since this restore point was taken.")) << text.toStdString();
+    EXPECT_TRUE(text.contains("1 wager was saved since this restore point was taken. The restored book will not hold "
+                              "it (the automatic restore point will).")) << text.toStdString();
     EXPECT_TRUE(text.endsWith("Do you wish to continue?")) << text.toStdString();
     EXPECT_EQ(book.link->closes, 0);
     EXPECT_EQ(Platform::Command(second).ExecuteScalar("SELECT 1").toInt(), 1);

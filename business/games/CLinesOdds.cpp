@@ -17,6 +17,8 @@
 #include "platform/recordset/SqlText.h"
 #include "platform/recordset/TransactionGuard.h"
 
+#include <optional>
+
 namespace Corbalt {
 
 using namespace Platform;
@@ -29,6 +31,7 @@ using BookNames::kFuture;
 using BookNames::kFirstHalfPattern;
 const QString kReadOnlyBoard = QStringLiteral(
     "These lines were read for one player or as of an earlier time; read the current lines to change them.");
+const QString kEnteredElsewhere = QStringLiteral("a line was entered for this game on another computer");
 
 using FieldValues::IdOf;
 
@@ -573,7 +576,7 @@ qint32 CLinesOdds::WriteLine(CLineOdd &item, bool future, const QDateTime &stamp
                        + QStringLiteral(" ORDER BY LinesOddsID"),
                    m_connection, params);
         if (!other.IsEOF())
-            return refuse({QStringLiteral("a line was entered for this game on another computer")});
+            return refuse({kEnteredElsewhere});
     }
     Recordset rst;
     rst.Open(select, m_connection, QVariantList{key});
@@ -598,8 +601,19 @@ qint32 CLinesOdds::WriteLine(CLineOdd &item, bool future, const QDateTime &stamp
     // One clock for every stamp, on both back-ends.
     rst.SetValue(QStringLiteral("ModifiedDate"), stamp);
     try {
+        // A new line in a savepoint of its own: the server lets another computer's first line of
+        // the game through the look-up above until it commits, and then its unique key refuses
+        // this one; the save goes on to list every such line.
+        std::optional<TransactionGuard> insert;
+        if (isNew)
+            insert.emplace(m_connection);
         rst.Update();
+        if (insert)
+            insert->Commit();
     } catch (const CorbaltError &e) {
+        const auto *database = dynamic_cast<const Platform::DatabaseError *>(&e);
+        if (isNew && database && database->kind() == Platform::DatabaseError::Kind::UniqueViolation)
+            return refuse({kEnteredElsewhere});
         if (isNew || e.Number() != kRowNotFound)
             throw;
         // Written on another computer between the read above and this write: what is stored now.

@@ -800,7 +800,7 @@ TEST_P(BookSchemaTest, ReadsOfOnePlayerOrOneGameGoThroughTheirIndexes)
          "SELECT WagerID FROM Wager WHERE PlayerID = 2 AND AddDate >= '2008-09-01' ORDER BY AddDate",
          "ix_Wager_PlayerAddDate"},
         {"full-game lines", "SELECT LinesOddsID FROM LinesOdds WHERE ScheduleID = 2 AND COALESCE(Period, 0) = 0",
-         "ix_LinesOdds_ScheduleID"},
+         "ux_LinesOdds_ScheduleID"},
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);

@@ -486,6 +486,59 @@ TEST_P(EmptyDatabaseTest, AnUpgradedBookCountsItsPendingRoundRobinsAndReversesAt
     EXPECT_EQ(credit(), Currency::FromUnits(2000 - 1200 - 110));
 }
 
+// A book of version 16 whose games hold two lines for one period (two first lines saved at the
+// same instant): the upgrade keeps the newest of each, the latest stamp and then the highest key,
+// and every version stays in the history.
+TEST_P(EmptyDatabaseTest, AnUpgradedBookKeepsTheNewestOfTwoLinesForOnePeriod)
+{
+    ASSERT_EQ(Schema::ApplyMigrations(db(), Database::Product, scriptsUpTo(Database::Product, backend(), 16)), 16);
+    const auto key = [this](const QString &sql, const QVariantList &values = {}) {
+        return Platform::Command(db()).ExecuteScalar(sql, values).toInt();
+    };
+    const int sport = key(QStringLiteral("INSERT INTO Sport (Sport) VALUES ('Darts') RETURNING SportID"));
+    const int season = key(QStringLiteral("INSERT INTO Season (Year, SportID, BetStyleID) VALUES (2026, ?, 3) "
+                                          "RETURNING SeasonID"),
+                           {sport});
+    const int away = key(QStringLiteral("INSERT INTO Team (Team, SportID) VALUES ('Arrows', ?) RETURNING TeamID"), {sport});
+    const int home = key(QStringLiteral("INSERT INTO Team (Team, SportID) VALUES ('Bulls', ?) RETURNING TeamID"), {sport});
+    const auto game = [&] {
+        return key(QStringLiteral("INSERT INTO Schedule (SeasonID, AwayTeamID, HomeTeamID, GameDate) "
+                                  "VALUES (?, ?, ?, ?) RETURNING ScheduleID"),
+                   {season, away, home, QDate(2026, 12, 14)});
+    };
+    const int one = game(), two = game();
+    const QDateTime ten(QDate(2026, 12, 14), QTime(10, 0));
+    const struct
+    {
+        int game;
+        QVariant period;
+        const char *line;
+        QDateTime stamp;
+    } rows[] = {
+        {one, QVariant(), "-3", ten.addSecs(60)}, // the full game: the later stamp stays, though saved first
+        {one, 0, "-4", ten},
+        {one, 1, "-1", ten}, // the first half: the same stamp, so the higher key stays
+        {one, 1, "-2", ten},
+        {two, QVariant(), "+5", ten}, // a game's only line stays
+    };
+    for (const auto &row : rows)
+        key(QStringLiteral("INSERT INTO LinesOdds (SeasonID, ScheduleID, Period, Line, ModifiedDate) "
+                           "VALUES (?, ?, ?, ?, ?) RETURNING LinesOddsID"),
+            {season, row.game, row.period.isValid() ? row.period : Variant::Null(), QString::fromLatin1(row.line), row.stamp});
+    Schema::Migrate(db(), Database::Product);
+    Platform::Recordset rs;
+    rs.Open(QStringLiteral("SELECT ScheduleID, COALESCE(Period, 0) AS Period, Line FROM LinesOdds "
+                           "ORDER BY ScheduleID, COALESCE(Period, 0)"),
+            db());
+    QStringList kept;
+    for (; !rs.IsEOF(); rs.MoveNext())
+        kept << QStringLiteral("%1/%2 %3").arg(QLatin1String(rs.Value(QStringLiteral("ScheduleID")).toInt() == one ? "one" : "two"),
+                                                Variant::Text(rs.Value(QStringLiteral("Period"))),
+                                                Variant::Text(rs.Value(QStringLiteral("Line"))));
+    EXPECT_EQ(kept, (QStringList{"one/0 -3", "one/1 -2", "two/0 +5"}));
+    EXPECT_EQ(scalar(db(), QStringLiteral("SELECT COUNT(*) FROM LinesOddsH")).toInt(), 5);
+}
+
 // A book whose names users typed differ only in case cannot take the unique indexes: it is
 // refused as it is, with the names, and stays at its version with every row as it was.
 TEST_P(EmptyDatabaseTest, AnUpgradeIsRefusedWhenNamesDifferOnlyInCase)

@@ -404,6 +404,12 @@ TEST_P(LinesEditingTest, UndoReadsTheRecordsAgainWithoutAsking)
     EXPECT_EQ(row->Text(QStringLiteral("MoneyLineAway")), before);
     EXPECT_FALSE(record(*window, *row).DataChanged());
     EXPECT_TRUE(window->bCheckChanges);
+
+    // An entry still being typed, its box not yet left, is taken back too.
+    row->Cell(QStringLiteral("MoneyLineAway"))->setText(QStringLiteral("+300"));
+    window->UndoLines();
+    EXPECT_EQ(row->Cell(QStringLiteral("MoneyLineAway"))->text(), before);
+    EXPECT_FALSE(record(*window, *row).DataChanged());
 }
 
 TEST_P(LinesEditingTest, WithoutTheRightNothingSavesAndChangesAreDropped)

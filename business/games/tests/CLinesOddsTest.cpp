@@ -801,22 +801,29 @@ TEST_P(LinesOddsTest, AFirstLineOrARemovedLineIsNotWrittenTwice)
     EXPECT_EQ(key(QStringLiteral("SELECT COUNT(*) FROM LinesOdds WHERE ScheduleID = ?"), {first}), 0);
 }
 
+// What the other computer writes, once, just before this computer's first statement that begins
+// with `verb` and names LinesOdds (and not for its own statement).
+struct OtherComputerWrite
+{
+    Platform::Connection *connection = nullptr;
+    const char *verb = "";
+    QString sql;
+    QVariantList values;
+};
+OtherComputerWrite g_otherWrite;
+void writeOnTheOtherComputer(const QString &sql)
+{
+    if (!g_otherWrite.connection || !sql.startsWith(QLatin1String(g_otherWrite.verb), Qt::CaseInsensitive)
+        || !sql.contains(QLatin1String("LinesOdds"), Qt::CaseInsensitive))
+        return;
+    Platform::Connection other = *g_otherWrite.connection;
+    g_otherWrite.connection = nullptr;
+    Platform::Command(other).Execute(g_otherWrite.sql, g_otherWrite.values);
+}
+
 // The other computer writes between this save's read of the row and its write (the server keeps
 // no lock between them; SQLite's writers queue, so only the server's back-end meets this): the
 // same refusal with the value stored now, never the row-not-located text, and nothing written.
-Platform::Connection *g_raceConnection = nullptr;
-int g_raceLine = 0;
-void writeOnTheOtherComputer(const QString &sql)
-{
-    if (!g_raceConnection || !sql.startsWith(QLatin1String("UPDATE"), Qt::CaseInsensitive)
-        || !sql.contains(QLatin1String("LinesOdds"), Qt::CaseInsensitive))
-        return;
-    Platform::Connection other = *g_raceConnection;
-    g_raceConnection = nullptr; // once, and not for its own statement
-    Platform::Command(other).Execute(QStringLiteral("UPDATE LinesOdds SET MoneyLineHome = '-155' WHERE LinesOddsID = ?"),
-                                     QVariantList{g_raceLine});
-}
-
 TEST_P(LinesOddsTest, ALineWrittenElsewhereDuringTheSaveIsRefusedPlainly)
 {
     if (backend() != Platform::Backend::PostgreSQL)
@@ -826,8 +833,8 @@ TEST_P(LinesOddsTest, ALineWrittenElsewhereDuringTheSaveIsRefusedPlainly)
     ASSERT_TRUE(read(QStringLiteral("12/14/2026")));
     board.Item(QString::number(lineID))->Fields().Item(QStringLiteral("MoneyLineHome"))->SetValue(QStringLiteral("-180"));
     Platform::Connection otherComputer = otherConnection();
-    g_raceConnection = &otherComputer;
-    g_raceLine = lineID;
+    g_otherWrite = {&otherComputer, "UPDATE",
+                    QStringLiteral("UPDATE LinesOdds SET MoneyLineHome = '-155' WHERE LinesOddsID = ?"), {lineID}};
     const Platform::StatementObserver before = Platform::SetStatementObserver(&writeOnTheOtherComputer);
     try {
         board.Save(false);
@@ -838,9 +845,83 @@ TEST_P(LinesOddsTest, ALineWrittenElsewhereDuringTheSaveIsRefusedPlainly)
             << e.Description().toStdString();
     }
     Platform::SetStatementObserver(before);
-    EXPECT_EQ(g_raceConnection, nullptr) << "the other computer wrote";
-    g_raceConnection = nullptr;
+    EXPECT_EQ(g_otherWrite.connection, nullptr) << "the other computer wrote";
+    g_otherWrite.connection = nullptr;
     EXPECT_EQ(text(QStringLiteral("SELECT MoneyLineHome FROM LinesOdds WHERE LinesOddsID = ?"), {lineID}), QStringLiteral("-155"));
+}
+
+// Two computers give a game its first line at the same instant: each looks and finds none, and
+// the server lets both through the look-up until one commits (SQLite's writers queue, so there the
+// look-up sees the other's line). The other commits between this save's look-up and its write: the
+// one line per game and period refuses this one as the look-up would, and the next new line of
+// the same save is still written and undone with it, not cut off by a failed transaction.
+TEST_P(LinesOddsTest, TwoFirstLinesOfAGameAtTheSameInstantLeaveOne)
+{
+    if (backend() != Platform::Backend::PostgreSQL)
+        GTEST_SKIP() << "SQLite's writers queue: the look-up before the write sees the other computer's line";
+    const int first = game(arrows, bulls, day, QStringLiteral("1:00 PM"));
+    const int second = game(comets, ducks, day, QStringLiteral("4:00 PM"));
+    ASSERT_TRUE(read(QStringLiteral("12/14/2026")));
+    board.Item(QStringLiteral("-99"))->Fields().Item(QStringLiteral("Line"))->SetValue(QStringLiteral("-4"));
+    board.Item(QStringLiteral("-100"))->Fields().Item(QStringLiteral("Line"))->SetValue(QStringLiteral("+2"));
+    Platform::Connection otherComputer = otherConnection();
+    g_otherWrite = {&otherComputer, "INSERT",
+                    QStringLiteral("INSERT INTO LinesOdds (SeasonID, ScheduleID, Line, ModifiedDate) VALUES (?, ?, '-3', ?)"),
+                    {seasonID, first, ten}};
+    const Platform::StatementObserver before = Platform::SetStatementObserver(&writeOnTheOtherComputer);
+    try {
+        board.Save(false);
+        ADD_FAILURE() << "a second line for the game";
+    } catch (const CorbaltError &e) {
+        EXPECT_EQ(e.Number(), CLinesOdds::kLineMoved) << e.Description().toStdString();
+        EXPECT_TRUE(e.Description().contains(QStringLiteral("Arrows @ Bulls\r\n   * a line was entered for this game "
+                                                             "on another computer\r\n")))
+            << e.Description().toStdString();
+        EXPECT_FALSE(e.Description().contains(QStringLiteral("Comets"))) << e.Description().toStdString();
+    }
+    Platform::SetStatementObserver(before);
+    EXPECT_EQ(g_otherWrite.connection, nullptr) << "the other computer wrote";
+    g_otherWrite.connection = nullptr;
+    EXPECT_EQ(text(QStringLiteral("SELECT COUNT(*) || ' ' || MAX(Line) FROM LinesOdds WHERE ScheduleID = ?"), {first}),
+              QStringLiteral("1 -3"));
+    EXPECT_EQ(key(QStringLiteral("SELECT COUNT(*) FROM LinesOdds WHERE ScheduleID = ?"), {second}), 0)
+        << "nothing of a refused save";
+
+    // Read again, the board shows the other computer's line and saves over it.
+    ASSERT_TRUE(read(QStringLiteral("12/14/2026")));
+    const QString stored = QString::number(key(QStringLiteral("SELECT LinesOddsID FROM LinesOdds WHERE ScheduleID = ?"), {first}));
+    board.Item(stored)->Fields().Item(QStringLiteral("Line"))->SetValue(QStringLiteral("-4"));
+    ASSERT_TRUE(board.Save(false));
+    EXPECT_EQ(text(QStringLiteral("SELECT COUNT(*) || ' ' || MAX(Line) FROM LinesOdds WHERE ScheduleID = ?"), {first}),
+              QStringLiteral("1 -4"));
+}
+
+// Whatever writes it, a game holds one line per period on both back-ends; the full game's Period
+// Null is period 0.
+TEST_P(LinesOddsTest, AGameHoldsOneLinePerPeriod)
+{
+    const int first = game(arrows, bulls, day);
+    line(first, QStringLiteral("-3"), ten);
+    line(first, QStringLiteral("-1"), ten, 1);
+    Platform::Connection otherComputer = otherConnection();
+    const struct
+    {
+        QVariant period;
+        bool refused;
+    } cases[] = {{QVariant(), true}, {0, true}, {1, true}, {2, false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.period.toString().toStdString());
+        try {
+            Platform::Command(otherComputer)
+                .Execute(QStringLiteral("INSERT INTO LinesOdds (SeasonID, ScheduleID, Period, Line) VALUES (?, ?, ?, '+1')"),
+                         QVariantList{seasonID, first, c.period.isValid() ? c.period : Variant::Null()});
+            EXPECT_FALSE(c.refused) << "a second line for the period";
+        } catch (const Platform::DatabaseError &e) {
+            EXPECT_TRUE(c.refused) << e.what();
+            EXPECT_EQ(e.kind(), Platform::DatabaseError::Kind::UniqueViolation) << e.what();
+        }
+    }
+    EXPECT_EQ(key(QStringLiteral("SELECT COUNT(*) FROM LinesOdds WHERE ScheduleID = ?"), {first}), 3);
 }
 
 CORBALT_INSTANTIATE_BACKENDS(LinesOddsTest);

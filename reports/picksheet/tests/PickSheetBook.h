@@ -32,10 +32,9 @@ inline PickSheetBook MakePickSheetBook(Corbalt::Testing::SmallBook &b)
     b.Line().Game(ids.eastern).Period(2).Spread(QStringLiteral("+1.5"), QStringLiteral("-105"), QStringLiteral("-115"))
         .MoneyLines(QStringLiteral("EVEN"), QStringLiteral("0")).Total(QStringLiteral("24"), QStringLiteral("-115"), QStringLiteral("EVEN MONEY"))
         .Add();
-    // Two full-game lines: the later one is the one shown; its rotation numbers as stored.
+    // A full-game line with its rotation numbers as stored (a game holds one line per period).
     ids.twoRows = b.Game().Season(ids.nfl).Teams(QStringLiteral("Chicago"), QStringLiteral("Green Bay"))
                       .On(QDate(2026, 12, 15)).At(QStringLiteral("1:00 PM")).Add();
-    b.Line().Game(ids.twoRows).Spread(QStringLiteral("-6")).Rotation(QStringLiteral("9999"), QStringLiteral("10000")).Add();
     b.Line().Game(ids.twoRows).Spread(QStringLiteral("-7")).Rotation(QStringLiteral("9999"), QStringLiteral("10000")).Add();
     ids.inactive = b.Game().Season(ids.nfl).Teams(QStringLiteral("Denver"), QStringLiteral("Las Vegas"))
                        .On(QDate(2026, 12, 15)).At(QStringLiteral("4:05 PM")).Add();

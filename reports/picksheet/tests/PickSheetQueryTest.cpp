@@ -36,7 +36,6 @@ TEST_P(PickSheetQueryTest, GamesOfTheDatesSeasonBySeasonWithTheirPeriodLines)
          "-3.5", "-0.5", "", "+230", "0"},
         {"2026 NFL Football", spread, "0", id(ids.eastern), "7:30 PM ET", QString::number(100 + 2 * ids.eastern), "Dallas",
          "Miami", "-3.5", "-2", "+1.5", "", "0"},
-        {"2026 NFL Football", spread, "0", id(ids.twoRows), "1:00 PM", "9999", "Chicago", "Green Bay", "-6", "", "", "", "0"},
         {"2026 NFL Football", spread, "0", id(ids.twoRows), "1:00 PM", "9999", "Chicago", "Green Bay", "-7", "", "", "", "0"},
         {"2026 NFL Football", spread, "0", id(ids.inactive), "4:05 PM", QString::number(100 + 2 * ids.inactive), "Denver",
          "Las Vegas", "-3.5", "", "", "", "1"},
