@@ -68,16 +68,6 @@ QString textAt(const Platform::Recordset &rows, int index, const char *family, i
     return ColumnText(rows, period < 0 ? QString::fromLatin1(family) : column(family, period));
 }
 
-// SpreadText, once for each line, side and vig of the run.
-QString spreadOnce(PickSheetRun &run, const QString &line, qint32 side, const QString &vig)
-{
-    const QString key = line + QChar(0x1f) + QString::number(side) + QChar(0x1f) + vig;
-    const auto found = run.SpreadTexts.constFind(key);
-    if (found != run.SpreadTexts.cend())
-        return *found;
-    return run.SpreadTexts.insert(key, SpreadText(run, line, side, vig)).value();
-}
-
 } // namespace
 
 PeriodLayout LayoutOf(const QVariant &parameter)
@@ -196,8 +186,8 @@ void LoadPickSheetGame(PickSheetRun &run, Platform::Recordset &rows)
             // A futures season keeps its odds in the full game's line, shown as stored.
             lines.LineAway = run.IsFuture && p == kFullGame
                                  ? line
-                                 : spreadOnce(run, line, 1, textAt(rows, pc.VigLineAway, "VigLineAway", p));
-            lines.LineHome = spreadOnce(run, line, 0, textAt(rows, pc.VigLineHome, "VigLineHome", p));
+                                 : SpreadText(run, line, 1, textAt(rows, pc.VigLineAway, "VigLineAway", p));
+            lines.LineHome = SpreadText(run, line, 0, textAt(rows, pc.VigLineHome, "VigLineHome", p));
             lines.OverUnder = textAt(rows, pc.OverUnder, "OverUnder", p);
             lines.VigOver = textAt(rows, pc.VigOver, "VigOver", p);
             lines.VigUnder = textAt(rows, pc.VigUnder, "VigUnder", p);

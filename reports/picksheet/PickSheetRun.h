@@ -6,7 +6,6 @@
 #include "business/tickets/LineTexts.h"
 #include "platform/recordset/Recordset.h"
 
-#include <QHash>
 #include <QList>
 #include <QString>
 #include <QVariant>
@@ -74,8 +73,6 @@ struct PickSheetRun
     QString CorbaltCode;
 
     PickSheetColumns Columns;
-    // The spreads as shown, worked out once per line, side and vig for the run's games.
-    QHash<QString, QString> SpreadTexts;
     // Workbook columns of each period (0 when not shown) and their count.
     qint16 ColumnCount = 0;
     std::array<qint16, 3> MoneyColumn{}, LineColumn{}, TotalColumn{};
