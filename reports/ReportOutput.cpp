@@ -4,6 +4,12 @@
 #include "common/CorbaltError.h"
 
 #include <QDir>
+#include <QFileInfo>
+#include <QRandomGenerator>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 
 namespace Corbalt::Reports {
 
@@ -15,14 +21,40 @@ ReportPresenter *ReportPresenter::Default() { return g_defaultPresenter; }
 void ReportPresenter::SetDefault(ReportPresenter *presenter) { g_defaultPresenter = presenter; }
 
 ReportTextFile::ReportTextFile(const QString &path)
-    : m_file(path)
+    : m_path(path)
 {
     if (path.trimmed().isEmpty())
         throw CorbaltError(kFileErrorNumber, QStringLiteral("Report File"), QStringLiteral("No output file was given."));
-    if (!m_file.open(QIODevice::WriteOnly))
-        throw CorbaltError(kFileErrorNumber, QStringLiteral("Report File"),
-                           QStringLiteral("The file %1 could not be written: %2")
-                               .arg(QDir::toNativeSeparators(path), m_file.errorString()));
+    const QFileInfo info(path);
+    m_target = info.isSymLink() ? info.symLinkTarget() : path;
+    // An earlier file keeps its permissions; a new one gets the user's usual ones.
+    const QFileDevice::Permissions permissions =
+        QFile::exists(m_target) ? QFile::permissions(m_target)
+                                : QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                                      QFileDevice::WriteGroup | QFileDevice::ReadOther | QFileDevice::WriteOther;
+    // Beside the target, so that the rename stays on its file system; a name taken is tried again.
+    for (int attempt = 0;; ++attempt) {
+        m_file.setFileName(m_target + QStringLiteral(".%1.part").arg(QRandomGenerator::global()->generate(), 8, 16,
+                                                                        QLatin1Char('0')));
+        if (m_file.open(QIODevice::WriteOnly | QIODevice::NewOnly, permissions))
+            break;
+        if (attempt >= 8 || !m_file.exists())
+            fail(QStringLiteral("written"), m_file.errorString());
+    }
+}
+
+ReportTextFile::~ReportTextFile()
+{
+    if (m_committed)
+        return;
+    m_file.close();
+    m_file.remove();
+}
+
+void ReportTextFile::fail(const QString &what, const QString &why) const
+{
+    throw CorbaltError(kFileErrorNumber, QStringLiteral("Report File"),
+                       QStringLiteral("The file %1 could not be %2: %3").arg(QDir::toNativeSeparators(m_path), what, why));
 }
 
 void ReportTextFile::Write(const QString &text)
@@ -40,9 +72,7 @@ void ReportTextFile::WriteLine(const QString &line)
 void ReportTextFile::writeBytes(const QByteArray &bytes)
 {
     if (m_file.write(bytes) != bytes.size())
-        throw CorbaltError(kFileErrorNumber, QStringLiteral("Report File"),
-                           QStringLiteral("The file %1 could not be written: %2")
-                               .arg(QDir::toNativeSeparators(m_file.fileName()), m_file.errorString()));
+        fail(QStringLiteral("written"), m_file.errorString());
 }
 
 QString ReportTextFile::Column(const QString &text, int width)
@@ -52,10 +82,15 @@ QString ReportTextFile::Column(const QString &text, int width)
 
 void ReportTextFile::Commit()
 {
-    if (!m_file.commit())
-        throw CorbaltError(kFileErrorNumber, QStringLiteral("Report File"),
-                           QStringLiteral("The file %1 could not be saved: %2")
-                               .arg(QDir::toNativeSeparators(m_file.fileName()), m_file.errorString()));
+    if (m_committed)
+        return;
+    if (!m_file.flush())
+        fail(QStringLiteral("saved"), m_file.errorString());
+    m_file.close();
+    // rename(2) puts the whole file in the old one's place at once.
+    if (std::rename(QFile::encodeName(m_file.fileName()).constData(), QFile::encodeName(m_target).constData()) != 0)
+        fail(QStringLiteral("saved"), QString::fromLocal8Bit(std::strerror(errno)));
+    m_committed = true;
 }
 
 QVariant ProcedureCall::Value(const QString &parameter) const

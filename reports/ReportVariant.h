@@ -9,7 +9,7 @@
 
 #include <QHash>
 #include <QList>
-#include <QSaveFile>
+#include <QFile>
 #include <QString>
 #include <QVariant>
 
@@ -40,25 +40,34 @@ private:
 };
 
 // The text or HTML output file of a run: UTF-8, lines ended by CR LF. It is written under a
-// temporary name and takes FileName's place only when the run succeeds, so a failed run never
-// leaves half a file over a good one.
+// temporary name beside FileName and renamed over it only when the run succeeds, so a failed run
+// never leaves half a file over a good one. The file is not synced to disk before the rename: a
+// report is read back at once and can be run again, and the sync would cost a small report more
+// than its query (a file lost to a crash of the computer in that moment is the one thing given up).
 class ReportTextFile
 {
 public:
     // Throws CorbaltError when the file cannot be opened.
     explicit ReportTextFile(const QString &path);
+    ~ReportTextFile(); // a file not committed goes, and FileName stays as it was
+    ReportTextFile(const ReportTextFile &) = delete;
+    ReportTextFile &operator=(const ReportTextFile &) = delete;
     void Write(const QString &text);     // as it stands
     void WriteLine(const QString &line = {}); // and CR LF
     // A fixed-width column: text padded with blanks on the right, or cut, to width characters.
     static QString Column(const QString &text, int width);
-    QString Path() const { return m_file.fileName(); }
+    QString Path() const { return m_path; }
     // Puts the file in place; throws CorbaltError when it cannot.
     void Commit();
 
 private:
     void writeBytes(const QByteArray &bytes);
+    [[noreturn]] void fail(const QString &what, const QString &why) const;
 
-    QSaveFile m_file;
+    QString m_path;   // FileName
+    QString m_target; // the file FileName names (a link's target)
+    QFile m_file;     // the temporary beside it
+    bool m_committed = false;
 };
 
 // The command of a stored-procedure report: the procedure's name and the parameters its setter

@@ -4,6 +4,8 @@
 #include "reports/ReportControl.h"
 #include "reports/ReportDataHelpers.h"
 
+#include <QHash>
+
 namespace Corbalt::Reports::Exposure {
 
 namespace {
@@ -23,6 +25,52 @@ QString moneyText(const QString &exposure)
 QString block(const QString &line, const QString &exposure)
 {
     return QStringLiteral("  | ") + field(line, 14) + QStringLiteral("| ") + field(exposure, 14) + QLatin1Char('|');
+}
+
+// The texts many lines share, each worked out once for the run: a game's date and time, an
+// exposure as money.
+class LineTexts
+{
+public:
+    QString DateOrTime(const QString &gameDateTime, bool date)
+    {
+        QHash<QString, QString> &seen = date ? m_dates : m_times;
+        const auto found = seen.constFind(gameDateTime);
+        if (found != seen.cend())
+            return *found;
+        return seen
+            .insert(gameDateTime,
+                    FormatGameDateTime(gameDateTime, date ? QStringLiteral("mm/dd/yyyy") : QStringLiteral("h:mm AMPM")))
+            .value();
+    }
+    QString Money(const QString &exposure)
+    {
+        const auto found = m_money.constFind(exposure);
+        if (found != m_money.cend())
+            return *found;
+        return m_money.insert(exposure, moneyText(exposure)).value();
+    }
+
+private:
+    QHash<QString, QString> m_dates, m_times, m_money;
+};
+
+QString textLine(const ExposureGame &game, int side, LineTexts &texts)
+{
+    if (side == 2)
+        return field(QString(), 12) + QStringLiteral("  ") + field(QStringLiteral("Tie"), 40) + QStringLiteral("  ") +
+               field(QString(), 8) + block(ExposureMoneyLineText(game.MoneyLineTie), texts.Money(game.TieExposure)) +
+               block(QString(), QString()) + block(QString(), QString());
+    const bool away = side == 1;
+    return field(texts.DateOrTime(game.GameDateTime, away), 12) + QStringLiteral("  ") +
+           field(away ? game.AwayTeam : game.HomeTeam, 40) + QStringLiteral("  ") +
+           field(away ? game.AwayScore : game.HomeScore, 8) +
+           block(ExposureMoneyLineText(away ? game.MoneyLineAway : game.MoneyLineHome),
+                 texts.Money(away ? game.AwayMoneyExposure : game.HomeMoneyExposure)) +
+           block(ExposureLineText(game.Spread, side),
+                 texts.Money(away ? game.AwaySpreadExposure : game.HomeSpreadExposure)) +
+           block(TotalText(away ? QStringLiteral("o") : QStringLiteral("u"), game.Total),
+                 texts.Money(away ? game.OverExposure : game.UnderExposure));
 }
 
 } // namespace
@@ -55,19 +103,8 @@ QString TotalText(const QString &prefix, const QString &total)
 
 QString ExposureTextLine(const ExposureGame &game, int side)
 {
-    if (side == 2)
-        return field(QString(), 12) + QStringLiteral("  ") + field(QStringLiteral("Tie"), 40) + QStringLiteral("  ") +
-               field(QString(), 8) + block(ExposureMoneyLineText(game.MoneyLineTie), moneyText(game.TieExposure)) +
-               block(QString(), QString()) + block(QString(), QString());
-    const bool away = side == 1;
-    return field(FormatGameDateTime(game.GameDateTime, away ? QStringLiteral("mm/dd/yyyy") : QStringLiteral("h:mm AMPM")), 12) +
-           QStringLiteral("  ") + field(away ? game.AwayTeam : game.HomeTeam, 40) + QStringLiteral("  ") +
-           field(away ? game.AwayScore : game.HomeScore, 8) +
-           block(ExposureMoneyLineText(away ? game.MoneyLineAway : game.MoneyLineHome),
-                 moneyText(away ? game.AwayMoneyExposure : game.HomeMoneyExposure)) +
-           block(ExposureLineText(game.Spread, side), moneyText(away ? game.AwaySpreadExposure : game.HomeSpreadExposure)) +
-           block(TotalText(away ? QStringLiteral("o") : QStringLiteral("u"), game.Total),
-                 moneyText(away ? game.OverExposure : game.UnderExposure));
+    LineTexts texts;
+    return textLine(game, side, texts);
 }
 
 void WriteExposureTextHeader(ReportTextFile &file)
@@ -99,6 +136,7 @@ void WriteExposureText(ExposureRun &run, const ReportControl &control, ReportTex
     file.WriteLine(control.ReportName());
     file.WriteLine(ExposureDateRangeText(start, end));
 
+    LineTexts texts;
     while (!rows.IsEOF()) {
         const QString season = Conv::Trim(ColumnText(rows, QStringLiteral("Season")));
         if (season != run.LastSeason) {
@@ -111,12 +149,12 @@ void WriteExposureText(ExposureRun &run, const ReportControl &control, ReportTex
             WriteExposureTextHeader(file);
         }
         LoadExposureGame(run, rows);
-        QString last = ExposureTextLine(run.Game, 1);
+        QString last = textLine(run.Game, 1, texts);
         file.WriteLine(last);
-        last = ExposureTextLine(run.Game, 0);
+        last = textLine(run.Game, 0, texts);
         file.WriteLine(last);
         if (run.Game.AllowTies) {
-            last = ExposureTextLine(run.Game, 2);
+            last = textLine(run.Game, 2, texts);
             file.WriteLine(last);
         }
         file.WriteLine(QString(last.size(), QLatin1Char('-')));

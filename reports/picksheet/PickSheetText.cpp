@@ -37,21 +37,37 @@ bool futureOdds(const PickSheetRun &run, Period period)
     return run.IsFuture && period == kFullGame;
 }
 
-// A game's date and time as shown, each worked out once for the many games that share it.
-class DateTexts
+// The texts many lines share, each worked out once for the run: a game's date and time, a money
+// line and a total with its side and vig as shown.
+class LineTexts
 {
 public:
     QString Of(const QString &gameDateTime, bool date)
     {
-        QHash<QString, QString> &seen = date ? m_dates : m_times;
-        const auto found = seen.constFind(gameDateTime);
-        if (found != seen.cend())
-            return *found;
-        return seen.insert(gameDateTime, date ? GameDateText(gameDateTime) : GameTimeText(gameDateTime)).value();
+        return once(date ? m_dates : m_times, gameDateTime,
+                    [&] { return date ? GameDateText(gameDateTime) : GameTimeText(gameDateTime); });
+    }
+    QString MoneyLine(const PickSheetRun &run, const QString &moneyLine)
+    {
+        return once(m_moneyLines, moneyLine, [&] { return PickSheetMoneyLineText(run, moneyLine); });
+    }
+    QString Total(const PickSheetRun &run, const QString &total, bool over, const QString &vig)
+    {
+        return once(over ? m_overs : m_unders, total + QChar(0x1f) + vig, [&] {
+            return TotalText(run, total, over ? QStringLiteral("Over") : QStringLiteral("Under"), vig);
+        });
     }
 
 private:
-    QHash<QString, QString> m_dates, m_times;
+    template <typename Make>
+    static QString once(QHash<QString, QString> &seen, const QString &key, Make make)
+    {
+        const auto found = seen.constFind(key);
+        if (found != seen.cend())
+            return *found;
+        return seen.insert(key, make()).value();
+    }
+    QHash<QString, QString> m_dates, m_times, m_moneyLines, m_overs, m_unders;
 };
 
 // Appends a fixed-width column (ReportTextFile::Column) without a copy of its own.
@@ -62,13 +78,13 @@ void appendCell(QString &line, const QString &text, int width)
     line.resize(line.size() + (width - kept), QLatin1Char(' '));
 }
 
-QString gameLine(const PickSheetRun &run, bool away, DateTexts &dates)
+QString gameLine(const PickSheetRun &run, bool away, LineTexts &texts)
 {
     const PickSheetGame &game = run.Game;
     const QList<Period> periods = textPeriods(run);
     QString line;
     line.reserve(kLeftWidth + 39 * periods.size() + 1);
-    appendCell(line, dates.Of(game.GameDateTime, away), 12);
+    appendCell(line, texts.Of(game.GameDateTime, away), 12);
     line.append(QLatin1String("  "));
     appendCell(line, away ? TeamText(game.RotAway, game.AwayTeam) : TeamText(game.RotHome, game.HomeTeam), 40);
     line.append(QLatin1String("  "));
@@ -80,13 +96,11 @@ QString gameLine(const PickSheetRun &run, bool away, DateTexts &dates)
             line.resize(line.size() + 29, QLatin1Char(' '));
             continue;
         }
-        appendCell(line, PickSheetMoneyLineText(run, away ? lines.MoneyLineAway : lines.MoneyLineHome), 8);
+        appendCell(line, texts.MoneyLine(run, away ? lines.MoneyLineAway : lines.MoneyLineHome), 8);
         line.append(QLatin1String("| "));
         appendCell(line, away ? lines.LineAway : lines.LineHome, 12);
         line.append(QLatin1String("| "));
-        appendCell(line, away ? TotalText(run, lines.OverUnder, QStringLiteral("Over"), lines.VigOver)
-                              : TotalText(run, lines.OverUnder, QStringLiteral("Under"), lines.VigUnder),
-                   13);
+        appendCell(line, texts.Total(run, lines.OverUnder, away, away ? lines.VigOver : lines.VigUnder), 13);
     }
     line.append(QLatin1Char('|'));
     return line;
@@ -154,7 +168,7 @@ void WritePickSheetText(PickSheetRun &run, const ReportControl &control, ReportT
     file.WriteLine(kt ? control.CorbaltName()
                       : QStringLiteral("Game Dates: ") + ShortDateText(start) + QStringLiteral(" - ") + ShortDateText(end));
 
-    DateTexts dates;
+    LineTexts texts;
     for (; !rows.IsEOF(); NextRow(rows)) {
         const QString season = Conv::Trim(ColumnText(rows, QStringLiteral("Season")));
         if (season != run.CurrentSeason) {
@@ -173,15 +187,15 @@ void WritePickSheetText(PickSheetRun &run, const ReportControl &control, ReportT
             continue;
         }
         LoadPickSheetGame(run, rows);
-        QString last = gameLine(run, true, dates);
+        QString last = gameLine(run, true, texts);
         file.WriteLine(last);
         if (!run.IsFuture) {
-            last = gameLine(run, false, dates);
+            last = gameLine(run, false, texts);
             file.WriteLine(last);
             if (run.AllowTies) {
                 // One tie line, under the first period's column, always with the full game's odds.
                 last = blanks(14) + QStringLiteral("Tie") + blanks(39) + QStringLiteral("| ") +
-                       cell(PickSheetMoneyLineText(run, run.Game.periods[kFullGame].MoneyLineTie), 8) +
+                       cell(texts.MoneyLine(run, run.Game.periods[kFullGame].MoneyLineTie), 8) +
                        QLatin1Char('|') + blanks(13) + QLatin1Char('|') + blanks(14) + QLatin1Char('|');
                 file.WriteLine(last);
             }

@@ -156,6 +156,26 @@ TEST_P(ReportRunTest, AWriterFailureKeepsTheOldFileAndPresentsNothing)
     EXPECT_TRUE(m_presenter.calls.isEmpty());
 }
 
+// A run's file takes the earlier one's place whole, with the earlier one's permissions, and
+// nothing it was written through is left beside it.
+TEST_P(ReportRunTest, ARunReplacesTheEarlierFileWholeKeepingItsPermissions)
+{
+    book().Player().Alias(QStringLiteral("Ann1")).Add();
+    QFile old(path(QStringLiteral("out.txt")));
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("an earlier and much longer report than the run's");
+    old.close();
+    const QFileDevice::Permissions kept = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup;
+    ASSERT_TRUE(QFile::setPermissions(path(QStringLiteral("out.txt")), kept));
+
+    auto report = control(playerList(), QStringLiteral("TEXT"));
+    report->RunReport(0);
+    ASSERT_EQ(report->ErrorListCount(), 0);
+    EXPECT_EQ(contents(path(QStringLiteral("out.txt"))), QByteArray("Players \xc3\xa9\r\nAnn1    |\r\n"));
+    EXPECT_EQ(QFile::permissions(path(QStringLiteral("out.txt"))) & 0x7077, kept);
+    EXPECT_EQ(files(), QStringList{QStringLiteral("out.txt")});
+}
+
 TEST_P(ReportRunTest, AViewerOrDesktopFailureIsTheRunsErrorAndKeepsTheNewFile)
 {
     book().Player().Alias(QStringLiteral("Ann")).Add();

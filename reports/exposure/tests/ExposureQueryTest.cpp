@@ -101,6 +101,32 @@ TEST_P(ExposureQueryTest, EachWagerAtThePriceItsPickStored)
     }
 }
 
+// Wagers alike but for one value the pricing reads are each priced for themselves, however many
+// of them the book holds.
+TEST_P(ExposureQueryTest, WagersThatDifferInOnePricedValueEachWinTheirOwn)
+{
+    using namespace Corbalt::Testing;
+    const int season = book().Season().Sport(SmallBookKeys::kNFL).Year(2026).Add();
+    struct Row
+    {
+        const char *stake, *price, *figure;
+        int wagers;
+    };
+    // 100 at +150 wins 150; at +120, 120; 110 at +150, 165; three of the first, 750.
+    const Row cases[] = {{"100", "+150", "250", 1}, {"100", "+120", "220", 1}, {"110", "+150", "275", 1},
+                         {"100", "+150", "750", 3}};
+    QList<QStringList> expected;
+    for (const Row &row : cases) {
+        const int game = book().Game().Season(season).On(QDate(2026, 12, 16)).Add();
+        book().Line().Game(game).Add();
+        for (int i = 0; i < row.wagers; ++i)
+            book().Wager().Amount(QString::fromLatin1(row.stake)).Pick(game).MoneyLine(Side::Away, QString::fromLatin1(row.price)).Add();
+        expected << QStringList{QString::number(game), QString::fromLatin1(row.figure), QString::number(row.wagers)};
+    }
+    EXPECT_EQ(rows(0, season, QDate(2026, 12, 16), QDate(2026, 12, 16), {"ScheduleID", "TotalPayout", "PickCount"}),
+              expected);
+}
+
 CORBALT_INSTANTIATE_BACKENDS(ExposureQueryTest);
 
 } // namespace
