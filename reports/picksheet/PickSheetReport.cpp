@@ -101,10 +101,9 @@ Platform::Recordset spPickSheet(const Platform::Connection &connection, const Pr
         sql += QStringLiteral(" AND S.SeasonID = ?");
         parameters.append(season);
     }
-    // A season's rows together, a game's rows adjacent; a day's games by their time of day, as
-    // the boards show them, put in after the read.
-    sql += QStringLiteral(" ORDER BY SE.Year, SP.Sport, SE.SeasonID, S.GameDate, S.ScheduleID, F.LinesOddsID,"
-                          " H1.LinesOddsID, H2.LinesOddsID");
+    // A season's rows together, a game in one row (it holds one line a period); a day's games by
+    // their time of day, as the boards show them, put in after the read.
+    sql += QStringLiteral(" ORDER BY SE.Year, SP.Sport, SE.SeasonID, S.GameDate, S.ScheduleID");
 
     Platform::ColumnKinds kinds = {{QStringLiteral("Season"), Platform::ColumnKind::Text},
                                    {QStringLiteral("RotAway"), Platform::ColumnKind::Text},
