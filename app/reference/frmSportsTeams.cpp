@@ -255,8 +255,6 @@ void frmSportsTeams::LoadSportsGrid(const RowsFilter &filter, const QString &sor
                 rst.SetSort(sort);
             m_grdSports->SetRecordset(rst);
             FormatSportsGrid();
-            // More sports or wider names may need more room than the window has.
-            ScreenKit::GrowToLayout(*this);
             PositionFrames();
             if (m_grdSports->RowCount() > 0)
                 m_grdSports->SetBookmark(1);
@@ -283,7 +281,6 @@ void frmSportsTeams::LoadTeamsGrid(qint32 lSportID, const RowsFilter &filter, co
             m_teamsLabelTwips = 315;
             m_grdTeams->setVisible(false);
             m_fraNoTeams->setVisible(true);
-            ScreenKit::GrowToLayout(*this);
             PositionFrames();
             return;
         }
@@ -309,7 +306,6 @@ void frmSportsTeams::LoadTeamsGrid(qint32 lSportID, const RowsFilter &filter, co
             rst.SetSort(sort);
         m_grdTeams->SetRecordset(rst);
         FormatTeamsGrid();
-        ScreenKit::GrowToLayout(*this);
         PositionFrames();
         if (m_grdTeams->RowCount() > 0) {
             m_grdTeams->SetBookmark(1);
@@ -376,9 +372,8 @@ void frmSportsTeams::resizeEvent(QResizeEvent *event)
 void frmSportsTeams::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    // The opening size is the least, and never less than the loaded grids' columns ask for,
-    // within the screen.
-    ScreenKit::GrowToLayout(*this);
+    // The opening size is the least, and never less than the loaded grids' columns ask for.
+    resize(size().expandedTo(sizeHint()));
     setMinimumSize(size());
     PositionFrames();
 }

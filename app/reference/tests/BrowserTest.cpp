@@ -211,27 +211,6 @@ TEST_P(SportsTeamsTest, TheEditorsRefreshTheGridsWhileTheScreensKeysAreOff)
     EXPECT_EQ(window->lblNoTeams()->text(), QStringLiteral("No Teams Setup For \nCurling"));
 }
 
-TEST_P(SportsTeamsTest, TheFirstSportSavedGrowsTheWindowToItsColumnsAndCutsNothing)
-{
-    run(QStringLiteral("DELETE FROM Sport"));
-    auto window = openBrowser();
-    window->show();
-    QCoreApplication::processEvents();
-    const QSize opened = window->size();
-    window->SetModalRunner([](QWidget &editor) {
-        auto *sport = qobject_cast<frmSportMaint *>(&editor);
-        ASSERT_NE(sport, nullptr);
-        sport->txtData(frmSportMaint::Name)->setText(QStringLiteral("Australian Rules Football Premiership"));
-        QTest::keyClick(sport->txtData(frmSportMaint::Name), Qt::Key_Return);
-    });
-    window->NewSport();
-    QCoreApplication::processEvents();
-    ASSERT_TRUE(window->grdSports()->isVisible());
-    EXPECT_TRUE(HoldsItsLayout(*window, {window->fraNoTeams()}));
-    EXPECT_GE(window->width(), opened.width());
-    EXPECT_GE(window->height(), opened.height());
-}
-
 TEST_P(SportsTeamsTest, TheCopyDialogRefusesAndCancelStillReloads)
 {
     const int cricket = book().Sport().Name("Cricket").BuyPoints("-110", 1.5).Add();

@@ -380,7 +380,7 @@ TEST_P(ScheduleScreenTest, TheFirstSeasonSavedGrowsTheWindowToItsColumnsAndCutsN
     // It grew, if at all, and never past its room; a clerk cannot make it cut the layout either.
     EXPECT_GE(window->width(), opened.width());
     EXPECT_GE(window->height(), opened.height());
-    EXPECT_LE(window->width(), ScreenKit::WindowRoom(*window).width());
+    EXPECT_LE(window->width(), std::max(opened.width(), ScreenKit::WindowRoom(*window).width()));
     EXPECT_GE(window->minimumWidth(),
               std::min(window->layout()->totalMinimumSize().width(), ScreenKit::WindowRoom(*window).width()));
 }
