@@ -398,6 +398,8 @@ void frmSchedule::LoadSeasonsGrid(const RowsFilter &filter, const QString &sort)
                 rst.SetSort(sort);
             m_grdSeasons->SetRecordset(rst);
             FormatSeasonsGrid();
+            // The columns of a first season, or wider texts, may need more room than the window has.
+            ScreenKit::GrowToLayout(*this);
             PositionFrames();
             if (m_grdSeasons->RowCount() > 0)
                 m_grdSeasons->SetBookmark(1);
@@ -471,6 +473,7 @@ void frmSchedule::LoadSchedulesGrid(qint32 lSeasonID, const RowsFilter &filter, 
             m_scheduleLabelTwips = 315;
             m_fraNoSchedule->setVisible(true);
             m_grdSchedule->setVisible(false);
+            ScreenKit::GrowToLayout(*this);
             PositionFrames();
             return;
         }
@@ -497,6 +500,7 @@ void frmSchedule::LoadSchedulesGrid(qint32 lSeasonID, const RowsFilter &filter, 
             rst.SetSort(sort);
         m_grdSchedule->SetRecordset(rst);
         FormatScheduleGrid();
+        ScreenKit::GrowToLayout(*this);
         PositionFrames();
         if (m_grdSchedule->RowCount() > 0)
             m_grdSchedule->SetBookmark(1);
@@ -597,8 +601,8 @@ void frmSchedule::showEvent(QShowEvent *event)
     // Import is not offered while the lines screen shows this screen.
     if (QAction *import = m_tlbSchedule->actions().value(4))
         import->setVisible(!bFromLinesOddsScreen);
-    // Never less than the loaded grids' columns ask for.
-    resize(size().expandedTo(sizeHint()));
+    // Never less than the loaded grids' columns ask for, within the screen.
+    ScreenKit::GrowToLayout(*this);
     PositionFrames();
 }
 

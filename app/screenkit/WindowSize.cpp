@@ -24,6 +24,8 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <algorithm>
+
 namespace Corbalt::ScreenKit {
 
 namespace {
@@ -112,6 +114,13 @@ bool fits(QSize size, QSize room)
     return size.width() <= room.width() && size.height() <= room.height();
 }
 
+// The least size the window's layout takes. A least size set on the window itself (an anchor's)
+// hides it from the window's minimumSize.
+QSize layoutLeast(const QWidget &window)
+{
+    return window.layout() ? window.layout()->totalMinimumSize() : window.minimumSize();
+}
+
 struct Yielder
 {
     QWidget *widget; // a child of the window
@@ -131,13 +140,51 @@ QSize leastOf(const QWidget &widget)
     return least;
 }
 
+// A frame between a yielder and the window whose own least size was raised to what its content
+// needs (FitColumns widens a grid's frame so): it gives up what its content gives up, down to
+// nothing less than its content needs.
+struct Holder
+{
+    QWidget *widget; // a child of the window
+    QSize least;     // 0 in a direction where it does not hold to its content
+};
+
+QList<Holder> holdersOf(const QList<Yielder> &yielders, const QWidget &window)
+{
+    QList<Holder> holders;
+    for (const Yielder &y : yielders) {
+        for (QWidget *up = y.widget->parentWidget(); up && up != &window; up = up->parentWidget()) {
+            const QSize own = up->minimumSize();
+            const QSize needs = up->minimumSizeHint();
+            // Only where it holds to its content; a design size more than that stays.
+            const QSize holds(own.width() <= needs.width() ? own.width() : 0,
+                              own.height() <= needs.height() ? own.height() : 0);
+            const bool known = std::any_of(holders.cbegin(), holders.cend(),
+                                           [up](const Holder &h) { return h.widget == up; });
+            if ((holds.width() > 0 || holds.height() > 0) && up->layout() && !known)
+                holders.append({up, holds});
+        }
+    }
+    // Inner frames first, so that an outer one sees what the inner ones now need.
+    const auto depth = [&window](const QWidget *widget) {
+        int levels = 0;
+        for (; widget && widget != &window; widget = widget->parentWidget())
+            ++levels;
+        return levels;
+    };
+    std::stable_sort(holders.begin(), holders.end(),
+                     [&depth](const Holder &a, const Holder &b) { return depth(a.widget) > depth(b.widget); });
+    return holders;
+}
+
 // Lowers the yielders' least sizes, each by the same share of what it holds above its floor, until
 // the window's least size fits the room; whether it does.
 bool yield(QWidget &window, const QList<Yielder> &yielders, QSize room)
 {
     if (yielders.isEmpty())
         return false;
-    const QSize over = window.minimumSize() - room;
+    const QSize over = layoutLeast(window) - room;
+    const QList<Holder> holders = holdersOf(yielders, window);
     constexpr int kSteps = 8;
     for (int step = 1; step <= kSteps; ++step) {
         for (const Yielder &y : yielders) {
@@ -151,8 +198,18 @@ bool yield(QWidget &window, const QList<Yielder> &yielders, QSize room)
                 least.setHeight(share(y.least.height(), y.floor.height()));
             y.widget->setMinimumSize(least);
         }
+        for (auto h = holders.cbegin(); h != holders.cend(); ++h) {
+            h->widget->layout()->invalidate();
+            const QSize needs = h->widget->layout()->totalMinimumSize();
+            QSize least = h->widget->minimumSize();
+            if (over.width() > 0 && h->least.width() > 0)
+                least.setWidth(std::min(h->least.width(), needs.width()));
+            if (over.height() > 0 && h->least.height() > 0)
+                least.setHeight(std::min(h->least.height(), needs.height()));
+            h->widget->setMinimumSize(least);
+        }
         relayout(window);
-        if (fits(window.minimumSize(), room))
+        if (fits(layoutLeast(window), room))
             return true;
     }
     return false;
@@ -162,12 +219,16 @@ bool yield(QWidget &window, const QList<Yielder> &yielders, QSize room)
 // up room, down to a few lines each; then its one-line text boxes, down to a few characters.
 void yieldRoom(QWidget &window, QSize room)
 {
-    if (!window.layout() || fits(window.minimumSize(), room))
+    if (!window.layout() || fits(layoutLeast(window), room))
         return;
     QList<Yielder> grids;
     QList<Yielder> boxes;
     for (QWidget *widget : window.findChildren<QWidget *>()) {
-        if (!widget->isVisibleTo(&window))
+        // A hidden grid that keeps its place in the layout (a frame stands over it) holds room too.
+        const QWidget *parent = widget->parentWidget();
+        const bool keepsPlace = widget->sizePolicy().retainSizeWhenHidden() && parent &&
+                                (parent == &window || parent->isVisibleTo(&window));
+        if (!widget->isVisibleTo(&window) && !keepsPlace)
             continue;
         const QFontMetrics metrics(widget->font());
         const QSize least = leastOf(*widget);
@@ -218,6 +279,22 @@ void SizeFromLayout(QWidget &window, QSize leastTwips)
         sizer = new LayoutSizer(window);
     sizer->Restart();
     window.resize(FitLayoutToRoom(window, leastTwips));
+}
+
+void GrowToLayout(QWidget &window)
+{
+    if (!window.isWindow() || !window.isVisible() || !window.layout())
+        return;
+    const QSize wanted = FitLayoutToRoom(window, DesignSize(window));
+    // A least size set on the window holds the layout's least, so that a narrower window cuts nothing.
+    const QSize least = layoutLeast(window).boundedTo(WindowRoom(window)).boundedTo(window.maximumSize());
+    if (!fits(least, window.minimumSize()))
+        window.setMinimumSize(window.minimumSize().expandedTo(least));
+    if (window.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))
+        return;
+    const QSize grown = window.size().expandedTo(wanted);
+    if (grown != window.size())
+        window.resize(grown);
 }
 
 QSize DesignSize(const QWidget &window)

@@ -1,6 +1,7 @@
 // The windows of app/reference: the sports and teams screen on a sport with teams and on one
 // without, the sport editor for a new and a fixed sport, the team editor for a new, an edited and
-// a read-only team, and the copy dialog for a sport and for a season.
+// a read-only team, and the copy dialog for a sport and for a season; the seasons and schedule
+// screen on a season of each kind, and on a book of its own just after its first season is saved.
 
 #include "testing/gallery/Gallery.h"
 
@@ -11,6 +12,7 @@
 #include "app/reference/frmSeasonMaint.h"
 #include "business/reference/CSeason.h"
 #include "business/webscores/CWebSchedule.h"
+#include "dbtools/install/Installer.h"
 #include "app/reference/frmSportMaint.h"
 #include "app/reference/frmSportsTeams.h"
 #include "app/reference/frmTeamMaint.h"
@@ -18,8 +20,12 @@
 #include "platform/recordset/Recordset.h"
 #include "testing/SmallBook.h"
 
+#include <QComboBox>
 #include <QDialog>
+#include <QDir>
+#include <QLineEdit>
 #include <QLocale>
+#include <QToolButton>
 
 namespace Corbalt::Gallery {
 
@@ -112,6 +118,48 @@ std::unique_ptr<Reference::frmSchedule> scheduleScreen(Demo &demo, qint32 season
     return window;
 }
 
+// The screen opened on a book with no season, shown, and its first season saved through the
+// season editor as a clerk saves it: the window as the save leaves it.
+class FirstSeasonBook final : public QObject
+{
+public:
+    explicit FirstSeasonBook(Demo &demo)
+    {
+        const QString file = QDir(demo.folder()).filePath(QStringLiteral("FirstSeason.db"));
+        Install::RemoveDatabaseFiles(file);
+        Install::InstallLocal(file, Schema::Database::Product);
+        m_connection = Platform::Connection::OpenSQLite(file, &Schema::Catalogue());
+        screen = std::make_unique<Reference::frmSchedule>(m_connection);
+        screen->SetModalRunner([](QWidget &opened) {
+            auto &editor = static_cast<Reference::frmSeasonMaint &>(opened);
+            editor.txtData(0)->setText(QStringLiteral("2026"));
+            editor.txtData_Validate(0);
+            QComboBox *sport = editor.cboData(Reference::frmSeasonMaint::Sport);
+            sport->setCurrentIndex(sport->findText(QStringLiteral("NFL Football")));
+            QComboBox *style = editor.cboData(Reference::frmSeasonMaint::BetStyle);
+            style->setCurrentIndex(style->findText(QStringLiteral("Point Spread & Money Line")));
+            editor.ValidateAllControls();
+            editor.ToolButton(QStringLiteral("Save"))->click();
+        });
+        screen->Form_Load();
+        screen->show();
+        screen->NewSeason();
+    }
+
+private:
+    Platform::Connection m_connection;
+
+public:
+    std::unique_ptr<Reference::frmSchedule> screen; // goes before its book
+};
+
+Window firstSeasonSaved(Demo &demo)
+{
+    auto book = std::make_unique<FirstSeasonBook>(demo);
+    QWidget *screen = book->screen.get();
+    return Window(std::move(book), screen);
+}
+
 std::unique_ptr<Reference::frmScheduleMaint> scheduleEditor(Demo &demo, qint32 seasonID, int sportID, bool futures)
 {
     auto window = std::make_unique<Reference::frmScheduleMaint>(demo.connection());
@@ -188,6 +236,7 @@ void AddReferenceEntries(Table &table)
               [](Demo &demo) { return scheduleScreen(demo, demoSeason(demo, kNCAAF, true, false)); });
     table.Add(QStringLiteral("frmSchedule-Futures"),
               [](Demo &demo) { return scheduleScreen(demo, demoSeason(demo, kNHL, false, true)); });
+    table.Add(QStringLiteral("frmSchedule-FirstSeason"), firstSeasonSaved);
     table.Add(QStringLiteral("frmSeasonMaint"), [](Demo &demo) {
         auto window = std::make_unique<Reference::frmSeasonMaint>(demo.connection());
         window->AddSeason();

@@ -354,6 +354,37 @@ TEST_P(ScheduleScreenTest, SavingASeasonSelectsItAndLoadsItsSchedule)
     EXPECT_EQ(window->fraSchedule()->title(), QStringLiteral("2027 NFL Football Schedule"));
 }
 
+TEST_P(ScheduleScreenTest, TheFirstSeasonSavedGrowsTheWindowToItsColumnsAndCutsNothing)
+{
+    auto window = openScreen();
+    window->show();
+    QCoreApplication::processEvents();
+    const QSize opened = window->size();
+    onModal = [this](QWidget &opened) {
+        auto &editor = static_cast<frmSeasonMaint &>(opened);
+        editor.txtData(0)->setText(QStringLiteral("2026"));
+        editor.txtData_Validate(0);
+        QComboBox *sport = editor.cboData(frmSeasonMaint::Sport);
+        sport->setCurrentIndex(sport->findText(QStringLiteral("NFL Football")));
+        QComboBox *style = editor.cboData(frmSeasonMaint::BetStyle);
+        style->setCurrentIndex(style->findText(QStringLiteral("Point Spread & Money Line")));
+        editor.ValidateAllControls();
+        editor.ToolButton(QStringLiteral("Save"))->click();
+        EXPECT_TRUE(prompts.empty()) << prompts.last().text.toStdString();
+    };
+    window->NewSeason();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(window->grdSeasons()->isVisible());
+    ASSERT_EQ(window->lblNoSchedule()->text(), QStringLiteral("No Schedule Setup For The\n2026 NFL Football Season"));
+    EXPECT_TRUE(HoldsItsLayout(*window, {window->fraSchedule(), window->fraNoSchedule()}));
+    // It grew, if at all, and never past its room; a clerk cannot make it cut the layout either.
+    EXPECT_GE(window->width(), opened.width());
+    EXPECT_GE(window->height(), opened.height());
+    EXPECT_LE(window->width(), std::max(opened.width(), ScreenKit::WindowRoom(*window).width()));
+    EXPECT_GE(window->minimumWidth(),
+              std::min(window->layout()->totalMinimumSize().width(), ScreenKit::WindowRoom(*window).width()));
+}
+
 // ---- the schedule half ----
 
 TEST_P(ScheduleScreenTest, FindMovesToTheFirstGameOfTheDateOrReturnsToTheRememberedRow)

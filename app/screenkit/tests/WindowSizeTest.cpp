@@ -101,6 +101,53 @@ TEST(WindowSize, AWindowFitsItsScreenItsGridsAndThenItsTextBoxesGivingUpRoom)
     }
 }
 
+// A shown window with a least size of its own (an anchor's), whose grid, in a frame that holds to
+// it, asks for more room after a reload: the window grows to its layout, at most to its room, where
+// the grid and its frame give up room; it never shrinks, and its least holds the layout.
+TEST(WindowSize, AShownWindowGrowsToItsReloadedGridWithinItsRoomAndNeverShrinks)
+{
+    struct Case
+    {
+        const char *name;
+        int gridWidth; // 0: the screen's room and more
+    };
+    for (const Case &c : {Case{"within the room", 500}, Case{"past the room", 0}}) {
+        SCOPED_TRACE(c.name);
+        QDialog window;
+        auto *layout = new QHBoxLayout(&window);
+        auto *frame = new QWidget;
+        auto *inner = new QVBoxLayout(frame);
+        auto *grid = new QTableView;
+        inner->addWidget(grid);
+        layout->addWidget(new QLabel(QStringLiteral("Seasons")));
+        layout->addWidget(frame);
+        ScreenKit::SizeFromLayout(window, QSize(3000, 1500));
+        window.show();
+        window.setMinimumSize(window.size());
+        const QSize opened = window.size();
+        const QSize room = ScreenKit::WindowRoom(window);
+
+        grid->setMinimumWidth(c.gridWidth > 0 ? c.gridWidth : room.width() + 300);
+        frame->setMinimumWidth(frame->minimumSizeHint().width());
+        ScreenKit::GrowToLayout(window);
+        QApplication::processEvents();
+        EXPECT_GT(window.width(), opened.width());
+        EXPECT_LE(window.width(), room.width());
+        EXPECT_TRUE(HoldsItsLayout(window, {frame, grid}));
+        EXPECT_GE(window.minimumWidth(), std::min(layout->totalMinimumSize().width(), room.width()));
+        if (c.gridWidth > 0)
+            EXPECT_EQ(grid->minimumWidth(), c.gridWidth) << "room enough: the grid keeps its width";
+        else
+            EXPECT_LT(grid->minimumWidth(), room.width()) << "the grid gives up room";
+
+        const QSize grown = window.size();
+        grid->setMinimumWidth(50);
+        ScreenKit::GrowToLayout(window);
+        QApplication::processEvents();
+        EXPECT_EQ(window.size(), grown);
+    }
+}
+
 TEST(WindowSize, AProgressWindowFitsItsCaption)
 {
     ScreenKit::QtProgressWindow progress;
