@@ -285,6 +285,9 @@ void GrowToLayout(QWidget &window)
 {
     if (!window.isWindow() || !window.isVisible() || !window.layout())
         return;
+    // Where it stands before anything moves it: raising its least size below resizes it at once.
+    const QRect frame = window.frameGeometry();
+    const QSize before = window.size();
     const QSize wanted = FitLayoutToRoom(window, DesignSize(window));
     // A least size set on the window holds the layout's least, so that a narrower window cuts nothing.
     const QSize least = layoutLeast(window).boundedTo(WindowRoom(window)).boundedTo(window.maximumSize());
@@ -293,8 +296,20 @@ void GrowToLayout(QWidget &window)
     if (window.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))
         return;
     const QSize grown = window.size().expandedTo(wanted);
-    if (grown != window.size())
-        window.resize(grown);
+    if (grown == before)
+        return;
+    // It grows about its middle, as it was placed, and stays within the work area.
+    const QSize border = frame.size() - before;
+    QRect placed(QPoint(), grown + border);
+    placed.moveCenter(frame.center());
+    const QScreen *screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
+    if (screen) {
+        const QRect area = screen->availableGeometry();
+        placed.moveLeft(std::max(area.left(), std::min(placed.left(), area.right() + 1 - placed.width())));
+        placed.moveTop(std::max(area.top(), std::min(placed.top(), area.bottom() + 1 - placed.height())));
+    }
+    window.resize(grown);
+    window.move(placed.topLeft());
 }
 
 QSize DesignSize(const QWidget &window)

@@ -25,8 +25,9 @@ void SizeFromLayout(QWidget &window, QSize leastTwips);
 QSize FitLayoutToRoom(QWidget &window, QSize leastTwips);
 // Grows a shown window to what its layout asks for now (its grids loaded again with wider
 // columns, a longer text), within its room on the screen, where its grids and text boxes give up
-// room as above. It never shrinks the window, and a least size set on the window (an anchor's)
-// rises to the layout's least, so that the clerk cannot make it cut the layout either.
+// room as above; it grows about its middle and stays within the work area. It never shrinks the
+// window, and a least size set on the window (an anchor's) rises to the layout's least, so that
+// the clerk cannot make it cut the layout either.
 void GrowToLayout(QWidget &window);
 // The room a window's own area has on its screen: the work area less the frame the desktop draws
 // around it (FrameMargins).

@@ -4,12 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <QApplication>
 #include <QDialog>
 #include <QFontInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScreen>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -124,7 +127,11 @@ TEST(WindowSize, AShownWindowGrowsToItsReloadedGridWithinItsRoomAndNeverShrinks)
         ScreenKit::SizeFromLayout(window, QSize(3000, 1500));
         window.show();
         window.setMinimumSize(window.size());
+        const QRect area = window.screen()->availableGeometry();
+        window.move(area.center() - QPoint(window.width() / 2, window.height() / 2));
+        QApplication::processEvents();
         const QSize opened = window.size();
+        const QPoint middle = window.frameGeometry().center();
         const QSize room = ScreenKit::WindowRoom(window);
 
         grid->setMinimumWidth(c.gridWidth > 0 ? c.gridWidth : room.width() + 300);
@@ -134,6 +141,8 @@ TEST(WindowSize, AShownWindowGrowsToItsReloadedGridWithinItsRoomAndNeverShrinks)
         EXPECT_GT(window.width(), opened.width());
         EXPECT_LE(window.width(), room.width());
         EXPECT_TRUE(HoldsItsLayout(window, {frame, grid}));
+        EXPECT_TRUE(area.contains(window.frameGeometry())) << "it stays within the work area";
+        EXPECT_LE(std::abs(window.frameGeometry().center().x() - middle.x()), 1) << "it grows about its middle";
         EXPECT_GE(window.minimumWidth(), std::min(layout->totalMinimumSize().width(), room.width()));
         if (c.gridWidth > 0)
             EXPECT_EQ(grid->minimumWidth(), c.gridWidth) << "room enough: the grid keeps its width";
