@@ -20,6 +20,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include <array>
 #include <functional>
 #include <optional>
 
@@ -30,6 +31,17 @@ namespace {
 
 class AvailableCreditTest : public BackendTest
 {
+protected:
+    // Games of the book's day, each with a spread and a total.
+    std::array<int, 4> gamesWithLines()
+    {
+        std::array<int, 4> games{};
+        for (int &game : games) {
+            game = book().Game().On(book().Day()).Add();
+            book().Line().Game(game).Spread("-3.5").Total("45.5").Add();
+        }
+        return games;
+    }
 };
 
 std::optional<Currency> moneyOrNone(const QVariant &value)
@@ -41,12 +53,7 @@ std::optional<Currency> moneyOrNone(const QVariant &value)
 
 TEST_P(AvailableCreditTest, AsTheViewGivesIt)
 {
-    const int gameA = book().Game().On(book().Day()).Add();
-    const int gameB = book().Game().On(book().Day()).Add();
-    const int gameC = book().Game().On(book().Day()).Add();
-    const int gameD = book().Game().On(book().Day()).Add();
-    for (int game : {gameA, gameB, gameC, gameD})
-        book().Line().Game(game).Spread("-3.5").Total("45.5").Add();
+    const auto [gameA, gameB, gameC, gameD] = gamesWithLines();
     const int reverse = book().CustomBet().Reverse(2).Add();
     const int roundRobin = book().CustomBet().RoundRobin(4, 2).Add();
     // Four spreads: six parlays.
@@ -132,12 +139,7 @@ TEST_P(AvailableCreditTest, AsTheViewGivesIt)
 // above 0 cannot be read (the check refuses, the views count the stake).
 TEST_P(AvailableCreditTest, TheViewsCountWhatTheCheckWeighs)
 {
-    const int gameA = book().Game().On(book().Day()).Add();
-    const int gameB = book().Game().On(book().Day()).Add();
-    const int gameC = book().Game().On(book().Day()).Add();
-    const int gameD = book().Game().On(book().Day()).Add();
-    for (int game : {gameA, gameB, gameC, gameD})
-        book().Line().Game(game).Spread("-3.5").Total("45.5").Add();
+    const auto [gameA, gameB, gameC, gameD] = gamesWithLines();
     const int player = book().Player().Alias("Rule").CreditLimit("100000").Add();
     const int reverse = book().CustomBet().Reverse(2).Add();
     const int roundRobin = book().CustomBet().RoundRobin(4, 2).Add();
@@ -250,10 +252,9 @@ TEST_P(AvailableCreditTest, ABalanceReadsTheReverseSetupOnceWhateverThePlan)
 {
     if (backend() != Platform::Backend::PostgreSQL)
         GTEST_SKIP() << "the embedded book's planner works each Take out once per statement";
-    const int gameA = book().Game().On(book().Day()).Add();
-    const int gameB = book().Game().On(book().Day()).Add();
-    for (int game : {gameA, gameB})
-        book().Line().Game(game).Spread("-3.5").Total("45.5").Add();
+    const std::array<int, 4> games = gamesWithLines();
+    const int gameA = games[0];
+    const int gameB = games[1];
     const int player = book().Player().Alias("Many").CreditLimit("100000").Add();
     const int reverse = book().CustomBet().Reverse(2).Add();
     for (int i = 0; i < 6; ++i) {
