@@ -35,6 +35,21 @@ QString doubleText(double d)
     return s;
 }
 
+// "M/d/yyyy", written out directly: reports turn a date into this text for every row.
+QString dateText(const QDate &d)
+{
+    const int year = d.year();
+    if (year < 1 || year > 9999)
+        return d.toString(QStringLiteral("M/d/yyyy"));
+    QString s;
+    s.reserve(10);
+    s.append(QString::number(d.month())).append(QLatin1Char('/')).append(QString::number(d.day()));
+    s.append(QLatin1Char('/'));
+    for (int unit = 1000; unit > 0; unit /= 10)
+        s.append(QLatin1Char(char('0' + year / unit % 10)));
+    return s;
+}
+
 QString timeText(const QTime &t)
 {
     return QLocale::c().toString(t, QStringLiteral("h:mm:ss AP"));
@@ -55,7 +70,7 @@ QString Text(const QVariant &v)
     case QMetaType::Float:
         return doubleText(v.toDouble());
     case QMetaType::QDate:
-        return v.toDate().toString(QStringLiteral("M/d/yyyy"));
+        return dateText(v.toDate());
     case QMetaType::QTime:
         return timeText(v.toTime());
     case QMetaType::QDateTime: {
@@ -63,7 +78,7 @@ QString Text(const QVariant &v)
         // A time alone is a time on day 0, shown without its date.
         if (dt.date() == QDate(1899, 12, 30) && dt.time() != QTime(0, 0))
             return timeText(dt.time());
-        const QString day = dt.date().toString(QStringLiteral("M/d/yyyy"));
+        const QString day = dateText(dt.date());
         if (dt.time() == QTime(0, 0))
             return day;
         return day + QLatin1Char(' ') + timeText(dt.time());

@@ -8,6 +8,7 @@
 #include "common/Variant.h"
 #include "platform/recordset/Recordset.h"
 
+#include <QHash>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -106,13 +107,24 @@ std::vector<int> OrderByGameTime(int rows, const std::function<QString(int row)>
 {
     std::vector<int> order(static_cast<std::size_t>(std::max(rows, 0)));
     std::iota(order.begin(), order.end(), 0);
+    // Each row's group and time read once; a day's games share few times, each worked out once.
     std::vector<GameTimeOrder> keys;
+    std::vector<QString> groups;
     keys.reserve(order.size());
-    for (int r = 0; r < rows; ++r)
-        keys.push_back(GameTimeOrderOf(gameTime(r)));
+    groups.reserve(order.size());
+    QHash<QString, GameTimeOrder> timeOrders;
+    for (int r = 0; r < rows; ++r) {
+        const QString time = gameTime(r);
+        auto known = timeOrders.constFind(time);
+        if (known == timeOrders.cend())
+            known = timeOrders.insert(time, GameTimeOrderOf(time));
+        keys.push_back(*known);
+        groups.push_back(group(r));
+    }
     for (auto first = order.begin(); first != order.end();) {
-        const QString runGroup = group(*first);
-        auto last = std::find_if(first, order.end(), [&](int r) { return group(r) != runGroup; });
+        const QString &runGroup = groups[static_cast<std::size_t>(*first)];
+        auto last = std::find_if(first, order.end(),
+                                 [&](int r) { return groups[static_cast<std::size_t>(r)] != runGroup; });
         std::stable_sort(first, last, [&keys](int a, int b) {
             return keys[static_cast<std::size_t>(a)] < keys[static_cast<std::size_t>(b)];
         });
@@ -181,9 +193,7 @@ void ArrangeByGameTime(Recordset &rows, const QStringList &groupColumns, const Q
     for (const QString &column : groupColumns)
         group.push_back(columnNamed(names, column));
     const int time = columnNamed(names, timeColumn);
-    const auto text = [&rows](int row, int column) {
-        return column < 0 ? QString() : Variant::Text(rows.ValueAt(row + 1, column));
-    };
+    const auto text = [&rows](int row, int column) { return column < 0 ? QString() : rows.TextAt(row + 1, column); };
     arrange(rows, OrderByGameTime(
                       rows.RecordCount(),
                       [&](int row) {

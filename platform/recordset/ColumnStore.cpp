@@ -2,9 +2,13 @@
 
 #include "platform/recordset/RecordsetFilter.h"
 #include "platform/recordset/Recordset_p.h"
+#include "platform/recordset/SqliteSteps.h"
 
 #include "common/Variant.h"
 
+#include <sqlite3.h>
+
+#include <algorithm>
 #include <bit>
 #include <limits>
 
@@ -156,6 +160,19 @@ void ColumnStore::appendCell(qint64 cell)
     m_null.push_back(false);
 }
 
+void ColumnStore::appendUtf8(const char *text, qsizetype size)
+{
+    // Most stored texts are plain ASCII: widened straight into the column's buffer.
+    const bool ascii = std::all_of(text, text + size, [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    if (!ascii || size > kMaxCellText) {
+        appendText(QString::fromUtf8(text, size));
+        return;
+    }
+    const qint64 offset = static_cast<qint64>(m_text.size());
+    m_text.insert(m_text.end(), text, text + size);
+    appendCell(offset << kTextLengthBits | static_cast<qint64>(size));
+}
+
 void ColumnStore::appendText(QStringView text)
 {
     if (text.size() > kMaxCellText) {
@@ -171,8 +188,39 @@ void ColumnStore::appendText(QStringView text)
 
 void ColumnStore::appendRead(const QSqlQuery &query, int index)
 {
+    appendRaw(m_reader.Raw(query, index));
+}
+
+void ColumnStore::appendSqlite(sqlite3_stmt *statement, int index)
+{
+    // The common cells straight from the statement; the rest as the driver's value would read.
+    switch (sqlite3_column_type(statement, index)) {
+    case SQLITE_NULL:
+        appendNull();
+        return;
+    case SQLITE_INTEGER:
+        if (m_cells == Cells::Integer || m_cells == Cells::Currency) {
+            appendCell(sqlite3_column_int64(statement, index));
+            return;
+        }
+        break;
+    case SQLITE_TEXT:
+        if (m_cells == Cells::Text) {
+            // As stored (UTF-8): SQLite makes no UTF-16 copy of its own first.
+            const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(statement, index));
+            appendUtf8(text, sqlite3_column_bytes(statement, index));
+            return;
+        }
+        break;
+    default:
+        break;
+    }
+    appendRaw(m_reader.Adjust(SqliteSteps::Value(statement, index)));
+}
+
+void ColumnStore::appendRaw(const QVariant &raw)
+{
     // The drivers give a database null as a null QVariant of the column's type.
-    const QVariant raw = m_reader.Raw(query, index);
     if (m_cells == Cells::Variant) {
         m_variants.append(ReadValue(raw, raw.isNull(), m_reader.kind));
         m_null.push_back(Variant::IsNull(m_variants.constLast()));
@@ -340,6 +388,26 @@ QVariant ColumnStore::value(int row) const
         break;
     }
     return QVariant();
+}
+
+QString ColumnStore::text(int row) const
+{
+    const auto r = static_cast<std::size_t>(row);
+    if (m_cells == Cells::Variant || m_null[r])
+        return Variant::Text(value(row));
+    const qint64 cell = m_values[r];
+    switch (m_cells) {
+    case Cells::Integer:
+        return QString::number(cell);
+    case Cells::Text: {
+        const qint64 length = cell & kMaxCellText;
+        if (length == 0)
+            return QStringLiteral("");
+        return QString(reinterpret_cast<const QChar *>(m_text.data() + (cell >> kTextLengthBits)), length);
+    }
+    default:
+        return Variant::Text(value(row));
+    }
 }
 
 SortValue ColumnStore::sortValue(int row) const

@@ -15,6 +15,8 @@
 
 #include <vector>
 
+struct sqlite3_stmt;
+
 namespace Corbalt::Platform::detail {
 
 // What a sort compares of one value, taken out once per row: its class and the number, wall
@@ -44,9 +46,15 @@ public:
 
     // Appends the value of the query's current row, read as ColumnReader::Read reads it.
     void appendRead(const QSqlQuery &query, int index);
+    // The same from the SQLite statement's current row (SqliteSteps).
+    void appendSqlite(sqlite3_stmt *statement, int index);
+    // Appends a value as the driver gives it (ColumnReader::Raw).
+    void appendRaw(const QVariant &raw);
     // Appends a value in the form Value() gives back.
     void append(const QVariant &value);
     QVariant value(int row) const;
+    // Variant::Text of value(row), without a QVariant for texts and whole numbers.
+    QString text(int row) const;
     bool isNull(int row) const { return m_null[static_cast<std::size_t>(row)]; }
     SortValue sortValue(int row) const;
 
@@ -62,6 +70,7 @@ private:
     void appendNull();
     void appendCell(qint64 cell);
     void appendText(QStringView text);
+    void appendUtf8(const char *text, qsizetype size);
     void appendDateTime(const QDateTime &value);
     bool tryAppend(const QVariant &value);
     void toVariants(); // a value that fits no cell: the column keeps QVariants from then on

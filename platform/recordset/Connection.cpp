@@ -14,6 +14,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHostAddress>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -425,18 +427,46 @@ int Connection::TransactionDepth() const
 
 void SetSessionSetting(const Connection &connection, const QString &name, const QString &value, const QString &source)
 {
-    if (!connection.IsOpen() || connection.backend() != Backend::PostgreSQL)
-        return;
-    Command(connection).ExecuteScalar(QStringLiteral("SELECT set_config(?, ?, false)"), QVariantList{name, value}, source);
+    SetSessionSettings(connection, {{name, value}}, source);
+}
+
+QStringList SetSessionSettings(const Connection &connection, const SessionSettingValues &values, const QString &source)
+{
+    if (!connection.IsOpen() || connection.backend() != Backend::PostgreSQL || values.isEmpty())
+        return {};
+    // The values before are read first (a materialized part runs before the rest), as one JSON
+    // array of texts.
+    QStringList before, set;
+    QVariantList params;
+    for (const auto &[name, value] : values) {
+        before.append(QStringLiteral("current_setting(?)"));
+        set.append(QStringLiteral("set_config(?, ?, false)"));
+        params.append(name);
+    }
+    for (const auto &[name, value] : values)
+        params << name << value;
+    const QString sql = QStringLiteral("WITH before AS MATERIALIZED (SELECT json_build_array(%1)::text AS previous) "
+                                       "SELECT previous, %2 FROM before")
+                            .arg(before.join(QStringLiteral(", ")), set.join(QStringLiteral(", ")));
+    const QJsonArray read =
+        QJsonDocument::fromJson(Command(connection).ExecuteScalar(sql, params, source).toString().toUtf8()).array();
+    QStringList previous;
+    for (const QJsonValue &value : read)
+        previous.append(value.toString());
+
     std::shared_ptr<void> &slot = connection.Kept(&kSessionSettingsKey);
     if (!slot)
         slot = std::make_shared<SessionSettings>();
     auto &settings = *static_cast<SessionSettings *>(slot.get());
-    const auto it = std::find_if(settings.begin(), settings.end(), [&name](const auto &s) { return s.first == name; });
-    if (it != settings.end())
-        it->second = value;
-    else
-        settings.emplace_back(name, value);
+    for (const auto &[name, value] : values) {
+        const auto it =
+            std::find_if(settings.begin(), settings.end(), [&name](const auto &s) { return s.first == name; });
+        if (it != settings.end())
+            it->second = value;
+        else
+            settings.emplace_back(name, value);
+    }
+    return previous;
 }
 
 std::shared_ptr<void> &Connection::Kept(const void *key) const

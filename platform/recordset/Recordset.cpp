@@ -7,6 +7,7 @@
 #include "platform/recordset/SqlErrors.h"
 #include "platform/recordset/SqlStatements.h"
 #include "platform/recordset/SqlValues.h"
+#include "platform/recordset/SqliteSteps.h"
 #include "platform/recordset/StatementAnalysis.h"
 #include "platform/recordset/TransactionGuard.h"
 
@@ -156,6 +157,14 @@ struct RecordsetState : std::enable_shared_from_this<RecordsetState>
         if (s.edit)
             return s.edit->values[column];
         return store[static_cast<std::size_t>(column)].value(s.stored);
+    }
+
+    QString textAt(int slot, int column) const
+    {
+        const RowSlot &s = rowSlots[static_cast<std::size_t>(slot)];
+        if (s.edit)
+            return Variant::Text(s.edit->values[column]);
+        return store[static_cast<std::size_t>(column)].text(s.stored);
     }
 
     QVariant originalAt(int slot, int column) const
@@ -817,12 +826,22 @@ void load(detail::RecordsetState &s, const QString &sql, const Connection &conne
 
     int count = 0;
     const int width = static_cast<int>(store.size());
-    while (query.next()) {
-        for (int i = 0; i < width; ++i)
-            store[static_cast<std::size_t>(i)].appendRead(query, i);
-        ++count;
+    sqlite3_stmt *native = backend == Backend::SQLite ? detail::SqliteSteps::StatementOf(query) : nullptr;
+    if (native) {
+        detail::SqliteSteps steps(native, connection, kSource);
+        while (steps.Next()) {
+            for (int i = 0; i < width; ++i)
+                store[static_cast<std::size_t>(i)].appendSqlite(native, i);
+            ++count;
+        }
+    } else {
+        while (query.next()) {
+            for (int i = 0; i < width; ++i)
+                store[static_cast<std::size_t>(i)].appendRead(query, i);
+            ++count;
+        }
     }
-    if (query.lastError().isValid()) {
+    if (!native && query.lastError().isValid()) {
         detail::NoteStatementFailure(connection);
         detail::ThrowStatementFailure(connection, query.lastError(), kSource);
     }
@@ -1124,6 +1143,20 @@ QVariant Recordset::ValueAt(int position, int column) const
     if (position < 1 || position > d->viewSize())
         raise(kInvalidArgument, detail::kInvalidArgumentText);
     return d->valueAt(d->view[static_cast<std::size_t>(position - 1)], d->checkedIndex(column));
+}
+
+QString Recordset::Text(int column) const
+{
+    const int slot = d->currentSlot();
+    return d->textAt(slot, d->checkedIndex(column));
+}
+
+QString Recordset::TextAt(int position, int column) const
+{
+    d->requireOpen();
+    if (position < 1 || position > d->viewSize())
+        raise(kInvalidArgument, detail::kInvalidArgumentText);
+    return d->textAt(d->view[static_cast<std::size_t>(position - 1)], d->checkedIndex(column));
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -133,6 +133,11 @@ public:
     // moving the cursor: a view reads the rows it shows this way while the screen keeps its
     // place. kInvalidArgument outside 1..RecordCount, kItemNotFound for a column out of range.
     QVariant ValueAt(int position, int column) const;
+    // A column of the current row (Text) or of the row at a position (TextAt) as Variant::Text
+    // reads its value, Null as "": passes over many rows read texts and whole numbers this way
+    // without a QVariant for each.
+    QString Text(int column) const;
+    QString TextAt(int position, int column) const;
 
     // The table that edits are written to: the first table after FROM when the catalogue has
     // it, unless set here (joins). Its key column comes from the catalogue.

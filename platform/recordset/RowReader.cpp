@@ -4,6 +4,7 @@
 #include "platform/recordset/SqlErrors.h"
 #include "platform/recordset/SqlStatements.h"
 #include "platform/recordset/SqlValues.h"
+#include "platform/recordset/SqliteSteps.h"
 #include "platform/recordset/StatementAnalysis.h"
 
 #include "common/Variant.h"
@@ -14,6 +15,8 @@
 #include <QSqlResult>
 
 #include <sqlite3.h>
+
+#include <optional>
 
 namespace Corbalt::Platform {
 
@@ -26,37 +29,6 @@ const QString kReaderSource = QStringLiteral("RowReader");
     throw CorbaltError(number, kReaderSource, description);
 }
 
-// The SQLite statement behind a query, or null on another driver.
-sqlite3_stmt *sqliteStatement(const QSqlQuery &query)
-{
-    const QVariant handle = query.result() ? query.result()->handle() : QVariant();
-    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3_stmt*") != 0)
-        return nullptr;
-    return *static_cast<sqlite3_stmt *const *>(handle.constData());
-}
-
-// A column of the statement's current row as Qt's SQLite driver gives it (fractions as double,
-// as the statements ask), without the copy of the whole row the driver makes for every step.
-QVariant sqliteValue(sqlite3_stmt *statement, int index)
-{
-    switch (sqlite3_column_type(statement, index)) {
-    case SQLITE_INTEGER:
-        return QVariant(qint64(sqlite3_column_int64(statement, index)));
-    case SQLITE_FLOAT:
-        return QVariant(sqlite3_column_double(statement, index));
-    case SQLITE_NULL:
-        return QVariant();
-    case SQLITE_BLOB: {
-        const auto *bytes = static_cast<const char *>(sqlite3_column_blob(statement, index));
-        return QVariant(QByteArray(bytes, sqlite3_column_bytes(statement, index)));
-    }
-    default: {
-        const auto *text = static_cast<const QChar *>(sqlite3_column_text16(statement, index));
-        return QVariant(QString(text, sqlite3_column_bytes16(statement, index) / qsizetype(sizeof(QChar))));
-    }
-    }
-}
-
 } // namespace
 
 struct RowReader::State
@@ -67,14 +39,11 @@ struct RowReader::State
     QList<detail::ColumnReader> readers;
     mutable QList<ColumnKind> kinds; // Unknown ones are learnt from the first value
     QHash<QString, int> byName;      // lower-case name -> first column of that name
-    // SQLite: the rows are stepped and read on the driver's statement itself. Running the query
-    // stepped it onto its first row already, which the first Next() takes.
+    // SQLite: the rows are stepped and read on the driver's statement itself.
+    std::optional<detail::SqliteSteps> steps;
     sqlite3_stmt *native = nullptr;
-    bool nativeStarted = false;
     bool onRow = false;
     bool ended = false;
-
-    bool nextNative();
 
     // The current row's column index, checked.
     static int current(const State *state, int index);
@@ -88,33 +57,6 @@ struct RowReader::State
         return index;
     }
 };
-
-bool RowReader::State::nextNative()
-{
-    int rc = SQLITE_DONE;
-    if (!nativeStarted) {
-        nativeStarted = true;
-        // The driver resets a statement that found no row.
-        if (sqlite3_stmt_busy(native) && sqlite3_data_count(native) > 0)
-            rc = SQLITE_ROW;
-    } else {
-        rc = sqlite3_step(native);
-    }
-    if (rc == SQLITE_ROW)
-        return true;
-    if (rc == SQLITE_DONE) {
-        sqlite3_reset(native); // as the driver does: the statement holds no read lock from here
-    } else {
-        sqlite3 *db = sqlite3_db_handle(native);
-        const QSqlError error(QStringLiteral("Unable to fetch row"),
-                              QString::fromUtf8(sqlite3_errmsg(db)), QSqlError::ConnectionError,
-                              QString::number(sqlite3_extended_errcode(db)));
-        sqlite3_reset(native);
-        detail::NoteStatementFailure(connection);
-        detail::ThrowDriverError(error, kReaderSource);
-    }
-    return false;
-}
 
 int RowReader::State::current(const State *state, int index)
 {
@@ -142,8 +84,11 @@ void RowReader::Open(const QString &sql, const Connection &connection, const Sql
     state->statement = std::make_unique<detail::Statement>(connection);
     state->statement->Run(sql, params, kReaderSource, &analysis->Placeholders());
 
-    if (connection.backend() == Backend::SQLite && state->statement->query().isSelect())
-        state->native = sqliteStatement(state->statement->query());
+    if (connection.backend() == Backend::SQLite) {
+        state->native = detail::SqliteSteps::StatementOf(state->statement->query());
+        if (state->native)
+            state->steps.emplace(state->native, connection, kReaderSource);
+    }
     const QSqlRecord record = state->statement->query().record();
     QStringList driverNames;
     for (int i = 0; i < record.count(); ++i)
@@ -170,7 +115,7 @@ bool RowReader::Next()
     if (d->native) {
         d->onRow = false;
         d->ended = true; // until the step below finds a row: a failure ends the pass
-        if (!d->nextNative())
+        if (!d->steps->Next())
             return false;
         d->onRow = true;
         d->ended = false;
@@ -216,7 +161,7 @@ int RowReader::IndexOf(const QString &name) const
 QVariant RowReader::Value(int index) const
 {
     const int i = State::current(d.get(), index);
-    QVariant value = d->native ? d->readers[i].Convert(sqliteValue(d->native, i))
+    QVariant value = d->native ? d->readers[i].Convert(detail::SqliteSteps::Value(d->native, i))
                                : d->readers[i].Read(d->statement->query(), i);
     if (d->kinds[i] == ColumnKind::Unknown && !Variant::IsNull(value))
         d->kinds[i] = detail::KindOfValue(value);

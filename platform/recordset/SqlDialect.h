@@ -21,6 +21,13 @@ namespace Corbalt::Platform {
 
 class StatementTimeLimit; // StatementTimeLimit.h
 
+// How the server plans the statements a time limit covers. ForValues: each statement is planned
+// for the values it runs with rather than once for any values. A report's statement over skewed
+// columns (one result of four, the dates asked for) wants one plan for a day and another for
+// years, and a statement kept prepared would otherwise keep a plan made for neither. SQLite plans
+// every run for its values; nothing is done there.
+enum class StatementPlans { Kept, ForValues };
+
 // The parts of a date read by SqlDialect::DatePartOf.
 enum class DatePart { Year, Month, Day, Weekday };
 
@@ -130,9 +137,11 @@ public:
     // --- Time limits
     // Stops any statement run on the connection that takes longer than limit, while the guard
     // lives (SQLite: an interrupt from its progress handler; PostgreSQL: statement_timeout).
-    // The stopped statement fails as any other; the guard's Expired() tells the two apart.
+    // The stopped statement fails as any other; the guard's Expired() tells the two apart. The
+    // session's settings are put back when the guard goes (one round trip each way).
     virtual std::unique_ptr<StatementTimeLimit> LimitStatementTime(const Connection &connection,
-                                                                   std::chrono::milliseconds limit) const;
+                                                                   std::chrono::milliseconds limit,
+                                                                   StatementPlans plans = StatementPlans::Kept) const;
 
 protected:
     SqlDialect() = default;
@@ -174,7 +183,8 @@ public:
     QString StringAggregate(const QString &expression, const QString &separatorPlaceholder) const override;
 
     std::unique_ptr<StatementTimeLimit> LimitStatementTime(const Connection &connection,
-                                                           std::chrono::milliseconds limit) const override;
+                                                           std::chrono::milliseconds limit,
+                                                           StatementPlans plans = StatementPlans::Kept) const override;
 
 private:
     friend class SqlDialect; // For() makes the one instance

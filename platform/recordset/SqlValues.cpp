@@ -595,7 +595,11 @@ ColumnReader ColumnReader::For(ColumnKind kind, const QSqlRecord &record, int in
 
 QVariant ColumnReader::Raw(const QSqlQuery &query, int index) const
 {
-    QVariant raw = query.value(index);
+    return Adjust(query.value(index));
+}
+
+QVariant ColumnReader::Adjust(QVariant raw) const
+{
     if (numericText && kind == ColumnKind::Unknown && raw.typeId() == QMetaType::QString)
         raw = QLocale::c().toDouble(raw.toString());
     return raw;

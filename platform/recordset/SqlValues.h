@@ -58,6 +58,8 @@ struct ColumnReader
     QVariant Convert(const QVariant &raw) const;
     // The driver's value with NUMERIC text turned back into a double where the kind says nothing.
     QVariant Raw(const QSqlQuery &query, int index) const;
+    // The same for a value the driver gave.
+    QVariant Adjust(QVariant raw) const;
 };
 
 // Money from an exact decimal text ("-1234.5600") as its count of ten-thousandths, or nullopt

@@ -1,6 +1,5 @@
 #include "platform/recordset/StatementTimeLimit.h"
 
-#include "platform/recordset/Command.h"
 #include "platform/recordset/SessionSettings.h"
 #include "platform/recordset/SqlDialect.h"
 
@@ -70,71 +69,51 @@ private:
     bool m_stopped = false;
 };
 
-// The server stops the statement itself (statement_timeout); the setting of the session is put
+// The server stops the statement itself (statement_timeout); the settings of the session are put
 // back when the guard goes.
 class PostgreSqlTimeLimit final : public StatementTimeLimit
 {
 public:
-    PostgreSqlTimeLimit(const Connection &connection, std::chrono::milliseconds limit)
+    PostgreSqlTimeLimit(const Connection &connection, std::chrono::milliseconds limit, StatementPlans plans)
         : StatementTimeLimit(limit)
         , m_connection(connection)
     {
-        const Command command(connection);
-        m_previous = command.ExecuteScalar(QStringLiteral("SELECT current_setting('statement_timeout')")).toString();
-        set(QString::number(limit.count()));
+        SessionSettingValues settings = {{QStringLiteral("statement_timeout"), QString::number(limit.count())}};
+        if (plans == StatementPlans::ForValues)
+            settings.append({QStringLiteral("plan_cache_mode"), QStringLiteral("force_custom_plan")});
+        const QStringList previous = SetSessionSettings(m_connection, settings, kSource);
+        for (qsizetype i = 0; i < settings.size() && i < previous.size(); ++i)
+            m_previous.append({settings[i].first, previous[i]});
     }
     ~PostgreSqlTimeLimit() override
     {
         try {
-            set(m_previous);
+            SetSessionSettings(m_connection, m_previous, kSource);
         } catch (...) {
-            // A connection that went away takes its setting with it.
+            // A connection that went away takes its settings with it.
         }
     }
 
 private:
-    void set(const QString &value) const
-    {
-        SetSessionSetting(m_connection, QStringLiteral("statement_timeout"), value, QStringLiteral("Statement Time Limit"));
-    }
+    static inline const QString kSource = QStringLiteral("Statement Time Limit");
     Connection m_connection;
-    QString m_previous;
+    SessionSettingValues m_previous;
 };
 
 } // namespace
 
 std::unique_ptr<StatementTimeLimit> SqlDialect::LimitStatementTime(const Connection &connection,
-                                                                   std::chrono::milliseconds limit) const
+                                                                   std::chrono::milliseconds limit,
+                                                                   StatementPlans) const
 {
     return std::make_unique<SqliteTimeLimit>(connection, limit);
 }
 
 std::unique_ptr<StatementTimeLimit> PostgreSqlDialect::LimitStatementTime(const Connection &connection,
-                                                                          std::chrono::milliseconds limit) const
+                                                                          std::chrono::milliseconds limit,
+                                                                          StatementPlans plans) const
 {
-    return std::make_unique<PostgreSqlTimeLimit>(connection, limit);
-}
-
-PlansForValues::PlansForValues(const Connection &connection)
-    : m_connection(connection)
-{
-    if (!connection.IsOpen() || connection.backend() != Backend::PostgreSQL)
-        return;
-    const Command command(connection);
-    const QString source = QStringLiteral("Plans For Values");
-    m_previous = command.ExecuteScalar(QStringLiteral("SELECT current_setting('plan_cache_mode')"), {}, source).toString();
-    SetSessionSetting(connection, QStringLiteral("plan_cache_mode"), QStringLiteral("force_custom_plan"), source);
-}
-
-PlansForValues::~PlansForValues()
-{
-    if (m_previous.isEmpty())
-        return;
-    try {
-        SetSessionSetting(m_connection, QStringLiteral("plan_cache_mode"), m_previous, QStringLiteral("Plans For Values"));
-    } catch (...) {
-        // A connection that went away takes its setting with it.
-    }
+    return std::make_unique<PostgreSqlTimeLimit>(connection, limit, plans);
 }
 
 } // namespace Corbalt::Platform

@@ -36,22 +36,4 @@ private:
     QElapsedTimer m_timer;
 };
 
-// For as long as the guard lives, the server plans each statement of the connection for the values
-// it runs with rather than once for any values: a report's statement over skewed columns (one
-// result of four, the dates asked for) wants one plan for a day and another for years, and a
-// statement kept prepared would otherwise keep a plan made for neither. The connection's setting
-// is put back when the guard goes. SQLite plans every run for its values; nothing is done there.
-class PlansForValues
-{
-public:
-    explicit PlansForValues(const Connection &connection);
-    ~PlansForValues();
-    PlansForValues(const PlansForValues &) = delete;
-    PlansForValues &operator=(const PlansForValues &) = delete;
-
-private:
-    Connection m_connection;
-    QString m_previous; // empty: nothing to put back
-};
-
 } // namespace Corbalt::Platform

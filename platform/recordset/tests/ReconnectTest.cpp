@@ -39,8 +39,8 @@ TEST(SessionSettings, AReopenedSessionGetsBackWhatItsGuardsSet)
                                             "current_setting('plan_cache_mode') || ' ' || current_setting('DateStyle')");
     const QString plain = Command(db).ExecuteScalar(settings).toString();
     {
-        const auto limit = db.Dialect().LimitStatementTime(db, std::chrono::milliseconds(4000));
-        const PlansForValues planning(db);
+        const auto limit =
+            db.Dialect().LimitStatementTime(db, std::chrono::milliseconds(4000), StatementPlans::ForValues);
         const int session = Command(db).ExecuteScalar(QStringLiteral("SELECT pg_backend_pid()")).toInt();
         Connection other = Connection::OpenPostgreSQL(database->serverLogin(), nullptr);
         ASSERT_TRUE(Command(other)

@@ -60,6 +60,42 @@ TEST_P(RecordsetTest, NullStaysDistinctFromEmptyText)
     EXPECT_EQ(rs.Value(QStringLiteral("Notes")).toString(), QStringLiteral("  padded  "));
 }
 
+// Reports read many cells as text: the text of each kind is the text of its value, stored texts
+// come back whole whatever their characters, and a pending edit reads as edited.
+TEST_P(RecordsetTest, TextReadsEveryKindAsItsValueDoes)
+{
+    const int player = AddPlayer(db(), QStringLiteral("Zo\u00eb \U0001F3C8 \u2014 caf\u00e9"));
+    Command(db()).Execute(QStringLiteral("INSERT INTO Player (Alias, FirstName, CreditLimit) VALUES (?, ?, ?)"),
+                          QVariantList{QString(QLatin1String("")), Variant::Null(),
+                                       QVariant::fromValue(Currency::FromDouble(-12.345))});
+    Command(db()).Execute(QStringLiteral("INSERT INTO PaymentHistory (PlayerID, PaymentAmt, PaymentDate) "
+                                         "VALUES (?, ?, ?)"),
+                          QVariantList{player, QVariant::fromValue(Currency::FromDouble(10.5)),
+                                       QDateTime(QDate(2024, 7, 4), QTime(19, 30))});
+    Recordset rs;
+    rs.Open(QStringLiteral("SELECT P.PlayerID, P.Alias, P.FirstName, P.CreditLimit, H.PaymentAmt, H.PaymentDate, "
+                           "CAST(H.PaymentDate AS DATE) AS PaidOn, P.PlayerID * 1.5 AS Half, "
+                           "P.Alias || '!' AS Shout FROM Player P LEFT JOIN PaymentHistory H "
+                           "ON H.PlayerID = P.PlayerID ORDER BY P.PlayerID"),
+            db());
+    ASSERT_EQ(rs.RecordCount(), 2);
+    EXPECT_EQ(rs.Text(1), QStringLiteral("Zo\u00eb \U0001F3C8 \u2014 caf\u00e9"));
+    for (int position = 1; position <= rs.RecordCount(); ++position) {
+        rs.SetAbsolutePosition(position);
+        for (int c = 0; c < rs.FieldCount(); ++c) {
+            const QString expected = Variant::Text(rs.Field(c).Value());
+            EXPECT_EQ(rs.Text(c), expected) << position << " " << rs.Field(c).Name().toStdString();
+            EXPECT_EQ(rs.TextAt(position, c), expected) << position << " " << rs.Field(c).Name().toStdString();
+        }
+    }
+    EXPECT_TRUE(rs.Text(2).isEmpty()); // Null, as "" (the second row has none)
+    rs.Field(1).SetValue(QStringLiteral("Edited"));
+    EXPECT_EQ(rs.Text(1), QStringLiteral("Edited"));
+    EXPECT_EQ(rs.TextAt(2, 1), QStringLiteral("Edited"));
+    EXPECT_EQ(ErrorNumber([&] { rs.TextAt(3, 1); }), kInvalidArgument);
+    EXPECT_EQ(ErrorNumber([&] { rs.Text(rs.FieldCount()); }), kItemNotFound);
+}
+
 TEST_P(RecordsetTest, TypesAndSizesComeFromTheCatalogue)
 {
     const int player = AddPlayer(db(), QStringLiteral("Ace"));

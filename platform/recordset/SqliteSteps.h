@@ -1,0 +1,44 @@
+#pragma once
+
+// SQLite: a SELECT's rows stepped and read on the driver's own statement, without the copy of
+// the whole row Qt's driver makes for every step. Readers over many rows (RowReader, a
+// Recordset's load) take them this way; the values are the ones the driver would give.
+
+#include "platform/recordset/Connection.h"
+
+#include <QSqlQuery>
+#include <QString>
+#include <QVariant>
+
+struct sqlite3_stmt;
+
+namespace Corbalt::Platform::detail {
+
+class SqliteSteps
+{
+public:
+    // The SQLite statement behind a query that ran a SELECT, or null (another driver, or no rows
+    // to read).
+    static sqlite3_stmt *StatementOf(const QSqlQuery &query);
+
+    // Over the statement of a query that has run: running stepped it onto its first row
+    // already, which the first Next() takes.
+    SqliteSteps(sqlite3_stmt *statement, Connection connection, QString source);
+
+    // Onto the next row; false after the last, the statement then reset (it holds no read lock
+    // from there, as the driver leaves it). A failed step throws as a failed statement does.
+    bool Next();
+    sqlite3_stmt *Statement() const { return m_statement; }
+
+    // A column of the current row as the driver gives it (fractions as double, as the
+    // statements ask).
+    static QVariant Value(sqlite3_stmt *statement, int index);
+
+private:
+    sqlite3_stmt *m_statement;
+    Connection m_connection;
+    QString m_source;
+    bool m_started = false;
+};
+
+} // namespace Corbalt::Platform::detail
