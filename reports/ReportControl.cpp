@@ -195,8 +195,8 @@ void ReportControl::processReport()
 
         state.queryProcessing = true;
         {
-            const auto limit = connection.Dialect().LimitStatementTime(connection, m_timeLimit);
-            const Platform::PlansForValues plans(connection);
+            const auto limit = connection.Dialect().LimitStatementTime(connection, m_timeLimit,
+                                                                       Platform::StatementPlans::ForValues);
             try {
                 if (query)
                     rows.Open(query->sql, connection, query->parameters, query->kinds);

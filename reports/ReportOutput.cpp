@@ -57,22 +57,39 @@ void ReportTextFile::fail(const QString &what, const QString &why) const
                        QStringLiteral("The file %1 could not be %2: %3").arg(QDir::toNativeSeparators(m_path), what, why));
 }
 
+namespace {
+constexpr qsizetype kPendingBytes = 64 * 1024;
+}
+
 void ReportTextFile::Write(const QString &text)
 {
-    writeBytes(text.toUtf8());
+    append(text);
 }
 
 void ReportTextFile::WriteLine(const QString &line)
 {
-    QByteArray bytes = line.toUtf8();
-    bytes.append("\r\n", 2);
-    writeBytes(bytes);
+    append(line);
+    m_pending.append("\r\n", 2);
 }
 
-void ReportTextFile::writeBytes(const QByteArray &bytes)
+void ReportTextFile::append(QStringView text)
 {
-    if (m_file.write(bytes) != bytes.size())
+    // A UTF-16 unit takes at most three bytes.
+    const qsizetype at = m_pending.size();
+    m_pending.resize(at + 3 * text.size());
+    char *end = m_utf8.appendToBuffer(m_pending.data() + at, text);
+    m_pending.truncate(end - m_pending.constData());
+    if (m_pending.size() >= kPendingBytes)
+        writePending();
+}
+
+void ReportTextFile::writePending()
+{
+    if (m_pending.isEmpty())
+        return;
+    if (m_file.write(m_pending) != m_pending.size())
         fail(QStringLiteral("written"), m_file.errorString());
+    m_pending.resize(0); // keeps its room for the next piece
 }
 
 QString ReportTextFile::Column(const QString &text, int width)
@@ -84,6 +101,7 @@ void ReportTextFile::Commit()
 {
     if (m_committed)
         return;
+    writePending();
     if (!m_file.flush())
         fail(QStringLiteral("saved"), m_file.errorString());
     m_file.close();

@@ -10,6 +10,7 @@
 #include <QHash>
 #include <QList>
 #include <QFile>
+#include <QStringEncoder>
 #include <QString>
 #include <QVariant>
 
@@ -61,12 +62,16 @@ public:
     void Commit();
 
 private:
-    void writeBytes(const QByteArray &bytes);
+    void append(QStringView text);
+    void writePending();
     [[noreturn]] void fail(const QString &what, const QString &why) const;
 
     QString m_path;   // FileName
     QString m_target; // the file FileName names (a link's target)
     QFile m_file;     // the temporary beside it
+    // The text written, as UTF-8, goes to the file in large pieces.
+    QByteArray m_pending;
+    QStringEncoder m_utf8{QStringEncoder::Utf8, QStringEncoder::Flag::Stateless};
     bool m_committed = false;
 };
 

@@ -237,7 +237,7 @@ void WritePickSheetHtml(PickSheetRun &run, const ReportControl &control, ReportT
     };
 
     for (; !rows.IsEOF(); NextRow(rows)) {
-        const QString season = Conv::Trim(ColumnText(rows, QStringLiteral("Season")));
+        const QString season = Conv::Trim(SeasonText(run, rows));
         if (season != run.CurrentSeason) {
             run.IsFuture = ColumnText(rows, QStringLiteral("BetStyle")) == QLatin1String("Future");
             run.AllowTies = Conv::Val(ColumnText(rows, QStringLiteral("AllowTies"))) == 1;

@@ -36,6 +36,7 @@ void resolveColumns(PickSheetRun &run, const Platform::Recordset &rows)
     for (int i = 0; i < rows.FieldCount(); ++i)
         byName.insert(rows.Field(i).Name().toLower(), i);
     const auto at = [&byName](const QString &name) { return byName.value(name.toLower(), -1); };
+    c.Season = at(QStringLiteral("Season"));
     c.ScheduleID = at(QStringLiteral("ScheduleID"));
     c.GameDate = at(QStringLiteral("GameDate"));
     c.GameTime = at(QStringLiteral("GameTime"));
@@ -64,8 +65,20 @@ void resolveColumns(PickSheetRun &run, const Platform::Recordset &rows)
 QString textAt(const Platform::Recordset &rows, int index, const char *family, int period = -1)
 {
     if (index >= 0)
-        return Variant::Text(rows.Field(index).Value());
+        return rows.Text(index);
     return ColumnText(rows, period < 0 ? QString::fromLatin1(family) : column(family, period));
+}
+
+// A period's spread as shown, once per distinct line, side and vig of the run.
+QString spreadOnce(PickSheetRun &run, const QString &line, qint32 side, const QString &vig)
+{
+    QString key;
+    key.reserve(line.size() + vig.size() + 2);
+    key.append(line).append(QChar(0x1f)).append(QChar(u'0' + side)).append(vig);
+    const auto found = run.SpreadTexts.constFind(key);
+    if (found != run.SpreadTexts.cend())
+        return *found;
+    return run.SpreadTexts.insert(key, SpreadText(run, line, side, vig)).value();
 }
 
 } // namespace
@@ -148,6 +161,12 @@ QString ColumnText(const Platform::Recordset &rows, const QString &name)
     return Variant::Text(rows.Value(name));
 }
 
+QString SeasonText(PickSheetRun &run, const Platform::Recordset &rows)
+{
+    resolveColumns(run, rows);
+    return textAt(rows, run.Columns.Season, "Season");
+}
+
 bool IsGameInactive(PickSheetRun &run, const Platform::Recordset &rows)
 {
     if (!run.ActiveGamesOnly)
@@ -165,17 +184,16 @@ void LoadPickSheetGame(PickSheetRun &run, Platform::Recordset &rows)
 {
     resolveColumns(run, rows);
     const PickSheetColumns &c = run.Columns;
-    run.Game = PickSheetGame();
-    run.AllowTies = false;
-    const double game = Conv::Val(textAt(rows, c.ScheduleID, "ScheduleID"));
+    const QString game = textAt(rows, c.ScheduleID, "ScheduleID");
+    PickSheetGame &loaded = run.Game;
     for (;;) {
-        PickSheetGame loaded;
+        // Each further row of the game overwrites the whole game: the last row wins.
         loaded.GameDateTime = FromEasternTime(textAt(rows, c.GameDate, "GameDate"), textAt(rows, c.GameTime, "GameTime"));
         loaded.RotAway = Conv::Trim(textAt(rows, c.RotAway, "RotAway"));
         loaded.RotHome = Conv::Trim(textAt(rows, c.RotHome, "RotHome"));
         loaded.AwayTeam = textAt(rows, c.AwayTeam, "AwayTeam");
         loaded.HomeTeam = textAt(rows, c.HomeTeam, "HomeTeam");
-        const bool allowTies = Conv::Val(textAt(rows, c.AllowTies, "AllowTies")) == 1;
+        run.AllowTies = Conv::Val(textAt(rows, c.AllowTies, "AllowTies")) == 1;
         for (int p = kFullGame; p <= kSecondHalf; ++p) {
             const PickSheetColumns::PeriodColumns &pc = c.periods[size_t(p)];
             PeriodLines &lines = loaded.periods[size_t(p)];
@@ -186,17 +204,15 @@ void LoadPickSheetGame(PickSheetRun &run, Platform::Recordset &rows)
             // A futures season keeps its odds in the full game's line, shown as stored.
             lines.LineAway = run.IsFuture && p == kFullGame
                                  ? line
-                                 : SpreadText(run, line, 1, textAt(rows, pc.VigLineAway, "VigLineAway", p));
-            lines.LineHome = SpreadText(run, line, 0, textAt(rows, pc.VigLineHome, "VigLineHome", p));
+                                 : spreadOnce(run, line, 1, textAt(rows, pc.VigLineAway, "VigLineAway", p));
+            lines.LineHome = spreadOnce(run, line, 0, textAt(rows, pc.VigLineHome, "VigLineHome", p));
             lines.OverUnder = textAt(rows, pc.OverUnder, "OverUnder", p);
             lines.VigOver = textAt(rows, pc.VigOver, "VigOver", p);
             lines.VigUnder = textAt(rows, pc.VigUnder, "VigUnder", p);
         }
-        // Each further row of the game overwrites the whole game: the last row wins.
-        run.Game = loaded;
-        run.AllowTies = allowTies;
         rows.MoveNext();
-        if (rows.IsEOF() || Conv::Val(textAt(rows, c.ScheduleID, "ScheduleID")) != game)
+        // A game's rows share its key as read from the one column.
+        if (rows.IsEOF() || textAt(rows, c.ScheduleID, "ScheduleID") != game)
             break;
     }
     if (!rows.IsEOF())

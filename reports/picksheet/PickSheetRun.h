@@ -6,6 +6,7 @@
 #include "business/tickets/LineTexts.h"
 #include "platform/recordset/Recordset.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QVariant>
@@ -47,8 +48,8 @@ struct PickSheetGame
 struct PickSheetColumns
 {
     bool resolved = false;
-    int ScheduleID = -1, GameDate = -1, GameTime = -1, RotAway = -1, RotHome = -1, AwayTeam = -1, HomeTeam = -1,
-        AllowTies = -1;
+    int Season = -1, ScheduleID = -1, GameDate = -1, GameTime = -1, RotAway = -1, RotHome = -1,
+        AwayTeam = -1, HomeTeam = -1, AllowTies = -1;
     struct PeriodColumns
     {
         int MoneyLineAway = -1, MoneyLineHome = -1, MoneyLineTie = -1, Line = -1, VigLineAway = -1,
@@ -73,6 +74,8 @@ struct PickSheetRun
     QString CorbaltCode;
 
     PickSheetColumns Columns;
+    // The spreads as shown, by line, side and vig: a run's games share few, each worked out once.
+    QHash<QString, QString> SpreadTexts;
     // Workbook columns of each period (0 when not shown) and their count.
     qint16 ColumnCount = 0;
     std::array<qint16, 3> MoneyColumn{}, LineColumn{}, TotalColumn{};
@@ -102,6 +105,9 @@ void LoadPickSheetGame(PickSheetRun &run, Platform::Recordset &rows);
 
 // A column of the current row as text; Null as "".
 QString ColumnText(const Platform::Recordset &rows, const QString &column);
+// The current row's "Season" text, its column found once for the run: the writers read it for
+// every row.
+QString SeasonText(PickSheetRun &run, const Platform::Recordset &rows);
 
 // The display texts.
 QString VigText(const PickSheetRun &run, const QString &sVig);

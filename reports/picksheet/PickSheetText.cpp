@@ -7,6 +7,8 @@
 #include <QHash>
 
 #include <algorithm>
+#include <optional>
+#include <utility>
 
 namespace Corbalt::Reports::PickSheet {
 
@@ -42,9 +44,12 @@ bool futureOdds(const PickSheetRun &run, Period period)
 class LineTexts
 {
 public:
+    // A game's date shown depends on its day alone, its time on the rest: many games share each.
     QString Of(const QString &gameDateTime, bool date)
     {
-        return once(date ? m_dates : m_times, gameDateTime,
+        const qsizetype blank = gameDateTime.indexOf(QLatin1Char(' '));
+        const QString key = date ? gameDateTime.left(blank) : blank < 0 ? QString() : gameDateTime.mid(blank + 1);
+        return once(date ? m_dates : m_times, key,
                     [&] { return date ? GameDateText(gameDateTime) : GameTimeText(gameDateTime); });
     }
     QString MoneyLine(const PickSheetRun &run, const QString &moneyLine)
@@ -78,15 +83,28 @@ void appendCell(QString &line, const QString &text, int width)
     line.resize(line.size() + (width - kept), QLatin1Char(' '));
 }
 
-QString gameLine(const PickSheetRun &run, bool away, LineTexts &texts)
+// TeamText in a 40-wide column, without a copy of its own.
+void appendTeam(QString &line, const QString &rotation, const QString &team)
+{
+    const qsizetype start = line.size();
+    if (!rotation.isEmpty())
+        line.append(rotation).append(QLatin1Char(' '));
+    line.append(team);
+    const qsizetype width = line.size() - start;
+    if (width > 40)
+        line.truncate(start + 40);
+    else
+        line.resize(start + 40, QLatin1Char(' '));
+}
+
+QString gameLine(const PickSheetRun &run, const QList<Period> &periods, bool away, LineTexts &texts)
 {
     const PickSheetGame &game = run.Game;
-    const QList<Period> periods = textPeriods(run);
     QString line;
     line.reserve(kLeftWidth + 39 * periods.size() + 1);
     appendCell(line, texts.Of(game.GameDateTime, away), 12);
     line.append(QLatin1String("  "));
-    appendCell(line, away ? TeamText(game.RotAway, game.AwayTeam) : TeamText(game.RotHome, game.HomeTeam), 40);
+    appendTeam(line, away ? game.RotAway : game.RotHome, away ? game.AwayTeam : game.HomeTeam);
     line.append(QLatin1String("  "));
     for (const Period period : periods) {
         const PeriodLines &lines = game.periods[size_t(period)];
@@ -119,9 +137,36 @@ QString ShortDateText(const QDate &date)
     return date.toString(QStringLiteral("M/d/yyyy"));
 }
 
+namespace {
+
+// "M/d/yyyy" of a real date, zero-padded as "mm/dd/yyyy" without reading it as a date first.
+std::optional<QString> paddedUsDate(QStringView date)
+{
+    int parts[3] = {0, 0, 0}, digits[3] = {0, 0, 0}, part = 0;
+    for (const QChar c : date) {
+        if (c == QLatin1Char('/') && part < 2) {
+            ++part;
+            continue;
+        }
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return std::nullopt;
+        parts[part] = parts[part] * 10 + (c.unicode() - u'0');
+        ++digits[part];
+    }
+    if (part != 2 || digits[0] < 1 || digits[0] > 2 || digits[1] < 1 || digits[1] > 2 || digits[2] != 4 ||
+        parts[2] < 1000 || !QDate::isValid(parts[2], parts[0], parts[1]))
+        return std::nullopt;
+    const auto two = [](int n) { return QString::number(n).rightJustified(2, QLatin1Char('0')); };
+    return two(parts[0]) + QLatin1Char('/') + two(parts[1]) + QLatin1Char('/') + QString::number(parts[2]);
+}
+
+} // namespace
+
 QString GameDateText(const QString &gameDateTime)
 {
     const QString date = gameDateTime.section(QLatin1Char(' '), 0, 0);
+    if (const auto padded = paddedUsDate(date))
+        return *padded;
     return Conv::IsDate(date) ? Conv::Format(Conv::CDate(date), QStringLiteral("mm/dd/yyyy")) : date;
 }
 
@@ -169,8 +214,11 @@ void WritePickSheetText(PickSheetRun &run, const ReportControl &control, ReportT
                       : QStringLiteral("Game Dates: ") + ShortDateText(start) + QStringLiteral(" - ") + ShortDateText(end));
 
     LineTexts texts;
+    // The periods a game line shows, worked out again when a game's season rules differ.
+    QList<Period> periods;
+    std::optional<std::pair<bool, bool>> periodsFor;
     for (; !rows.IsEOF(); NextRow(rows)) {
-        const QString season = Conv::Trim(ColumnText(rows, QStringLiteral("Season")));
+        const QString season = Conv::Trim(SeasonText(run, rows));
         if (season != run.CurrentSeason) {
             run.IsFuture = ColumnText(rows, QStringLiteral("BetStyle")) == QLatin1String("Future");
             run.AllowTies = Conv::Val(ColumnText(rows, QStringLiteral("AllowTies"))) == 1;
@@ -187,10 +235,14 @@ void WritePickSheetText(PickSheetRun &run, const ReportControl &control, ReportT
             continue;
         }
         LoadPickSheetGame(run, rows);
-        QString last = gameLine(run, true, texts);
+        if (periodsFor != std::pair(run.IsFuture, run.AllowTies)) {
+            periods = textPeriods(run);
+            periodsFor = std::pair(run.IsFuture, run.AllowTies);
+        }
+        QString last = gameLine(run, periods, true, texts);
         file.WriteLine(last);
         if (!run.IsFuture) {
-            last = gameLine(run, false, texts);
+            last = gameLine(run, periods, false, texts);
             file.WriteLine(last);
             if (run.AllowTies) {
                 // One tie line, under the first period's column, always with the full game's odds.

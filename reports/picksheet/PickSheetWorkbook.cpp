@@ -138,7 +138,7 @@ void WritePickSheetWorkbook(PickSheetRun &run, const ReportControl &control, Rep
     const QList<Period> periods = ShownPeriods(run.Layout);
     const qint16 columns = run.ColumnCount;
     for (; !rows.IsEOF(); NextRow(rows)) {
-        const QString season = Conv::Trim(ColumnText(rows, QStringLiteral("Season")));
+        const QString season = Conv::Trim(SeasonText(run, rows));
         if (season != run.CurrentSeason) {
             run.IsFuture = ColumnText(rows, QStringLiteral("BetStyle")) == QLatin1String("Future");
             ++run.RowCounter;

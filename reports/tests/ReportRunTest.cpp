@@ -176,6 +176,32 @@ TEST_P(ReportRunTest, ARunReplacesTheEarlierFileWholeKeepingItsPermissions)
     EXPECT_EQ(files(), QStringList{QStringLiteral("out.txt")});
 }
 
+// A long report goes to the file in pieces: every character of it arrives, in order, as UTF-8,
+// whatever piece a character falls at the end of; nothing is in place before the commit.
+TEST(ReportTextFileTest, ALongReportArrivesWholeAsUtf8)
+{
+    QTemporaryDir dir;
+    const QString target = dir.filePath(QStringLiteral("long.txt"));
+    QByteArray expected;
+    {
+        ReportTextFile file(target);
+        const QString line = QStringLiteral("Zo\u00eb \U0001F3C8 \u2014 ") + QString(97, QLatin1Char('x'));
+        for (int i = 0; i < 2000; ++i) {
+            file.Write(QString::number(i) + QLatin1Char(' '));
+            file.WriteLine(line);
+            expected += QString::number(i).toUtf8() + ' ' + line.toUtf8() + "\r\n";
+        }
+        file.WriteLine();
+        expected += "\r\n";
+        EXPECT_FALSE(QFile::exists(target));
+        file.Commit();
+    }
+    ASSERT_GT(expected.size(), 3 * 64 * 1024);
+    QFile written(target);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_EQ(written.readAll(), expected);
+}
+
 TEST_P(ReportRunTest, AViewerOrDesktopFailureIsTheRunsErrorAndKeepsTheNewFile)
 {
     book().Player().Alias(QStringLiteral("Ann")).Add();

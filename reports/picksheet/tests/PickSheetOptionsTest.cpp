@@ -154,7 +154,14 @@ TEST(PickSheetOptions, SeasonAndDatesReachTheProcedure)
 
 TEST(PickSheetOptions, GameDateAndTimeTexts)
 {
-    EXPECT_EQ(GameDateText(QStringLiteral("12/4/2026 7:05 PM")), QStringLiteral("12/04/2026"));
+    // The date as shown, whether read straight from its digits or as a date.
+    const std::pair<const char *, const char *> dates[] = {
+        {"12/4/2026 7:05 PM", "12/04/2026"}, {"1/2/2026", "01/02/2026"},   {"02/29/2028 1:00 PM", "02/29/2028"},
+        {"2/30/2026 1:00 PM", "2/30/2026"},  {"1/2/26 1:00 PM", "01/02/2026"}, {"2026-01-02 1:00 PM", "01/02/2026"},
+        {"TBA", "TBA"},                      {"", ""},                         {"1//2026", "1//2026"},
+    };
+    for (const auto &[stored, shown] : dates)
+        EXPECT_EQ(GameDateText(QString::fromLatin1(stored)), QString::fromLatin1(shown)) << stored;
     EXPECT_EQ(GameTimeText(QStringLiteral("12/4/2026 07:05 PM")), QStringLiteral("7:05 PM"));
     EXPECT_EQ(GameTimeText(QStringLiteral("12/4/2026 19:05")), QStringLiteral("7:05 PM"));
     EXPECT_EQ(GameTimeText(QStringLiteral("12/4/2026 TBA")), QStringLiteral("TBA"));
