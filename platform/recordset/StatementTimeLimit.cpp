@@ -5,6 +5,7 @@
 
 #include <QLibrary>
 #include <QSqlDriver>
+#include <QVariant>
 
 struct sqlite3;
 
