@@ -359,6 +359,14 @@ void ColumnStore::append(const QVariant &value)
     m_null.push_back(false);
 }
 
+QString ColumnStore::storedText(qint64 cell) const
+{
+    const qint64 length = cell & kMaxCellText;
+    if (length == 0)
+        return QStringLiteral("");
+    return QString(reinterpret_cast<const QChar *>(m_text.data() + (cell >> kTextLengthBits)), length);
+}
+
 QVariant ColumnStore::value(int row) const
 {
     const auto r = static_cast<std::size_t>(row);
@@ -378,12 +386,8 @@ QVariant ColumnStore::value(int row) const
         return QDate::fromJulianDay(cell);
     case Cells::DateTime:
         return LocalDateTime(cell / kMsecsPerDay, static_cast<int>(cell % kMsecsPerDay));
-    case Cells::Text: {
-        const qint64 length = cell & kMaxCellText;
-        if (length == 0)
-            return QStringLiteral("");
-        return QString(reinterpret_cast<const QChar *>(m_text.data() + (cell >> kTextLengthBits)), length);
-    }
+    case Cells::Text:
+        return storedText(cell);
     case Cells::Variant:
         break;
     }
@@ -399,12 +403,8 @@ QString ColumnStore::text(int row) const
     switch (m_cells) {
     case Cells::Integer:
         return QString::number(cell);
-    case Cells::Text: {
-        const qint64 length = cell & kMaxCellText;
-        if (length == 0)
-            return QStringLiteral("");
-        return QString(reinterpret_cast<const QChar *>(m_text.data() + (cell >> kTextLengthBits)), length);
-    }
+    case Cells::Text:
+        return storedText(cell);
     default:
         return Variant::Text(value(row));
     }

@@ -67,6 +67,8 @@ public:
 private:
     enum class Cells : quint8 { Integer, Double, Currency, Date, DateTime, Text, Variant };
 
+    // The text a Text cell points to in the buffer ("" for an empty one).
+    QString storedText(qint64 cell) const;
     void appendNull();
     void appendCell(qint64 cell);
     void appendText(QStringView text);
