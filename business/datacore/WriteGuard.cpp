@@ -135,3 +135,18 @@ QString RestoredNoticeText()
 }
 
 } // namespace Corbalt::WriteGuard
+
+namespace Corbalt {
+
+BookWrite::BookWrite(const Platform::Connection &connection, const QString &source, const WriteGuard::Mark &readMark,
+                     const std::optional<WriteGuard::ShownPlayer> &player)
+    : m_transaction(connection)
+{
+    if (!readMark)
+        throw CorbaltError(WriteGuard::kWriteRefused, source,
+                           QStringLiteral("This write was started without the book's restore mark, so it could not "
+                                          "tell a restore since its data was read. Nothing was saved."));
+    WriteGuard::Check(connection, source, readMark, player);
+}
+
+} // namespace Corbalt

@@ -2,6 +2,7 @@
 
 #include "common/CorbaltError.h"
 #include "platform/recordset/Connection.h"
+#include "platform/recordset/TransactionGuard.h"
 
 #include <QString>
 
@@ -54,3 +55,25 @@ QString PlayerChangedText(qint32 playerID, const QString &shownAlias, const QStr
 QString RestoredNoticeText();
 
 } // namespace Corbalt::WriteGuard
+
+namespace Corbalt {
+
+// The one way a write of the book opens: a transaction whose first statement is the guard's
+// check with the mark the writing object read its data under. A write with no mark refuses
+// (the object read nothing the write could stand on: a fault of the program, not of the user),
+// so no write can skip the comparison. Commit() keeps the work; leaving without it rolls back.
+class BookWrite
+{
+public:
+    BookWrite(const Platform::Connection &connection, const QString &source, const WriteGuard::Mark &readMark,
+              const std::optional<WriteGuard::ShownPlayer> &player = {});
+    BookWrite(const BookWrite &) = delete;
+    BookWrite &operator=(const BookWrite &) = delete;
+
+    void Commit() { m_transaction.Commit(); }
+
+private:
+    Platform::TransactionGuard m_transaction;
+};
+
+} // namespace Corbalt
