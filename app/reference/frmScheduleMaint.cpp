@@ -441,8 +441,11 @@ bool frmScheduleMaint::SaveRecord()
     try {
         return m_schedules->Save(false, 0);
     } catch (const CorbaltError &e) {
-        // A failure the save could not get past (the database's) is shown, not swallowed.
-        Prompts().Show(e.Description(), MsgBox::Exclamation, e.Source());
+        // A failure the save could not get past (the database's, a game changed on another
+        // computer since it was read) is shown, not swallowed.
+        Prompts().Show(e.Description(), MsgBox::Exclamation,
+                       e.Number() == CSchedules::kScoreMoved ? QStringLiteral("Game Changed on Another Computer")
+                                                             : e.Source());
         return false;
     }
 }

@@ -212,6 +212,8 @@ private:
     void placePageExtras(int i) override;
     void fitOuter(int i);
     void showFailure(const CorbaltError &e);
+    // A save or copy refused because scores moved on another computer since the board was read.
+    void showScoresMoved(const CorbaltError &e);
     Platform::XBLinesScore *linesRow(int index);
     Platform::XBOddsScore *oddsRow(int index);
     // The game of a shown row, or nullptr for a row that holds none.

@@ -118,6 +118,12 @@ void frmScores::refreshBoard()
         RefreshLinesScores();
 }
 
+void frmScores::showScoresMoved(const CorbaltError &e)
+{
+    // The entries stay on the board; the list says which scores moved and what is stored now.
+    showList(QStringLiteral("Scores Changed on Another Computer"), e.Description(), 0);
+}
+
 Players::PayoutsRefresh *frmScores::PayoutsScreen() const
 {
     return dynamic_cast<Players::PayoutsRefresh *>(m_payouts.data());
@@ -135,7 +141,10 @@ bool frmScores::saveSchedules()
     } catch (const CorbaltError &e) {
         m_saving.reset();
         UpdateStatusBar(QString());
-        showFailure(e);
+        if (e.Number() == CSchedules::kScoreMoved)
+            showScoresMoved(e);
+        else
+            showFailure(e);
     }
     m_saving.reset();
     // A save the clerk stopped at its warning wrote nothing, though the games' save answers true.
@@ -369,7 +378,10 @@ void frmScores::cmdPushToFull_Click()
         if (SaveScores())
             m_cboPeriod->setCurrentIndex(m_cboPeriod->findText(QStringLiteral("1st Half")));
     } catch (const CorbaltError &e) {
-        Prompts().Show(e.Description(), MsgBox::Critical, QStringLiteral("Error: ") + QString::number(qint32(e.Number())));
+        if (e.Number() == CSchedules::kScoreMoved)
+            showScoresMoved(e);
+        else
+            Prompts().Show(e.Description(), MsgBox::Critical, QStringLiteral("Error: ") + QString::number(qint32(e.Number())));
     }
 }
 

@@ -6,6 +6,7 @@
 #include "business/datacore/modCorbalt.h"
 #include "business/games/CSchedule.h"
 #include "business/games/GameStart.h"
+#include "business/games/SavedFields.h"
 #include "business/reference/CSeason.h"
 #include "business/reference/SeasonBetStyles.h"
 #include "common/Conversion.h"
@@ -15,7 +16,6 @@
 #include "platform/recordset/Command.h"
 #include "platform/recordset/RowReader.h"
 #include "platform/recordset/SqlText.h"
-#include "platform/recordset/TransactionGuard.h"
 
 #include <optional>
 
@@ -110,8 +110,8 @@ Recordset &CLinesOdds::rstData()
 
 int CLinesOdds::ReadBoard(const Statement &statement)
 {
-    if (!m_readMark)
-        m_readMark = WriteGuard::ReadMark(m_connection);
+    // A whole read: the saves stand on what this read shows.
+    m_readMark = WriteGuard::ReadMark(m_connection);
     Board board;
     board.statement = statement;
     RowReader rows;
@@ -482,19 +482,11 @@ QString captionOf(const QString &column, bool future)
     return captions.value(key, column);
 }
 
-QString shownValue(const QString &column, const QVariant &value)
-{
-    const QString text = value.typeId() == QMetaType::QDate ? value.toDate().toString(QStringLiteral("MM/dd/yyyy"))
-                                                            : Variant::TrimmedText(value);
-    if (isLineFlagColumn(column))
-        return Conv::Val(text) != 0 ? QStringLiteral("yes") : QStringLiteral("no");
-    return text.isEmpty() ? QStringLiteral("blank") : text;
-}
-
 QString movedText(const QString &column, bool future, const QVariant &stored, const QVariant &read)
 {
-    return QStringLiteral("%1 is now %2 (this screen read %3)")
-        .arg(captionOf(column, future), shownValue(column, stored), shownValue(column, read));
+    const bool flag = isLineFlagColumn(column);
+    return SavedFields::MovedText(captionOf(column, future), SavedFields::Shown(stored, flag),
+                                  SavedFields::Shown(read, flag));
 }
 
 } // namespace
@@ -554,10 +546,7 @@ qint32 CLinesOdds::WriteLine(CLineOdd &item, bool future, const QDateTime &stamp
     const bool isNew = item.State() == kEditAdd;
     const QString title = TitleOf(item, future);
     const auto refuse = [&moved, &title](const QStringList &what) {
-        QString block = title + kCrLf;
-        for (const QString &field : what)
-            block += QStringLiteral("   * ") + field + kCrLf;
-        moved << block;
+        moved << SavedFields::Block(title, what);
         return 0;
     };
     const QString select = future ? QStringLiteral("SELECT LinesOddsID, SeasonID, ScheduleID, Line, RotAway, Inactive, "
@@ -600,22 +589,12 @@ qint32 CLinesOdds::WriteLine(CLineOdd &item, bool future, const QDateTime &stamp
     }
     // One clock for every stamp, on both back-ends.
     rst.SetValue(QStringLiteral("ModifiedDate"), stamp);
-    try {
-        // A new line in a savepoint of its own: the server lets another computer's first line of
-        // the game through the look-up above until it commits, and then its unique key refuses
-        // this one; the save goes on to list every such line.
-        std::optional<TransactionGuard> insert;
-        if (isNew)
-            insert.emplace(m_connection);
-        rst.Update();
-        if (insert)
-            insert->Commit();
-    } catch (const CorbaltError &e) {
-        const auto *database = dynamic_cast<const Platform::DatabaseError *>(&e);
-        if (isNew && database && database->kind() == Platform::DatabaseError::Kind::UniqueViolation)
-            return refuse({kEnteredElsewhere});
-        if (isNew || e.Number() != kRowNotFound)
-            throw;
+    switch (SavedFields::WriteRow(rst, m_connection, isNew)) {
+    case SavedFields::RowWrite::Written:
+        break;
+    case SavedFields::RowWrite::Duplicate:
+        return refuse({kEnteredElsewhere});
+    case SavedFields::RowWrite::Moved: {
         // Written on another computer between the read above and this write: what is stored now.
         Recordset now;
         now.Open(select, m_connection, QVariantList{key});
@@ -624,6 +603,7 @@ qint32 CLinesOdds::WriteLine(CLineOdd &item, bool future, const QDateTime &stamp
         if (fields.isEmpty())
             fields << QStringLiteral("it was changed on another computer while this one saved it");
         return refuse(fields);
+    }
     }
     return IdOf(rst.Value(QStringLiteral("LinesOddsID")));
 }
@@ -668,10 +648,10 @@ void CLinesOdds::WriteGameTime(const CLineOdd &item, bool future, QStringList &m
         fields << movedText(QStringLiteral("GameTime"), future, storedTime, time->OriginalValue());
     if (!fields.isEmpty()) {
         // One block per line: the game's fields join the line's own, when it has some.
-        QString block = moved.size() > movedBefore ? moved.takeLast() : TitleOf(item, future) + kCrLf;
-        for (const QString &field : fields)
-            block += QStringLiteral("   * ") + field + kCrLf;
-        moved << block;
+        if (moved.size() > movedBefore)
+            moved << moved.takeLast() + SavedFields::Bullets(fields);
+        else
+            moved << SavedFields::Block(TitleOf(item, future), fields);
         return;
     }
     Command(m_connection)
@@ -692,29 +672,39 @@ bool CLinesOdds::Save(bool bSaveGameTime)
     Q_EMIT BeforeRecordSave(cancel);
     if (cancel != 0)
         return false;
-    if (!ValidateLinesOdds())
+    // Only the lines a user typed into are written: a game nobody gave a line keeps none. Told
+    // apart before the validation, which rewrites blanks as "OFF" and rotation numbers as 9999;
+    // the lines nobody typed into get back what the board read, so that they stay untouched.
+    std::vector<CLineOdd *> typed;
+    std::vector<std::pair<CField *, QVariant>> untouched;
+    for (auto &item : *this) {
+        if (item->DataChanged()) {
+            typed.push_back(item.get());
+            continue;
+        }
+        for (const auto &field : item->Fields())
+            untouched.emplace_back(field.get(), field->Value());
+    }
+    const bool valid = ValidateLinesOdds();
+    for (const auto &[field, value] : untouched)
+        field->SetValue(value);
+    if (!valid)
         return false;
     try {
         const bool future = BetStyleOf(m_seasonID) == kFuture;
         const QDateTime stamp = modCorbalt::GetServerDate(m_connection);
-        TransactionGuard transaction(m_connection);
-        WriteGuard::Check(m_connection, source, m_readMark);
-        Command command(m_connection);
+        BookWrite write(m_connection, source, m_readMark);
         QStringList moved;
-        std::vector<CLineOdd *> written;
-        for (auto &item : *this) {
-            if (!item->DataChanged() && item->State() != kEditAdd)
-                continue;
+        for (CLineOdd *item : typed) {
             const qsizetype movedBefore = moved.size();
             WriteLine(*item, future, stamp, moved);
             if (bSaveGameTime)
                 WriteGameTime(*item, future, moved, movedBefore);
-            written.push_back(item.get());
         }
         if (!moved.isEmpty())
             throw CorbaltError(kLineMoved, source, LinesMovedText(moved));
-        transaction.Commit();
-        for (CLineOdd *item : written)
+        write.Commit();
+        for (CLineOdd *item : typed)
             item->SetState(kEditInProgress);
     } catch (const CorbaltError &e) {
         if (!e.Description().trimmed().isEmpty())
@@ -739,22 +729,22 @@ bool CLinesOdds::SaveLine(const QVariant &vIndex)
     CLineOdd *item = Item(vIndex);
     if (!item)
         throw CorbaltError(kRowNotFound, source, QStringLiteral("The line is no longer on the board; read it again."));
+    // A line nobody typed into is not written (before the validation rewrites its blanks).
+    if (!item->DataChanged())
+        return false;
     if (!item->ValidateLineOdd(BetStyleOf(m_seasonID), GetApplyVig())) {
         Q_EMIT RecordInvalid();
         return false;
     }
-    if (!item->DataChanged() && item->State() != kEditAdd)
-        return false;
     try {
         const bool future = BetStyleOf(m_seasonID) == kFuture;
         const QDateTime stamp = modCorbalt::GetServerDate(m_connection);
-        TransactionGuard transaction(m_connection);
-        WriteGuard::Check(m_connection, source, m_readMark);
+        BookWrite write(m_connection, source, m_readMark);
         QStringList moved;
         const qint32 key = WriteLine(*item, future, stamp, moved);
         if (!moved.isEmpty())
             throw CorbaltError(kLineMoved, source, LinesMovedText(moved));
-        transaction.Commit();
+        write.Commit();
         // As stored: the next change of the line is measured from here.
         for (const auto &field : item->Fields())
             field->SetOriginalValue(field->Value());
@@ -779,15 +769,16 @@ bool CLinesOdds::InactivateInProgressGames(const QString &sGameDate)
         if (!last.isValid())
             throw CorbaltError(kValueNotAccepted, source,
                                QStringLiteral("\"%1\" is neither a game date nor a week.").arg(sGameDate.trimmed()));
+        // It writes what it reads here, under the mark of the board this object shows (so that a
+        // screen read before a restore hears of it), or of this read when it shows none yet.
+        const WriteGuard::Mark mark = m_readMark ? m_readMark : WriteGuard::ReadMark(m_connection);
         Recordset rst;
         rst.Open(QStringLiteral("SELECT LO.LinesOddsID, Sch.GameDate, Sch.GameTime FROM LinesOdds LO "
                                 "INNER JOIN Schedule Sch ON Sch.ScheduleID = LO.ScheduleID "
                                 "WHERE Sch.GameDate >= ? AND Sch.GameDate <= ? AND COALESCE(LO.Period, 0) IN (0, 1) "
                                 "AND COALESCE(LO.Inactive, 0) = 0 ORDER BY LO.LinesOddsID"),
                  m_connection, QVariantList{last.addDays(-3), last});
-        TransactionGuard transaction(m_connection);
-        // It writes only what it reads here: the user is checked, no screen's read.
-        WriteGuard::Check(m_connection, source);
+        BookWrite write(m_connection, source, mark);
         Command command(m_connection);
         for (; !rst.IsEOF(); rst.MoveNext()) {
             if (!rule.Started(rst.Value(QStringLiteral("GameDate")), Variant::Text(rst.Value(QStringLiteral("GameTime")))))
@@ -795,7 +786,7 @@ bool CLinesOdds::InactivateInProgressGames(const QString &sGameDate)
             command.Execute(QStringLiteral("UPDATE LinesOdds SET Inactive = 1, ModifiedDate = ? WHERE LinesOddsID = ?"),
                             QVariantList{stamp, rst.Value(QStringLiteral("LinesOddsID"))}, source);
         }
-        transaction.Commit();
+        write.Commit();
         return true;
     } catch (const CorbaltError &e) {
         m_errors.append(e.Description());
@@ -817,6 +808,8 @@ bool CLinesOdds::Copy1HLinesToFull(qint32 lSeasonID, const QString &sGameDate)
         // and home team names are its own without the "(1H)" mark (blanks and case aside).
         const QString strip =
             QStringLiteral("lower(trim(CASE WHEN lower(%1) LIKE '(1h)%' THEN substr(%1, 5) ELSE %1 END))");
+        // As InactivateInProgressGames: the board's mark, or this read's.
+        const WriteGuard::Mark mark = m_readMark ? m_readMark : WriteGuard::ReadMark(m_connection);
         Recordset halves;
         halves.Open(QStringLiteral("SELECT F.ScheduleID AS FullID, F.SeasonID AS FullSeasonID, L.RotAway, L.RotHome, "
                                    "L.MoneyLineAway, L.MoneyLineHome, L.MoneyLineTie, L.Line, L.OverUnder, "
@@ -841,8 +834,7 @@ bool CLinesOdds::Copy1HLinesToFull(qint32 lSeasonID, const QString &sGameDate)
                                              "VigLineHome", "VigOver",   "VigUnder",      "Inactive",
                                              "IgnoreWeb", "InfoAway",    "InfoHome"};
         const QDateTime stamp = modCorbalt::GetServerDate(m_connection);
-        TransactionGuard transaction(m_connection);
-        WriteGuard::Check(m_connection, source);
+        BookWrite write(m_connection, source, mark);
         for (; !halves.IsEOF(); halves.MoveNext()) {
             Recordset line;
             line.Open(QStringLiteral("SELECT * FROM LinesOdds WHERE ScheduleID = ? AND Period = 1 ORDER BY LinesOddsID"),
@@ -869,7 +861,7 @@ bool CLinesOdds::Copy1HLinesToFull(qint32 lSeasonID, const QString &sGameDate)
             line.SetValue(QStringLiteral("ModifiedDate"), stamp);
             line.Update();
         }
-        transaction.Commit();
+        write.Commit();
         return true;
     } catch (const CorbaltError &e) {
         m_errors.append(e.Description());

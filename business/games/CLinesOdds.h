@@ -74,9 +74,10 @@ public:
     // Into rstData: the line of a game and period with the game's team keys. True when it has one.
     bool GetLinesOddsByScheduleID(qint32 lScheduleID, qint16 iPeriod);
 
-    // Validates every line, writes the new and changed ones stamped with the server's clock (with
-    // bSaveGameTime their games' changed date and time too) in one transaction, and reads the board
-    // again. Of a stored line only the fields changed since the board read it are written; when one
+    // Validates every line, writes the lines a user typed into stamped with the server's clock
+    // (with bSaveGameTime their games' changed date and time too) in one transaction, and reads the
+    // board again; a game without a line that nobody typed into keeps none. Of a stored line only
+    // the fields changed since the board read it are written; when one
     // of them (or the line itself) was changed on another computer since, nothing is written and
     // kLineMoved is raised. A board read for a player or as of a past moment is refused (raises
     // "Save Lines Odds").
@@ -178,7 +179,7 @@ private:
     static QString LinesMovedText(const QStringList &moved);
 
     Platform::Connection m_connection; // not owned: the program's one connection
-    // The book's restore mark at the first board read: the saves are refused once the book was
+    // The book's restore mark at the last board read: the saves are refused once the book was
     // restored since (WriteGuard).
     WriteGuard::Mark m_readMark;
     Platform::Recordset m_rstData;

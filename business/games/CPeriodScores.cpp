@@ -3,11 +3,12 @@
 #include "business/datacore/FieldLoader.h"
 #include "business/datacore/WriteGuard.h"
 #include "business/datacore/modCorbalt.h"
+#include "business/games/SavedFields.h"
 #include "common/Conversion.h"
 #include "common/CorbaltError.h"
 #include "common/Variant.h"
-#include "platform/recordset/Command.h"
-#include "platform/recordset/TransactionGuard.h"
+#include "platform/recordset/Connection.h"
+#include "platform/recordset/Recordset.h"
 
 namespace Corbalt {
 
@@ -17,16 +18,58 @@ namespace {
 
 const FieldTypeRules kPeriodRules{false, false, true};
 
+bool isPeriodFlag(const QString &name)
+{
+    return name.compare(QLatin1String("Postponed"), Qt::CaseInsensitive) == 0
+        || name.compare(QLatin1String("IgnoreWeb"), Qt::CaseInsensitive) == 0;
+}
+
 // The value written for a score or flag field: flags 0 and scores Null when blank.
-QVariant periodValue(const CField &field, bool isFlag)
+QVariant periodValue(const CField &field)
 {
     const QString text = Variant::TrimmedText(field.Value());
     if (text.isEmpty())
-        return isFlag ? QVariant(0) : QVariant();
+        return isPeriodFlag(field.Name()) ? QVariant(0) : Variant::Null();
     return static_cast<int>(Conv::Val(text));
 }
 
+// The columns a user edits; the key, the game and the period are the row's own.
+bool isEditedColumn(const QString &name)
+{
+    for (const char *own : {"PeriodScoreID", "ScheduleID", "Period"}) {
+        if (name.compare(QLatin1String(own), Qt::CaseInsensitive) == 0)
+            return false;
+    }
+    return true;
+}
+
+QString halfName(qint16 period)
+{
+    switch (period) {
+    case 1:
+        return QStringLiteral("1st half");
+    case 2:
+        return QStringLiteral("2nd half");
+    default:
+        return QStringLiteral("Period %1").arg(period);
+    }
+}
+
 } // namespace
+
+QString CPeriodScores::Caption(const QString &column, qint16 period)
+{
+    QString what = column;
+    if (column.compare(QLatin1String("AwayScore"), Qt::CaseInsensitive) == 0)
+        what = QStringLiteral("away score");
+    else if (column.compare(QLatin1String("HomeScore"), Qt::CaseInsensitive) == 0)
+        what = QStringLiteral("home score");
+    else if (column.compare(QLatin1String("Postponed"), Qt::CaseInsensitive) == 0)
+        what = QStringLiteral("postponed");
+    else if (column.compare(QLatin1String("IgnoreWeb"), Qt::CaseInsensitive) == 0)
+        what = QStringLiteral("ignore web");
+    return halfName(period) + QLatin1Char(' ') + what;
+}
 
 CPeriodScores::CPeriodScores(QObject *parent)
     : CCollectionEvents(parent)
@@ -47,6 +90,9 @@ bool CPeriodScores::GetPeriodScores(bool bNoCollection)
     if (m_period == 0 || m_scheduleID == 0)
         return false;
     try {
+        // The items a save writes from stand on this read.
+        if (!bNoCollection)
+            m_readMark = WriteGuard::ReadMark(m_connection);
         modCorbalt::NewRecordset(m_rstData, m_connection);
         m_rstData.Open(QStringLiteral("SELECT P.PeriodScoreID, Sch.ScheduleID, CAST(? AS INTEGER) AS Period, "
                                       "P.AwayScore, P.HomeScore, P.Postponed, P.IgnoreWeb "
@@ -82,8 +128,9 @@ QString CPeriodScores::ManyGamesSql(const QString &joins, const QString &conditi
         + condition + QStringLiteral(" ORDER BY S.ScheduleID, P.PeriodScoreID");
 }
 
-void CPeriodScores::LoadFrom(Platform::Recordset &rows)
+void CPeriodScores::LoadFrom(Platform::Recordset &rows, const WriteGuard::Mark &readMark)
 {
+    m_readMark = readMark;
     m_items.Clear();
     qint16 nextTemporary = -99;
     const auto gameOf = [&rows] { return static_cast<qint32>(Conv::Val(Variant::Text(rows.Value(QStringLiteral("ScheduleID"))))); };
@@ -148,44 +195,106 @@ bool CPeriodScores::Save()
         return false;
     if (!ValidatePeriodScores())
         return false;
+    const QString source = QStringLiteral("Save Period Scores");
     try {
-        TransactionGuard transaction(m_connection);
-        WriteGuard::Check(m_connection, QStringLiteral("Save Scores"));
-        Command command(m_connection);
-        for (auto &item : m_items) {
-            if (!item->DataChanged() && item->State() != kEditAdd)
-                continue;
-            CFields &fields = item->Fields();
-            const auto value = [&fields](const char *name, bool isFlag) {
-                const CField *field = fields.Item(QString::fromLatin1(name));
-                return field ? periodValue(*field, isFlag) : (isFlag ? QVariant(0) : QVariant());
-            };
-            QVariantList params{value("ScheduleID", false), value("Period", false), value("AwayScore", false),
-                                value("HomeScore", false), value("Postponed", true), value("IgnoreWeb", true)};
-            if (item->State() == kEditAdd) {
-                command.Execute(QStringLiteral("INSERT INTO PeriodScore (ScheduleID, Period, AwayScore, HomeScore, "
-                                               "Postponed, IgnoreWeb) VALUES (?, ?, ?, ?, ?, ?)"),
-                                params, QStringLiteral("Save Period Scores"));
-            } else {
-                params.append(value("PeriodScoreID", false));
-                command.Execute(QStringLiteral("UPDATE PeriodScore SET ScheduleID = ?, Period = ?, AwayScore = ?, "
-                                               "HomeScore = ?, Postponed = ?, IgnoreWeb = ? WHERE PeriodScoreID = ?"),
-                                params, QStringLiteral("Save Period Scores"));
-            }
-        }
-        transaction.Commit();
-        // The items learn the keys of the rows just inserted, so saving again updates them.
-        if (m_period != 0 && m_scheduleID != 0 && m_items.Count() > 0) {
-            const Recordset kept = m_rstData;
-            GetPeriodScores(false);
-            m_rstData = kept;
-        }
+        BookWrite write(m_connection, source, m_readMark);
+        QStringList moved;
+        const int written = Write(moved);
+        if (!moved.isEmpty())
+            throw CorbaltError(kScoreMoved, source,
+                               SavedFields::GamesMovedText({SavedFields::Block(
+                                   SavedFields::GameTitle(m_connection, m_scheduleID), moved)}));
+        write.Commit();
+        if (written > 0)
+            ReadAgain();
     } catch (const CorbaltError &e) {
         m_errors.append(e.Description());
-        throw CorbaltError(modCorbalt::kSaveFailed, QStringLiteral("Save Period Scores"), e.Description());
+        throw CorbaltError(e.Number() == kScoreMoved ? kScoreMoved : modCorbalt::kSaveFailed, source, e.Description());
     }
     Q_EMIT RecordSaveComplete();
     return true;
+}
+
+int CPeriodScores::Write(QStringList &moved)
+{
+    const QString source = QStringLiteral("Save Period Scores");
+    int written = 0;
+    for (auto &item : m_items) {
+        CFields &fields = item->Fields();
+        // Only what a user changed is written; another computer's value of the rest stays.
+        QList<const CField *> changed;
+        for (const auto &field : fields) {
+            if (isEditedColumn(field->Name()) && SavedFields::Changed(*field))
+                changed.append(field.get());
+        }
+        if (changed.isEmpty())
+            continue;
+        const auto movedFields = [&](const Recordset &stored) {
+            QStringList found;
+            for (const CField *field : std::as_const(changed)) {
+                const QVariant now = stored.Value(field->Name());
+                if (SavedFields::Moved(*field, now, periodValue(*field)))
+                    found << SavedFields::MovedText(Caption(field->Name(), m_period),
+                                                    SavedFields::Shown(now, isPeriodFlag(field->Name())),
+                                                    SavedFields::Shown(field->OriginalValue(), isPeriodFlag(field->Name())));
+            }
+            return found;
+        };
+        // A half read without a row may have got one on another computer since: it is that row
+        // the save compares and writes.
+        const bool readStored = item->State() != kEditAdd;
+        const QString select = readStored ? QStringLiteral("SELECT * FROM PeriodScore WHERE PeriodScoreID = ?")
+                                          : QStringLiteral("SELECT * FROM PeriodScore WHERE ScheduleID = ? AND Period = ?");
+        const QVariantList key = readStored ? QVariantList{static_cast<qint32>(Conv::Val(Variant::Text(
+                                                  fields.Item(QStringLiteral("PeriodScoreID"))->Value())))}
+                                            : QVariantList{m_scheduleID, int(m_period)};
+        Recordset rst;
+        rst.Open(select, m_connection, key);
+        const bool isNew = rst.IsEOF();
+        if (isNew && readStored) {
+            moved << QStringLiteral("the %1 score is no longer stored; another computer removed it").arg(halfName(m_period));
+            continue;
+        }
+        if (!isNew) {
+            if (const QStringList found = movedFields(rst); !found.isEmpty()) {
+                moved << found;
+                continue;
+            }
+        } else {
+            rst.AddNew();
+            rst.SetValue(QStringLiteral("ScheduleID"), m_scheduleID);
+            rst.SetValue(QStringLiteral("Period"), int(m_period));
+        }
+        for (const CField *field : std::as_const(changed))
+            rst.SetValue(field->Name(), periodValue(*field));
+        const SavedFields::RowWrite outcome = SavedFields::WriteRow(rst, m_connection, isNew);
+        if (outcome == SavedFields::RowWrite::Duplicate) {
+            moved << QStringLiteral("a %1 score was entered for this game on another computer").arg(halfName(m_period));
+            continue;
+        }
+        if (outcome == SavedFields::RowWrite::Moved) {
+            // Written on another computer between the read above and this write.
+            Recordset now;
+            now.Open(select, m_connection, key);
+            QStringList found = now.IsEOF() ? QStringList() : movedFields(now);
+            if (found.isEmpty())
+                found << QStringLiteral("the %1 score was changed on another computer while this one saved it")
+                             .arg(halfName(m_period));
+            moved << found;
+            continue;
+        }
+        ++written;
+    }
+    return written;
+}
+
+void CPeriodScores::ReadAgain()
+{
+    if (m_period == 0 || m_scheduleID == 0 || m_items.Count() == 0)
+        return;
+    const Recordset kept = m_rstData;
+    GetPeriodScores(false);
+    m_rstData = kept;
 }
 
 bool CPeriodScores::Clear()

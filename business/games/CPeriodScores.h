@@ -1,7 +1,9 @@
 #pragma once
 
 #include "business/datacore/CDataObject.h"
+#include "business/datacore/WriteGuard.h"
 #include "business/games/CPeriodScore.h"
+#include "common/CorbaltError.h"
 #include "common/KeyedCollection.h"
 
 #include <memory>
@@ -13,12 +15,21 @@ class CPeriodScores : public CCollectionEvents
 {
     Q_OBJECT
 public:
+    // A save refused because a score it would write was changed on another computer after this
+    // collection read it; the description names the game, the half, the score stored now and the
+    // one read. Nothing was written.
+    static constexpr std::uint32_t kScoreMoved = ObjectError(2011);
+
     explicit CPeriodScores(QObject *parent = nullptr);
 
     Platform::Recordset &rstData() { return m_rstData; }
     void SetrstData(const Platform::Recordset &rst) { m_rstData = rst; }
     const Platform::Connection &ActiveConnection() const { return m_connection; }
-    void SetActiveConnection(const Platform::Connection &connection) { m_connection = connection; }
+    void SetActiveConnection(const Platform::Connection &connection)
+    {
+        m_connection = connection;
+        m_readMark.reset();
+    }
     int Count() const { return static_cast<int>(m_items.Count()); }
     const QStringList &Errors() const { return m_errors; }
     void SetErrors(const QStringList &errors) { m_errors = errors; }
@@ -32,21 +43,31 @@ public:
     const QString &BetStyle() const { return m_betStyle; }
     void SetBetStyle(const QString &sBetStyle) { m_betStyle = sBetStyle.trimmed(); }
 
-    // The game's row for the period (an item without a stored row when there is none yet).
-    // False without a query for period 0 or game 0. Raises "Get Period Scores" on failure.
+    // The game's row for the period (an item without a stored row when there is none yet), with
+    // the book's restore mark the saves compare. False without a query for period 0 or game 0.
+    // Raises "Get Period Scores" on failure.
     bool GetPeriodScores(bool bNoCollection);
     // The same item from rows read for many games at once (the columns GetPeriodScores reads,
-    // ordered by ScheduleID): the rows of this game from the current one on. The cursor is left
-    // after them.
-    void LoadFrom(Platform::Recordset &rows);
+    // ordered by ScheduleID) under the mark taken before them: the rows of this game from the
+    // current one on. The cursor is left after them.
+    void LoadFrom(Platform::Recordset &rows, const WriteGuard::Mark &readMark);
     // The statement of those rows: the period's score of every game that the joins and the
     // condition on the schedule alias "S" select. Its parameters: the period twice, then the
     // condition's.
     static QString ManyGamesSql(const QString &joins, const QString &condition);
-    // Validates every item, then writes the new and changed ones in one transaction and reads
-    // them again, so a second save updates the rows the first one inserted. Raises "Save Period
-    // Scores" on failure, with nothing written.
+    // Validates every item, then writes what Write writes in one transaction and reads the
+    // written ones again, so a second save updates the rows the first one inserted. Raises "Save
+    // Period Scores" on failure, with nothing written; kScoreMoved when a score moved.
     bool Save();
+    // Inside the caller's write: writes the fields a user changed since the read, and only those
+    // (a half nobody typed into gets no row). A score whose stored value moved since the read, to
+    // another than the one this writes, is not written: a "<caption> is now <stored> (this screen
+    // read <read>)" line joins moved, and the caller writes nothing. The number of rows written.
+    int Write(QStringList &moved);
+    // The rows again after a write, under their stored keys; rstData stays as it was.
+    void ReadAgain();
+    // What the clerk calls a column of a period's score in a refusal ("1st half away score").
+    static QString Caption(const QString &column, qint16 period);
     // Any item field but the key differs from what was read, numbers compared by value.
     bool DataChanged();
     bool ValidatePeriodScores();
@@ -61,6 +82,8 @@ private:
     void LoadPeriodScore(const Platform::Recordset &rst, qint32 key);
 
     Platform::Connection m_connection;
+    // The book's restore mark when the items were read (WriteGuard).
+    WriteGuard::Mark m_readMark;
     Platform::Recordset m_rstData;
     QStringList m_errors;
     KeyedCollection<std::shared_ptr<CPeriodScore>> m_items;

@@ -3,6 +3,7 @@
 #include "business/datacore/BookNames.h"
 #include "business/datacore/FieldLoader.h"
 #include "business/datacore/OddsText.h"
+#include "business/games/SavedFields.h"
 #include "common/Conversion.h"
 #include "common/CorbaltError.h"
 #include "common/Variant.h"
@@ -239,12 +240,8 @@ bool CSchedule::DataChanged() const
         const QString &name = field->Name();
         if (name.compare(QLatin1String("ScheduleID"), Qt::CaseInsensitive) == 0)
             continue;
-        const bool score = name.compare(QLatin1String("AwayScore"), Qt::CaseInsensitive) == 0
-            || name.compare(QLatin1String("HomeScore"), Qt::CaseInsensitive) == 0;
-        const bool numeric = !score && (field->DataType() == VarType::Integer || field->DataType() == VarType::Double);
-        const QString now = Variant::TrimmedText(field->Value());
-        const QString was = Variant::TrimmedText(field->OriginalValue());
-        if (numeric ? Conv::Val(now) != Conv::Val(was) : now != was)
+        // The test the save writes a field by.
+        if (SavedFields::Changed(*field))
             return true;
     }
     return false;

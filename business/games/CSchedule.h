@@ -41,7 +41,7 @@ public:
     void SetActiveConnection(const Platform::Connection &connection);
 
     // A field other than the key differs from what was read: numbers by value, except the
-    // scores, which compare as text so that a blank score becoming 0 is a change.
+    // scores, which compare as text so that a blank score becoming 0 is a change; dates by day.
     bool DataChanged() const;
     // The rules of a game (or with sBetStyle "Future" of a proposition) before a save; with
     // bScoresOnly only the team key and the score rules. Rewrites "7:30 PM" as "07:30 PM". A

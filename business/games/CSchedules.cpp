@@ -7,6 +7,7 @@
 #include "business/datacore/WriteGuard.h"
 #include "business/datacore/modCorbalt.h"
 #include "business/games/GameStart.h"
+#include "business/games/SavedFields.h"
 #include "business/games/ScheduleRows.h"
 #include "business/reference/CSeason.h"
 #include "common/Conversion.h"
@@ -15,6 +16,9 @@
 #include "platform/recordset/Command.h"
 #include "platform/recordset/SqlText.h"
 #include "platform/recordset/TransactionGuard.h"
+
+#include <optional>
+#include <vector>
 
 namespace Corbalt {
 
@@ -39,6 +43,28 @@ bool isScheduleFlagColumn(const QString &name)
 }
 
 using FieldValues::IdOf;
+
+// What the clerk calls a column of a game, in a refusal.
+QString gameCaption(const QString &column)
+{
+    static const QHash<QString, QString> captions{
+        {QStringLiteral("seasonid"), QStringLiteral("Season")},
+        {QStringLiteral("weekid"), QStringLiteral("Week")},
+        {QStringLiteral("gamedate"), QStringLiteral("Game date")},
+        {QStringLiteral("gametime"), QStringLiteral("Game time")},
+        {QStringLiteral("awayteamid"), QStringLiteral("Away team")},
+        {QStringLiteral("hometeamid"), QStringLiteral("Home team")},
+        {QStringLiteral("awayscore"), QStringLiteral("Full game away score")},
+        {QStringLiteral("homescore"), QStringLiteral("Full game home score")},
+        {QStringLiteral("postponed"), QStringLiteral("Postponed")},
+        {QStringLiteral("odds"), QStringLiteral("Odds")},
+        {QStringLiteral("propwinner"), QStringLiteral("Winner")},
+        {QStringLiteral("web"), QStringLiteral("Added from the web")},
+        {QStringLiteral("ignoreweb"), QStringLiteral("Ignore web")},
+        {QStringLiteral("notreggame"), QStringLiteral("Not a regulation game")},
+    };
+    return captions.value(column.toLower(), column);
+}
 
 } // namespace
 
@@ -119,7 +145,7 @@ void CSchedules::LoadScheduleItem(qint32 key, qint32 lSeasonID, qint16 iPeriod, 
             scores.GetPeriodScores(false);
         } else if (const auto first = periodRows->firstRow.constFind(scores.ScheduleID()); first != periodRows->firstRow.cend()) {
             periodRows->rows.SetAbsolutePosition(*first);
-            scores.LoadFrom(periodRows->rows);
+            scores.LoadFrom(periodRows->rows, m_readMark);
         }
     }
     const QString itemKey = QString::number(key);
@@ -154,6 +180,11 @@ bool CSchedules::GetSchedules(qint32 lSeasonID, qint32 lScheduleID, bool bNoColl
     if (lSeasonID == 0 && lScheduleID == 0)
         return false;
     try {
+        if (!bNoCollection) {
+            const bool onlyThisGame = lScheduleID != 0 && m_items.Count() == 1
+                && m_items.FindItem(QString::number(lScheduleID)) != nullptr;
+            TakeMark(m_items.Count() == 0 || onlyThisGame);
+        }
         const SeasonInfo season = ReadSeason(lSeasonID);
         modCorbalt::NewRecordset(m_rstData, m_connection);
         QString sql;
@@ -206,6 +237,9 @@ bool CSchedules::GetScheduleForDate(qint32 lSeasonID, const QString &sDateWeek, 
     if (lSeasonID == 0)
         return false;
     try {
+        // A read of a date or week replaces every held game.
+        if (!bNoCollection)
+            TakeMark(true);
         const SeasonInfo season = ReadSeason(lSeasonID);
         modCorbalt::NewRecordset(m_rstData, m_connection);
         const QString rotation = RotationOrderOf(QStringLiteral("L.RotAway")) + QStringLiteral(", ");
@@ -307,6 +341,7 @@ bool CSchedules::AddNew(qint32 lSeasonID)
             if (held < 0 && held < key)
                 key = held - 1;
         }
+        TakeMark(m_items.Count() == 0);
         modCorbalt::NewRecordset(m_rstData, m_connection);
         m_rstData.OpenEmpty(QStringLiteral("Schedule"), m_connection);
         m_rstData.AddNew();
@@ -395,6 +430,141 @@ bool CSchedules::ValidateSchedules(bool bScoresOnly)
     return valid;
 }
 
+void CSchedules::TakeMark(bool whole)
+{
+    if (whole || !m_readMark)
+        m_readMark = WriteGuard::ReadMark(m_connection);
+}
+
+QString CSchedules::TitleOf(const CSchedule &item)
+{
+    const QString entity = item.Text(QStringLiteral("Entity"));
+    const QString away = item.Text(QStringLiteral("Away Team"));
+    const QString home = item.Text(QStringLiteral("Home Team"));
+    if (entity.isEmpty() && away.isEmpty() && home.isEmpty())
+        return SavedFields::GameTitle(m_connection, static_cast<qint32>(item.Number(QStringLiteral("ScheduleID"))));
+    const QString teams = entity.isEmpty() ? away + QStringLiteral(" @ ") + home : entity;
+    const CField *date = item.Fields().Item(QStringLiteral("GameDate"));
+    const QDate day = date ? SavedFields::DayOf(date->OriginalValue()) : QDate();
+    return day.isValid() ? teams + QStringLiteral(", ") + day.toString(QStringLiteral("MM/dd/yyyy")) : teams;
+}
+
+QString CSchedules::ShownValue(const QString &column, const QVariant &value)
+{
+    const auto named = [this, &value](const QString &sql) {
+        if (Variant::IsNull(value) || Variant::TrimmedText(value).isEmpty())
+            return SavedFields::Shown(value);
+        const QString name = Variant::TrimmedText(Command(m_connection).ExecuteScalar(sql, QVariantList{value}));
+        return name.isEmpty() ? SavedFields::Shown(value) : name;
+    };
+    if (column.compare(QLatin1String("AwayTeamID"), Qt::CaseInsensitive) == 0
+        || column.compare(QLatin1String("HomeTeamID"), Qt::CaseInsensitive) == 0)
+        return named(QStringLiteral("SELECT Team FROM Team WHERE TeamID = ?"));
+    if (column.compare(QLatin1String("WeekID"), Qt::CaseInsensitive) == 0)
+        return named(QStringLiteral("SELECT Week FROM Week WHERE WeekID = ?"));
+    return SavedFields::Shown(value, isScheduleFlagColumn(column));
+}
+
+CSchedules::WrittenGame CSchedules::WriteGame(CSchedule &item, QStringList &moved)
+{
+    const QString source = QStringLiteral("Save Schedule");
+    const bool isNew = item.State() == kEditAdd;
+    const qint32 key = static_cast<qint32>(item.Number(QStringLiteral("ScheduleID")));
+    const QString title = TitleOf(item);
+    // The value a column gets from its field; none for the kinds a save never writes.
+    const auto valueOf = [&source](const QString &name, const CField &field) -> std::optional<QVariant> {
+        switch (field.DataType()) {
+        case VarType::Integer:
+        case VarType::Double: {
+            const auto value = FieldWriteValue(field, isScheduleFlagColumn(name) ? QVariant(0) : Variant::Null());
+            if (!value)
+                throw CorbaltError(kValueNotAccepted, source, FieldValueError(field));
+            return value;
+        }
+        case VarType::Date: {
+            const QString text = Variant::TrimmedText(field.Value());
+            return text.isEmpty() ? Variant::Null() : QVariant(GameDateOf(text));
+        }
+        case VarType::String:
+            return field.Value();
+        default:
+            return std::nullopt;
+        }
+    };
+    const QString select = QStringLiteral("SELECT * FROM Schedule WHERE ScheduleID = ?");
+    // The fields this save writes that moved since the read, as the refusal names them.
+    const auto movedFields = [&](const Recordset &stored) {
+        QStringList found;
+        for (const Field &column : stored.Fields()) {
+            const QString name = column.Name();
+            const CField *field = item.Fields().Item(name);
+            if (!field || name.compare(QLatin1String("ScheduleID"), Qt::CaseInsensitive) == 0
+                || !SavedFields::Changed(*field))
+                continue;
+            const std::optional<QVariant> value = valueOf(name, *field);
+            if (value && SavedFields::Moved(*field, column.Value(), *value)) {
+                found << SavedFields::MovedText(gameCaption(name), ShownValue(name, column.Value()),
+                                                ShownValue(name, field->OriginalValue()));
+            }
+        }
+        return found;
+    };
+
+    Recordset rst;
+    if (isNew) {
+        rst.OpenEmpty(QStringLiteral("Schedule"), m_connection);
+        rst.AddNew();
+    } else {
+        rst.Open(select, m_connection, QVariantList{key});
+        if (rst.IsEOF()) {
+            moved << SavedFields::Block(title, {QStringLiteral("the game is no longer in the schedule; another computer "
+                                                               "removed it")});
+            return {};
+        }
+        if (const QStringList found = movedFields(rst); !found.isEmpty()) {
+            moved << SavedFields::Block(title, found);
+            return {};
+        }
+    }
+    WrittenGame written;
+    written.odds = isNew;
+    for (const Field &column : rst.Fields()) {
+        const QString name = column.Name();
+        if (name.compare(QLatin1String("ScheduleID"), Qt::CaseInsensitive) == 0)
+            continue;
+        const CField *field = item.Fields().Item(name);
+        if (!field) {
+            if (isNew)
+                throw CorbaltError(kItemNotFound, source, QStringLiteral("The game was not read with its column %1.").arg(name));
+            continue; // not read, so not changed: what is stored stays
+        }
+        // A field this screen did not change is not written: another computer's value stays.
+        if (!isNew && !SavedFields::Changed(*field))
+            continue;
+        if (const std::optional<QVariant> value = valueOf(name, *field)) {
+            column.SetValue(*value);
+            if (name.compare(QLatin1String("Odds"), Qt::CaseInsensitive) == 0)
+                written.odds = true;
+        }
+    }
+    // No unique key among games: a new one needs no savepoint of its own.
+    if (SavedFields::WriteRow(rst, m_connection, false) == SavedFields::RowWrite::Moved) {
+        // Written on another computer between the read above and this write.
+        Recordset now;
+        now.Open(select, m_connection, QVariantList{key});
+        QStringList found = now.IsEOF() ? QStringList{QStringLiteral("the game is no longer in the schedule; another "
+                                                                     "computer removed it")}
+                                        : movedFields(now);
+        if (found.isEmpty())
+            found << QStringLiteral("it was changed on another computer while this one saved it");
+        moved << SavedFields::Block(title, found);
+        return {};
+    }
+    written.key = IdOf(rst.Value(QStringLiteral("ScheduleID")));
+    written.seasonID = IdOf(rst.Value(QStringLiteral("SeasonID")));
+    return written;
+}
+
 bool CSchedules::Save(bool bScoresOnly, qint16 iPeriod)
 {
     short cancel = 0;
@@ -402,78 +572,67 @@ bool CSchedules::Save(bool bScoresOnly, qint16 iPeriod)
     if (cancel != 0)
         return false;
     m_warningCancelled = false;
-    if (!ValidateSchedules(bScoresOnly))
+    // Only the games a user changed (or added) are written. Told apart before the validation,
+    // which rewrites a time "7:30 PM" as "07:30 PM"; the games nobody changed get back what was
+    // read, so that they stay unchanged and unwritten.
+    QList<CSchedule *> typed;
+    std::vector<std::pair<CField *, QVariant>> untouched;
+    for (auto &item : m_items) {
+        if (item->DataChanged() || item->State() == kEditAdd) {
+            typed.append(item.get());
+            continue;
+        }
+        for (const auto &field : item->Fields())
+            untouched.emplace_back(field.get(), field->Value());
+    }
+    const bool valid = ValidateSchedules(bScoresOnly);
+    for (const auto &[field, value] : untouched)
+        field->SetValue(value);
+    if (!valid)
         return false;
     if (m_warningCancelled)
         return true;
 
     const QString source = QStringLiteral("Save Schedule");
     QList<std::pair<QString, qint32>> rewritten; // held key, stored key
+    QList<CPeriodScores *> scoresWritten;
     qint32 lastSeason = 0;
     try {
-        TransactionGuard transaction(m_connection);
-        WriteGuard::Check(m_connection, source);
-        QList<qint32> written;
+        BookWrite write(m_connection, source, m_readMark);
+        QStringList moved;
+        QList<qint32> oddsWritten;
         for (auto &item : m_items) {
             if (iPeriod >= 1) {
-                item->PeriodScores().Save();
+                CPeriodScores &scores = item->PeriodScores();
+                QStringList fields;
+                if (scores.Write(fields) > 0)
+                    scoresWritten.append(&scores);
+                if (!fields.isEmpty())
+                    moved << SavedFields::Block(TitleOf(*item), fields);
                 continue;
             }
-            if (!item->DataChanged() && item->State() != kEditAdd)
+            if (!typed.contains(item.get()))
                 continue;
-            Recordset rst;
-            const bool isNew = item->State() == kEditAdd;
-            if (isNew) {
-                rst.OpenEmpty(QStringLiteral("Schedule"), m_connection);
-                rst.AddNew();
-            } else {
-                rst.Open(QStringLiteral("SELECT * FROM Schedule WHERE ScheduleID = ?"), m_connection,
-                         QVariantList{static_cast<qint32>(item->Number(QStringLiteral("ScheduleID")))});
-                if (rst.IsEOF())
-                    throw CorbaltError(kRowNotFound, source, QStringLiteral("The game is no longer in the schedule."));
-            }
-            for (const Field &column : rst.Fields()) {
-                const QString name = column.Name();
-                if (name.compare(QLatin1String("ScheduleID"), Qt::CaseInsensitive) == 0)
-                    continue;
-                const CField *field = item->Fields().Item(name);
-                if (!field)
-                    throw CorbaltError(kItemNotFound, source,
-                                       QStringLiteral("The game was not read with its column %1.").arg(name));
-                const QString text = Variant::TrimmedText(field->Value());
-                switch (field->DataType()) {
-                case VarType::Integer:
-                case VarType::Double: {
-                    const auto value = FieldWriteValue(*field, isScheduleFlagColumn(name) ? QVariant(0) : Variant::Null());
-                    if (!value)
-                        throw CorbaltError(kValueNotAccepted, source, FieldValueError(*field));
-                    column.SetValue(*value);
-                    break;
-                }
-                case VarType::Date:
-                    column.SetValue(text.isEmpty() ? Variant::Null() : QVariant(GameDateOf(text)));
-                    break;
-                case VarType::String:
-                    column.SetValue(field->Value());
-                    break;
-                default:
-                    break;
-                }
-            }
-            rst.Update();
-            const qint32 stored = IdOf(rst.Value(QStringLiteral("ScheduleID")));
-            lastSeason = IdOf(rst.Value(QStringLiteral("SeasonID")));
-            rewritten.append({QString::number(static_cast<qint32>(item->Number(QStringLiteral("ScheduleID")))), stored});
-            written.append(stored);
+            const WrittenGame written = WriteGame(*item, moved);
+            if (written.key == 0)
+                continue;
+            rewritten.append({QString::number(static_cast<qint32>(item->Number(QStringLiteral("ScheduleID")))), written.key});
+            lastSeason = written.seasonID;
+            if (written.odds)
+                oddsWritten.append(written.key);
         }
+        if (!moved.isEmpty())
+            throw CorbaltError(kScoreMoved, source, SavedFields::GamesMovedText(moved));
         if (!bScoresOnly)
-            SaveFuturesOdds(written);
-        transaction.Commit();
+            SaveFuturesOdds(oddsWritten);
+        write.Commit();
     } catch (const CorbaltError &e) {
         m_errors.append(e.Description());
-        throw CorbaltError(modCorbalt::kSaveFailed, source, e.Description());
+        throw CorbaltError(e.Number() == kScoreMoved ? kScoreMoved : modCorbalt::kSaveFailed, source, e.Description());
     }
-    // The written games are read again, so new ones are held under their stored keys.
+    // The written scores and games are read again, so new ones are held under their stored keys.
+    for (CPeriodScores *scores : std::as_const(scoresWritten))
+        scores->ReadAgain();
     for (const auto &[heldKey, stored] : rewritten) {
         m_items.Remove(heldKey);
         GetSchedules(lastSeason, stored, false, 0);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "business/datacore/CDataObject.h"
+#include "business/datacore/WriteGuard.h"
 #include "business/games/CSchedule.h"
 #include "common/KeyedCollection.h"
 #include "platform/recordset/Connection.h"
@@ -21,10 +22,19 @@ class CSchedules : public CCollectionEvents
 {
     Q_OBJECT
 public:
+    // A save (or a copy of first-half scores) refused because a field it would write was changed
+    // on another computer after this collection read it; the description names each game, the
+    // period, the value stored now and the one read. Nothing was written.
+    static constexpr std::uint32_t kScoreMoved = CPeriodScores::kScoreMoved;
+
     explicit CSchedules(QObject *parent = nullptr);
 
     const Platform::Connection &ActiveConnection() const { return m_connection; }
-    void SetActiveConnection(const Platform::Connection &connection) { m_connection = connection; }
+    void SetActiveConnection(const Platform::Connection &connection)
+    {
+        m_connection = connection;
+        m_readMark.reset();
+    }
     Platform::Recordset &rstData() { return m_rstData; }
     void SetrstData(const Platform::Recordset &rst) { m_rstData = rst; }
     const QStringList &Errors() const { return m_errors; }
@@ -32,8 +42,11 @@ public:
     int Count() const { return static_cast<int>(m_items.Count()); }
 
     // Validates every held game and writes the new and changed ones (with iPeriod above 0 the
-    // period scores of every game instead) in one transaction, then reads the written games
-    // again under their keys. Raises "Save Schedule" on a database failure, nothing written.
+    // period scores of every game instead, CPeriodScores::Write) in one transaction, then reads the
+    // written games again under their keys. Of a stored game only the fields changed since the
+    // read are written; when one of them moved on another computer since (to another value than
+    // the one written), or the game is gone, nothing is written and kScoreMoved is raised. Raises
+    // "Save Schedule" on a database failure, nothing written.
     bool Save(bool bScoresOnly, qint16 iPeriod);
     // A new game of the season with every column of Schedule, under a negative key.
     bool AddNew(qint32 lSeasonID);
@@ -74,7 +87,10 @@ public:
     // Into rstData: the game with its team names, week and half scores.
     void GetGameInfo(qint32 lScheduleID, const QString &sBetType);
     // Copies the scores of the season's first-half games ("(1H)" teams) on the date into period
-    // 1 of the full game between the same teams that day, in one transaction. Raises on failure.
+    // 1 of the full game between the same teams that day, in one transaction, under the mark of
+    // the collection's read. A full game's first half held here that moved on another computer
+    // since the read (to another score than the copy's) refuses the whole copy (kScoreMoved).
+    // Raises on failure.
     bool Copy1HScoresToFull(qint32 lSeasonID, const QString &sGameDate);
     bool AllowImport(qint32 lSeasonID, const QDate &GameDate);
     bool DownloadFromWeb(qint32 lSeasonID, const QDate &GameDate, bool IgnoreWebCheck);
@@ -111,9 +127,26 @@ private:
     void LoadRows(qint32 lSeasonID, qint16 iPeriod, PeriodRows *periodRows = nullptr);
     void DeleteOne(qint32 lScheduleID);
     void SaveFuturesOdds(const QList<qint32> &written);
+    // Takes the book's restore mark before a read: always when the collection holds nothing read
+    // before (whole), else only when it has none, so the mark is never newer than a held item.
+    void TakeMark(bool whole);
+    struct WrittenGame
+    {
+        qint32 key = 0; // 0: nothing written
+        qint32 seasonID = 0;
+        bool odds = false; // the proposition's odds were written
+    };
+    // Writes one game's row (a stored one: only the fields changed since the read). When
+    // something it would write moved, writes nothing and adds the game's block to moved.
+    WrittenGame WriteGame(CSchedule &item, QStringList &moved);
+    // The game as a refusal names it, from the fields read with it or else from the book.
+    QString TitleOf(const CSchedule &item);
+    QString ShownValue(const QString &column, const QVariant &value);
     QDate Today();
 
     Platform::Connection m_connection; // not owned: the program's one connection
+    // The book's restore mark when the held games were read (WriteGuard).
+    WriteGuard::Mark m_readMark;
     Platform::Recordset m_rstData;
     QStringList m_errors;
     KeyedCollection<std::shared_ptr<CSchedule>> m_items;

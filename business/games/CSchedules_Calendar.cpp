@@ -5,7 +5,9 @@
 #include "business/datacore/FieldLoader.h"
 #include "business/datacore/FieldValues.h"
 #include "business/datacore/modCorbalt.h"
+#include "business/datacore/WriteGuard.h"
 #include "business/games/GameStart.h"
+#include "business/games/SavedFields.h"
 #include "business/games/ScheduleRows.h"
 #include "business/reference/CSeason.h"
 #include "common/Conversion.h"
@@ -13,7 +15,6 @@
 #include "common/Variant.h"
 #include "platform/recordset/Command.h"
 #include "platform/recordset/SqlText.h"
-#include "platform/recordset/TransactionGuard.h"
 
 // The schedule collection's calendar (game dates, weeks, the next game date), the status of a
 // game (in progress, its start) and the download of a date's games; the collection itself is
@@ -203,17 +204,23 @@ bool CSchedules::Copy1HScoresToFull(qint32 lSeasonID, const QString &sGameDate)
         return false;
     const QString source = QStringLiteral("Copy 1H Scores To Full");
     try {
+        // It writes the first halves this collection shows: under the mark of its read.
+        BookWrite write(m_connection, source, m_readMark);
         // A first-half game is matched to the full game of the same season and date whose away
-        // and home team names are its own without the "(1H)" mark (blanks and case aside).
+        // and home team names are its own without the "(1H)" mark (blanks and case aside). Read
+        // inside the write, with the full game's first half as stored now.
         const QString strip = QStringLiteral("lower(trim(CASE WHEN lower(%1) LIKE '(1h)%' THEN substr(%1, 5) ELSE %1 END))");
         Recordset rst;
-        rst.Open(QStringLiteral("SELECT F.ScheduleID AS FullID, H.AwayScore, H.HomeScore, H.Postponed "
+        rst.Open(QStringLiteral("SELECT F.ScheduleID AS FullID, H.AwayScore, H.HomeScore, H.Postponed, "
+                                "PS.PeriodScoreID, PS.AwayScore AS StoredAwayScore, PS.HomeScore AS StoredHomeScore, "
+                                "PS.Postponed AS StoredPostponed "
                                 "FROM Schedule H INNER JOIN Team HA ON HA.TeamID = H.AwayTeamID "
                                 "INNER JOIN Team HH ON HH.TeamID = H.HomeTeamID "
                                 "INNER JOIN Schedule F ON F.SeasonID = H.SeasonID AND F.GameDate = H.GameDate "
                                 "AND F.ScheduleID <> H.ScheduleID "
                                 "INNER JOIN Team FA ON FA.TeamID = F.AwayTeamID "
                                 "INNER JOIN Team FH ON FH.TeamID = F.HomeTeamID "
+                                "LEFT JOIN PeriodScore PS ON PS.ScheduleID = F.ScheduleID AND PS.Period = 1 "
                                 "WHERE H.SeasonID = ? AND H.GameDate = ? AND ")
                      + LikeNoCase(QStringLiteral("HA.Team")) + QStringLiteral(" AND NOT ")
                      + LikeNoCase(QStringLiteral("FA.Team"))
@@ -221,15 +228,45 @@ bool CSchedules::Copy1HScoresToFull(qint32 lSeasonID, const QString &sGameDate)
                      + QStringLiteral(" AND lower(trim(FH.Team)) = ") + strip.arg(QStringLiteral("HH.Team"))
                      + QStringLiteral(" ORDER BY H.ScheduleID"),
                  m_connection, QVariantList{lSeasonID, date, kFirstHalfPattern, kFirstHalfPattern});
-        TransactionGuard transaction(m_connection);
         Command command(m_connection);
+        QStringList moved;
+        QList<CPeriodScores *> written; // the held first halves this copy writes
         for (; !rst.IsEOF(); rst.MoveNext()) {
             const QVariant away = rst.Value(QStringLiteral("AwayScore"));
             const QVariant home = rst.Value(QStringLiteral("HomeScore"));
             const int postponed = FlagValue(rst.Value(QStringLiteral("Postponed")));
             if (Variant::IsNull(away) && Variant::IsNull(home) && postponed == 0)
                 continue; // no first-half result yet: nothing to copy
-            const QVariantList values{away, home, postponed, rst.Value(QStringLiteral("FullID"))};
+            const qint32 full = IdOf(rst.Value(QStringLiteral("FullID")));
+            const QVariant copied[] = {away, home, postponed};
+            const char *const columns[] = {"AwayScore", "HomeScore", "Postponed"};
+            // The full game's first half as this collection read it, when it holds it: a score
+            // another computer stored since is not overwritten unseen.
+            CSchedule *held = Item(QString::number(full));
+            CPeriodScore *half = held && held->PeriodScores().Period() == 1 ? held->PeriodScores().Item(QStringLiteral("1"))
+                                                                           : nullptr;
+            bool same = !Variant::IsNull(rst.Value(QStringLiteral("PeriodScoreID")));
+            QStringList fields;
+            for (int c = 0; c < 3; ++c) {
+                const QString column = QLatin1String(columns[c]);
+                const bool flag = c == 2;
+                const QVariant stored = rst.Value(QStringLiteral("Stored") + column);
+                const CField *field = half ? half->Fields().Item(column) : nullptr;
+                if (field && SavedFields::Moved(*field, stored, copied[c])) {
+                    fields << SavedFields::MovedText(CPeriodScores::Caption(column, 1), SavedFields::Shown(stored, flag),
+                                                     SavedFields::Shown(field->OriginalValue(), flag));
+                }
+                const bool equal = flag ? FlagValue(stored) == copied[c].toInt()
+                                           : Variant::TrimmedText(stored) == Variant::TrimmedText(copied[c]);
+                same = same && equal;
+            }
+            if (!fields.isEmpty()) {
+                moved << SavedFields::Block(held ? TitleOf(*held) : SavedFields::GameTitle(m_connection, full), fields);
+                continue;
+            }
+            if (same)
+                continue; // the full game's first half already reads so
+            const QVariantList values{away, home, postponed, full};
             const int updated = command.Execute(
                 QStringLiteral("UPDATE PeriodScore SET AwayScore = ?, HomeScore = ?, Postponed = ? "
                                "WHERE ScheduleID = ? AND Period = 1"),
@@ -239,12 +276,19 @@ bool CSchedules::Copy1HScoresToFull(qint32 lSeasonID, const QString &sGameDate)
                                                "Period, IgnoreWeb) VALUES (?, ?, ?, ?, 1, 0)"),
                                 values, source);
             }
+            if (half)
+                written.append(&held->PeriodScores());
         }
-        transaction.Commit();
+        if (!moved.isEmpty())
+            throw CorbaltError(kScoreMoved, source, SavedFields::GamesMovedText(moved));
+        write.Commit();
+        // The held first halves read as the copy left them: a later copy or save compares with it.
+        for (CPeriodScores *scores : std::as_const(written))
+            scores->ReadAgain();
         return true;
     } catch (const CorbaltError &e) {
         m_errors.append(e.Description());
-        throw CorbaltError(modCorbalt::kSaveFailed, source, e.Description());
+        throw CorbaltError(e.Number() == kScoreMoved ? kScoreMoved : modCorbalt::kSaveFailed, source, e.Description());
     }
 }
 

@@ -167,6 +167,44 @@ TEST_P(ScoresCommandsTest, SavingFirstHalfScoresGradesOnlyTheFirstHalfWagers)
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
+// Two clerks on one game: the final score typed on a screen read before the other clerk saved
+// his is refused, the clerk is told which score moved and what is stored now, and the other
+// clerk's score and the grading it made stay; read again (Undo), the screen saves and grades.
+TEST_P(ScoresCommandsTest, AScoreTypedOnAStaleScreenIsRefusedAndTheClerkIsTold)
+{
+    const int season = book().Season().Add();
+    const int game = book().Game().Season(season).Teams(QStringLiteral("Alpha"), QStringLiteral("Bravo")).On(kToday).Add();
+    const int wager = book().Wager().Pick(game).Spread(Side::Away, QStringLiteral("+3.5")).Add();
+    Platform::Connection otherComputer = otherConnection();
+    auto stale = openScreen([&otherComputer](ScoresContext &context) { context.connection = otherComputer; });
+    choose(*stale, season);
+    auto window = openScreen();
+    choose(*window, season);
+    typeScores(*window, 1, QStringLiteral("21"), QStringLiteral("14"));
+    ASSERT_TRUE(window->SaveScores());
+    ASSERT_EQ(resultOf(wager), kWonResult);
+
+    typeScores(*stale, 1, QStringLiteral("10"), QStringLiteral("24"));
+    EXPECT_FALSE(stale->SaveScores());
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages[0].caption, QStringLiteral("Scores Changed on Another Computer"));
+    EXPECT_TRUE(messages[0].text.contains(QStringLiteral("Alpha @ Bravo, 12/14/2026\r\n"
+                                                         "   * Full game away score is now 21 (this screen read blank)\r\n"
+                                                         "   * Full game home score is now 14 (this screen read blank)\r\n")))
+        << messages[0].text.toStdString();
+    EXPECT_EQ(stored(QStringLiteral("SELECT AwayScore || '-' || HomeScore FROM Schedule WHERE ScheduleID = ?"), {game}).toString(),
+              QStringLiteral("21-14"));
+    EXPECT_EQ(resultOf(wager), kWonResult);
+    EXPECT_EQ(stale->LinesRow(1)->AwayScore(), QStringLiteral("10")) << "the entries stay on the board";
+
+    stale->UndoChanges();
+    EXPECT_EQ(stale->LinesRow(1)->AwayScore(), QStringLiteral("21"));
+    typeScores(*stale, 1, QStringLiteral("10"), QStringLiteral("24"));
+    ASSERT_TRUE(stale->SaveScores());
+    EXPECT_EQ(messages.size(), 1);
+    EXPECT_EQ(resultOf(wager), kLostResult);
+}
+
 // A wager whose row refuses the write: the scores stay saved, the others are graded, the clerk
 // is told which wager was not, and a later save grades it.
 TEST_P(ScoresCommandsTest, AWagerThatCannotBeGradedIsNamedAndGradedByALaterSave)

@@ -150,9 +150,9 @@ TEST_P(LinesOddsTest, NewLinesAreValidatedSavedAndReadBackUnderTheirKeys)
         FixedClock clock(ten);
         ASSERT_TRUE(board.Save(false));
     }
-    // Both games get a stored line (the untouched one too), stamped with the server's clock.
-    EXPECT_EQ(count(QStringLiteral("LinesOdds")), 2);
-    EXPECT_EQ(count(QStringLiteral("LinesOddsH")), 2);
+    // The typed line is stored, stamped with the server's clock; the untouched game gets none.
+    EXPECT_EQ(count(QStringLiteral("LinesOdds")), 1);
+    EXPECT_EQ(count(QStringLiteral("LinesOddsH")), 1);
     const int stored = key(QStringLiteral("SELECT LinesOddsID FROM LinesOdds WHERE ScheduleID = ?"), {first});
     EXPECT_EQ(text(QStringLiteral("SELECT MoneyLineAway || ' ' || MoneyLineHome || ' ' || Line || ' ' || OverUnder || ' ' "
                                   "|| RotAway || ' ' || Inactive || ' ' || IgnoreWeb FROM LinesOdds WHERE LinesOddsID = ?"),
@@ -161,21 +161,19 @@ TEST_P(LinesOddsTest, NewLinesAreValidatedSavedAndReadBackUnderTheirKeys)
     EXPECT_EQ(key(QStringLiteral("SELECT COUNT(*) FROM LinesOdds WHERE Period IS NULL AND VigOver IS NULL "
                                  "AND InfoAway = '' AND ModifiedDate = ?"),
                   {ten}),
-              2)
+              1)
         << "full game as Null, vigs the book does not apply as Null, empty texts as empty texts";
     ASSERT_EQ(board.Count(), 2);
     CLineOdd *reread = board.Item(QString::number(stored));
     ASSERT_NE(reread, nullptr);
     EXPECT_EQ(reread->State(), 1);
     EXPECT_EQ(reread->Text(QStringLiteral("Line")), QStringLiteral("+3.5"));
-    EXPECT_NE(board.Item(QString::number(key(QStringLiteral("SELECT LinesOddsID FROM LinesOdds WHERE ScheduleID = ?"),
-                                             {second}))),
-              nullptr);
+    EXPECT_EQ(key(QStringLiteral("SELECT COUNT(*) FROM LinesOdds WHERE ScheduleID = ?"), {second}), 0);
 
     // A save that changes nothing writes no version; a change writes one.
     EXPECT_FALSE(board.DataChanged());
     ASSERT_TRUE(board.Save(false));
-    EXPECT_EQ(count(QStringLiteral("LinesOddsH")), 2);
+    EXPECT_EQ(count(QStringLiteral("LinesOddsH")), 1);
     reread = board.Item(QString::number(stored));
     reread->Fields().Item(QStringLiteral("Line"))->SetValue(QStringLiteral("4"));
     reread->Fields().Item(QStringLiteral("GameTime"))->SetValue(QStringLiteral("8:05 PM ET"));
@@ -184,7 +182,7 @@ TEST_P(LinesOddsTest, NewLinesAreValidatedSavedAndReadBackUnderTheirKeys)
         FixedClock clock(ten.addSecs(60));
         ASSERT_TRUE(board.Save(true));
     }
-    EXPECT_EQ(count(QStringLiteral("LinesOddsH")), 3);
+    EXPECT_EQ(count(QStringLiteral("LinesOddsH")), 2);
     EXPECT_EQ(text(QStringLiteral("SELECT Line FROM LinesOdds WHERE LinesOddsID = ?"), {stored}), QStringLiteral("+4"));
     EXPECT_EQ(text(QStringLiteral("SELECT GameTime FROM Schedule WHERE ScheduleID = ?"), {first}), QStringLiteral("8:05 PM ET"));
 }
@@ -488,10 +486,11 @@ TEST_P(LinesOddsTest, WeeksHalvesFirstHalfGamesAndBadInput)
     EXPECT_TRUE(board.GetLinesOdds(seasonID, QStringLiteral("Week 3"), false, QDateTime(), 0, false, false, 0, 0, true));
     EXPECT_EQ(board.Count(), 2);
 
-    // A half's board: only that half's lines, and a new line is stored for the half.
+    // A half's board: only that half's lines, and a new line typed there is stored for the half.
     ASSERT_TRUE(read(QStringLiteral("WEEK 4"), QDateTime(), 2));
     ASSERT_EQ(board.Count(), 1);
     EXPECT_EQ(board.Item(1)->Text(QStringLiteral("Period")), QStringLiteral("2"));
+    board.Item(1)->Fields().Item(QStringLiteral("Line"))->SetValue(QStringLiteral("-1"));
     ASSERT_TRUE(board.Save(false));
     EXPECT_EQ(key(QStringLiteral("SELECT COUNT(*) FROM LinesOdds WHERE Period = 2")), 1);
     ASSERT_TRUE(read(QStringLiteral("Week 3"), QDateTime(), 1));
@@ -799,6 +798,48 @@ TEST_P(LinesOddsTest, AFirstLineOrARemovedLineIsNotWrittenTwice)
     board.Item(lineKey)->Fields().Item(QStringLiteral("Line"))->SetValue(QStringLiteral("-5"));
     EXPECT_THROW(board.SaveLine(lineKey), CorbaltError);
     EXPECT_EQ(key(QStringLiteral("SELECT COUNT(*) FROM LinesOdds WHERE ScheduleID = ?"), {first}), 0);
+}
+
+// A save writes only the lines a user typed into: one money line changed on a board with a game
+// that has a line and one that has none leaves the second without a line (no "OFF" line with
+// rotation 9999), also after a refused save and through SaveLine; a line typed into that game is
+// written.
+TEST_P(LinesOddsTest, OnlyTheLinesTypedIntoAreWritten)
+{
+    const int priced = game(arrows, bulls, day, QStringLiteral("1:00 PM"));
+    const int bare = game(comets, ducks, day, QStringLiteral("4:00 PM"));
+    const int lineID = line(priced, QStringLiteral("-3"), ten);
+    const QString lineKey = QString::number(lineID);
+    const auto linesOf = [this](int scheduleID) {
+        return key(QStringLiteral("SELECT COUNT(*) FROM LinesOdds WHERE ScheduleID = ?"), {scheduleID});
+    };
+    ASSERT_TRUE(read(QStringLiteral("12/14/2026")));
+    ASSERT_EQ(board.Count(), 2);
+    board.Item(lineKey)->Fields().Item(QStringLiteral("MoneyLineAway"))->SetValue(QStringLiteral("+160"));
+    ASSERT_TRUE(board.Save(false));
+    EXPECT_EQ(text(QStringLiteral("SELECT MoneyLineAway FROM LinesOdds WHERE LinesOddsID = ?"), {lineID}), QStringLiteral("+160"));
+    EXPECT_EQ(linesOf(bare), 0);
+    EXPECT_EQ(key(QStringLiteral("SELECT COUNT(*) FROM LinesOddsH WHERE ScheduleID = ?"), {bare}), 0);
+    EXPECT_FALSE(board.SaveLine(QStringLiteral("-99"))) << "nothing typed into it";
+    EXPECT_EQ(linesOf(bare), 0);
+
+    // A save refused for the other line leaves the untouched game as read, so that the next save
+    // does not take it for typed.
+    Platform::Connection otherComputer = otherConnection();
+    Platform::Command(otherComputer)
+        .Execute(QStringLiteral("UPDATE LinesOdds SET MoneyLineHome = '-150' WHERE LinesOddsID = ?"), QVariantList{lineID});
+    board.Item(lineKey)->Fields().Item(QStringLiteral("MoneyLineHome"))->SetValue(QStringLiteral("-180"));
+    EXPECT_THROW(board.Save(false), CorbaltError);
+    EXPECT_FALSE(board.Item(QStringLiteral("-99"))->DataChanged());
+    board.Item(lineKey)->Fields().Item(QStringLiteral("MoneyLineHome"))->SetValue(QStringLiteral("-150"));
+    ASSERT_TRUE(board.Save(false));
+    EXPECT_EQ(linesOf(bare), 0);
+
+    // A line typed into the game without one is written, blanks as "OFF".
+    board.Item(QStringLiteral("-99"))->Fields().Item(QStringLiteral("Line"))->SetValue(QStringLiteral("+2"));
+    ASSERT_TRUE(board.Save(false));
+    EXPECT_EQ(text(QStringLiteral("SELECT Line || ' ' || MoneyLineAway FROM LinesOdds WHERE ScheduleID = ?"), {bare}),
+              QStringLiteral("+2 OFF"));
 }
 
 // What the other computer writes, once, just before this computer's first statement that begins

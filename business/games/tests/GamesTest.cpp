@@ -467,6 +467,8 @@ TEST_P(GamesTest, FirstHalfScoresCopyToTheFullGame)
                                     QVariantList{half});
     CSchedules games;
     games.SetActiveConnection(db());
+    EXPECT_THROW(games.Copy1HScoresToFull(sea, QStringLiteral("12/14/2026")), CorbaltError) << "read nothing: no mark";
+    ASSERT_TRUE(games.GetScheduleForDate(sea, QStringLiteral("12/14/2026"), false, 1, false, false));
     ASSERT_TRUE(games.Copy1HScoresToFull(sea, QStringLiteral("12/14/2026")));
     EXPECT_EQ(count(QStringLiteral("PeriodScore"), QStringLiteral("ScheduleID = ? AND Period = 1 AND AwayScore = 10 AND HomeScore = 3"),
                     {full}),
