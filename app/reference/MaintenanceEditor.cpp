@@ -151,6 +151,11 @@ void MaintenanceEditor::NewRecord()
     }
 }
 
+void MaintenanceEditor::SetWagerRemover(WagerRemover *remover)
+{
+    Record().SetWagerRemover(remover);
+}
+
 void MaintenanceEditor::recordsDeleted()
 {
     if (m_onRecordsDeleted)
@@ -161,7 +166,7 @@ void MaintenanceEditor::DeleteRecord()
 {
     const QString question = QStringLiteral("Are you sure you want to delete this %1?").arg(m_rules.noun) +
                              ScreenKit::kCrLf + ScreenKit::kCrLf + m_rules.deleteNote;
-    if (Prompts().Show(question, MsgBox::YesNo | MsgBox::Exclamation, QStringLiteral("Warning")) != MsgBox::Yes)
+    if (!ConfirmDelete([&] { return Record().DeleteQuestion(m_lRecordKey, question); }))
         return;
     try {
         std::optional<ScreenKit::BusyCursor> busy;

@@ -6,6 +6,7 @@
 
 namespace Corbalt {
 class CDataObject;
+class WagerRemover;
 }
 
 namespace Corbalt::Reference {
@@ -41,6 +42,8 @@ public:
     bool Loading() const { return *m_loading; }
     // A delete happened (the book is packed at exit).
     void SetOnRecordsDeleted(std::function<void()> deleted) { m_onRecordsDeleted = std::move(deleted); }
+    // The wager book, through which a delete takes the wagers on the record (not owned).
+    void SetWagerRemover(WagerRemover *remover);
 
     qint32 RecordKey() const { return m_lRecordKey; }
     // The Editable column of the row on screen, read as a number: only 1 is editable.

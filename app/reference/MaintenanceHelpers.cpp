@@ -28,6 +28,18 @@ void ShowCriticalError(const CorbaltError &e)
                    MsgBox::Critical, QStringLiteral("Error: %1").arg(static_cast<qint32>(e.Number())));
 }
 
+bool ConfirmDelete(const std::function<QString()> &question)
+{
+    QString text;
+    try {
+        text = question();
+    } catch (const CorbaltError &e) {
+        ShowCriticalError(e);
+        return false;
+    }
+    return Prompts().Show(text, MsgBox::YesNo | MsgBox::Exclamation, QStringLiteral("Warning")) == MsgBox::Yes;
+}
+
 bool IsEditable(const QVariant &value)
 {
     if (Variant::IsNull(value) || Variant::IsEmpty(value))

@@ -25,6 +25,11 @@ namespace Corbalt::Reference {
 // following error has occurred:", an empty line and the description, titled "Error: <number>".
 void ShowCriticalError(const CorbaltError &e);
 
+// The maintenance screens' delete question (title "Warning", Yes and No, exclamation icon) in
+// the words `question` reads from the book: what goes of the wagers leads. True on Yes; false on
+// No, or when the words could not be read (the failure shown).
+bool ConfirmDelete(const std::function<QString()> &question);
+
 // An Editable column counts only when its text reads as the number 1; Null, blank and any
 // other number make the row fixed.
 bool IsEditable(const QVariant &value);

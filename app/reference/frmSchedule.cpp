@@ -691,9 +691,17 @@ void frmSchedule::RunModal(QWidget &window)
         m_runModal(window);
 }
 
+void frmSchedule::SetWagerRemover(WagerRemover *remover)
+{
+    m_wagerRemover = remover;
+    m_season->SetWagerRemover(remover);
+    m_schedules->SetWagerRemover(remover);
+}
+
 void frmSchedule::OpenSeasonEditor(const std::function<void(frmSeasonMaint &)> &load)
 {
     frmSeasonMaint editor(m_connection, this, this);
+    editor.SetWagerRemover(m_wagerRemover);
     editor.SetLoadingFlag(m_loading);
     editor.SetOnAbout(m_onAbout);
     editor.SetOnHelp(m_onHelp);
@@ -760,7 +768,7 @@ void frmSchedule::DeleteSeason()
                              QLatin1Char(' ') + SeasonText(QStringLiteral("Sport")) + QStringLiteral(" season?") +
                              kCrLf + kCrLf +
                              QStringLiteral("Note: This will also delete all wagers & schedule items for this season.");
-    if (Prompts().Show(question, MsgBox::YesNo | MsgBox::Exclamation, QStringLiteral("Warning")) != MsgBox::Yes)
+    if (!ConfirmDelete([&] { return m_season->DeleteQuestion(seasonID, question); }))
         return;
     ScreenKit::BusyCursor busy;
     try {
@@ -778,6 +786,7 @@ void frmSchedule::DeleteSeason()
 void frmSchedule::OpenScheduleEditor(bool isNew, qint32 lScheduleID)
 {
     frmScheduleMaint editor(m_connection, this, this);
+    editor.SetWagerRemover(m_wagerRemover);
     editor.lSeasonID = CurrentSeasonID();
     editor.lSportID = KeyValue(CurrentValue(m_grdSeasons, m_season->rstData(), QStringLiteral("SportID")));
     editor.bFutures = CurrentSeasonFutures();
@@ -906,7 +915,7 @@ void frmSchedule::DeleteSelectedGame()
         return;
     const QString question = QStringLiteral("Are you sure you want to delete this schedule item?") + kCrLf + kCrLf +
                              QStringLiteral("Note: This will also delete all wagers made on this game.");
-    if (Prompts().Show(question, MsgBox::YesNo | MsgBox::Exclamation, QStringLiteral("Warning")) != MsgBox::Yes)
+    if (!ConfirmDelete([&] { return m_schedules->DeleteQuestion(scheduleID, question); }))
         return;
     try {
         const RowsFilter filter = FilterOf(m_schedules->rstData());
@@ -928,16 +937,17 @@ void frmSchedule::DeleteGamesOfDate()
     const qint32 seasonID = CurrentSeasonID();
     if (seasonID == 0 || !date.isValid())
         return;
+    const QString dateText = date.toString(QStringLiteral("MM/dd/yyyy"));
     const QString question = QStringLiteral("Are you sure you want to delete all the games scheduled for ") +
                              QLocale().toString(date, QLocale::ShortFormat) + QStringLiteral("?") + kCrLf + kCrLf +
                              QStringLiteral("Note: This will also delete all wagers made on the games.");
-    if (Prompts().Show(question, MsgBox::YesNo | MsgBox::Exclamation, QStringLiteral("Warning")) != MsgBox::Yes)
+    if (!ConfirmDelete([&] { return m_schedules->DeleteGamesQuestion(seasonID, dateText, question); }))
         return;
     ScreenKit::BusyCursor busy;
     try {
         const RowsFilter filter = FilterOf(m_schedules->rstData());
         const QString sort = m_schedules->rstData().Sort();
-        m_schedules->DeleteGames(seasonID, date.toString(QStringLiteral("MM/dd/yyyy")));
+        m_schedules->DeleteGames(seasonID, dateText);
         recordsDeleted();
         LoadSchedulesGrid(seasonID, filter, sort);
         busy.release();

@@ -57,6 +57,9 @@ public:
     void SetOnHelp(std::function<void(int)> help) { m_onHelp = std::move(help); }
     void SetOnRecordsDeleted(std::function<void()> deleted) { m_onRecordsDeleted = std::move(deleted); }
     void SetLoadingFlag(bool *loading) { m_loading = loading ? loading : &m_ownLoading; }
+    // The wager book, through which the deletes of a season, a game and a date's games take their
+    // wagers, here and in the editors (not owned).
+    void SetWagerRemover(WagerRemover *remover);
     // How an editor or dialog is run: modally until it closes by default; tests act on it instead.
     using ModalRunner = std::function<void(QWidget &window)>;
     void SetModalRunner(ModalRunner runner) { m_runModal = std::move(runner); }
@@ -158,6 +161,7 @@ private:
     Platform::Connection m_connection;
     std::unique_ptr<CSeason> m_season;
     std::unique_ptr<CSchedules> m_schedules;
+    WagerRemover *m_wagerRemover = nullptr; // not owned
     std::unique_ptr<CAnchor> m_anchor;
     std::function<void()> m_onAbout;
     std::function<void(int)> m_onHelp;

@@ -507,7 +507,7 @@ void frmScheduleMaint::DeleteRecord()
 {
     const QString question = QStringLiteral("Are you sure you want to delete this schedule item?") + kCrLf + kCrLf +
                              QStringLiteral("Note: This will also delete all wagers made on this game.");
-    if (Prompts().Show(question, MsgBox::YesNo | MsgBox::Exclamation, QStringLiteral("Warning")) != MsgBox::Yes)
+    if (!ConfirmDelete([&] { return m_schedules->DeleteQuestion(m_lScheduleID, question); }))
         return;
     try {
         m_schedules->Delete(m_lScheduleID);

@@ -48,6 +48,8 @@ public:
 
     void SetLoadingFlag(bool *loading) { m_loading = loading ? loading : &m_ownLoading; }
     void SetOnRecordsDeleted(std::function<void()> deleted) { m_onRecordsDeleted = std::move(deleted); }
+    // The wager book, through which a delete takes the wagers on the game (not owned).
+    void SetWagerRemover(WagerRemover *remover) { m_schedules->SetWagerRemover(remover); }
 
     // Arranges the window for a proposition or a game; the sport is the season's (its name decides
     // the double header link).

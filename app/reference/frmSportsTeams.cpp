@@ -451,8 +451,16 @@ void frmSportsTeams::recordsDeleted()
         m_onRecordsDeleted();
 }
 
+void frmSportsTeams::SetWagerRemover(WagerRemover *remover)
+{
+    m_wagerRemover = remover;
+    m_sports->SetWagerRemover(remover);
+    m_teams->SetWagerRemover(remover);
+}
+
 void frmSportsTeams::OpenEditor(MaintenanceEditor &editor, bool master, const std::function<void()> &load)
 {
+    editor.SetWagerRemover(m_wagerRemover);
     editor.SetLoadingFlag(m_loading);
     editor.SetOnAbout(m_onAbout);
     editor.SetOnHelp(m_onHelp);
@@ -532,7 +540,7 @@ void frmSportsTeams::DeleteSport()
     }
     const QString question = QStringLiteral("Are you sure you want to delete %1?").arg(sport) + kCrLf + kCrLf +
                              QStringLiteral("Note: This will also delete all wagers, teams & seasons for this sport.");
-    if (Prompts().Show(question, MsgBox::YesNo | MsgBox::Exclamation, QStringLiteral("Warning")) != MsgBox::Yes)
+    if (!ConfirmDelete([&] { return m_sports->DeleteQuestion(sportID, question); }))
         return;
     ScreenKit::BusyCursor busy;
     try {
@@ -560,7 +568,7 @@ void frmSportsTeams::DeleteTeam()
     const QString question =
         QStringLiteral("Are you sure you want to delete %1?").arg(team) + kCrLf + kCrLf +
         QStringLiteral("Note: This will also delete all wagers made on this team & any games scheduled.");
-    if (Prompts().Show(question, MsgBox::YesNo | MsgBox::Exclamation, QStringLiteral("Warning")) != MsgBox::Yes)
+    if (!ConfirmDelete([&] { return m_teams->DeleteQuestion(teamID, question); }))
         return;
     try {
         const RowsFilter filter = FilterOf(m_teams->rstData());

@@ -45,6 +45,9 @@ public:
     void SetOnRecordsDeleted(std::function<void()> deleted) { m_onRecordsDeleted = std::move(deleted); }
     // The program's flag that quiets the grids' row handlers while code loads them.
     void SetLoadingFlag(bool *loading) { m_loading = loading ? loading : &m_ownLoading; }
+    // The wager book, through which the deletes of a sport and a team take their wagers, here and
+    // in the editors (not owned).
+    void SetWagerRemover(WagerRemover *remover);
     // How a modal window (an editor, the copy dialog) is run: shown modally until it closes by
     // default; tests and the gallery act on it instead.
     using ModalRunner = std::function<void(QWidget &window)>;
@@ -114,6 +117,7 @@ private:
     Platform::Connection m_connection;
     std::unique_ptr<CSport> m_sports;
     std::unique_ptr<CTeam> m_teams;
+    WagerRemover *m_wagerRemover = nullptr; // not owned
     std::function<void()> m_onAbout;
     std::function<void(int)> m_onHelp;
     std::function<void()> m_onRecordsDeleted;

@@ -5,6 +5,7 @@
 #include "app/shell/ShellHelpers.h"
 #include "business/accounts/CManager.h"
 #include "business/datacore/WriteGuard.h"
+#include "business/wagerbook/CWagers.h"
 #include "common/Conversion.h"
 #include "common/PromptService.h"
 #include "common/Variant.h"
@@ -62,6 +63,7 @@ Application::Application(const QString &programFolder, ScreenKit::Navigation &na
     , m_navigation(navigation)
     , m_opener(opener ? opener : &m_defaultOpener)
     , m_loginName([] { return Variant::Text(CCommon().GetUser()); })
+    , m_wagerBook(std::make_unique<CWagers::Remover>())
 {
 }
 

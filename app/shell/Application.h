@@ -6,6 +6,7 @@
 #include "business/accounts/CUser.h"
 #include "business/datacore/CAppConfig.h"
 #include "business/datacore/CCorbalt.h"
+#include "business/datacore/WagerRemover.h"
 #include "common/CCommon.h"
 #include "dbtools/schema/InstalledDatabase.h"
 #include "productinfo/CQZV.h"
@@ -109,6 +110,9 @@ public:
     CUser &oUser() { return *m_user; }
     CRole &oRole() { return *m_role; }
     CAppConfig &oAppConfig() { return *m_appConfig; }
+    // The wager book as the deletes of games and reference rows reach it; the screens that
+    // delete those are handed it.
+    WagerRemover &WagerBook() { return *m_wagerBook; }
 
     bool MultiUser() const { return m_multiUser; }
     QString ProgramFolder() const { return m_programFolder; }
@@ -152,6 +156,7 @@ private:
     std::unique_ptr<CUser> m_user;
     std::unique_ptr<CRole> m_role;
     std::unique_ptr<CAppConfig> m_appConfig;
+    std::unique_ptr<WagerRemover> m_wagerBook;
 };
 
 } // namespace Corbalt::Shell

@@ -143,6 +143,7 @@ void RegisterProgramScreens(QtNavigation &navigation, Application &application)
     });
     navigation.RegisterScreen(Screen::SportsTeams, [&application]() -> QWidget * {
         auto *window = new Reference::frmSportsTeams(application.oCorbalt().ActiveConnection());
+        window->SetWagerRemover(&application.WagerBook());
         window->SetOnAbout([&application, window] {
             frmAbout about(AboutInfoOf(application), window);
             about.exec();
@@ -296,6 +297,7 @@ WagerBoard::PicksContext PicksContextOf(Application &application, ScreenKit::Nav
 std::unique_ptr<Reference::frmSchedule> MakeScheduleScreen(Application &application)
 {
     auto window = std::make_unique<Reference::frmSchedule>(application.oCorbalt().ActiveConnection());
+    window->SetWagerRemover(&application.WagerBook());
     Reference::frmSchedule *const shown = window.get();
     window->SetOnAbout([&application, shown] {
         frmAbout about(AboutInfoOf(application), shown);

@@ -47,6 +47,11 @@ void CDataObject::TakeReadMark()
         m_readMark = WriteGuard::ReadMark(m_connection);
 }
 
+void CDataObject::TakeReadMarkAgain()
+{
+    m_readMark = WriteGuard::ReadMark(m_connection);
+}
+
 bool CDataObject::OpenRows(qint64 id, const QString &sql, const Platform::SqlParameters &params, bool trimEditedRow)
 {
     const bool isNew = id == -1;
@@ -139,24 +144,34 @@ bool CDataObject::ReportDuplicate(const Platform::DatabaseError &e)
     return true;
 }
 
-bool CDataObject::DeleteRows(const QList<Statement> &statements, const QString &source)
+bool CDataObject::DeleteRows(const WagersOf &wagers, const QList<Statement> &statements, const QString &source)
 {
     short cancel = 0;
     Q_EMIT BeforeRecordDelete(cancel);
     if (cancel != 0)
         return false;
     try {
-        Platform::TransactionGuard transaction(m_connection);
-        WriteGuard::Check(m_connection, source, m_readMark);
+        BookWrite write(m_connection, source, m_readMark);
+        // The wagers first: their picks hold the rows below.
+        wagers.Remove(m_connection, source);
         Platform::Command command(m_connection);
         for (const Statement &statement : statements)
             command.Execute(statement.sql, statement.params, source);
-        transaction.Commit();
+        write.Commit();
     } catch (const CorbaltError &e) {
         Raise(e, source);
     }
     Q_EMIT RecordDeleteComplete();
     return true;
+}
+
+QString CDataObject::WagersQuestion(const WagersOf &wagers, const QString &question, const QString &source) const
+{
+    try {
+        return wagers.Question(m_connection, question);
+    } catch (const CorbaltError &e) {
+        Raise(e, source);
+    }
 }
 
 bool CDataObject::Validate()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "business/datacore/WagerRemover.h"
 #include "business/datacore/WriteGuard.h"
 #include "platform/recordset/Connection.h"
 #include "platform/recordset/Recordset.h"
@@ -73,6 +74,16 @@ public:
     }
     const QStringList &Errors() const { return m_errors; }
     void SetErrors(const QStringList &errors) { m_errors = errors; }
+    // The wager book, for a class whose delete takes wagers with it (not owned). Without one,
+    // such a delete is refused when a wager would go.
+    void SetWagerRemover(WagerRemover *remover) { m_wagerRemover = remover; }
+    // The question before the class's delete of the row: `question`, led by what goes of the
+    // wagers for a class whose delete takes them.
+    virtual QString DeleteQuestion(qint32 key, const QString &question) const
+    {
+        Q_UNUSED(key);
+        return question;
+    }
 
     // True when a column outside the skip list differs from what was read (trimmed texts).
     bool DataChanged() const;
@@ -92,14 +103,22 @@ protected:
     // class's DuplicateMessage.
     bool SaveRow(const QString &source);
 
-    // The steps of a Delete: the delete event, the class's statements in one transaction
-    // (dependants first), and the completion event.
+    // The steps of a Delete: the delete event, in one write of the book (BookWrite, with the
+    // object's read mark) the wagers that go with the rows, through the wager book, then the
+    // class's statements (dependants first), and the completion event.
     struct Statement
     {
         QString sql;
         Platform::SqlParameters params;
     };
-    bool DeleteRows(const QList<Statement> &statements, const QString &source);
+    bool DeleteRows(const WagersOf &wagers, const QList<Statement> &statements, const QString &source);
+    // The wagers a delete takes: the class's query of their keys, with the wager book.
+    WagersOf Wagers(const QString &sql, const Platform::SqlParameters &params) const
+    {
+        return {m_wagerRemover, sql, params};
+    }
+    // The delete question of the class's rows, led by what goes of the wagers; raised as `source`.
+    QString WagersQuestion(const WagersOf &wagers, const QString &question, const QString &source) const;
 
     // The common validation: required columns by the table's list, then the class's own rules
     // per column (ValidateColumn); RecordInvalid when anything failed.
@@ -127,6 +146,8 @@ protected:
     // rows otherwise takes it.
     const WriteGuard::Mark &ReadMark() const { return m_readMark; }
     void TakeReadMark();
+    // A whole read of the rows a screen shows and deletes from: the screen stands on it now.
+    void TakeReadMarkAgain();
 
     // Raises a failure under the operation's name, keeping the underlying number and text.
     [[noreturn]] static void Raise(const CorbaltError &e, const QString &source);
@@ -138,6 +159,7 @@ private:
     Platform::Connection m_connection; // not owned: the program's one connection
     QStringList m_errors;
     WriteGuard::Mark m_readMark;
+    WagerRemover *m_wagerRemover = nullptr; // not owned
 };
 
 } // namespace Corbalt

@@ -13,9 +13,9 @@
 #include "common/Conversion.h"
 #include "common/CorbaltError.h"
 #include "common/Variant.h"
+#include "platform/recordset/BulkRows.h"
 #include "platform/recordset/Command.h"
 #include "platform/recordset/SqlText.h"
-#include "platform/recordset/TransactionGuard.h"
 
 #include <optional>
 #include <vector>
@@ -655,18 +655,74 @@ void CSchedules::SaveFuturesOdds(const QList<qint32> &written)
     }
 }
 
-void CSchedules::DeleteOne(qint32 lScheduleID)
+namespace {
+
+// The games' keys bound as one value, read as the rows of G.column1.
+BulkRows GameKeys(const Connection &connection, const QList<qint32> &scheduleIDs)
 {
+    BulkRows games(connection.Dialect(), {QStringLiteral("INTEGER")});
+    for (const qint32 id : scheduleIDs)
+        games.Add(id);
+    return games;
+}
+
+} // namespace
+
+WagersOf CSchedules::WagersOfGames(const QList<qint32> &scheduleIDs) const
+{
+    const BulkRows games = GameKeys(m_connection, scheduleIDs);
+    // Every wager with a pick on one of the games goes whole, picks on other games included.
+    return {m_wagerRemover,
+            QStringLiteral("SELECT DISTINCT P.WagerID FROM Picks P WHERE P.ScheduleID IN (SELECT G.column1 FROM %1) "
+                           "ORDER BY P.WagerID")
+                .arg(games.Source(QStringLiteral("G"))),
+            games.Parameters()};
+}
+
+QList<qint32> CSchedules::GamesOfDate(qint32 lSeasonID, const QDate &date) const
+{
+    QList<qint32> games;
+    Recordset rst;
+    rst.Open(QStringLiteral("SELECT ScheduleID FROM Schedule WHERE SeasonID = ? AND GameDate = ? ORDER BY ScheduleID"),
+             m_connection, QVariantList{lSeasonID, date});
+    for (; !rst.IsEOF(); rst.MoveNext())
+        games.append(IdOf(rst.Value(QStringLiteral("ScheduleID"))));
+    return games;
+}
+
+void CSchedules::DeleteGameRows(const QList<qint32> &scheduleIDs, const QString &source)
+{
+    if (scheduleIDs.isEmpty())
+        return;
+    WagersOfGames(scheduleIDs).Remove(m_connection, source);
+    const BulkRows games = GameKeys(m_connection, scheduleIDs);
+    const QString among =
+        QStringLiteral(" WHERE ScheduleID IN (SELECT G.column1 FROM %1)").arg(games.Source(QStringLiteral("G")));
     Command command(m_connection);
-    const QVariantList key{lScheduleID};
-    // Every wager with a pick on the game goes whole (its picks with it).
-    command.Execute(QStringLiteral("DELETE FROM Wager WHERE WagerID IN "
-                                   "(SELECT DISTINCT P.WagerID FROM Picks P WHERE P.ScheduleID = ?)"),
-                    key);
-    command.Execute(QStringLiteral("DELETE FROM LinesOdds WHERE ScheduleID = ?"), key);
-    command.Execute(QStringLiteral("DELETE FROM LinesOddsH WHERE ScheduleID = ?"), key);
-    command.Execute(QStringLiteral("DELETE FROM PeriodScore WHERE ScheduleID = ?"), key);
-    command.Execute(QStringLiteral("DELETE FROM Schedule WHERE ScheduleID = ?"), key);
+    for (const char *table : {"LinesOdds", "LinesOddsH", "PeriodScore", "Schedule"})
+        command.Execute(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)) + among, games.Parameters(), source);
+}
+
+QString CSchedules::DeleteQuestion(qint32 lScheduleID, const QString &question)
+{
+    try {
+        return WagersOfGames({lScheduleID}).Question(m_connection, question);
+    } catch (const CorbaltError &e) {
+        throw CorbaltError(e.Number(), QStringLiteral("Delete Schedule"), e.Description());
+    }
+}
+
+QString CSchedules::DeleteGamesQuestion(qint32 lSeasonID, const QString &sGameDate, const QString &question)
+{
+    const QDate date = GameDateOf(sGameDate);
+    if (lSeasonID == 0 || !date.isValid())
+        return question;
+    try {
+        const QList<qint32> games = GamesOfDate(lSeasonID, date);
+        return games.isEmpty() ? question : WagersOfGames(games).Question(m_connection, question);
+    } catch (const CorbaltError &e) {
+        throw CorbaltError(e.Number(), QStringLiteral("Delete Multi Games"), e.Description());
+    }
 }
 
 bool CSchedules::Delete(qint32 lScheduleID)
@@ -675,13 +731,13 @@ bool CSchedules::Delete(qint32 lScheduleID)
     Q_EMIT BeforeRecordDelete(cancel);
     if (cancel != 0)
         return false;
+    const QString source = QStringLiteral("Delete Schedule");
     try {
-        TransactionGuard transaction(m_connection);
-        WriteGuard::Check(m_connection, QStringLiteral("Delete Schedule"));
-        DeleteOne(lScheduleID);
-        transaction.Commit();
+        BookWrite write(m_connection, source, m_readMark);
+        DeleteGameRows({lScheduleID}, source);
+        write.Commit();
     } catch (const CorbaltError &e) {
-        throw CorbaltError(e.Number(), QStringLiteral("Delete Schedule"), e.Description());
+        throw CorbaltError(e.Number(), source, e.Description());
     }
     m_items.Remove(QString::number(lScheduleID));
     Q_EMIT RecordDeleteComplete();
@@ -697,24 +753,20 @@ bool CSchedules::DeleteGames(qint32 lSeasonID, const QString &sGameDate)
         m_errors.append(QStringLiteral("Game date is not a valid date: %1").arg(sGameDate.trimmed()));
         return false;
     }
+    const QString source = QStringLiteral("Delete Multi Games");
     QList<qint32> deleted;
     try {
-        Recordset rst;
-        rst.Open(QStringLiteral("SELECT ScheduleID FROM Schedule WHERE SeasonID = ? AND GameDate = ? ORDER BY ScheduleID"),
-                 m_connection, QVariantList{lSeasonID, date});
-        TransactionGuard transaction(m_connection);
-        for (; !rst.IsEOF(); rst.MoveNext()) {
+        BookWrite write(m_connection, source, m_readMark);
+        for (const qint32 id : GamesOfDate(lSeasonID, date)) {
             short cancel = 0;
             Q_EMIT BeforeRecordDelete(cancel);
-            if (cancel != 0)
-                continue;
-            const qint32 id = IdOf(rst.Value(QStringLiteral("ScheduleID")));
-            DeleteOne(id);
-            deleted.append(id);
+            if (cancel == 0)
+                deleted.append(id);
         }
-        transaction.Commit();
+        DeleteGameRows(deleted, source);
+        write.Commit();
     } catch (const CorbaltError &e) {
-        throw CorbaltError(e.Number(), QStringLiteral("Delete Multi Games"), e.Description());
+        throw CorbaltError(e.Number(), source, e.Description());
     }
     for (const qint32 id : deleted) {
         m_items.Remove(QString::number(id));

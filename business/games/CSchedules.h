@@ -1,6 +1,7 @@
 #pragma once
 
 #include "business/datacore/CDataObject.h"
+#include "business/datacore/WagerRemover.h"
 #include "business/datacore/WriteGuard.h"
 #include "business/games/CSchedule.h"
 #include "common/KeyedCollection.h"
@@ -35,6 +36,11 @@ public:
         m_connection = connection;
         m_readMark.reset();
     }
+    // The book's restore mark as GetSchedules last read the games (WriteGuard).
+    const WriteGuard::Mark &ReadMark() const { return m_readMark; }
+    // The wager book, through which a delete takes the wagers on its games (not owned). Without
+    // one, a delete that would take a wager is refused.
+    void SetWagerRemover(WagerRemover *remover) { m_wagerRemover = remover; }
     Platform::Recordset &rstData() { return m_rstData; }
     void SetrstData(const Platform::Recordset &rst) { m_rstData = rst; }
     const QStringList &Errors() const { return m_errors; }
@@ -59,11 +65,16 @@ public:
                             bool bSortByRot, bool bInclude1HGames);
     bool ValidateSchedules(bool bScoresOnly);
     bool DataChanged();
-    // Deletes the game with the wagers that have a pick on it, its lines and their history and
-    // its period scores, in one transaction.
+    // Deletes the game with the wagers that have a pick on it (through the wager book, which
+    // keeps what was paid on them), its lines and their history and its period scores, in one
+    // write of the book under the mark of the last GetSchedules.
     bool Delete(qint32 lScheduleID);
-    // Deletes every game of the season on the date, all in one transaction.
+    // Deletes every game of the season on the date the same way, all in one write.
     bool DeleteGames(qint32 lSeasonID, const QString &sGameDate);
+    // The delete questions, led by what goes of the wagers on the game or on the date's games.
+    // Raised as "Delete Schedule" and "Delete Multi Games".
+    QString DeleteQuestion(qint32 lScheduleID, const QString &question);
+    QString DeleteGamesQuestion(qint32 lSeasonID, const QString &sGameDate, const QString &question);
     // Whether the betting style key is the futures style.
     bool FuturesBetStyle(qint16 iBetStyleID);
 
@@ -125,7 +136,11 @@ private:
     // Without periodRows a game with iPeriod above 0 reads its own period scores.
     void LoadScheduleItem(qint32 key, qint32 lSeasonID, qint16 iPeriod, PeriodRows *periodRows = nullptr);
     void LoadRows(qint32 lSeasonID, qint16 iPeriod, PeriodRows *periodRows = nullptr);
-    void DeleteOne(qint32 lScheduleID);
+    // The wagers with a pick on one of the games, in one query.
+    WagersOf WagersOfGames(const QList<qint32> &scheduleIDs) const;
+    QList<qint32> GamesOfDate(qint32 lSeasonID, const QDate &date) const;
+    // Inside a delete's write: the games with their wagers, lines, line history and scores.
+    void DeleteGameRows(const QList<qint32> &scheduleIDs, const QString &source);
     void SaveFuturesOdds(const QList<qint32> &written);
     // Takes the book's restore mark before a read: always when the collection holds nothing read
     // before (whole), else only when it has none, so the mark is never newer than a held item.
@@ -151,6 +166,8 @@ private:
     QStringList m_errors;
     KeyedCollection<std::shared_ptr<CSchedule>> m_items;
     bool m_warningCancelled = false;
+    WriteGuard::Mark m_readMark;
+    WagerRemover *m_wagerRemover = nullptr; // not owned
 };
 
 } // namespace Corbalt

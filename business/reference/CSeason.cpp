@@ -66,6 +66,9 @@ bool CSeason::GetSeasons(qint32 lSeasonID, ListBox *vBox, bool bIncludeParlayCar
     try {
         bool opened = false;
         if (lSeasonID == 0) {
+            // The list the seasons screen shows and deletes from; a box to choose from is no such list.
+            if (!vBox)
+                TakeReadMarkAgain();
             QString sql = QStringLiteral(
                 "SELECT SP.SeasonID, CASE SP.Active WHEN 1 THEN 'Yes' ELSE 'No' END AS Active, SP.Year, S.Sport, "
                 "BS.BetStyle AS \"Bet Style\", SP.Editable, SP.SportID, SP.Weeks, SP.PeriodWagering, SP.Periods, "
@@ -310,18 +313,27 @@ bool CSeason::TeasersExist() const
     return CustomBetsExist(QStringLiteral("Teaser"));
 }
 
+WagersOf CSeason::WagersOfSeason(qint32 lSeasonID) const
+{
+    // A wager goes as a whole, picks of other seasons included.
+    return Wagers(QStringLiteral("SELECT DISTINCT P.WagerID FROM Picks P WHERE P.SeasonID = ? OR P.ScheduleID IN "
+                                 "(SELECT S.ScheduleID FROM Schedule S WHERE S.SeasonID = ?) ORDER BY P.WagerID"),
+                  QVariantList{lSeasonID, lSeasonID});
+}
+
+QString CSeason::DeleteQuestion(qint32 lSeasonID, const QString &question) const
+{
+    return WagersQuestion(WagersOfSeason(lSeasonID), question, QStringLiteral("Delete Season"));
+}
+
 bool CSeason::Delete(qint32 lSeasonID)
 {
     const QVariantList season{lSeasonID};
     const QVariantList twice{lSeasonID, lSeasonID};
     const QString games = QStringLiteral("(SELECT S.ScheduleID FROM Schedule S WHERE S.SeasonID = ?)");
     const bool deleted = DeleteRows(
+        WagersOfSeason(lSeasonID),
         {
-            // A wager goes as a whole, picks of other seasons included.
-            {QStringLiteral("DELETE FROM Wager WHERE WagerID IN (SELECT P.WagerID FROM Picks P "
-                            "WHERE P.SeasonID = ? OR P.ScheduleID IN %1)")
-                 .arg(games),
-             twice},
             {QStringLiteral("DELETE FROM LinesOddsH WHERE SeasonID = ? OR ScheduleID IN %1").arg(games), twice},
             {QStringLiteral("DELETE FROM LinesOdds WHERE SeasonID = ? OR ScheduleID IN %1").arg(games), twice},
             {QStringLiteral("DELETE FROM PeriodScore WHERE ScheduleID IN %1").arg(games), season},

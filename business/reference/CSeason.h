@@ -53,9 +53,12 @@ public:
     // Season 0 answers false and leaves the box alone.
     bool PeriodWagering(qint32 lSeasonID, ListBox *vBox = nullptr);
     bool Save();
-    // The season with every wager that has a pick on it (picks of other seasons included), its
-    // games with their lines, line history and scores, all or nothing.
+    // The season with every wager that has a pick on it (picks of other seasons included; through
+    // the wager book, which keeps what was paid on them), its games with their lines, line
+    // history and scores, all or nothing.
     bool Delete(qint32 lSeasonID);
+    // The delete question led by what goes of those wagers. Raised as "Delete Season".
+    QString DeleteQuestion(qint32 lSeasonID, const QString &question) const override;
     // A new season of iNewYear from lCopyFromID with a copy of its games (dates, times, weeks,
     // teams and odds as they are), all or nothing. Raises kYearTooEarly, kSeasonExists or
     // kCopyFailed (source "Copy Season").
@@ -71,6 +74,7 @@ protected:
     QString DuplicateMessage() const override { return QStringLiteral("This season has already been set up"); }
 
 private:
+    WagersOf WagersOfSeason(qint32 lSeasonID) const;
     // Whether the sport has a season of that year: any season when bCopy, else any but lSeasonID.
     bool SeasonExists(qint32 lSeasonID, qint32 iYear, const QVariant &vSportID, bool bCopy);
     // Whether the book has custom bets of that kind (name of the bet type); false on any failure.

@@ -35,12 +35,15 @@ CSport::CSport(QObject *parent)
 bool CSport::GetSports(qint32 lSportID)
 {
     try {
-        if (lSportID == 0)
+        if (lSportID == 0) {
+            // The list the sports and teams screen shows and deletes from.
+            TakeReadMarkAgain();
             return OpenRows(0,
                             QStringLiteral("SELECT S.SportID, CASE S.Active WHEN 1 THEN 'Yes' ELSE 'No' END AS Active, "
                                            "S.Sport, S.Editable, S.BuyPointsPrice, S.MaxBuyPoints, S.Reverse, "
                                            "S.LineInactivateAmt FROM Sport S ORDER BY S.Sport NULLS FIRST, S.SportID"),
                             {}, false);
+        }
         return OpenRows(lSportID,
                         QStringLiteral("SELECT S.SportID, S.Active, S.Sport, S.Editable, S.BuyPointsPrice, "
                                        "S.MaxBuyPoints, S.Reverse, S.LineInactivateAmt FROM Sport S WHERE S.SportID = ?"),
@@ -149,14 +152,28 @@ bool CSport::ValidatePrice(const QString &sPrice, QString &sMsg)
     return false;
 }
 
+WagersOf CSport::WagersOfSport(qint32 lSportID) const
+{
+    // A pick in one of its seasons or on one of their games; a wager goes as a whole.
+    return Wagers(QStringLiteral("SELECT DISTINCT P.WagerID FROM Picks P "
+                                 "WHERE P.SeasonID IN (SELECT Sea.SeasonID FROM Season Sea WHERE Sea.SportID = ?) "
+                                 "OR P.ScheduleID IN (SELECT Sch.ScheduleID FROM Schedule Sch "
+                                 "INNER JOIN Season Sea ON Sea.SeasonID = Sch.SeasonID WHERE Sea.SportID = ?) "
+                                 "ORDER BY P.WagerID"),
+                  QVariantList{lSportID, lSportID});
+}
+
+QString CSport::DeleteQuestion(qint32 lSportID, const QString &question) const
+{
+    return WagersQuestion(WagersOfSport(lSportID), question, QStringLiteral("Delete Sport"));
+}
+
 bool CSport::Delete(qint32 lSportID)
 {
     const QVariantList sport{lSportID};
     return DeleteRows(
+        WagersOfSport(lSportID),
         {
-            {QStringLiteral("DELETE FROM Wager WHERE WagerID IN (SELECT P.WagerID FROM Picks P "
-                            "INNER JOIN Season Sea ON Sea.SeasonID = P.SeasonID WHERE Sea.SportID = ?)"),
-             sport},
             {QStringLiteral("DELETE FROM LinesOdds WHERE SeasonID IN "
                             "(SELECT Sea.SeasonID FROM Season Sea WHERE Sea.SportID = ?)"),
              sport},

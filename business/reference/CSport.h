@@ -25,10 +25,13 @@ public:
     // unknown season "" and lSportID left as it was.
     QString GetSportBySeasonID(qint32 lSeasonID, qint32 &lSportID);
     bool Save();
-    // The sport with the wagers that have a pick in its seasons, its seasons' lines, its seasons
-    // and its custom bets, all or nothing. Its teams, their translations and its seasons' games
-    // go with it by the schema's cascades.
+    // The sport with the wagers that have a pick in its seasons or on their games (through the
+    // wager book, which keeps what was paid on them), its seasons' lines, its seasons and its
+    // custom bets, all or nothing. Its teams, their translations and its seasons' games go with
+    // it by the schema's cascades.
     bool Delete(qint32 lSportID);
+    // The delete question led by what goes of those wagers. Raised as "Delete Sport".
+    QString DeleteQuestion(qint32 lSportID, const QString &question) const override;
     // A new sport named sNewSport with the buy-point settings of lCopyFromID and a copy of each
     // of its teams, all or nothing. Raises kSportNameRequired, kSportExists or kCopyFailed.
     bool Copy(qint32 lCopyFromID, const QString &sNewSport);
@@ -39,6 +42,7 @@ protected:
     QString DuplicateMessage() const override { return QStringLiteral("Sport already exists"); }
 
 private:
+    WagersOf WagersOfSport(qint32 lSportID) const;
     // Whether another sport has the name, without regard to case and outer blanks. bNew
     // compares with every sport, else with all but lSportID.
     bool SportExists(qint32 lSportID, const QString &sSport, bool bNew);

@@ -16,12 +16,15 @@ CTeam::CTeam(QObject *parent)
 bool CTeam::GetTeams(qint32 lSportID, qint32 lTeamID)
 {
     try {
-        if (lTeamID == 0)
+        if (lTeamID == 0) {
+            // The list the sports and teams screen shows and deletes from.
+            TakeReadMarkAgain();
             return OpenRows(0,
                             QStringLiteral("SELECT T.TeamID, T.Team, S.Sport, T.Editable FROM Team T "
                                            "INNER JOIN Sport S ON T.SportID = S.SportID WHERE S.SportID = ? "
                                            "ORDER BY T.Team NULLS FIRST, T.TeamID"),
                             QVariantList{lSportID}, false);
+        }
         bool opened = false;
         if (lSportID == 0)
             opened = OpenRows(lTeamID,
@@ -97,15 +100,25 @@ bool CTeam::TeamExists(qint32 lTeamID, const QVariant &vSportID, const QString &
     }
 }
 
+WagersOf CTeam::WagersOfTeam(qint32 lTeamID) const
+{
+    return Wagers(QStringLiteral("SELECT DISTINCT P.WagerID FROM Picks P "
+                                 "INNER JOIN Schedule Sch ON Sch.ScheduleID = P.ScheduleID "
+                                 "WHERE Sch.AwayTeamID = ? OR Sch.HomeTeamID = ? ORDER BY P.WagerID"),
+                  QVariantList{lTeamID, lTeamID});
+}
+
+QString CTeam::DeleteQuestion(qint32 lTeamID, const QString &question) const
+{
+    return WagersQuestion(WagersOfTeam(lTeamID), question, QStringLiteral("Delete Team"));
+}
+
 bool CTeam::Delete(qint32 lTeamID)
 {
     const QVariantList team{lTeamID, lTeamID};
     return DeleteRows(
+        WagersOfTeam(lTeamID),
         {
-            {QStringLiteral("DELETE FROM Wager WHERE WagerID IN (SELECT P.WagerID FROM Picks P "
-                            "INNER JOIN Schedule Sch ON Sch.ScheduleID = P.ScheduleID "
-                            "WHERE Sch.AwayTeamID = ? OR Sch.HomeTeamID = ?)"),
-             team},
             {QStringLiteral("DELETE FROM LinesOdds WHERE ScheduleID IN (SELECT Sch.ScheduleID FROM Schedule Sch "
                             "WHERE Sch.AwayTeamID = ? OR Sch.HomeTeamID = ?)"),
              team},

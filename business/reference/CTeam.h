@@ -19,9 +19,12 @@ public:
     // there is none, for sport 0 and for a blank name.
     qint32 GetTeamID(qint32 lSportID, const QString &sTeam);
     bool Save();
-    // The team with the wagers that have a pick on one of its games, those games' lines and the
-    // games, all or nothing. Its translations go with it by the schema's cascade.
+    // The team with the wagers that have a pick on one of its games (through the wager book,
+    // which keeps what was paid on them), those games' lines and the games, all or nothing. Its
+    // translations go with it by the schema's cascade.
     bool Delete(qint32 lTeamID);
+    // The delete question led by what goes of those wagers. Raised as "Delete Team".
+    QString DeleteQuestion(qint32 lTeamID, const QString &question) const override;
 
 protected:
     QString SkipList() const override { return QStringLiteral("*TeamID*"); }
@@ -29,6 +32,7 @@ protected:
     QString DuplicateMessage() const override { return QStringLiteral("This team is already a member of this sport"); }
 
 private:
+    WagersOf WagersOfTeam(qint32 lTeamID) const;
     bool TeamExists(qint32 lTeamID, const QVariant &vSportID, const QString &sTeam);
 };
 

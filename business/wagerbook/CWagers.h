@@ -2,6 +2,7 @@
 
 #include "business/datacore/CDataObject.h"
 #include "business/datacore/CEnum.h"
+#include "business/datacore/WagerRemover.h"
 #include "business/datacore/WriteGuard.h"
 #include "business/settlement/PricingInput.h"
 #include "business/wagerbook/PaymentLedger.h"
@@ -199,6 +200,7 @@ public:
         qint32 wagerID = 0;
         qint32 playerID = 0;
         QString result; // its name, "Player Won", ...; empty when not graded
+        bool graded = false; // a result other than pending
         Currency amtPaid;
         // What the delete moves to the player's debit/credit (> 0 the player owes it back).
         std::optional<Currency> toDebitCredit;
@@ -209,6 +211,9 @@ public:
     // The question before deleting the wagers: what was paid on them and where it goes (for one
     // graded or paid wager also its result), then `question`.
     QString DeleteQuestion(const QList<qint32> &wagerIDs, const QString &question);
+    // The wager book as the deletes of games, game dates, teams, seasons and sports reach it: the
+    // wagers they take go through the same delete as the book's own, in their transaction.
+    class Remover;
 
     // Normal and MadePicksOnly load the wagers found into the collection (true when any); the
     // summary formats leave one row per wager and game (or week) in rstData and answer false.
@@ -519,6 +524,14 @@ private:
     // Set by the grading run while it saves the wagers it has graded: the save then grades nothing.
     bool m_updatingResults = false;
     // ==== end of the wager book's state ==========================================================
+};
+
+class CWagers::Remover final : public WagerRemover
+{
+public:
+    WagersGoing ReadGoing(const Platform::Connection &connection, const QList<qint32> &wagerIDs) override;
+    void RemoveWagers(const Platform::Connection &connection, const QList<qint32> &wagerIDs,
+                      const QString &source) override;
 };
 
 } // namespace Corbalt

@@ -44,9 +44,10 @@ QList<CWagers::DeleteBasis> CWagers::ReadDeleteBases(const QList<qint32> &wagerI
         basis.playerID = static_cast<qint32>(Conv::Val(Variant::TrimmedText(row.Value(PlayerID))));
         basis.result = Variant::TrimmedText(row.Value(Result));
         basis.amtPaid = StoredMoney(row.Value(AmtPaid));
+        const Settlement::ResultKind kind = results.KindOf(row.Value(WagerResultID));
+        basis.graded = kind != Settlement::ResultKind::Ungraded && kind != Settlement::ResultKind::Pending;
         // The regrade's rule: a paid amount the wager no longer holds goes to the debit/credit.
-        const Settlement::StoredAmounts stored{results.KindOf(row.Value(WagerResultID)), Variant::Null(),
-                                               row.Value(AmtPaid)};
+        const Settlement::StoredAmounts stored{kind, Variant::Null(), row.Value(AmtPaid)};
         Settlement::AmountColumns gone;
         gone.amtPaid = Variant::Null();
         basis.toDebitCredit = Settlement::PaidToDebitCredit(&stored, gone);
@@ -127,6 +128,32 @@ QString CWagers::DeleteQuestion(const QList<qint32> &wagerIDs, const QString &qu
                             PaymentLedger::CommentAmount(byPlayers));
     }
     return lead.isEmpty() ? question : lead + kCrLf + kCrLf + question;
+}
+
+WagersGoing CWagers::Remover::ReadGoing(const Platform::Connection &connection, const QList<qint32> &wagerIDs)
+{
+    CWagers wagers;
+    wagers.SetActiveConnection(connection);
+    WagersGoing going;
+    for (const DeleteBasis &basis : wagers.DeleteBases(wagerIDs)) {
+        ++going.wagers;
+        if (basis.graded)
+            ++going.graded;
+        if (!basis.toDebitCredit)
+            continue;
+        ++going.paid;
+        (*basis.toDebitCredit > Currency() ? going.toPlayers : going.byPlayers) += basis.toDebitCredit->Abs();
+    }
+    return going;
+}
+
+void CWagers::Remover::RemoveWagers(const Platform::Connection &connection, const QList<qint32> &wagerIDs,
+                                    const QString &source)
+{
+    // The caller's transaction holds the guard's check; this adds the wagers to it.
+    CWagers wagers;
+    wagers.SetActiveConnection(connection);
+    wagers.DeleteMovingPaid(wagerIDs, source);
 }
 
 bool CWagers::DeleteWagers(const QList<qint32> &wagerIDs)

@@ -3,6 +3,7 @@
 #include "app/screenkit/MessageTexts.h"
 #include "business/reference/CSeason.h"
 #include "business/reference/CSport.h"
+#include "business/wagerbook/CWagers.h"
 #include "common/Conversion.h"
 #include "common/PromptService.h"
 #include "common/Variant.h"
@@ -147,9 +148,12 @@ ReferenceLoad::ReferenceLoad(LoaderSwitches switches, Backup::ProductDatabaseLin
     , m_dialogs(dialogs)
     , m_stagingFile(std::move(stagingFile))
     , m_title(std::move(programTitle))
+    , m_wagerBook(std::make_unique<CWagers::Remover>())
     , oSport(std::make_unique<CSport>())
     , oSeason(std::make_unique<CSeason>())
 {
+    oSport->SetWagerRemover(m_wagerBook.get());
+    oSeason->SetWagerRemover(m_wagerBook.get());
 }
 
 ReferenceLoad::~ReferenceLoad() = default;
@@ -292,6 +296,8 @@ bool ReferenceLoad::LoadSports()
                         switch (answer.OptionSelected) {
                         case 0:
                             m_view.ShowWindow();
+                            // Read first: the delete stands on what the load read of the book.
+                            oSport->GetSports(existingID);
                             oSport->Delete(existingID);
                             done = true;
                             break;
@@ -573,6 +579,7 @@ bool ReferenceLoad::LoadSeasons()
                         m_view.ShowWindow();
                         switch (answer.OptionSelected) {
                         case 0:
+                            oSeason->GetSeasons(existingID);
                             oSeason->Delete(existingID);
                             done = true;
                             break;

@@ -12,6 +12,7 @@
 namespace Corbalt {
 class CSeason;
 class CSport;
+class WagerRemover;
 } // namespace Corbalt
 
 namespace Corbalt::Platform {
@@ -125,6 +126,8 @@ private:
     LoadDialogs &m_dialogs;                 // not owned
     QString m_stagingFile;
     QString m_title;
+    // The wager book, through which overwriting a sport or a season takes their wagers.
+    std::unique_ptr<WagerRemover> m_wagerBook;
     std::unique_ptr<CSport> oSport;
     std::unique_ptr<CSeason> oSeason;
     QString sRestorePoint;

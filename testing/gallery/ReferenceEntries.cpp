@@ -1,7 +1,8 @@
 // The windows of app/reference: the sports and teams screen on a sport with teams and on one
 // without, the sport editor for a new and a fixed sport, the team editor for a new, an edited and
 // a read-only team, and the copy dialog for a sport and for a season; the seasons and schedule
-// screen on a season of each kind, and on a book of its own just after its first season is saved.
+// screen on a season of each kind, on a book of its own just after its first season is saved, and
+// its question before deleting a game with a paid wager on it.
 
 #include "testing/gallery/Gallery.h"
 
@@ -11,13 +12,18 @@
 #include "app/reference/frmScheduleMaint.h"
 #include "app/reference/frmSeasonMaint.h"
 #include "business/reference/CSeason.h"
+#include "business/wagerbook/CWagers.h"
+#include "common/PromptService.h"
+#include "common/Variant.h"
 #include "business/webscores/CWebSchedule.h"
 #include "dbtools/install/Installer.h"
 #include "app/reference/frmSportMaint.h"
 #include "app/reference/frmSportsTeams.h"
 #include "app/reference/frmTeamMaint.h"
 #include "platform/grid/DataGrid.h"
+#include "platform/recordset/Command.h"
 #include "platform/recordset/Recordset.h"
+#include "platform/recordset/TransactionGuard.h"
 #include "testing/SmallBook.h"
 
 #include <QComboBox>
@@ -237,6 +243,26 @@ void AddReferenceEntries(Table &table)
     table.Add(QStringLiteral("frmSchedule-Futures"),
               [](Demo &demo) { return scheduleScreen(demo, demoSeason(demo, kNHL, false, true)); });
     table.Add(QStringLiteral("frmSchedule-FirstSeason"), firstSeasonSaved);
+    // Delete on the game of a won wager paid to the player: the question names the wagers that go,
+    // how many are graded and what was paid on them.
+    table.Add(QStringLiteral("frmSchedule-DeletePaidGame"), [](Demo &demo) {
+        Platform::TransactionGuard undone(demo.connection());
+        const Platform::Command sql(demo.connection());
+        const qint32 game = Variant::Text(sql.ExecuteScalar(QStringLiteral("SELECT MIN(P.ScheduleID) FROM Picks P "
+                                                                           "INNER JOIN Wager W ON W.WagerID = P.WagerID "
+                                                                           "WHERE W.PlayerID = ? AND W.WagerResultID = 2 "
+                                                                           "AND P.SeasonID = ?"),
+                                                            QVariantList{demo.ann, demo.season}))
+                                .toInt();
+        sql.Execute(QStringLiteral("UPDATE Wager SET AmtPaid = PayOut WHERE WagerResultID = 2 AND WagerID IN "
+                                   "(SELECT P.WagerID FROM Picks P WHERE P.ScheduleID = ?)"),
+                    QVariantList{game});
+        CWagers::Remover wagerBook;
+        auto window = scheduleScreen(demo, demo.season);
+        window->SetWagerRemover(&wagerBook);
+        window->ShowScheduleItem(game);
+        return AskedBox([&window] { window->DeleteSelectedGame(); }, 0, {MsgBox::No});
+    });
     table.Add(QStringLiteral("frmSeasonMaint"), [](Demo &demo) {
         auto window = std::make_unique<Reference::frmSeasonMaint>(demo.connection());
         window->AddSeason();

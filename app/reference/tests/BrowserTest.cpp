@@ -35,6 +35,7 @@ protected:
     std::unique_ptr<frmSportsTeams> openBrowser()
     {
         auto window = std::make_unique<frmSportsTeams>(db());
+        window->SetWagerRemover(&wagerBook);
         window->SetLoadingFlag(&loading);
         window->SetOnRecordsDeleted([this] { ++deletes; });
         window->Form_Load();

@@ -9,6 +9,7 @@
 #include "testing/PromptRecorder.h"
 #include "testing/SmallBook.h"
 #include "testing/TestSupport.h"
+#include "testing/WagerBookRemover.h"
 
 #include <QApplication>
 #include <QTest>
@@ -36,6 +37,8 @@ protected:
 
     PromptRecorder prompts;
     bool loading = false;
+    // Handed to the screens, as the program hands them its wager book.
+    WagerBookRemover wagerBook;
 };
 
 } // namespace Corbalt::Testing

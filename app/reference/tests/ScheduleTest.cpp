@@ -47,6 +47,7 @@ protected:
     std::unique_ptr<frmSchedule> openScreen()
     {
         auto window = std::make_unique<frmSchedule>(db());
+        window->SetWagerRemover(&wagerBook);
         window->SetLoadingFlag(&loading);
         window->SetOnRecordsDeleted([this] { ++deletes; });
         window->SetModalRunner([this](QWidget &opened) {

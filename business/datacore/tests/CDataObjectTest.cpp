@@ -20,7 +20,8 @@ public:
     bool Save() { return SaveRow(QStringLiteral("Save Sport")); }
     bool Delete(qint32 id)
     {
-        return DeleteRows({{QStringLiteral("DELETE FROM Team WHERE SportID = ?"), QVariantList{id}},
+        return DeleteRows({},
+                          {{QStringLiteral("DELETE FROM Team WHERE SportID = ?"), QVariantList{id}},
                            {QStringLiteral("DELETE FROM Sport WHERE SportID = ?"), QVariantList{id}}},
                           QStringLiteral("Delete Sport"));
     }
@@ -260,6 +261,7 @@ TEST_P(DataObjectTest, DeleteRemovesDependantsAndRowInOneTransaction)
     command.Execute(QStringLiteral("INSERT INTO Team (Team, SportID) VALUES ('Bears', 1)"));
     TestSport sport;
     sport.SetActiveConnection(db());
+    ASSERT_TRUE(sport.Get(1)); // the row the delete stands on
     record(sport);
     ASSERT_TRUE(sport.Delete(1));
     EXPECT_EQ(events, (QStringList{"BeforeRecordDelete", "RecordDeleteComplete"}));

@@ -6,6 +6,7 @@
 #include "testing/DbFixture.h"
 #include "testing/TestClock.h"
 #include "testing/TestSupport.h"
+#include "testing/WagerBookRemover.h"
 
 #include <QTimeZone>
 
@@ -437,6 +438,9 @@ TEST_P(GamesTest, DeletingGamesTakesTheirWagersLinesHistoryAndScores)
 
     CSchedules games;
     games.SetActiveConnection(db());
+    Testing::WagerBookRemover wagerBook;
+    games.SetWagerRemover(&wagerBook);
+    ASSERT_TRUE(games.GetSchedules(sea, 0, true, 0)); // the schedule the screen deletes from
     EXPECT_FALSE(games.DeleteGames(sea, QStringLiteral("  ")));
     EXPECT_FALSE(games.DeleteGames(sea, QStringLiteral("13/45/2026")));
     ASSERT_TRUE(games.DeleteGames(sea, QStringLiteral("12/14/2026")));

@@ -1,5 +1,6 @@
 #include "business/reference/CSeason.h"
 #include "testing/ReferenceFixture.h"
+#include "testing/WagerBookRemover.h"
 
 #include "common/Conversion.h"
 #include "common/Variant.h"
@@ -15,8 +16,10 @@ protected:
     void SetUp() override
     {
         Testing::ReferenceTest::SetUp();
-        if (!IsSkipped() && !HasFatalFailure())
-            seasons.SetActiveConnection(db());
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        seasons.SetActiveConnection(db());
+        seasons.SetWagerRemover(&wagerBook);
     }
     void set(int seasonID, const QString &column, const QVariant &value)
     {
@@ -35,6 +38,7 @@ protected:
                    {seasonID, away, home, date, time, week == 0 ? Variant::Null() : QVariant(week)});
     }
 
+    Testing::WagerBookRemover wagerBook;
     CSeason seasons;
 };
 
@@ -386,6 +390,7 @@ TEST_P(SeasonTest, DeleteTakesEveryWagerWithAPickOnTheSeasonWithItsGamesLinesAnd
 
     short veto = 1;
     QObject::connect(&seasons, &CDataEvents::BeforeRecordDelete, [&](short &cancel) { cancel = veto; });
+    ASSERT_TRUE(seasons.GetSeasons(0)); // the list the screen deletes from
     EXPECT_FALSE(seasons.Delete(gone));
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Wager")), 2);
     veto = 0;
@@ -415,6 +420,7 @@ TEST_P(SeasonTest, AFailedDeleteLeavesTheSeasonWhole)
     const int g = game(id, team(darts, QStringLiteral("Arrows")), team(darts, QStringLiteral("Bulls")));
     const int w = wager(id, g);
     refuse(QStringLiteral("DELETE"), QStringLiteral("Season"));
+    ASSERT_TRUE(seasons.GetSeasons(0));
     try {
         seasons.Delete(id);
         ADD_FAILURE() << "deleted";

@@ -1,5 +1,6 @@
 #include "business/reference/CSport.h"
 #include "testing/ReferenceFixture.h"
+#include "testing/WagerBookRemover.h"
 
 #include "common/Variant.h"
 
@@ -13,8 +14,10 @@ protected:
     void SetUp() override
     {
         Testing::ReferenceTest::SetUp();
-        if (!IsSkipped() && !HasFatalFailure())
-            sports.SetActiveConnection(db());
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        sports.SetActiveConnection(db());
+        sports.SetWagerRemover(&wagerBook);
     }
     QString nameOf(int sportID)
     {
@@ -44,6 +47,7 @@ protected:
         };
     }
 
+    Testing::WagerBookRemover wagerBook;
     CSport sports;
 };
 
@@ -287,6 +291,7 @@ TEST_P(SportTest, ADeleteTakesTheSportWithEverythingOnIt)
     QStringList events;
     QObject::connect(&sports, &CDataEvents::BeforeRecordDelete, &sports, [&](short &) { events << "Before"; });
     QObject::connect(&sports, &CDataEvents::RecordDeleteComplete, &sports, [&] { events << "Complete"; });
+    ASSERT_TRUE(sports.GetSports(0)); // the list the screen deletes from
     ASSERT_TRUE(sports.Delete(doomed));
 
     EXPECT_EQ(events, (QStringList{"Before", "Complete"}));
@@ -319,6 +324,7 @@ TEST_P(SportTest, ADeleteThatFailsPartWayLeavesEverything)
 
     bool completed = false;
     QObject::connect(&sports, &CDataEvents::RecordDeleteComplete, &sports, [&] { completed = true; });
+    ASSERT_TRUE(sports.GetSports(0));
     try {
         sports.Delete(doomed);
         ADD_FAILURE() << "deleted";

@@ -1,5 +1,6 @@
 #include "business/reference/CTeam.h"
 #include "testing/ReferenceFixture.h"
+#include "testing/WagerBookRemover.h"
 
 #include "common/Variant.h"
 
@@ -13,8 +14,10 @@ protected:
     void SetUp() override
     {
         Testing::ReferenceTest::SetUp();
-        if (!IsSkipped() && !HasFatalFailure())
-            teams.SetActiveConnection(db());
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        teams.SetActiveConnection(db());
+        teams.SetWagerRemover(&wagerBook);
     }
     // A new team of the sport, saved; the messages when it was refused.
     QStringList add(int sportID, const QString &name)
@@ -24,6 +27,7 @@ protected:
         return teams.Save() ? QStringList() : teams.Errors();
     }
 
+    Testing::WagerBookRemover wagerBook;
     CTeam teams;
 };
 
@@ -139,6 +143,7 @@ TEST_P(TeamTest, ADeleteTakesTheTeamsGamesTheirLinesAndTheirWagers)
         {mixed, seasonID, homeGame});
     const int kept = wager(seasonID, otherGame);
 
+    ASSERT_TRUE(teams.GetTeams(sportID, 0)); // the list the screen deletes from
     ASSERT_TRUE(teams.Delete(doomed));
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Team WHERE TeamID = ?"), {doomed}), 0);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM TeamTranslate WHERE TeamID = ?"), {doomed}), 0);
