@@ -166,7 +166,6 @@ private:
     QStringList m_errors;
     KeyedCollection<std::shared_ptr<CSchedule>> m_items;
     bool m_warningCancelled = false;
-    WriteGuard::Mark m_readMark;
     WagerRemover *m_wagerRemover = nullptr; // not owned
 };
 
