@@ -16,13 +16,19 @@ const QString kCategory = QStringLiteral("Category");
 const QString kSubCategory = QStringLiteral("SubCategory");
 const QString kSetupValue = QStringLiteral("SetupValue");
 
-// The message for a row whose value cannot be saved; empty when the row is sound. Odds rows hold
-// a multiple of the wager amount, bet-style rows whether the style is offered.
+// Odds rows hold a multiple of the wager amount, bet-style rows whether the style is offered.
+bool isOddsRow(const Recordset &rst)
+{
+    const QString category = Variant::TrimmedText(rst.Value(kCategory));
+    return category.startsWith(QLatin1String("2-")) || category.startsWith(QLatin1String("3-"));
+}
+
+// The message for a row whose value cannot be saved; empty when the row is sound.
 QString rowProblem(const Recordset &rst)
 {
     const QString category = Variant::TrimmedText(rst.Value(kCategory));
     const QString value = Variant::TrimmedText(rst.Value(kSetupValue));
-    const bool odds = category.startsWith(QLatin1String("2-")) || category.startsWith(QLatin1String("3-"));
+    const bool odds = isOddsRow(rst);
     const QString row = odds ? QStringLiteral("%1 %2").arg(category, Variant::TrimmedText(rst.Value(kSubCategory)))
                              : QStringLiteral("%1 %2").arg(category, Variant::TrimmedText(rst.Value(QStringLiteral("SetupDesc"))));
     if (odds) {
@@ -81,6 +87,15 @@ bool CReverse::SaveReverseOdds()
             const QString problem = rowProblem(rst);
             if (!problem.isEmpty())
                 problems << problem;
+        }
+        // An edited odds value is stored as the number it reads, without the blanks around it
+        // (a no-break space among them), so that the save's check, grading and the balance views
+        // read one number from one text.
+        for (rst.MoveFirst(); problems.isEmpty() && !rst.IsEOF(); rst.MoveNext()) {
+            const QVariant value = rst.Value(kSetupValue);
+            const QString number = Variant::TrimmedText(value);
+            if (rst.EditMode() != Platform::kEditNone && isOddsRow(rst) && number != Variant::Text(value))
+                rst.SetValue(kSetupValue, number);
         }
         if (position > 0)
             rst.SetAbsolutePosition(position);

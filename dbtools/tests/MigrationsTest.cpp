@@ -403,45 +403,141 @@ TEST_P(EmptyDatabaseTest, AnUpgradedBookKeepsEveryRowWithExactMoney)
     EXPECT_EQ(scalar(db(), QStringLiteral("SELECT COUNT(*) FROM LinesOddsH WHERE LinesOddsID = ?"), {line}).toInt(), 2);
 }
 
-// A book of version 13 with payments, a regrade's move and a netting logged: after the upgrade
-// each row has its kind, the move and the netting unsigned with what they did to the debit/credit
-// kept, and the other rows are payments as they were.
+namespace {
+
+// Rows the previous version logged, and each one's kind, recipient and amount after the upgrade.
+struct LoggedRow
+{
+    const char *recipient, *amount, *comment;
+    const char *after;
+};
+const LoggedRow kLoggedBefore[] = {
+    {"Player", "100", "Cash", "P Player 100"},
+    {"Manager", "70", "Losses paid in full", "P Manager 70"},
+    {"Player", "80", "Wins paid in full", "P Player 80"},
+    {"Manager", "-214.5", "Wager 9 regraded: paid 214.50 moved to debit/credit", "M Player 214.5"},
+    {"Player", "-200", "Losses paid in full: 200.00 of the debit/credit netted against them", "N Manager 200"},
+    {"Manager", "60", "Wins paid in full: 60.00 of the debit/credit netted against them", "N Manager 60"},
+    // A move whose comment a clerk extended, after and before.
+    {"Manager", "-1234.5", "Wager 7 given to another player: paid 1,234.50 moved to debit/credit, Sue asked",
+     "M Player 1234.5"},
+    {"Player", "50", "Sue: Wager 3 deleted: paid 50.00 moved to debit/credit", "M Player 50"},
+    // Cash whose comment only looks like a move: a clerk's own words, a form in other case.
+    {"Player", "40", "Wager 12 refund moved to debit/credit", "P Player 40"},
+    {"Player", "15", "wager 9 regraded: paid 15.00 moved to debit/credit", "P Player 15"},
+    {"Manager", "5", "Losses paid in full: 5 netted against them", "P Manager 5"},
+    // No payment was ever logged negative: an adjustment.
+    {"Manager", "-25", "Goodwill", "A Manager -25"},
+};
+// The cash of those rows: 100 + 80 + 40 + 15 to the player, 70 + 5 to the manager.
+const char *const kCashBefore = "Manager 75, Player 235";
+
+void logRow(Platform::Connection &db, int player, const QString &recipient, const char *amount, const QString &comment,
+            const QVariant &kind = QVariant())
+{
+    // Bound as the program binds: money in its stored form.
+    const QVariant money = QVariant::fromValue(*Currency::FromText(QLatin1String(amount)));
+    if (kind.isValid())
+        Platform::Command(db).Execute(QStringLiteral("INSERT INTO PaymentHistory (PlayerID, Recipient, PaymentAmt, "
+                                                     "Comment, PaymentType) VALUES (?, ?, ?, ?, ?)"),
+                                      QVariantList{player, recipient, money, comment, kind});
+    else
+        Platform::Command(db).Execute(QStringLiteral("INSERT INTO PaymentHistory (PlayerID, Recipient, PaymentAmt, "
+                                                     "Comment) VALUES (?, ?, ?, ?)"),
+                                      QVariantList{player, recipient, money, comment});
+}
+
+int logRowsBefore(Platform::Connection &db)
+{
+    const int sue = Platform::Command(db)
+                        .ExecuteScalar(QStringLiteral("INSERT INTO Player (Alias) VALUES ('Sue') RETURNING PlayerID"))
+                        .toInt();
+    for (const LoggedRow &row : kLoggedBefore)
+        logRow(db, sue, QString::fromLatin1(row.recipient), row.amount, QString::fromUtf8(row.comment));
+    return sue;
+}
+
+// Each row's kind, recipient and amount in key order.
+QStringList kindsLogged(Platform::Connection &db)
+{
+    Platform::Recordset rs;
+    rs.Open(QStringLiteral("SELECT PaymentType, Recipient, PaymentAmt FROM PaymentHistory ORDER BY PaymentHistoryID"),
+            db);
+    QStringList kinds;
+    for (; !rs.IsEOF(); rs.MoveNext())
+        kinds << Variant::Text(rs.Value(QStringLiteral("PaymentType"))) + u' '
+                     + Variant::Text(rs.Value(QStringLiteral("Recipient"))) + u' '
+                     + rs.Value(QStringLiteral("PaymentAmt")).value<Currency>().ToString();
+    return kinds;
+}
+
+// The cash handed each way, as the payment history adds it up: the payments alone.
+QString cashHanded(Platform::Connection &db)
+{
+    Platform::Recordset rs;
+    rs.Open(QStringLiteral("SELECT Recipient, PaymentAmt FROM PaymentHistory WHERE PaymentType = 'P'"), db);
+    Currency toManager, toPlayer;
+    for (; !rs.IsEOF(); rs.MoveNext())
+        (Variant::Text(rs.Value(QStringLiteral("Recipient"))) == QLatin1String("Player") ? toPlayer : toManager) +=
+            rs.Value(QStringLiteral("PaymentAmt")).value<Currency>();
+    return QStringLiteral("Manager %1, Player %2").arg(toManager.ToString(), toPlayer.ToString());
+}
+
+} // namespace
+
+// A book of version 13 with payments, moves, nettings and adjustments logged: after the upgrade
+// each row has its kind by the program's own comments read exactly, the move and the netting
+// unsigned with what they did to the debit/credit kept, a negative row an adjustment, and the cash
+// total the cash handed, the same on both back-ends.
 TEST_P(EmptyDatabaseTest, AnUpgradedBookTellsItsMovesAndNettingsFromCash)
 {
     ASSERT_EQ(Schema::ApplyMigrations(db(), Database::Product, scriptsUpTo(Database::Product, backend(), 13)), 13);
-    const auto money = [](const char *amount) { return QVariant::fromValue(*Currency::FromText(QLatin1String(amount))); };
-    const int sue = Platform::Command(db())
-                        .ExecuteScalar(QStringLiteral("INSERT INTO Player (Alias) VALUES ('Sue') RETURNING PlayerID"))
-                        .toInt();
-    const struct
-    {
-        const char *recipient, *amount, *comment;
-        const char *after; // kind, recipient and amount after the upgrade
-    } rows[] = {
-        {"Player", "100", "Cash", "P Player 100"},
-        {"Manager", "-214.5", "Wager 9 regraded: paid 214.50 moved to debit/credit", "M Player 214.5"},
-        {"Player", "-200", "Losses paid in full: 200.00 of the debit/credit netted against them", "N Manager 200"},
-        {"Manager", "60", "Wins paid in full: 60.00 of the debit/credit netted against them", "N Manager 60"},
-        {"Manager", "-25", "Goodwill", "P Manager -25"},
-    };
-    // Bound as the program binds: money in its stored form.
-    for (const auto &row : rows)
-        Platform::Command(db()).Execute(
-            QStringLiteral("INSERT INTO PaymentHistory (PlayerID, Recipient, PaymentAmt, Comment) VALUES (?, ?, ?, ?)"),
-            QVariantList{sue, QString::fromLatin1(row.recipient), money(row.amount), QString::fromLatin1(row.comment)});
+    logRowsBefore(db());
     Schema::Migrate(db(), Database::Product);
-    Platform::Recordset rs;
-    rs.Open(QStringLiteral("SELECT PaymentType, Recipient, PaymentAmt FROM PaymentHistory ORDER BY PaymentHistoryID"),
-            db());
-    QStringList after;
-    for (; !rs.IsEOF(); rs.MoveNext())
-        after << Variant::Text(rs.Value(QStringLiteral("PaymentType"))) + u' '
-                     + Variant::Text(rs.Value(QStringLiteral("Recipient"))) + u' '
-                     + rs.Value(QStringLiteral("PaymentAmt")).value<Currency>().ToString();
     QStringList expected;
-    for (const auto &row : rows)
+    for (const LoggedRow &row : kLoggedBefore)
         expected << QLatin1String(row.after);
-    EXPECT_EQ(after, expected);
+    EXPECT_EQ(kindsLogged(db()), expected);
+    EXPECT_EQ(cashHanded(db()), QLatin1String(kCashBefore));
+}
+
+// A book that the earlier form of script 0016 marked, by comments read loosely (without case on
+// the embedded book), and that logged rows with their kinds since: the upgrade mends what that
+// test took wrongly, keeps what the program logged since, and ends as a book upgraded at once.
+TEST_P(EmptyDatabaseTest, AnUpgradedBookMendsTheKindsAnEarlierUpgradeGaveIt)
+{
+    QList<Schema::Migration> scripts = scriptsUpTo(Database::Product, backend(), 16);
+    ASSERT_EQ(scripts.last().version, 16);
+    const Schema::Migration kinds = scripts.takeLast();
+    ASSERT_EQ(Schema::ApplyMigrations(db(), Database::Product, scripts), 15);
+    const int sue = logRowsBefore(db());
+    // The marking as that script shipped it.
+    scripts.append({16, kinds.name,
+                    kinds.script
+                        + QStringLiteral(
+                            "\nUPDATE PaymentHistory SET PaymentType = 'M' WHERE Comment LIKE 'Wager % moved to debit/credit';\n"
+                            "UPDATE PaymentHistory SET PaymentType = 'N'\n"
+                            "WHERE Comment LIKE 'Wins paid in full: % netted against them'\n"
+                            "   OR Comment LIKE 'Losses paid in full: % netted against them';\n"
+                            "UPDATE PaymentHistory\n"
+                            "SET PaymentAmt = -PaymentAmt,\n"
+                            "    Recipient = CASE Recipient WHEN 'Manager' THEN 'Player' ELSE 'Manager' END\n"
+                            "WHERE PaymentType IN ('M', 'N') AND PaymentAmt < 0;\n")});
+    ASSERT_EQ(Schema::ApplyMigrations(db(), Database::Product, scripts), 1);
+    // Logged since with their kinds: a netting whose comment the clerk typed, cash with a
+    // look-alike comment, an adjustment.
+    logRow(db(), sue, QStringLiteral("Manager"), "60", QStringLiteral("Paid Friday"), QStringLiteral("N"));
+    logRow(db(), sue, QStringLiteral("Player"), "20", QStringLiteral("Wager 4 refund moved to debit/credit"),
+           QStringLiteral("P"));
+    logRow(db(), sue, QStringLiteral("Manager"), "-10", QStringLiteral("Wager 5 regraded: paid 10.00 moved"),
+           QStringLiteral("A"));
+    Schema::Migrate(db(), Database::Product);
+    QStringList expected;
+    for (const LoggedRow &row : kLoggedBefore)
+        expected << QLatin1String(row.after);
+    expected << QStringLiteral("N Manager 60") << QStringLiteral("P Player 20") << QStringLiteral("A Manager -10");
+    EXPECT_EQ(kindsLogged(db()), expected);
+    EXPECT_EQ(cashHanded(db()), QStringLiteral("Manager 75, Player 255"));
 }
 
 // A book of version 12 with a pending round robin and a pending reverse: after the upgrade its

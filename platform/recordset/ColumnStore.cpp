@@ -160,17 +160,15 @@ void ColumnStore::appendCell(qint64 cell)
     m_null.push_back(false);
 }
 
-void ColumnStore::appendUtf8(const char *text, qsizetype size)
+void ColumnStore::appendAscii(QLatin1String text)
 {
-    // Most stored texts are plain ASCII: widened straight into the column's buffer.
-    const bool ascii = std::all_of(text, text + size, [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-    if (!ascii || size > kMaxCellText) {
-        appendText(QString::fromUtf8(text, size));
+    if (text.size() > kMaxCellText) {
+        appendText(QString(text));
         return;
     }
     const qint64 offset = static_cast<qint64>(m_text.size());
-    m_text.insert(m_text.end(), text, text + size);
-    appendCell(offset << kTextLengthBits | static_cast<qint64>(size));
+    m_text.insert(m_text.end(), text.begin(), text.end());
+    appendCell(offset << kTextLengthBits | static_cast<qint64>(text.size()));
 }
 
 void ColumnStore::appendText(QStringView text)
@@ -206,9 +204,12 @@ void ColumnStore::appendSqlite(sqlite3_stmt *statement, int index)
         break;
     case SQLITE_TEXT:
         if (m_cells == Cells::Text) {
-            // As stored (UTF-8): SQLite makes no UTF-16 copy of its own first.
-            const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(statement, index));
-            appendUtf8(text, sqlite3_column_bytes(statement, index));
+            // Most stored texts are plain ASCII: widened straight into the column's buffer, without
+            // SQLite's UTF-16 copy. Any other byte reads as the driver reads it.
+            if (const std::optional<QLatin1String> ascii = SqliteSteps::AsciiText(statement, index))
+                appendAscii(*ascii);
+            else
+                appendText(SqliteSteps::Utf16Text(statement, index));
             return;
         }
         break;

@@ -72,7 +72,7 @@ private:
     void appendNull();
     void appendCell(qint64 cell);
     void appendText(QStringView text);
-    void appendUtf8(const char *text, qsizetype size);
+    void appendAscii(QLatin1String text);
     void appendDateTime(const QDateTime &value);
     bool tryAppend(const QVariant &value);
     void toVariants(); // a value that fits no cell: the column keeps QVariants from then on

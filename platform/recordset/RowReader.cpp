@@ -210,11 +210,11 @@ QString RowReader::Text(int index) const
         switch (sqlite3_column_type(d->native, i)) {
         case SQLITE_NULL:
             return QString();
-        case SQLITE_TEXT: {
-            // As stored (UTF-8): SQLite makes no UTF-16 copy of its own first.
-            const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(d->native, i));
-            return QString::fromUtf8(text, sqlite3_column_bytes(d->native, i));
-        }
+        case SQLITE_TEXT:
+            // Plain ASCII without SQLite's UTF-16 copy; any other byte as the driver reads it.
+            if (const std::optional<QLatin1String> ascii = detail::SqliteSteps::AsciiText(d->native, i))
+                return QString(*ascii);
+            return detail::SqliteSteps::Utf16Text(d->native, i).toString();
         default:
             break;
         }

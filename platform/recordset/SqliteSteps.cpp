@@ -8,6 +8,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <utility>
 
 namespace Corbalt::Platform::detail {
@@ -67,11 +68,28 @@ QVariant SqliteSteps::Value(sqlite3_stmt *statement, int index)
         const auto *bytes = static_cast<const char *>(sqlite3_column_blob(statement, index));
         return QVariant(QByteArray(bytes, sqlite3_column_bytes(statement, index)));
     }
-    default: {
-        const auto *text = static_cast<const QChar *>(sqlite3_column_text16(statement, index));
-        return QVariant(QString(text, sqlite3_column_bytes16(statement, index) / qsizetype(sizeof(QChar))));
+    default:
+        return QVariant(Utf16Text(statement, index).toString());
     }
-    }
+}
+
+QStringView SqliteSteps::Utf16Text(sqlite3_stmt *statement, int index)
+{
+    const auto *text = static_cast<const char16_t *>(sqlite3_column_text16(statement, index));
+    if (!text)
+        return {};
+    return QStringView(text, sqlite3_column_bytes16(statement, index) / qsizetype(sizeof(char16_t)));
+}
+
+std::optional<QLatin1String> SqliteSteps::AsciiText(sqlite3_stmt *statement, int index)
+{
+    const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(statement, index));
+    const qsizetype size = sqlite3_column_bytes(statement, index);
+    if (!text)
+        return QLatin1String();
+    if (!std::all_of(text, text + size, [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+        return std::nullopt;
+    return QLatin1String(text, size);
 }
 
 } // namespace Corbalt::Platform::detail

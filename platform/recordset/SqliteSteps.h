@@ -8,7 +8,10 @@
 
 #include <QSqlQuery>
 #include <QString>
+#include <QStringView>
 #include <QVariant>
+
+#include <optional>
 
 struct sqlite3_stmt;
 
@@ -33,6 +36,13 @@ public:
     // A column of the current row as the driver gives it (fractions as double, as the
     // statements ask).
     static QVariant Value(sqlite3_stmt *statement, int index);
+    // A text column of the current row as the driver reads it: SQLite's own UTF-16, which reads
+    // a byte that is not valid UTF-8 as a character of its own (X'41A942' is "A\u00A9B"). Valid
+    // until the statement steps.
+    static QStringView Utf16Text(sqlite3_stmt *statement, int index);
+    // The stored bytes of a text column when all are ASCII, which read the same either way
+    // without SQLite's UTF-16 copy; nullopt for any other byte (read Utf16Text then).
+    static std::optional<QLatin1String> AsciiText(sqlite3_stmt *statement, int index);
 
 private:
     sqlite3_stmt *m_statement;

@@ -144,4 +144,21 @@ TEST_P(ReverseTest, SavingTheOddsWritesAllRowsOrNone)
     EXPECT_EQ(valueOf(202), QStringLiteral("20"));
 }
 
+// An edited odds value is stored as the number it reads, without the blanks the program trims
+// (a no-break space, tabs, line breaks); a row the save did not edit is written as it was.
+TEST_P(ReverseTest, AnEditedOddsValueIsStoredAsTheNumberItReads)
+{
+    run(QStringLiteral("UPDATE ReverseSetup SET SetupValue = ? WHERE ReverseSetupID = 109"),
+        {QStringLiteral("\u00A02")});
+    ASSERT_TRUE(reverse.GetReverseOdds());
+    ASSERT_TRUE(moveTo(107));
+    reverse.rstData().SetValue(QStringLiteral("SetupValue"), QStringLiteral("\u00A0\t2.2\r\n"));
+    ASSERT_TRUE(moveTo(202));
+    reverse.rstData().SetValue(QStringLiteral("SetupValue"), QStringLiteral("20\u00A0"));
+    ASSERT_TRUE(reverse.SaveReverseOdds());
+    EXPECT_EQ(valueOf(107), QStringLiteral("2.2"));
+    EXPECT_EQ(valueOf(202), QStringLiteral("20"));
+    EXPECT_EQ(valueOf(109), QStringLiteral("\u00A02"));
+}
+
 CORBALT_INSTANTIATE_BACKENDS(ReverseTest);

@@ -5,6 +5,7 @@
 #include "business/datacore/CEnum.h"
 #include "business/wagerbook/CWager.h"
 #include "business/wagerbook/CWagers.h"
+#include "common/Variant.h"
 #include "platform/recordset/Command.h"
 
 #include "platform/recordset/Recordset.h"
@@ -177,6 +178,7 @@ TEST_P(AvailableCreditTest, TheViewsCountWhatTheCheckWeighs)
         QVariant take;
         const char *category; // of the two-team all-lost rows
         std::optional<Currency> risk; // none: unreadable
+        const char *subCategory = "Take";
     };
     const TakeRow takes[] = {
         {"NULL", QVariant(QMetaType(QMetaType::QString)), "2-002", std::nullopt},
@@ -191,14 +193,36 @@ TEST_P(AvailableCreditTest, TheViewsCountWhatTheCheckWeighs)
         {"blanks inside", QStringLiteral("2 .5"), "2-002", money("125")},
         {"text after", QStringLiteral("2.2x"), "2-002", money("110")},
         {"category with blanks after", QStringLiteral("2.2"), "2-002   ", money("110")},
+        // Every blank the program trims, a no-break space among them, is trimmed by every reading.
+        {"a no-break space before", QStringLiteral("\u00A02"), "2-002", money("100")},
+        {"no-break spaces around", QStringLiteral("\u00A0 2.2\u00A0"), "2-002", money("110")},
+        {"tabs and line breaks around", QStringLiteral("\t\r\n3\r\n\t"), "2-002", money("150")},
+        {"category with a no-break space after", QStringLiteral("2.2"), "2-002\u00A0", money("110")},
+        {"category with a tab and line breaks after", QStringLiteral("2.2"), "2-002\t\r\n", money("110")},
+        {"subcategory with blanks around", QStringLiteral("2.2"), "2-002", money("110"), "\u00A0\tTake\r\n"},
+        // The 2- and 3-team rows are those whose category begins with their number.
+        {"category with a no-break space before", QStringLiteral("2.2"), "\u00A02-002", std::nullopt},
+        {"category with a tab before", QStringLiteral("2.2"), "\t2-002", std::nullopt},
     };
+    // The two-team all-lost rows, by key: their texts change from row to row.
+    Platform::Recordset allLost;
+    allLost.Open(QStringLiteral("SELECT ReverseSetupID, SubCategory FROM ReverseSetup WHERE Category = '2-002'"), db());
+    QVariantList allLostKeys;
+    QVariant takeKey;
+    for (; !allLost.IsEOF(); allLost.MoveNext()) {
+        allLostKeys << allLost.Value(QStringLiteral("ReverseSetupID"));
+        if (Variant::TrimmedText(allLost.Value(QStringLiteral("SubCategory"))) == QLatin1String("Take"))
+            takeKey = allLost.Value(QStringLiteral("ReverseSetupID"));
+    }
+    ASSERT_EQ(allLostKeys.size(), 2);
+    ASSERT_TRUE(takeKey.isValid());
     for (const TakeRow &row : takes) {
         SCOPED_TRACE(row.name);
-        run(QStringLiteral("UPDATE ReverseSetup SET Category = ? WHERE trim(Category) = '2-002'"),
-            {QString::fromLatin1(row.category)});
-        run(QStringLiteral("UPDATE ReverseSetup SET SetupValue = ? WHERE trim(Category) = '2-002' "
-                           "AND trim(SubCategory) = 'Take'"),
-            {row.take});
+        for (const QVariant &key : allLostKeys)
+            run(QStringLiteral("UPDATE ReverseSetup SET Category = ? WHERE ReverseSetupID = ?"),
+                {QString::fromUtf8(row.category), key});
+        run(QStringLiteral("UPDATE ReverseSetup SET SetupValue = ?, SubCategory = ? WHERE ReverseSetupID = ?"),
+            {row.take, QString::fromUtf8(row.subCategory), takeKey});
         QString refusal;
         const std::optional<Currency> checked = byCheck(reverseWager, &refusal);
         EXPECT_EQ(checked, row.risk);

@@ -1,6 +1,11 @@
 #include "RecordsetTestSupport.h"
 
+#include "platform/recordset/RowReader.h"
+
 #include "testing/DbFixture.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
 
 #include <functional>
 
@@ -61,7 +66,9 @@ TEST_P(RecordsetTest, NullStaysDistinctFromEmptyText)
 }
 
 // Reports read many cells as text: the text of each kind is the text of its value, stored texts
-// come back whole whatever their characters, and a pending edit reads as edited.
+// come back whole whatever their characters, as the driver reads them on every row (bytes that
+// are not valid UTF-8 too, as an embedded point's rows bring them), and a pending edit reads as
+// edited.
 TEST_P(RecordsetTest, TextReadsEveryKindAsItsValueDoes)
 {
     const int player = AddPlayer(db(), QStringLiteral("Zo\u00eb \U0001F3C8 \u2014 caf\u00e9"));
@@ -72,27 +79,61 @@ TEST_P(RecordsetTest, TextReadsEveryKindAsItsValueDoes)
                                          "VALUES (?, ?, ?)"),
                           QVariantList{player, QVariant::fromValue(Currency::FromDouble(10.5)),
                                        QDateTime(QDate(2024, 7, 4), QTime(19, 30))});
+    // A lone continuation byte, a valid two-byte letter, a three-byte sequence cut short. A server
+    // book holds only valid text: there they are stored as the embedded book reads them.
+    const char *const bytes[] = {"\x41\xA9\x42", "caf\xC3\xA9", "\x41\xE2\x82"};
+    for (const char *text : bytes) {
+        const QByteArray stored(text);
+        if (backend() == Backend::SQLite)
+            Command(db()).Execute(QStringLiteral("INSERT INTO Player (Alias) VALUES (CAST(? AS TEXT))"),
+                                  QVariantList{stored});
+        else
+            Command(db()).Execute(QStringLiteral("INSERT INTO Player (Alias) VALUES (?)"),
+                                  QVariantList{QString::fromUtf8(stored)});
+    }
+    const QString sql = QStringLiteral("SELECT P.PlayerID, P.Alias, P.FirstName, P.CreditLimit, H.PaymentAmt, "
+                                       "H.PaymentDate, CAST(H.PaymentDate AS DATE) AS PaidOn, P.PlayerID * 1.5 AS Half, "
+                                       "P.Alias || '!' AS Shout FROM Player P LEFT JOIN PaymentHistory H "
+                                       "ON H.PlayerID = P.PlayerID ORDER BY P.PlayerID");
+    // Each row's alias as the driver reads it.
+    QStringList aliases;
+    QSqlQuery driver(db().database());
+    ASSERT_TRUE(driver.exec(sql)) << driver.lastError().text().toStdString();
+    while (driver.next())
+        aliases << driver.value(1).toString();
+    ASSERT_EQ(aliases.size(), 5);
+    if (backend() == Backend::SQLite)
+        EXPECT_EQ(aliases[2], QStringLiteral("A\u00A9B"));
+    EXPECT_EQ(aliases[3], QStringLiteral("caf\u00e9"));
+
     Recordset rs;
-    rs.Open(QStringLiteral("SELECT P.PlayerID, P.Alias, P.FirstName, P.CreditLimit, H.PaymentAmt, H.PaymentDate, "
-                           "CAST(H.PaymentDate AS DATE) AS PaidOn, P.PlayerID * 1.5 AS Half, "
-                           "P.Alias || '!' AS Shout FROM Player P LEFT JOIN PaymentHistory H "
-                           "ON H.PlayerID = P.PlayerID ORDER BY P.PlayerID"),
-            db());
-    ASSERT_EQ(rs.RecordCount(), 2);
+    rs.Open(sql, db());
+    ASSERT_EQ(rs.RecordCount(), 5);
     EXPECT_EQ(rs.Text(1), QStringLiteral("Zo\u00eb \U0001F3C8 \u2014 caf\u00e9"));
     for (int position = 1; position <= rs.RecordCount(); ++position) {
         rs.SetAbsolutePosition(position);
+        EXPECT_EQ(rs.Value(QStringLiteral("Alias")).toString(), aliases[position - 1]) << position;
         for (int c = 0; c < rs.FieldCount(); ++c) {
             const QString expected = Variant::Text(rs.Field(c).Value());
             EXPECT_EQ(rs.Text(c), expected) << position << " " << rs.Field(c).Name().toStdString();
             EXPECT_EQ(rs.TextAt(position, c), expected) << position << " " << rs.Field(c).Name().toStdString();
         }
     }
+    // A pass over the rows reads them alike.
+    RowReader rows;
+    rows.Open(sql, db());
+    for (const QString &alias : std::as_const(aliases)) {
+        ASSERT_TRUE(rows.Next());
+        EXPECT_EQ(rows.Text(1), alias);
+    }
+    EXPECT_FALSE(rows.Next());
+
+    rs.SetAbsolutePosition(2);
     EXPECT_TRUE(rs.Text(2).isEmpty()); // Null, as "" (the second row has none)
     rs.Field(1).SetValue(QStringLiteral("Edited"));
     EXPECT_EQ(rs.Text(1), QStringLiteral("Edited"));
     EXPECT_EQ(rs.TextAt(2, 1), QStringLiteral("Edited"));
-    EXPECT_EQ(ErrorNumber([&] { rs.TextAt(3, 1); }), kInvalidArgument);
+    EXPECT_EQ(ErrorNumber([&] { rs.TextAt(6, 1); }), kInvalidArgument);
     EXPECT_EQ(ErrorNumber([&] { rs.Text(rs.FieldCount()); }), kItemNotFound);
 }
 
