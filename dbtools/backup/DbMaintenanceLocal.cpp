@@ -118,8 +118,10 @@ QMap<QString, qint64> keyCounters(const QSqlDatabase &db, const QString &schema)
     return counters;
 }
 
-// Sets each AUTOINCREMENT counter of the main database at least to floors' value for its table and
-// to its highest key, so that no key handed out before comes again.
+// Sets each AUTOINCREMENT counter of the main database to its highest key, or to floors' value for
+// its table when that is higher, so that no key handed out before comes again. The counter the
+// file held counts no further than its rows: one standing past them (however high, as a point's
+// may) would hand out no key the book needs and could stop every later one.
 void raiseKeyCounters(const QSqlDatabase &db, const QMap<QString, qint64> &floors)
 {
     QSqlQuery tables(db);
@@ -130,13 +132,12 @@ void raiseKeyCounters(const QSqlDatabase &db, const QMap<QString, qint64> &floor
     QStringList names;
     while (tables.next())
         names << tables.value(0).toString();
-    const QMap<QString, qint64> held = keyCounters(db, QStringLiteral("main"));
     for (const QString &table : std::as_const(names)) {
         QSqlQuery highest(db);
         if (!highest.exec(QStringLiteral("SELECT COALESCE(max(rowid), 0) FROM main.%1").arg(quotedName(table))) || !highest.next())
             throw CorbaltError(kRestoreFailed, kRestoreSource, highest.lastError().text().trimmed());
         const QString key = table.toLower();
-        const qint64 top = std::max({highest.value(0).toLongLong(), floors.value(key), held.value(key)});
+        const qint64 top = std::max(highest.value(0).toLongLong(), floors.value(key));
         runSql(db, QStringLiteral("DELETE FROM main.sqlite_sequence WHERE lower(name) = lower(?)"), {table});
         if (top > 0)
             runSql(db, QStringLiteral("INSERT INTO main.sqlite_sequence (name, seq) VALUES (?, ?)"), {table, top});
@@ -183,8 +184,6 @@ void freshBook(const QString &copy, const QString &fresh, int version, const QSt
             for (const Schema::ObjectDefinition &d : definitions)
                 if (d.kind == Schema::ObjectDefinition::Kind::Trigger)
                     runSql(db, d.sql);
-            // The point's own counters count only as far as its rows: one standing past them
-            // (however high) would hand out no key the book needs and could stop every later one.
             raiseKeyCounters(db, {});
             QSqlQuery check(db);
             if (!check.exec(QStringLiteral("PRAGMA main.foreign_key_check")))

@@ -480,25 +480,33 @@ void setWagerCounter(const Platform::Connection &connection, qint64 value)
                                               QVariantList{value});
 }
 
-// A point whose wager counter stands at its highest over a wager or two restores, and wagers go on
-// saving: their keys come after the point's rows and after every key the live book handed out.
+// A point whose wager counter stands at its highest over a wager or two restores (or is put back
+// whole, as the loader does), and wagers go on saving: their keys come after the point's rows and
+// after every key the live book handed out.
 TEST_P(DbMaintenance, APointsCounterCountsOnlyAsFarAsItsRows)
 {
-    Platform::Connection live = book->link->Connection();
-    const qint64 sam = addPlayer(live, "SAM");
-    const qint64 first = addWager(live, sam);
-    setWagerCounter(live, GetParam() == Backend::SQLite ? std::numeric_limits<qint64>::max()
-                                                        : std::numeric_limits<qint32>::max());
-    const RestorePoint point = service().Backup({at(2024, 1, 31, 13, 0, 0), QString()});
-    setWagerCounter(live, first);
-    const qint64 later = addWager(live, sam);
+    using Restore = RestorePoint (Backup::DbMaintenanceService::*)(const RestorePoint &, const Backup::BackupRequest &);
+    const std::pair<const char *, Restore> ways[] = {{"restore", &Backup::DbMaintenanceService::Restore},
+                                                     {"put back", &Backup::DbMaintenanceService::PutBack}};
+    int hour = 0;
+    for (const auto &[name, restore] : ways) {
+        SCOPED_TRACE(name);
+        Platform::Connection live = book->link->Connection();
+        const qint64 sam = addPlayer(live, QStringLiteral("SAM ") + QLatin1String(name));
+        const qint64 first = addWager(live, sam);
+        setWagerCounter(live, GetParam() == Backend::SQLite ? std::numeric_limits<qint64>::max()
+                                                            : std::numeric_limits<qint32>::max());
+        const RestorePoint point = service().Backup({at(2024, 1, 31, ++hour, 0, 0), QString()});
+        setWagerCounter(live, first);
+        const qint64 later = addWager(live, sam);
 
-    service().Restore(point, {at(2024, 1, 31, 14, 0, 0), QString()});
+        (service().*restore)(point, {at(2024, 1, 31, ++hour, 0, 0), QString()});
 
-    live = book->link->Connection();
-    const qint64 next = addWager(live, sam);
-    EXPECT_GT(next, later);
-    EXPECT_GT(addWager(live, sam), next);
+        live = book->link->Connection();
+        const qint64 next = addWager(live, sam);
+        EXPECT_GT(next, later);
+        EXPECT_GT(addWager(live, sam), next);
+    }
 }
 
 // A point of a version before the download sites' table: the migrations make the table anew after
