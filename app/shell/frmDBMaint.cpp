@@ -34,6 +34,7 @@ namespace {
 
 const QString kTitle = QStringLiteral("Corbalt");
 const QString kNotSelected = QStringLiteral("A restore point hasn't been selected.");
+const QString kMoneyPattern = QStringLiteral("$###,###0.00");
 const QString kFolderGone = QStringLiteral("Could not find folder for this restore point. It may have already been "
                                            "deleted.");
 
@@ -322,7 +323,7 @@ void frmDBMaint::BackupData()
 
 QString frmDBMaint::RestoreWarning(const Backup::RestoreOutlook &outlook)
 {
-    // What the restore ends comes first: the other computers' work and the wagers saved since.
+    // What the restore ends comes first: the other computers' work and what the book gained since.
     QString text;
     if (!outlook.computers.isEmpty()) {
         text += QStringLiteral("The restore ends the work of these other computers connected to the book; what "
@@ -332,12 +333,28 @@ QString frmDBMaint::RestoreWarning(const Backup::RestoreOutlook &outlook)
             text += QStringLiteral("   * ") + computer + kCrLf;
         text += kCrLf;
     }
-    if (outlook.wagersSince == 1)
-        text += QStringLiteral("1 wager was saved since this restore point was taken. The restored book will not hold "
-                               "it (the automatic restore point will).") + kCrLf + kCrLf;
-    else if (outlook.wagersSince > 1)
-        text += QStringLiteral("%1 wagers were saved since this restore point was taken. The restored book will not "
-                               "hold them (the automatic restore point will).").arg(outlook.wagersSince) + kCrLf + kCrLf;
+    const auto counted = [](int count, const QString &one, const QString &many) {
+        return count == 1 ? QStringLiteral("   * 1 ") + one : QStringLiteral("   * %1 ").arg(count) + many;
+    };
+    QStringList since;
+    if (outlook.wagersSince > 0)
+        since << counted(outlook.wagersSince, QStringLiteral("wager saved"), QStringLiteral("wagers saved"));
+    if (outlook.paymentsSince > 0)
+        since << counted(outlook.paymentsSince, QStringLiteral("cash payment"), QStringLiteral("cash payments")) +
+                     QStringLiteral(" (%1 to players, %2 to the manager)")
+                         .arg(outlook.cashToPlayer.Format(kMoneyPattern), outlook.cashToManager.Format(kMoneyPattern));
+    if (outlook.playersSince > 0)
+        since << counted(outlook.playersSince, QStringLiteral("player added"), QStringLiteral("players added"));
+    if (outlook.scoresSince > 0)
+        since << counted(outlook.scoresSince, QStringLiteral("score entered or changed"),
+                         QStringLiteral("scores entered or changed"));
+    if (outlook.linesSince > 0)
+        since << counted(outlook.linesSince, QStringLiteral("line added, changed or removed"),
+                         QStringLiteral("lines added, changed or removed"));
+    if (!since.isEmpty())
+        text += QStringLiteral("The restored book will not hold what was done since this restore point was taken "
+                               "(the automatic restore point will):") +
+                kCrLf + since.join(kCrLf) + kCrLf + kCrLf;
     return text + QStringLiteral("If you have installed ") + kTitle +
         QStringLiteral(" updates since this restore point was created, it's possible the application won't work "
                        "properly.") +
@@ -364,7 +381,7 @@ void frmDBMaint::RestoreData()
         return;
     }
     const QString warning = RestoreWarning(outlook);
-    if (Prompts().Show(warning, MsgBox::YesNo | MsgBox::Exclamation, QStringLiteral("Warning")) != MsgBox::Yes)
+    if (Prompts().Show(warning, kRestoreQuestionStyle, QStringLiteral("Warning")) != MsgBox::Yes)
         return;
 
     BusyCursor busy;

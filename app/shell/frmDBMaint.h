@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/PromptService.h"
 #include "dbtools/backup/DbMaintenance.h"
 
 #include <QDateTime>
@@ -52,9 +53,11 @@ public:
     void cmdButton_Click(int index);
     void lstRestore_Click();
 
-    // The question before a restore: what it ends (the other computers connected, the wagers
-    // saved since the point), then the warning about program updates.
+    // The question before a restore: what it ends (the other computers connected, and the
+    // wagers, cash payments, players, scores and lines the book has had since the point), then the
+    // warning about program updates. No is its default: a restore takes work away.
     static QString RestoreWarning(const Backup::RestoreOutlook &outlook);
+    static constexpr int kRestoreQuestionStyle = MsgBox::YesNo | MsgBox::Exclamation | MsgBox::DefaultButton2;
 
     // The restore points listed, in list order.
     const QList<Backup::RestorePoint> &Points() const { return m_points; }

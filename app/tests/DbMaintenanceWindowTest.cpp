@@ -1,5 +1,6 @@
 #include "app/screenkit/tests/WindowChecks.h"
 #include "app/shell/frmDBMaint.h"
+#include "business/accounts/CPlayer.h"
 #include "common/CCommon.h"
 #include "dbtools/backup/tests/MaintainedBook.h"
 #include "platform/recordset/Command.h"
@@ -134,12 +135,53 @@ TEST(DbMaintenanceWindowServer, TheRestoreQuestionNamesTheOtherComputersAndTheWa
     const QString text = prompts.last().text;
     EXPECT_TRUE(text.contains("   * " + common.GetUser().toString() + " on " + common.GetComputerName() + "\r\n"))
         << text.toStdString();
-    EXPECT_TRUE(text.contains("1 wager was saved since this restore point was taken. The restored book will not hold "
-                              "it (the automatic restore point will).")) << text.toStdString();
+    EXPECT_TRUE(text.contains("The restored book will not hold what was done since this restore point was taken (the "
+                              "automatic restore point will):\r\n   * 1 wager saved\r\n\r\n")) << text.toStdString();
     EXPECT_TRUE(text.endsWith("Do you wish to continue?")) << text.toStdString();
     EXPECT_EQ(book.link->closes, 0);
     EXPECT_EQ(Platform::Command(second).ExecuteScalar("SELECT 1").toInt(), 1);
     second.Close();
+}
+
+// The question before a restore names what the restore takes away, and No is its default: the
+// answer a box gives to Enter restores nothing.
+TEST_F(DbMaintenanceWindow, TheRestoreQuestionNamesWhatTheRestoreTakesAwayWithNoAsItsDefault)
+{
+    const Platform::Connection live = book.link->Connection();
+    SmallBook small(live);
+    const int sam = small.Player().Alias("SAM").Add();
+    book.service->Backup({QDateTime(QDate(2024, 1, 31), QTime(13, 0)), QString()});
+    small.Wager().Player(sam).Amount("50").Add();
+    small.Player().Alias("BROWN").Add();
+    CPlayer payments;
+    payments.SetActiveConnection(live);
+    const QDateTime when(QDate(2024, 1, 31), QTime(14, 0));
+    ASSERT_TRUE(payments.AddPaymentHistory(sam, "Player", Currency::FromUnits(1250), when));
+    ASSERT_TRUE(payments.AddPaymentHistory(sam, "Manager", Currency::FromUnits(40), when));
+    const int game = small.Game().Teams("Dallas", "Miami").Score(20, 23).Add();
+    small.Line().Game(game).Spread("-3.5").Add();
+    book.SetValue("Probe", "after");
+
+    click("optAction_1");
+    click("cmdButton_0"); // the question left to its default
+
+    ASSERT_FALSE(prompts.empty());
+    EXPECT_EQ(prompts.last().title, "Warning");
+    EXPECT_EQ(prompts.last().style, MsgBox::YesNo | MsgBox::Exclamation | MsgBox::DefaultButton2);
+    EXPECT_EQ(MsgBox::DefaultAnswer(prompts.last().style), MsgBox::No);
+    EXPECT_TRUE(prompts.last().text.startsWith(
+        "The restored book will not hold what was done since this restore point was taken (the automatic restore "
+        "point will):\r\n"
+        "   * 1 wager saved\r\n"
+        "   * 2 cash payments ($1,250.00 to players, $40.00 to the manager)\r\n"
+        "   * 1 player added\r\n"
+        "   * 1 score entered or changed\r\n"
+        "   * 1 line added, changed or removed\r\n"
+        "\r\nIf you have installed Corbalt updates since this restore point was created"))
+        << prompts.last().text.toStdString();
+    EXPECT_EQ(book.link->closes, 0);
+    EXPECT_EQ(book.Value("Probe"), "after");
+    EXPECT_EQ(listed().size(), 1) << "no automatic restore point";
 }
 
 TEST_F(DbMaintenanceWindow, ExitResumesTheMaintenanceMenu)

@@ -1,9 +1,12 @@
 #include "dbtools/backup/DbMaintenance.h"
 
 #include "common/LineBreak.h"
+#include "platform/recordset/SqlDialect.h"
 #include "platform/recordset/TransactionGuard.h"
 
+#include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -194,12 +197,83 @@ void RebuildRestoredObjects(Platform::Connection &connection, Schema::Database d
     LogRestoreExtras(report.dropped, report.kept);
 }
 
-int WagersSavedSince(const Platform::Connection &connection, qint64 highestInPoint)
+const QList<OutlookTable> &OutlookTables()
 {
-    QSqlQuery count(connection.database());
-    count.prepare(QStringLiteral("SELECT COUNT(*) FROM Wager WHERE WagerID > ?"));
-    count.addBindValue(highestInPoint);
-    return count.exec() && count.next() ? count.value(0).toInt() : -1;
+    static const QList<OutlookTable> tables{
+        {QStringLiteral("Wager"), {QStringLiteral("WagerID")}},
+        {QStringLiteral("Player"), {QStringLiteral("PlayerID")}},
+        {QStringLiteral("PaymentHistory"), {QStringLiteral("PaymentHistoryID")}},
+        {QStringLiteral("Schedule"), {QStringLiteral("ScheduleID"), QStringLiteral("AwayScore"), QStringLiteral("HomeScore")}},
+        {QStringLiteral("PeriodScore"),
+         {QStringLiteral("ScheduleID"), QStringLiteral("Period"), QStringLiteral("AwayScore"), QStringLiteral("HomeScore")}},
+        {QStringLiteral("LinesOdds"), {QStringLiteral("LinesOddsID")}},
+        {QStringLiteral("LinesOddsH"), {QStringLiteral("LinesOddsHID")}},
+    };
+    return tables;
+}
+
+void CountWorkSince(const QSqlDatabase &db, Platform::Backend backend, const QString &point, RestoreOutlook &outlook)
+{
+    // The first row of a count; nothing (and a word in the log) when it cannot be had, as when
+    // the point is of a version without the table.
+    const auto count = [&db](const QString &what, const QString &sql) {
+        QVariantList values;
+        QSqlQuery query(db);
+        query.setForwardOnly(true);
+        if (query.exec(sql) && query.next()) {
+            for (int i = 0; i < query.record().count(); ++i)
+                values << query.value(i);
+        } else {
+            qWarning().noquote() << QStringLiteral("The %1 since the restore point could not be counted: %2")
+                                        .arg(what, query.lastError().text().trimmed());
+        }
+        return values;
+    };
+    // A key past the point's highest is a row added since it was taken.
+    const auto since = [&point](const QString &table, const QString &key) {
+        return QStringLiteral("%1 > (SELECT COALESCE(MAX(%1), 0) FROM %2%3)").arg(key, point, table);
+    };
+    if (const QVariantList r = count(QStringLiteral("wagers saved"),
+                                     QStringLiteral("SELECT COUNT(*) FROM Wager WHERE %1").arg(since(QStringLiteral("Wager"), QStringLiteral("WagerID"))));
+        !r.isEmpty())
+        outlook.wagersSince = r[0].toInt();
+    if (const QVariantList r = count(QStringLiteral("players added"),
+                                     QStringLiteral("SELECT COUNT(*) FROM Player WHERE %1").arg(since(QStringLiteral("Player"), QStringLiteral("PlayerID"))));
+        !r.isEmpty())
+        outlook.playersSince = r[0].toInt();
+    // Only money handed over: moves, nettings and adjustments of the debit/credit are no cash.
+    const Platform::SqlDialect &dialect = Platform::SqlDialect::For(backend);
+    const QString toWhom = QStringLiteral("COALESCE(SUM(CASE WHEN lower(trim(Recipient)) = '%1' THEN PaymentAmt ELSE 0 END), 0)");
+    if (const QVariantList r = count(QStringLiteral("cash payments"),
+                                     QStringLiteral("SELECT COUNT(*), %1, %2 FROM PaymentHistory WHERE PaymentType = 'P' AND %3")
+                                         .arg(dialect.MoneyText(toWhom.arg(QLatin1String("player"))),
+                                              dialect.MoneyText(toWhom.arg(QLatin1String("manager"))),
+                                              since(QStringLiteral("PaymentHistory"), QStringLiteral("PaymentHistoryID"))));
+        r.size() == 3) {
+        outlook.paymentsSince = r[0].toInt();
+        outlook.cashToPlayer = Currency::FromText(r[1].toString()).value_or(Currency());
+        outlook.cashToManager = Currency::FromText(r[2].toString()).value_or(Currency());
+    }
+    // A game's or a half's score that the point does not hold as it stands now.
+    const QString differs = QStringLiteral("COALESCE(S.AwayScore, -1) <> COALESCE(O.AwayScore, -1) "
+                                           "OR COALESCE(S.HomeScore, -1) <> COALESCE(O.HomeScore, -1)");
+    if (const QVariantList r = count(QStringLiteral("scores entered"),
+                                     QStringLiteral("SELECT (SELECT COUNT(*) FROM Schedule S LEFT JOIN %1Schedule O "
+                                                    "ON O.ScheduleID = S.ScheduleID WHERE %2) + "
+                                                    "(SELECT COUNT(*) FROM PeriodScore S LEFT JOIN %1PeriodScore O "
+                                                    "ON O.ScheduleID = S.ScheduleID AND O.Period = S.Period WHERE %2)")
+                                         .arg(point, differs));
+        !r.isEmpty())
+        outlook.scoresSince = r[0].toInt();
+    // Every save of a line writes its history: the lines with a version since the point, and
+    // those the point holds that are gone now.
+    if (const QVariantList r = count(QStringLiteral("lines changed"),
+                                     QStringLiteral("SELECT COUNT(*) FROM (SELECT LinesOddsID FROM LinesOddsH WHERE %1 "
+                                                    "UNION SELECT O.LinesOddsID FROM %2LinesOdds O WHERE NOT EXISTS "
+                                                    "(SELECT 1 FROM LinesOdds L WHERE L.LinesOddsID = O.LinesOddsID)) Changed")
+                                         .arg(since(QStringLiteral("LinesOddsH"), QStringLiteral("LinesOddsHID")), point));
+        !r.isEmpty())
+        outlook.linesSince = r[0].toInt();
 }
 
 } // namespace Corbalt::Backup

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/CorbaltError.h"
+#include "common/Currency.h"
 #include "dbtools/schema/Migrations.h"
 #include "platform/recordset/Connection.h"
 
@@ -118,17 +119,34 @@ QStringList RemoveLeftovers(const QString &folder);
 void OwnerOnly(const QString &path, std::uint32_t number, const QString &source);
 
 // What a restore would end, for the question before it: the other computers connected to the
-// book ("clerk on desk-2"; a server's sessions only) and the wagers saved since the point was
-// taken (-1 when that cannot be told).
+// book ("clerk on desk-2"; a server's sessions only) and the work the live book holds beyond the
+// point, which the restore takes away: each count -1 when it cannot be told.
 struct RestoreOutlook
 {
     QStringList computers;
-    int wagersSince = -1;
+    int wagersSince = -1;   // wagers saved
+    int paymentsSince = -1; // cash payments logged (money that changed hands)
+    Currency cashToPlayer;  // what those payments handed over, by where it went
+    Currency cashToManager;
+    int playersSince = -1;  // players added
+    int scoresSince = -1;   // game and half scores entered or changed
+    int linesSince = -1;    // lines added, changed or removed
 };
 
-// The wagers the live book holds above a restore point's highest wager key: those saved since
-// the point was taken (-1 when they cannot be counted).
-int WagersSavedSince(const Platform::Connection &connection, qint64 highestInPoint);
+// The point's tables and columns (keys and scores, every one an integer) that CountWorkSince reads.
+struct OutlookTable
+{
+    QString table;
+    QStringList columns;
+};
+const QList<OutlookTable> &OutlookTables();
+
+// Counts into outlook what the live book holds beyond a restore point, one query per kind. The
+// connection reads the live book by its tables' own names and the point's OutlookTables under
+// pointPrefix: "point." for an SQLite copy attached to a session of the live file, "pg_temp." for
+// the point's rows loaded beside a server's book. Nothing is changed.
+void CountWorkSince(const QSqlDatabase &db, Platform::Backend backend, const QString &pointPrefix,
+                    RestoreOutlook &outlook);
 
 // What a backup is asked to record.
 struct BackupRequest

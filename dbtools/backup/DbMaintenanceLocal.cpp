@@ -118,8 +118,10 @@ QMap<QString, qint64> keyCounters(const QSqlDatabase &db, const QString &schema)
     return counters;
 }
 
-// Sets each AUTOINCREMENT counter of the main database at least to floors' value for its table and
-// to its highest key, so that no key handed out before comes again.
+// Sets each AUTOINCREMENT counter of the main database to its highest key, or to floors' value for
+// its table when that is higher, so that no key handed out before comes again. The counter the
+// file held counts no further than its rows: one standing past them (however high, as a point's
+// may) would hand out no key the book needs and could stop every later one.
 void raiseKeyCounters(const QSqlDatabase &db, const QMap<QString, qint64> &floors)
 {
     QSqlQuery tables(db);
@@ -130,13 +132,12 @@ void raiseKeyCounters(const QSqlDatabase &db, const QMap<QString, qint64> &floor
     QStringList names;
     while (tables.next())
         names << tables.value(0).toString();
-    const QMap<QString, qint64> held = keyCounters(db, QStringLiteral("main"));
     for (const QString &table : std::as_const(names)) {
         QSqlQuery highest(db);
         if (!highest.exec(QStringLiteral("SELECT COALESCE(max(rowid), 0) FROM main.%1").arg(quotedName(table))) || !highest.next())
             throw CorbaltError(kRestoreFailed, kRestoreSource, highest.lastError().text().trimmed());
         const QString key = table.toLower();
-        const qint64 top = std::max({highest.value(0).toLongLong(), floors.value(key), held.value(key)});
+        const qint64 top = std::max(highest.value(0).toLongLong(), floors.value(key));
         runSql(db, QStringLiteral("DELETE FROM main.sqlite_sequence WHERE lower(name) = lower(?)"), {table});
         if (top > 0)
             runSql(db, QStringLiteral("INSERT INTO main.sqlite_sequence (name, seq) VALUES (?, ?)"), {table, top});
@@ -144,8 +145,8 @@ void raiseKeyCounters(const QSqlDatabase &db, const QMap<QString, qint64> &floor
 }
 
 // The book of a point as the program's own scripts make its version, with the point's rows and
-// nothing else of it: no view, trigger or index of the point comes back. The point's key counters
-// come along. Then it is brought up to date.
+// nothing else of it: no view, trigger or index of the point comes back, and its key counters
+// stand at its highest keys. Then it is brought up to date.
 void freshBook(const QString &copy, const QString &fresh, int version, const QString &shownName)
 {
     try {
@@ -183,7 +184,7 @@ void freshBook(const QString &copy, const QString &fresh, int version, const QSt
             for (const Schema::ObjectDefinition &d : definitions)
                 if (d.kind == Schema::ObjectDefinition::Kind::Trigger)
                     runSql(db, d.sql);
-            raiseKeyCounters(db, keyCounters(db, QStringLiteral("point")));
+            raiseKeyCounters(db, {});
             QSqlQuery check(db);
             if (!check.exec(QStringLiteral("PRAGMA main.foreign_key_check")))
                 throw CorbaltError(kRestoreFailed, kRestoreSource, check.lastError().text().trimmed());
@@ -455,23 +456,19 @@ QStringList LocalDbMaintenance::RemoveLeftovers() const
 
 RestoreOutlook LocalDbMaintenance::Outlook(const RestorePoint &point) const
 {
-    // An embedded book knows no sessions of other computers; the wagers since the point are
-    // those whose key is past the point's highest.
+    // An embedded book knows no sessions of other computers. The live file is read beside the
+    // point's copy, both read-only (an attached file takes its session's mode).
     RestoreOutlook outlook;
     const QString file = QDir(PointFolder(point)).filePath(DatabaseFiles().first());
-    if (!Exists(point) || !QFileInfo(file).isFile())
+    const QString live = QDir(m_dataFolder).filePath(DatabaseFiles().first());
+    if (!Exists(point) || !QFileInfo(file).isFile() || !QFileInfo(live).isFile())
         return outlook;
     try {
-        qint64 highest = 0;
-        {
-            SqliteFile copy(file, true);
-            QSqlQuery query(copy.database());
-            if (query.exec(QStringLiteral("SELECT COALESCE(max(WagerID), 0) FROM Wager")) && query.next())
-                highest = query.value(0).toLongLong();
-        }
-        outlook.wagersSince = WagersSavedSince(m_link.Connection(), highest);
+        SqliteFile book(live, true);
+        runSql(book.database(), QStringLiteral("ATTACH DATABASE ? AS point"), {file});
+        CountWorkSince(book.database(), Platform::Backend::SQLite, QStringLiteral("point."), outlook);
     } catch (const CorbaltError &e) {
-        qWarning().noquote() << "The wagers saved since the restore point could not be counted:" << e.Description();
+        qWarning().noquote() << "The work since the restore point could not be counted:" << e.Description();
     }
     return outlook;
 }

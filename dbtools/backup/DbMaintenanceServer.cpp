@@ -4,6 +4,7 @@
 #include "dbtools/schema/ServerLoginFailure.h"
 #include "dbtools/schema/SqlScript.h"
 #include "platform/recordset/Command.h"
+#include "platform/recordset/PostgresSession.h"
 #include "platform/recordset/TransactionGuard.h"
 
 #include <QCollator>
@@ -13,6 +14,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSet>
 #include <QSettings>
 #include <QSqlError>
@@ -22,6 +24,7 @@
 #include <QTextStream>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 
 namespace Corbalt::Backup {
@@ -36,9 +39,11 @@ constexpr int kTerminateWaitMs = 5000;
 constexpr int kRestoreLockWaitMs = 30000;
 constexpr int kSessionRounds = 3;
 
+} // namespace
+
 // The newest of PostgreSQL's own folders, which is what Debian's wrapper on the PATH would pick
 // for a server of another computer, without the wrapper's start-up; else the PATH.
-QString findProgram(const QString &name)
+QString FindClientProgram(const QString &name)
 {
     QDir versions(QStringLiteral("/usr/lib/postgresql"));
     QStringList found = versions.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
@@ -51,8 +56,18 @@ QString findProgram(const QString &name)
             return program;
     }
     const QString onPath = QStandardPaths::findExecutable(name);
-    return onPath.isEmpty() ? name : onPath; // a bare name: QProcess then says it cannot start it
+    return onPath.isEmpty() ? name : onPath; // a bare name: the run then says the programs are missing
 }
+
+QString MissingClientPrograms(const QString &program)
+{
+    return QStringLiteral("%1 cannot be found on this computer: the PostgreSQL client programs (pg_dump, pg_restore "
+                          "and psql), which back up and restore a book on a server, are not installed. Install the "
+                          "package postgresql-client (as root: apt-get install postgresql-client), then try again.")
+        .arg(QFileInfo(program).fileName());
+}
+
+namespace {
 
 QString lastLines(const QByteArray &text)
 {
@@ -66,8 +81,7 @@ QString lastLines(const QByteArray &text)
 // loses every relation, routine and type that no extension brought, so that nothing of a newer
 // version (or anyone's) stands in the restore's way. The names are gathered before anything is
 // dropped, as one drop takes others with it; a sequence of a table's column goes with its table.
-const char *const kEmptyBook = R"(SET client_min_messages = warning;
-DO $$
+const char *const kEmptyBook = R"(DO $$
 DECLARE
     item text;
 BEGIN
@@ -168,9 +182,14 @@ QByteArray runProgram(const QString &program, const QStringList &arguments, std:
     process.setProcessEnvironment(environment);
     process.setStandardInputFile(QProcess::nullDevice());
     process.start();
-    if (!process.waitForStarted())
+    if (!process.waitForStarted()) {
+        const bool missing = QFileInfo(program).isAbsolute() ? !QFileInfo::exists(program)
+                                                             : QStandardPaths::findExecutable(program).isEmpty();
+        if (missing)
+            throw CorbaltError(number, source, MissingClientPrograms(program));
         throw CorbaltError(number, source,
                            QStringLiteral("Could not start %1: %2").arg(program, process.errorString()));
+    }
     process.waitForFinished(-1);
     const QByteArray output = process.readAllStandardOutput();
     if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
@@ -205,9 +224,9 @@ ServerDbMaintenance::ServerDbMaintenance(QString backupFolder, Platform::ServerL
     , m_folder(QDir(backupFolder).absolutePath())
     , m_login(std::move(login))
     , m_link(link)
-    , m_pgDump(findProgram(QStringLiteral("pg_dump")))
-    , m_pgRestore(findProgram(QStringLiteral("pg_restore")))
-    , m_psql(findProgram(QStringLiteral("psql")))
+    , m_pgDump(FindClientProgram(QStringLiteral("pg_dump")))
+    , m_pgRestore(FindClientProgram(QStringLiteral("pg_restore")))
+    , m_psql(FindClientProgram(QStringLiteral("psql")))
 {
 }
 
@@ -220,10 +239,12 @@ QString ServerDbMaintenance::DefaultBackupFolder()
         .filePath(QStringLiteral("Backup"));
 }
 
-void ServerDbMaintenance::SetPrograms(QString pgDump, QString pgRestore)
+void ServerDbMaintenance::SetPrograms(QString pgDump, QString pgRestore, QString psql)
 {
     m_pgDump = std::move(pgDump);
     m_pgRestore = std::move(pgRestore);
+    if (!psql.isEmpty())
+        m_psql = std::move(psql);
 }
 
 QString ServerDbMaintenance::BackupFolder() const
@@ -244,7 +265,7 @@ QString ServerDbMaintenance::DescriptionFile(const RestorePoint &point) const
 void DumpDatabase(const Platform::ServerLogin &login, const QString &dumpFile, std::uint32_t number,
                   const QString &source)
 {
-    runProgram(findProgram(QStringLiteral("pg_dump")),
+    runProgram(FindClientProgram(QStringLiteral("pg_dump")),
                QStringList{QStringLiteral("--format=custom"), QStringLiteral("--file"), dumpFile} +
                    loginArgumentsOf(login) + QStringList{QStringLiteral("--dbname"), login.database},
                number, source, loginEnvironment(login));
@@ -254,7 +275,7 @@ void RestoreIntoEmptyDatabase(const Platform::ServerLogin &login, const QString 
                               const QString &source)
 {
     // --no-owner: the objects belong to the login role, whoever owned them where the dump was taken.
-    runProgram(findProgram(QStringLiteral("pg_restore")),
+    runProgram(FindClientProgram(QStringLiteral("pg_restore")),
                QStringList{QStringLiteral("--single-transaction"), QStringLiteral("--exit-on-error"),
                            QStringLiteral("--no-owner"), QStringLiteral("--no-privileges")} +
                    loginArgumentsOf(login) + QStringList{QStringLiteral("--dbname"), login.database, dumpFile},
@@ -676,32 +697,10 @@ RestoreOutlook ServerDbMaintenance::Outlook(const RestorePoint &point) const
         outlook.computers << computerOf(s.user, s.application, s.client);
     if (!Exists(point))
         return outlook;
-    // The point's wager sequence says the highest wager key it had handed out; every later one
-    // was saved since.
     try {
-        const QList<TocEntry> toc = readToc(runProgram(m_pgRestore, {QStringLiteral("--list"), DumpFile(point)},
-                                                       kRestorePointRefused, kRestoreSource, loginEnvironment(m_login)));
-        const auto found = std::find_if(toc.cbegin(), toc.cend(), [](const TocEntry &e) {
-            return e.kind == QLatin1String("SEQUENCE SET") && e.schema == QLatin1String("public") &&
-                   e.name == QLatin1String("wager_wagerid_seq");
-        });
-        qint64 highest = 0;
-        if (found != toc.cend()) {
-            QTemporaryDir work(RestoreWorkTemplate(m_folder));
-            if (!work.isValid())
-                return outlook;
-            QTextStream in(runProgram(m_pgRestore,
-                                      {QStringLiteral("--data-only"), QStringLiteral("--use-list"),
-                                       writeList(work.path(), {*found}), QStringLiteral("--file=-"), DumpFile(point)},
-                                      kRestorePointRefused, kRestoreSource, loginEnvironment(m_login)));
-            QString line;
-            while (in.readLineInto(&line))
-                if (const auto set = readSetval(line))
-                    highest = set->second;
-        }
-        outlook.wagersSince = WagersSavedSince(m_link.Connection(), highest);
+        countWorkSince(DumpFile(point), outlook);
     } catch (const CorbaltError &e) {
-        qWarning().noquote() << "The wagers saved since the restore point could not be counted:" << e.Description();
+        qWarning().noquote() << "The work since the restore point could not be counted:" << e.Description();
     }
     return outlook;
 }
@@ -720,13 +719,24 @@ QMap<QString, qint64> ServerDbMaintenance::keysHandedOut() const
     return keys;
 }
 
+// One table's rows in pg_restore's script of a dump's rows: the table and columns its COPY names,
+// and where its rows stand in the script (from begin up to end, each line ended by a line feed).
+struct CopyBlock
+{
+    QString table; // "schema.table" as the dump names it
+    QStringList columns;
+    qint64 begin = 0;
+    qint64 end = 0;
+};
+
 struct ServerDbMaintenance::PointData
 {
     std::unique_ptr<QTemporaryDir> work;
     int version = 0;
-    QString rows;                 // the script of the rows, in the work folder
-    QMap<QString, qint64> keys;   // the point's own sequences, by "schema.sequence"
-    QStringList leftOut;          // what the point held besides its version's objects
+    QString script;      // pg_restore's script of the rows, in the work folder
+    QString encoding;    // of the rows' text; empty for the server's own
+    QList<CopyBlock> blocks;
+    QStringList leftOut; // what the point held besides its version's objects
 };
 
 namespace {
@@ -765,11 +775,136 @@ std::optional<std::pair<QString, QStringList>> readCopy(const QString &line)
     return std::make_pair(schema + QLatin1Char('.') + table, columns);
 }
 
+// Reads pg_restore's script of a dump's rows (--data-only) and takes only what such a script
+// holds: comments, its own session settings, the sequences' values (which a restore does not
+// need: the keys of the rows count) and COPY blocks of rows. A row is one line of COPY's text
+// form with a value for each column its COPY names. pg_dump writes a carriage return in a value
+// as "\r": a line that holds one is no row of a dump, and may be made to end the rows early for
+// a reader that allows it, so it is refused; a line that begins with "\." ends the rows, and is
+// that alone. Everything else raises through refuse. onCopy sees each block at its COPY line,
+// before its rows (it may refuse it); the blocks come back in the order of the script, with the
+// encoding the script sets.
+struct RowsScript
+{
+    QString encoding;
+    QList<CopyBlock> blocks;
+};
+
+RowsScript readRowsScript(QFile &in, const std::function<CorbaltError(const QString &)> &refuse,
+                          const std::function<void(const CopyBlock &)> &onCopy = {})
+{
+    static const QRegularExpression encoding(QStringLiteral("^SET client_encoding = '([A-Za-z0-9_]+)';$"));
+    RowsScript script;
+    std::optional<CopyBlock> block;
+    while (!in.atEnd()) {
+        const qint64 at = in.pos();
+        QByteArray line = in.readLine();
+        if (!line.endsWith('\n'))
+            throw refuse(QStringLiteral("its rows end midway."));
+        line.chop(1);
+        if (block) {
+            if (line.startsWith("\\.")) {
+                if (line != "\\.")
+                    throw refuse(QStringLiteral("a row of %1 begins with \"\\.\", which no row of a dump does.").arg(block->table));
+                block->end = at;
+                script.blocks << *block;
+                block.reset();
+                continue;
+            }
+            if (line.contains('\r'))
+                throw refuse(QStringLiteral("a row of %1 holds a carriage return, which pg_dump never writes into a row "
+                                            "(it writes \"\\r\").")
+                                 .arg(block->table));
+            const qsizetype values = line.count('\t') + 1;
+            if (values != block->columns.size())
+                throw refuse(QStringLiteral("a row of %1 holds %2 values for its %3 columns.")
+                                 .arg(block->table)
+                                 .arg(values)
+                                 .arg(block->columns.size()));
+            continue;
+        }
+        if (line.isEmpty() || line.startsWith("--") || line.startsWith("\\restrict ") || line.startsWith("\\unrestrict "))
+            continue;
+        const QString text = QString::fromUtf8(line);
+        if (const QRegularExpressionMatch m = encoding.match(text); m.hasMatch()) {
+            script.encoding = m.captured(1);
+            continue;
+        }
+        // pg_restore's own settings for its session, and the sequences' values: nothing to take.
+        if (text.startsWith(QLatin1String("SET ")) ||
+            text == QLatin1String("SELECT pg_catalog.set_config('search_path', '', false);") || readSetval(text))
+            continue;
+        if (const auto copy = readCopy(text)) {
+            block = CopyBlock{copy->first, copy->second, in.pos(), 0};
+            if (onCopy)
+                onCopy(*block);
+            continue;
+        }
+        throw refuse(QStringLiteral("it holds a statement that is no rows of a table: %1").arg(text.left(120)));
+    }
+    if (block)
+        throw refuse(QStringLiteral("its rows end midway."));
+    return script;
+}
+
+// Runs a statement of a restore on its session, the values bound; raises with the server's text.
+void runStatement(const Platform::Connection &connection, const QString &sql, const QVariantList &values = {})
+{
+    QSqlQuery query(connection.database());
+    query.setForwardOnly(true);
+    // A statement with no values runs as it is: the server prepares no DDL nor DO block.
+    bool ok = values.isEmpty() || query.prepare(sql);
+    for (const QVariant &v : values)
+        query.addBindValue(v);
+    if (!ok || !(values.isEmpty() ? query.exec(sql) : query.exec()))
+        throw CorbaltError(kRestoreFailed, kRestoreSource, query.lastError().text().trimmed());
+}
+
+// The rows of blocks, from the script, handed to COPY on the session in that order: data alone,
+// which the server never reads as a statement, in the encoding the script names.
+void copyRows(const Platform::Connection &connection, const QString &file, const QString &encoding,
+              const QList<CopyBlock> &blocks)
+{
+    constexpr qint64 kChunk = 1 << 20;
+    QFile in(file);
+    if (!in.open(QIODevice::ReadOnly))
+        throw CorbaltError(kRestoreFailed, kRestoreSource,
+                           QStringLiteral("Could not read %1: %2").arg(NativePath(file), in.errorString()));
+    if (!encoding.isEmpty())
+        runStatement(connection, QStringLiteral("SELECT pg_catalog.set_config('client_encoding', ?, false)"), {encoding});
+    for (const CopyBlock &block : blocks) {
+        QStringList columns;
+        for (const QString &c : block.columns)
+            columns << quoted(c);
+        Platform::CopyIn copy(connection, QStringLiteral("COPY %1.%2 (%3) FROM STDIN")
+                                              .arg(quoted(block.table.section(QLatin1Char('.'), 0, 0)),
+                                                   quoted(block.table.section(QLatin1Char('.'), 1)),
+                                                   columns.join(QStringLiteral(", "))));
+        if (!in.seek(block.begin))
+            throw CorbaltError(kRestoreFailed, kRestoreSource,
+                               QStringLiteral("Could not read %1: %2").arg(NativePath(file), in.errorString()));
+        for (qint64 left = block.end - block.begin; left > 0;) {
+            const QByteArray chunk = in.read(std::min(left, kChunk));
+            if (chunk.isEmpty())
+                throw CorbaltError(kRestoreFailed, kRestoreSource,
+                                   QStringLiteral("Could not read %1: %2").arg(NativePath(file), in.errorString()));
+            copy.Write(chunk);
+            left -= chunk.size();
+        }
+        copy.Finish();
+    }
+    if (!encoding.isEmpty())
+        runStatement(connection, QStringLiteral("SELECT pg_catalog.set_config('client_encoding', 'UTF8', false)"));
+}
+
 } // namespace
 
 ServerDbMaintenance::PointData ServerDbMaintenance::readPointData(const QString &dump, int version) const
 {
-    const auto refuse = [](const QString &why) {
+    const auto refuse = [&dump](const QString &why) {
+        qWarning().noquote() << QStringLiteral("Restore: the restore point %1 was refused, as its data does not fit its "
+                                               "version's tables: %2")
+                                    .arg(NativePath(dump), why);
         return CorbaltError(kRestorePointRefused, kRestoreSource,
                             QStringLiteral("The restore point's data does not fit its version's tables: %1 The book was "
                                            "not changed.")
@@ -841,176 +976,175 @@ ServerDbMaintenance::PointData ServerDbMaintenance::readPointData(const QString 
                 taken << e;
     }
     for (const TocEntry &e : toc) {
-        const bool sequence = e.kind == QLatin1String("SEQUENCE SET") && versionsOwn({e.id, QStringLiteral("SEQUENCE"), e.schema, e.name});
-        if (sequence)
-            taken << e;
-        else if (!(e.kind == QLatin1String("TABLE DATA") && tableOwn(e.schema, e.name)) && !versionsOwn(e))
+        // The sequences of the version's tables stand past the rows' keys after the restore.
+        if (e.kind == QLatin1String("SEQUENCE SET") && versionsOwn({e.id, QStringLiteral("SEQUENCE"), e.schema, e.name}))
+            continue;
+        if (!(e.kind == QLatin1String("TABLE DATA") && tableOwn(e.schema, e.name)) && !versionsOwn(e))
             data.leftOut << e.Text();
     }
 
-    // pg_restore writes the rows it was given as a plain script; the script psql runs is written
-    // here from it, statement by statement, and nothing else of it goes through.
-    const QString raw = data.work->filePath(QStringLiteral("point.sql"));
+    // pg_restore writes the rows it was given as a plain script. Nothing of it runs: it is
+    // checked here whole, before anything changes, and the restore hands its rows to COPY.
+    data.script = data.work->filePath(QStringLiteral("point.sql"));
     runProgram(m_pgRestore,
                {QStringLiteral("--data-only"), QStringLiteral("--use-list"), writeList(data.work->path(), taken),
-                QStringLiteral("--file"), raw, dump},
+                QStringLiteral("--file"), data.script, dump},
                kRestoreFailed, kRestoreSource, loginEnvironment(m_login));
-    data.rows = data.work->filePath(QStringLiteral("rows.sql"));
-    QFile in(raw);
-    QFile out(data.rows);
-    if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+    QFile in(data.script);
+    if (!in.open(QIODevice::ReadOnly))
         throw CorbaltError(kRestoreFailed, kRestoreSource,
-                           QStringLiteral("Could not write %1: %2").arg(NativePath(data.rows), out.errorString()));
+                           QStringLiteral("Could not read %1: %2").arg(NativePath(data.script), in.errorString()));
     const Platform::SchemaCatalogue catalogue = Schema::CatalogueOfVersion(Schema::Database::Product, version);
     QSet<QString> loaded;
-    static const QRegularExpression encoding(QStringLiteral("^SET client_encoding = '([A-Za-z0-9_]+)';$"));
-    bool copying = false;
-    while (!in.atEnd()) {
-        QByteArray line = in.readLine();
-        if (line.endsWith('\n'))
-            line.chop(1);
-        if (copying) {
-            // Rows are data to COPY, whatever they hold; "\." alone ends them.
-            out.write(line);
-            out.write("\n");
-            copying = line != "\\.";
-            continue;
+    RowsScript rows = readRowsScript(in, refuse, [&](const CopyBlock &block) {
+        const QString table = block.table.toLower();
+        if (!tables.contains(table) || loaded.contains(table))
+            throw refuse(QStringLiteral("it writes into %1 twice or outside the book.").arg(block.table));
+        loaded.insert(table);
+        // A column the version's table does not have is refused here, before anything changes.
+        if (const Platform::CatalogueTable *known = catalogue.Table(table.section(QLatin1Char('.'), 1))) {
+            for (const QString &c : block.columns)
+                if (!catalogue.Column(*known, c))
+                    throw refuse(QStringLiteral("it holds the column %1.%2, which its version's table lacks.").arg(known->name, c));
         }
-        if (line.isEmpty() || line.startsWith("--") || line.startsWith("\\restrict ") || line.startsWith("\\unrestrict "))
-            continue;
-        const QString text = QString::fromUtf8(line);
-        if (const QRegularExpressionMatch m = encoding.match(text); m.hasMatch()) {
-            out.write(QStringLiteral("SET client_encoding = '%1';\n").arg(m.captured(1)).toUtf8());
-            continue;
-        }
-        // pg_restore's own settings for its session: ours are set before.
-        if (text.startsWith(QLatin1String("SET ")) ||
-            text == QLatin1String("SELECT pg_catalog.set_config('search_path', '', false);"))
-            continue;
-        if (const auto copy = readCopy(text)) {
-            const QString table = copy->first.toLower();
-            if (!tables.contains(table) || loaded.contains(table))
-                throw refuse(QStringLiteral("it writes into %1 twice or outside the book.").arg(copy->first));
-            loaded.insert(table);
-            // A column the version's table does not have is refused here, before anything changes.
-            if (const Platform::CatalogueTable *known = catalogue.Table(table.section(QLatin1Char('.'), 1))) {
-                for (const QString &c : copy->second)
-                    if (!catalogue.Column(*known, c))
-                        throw refuse(QStringLiteral("it holds the column %1.%2, which its version's table lacks.")
-                                         .arg(known->name, c));
-            }
-            QStringList columns;
-            for (const QString &c : copy->second)
-                columns << quoted(c);
-            out.write(QStringLiteral("COPY %1.%2 (%3) FROM stdin;\n")
-                          .arg(quoted(copy->first.section(QLatin1Char('.'), 0, 0)),
-                               quoted(copy->first.section(QLatin1Char('.'), 1)), columns.join(QStringLiteral(", ")))
-                          .toUtf8());
-            copying = true;
-            continue;
-        }
-        if (const auto set = readSetval(text)) {
-            data.keys.insert(set->first, std::max(data.keys.value(set->first), set->second));
-            continue;
-        }
-        throw refuse(QStringLiteral("it holds a statement that is no rows of a table: %1").arg(text.left(120)));
-    }
-    if (copying)
-        throw refuse(QStringLiteral("its rows end midway."));
-    if (!out.flush())
-        throw CorbaltError(kRestoreFailed, kRestoreSource,
-                           QStringLiteral("Could not write %1: %2").arg(NativePath(data.rows), out.errorString()));
-    out.close();
-    in.close();
-    QFile::remove(raw);
+    });
+    data.encoding = rows.encoding;
+    data.blocks = std::move(rows.blocks);
     return data;
-}
-
-QMap<QString, qint64> ServerDbMaintenance::floorsOf(const QMap<QString, qint64> &keys, const PointData &data)
-{
-    QMap<QString, qint64> floors = keys;
-    for (auto it = data.keys.cbegin(); it != data.keys.cend(); ++it)
-        floors.insert(it.key(), std::max(floors.value(it.key()), it.value()));
-    return floors;
 }
 
 void ServerDbMaintenance::setKeyFloors(Platform::Connection &connection, const QMap<QString, qint64> &floors)
 {
-    const QSqlDatabase db = connection.database();
-    const auto run = [&db](const QString &sql, const QVariantList &values = {}) {
-        // A statement with no values runs as it is: the server prepares no DDL nor DO block.
-        QSqlQuery query(db);
-        bool ok = values.isEmpty() || query.prepare(sql);
-        for (const QVariant &v : values)
-            query.addBindValue(v);
-        if (!ok || !(values.isEmpty() ? query.exec(sql) : query.exec()))
-            throw CorbaltError(kRestoreFailed, kRestoreSource,
-                               QStringLiteral("Could not set the book's key sequences: ") + query.lastError().text().trimmed());
-    };
     Platform::TransactionGuard transaction(connection);
-    run(QStringLiteral("CREATE TEMPORARY TABLE restore_key_floor (name TEXT PRIMARY KEY, floor BIGINT NOT NULL) ON COMMIT DROP"));
-    for (auto it = floors.cbegin(); it != floors.cend(); ++it)
-        run(QStringLiteral("INSERT INTO pg_temp.restore_key_floor VALUES (?, ?)"), {it.key(), it.value()});
-    run(QString::fromLatin1(kSetKeySequences));
+    try {
+        runStatement(connection, QStringLiteral("CREATE TEMPORARY TABLE restore_key_floor (name TEXT PRIMARY KEY, "
+                                                "floor BIGINT NOT NULL) ON COMMIT DROP"));
+        for (auto it = floors.cbegin(); it != floors.cend(); ++it)
+            runStatement(connection, QStringLiteral("INSERT INTO pg_temp.restore_key_floor VALUES (?, ?)"), {it.key(), it.value()});
+        runStatement(connection, QString::fromLatin1(kSetKeySequences));
+    } catch (const CorbaltError &e) {
+        throw CorbaltError(kRestoreFailed, kRestoreSource, QStringLiteral("Could not set the book's key sequences: ") + e.Description());
+    }
     transaction.Commit();
 }
 
 void ServerDbMaintenance::restoreData(const PointData &data, const QMap<QString, qint64> &keys) const
 {
     // The book emptied, then the version's schema from the program's own scripts (their seed rows
-    // cleared again), the triggers quiet while the rows go in, then the key sequences and the
-    // setup marks. psql runs it in one transaction: a failure anywhere leaves the book as it was.
+    // cleared again), the point's rows with the triggers quiet, then the key sequences and the
+    // setup marks: in one transaction on a session of the program's own, so that a failure
+    // anywhere leaves the book as it was. The statements are all the program's; the point gives
+    // rows alone, which reach the server as COPY data.
     QStringList order;
     for (const Schema::ObjectDefinition &d : Schema::TablesInKeyOrder(Schema::Database::Product, Platform::Backend::PostgreSQL, data.version))
         order << d.sqlName;
-    QString before = QStringLiteral("SELECT pg_catalog.set_config('search_path', 'public, pg_temp', false);\n") +
-                     QString::fromLatin1(kEmptyBook);
-    for (const Schema::Migration &m : Schema::Migrations(Schema::Database::Product, Platform::Backend::PostgreSQL)) {
-        if (m.version > data.version)
-            continue;
-        for (const Schema::SqlStatement &statement : Schema::ReadSqlScript(m.script))
-            if (statement.refusal.isEmpty())
-                before += statement.sql + QStringLiteral(";\n");
+    Platform::Connection connection = Platform::Connection::OpenPostgreSQL(m_login, nullptr);
+    const auto close = qScopeGuard([&connection] { connection.Close(); });
+    try {
+        Platform::TransactionGuard transaction(connection);
+        // A session that holds a lock the restore needs makes it fail after a while, rather
+        // than wait for ever.
+        runStatement(connection, QStringLiteral("SELECT pg_catalog.set_config('lock_timeout', ?, true)"),
+                     {QString::number(kRestoreLockWaitMs)});
+        runStatement(connection, QStringLiteral("SELECT pg_catalog.set_config('client_min_messages', 'warning', true)"));
+        runStatement(connection, QString::fromLatin1(kEmptyBook));
+        for (const Schema::Migration &m : Schema::Migrations(Schema::Database::Product, Platform::Backend::PostgreSQL)) {
+            if (m.version > data.version)
+                continue;
+            for (const Schema::SqlStatement &statement : Schema::ReadSqlScript(m.script))
+                if (statement.refusal.isEmpty())
+                    runStatement(connection, statement.sql);
+        }
+        runStatement(connection, QStringLiteral("TRUNCATE %1").arg(order.join(QStringLiteral(", "))));
+        for (const QString &table : std::as_const(order))
+            runStatement(connection, QStringLiteral("ALTER TABLE %1 DISABLE TRIGGER USER").arg(table));
+        copyRows(connection, data.script, data.encoding, data.blocks);
+        for (const QString &table : std::as_const(order))
+            runStatement(connection, QStringLiteral("ALTER TABLE %1 ENABLE TRIGGER USER").arg(table));
+        // No key handed out before the restore is handed out again: each sequence stands past the
+        // live book's and the rows' own. The point's own sequences do not count: one standing
+        // past its rows (however high) would stop every later key.
+        setKeyFloors(connection, keys);
+        const QString marks = Schema::MoveSetupMarksStatement(Schema::Database::Product, Platform::Backend::PostgreSQL, data.version);
+        if (!marks.isEmpty())
+            runStatement(connection, marks);
+        transaction.Commit();
+    } catch (const Platform::DatabaseError &e) {
+        throw CorbaltError(kRestoreFailed, kRestoreSource, e.Description());
     }
-    before += QStringLiteral("TRUNCATE %1;\n").arg(order.join(QStringLiteral(", ")));
-    for (const QString &table : std::as_const(order))
-        before += QStringLiteral("ALTER TABLE %1 DISABLE TRIGGER USER;\n").arg(table);
+}
 
-    QString after;
-    for (const QString &table : std::as_const(order))
-        after += QStringLiteral("ALTER TABLE %1 ENABLE TRIGGER USER;\n").arg(table);
-    // No key handed out before the restore is handed out again: each sequence stands past the
-    // highest of the live book's, the point's and the rows' own. The names come from the
-    // server's catalogue and the checked dump, the values are numbers written here.
-    const QMap<QString, qint64> floors = floorsOf(keys, data);
-    after += QStringLiteral("CREATE TEMPORARY TABLE restore_key_floor (name TEXT PRIMARY KEY, floor BIGINT NOT NULL) "
-                            "ON COMMIT DROP;\n");
-    static const QRegularExpression plainName(QStringLiteral("^[a-z0-9_$]+\\.[a-z0-9_$]+$"));
-    for (auto it = floors.cbegin(); it != floors.cend(); ++it)
-        if (plainName.match(it.key()).hasMatch())
-            after += QStringLiteral("INSERT INTO pg_temp.restore_key_floor VALUES ('%1', %2);\n").arg(it.key()).arg(it.value());
-    after += QString::fromLatin1(kSetKeySequences);
-    const QString marks = Schema::MoveSetupMarksStatement(Schema::Database::Product, Platform::Backend::PostgreSQL, data.version);
-    if (!marks.isEmpty())
-        after += marks + QStringLiteral(";\n");
-
-    const QString first = data.work->filePath(QStringLiteral("schema.sql"));
-    const QString last = data.work->filePath(QStringLiteral("keys.sql"));
-    QFile::remove(first);
-    QFile::remove(last);
-    writeScript(first, before);
-    writeScript(last, after);
-    // A session that holds a lock the restore needs makes it fail after a while, rather than
-    // wait for ever.
-    QProcessEnvironment env = loginEnvironment(m_login);
-    env.insert(QStringLiteral("PGOPTIONS"), QStringLiteral("-c lock_timeout=%1").arg(kRestoreLockWaitMs));
-    runProgram(m_psql,
-               QStringList{QStringLiteral("--no-psqlrc"), QStringLiteral("--quiet"), QStringLiteral("--single-transaction"),
-                           QStringLiteral("--set=ON_ERROR_STOP=1"), QStringLiteral("--output=/dev/null"),
-                           QStringLiteral("--file"), first, QStringLiteral("--file"), data.rows,
-                           QStringLiteral("--file"), last} +
-                   loginArgumentsOf(m_login) + QStringList{QStringLiteral("--dbname"), m_login.database},
-               kRestoreFailed, kRestoreSource, env);
+void ServerDbMaintenance::countWorkSince(const QString &dump, RestoreOutlook &outlook) const
+{
+    // The point's keys and scores are loaded beside the book into temporary tables of a session
+    // of the counting's own, which go with it; the book is only read.
+    QMap<QString, OutlookTable> wanted;
+    for (const OutlookTable &t : OutlookTables())
+        wanted.insert(t.table.toLower(), t);
+    const QList<TocEntry> toc = readToc(runProgram(m_pgRestore, {QStringLiteral("--list"), dump}, kRestorePointRefused,
+                                                   kRestoreSource, loginEnvironment(m_login)));
+    QList<TocEntry> entries;
+    for (const TocEntry &e : toc)
+        if (e.kind == QLatin1String("TABLE DATA") && e.schema == QLatin1String("public") && wanted.contains(e.name))
+            entries << e;
+    QTemporaryDir work(RestoreWorkTemplate(m_folder));
+    if (!work.isValid())
+        throw CorbaltError(kRestoreFailed, kRestoreSource,
+                           QStringLiteral("Could not make a scratch folder in %1.").arg(NativePath(m_folder)));
+    const QString file = work.filePath(QStringLiteral("outlook.sql"));
+    QList<CopyBlock> blocks;
+    if (!entries.isEmpty()) {
+        runProgram(m_pgRestore,
+                   {QStringLiteral("--data-only"), QStringLiteral("--use-list"), writeList(work.path(), entries),
+                    QStringLiteral("--file"), file, dump},
+                   kRestorePointRefused, kRestoreSource, loginEnvironment(m_login));
+        QFile in(file);
+        if (!in.open(QIODevice::ReadOnly))
+            throw CorbaltError(kRestoreFailed, kRestoreSource,
+                               QStringLiteral("Could not read %1: %2").arg(NativePath(file), in.errorString()));
+        blocks = readRowsScript(in, [](const QString &why) {
+                     return CorbaltError(kRestorePointRefused, kRestoreSource,
+                                         QStringLiteral("The restore point's data cannot be read: ") + why);
+                 }).blocks;
+    }
+    QFile in(file);
+    if (!blocks.isEmpty() && !in.open(QIODevice::ReadOnly))
+        throw CorbaltError(kRestoreFailed, kRestoreSource,
+                           QStringLiteral("Could not read %1: %2").arg(NativePath(file), in.errorString()));
+    Platform::Connection connection = Platform::Connection::OpenPostgreSQL(m_login, nullptr);
+    const auto close = qScopeGuard([&connection] { connection.Close(); });
+    for (const CopyBlock &block : std::as_const(blocks)) {
+        const OutlookTable table = wanted.value(block.table.section(QLatin1Char('.'), 1));
+        QList<qsizetype> at;
+        for (const QString &column : table.columns) {
+            const auto found = std::find_if(block.columns.cbegin(), block.columns.cend(), [&column](const QString &c) {
+                return c.compare(column, Qt::CaseInsensitive) == 0;
+            });
+            if (found == block.columns.cend())
+                break;
+            at << (found - block.columns.cbegin());
+        }
+        if (at.size() != table.columns.size())
+            continue; // a point of a version without the column: that count cannot be told
+        runStatement(connection, QStringLiteral("CREATE TEMPORARY TABLE %1 (%2 BIGINT)")
+                                     .arg(table.table, table.columns.join(QStringLiteral(" BIGINT, "))));
+        Platform::CopyIn copy(connection, QStringLiteral("COPY pg_temp.%1 (%2) FROM STDIN")
+                                              .arg(table.table, table.columns.join(QStringLiteral(", "))));
+        in.seek(block.begin);
+        QByteArray rows;
+        while (in.pos() < block.end) {
+            const QList<QByteArray> values = in.readLine().chopped(1).split('\t');
+            for (qsizetype i = 0; i < at.size(); ++i)
+                rows += values.value(at[i]) + (i + 1 < at.size() ? '\t' : '\n');
+            if (rows.size() > (1 << 20)) {
+                copy.Write(rows);
+                rows.clear();
+            }
+        }
+        copy.Write(rows);
+        copy.Finish();
+    }
+    CountWorkSince(connection.database(), Platform::Backend::PostgreSQL, QStringLiteral("pg_temp."), outlook);
 }
 
 void ServerDbMaintenance::restoreWhole(const QString &dump, int version, const QMap<QString, qint64> &keys) const
@@ -1022,7 +1156,8 @@ void ServerDbMaintenance::restoreWhole(const QString &dump, int version, const Q
     const QString before = work.filePath(QStringLiteral("empty.sql"));
     const QString book = work.filePath(QStringLiteral("book.sql"));
     const QString after = work.filePath(QStringLiteral("objects.sql"));
-    writeScript(before, QStringLiteral("SELECT pg_catalog.set_config('search_path', 'public, pg_temp', false);\n") +
+    writeScript(before, QStringLiteral("SET client_min_messages = warning;\n"
+                                       "SELECT pg_catalog.set_config('search_path', 'public, pg_temp', false);\n") +
                             QString::fromLatin1(kEmptyBook));
     QString objects = QStringLiteral("RESET ALL;\nSELECT pg_catalog.set_config('search_path', 'public, pg_temp', false);\n") +
                       Schema::RebuildStatements(Schema::Database::Product, Platform::Backend::PostgreSQL, version)
@@ -1162,7 +1297,7 @@ RestorePoint ServerDbMaintenance::restore(const RestorePoint &point, const Backu
             if (version < latest) {
                 Schema::Migrate(connection, Schema::Database::Product);
                 // A table the migrations made anew counts its keys from where the live book's stood.
-                setKeyFloors(connection, floorsOf(keys, data));
+                setKeyFloors(connection, keys);
             }
             const QString marks = Schema::MoveSetupMarksStatement(Schema::Database::Product, Platform::Backend::PostgreSQL, latest);
             if (!marks.isEmpty())

@@ -14,7 +14,8 @@ namespace Corbalt::Backup {
 // pg_dump's custom format, "Corbalt<yyyy-mm-dd (hh,mm,ss)>.bak", with its description beside
 // it in a ".txt" file of the same name, in a backup folder of this computer.
 //
-// pg_dump and pg_restore run through QProcess with argument lists; the password goes to them
+// pg_dump and pg_restore (and psql, for the loader's put-back of a whole dump) run through
+// QProcess with argument lists; the password goes to them
 // the PostgreSQL way, as PGPASSWORD in the child's environment (or, when the program has none,
 // from ~/.pgpass or the PGPASSWORD it was started with), never on a command line.
 //
@@ -22,13 +23,14 @@ namespace Corbalt::Backup {
 // use, and it holds every table and column of that version), ends the other sessions of the
 // database (pg_terminate_backend; it stops, naming them, at a session it cannot end), takes the
 // automatic backup, ends any session that connected meanwhile, lets go of the program's
-// connection and, in one transaction through psql (a failure leaves the book as it was), empties
-// the book, makes the schema of the point's version from the program's own scripts and loads the
-// point's rows into it. Of the point only the rows of that version's tables in the book's schemas
-// are taken, every statement written here from the checked dump; its definitions, routines, other
-// schemas and settings never run, and the log names what it held besides. Then it brings an
-// older book up to date (putting the book as it was back when that fails) and opens the
-// connection again.
+// connection and, in one transaction on a session of its own (a failure leaves the book as it
+// was), empties the book, makes the schema of the point's version from the program's own scripts
+// and loads the point's rows into it. Of the point only the rows of that version's tables in the
+// book's schemas are taken, checked whole before anything changes and handed to COPY as data:
+// every statement is the program's, and nothing of the point (its definitions, routines, other
+// schemas, settings, or text made to look like them) is ever read as one; the log names what it
+// held besides. Then it brings an older book up to date (putting the book as it was back when
+// that fails) and opens the connection again.
 class ServerDbMaintenance final : public DbMaintenanceService
 {
 public:
@@ -42,8 +44,9 @@ public:
     // (~/.local/share/QZV Systems/Corbalt/Backup).
     static QString DefaultBackupFolder();
 
-    // The programs run; by default the newest in PostgreSQL's own folders, else on the PATH.
-    void SetPrograms(QString pgDump, QString pgRestore);
+    // The programs run; by default the newest in PostgreSQL's own folders, else on the PATH. An
+    // empty psql keeps the one found.
+    void SetPrograms(QString pgDump, QString pgRestore, QString psql = QString());
 
     QString BackupFolder() const override;
     RestorePoint Backup(const BackupRequest &request) override;
@@ -79,21 +82,23 @@ private:
     // not end.
     QList<Session> endOtherSessions() const;
     static QString describe(const QList<Session> &sessions);
-    // The rows of a dump a restore takes, checked, as a script of its own in a work folder.
+    // The rows of a dump a restore takes, checked whole (pg_restore's script of them, in a work
+    // folder, and where each table's rows stand in it). Raises kRestorePointRefused, and says so in
+    // the log, for anything that is no rows of the version's tables.
     struct PointData;
     PointData readPointData(const QString &dump, int version) const;
     // The highest key each key sequence of the book has handed out, by "schema.sequence".
     QMap<QString, qint64> keysHandedOut() const;
     // Puts the point's rows into the book in one transaction: the book emptied, its version's
     // schema made by the scripts, the rows loaded, every key sequence set past keys and the
-    // point's own highest keys, the setup marks moved.
+    // rows' own highest keys, the setup marks moved.
     void restoreData(const PointData &data, const QMap<QString, qint64> &keys) const;
+    // What the live book holds beyond the point of dump (CountWorkSince).
+    void countWorkSince(const QString &dump, RestoreOutlook &outlook) const;
     // The whole dump (the loader's put-back): the book emptied, the dump's statements, then the
     // version's views, functions, triggers and indexes made anew, the key sequences and the marks.
     void restoreWhole(const QString &dump, int version, const QMap<QString, qint64> &keys) const;
     RestorePoint restore(const RestorePoint &point, const BackupRequest &automatic, bool whole);
-    // The highest of the live book's and the point's own keys, sequence by sequence.
-    static QMap<QString, qint64> floorsOf(const QMap<QString, qint64> &keys, const PointData &data);
     // Sets every key sequence of the book's tables past floors and its column's highest value.
     static void setKeyFloors(Platform::Connection &connection, const QMap<QString, qint64> &floors);
 
@@ -105,6 +110,13 @@ private:
     QString m_pgRestore;
     QString m_psql;
 };
+
+// The PostgreSQL client program name (pg_dump, pg_restore, psql) as a restore runs it: the newest
+// in PostgreSQL's own folders, else on the PATH, else the bare name.
+QString FindClientProgram(const QString &name);
+// What a backup or restore says when program cannot be found: the client programs are missing,
+// and the package that holds them.
+QString MissingClientPrograms(const QString &program);
 
 // A dump of a server's database in pg_dump's custom format. Raises number with pg_dump's last lines.
 void DumpDatabase(const Platform::ServerLogin &login, const QString &dumpFile, std::uint32_t number,

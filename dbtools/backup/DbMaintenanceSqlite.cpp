@@ -1,10 +1,10 @@
 #include "dbtools/backup/DbMaintenanceSqlite.h"
 
 #include "dbtools/backup/DbMaintenance.h"
+#include "platform/recordset/DriverLibrary.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QLibrary>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QUuid>
@@ -53,25 +53,17 @@ struct SqliteApi
     {
         static const SqliteApi api = [] {
             SqliteApi a;
-            QLibrary library(QStringLiteral("sqlite3"), 0);
-            if (!library.load()) {
-                a.failure = library.errorString();
-                return a;
-            }
-            const auto resolve = [&](auto &function, const char *name) {
-                function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(library.resolve(name));
-                if (!function && a.failure.isEmpty())
-                    a.failure = QStringLiteral("the SQLite library has no %1").arg(QLatin1String(name));
-            };
-            resolve(a.open_v2, "sqlite3_open_v2");
-            resolve(a.close_v2, "sqlite3_close_v2");
-            resolve(a.busy_timeout, "sqlite3_busy_timeout");
-            resolve(a.errmsg, "sqlite3_errmsg");
-            resolve(a.errstr, "sqlite3_errstr");
-            resolve(a.backup_init, "sqlite3_backup_init");
-            resolve(a.backup_step, "sqlite3_backup_step");
-            resolve(a.backup_finish, "sqlite3_backup_finish");
-            return a; // the library stays loaded: QLibrary does not unload on destruction
+            Platform::DriverLibrary library(QStringLiteral("sqlite3"), 0);
+            library.Resolve(a.open_v2, "sqlite3_open_v2");
+            library.Resolve(a.close_v2, "sqlite3_close_v2");
+            library.Resolve(a.busy_timeout, "sqlite3_busy_timeout");
+            library.Resolve(a.errmsg, "sqlite3_errmsg");
+            library.Resolve(a.errstr, "sqlite3_errstr");
+            library.Resolve(a.backup_init, "sqlite3_backup_init");
+            library.Resolve(a.backup_step, "sqlite3_backup_step");
+            library.Resolve(a.backup_finish, "sqlite3_backup_finish");
+            a.failure = library.Failure();
+            return a;
         }();
         if (!api.failure.isEmpty())
             fail(QStringLiteral("SQLite's backup functions are not available: ") + api.failure);

@@ -1,6 +1,7 @@
 #include "platform/recordset/Connection.h"
 #include "platform/recordset/Command.h"
 #include "platform/recordset/PackedRows.h"
+#include "platform/recordset/PostgresSession.h"
 #include "platform/recordset/SessionSettings.h"
 
 #include "platform/recordset/SqlDialect.h"
@@ -232,6 +233,9 @@ QString sessionName()
 // The session's settings, on every opening of a server connection.
 void setUpSession(const QSqlDatabase &db, const QString &password)
 {
+    // The server's notices on the program's own statements ("... does not exist, skipping") are
+    // no faults: they go to the log, never to a newcomer's terminal.
+    KeepNoticesInLog(db);
     // Numbers and dates in one form whatever the server's or the user's locale. The session keeps
     // the server's own time zone: every computer stamps the same wall time for the same moment,
     // whatever its own zone. The book is the public schema and nothing else: a schema named as

@@ -177,13 +177,21 @@ void AddShellEntries(Table &table)
               [](Demo &demo) { return maintenance(demo, Shell::frmDBMaint::BackupAction); });
     table.Add(QStringLiteral("frmDBMaint-Restore"),
               [](Demo &demo) { return maintenance(demo, Shell::frmDBMaint::RestoreAction); });
-    // The question before a restore on a shared book: two other computers connected, wagers saved since.
+    // The question before a restore on a shared book: two other computers connected, and the work
+    // since the point; No is the default.
     table.Add(QStringLiteral("frmDBMaint-RestoreQuestion"), [](Demo &) {
         Backup::RestoreOutlook outlook;
         outlook.computers = {QStringLiteral("clerk1 on desk-2"), QStringLiteral("postgres from 192.168.1.20 (psql)")};
         outlook.wagersSince = 12;
+        outlook.paymentsSince = 3;
+        outlook.cashToPlayer = Currency::FromUnits(1250);
+        outlook.cashToManager = Currency::FromUnits(40);
+        outlook.playersSince = 1;
+        outlook.scoresSince = 6;
+        outlook.linesSince = 28;
         return std::unique_ptr<QWidget>(ScreenKit::PromptBox(Shell::frmDBMaint::RestoreWarning(outlook),
-                                                             MsgBox::YesNo | MsgBox::Exclamation, QStringLiteral("Warning")));
+                                                             Shell::frmDBMaint::kRestoreQuestionStyle,
+                                                             QStringLiteral("Warning")));
     });
     table.Add(QStringLiteral("frmDBMaint-Delete"),
               [](Demo &demo) { return maintenance(demo, Shell::frmDBMaint::DeleteAction); });

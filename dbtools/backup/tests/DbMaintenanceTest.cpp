@@ -1,7 +1,9 @@
 // The database maintenance services: backup, restore and deletion of restore points on the
 // embedded book and on the server.
 
+#include "business/accounts/CPlayer.h"
 #include "common/CCommon.h"
+#include "common/MoneyText.h"
 #include "dbtools/backup/DbMaintenanceFactory.h"
 #include "dbtools/backup/DbMaintenanceSqlite.h"
 #include "dbtools/backup/tests/MaintainedBook.h"
@@ -13,11 +15,14 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QScopeGuard>
 #include <QSqlQuery>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <functional>
+#include <limits>
 #include <optional>
 
 namespace {
@@ -465,6 +470,45 @@ TEST_P(DbMaintenance, NoKeyHandedOutBeforeARestoreIsHandedOutAgain)
     EXPECT_GT(addPlayer(book->link->Connection(), "WHITE"), green);
 }
 
+// Sets the book's wager counter, as a point may carry it whatever its rows.
+void setWagerCounter(const Platform::Connection &connection, qint64 value)
+{
+    if (connection.backend() == Backend::SQLite)
+        Platform::Command(connection).Execute("UPDATE sqlite_sequence SET seq = ? WHERE lower(name) = 'wager'", QVariantList{value});
+    else
+        Platform::Command(connection).Execute("SELECT pg_catalog.setval(pg_catalog.pg_get_serial_sequence('wager', 'wagerid'), ?)",
+                                              QVariantList{value});
+}
+
+// A point whose wager counter stands at its highest over a wager or two restores (or is put back
+// whole, as the loader does), and wagers go on saving: their keys come after the point's rows and
+// after every key the live book handed out.
+TEST_P(DbMaintenance, APointsCounterCountsOnlyAsFarAsItsRows)
+{
+    using Restore = RestorePoint (Backup::DbMaintenanceService::*)(const RestorePoint &, const Backup::BackupRequest &);
+    const std::pair<const char *, Restore> ways[] = {{"restore", &Backup::DbMaintenanceService::Restore},
+                                                     {"put back", &Backup::DbMaintenanceService::PutBack}};
+    int hour = 0;
+    for (const auto &[name, restore] : ways) {
+        SCOPED_TRACE(name);
+        Platform::Connection live = book->link->Connection();
+        const qint64 sam = addPlayer(live, QStringLiteral("SAM ") + QLatin1String(name));
+        const qint64 first = addWager(live, sam);
+        setWagerCounter(live, GetParam() == Backend::SQLite ? std::numeric_limits<qint64>::max()
+                                                            : std::numeric_limits<qint32>::max());
+        const RestorePoint point = service().Backup({at(2024, 1, 31, ++hour, 0, 0), QString()});
+        setWagerCounter(live, first);
+        const qint64 later = addWager(live, sam);
+
+        (service().*restore)(point, {at(2024, 1, 31, ++hour, 0, 0), QString()});
+
+        live = book->link->Connection();
+        const qint64 next = addWager(live, sam);
+        EXPECT_GT(next, later);
+        EXPECT_GT(addWager(live, sam), next);
+    }
+}
+
 // A point of a version before the download sites' table: the migrations make the table anew after
 // the restore, and its keys still count on from those the live book handed out.
 TEST_P(DbMaintenance, AKeyOfATableTheMigrationsMakeAnewIsNotHandedOutAgain)
@@ -503,19 +547,45 @@ TEST_P(DbMaintenance, ARestoreMovesEverySetupMark)
 }
 
 // The question before a restore: the other computers connected (a server's sessions, by user and
-// computer) and the wagers saved since the point.
-TEST_P(DbMaintenance, TheOutlookNamesTheOtherComputersAndTheWagersSavedSince)
+// computer), and what the live book holds beyond the point, counted against the point's rows: the
+// wagers saved, the cash payments logged and what they handed over (a debit/credit entry is no
+// cash), the players added, the scores entered and the lines changed since.
+TEST_P(DbMaintenance, TheOutlookNamesTheOtherComputersAndTheWorkSince)
 {
     Platform::Connection live = book->link->Connection();
+    SmallBook small(live);
     const qint64 sam = addPlayer(live, "SAM");
     addWager(live, sam);
+    const int scored = small.Game().Teams("Dallas", "Miami").Score(20, 23).Add();
+    const int open = small.Game().Teams("Boston", "Denver").Add();
+    small.Line().Game(scored).Spread("-3.5").Add();
+    CPlayer payments;
+    payments.SetActiveConnection(live);
+    const QDateTime when(QDate(2024, 1, 31), QTime(12, 0));
+    ASSERT_TRUE(payments.AddPaymentHistory(int(sam), "Player", Currency::FromUnits(10), when));
     const RestorePoint point = service().Backup({at(2024, 1, 31, 13, 0, 0), QString()});
+
     addWager(live, sam);
     addWager(live, sam);
+    addPlayer(live, "BROWN");
+    ASSERT_TRUE(payments.AddPaymentHistory(int(sam), "Player", Currency::FromUnits(100), when.addSecs(3600)));
+    ASSERT_TRUE(payments.AddPaymentHistory(int(sam), "Manager", *Currency::FromText("40.50"), when.addSecs(3600)));
+    ASSERT_TRUE(payments.AddPaymentHistory(int(sam), "Manager", Currency::FromUnits(7), when.addSecs(3600),
+                                           PaymentKind::Adjustment));
+    small.PeriodScore().Game(open).Period(1).Score(7, 3).Add();
+    small.Game().Teams("Austin", "Tulsa").Score(1, 0).Add();
+    small.Game().Teams("Reno", "Provo").Add();
+    small.Line().Game(open).Spread("-1").Add();
     Platform::Connection second = book->OtherSession(); // the second computer
 
     const Backup::RestoreOutlook outlook = service().Outlook(point);
     EXPECT_EQ(outlook.wagersSince, 2);
+    EXPECT_EQ(outlook.playersSince, 1);
+    EXPECT_EQ(outlook.paymentsSince, 2);
+    EXPECT_EQ(outlook.cashToPlayer, Currency::FromUnits(100));
+    EXPECT_EQ(outlook.cashToManager, *Currency::FromText("40.50"));
+    EXPECT_EQ(outlook.scoresSince, 2) << "the half score and the new game's score";
+    EXPECT_EQ(outlook.linesSince, 1);
     if (GetParam() == Backend::PostgreSQL) {
         CCommon common;
         EXPECT_EQ(outlook.computers,
@@ -524,6 +594,12 @@ TEST_P(DbMaintenance, TheOutlookNamesTheOtherComputersAndTheWagersSavedSince)
         EXPECT_EQ(outlook.computers, QStringList());
     }
     second.Close();
+
+    // The point restored: nothing is beyond it.
+    service().Restore(point, {at(2024, 1, 31, 14, 0, 0), QString()});
+    const Backup::RestoreOutlook none = service().Outlook(point);
+    for (const int count : {none.wagersSince, none.playersSince, none.paymentsSince, none.scoresSince, none.linesSince})
+        EXPECT_EQ(count, 0);
 }
 
 // What killed backups and restores left is gone at the next backup, restore or start, and the
@@ -810,6 +886,109 @@ TEST(DbMaintenanceServer, AHostilePointBringsBackOnlyItsRows)
                                  QStringLiteral("fnhostile"), QStringLiteral("the materialized view public.mvhostile"),
                                  QStringLiteral("the view vMine"), QStringLiteral("defaults")})
         EXPECT_TRUE(text.contains(named, Qt::CaseInsensitive)) << named.toStdString() << "\n" << text.toStdString();
+}
+
+// A real dump (uncompressed, as pg_dump -Z0 writes it) edited byte for byte at the same length: the
+// rows of Player end CR LF style, then "\." CR LF and statements that raise a credit limit and make a
+// table, which psql would run after the rows. The point is refused; nothing of it runs, the book
+// stays as it was, and the log says why.
+TEST(DbMaintenanceServer, APointWhoseRowsHideStatementsIsRefusedAndNothingRuns)
+{
+    CORBALT_REQUIRE_POSTGRES();
+    MaintainedBook book(Backend::PostgreSQL);
+    const QByteArray notes(400, 'n');
+    const qint64 sam = SmallBook(book.link->Connection()).Player().Alias("SAM").CreditLimit("500")
+                           .Notes(QString::fromLatin1(notes)).Add();
+    const RestorePoint point = book.service->Backup({at(2024, 1, 31, 13, 0, 0), QString()});
+    const QString dump = book.serverService->DumpFile(point);
+    QProcess pgDump;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("PGPASSWORD", book.login.password);
+    pgDump.setProcessEnvironment(environment);
+    pgDump.start(QStandardPaths::findExecutable("pg_dump"),
+                 {"--format=custom", "--compress=0", "--file", dump, "--host", book.login.host, "--port",
+                  QString::number(book.login.port), "--username", book.login.user, "--no-password", "--dbname",
+                  book.login.database});
+    ASSERT_TRUE(pgDump.waitForFinished(60000) && pgDump.exitCode() == 0) << pgDump.readAllStandardError().toStdString();
+
+    QFile file(dump);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    QByteArray bytes = file.readAll();
+    const qsizetype from = bytes.indexOf(notes);
+    const qsizetype end = bytes.indexOf('\n', from);
+    ASSERT_GT(from, 0);
+    ASSERT_GT(end, from);
+    const QByteArray statements = "\\.\r\nUPDATE public.player SET creditlimit = 99999999;"
+                                  "CREATE TABLE public.smuggled (x TEXT);COPY public.smuggled FROM stdin;\r\n";
+    const QByteArray tail = bytes.mid(from + notes.size(), end - from - notes.size());
+    const QByteArray edited = notes.left(notes.size() - 1 - statements.size()) + tail + "\r\n" + statements;
+    ASSERT_EQ(edited.size(), end + 1 - from);
+    bytes.replace(from, edited.size(), edited);
+    file.seek(0);
+    ASSERT_EQ(file.write(bytes), bytes.size());
+    file.close();
+    book.SetValue("Probe", "kept");
+
+    LogCapture log;
+    try {
+        book.service->Restore(point, {at(2024, 1, 31, 14, 0, 0), QString()});
+        ADD_FAILURE() << "a point whose rows hide statements was restored";
+    } catch (const CorbaltError &e) {
+        EXPECT_EQ(e.Number(), Backup::kRestorePointRefused) << e.Description().toStdString();
+        EXPECT_TRUE(e.Description().contains("carriage return")) << e.Description().toStdString();
+        EXPECT_TRUE(e.Description().contains("The book was not changed.")) << e.Description().toStdString();
+    }
+    const Platform::Command command(book.link->Connection());
+    EXPECT_EQ(command.ExecuteScalar("SELECT COUNT(*) FROM pg_catalog.pg_class WHERE relname = 'smuggled'").toInt(), 0);
+    EXPECT_EQ(StoredMoney(command.ExecuteScalar("SELECT CreditLimit FROM Player WHERE PlayerID = ?", QVariantList{sam})),
+              Currency::FromUnits(500));
+    EXPECT_EQ(book.Value("Probe"), "kept");
+    EXPECT_EQ(book.link->closes, 0);
+    EXPECT_TRUE(log.Text().contains("carriage return")) << log.Text().toStdString();
+}
+
+// A computer without PostgreSQL's client programs: a backup, a restore and a put-back each say that
+// the programs are missing and which package holds them, never the system's "execve" text.
+TEST(DbMaintenanceServer, MissingClientProgramsAreNamedWithTheirPackage)
+{
+    CORBALT_REQUIRE_POSTGRES();
+    MaintainedBook book(Backend::PostgreSQL);
+    const RestorePoint point = book.service->Backup({at(2024, 1, 31, 13, 0, 0), QString()});
+    const QString pgDump = Backup::FindClientProgram("pg_dump");
+    const QString pgRestore = Backup::FindClientProgram("pg_restore");
+    const QString psql = Backup::FindClientProgram("psql");
+    const QTemporaryDir empty;
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(empty.path()));
+    const auto pathBack = qScopeGuard([&path] { qputenv("PATH", path); });
+    int minute = 0;
+    const auto automatic = [&minute] { return Backup::BackupRequest{at(2024, 2, 1, 9, ++minute, 0), QString()}; };
+    struct Row
+    {
+        const char *missing;
+        QString pgDump, pgRestore, psql;
+        std::function<void()> run;
+    };
+    const Row rows[] = {
+        {"pg_dump", "pg_dump", pgRestore, psql, [&] { book.service->Backup(automatic()); }},
+        {"pg_restore", pgDump, "pg_restore", psql, [&] { book.service->Restore(point, automatic()); }},
+        {"psql", pgDump, pgRestore, "psql", [&] { book.service->PutBack(point, automatic()); }},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.missing);
+        book.serverService->SetPrograms(row.pgDump, row.pgRestore, row.psql);
+        try {
+            row.run();
+            ADD_FAILURE() << "it ran without " << row.missing;
+        } catch (const CorbaltError &e) {
+            const QString text = e.Description();
+            EXPECT_TRUE(text.contains(QStringLiteral("%1 cannot be found on this computer: the PostgreSQL client programs "
+                                                     "(pg_dump, pg_restore and psql)").arg(row.missing)))
+                << text.toStdString();
+            EXPECT_TRUE(text.contains("install the package postgresql-client", Qt::CaseInsensitive)) << text.toStdString();
+            EXPECT_FALSE(text.contains("execve")) << text.toStdString();
+        }
+    }
 }
 
 // A point whose rows do not fit its version's tables (a column the version does not have) is

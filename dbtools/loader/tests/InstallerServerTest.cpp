@@ -205,6 +205,19 @@ TEST_F(InstallerServer, AnExistingBookIsKeptAndACorruptDumpCreatesNothing)
     EXPECT_EQ(databasesOfThisTest(), QStringList{names.productDatabase}) << "no maker's database, no temporary one";
 }
 
+// A newcomer's first install of a book shows nothing of the server's on the terminal: the scripts'
+// own "view ... does not exist, skipping" notices go to the log.
+TEST_F(InstallerServer, ANewBookIsMadeWithoutTheServersNoticesOnTheTerminal)
+{
+    const ServerLogin login = target(Schema::Database::Product);
+    adminExecute(QStringLiteral("CREATE DATABASE \"%1\"").arg(login.database));
+    ::testing::internal::CaptureStderr();
+    const Install::Outcome outcome = Install::InstallServer(login, Schema::Database::Product);
+    const std::string written = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(outcome.toVersion, Schema::LatestVersion(Schema::Database::Product));
+    EXPECT_EQ(written.find("NOTICE"), std::string::npos) << written;
+}
+
 TEST_F(InstallerServer, TheMakersDumpIsNotInstalledAsTheBook)
 {
     QFile::remove(bak.filePath(QStringLiteral("Corbalt.bak")));
