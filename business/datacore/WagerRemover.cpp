@@ -3,6 +3,8 @@
 #include "common/LineBreak.h"
 #include "platform/recordset/RowReader.h"
 
+#include <QStringList>
+
 namespace Corbalt {
 
 namespace {
@@ -38,9 +40,15 @@ QString WagersGoingQuestion(const WagersGoing &going, const QString &question)
                                "debit/credit.")
                     .arg(amount, toPlayer ? QStringLiteral("to") : QStringLiteral("by"));
     } else {
-        lead += QStringLiteral(" Money was paid on %1 of them: %2 to players and %3 by players. Deleting them moves "
-                               "it to the players' debits/credits.")
-                    .arg(QString::number(going.paid), Amount(going.toPlayers), Amount(going.byPlayers));
+        // Each way money went, the one it did not go left out.
+        QStringList ways;
+        if (going.toPlayers != Currency())
+            ways << QStringLiteral("%1 to players").arg(Amount(going.toPlayers));
+        if (going.byPlayers != Currency())
+            ways << QStringLiteral("%1 by players").arg(Amount(going.byPlayers));
+        lead += QStringLiteral(" Money was paid on %1 of them: %2. Deleting them moves it to the players' "
+                               "debits/credits.")
+                    .arg(QString::number(going.paid), ways.join(QStringLiteral(" and ")));
     }
     return lead + kCrLf + kCrLf + question;
 }

@@ -16,6 +16,7 @@
 #include "platform/recordset/Command.h"
 #include "testing/DbFixture.h"
 #include "testing/PaidWagers.h"
+#include "testing/TestSupport.h"
 #include "testing/WagerBookRemover.h"
 
 #include <gtest/gtest.h>
@@ -134,9 +135,14 @@ TEST_P(ReferenceDeletesTest, TheQuestionNamesTheCountTheGradedAndThePaid)
     ASSERT_TRUE(wagers.DeleteWagers({s.won}));
     book().Wager().Player(s.bob).Amount("50").Pick(s.game).Spread(Side::Away).Add();
     EXPECT_EQ(question(), QStringLiteral("This deletes 1 wager, not graded. Nothing was paid on it.") + kCrLf + kCrLf + ask);
-    book().Wager().Player(s.bob).Amount("50").Pick(s.game).Spread(Side::Home).Lost().Add();
+    const int lost = book().Wager().Player(s.bob).Amount("50").Pick(s.game).Spread(Side::Home).Lost().Add();
     EXPECT_EQ(question(),
               QStringLiteral("This deletes 2 wagers, 1 of them graded. Nothing was paid on them.") + kCrLf + kCrLf + ask);
+    // Money one way only: the other is not named.
+    ASSERT_TRUE(wagers.SavePayment(lost, wagers.LoadPayment(lost), Money("20"), std::nullopt));
+    EXPECT_EQ(question(), QStringLiteral("This deletes 2 wagers, 1 of them graded. Money was paid on 1 of them: 20.00 by "
+                                         "players. Deleting them moves it to the players' debits/credits.") +
+                              kCrLf + kCrLf + ask);
 
     const int bare = book().Game().Season(s.season).On(book().Day().addDays(1)).Add();
     EXPECT_EQ(held.games.DeleteQuestion(bare, ask), ask);
