@@ -498,7 +498,8 @@ private:
     void AddSeasonDateWeek(Filter &filter, qint32 lSeasonID, const QString &sDateorWeek);
     Filter TotalsFilter(qint32 lWagerID, qint32 lSeasonID, const QString &sDateorWeek, qint32 lPlayerID,
                         qint32 lCustomBetID, qint16 iPeriod);
-    QString BuildWagerSummarySQL(WagerSearchType ResultFormat, QVariantList &params);
+    // The summary statement with the filter's WHERE and without its order; its values in params.
+    QString BuildWagerSummarySQL(WagerSearchType ResultFormat, const Filter &filter, QVariantList &params);
 
     KeyedCollection<std::shared_ptr<CWager>> m_wagers;
     Platform::Recordset m_rstData;
