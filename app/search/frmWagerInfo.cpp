@@ -563,19 +563,16 @@ void frmWagerInfo::cmdSave_Click()
         return;
     }
     const QString typed = m_txtAmtPaid->text();
+    const Currency storedPaid = m_paymentBasis ? StoredMoney(m_paymentBasis->amtPaid) : m_loadedPaid;
     const PaymentLedger::WagerPayment payment = PaymentLedger::ComputeWagerPayment(
-        {OwedAmount(), m_loadedPaid, LeadingMoneyInRange(typed, u","), typed.isEmpty(), PaymentDirection()});
+        {OwedAmount(), m_loadedPaid, storedPaid, LeadingMoneyInRange(typed, u","), typed.isEmpty(), PaymentDirection()});
     if (!payment.refusal.isEmpty()) {
         Prompts().Show(payment.refusal, MsgBox::Exclamation, QStringLiteral("Invalid Data"));
         return;
     }
-    std::optional<CWagers::PaymentHistoryEntry> entry;
-    if (payment.history) {
-        QDateTime when = Clock::Now();
-        if (!m_dtpPaymentDate->Text().trimmed().isEmpty())
-            when = QDateTime(m_dtpPaymentDate->Value().toDate(), m_dtpPaymentTime->time());
-        entry = CWagers::PaymentHistoryEntry{PlayerID, payment.history->recipient, payment.history->amount, when};
-    }
+    QDateTime when = Clock::Now();
+    if (!m_dtpPaymentDate->Text().trimmed().isEmpty())
+        when = QDateTime(m_dtpPaymentDate->Value().toDate(), m_dtpPaymentTime->time());
     ScreenKit::BusyCursor busy;
     try {
         // The wager must still be the one the window shows: a regrade since it opened makes the
@@ -585,7 +582,7 @@ void frmWagerInfo::cmdSave_Click()
             throw CWagers::PaymentChanged(WagerID);
         CWagers wagers;
         wagers.SetActiveConnection(m_context.connection);
-        wagers.SavePayment(WagerID, *m_paymentBasis, payment.amtPaid, entry);
+        wagers.SavePayment(WagerID, *m_paymentBasis, payment.amtPaid, when);
     } catch (const CorbaltError &e) {
         busy.release();
         ShowError(e);

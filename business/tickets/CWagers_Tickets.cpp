@@ -5,6 +5,7 @@
 #include "business/datacore/modCorbalt.h"
 #include "business/tickets/TicketText.h"
 #include "business/wagerbook/CWagers.h"
+#include "business/wagerbook/WagerSeason.h"
 
 #include "business/datacore/BookNames.h"
 #include "common/Conversion.h"
@@ -23,9 +24,12 @@ const QString kNoAction = QStringLiteral("No Action");
 
 // The columns both ticket queries share, after the wager's first twelve (and the rotation
 // numbers of the customer query). Every alias is quoted so both back-ends report it as written.
-const QString kWagerColumns = QStringLiteral(
-    "W.WagerID AS \"WagerID\", WR.Result AS \"Wager Result\", Ply.Alias AS \"Alias\", Sea.Year AS \"Year\", "
-    "Spt.Sport AS \"Sport\", Sch.GameDate AS \"Game Date\", Sch.GameTime AS \"Game Time\", "
+// The season is the wager's, read once over all its picks: a wager of several sports says so.
+const QString kWagerColumns =
+    QStringLiteral("W.WagerID AS \"WagerID\", WR.Result AS \"Wager Result\", Ply.Alias AS \"Alias\", %1 AS \"Year\", "
+                   "%2 AS \"Sport\", ")
+        .arg(WagerSeason::Year(WagerSeason::kPerWager), WagerSeason::Sport(WagerSeason::kPerWager))
+    + QStringLiteral("Sch.GameDate AS \"Game Date\", Sch.GameTime AS \"Game Time\", "
     "CB.Description AS \"Bet Type\", W.WagerAmt AS \"Wager Amt\", W.PayOut AS \"Wager Payout\", "
     "W.TotalPayout AS \"Total Payout\", W.AddDate AS \"Wager Date\", ");
 const QString kTicketPickColumns = QStringLiteral(
@@ -380,7 +384,7 @@ Platform::Recordset CWagers::ResultInfo(qint32 lWagerID, QString *sResult)
         QString header = headerLine("Wager ID:", first.Text("WagerID")) + entryLines(first) +
                          headerLine("Player:", first.Text("Alias"));
         if (!isCard(first))
-            header += headerLine("Season:", first.Text("Year") + QLatin1Char(' ') + first.Text("Sport"));
+            header += headerLine("Season:", (first.Text("Year") + QLatin1Char(' ') + first.Text("Sport")).trimmed());
         header += betTypeLine(first);
         const QString betTypeName = first.Text("Bet Type Name");
         if (first.Text("Wager Result") == QLatin1String("Player Lost") &&

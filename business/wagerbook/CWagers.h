@@ -229,18 +229,10 @@ public:
     Platform::Recordset GetTotals(qint32 lWagerID = 0, qint32 lSeasonID = 0, const QString &sDateorWeek = QString(),
                                   qint32 lPlayerID = 0, qint32 lCustomBetID = 0, qint16 iPeriod = -1);
 
-    // A payment recorded on a wager: the total now paid and, when the payment log gets an entry,
-    // that entry (the player, "Player" or "Manager", the amount and the moment).
-    struct PaymentHistoryEntry
-    {
-        qint32 playerID = 0;
-        QString recipient;
-        Currency amount;
-        QDateTime paymentDate;
-    };
     // What a payment on one wager is made against, as read when its window opened.
     struct PaymentBasis
     {
+        qint32 playerID = 0;    // the wager's player, whose payment log gets the entry
         QVariant wagerResultID; // as stored; Null allowed
         QString result;         // its name, "Player Won", "Player Lost", ...
         QVariant payOut;        // as stored; Null allowed
@@ -259,13 +251,14 @@ public:
     // "Save Payment".
     PaymentBasis LoadPayment(qint32 lWagerID);
     // Stores dAmtPaid on the wager and marks it for the next export, only while the wager still
-    // holds the result, payout, stake and paid amount of `loaded`, and adds the entry to the
-    // payment log, all in one transaction: a wager another user paid or the grading run changed
-    // meanwhile raises kPaymentChanged, and a failure of either write leaves both undone. An
-    // amount below 0 or above the open amount, or a wager neither won nor lost, is refused
-    // (kInvalidArgument) before anything is written. Raised as "Save Payment".
-    bool SavePayment(qint32 lWagerID, const PaymentBasis &loaded, Currency dAmtPaid,
-                     const std::optional<PaymentHistoryEntry> &history);
+    // holds the player, result, payout, stake and paid amount of `loaded`, and logs in the
+    // player's payment log the cash that changed hands (PaymentLedger::WagerPaymentHistory: the
+    // change from the paid amount of `loaded`, dated dPaymentDate; nothing when it is the same),
+    // all in one transaction: a wager another user paid or the grading run changed meanwhile
+    // raises kPaymentChanged, and a failure of either write leaves both undone. An amount below 0
+    // or above the open amount, or a wager neither won nor lost, is refused (kInvalidArgument)
+    // before anything is written. Raised as "Save Payment".
+    bool SavePayment(qint32 lWagerID, const PaymentBasis &loaded, Currency dAmtPaid, const QDateTime &dPaymentDate);
 
     // The player's open won and lost wagers and his debit/credit, as the payment ledger takes them.
     // Raised as "Load Payments".
@@ -510,7 +503,8 @@ private:
     void AddSeasonDateWeek(Filter &filter, qint32 lSeasonID, const QString &sDateorWeek);
     Filter TotalsFilter(qint32 lWagerID, qint32 lSeasonID, const QString &sDateorWeek, qint32 lPlayerID,
                         qint32 lCustomBetID, qint16 iPeriod);
-    QString BuildWagerSummarySQL(WagerSearchType ResultFormat, QVariantList &params);
+    // The summary statement with the filter's WHERE and without its order; its values in params.
+    QString BuildWagerSummarySQL(WagerSearchType ResultFormat, const Filter &filter, QVariantList &params);
 
     KeyedCollection<std::shared_ptr<CWager>> m_wagers;
     Platform::Recordset m_rstData;

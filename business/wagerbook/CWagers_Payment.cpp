@@ -8,7 +8,6 @@
 #include "common/Variant.h"
 #include "platform/recordset/Command.h"
 #include "platform/recordset/Recordset.h"
-#include "platform/recordset/TransactionGuard.h"
 
 namespace Corbalt {
 
@@ -48,12 +47,13 @@ std::optional<CWagers::PaymentBasis> CWagers::StoredPaymentBasis(qint32 lWagerID
     try {
         TakeReadMark();
         Platform::Recordset rs;
-        rs.Open(QStringLiteral("SELECT W.WagerResultID, WR.Result, W.PayOut, W.WagerAmt, W.AmtPaid FROM Wager W "
+        rs.Open(QStringLiteral("SELECT W.PlayerID, W.WagerResultID, WR.Result, W.PayOut, W.WagerAmt, W.AmtPaid FROM Wager W "
                                "LEFT JOIN WagerResult WR ON WR.WagerResultID = W.WagerResultID WHERE W.WagerID = ?"),
                 m_connection, QVariantList{lWagerID});
         if (rs.IsEOF())
             return std::nullopt;
         PaymentBasis basis;
+        basis.playerID = rs.Value("PlayerID").toInt();
         basis.wagerResultID = asStored(rs.Value("WagerResultID"), false);
         basis.result = Variant::TrimmedText(rs.Value("Result"));
         basis.payOut = asStored(rs.Value("PayOut"), true);
@@ -74,8 +74,7 @@ CWagers::PaymentBasis CWagers::LoadPayment(qint32 lWagerID)
     return *basis;
 }
 
-bool CWagers::SavePayment(qint32 lWagerID, const PaymentBasis &loaded, Currency dAmtPaid,
-                          const std::optional<PaymentHistoryEntry> &history)
+bool CWagers::SavePayment(qint32 lWagerID, const PaymentBasis &loaded, Currency dAmtPaid, const QDateTime &dPaymentDate)
 {
     const std::optional<Currency> open = loaded.OpenAmount();
     if (!open)
@@ -88,28 +87,35 @@ bool CWagers::SavePayment(qint32 lWagerID, const PaymentBasis &loaded, Currency 
         throw CorbaltError(Platform::kInvalidArgument, kPaymentSource,
                            QStringLiteral("The amount paid cannot be more than the %1 the wager settles.")
                                .arg(open->Format(QStringLiteral("###,###0.00"))));
+    // What changed hands is the change from what the update below finds stored, never the total:
+    // a wager paid in two visits logs each visit's money once.
+    const std::optional<PaymentLedger::HistoryRow> history = PaymentLedger::WagerPaymentHistory(
+        lWagerID, loaded.result == QLatin1String("Player Won") ? PaymentLedger::Direction::ToPlayer
+                                                               : PaymentLedger::Direction::ToManager,
+        StoredMoney(loaded.amtPaid), dAmtPaid);
     try {
-        Platform::TransactionGuard transaction(m_connection);
-        WriteGuard::Check(m_connection, kPaymentSource, loaded.mark ? loaded.mark : m_readMark);
+        BookWrite write(m_connection, kPaymentSource, loaded.mark ? loaded.mark : m_readMark);
         // The row must still hold what the window showed: a payment another clerk saved, or a
         // regrade, in the meantime is reported instead of landing on the wrong side of the book.
         const int written =
             Platform::Command(m_connection)
                 .Execute(QStringLiteral("UPDATE Wager SET AmtPaid = ?, ExportStatus = 'R', ExportDate = NULL "
-                                        "WHERE WagerID = ? AND COALESCE(AmtPaid, 0) = ? "
+                                        "WHERE WagerID = ? AND PlayerID = ? AND COALESCE(AmtPaid, 0) = ? "
                                         "AND WagerResultID IS NOT DISTINCT FROM ? AND PayOut IS NOT DISTINCT FROM ? "
                                         "AND WagerAmt IS NOT DISTINCT FROM ?"),
-                         QVariantList{QVariant::fromValue(dAmtPaid), lWagerID, QVariant::fromValue(StoredMoney(loaded.amtPaid)),
-                                      loaded.wagerResultID, loaded.payOut, loaded.wagerAmt},
+                         QVariantList{QVariant::fromValue(dAmtPaid), lWagerID, loaded.playerID,
+                                      QVariant::fromValue(StoredMoney(loaded.amtPaid)), loaded.wagerResultID,
+                                      loaded.payOut, loaded.wagerAmt},
                          kPaymentSource);
         if (written != 1)
             throw PaymentChanged(lWagerID);
         if (history) {
             CPlayer payments;
             payments.SetActiveConnection(m_connection);
-            payments.AddPaymentHistory(history->playerID, history->recipient, history->amount, history->paymentDate);
+            payments.AddPaymentHistory(loaded.playerID, history->recipient, history->amount, dPaymentDate,
+                                       history->kind, history->comment);
         }
-        transaction.Commit();
+        write.Commit();
     } catch (const CorbaltError &e) {
         throw CorbaltError(e.Number(), kPaymentSource, e.Description());
     }

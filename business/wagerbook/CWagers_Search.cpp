@@ -3,6 +3,7 @@
 #include "business/datacore/modCorbalt.h"
 #include "business/reference/CSeason.h"
 #include "business/wagerbook/CWager.h"
+#include "business/wagerbook/WagerSeason.h"
 #include "common/Conversion.h"
 #include "common/CorbaltError.h"
 #include "common/Variant.h"
@@ -103,43 +104,60 @@ void CWagers::AddSeasonDateWeek(Filter &filter, qint32 lSeasonID, const QString 
     filter.Add(sql + QStringLiteral(")"), values);
 }
 
-QString CWagers::BuildWagerSummarySQL(WagerSearchType ResultFormat, QVariantList &params)
+QString CWagers::BuildWagerSummarySQL(WagerSearchType ResultFormat, const Filter &filter, QVariantList &params)
 {
     const Settlement::ResultIds &ids = WagerResultIds();
     const SqlDialect &dialect = m_connection.Dialect();
     const QString owedToBook = QStringLiteral("COALESCE(W.WagerAmt, 0) - COALESCE(W.AmtPaid, 0)");
     const QString owedToPlayer = QStringLiteral("COALESCE(W.PayOut, 0) - COALESCE(W.AmtPaid, 0)");
+    const QString wagerColumns =
+        QStringLiteral(
+            "W.WagerID AS \"Wager ID\", W.CustomBetID, W.WagerResultID, W.AddDate AS \"Wager Date\", "
+            "R.Result AS \"Wager Result\", PL.Alias AS \"Player\", CB.Description AS \"Bet Type\", "
+            "W.WagerAmt AS \"Wager Amt\", W.PayOut AS \"Wager Payout\", W.TotalPayout AS \"Total Payout\", "
+            "W.ParlayCard, W.TeaserCard, W.Period, COALESCE(W.AmtPaid, 0) AS \"Amt Paid\", "
+            "CASE WHEN W.WagerResultID = ? THEN CASE WHEN %1 = 0 THEN 'Paid In Full' "
+            "ELSE '$' || %2 || ' To Manager' END "
+            "WHEN W.WagerResultID = ? THEN CASE WHEN %3 = 0 THEN 'Paid In Full' "
+            "ELSE '$' || %4 || ' To Player' END "
+            "ELSE 'N/A' END AS \"Balance Due\", "
+            "COALESCE(W.OrigWagerAmt, 0) AS \"OrigWagerAmt\" ")
+            .arg(owedToBook, dialect.MoneyText(owedToBook), owedToPlayer, dialect.MoneyText(owedToPlayer));
+    const QString wagerJoins = QStringLiteral("LEFT JOIN Player PL ON PL.PlayerID = W.PlayerID "
+                                              "LEFT JOIN CustomBet CB ON CB.CustomBetID = W.CustomBetID "
+                                              "LEFT JOIN WagerResult R ON R.WagerResultID = W.WagerResultID ");
+    const QString pickJoins = QStringLiteral(
+        "FROM Wager W "
+        "INNER JOIN Picks P ON P.WagerID = W.WagerID "
+        "LEFT JOIN Schedule Sch ON Sch.SeasonID = P.SeasonID AND Sch.ScheduleID = P.ScheduleID "
+        "LEFT JOIN Week WK ON WK.WeekID = Sch.WeekID "
+        "LEFT JOIN Season Sea ON Sea.SeasonID = Sch.SeasonID "
+        "LEFT JOIN Sport Spt ON Spt.SportID = Sea.SportID ");
     params << ids.lost << ids.won;
+    if (ResultFormat == WagerSearchType::SummaryGrid) {
+        // The lists: one row per wager, its season read once over the picks the filter passes
+        // (a wager of several sports reads as such), so that no wager is listed or added twice.
+        params << filter.params;
+        return QStringLiteral("SELECT W.PlayerID, K.SeasonID AS \"SeasonID\", K.SeasonYear AS \"Year\", "
+                              "K.SportName AS \"Sport\", '' AS \"GameDate\", K.Week AS \"Week\", ")
+            + wagerColumns
+            + QStringLiteral("FROM (SELECT W.WagerID AS WagerID, %1 AS SeasonID, %2 AS SeasonYear, %3 AS SportName, "
+                             "%4 AS Week ")
+                  .arg(WagerSeason::SeasonID(), WagerSeason::Year(), WagerSeason::Sport(), WagerSeason::Week())
+            + pickJoins + filter.Where()
+            + QStringLiteral(" GROUP BY W.WagerID) K INNER JOIN Wager W ON W.WagerID = K.WagerID ") + wagerJoins;
+    }
+    // One wager as the wager entry screen opens it: a row per season, week and game date of its
+    // picks, the first of which lays out its board.
+    params << filter.params;
     return QStringLiteral(
                "SELECT DISTINCT W.PlayerID, "
                "CASE WHEN W.ParlayCard = 1 THEN -99 WHEN W.TeaserCard = 1 THEN -96 ELSE Sea.SeasonID END AS \"SeasonID\", "
                "CASE WHEN (W.ParlayCard = 1 OR W.TeaserCard = 1) THEN 9999 ELSE Sea.Year END AS \"Year\", "
-               "CASE WHEN (W.ParlayCard <> 1 AND W.TeaserCard <> 1) THEN Sp.Sport END AS \"Sport\", ")
-        + (ResultFormat == WagerSearchType::Summary ? QStringLiteral("Sch.GameDate AS \"GameDate\", ")
-                                                    : QStringLiteral("'' AS \"GameDate\", "))
-        + QStringLiteral(
-              "CASE WHEN (W.ParlayCard <> 1 AND W.TeaserCard <> 1) THEN WK.Week END AS \"Week\", "
-              "W.WagerID AS \"Wager ID\", W.CustomBetID, W.WagerResultID, W.AddDate AS \"Wager Date\", "
-              "R.Result AS \"Wager Result\", PL.Alias AS \"Player\", CB.Description AS \"Bet Type\", "
-              "W.WagerAmt AS \"Wager Amt\", W.PayOut AS \"Wager Payout\", W.TotalPayout AS \"Total Payout\", "
-              "W.ParlayCard, W.TeaserCard, W.Period, COALESCE(W.AmtPaid, 0) AS \"Amt Paid\", "
-              "CASE WHEN W.WagerResultID = ? THEN CASE WHEN %1 = 0 THEN 'Paid In Full' "
-              "ELSE '$' || %2 || ' To Manager' END "
-              "WHEN W.WagerResultID = ? THEN CASE WHEN %3 = 0 THEN 'Paid In Full' "
-              "ELSE '$' || %4 || ' To Player' END "
-              "ELSE 'N/A' END AS \"Balance Due\", "
-              "COALESCE(W.OrigWagerAmt, 0) AS \"OrigWagerAmt\" "
-              "FROM Wager W "
-              "INNER JOIN Picks P ON P.WagerID = W.WagerID "
-              "LEFT JOIN Player PL ON PL.PlayerID = W.PlayerID "
-              "LEFT JOIN CustomBet CB ON CB.CustomBetID = W.CustomBetID "
-              "LEFT JOIN BetType BT ON BT.BetTypeID = CB.BetTypeID "
-              "LEFT JOIN WagerResult R ON R.WagerResultID = W.WagerResultID "
-              "LEFT JOIN Schedule Sch ON Sch.SeasonID = P.SeasonID AND Sch.ScheduleID = P.ScheduleID "
-              "LEFT JOIN Week WK ON WK.WeekID = Sch.WeekID "
-              "LEFT JOIN Season Sea ON Sea.SeasonID = Sch.SeasonID "
-              "LEFT JOIN Sport Sp ON Sp.SportID = Sea.SportID")
-              .arg(owedToBook, dialect.MoneyText(owedToBook), owedToPlayer, dialect.MoneyText(owedToPlayer));
+               "CASE WHEN (W.ParlayCard <> 1 AND W.TeaserCard <> 1) THEN Spt.Sport END AS \"Sport\", "
+               "Sch.GameDate AS \"GameDate\", "
+               "CASE WHEN (W.ParlayCard <> 1 AND W.TeaserCard <> 1) THEN WK.Week END AS \"Week\", ")
+        + wagerColumns + pickJoins + wagerJoins + filter.Where();
 }
 
 bool CWagers::GetWagers(qint32 lWagerID, WagerSearchType ResultFormat, qint32 lSeasonID, const QString &sDateorWeek,
@@ -148,8 +166,6 @@ bool CWagers::GetWagers(qint32 lWagerID, WagerSearchType ResultFormat, qint32 lS
     try {
         TakeReadMark();
         const bool summary = ResultFormat == WagerSearchType::Summary || ResultFormat == WagerSearchType::SummaryGrid;
-        QVariantList params;
-        QString sql = summary ? BuildWagerSummarySQL(ResultFormat, params) : QStringLiteral("SELECT W.* FROM Wager W");
         Filter filter;
         if (lWagerID != 0)
             filter.Add(QStringLiteral("W.WagerID = ?"), {lWagerID});
@@ -183,11 +199,18 @@ bool CWagers::GetWagers(qint32 lWagerID, WagerSearchType ResultFormat, qint32 lS
                            {ids.lost, ids.won});
             }
         }
-        sql += filter.Where();
-        sql += summary ? QStringLiteral(" ORDER BY \"Wager ID\" DESC, \"SeasonID\" NULLS FIRST, \"Week\" NULLS FIRST, "
-                                        "\"GameDate\" NULLS FIRST")
-                       : QStringLiteral(" ORDER BY W.WagerID");
-        params << filter.params;
+        QVariantList params;
+        QString sql;
+        if (ResultFormat == WagerSearchType::SummaryGrid) {
+            sql = BuildWagerSummarySQL(ResultFormat, filter, params) + QStringLiteral(" ORDER BY \"Wager ID\" DESC");
+        } else if (summary) {
+            sql = BuildWagerSummarySQL(ResultFormat, filter, params)
+                + QStringLiteral(" ORDER BY \"Wager ID\" DESC, \"SeasonID\" NULLS FIRST, \"Week\" NULLS FIRST, "
+                                 "\"GameDate\" NULLS FIRST");
+        } else {
+            sql = QStringLiteral("SELECT W.* FROM Wager W") + filter.Where() + QStringLiteral(" ORDER BY W.WagerID");
+            params << filter.params;
+        }
 
         Recordset rows;
         modCorbalt::NewRecordset(rows, m_connection);

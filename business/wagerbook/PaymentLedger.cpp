@@ -259,11 +259,27 @@ WagerPayment ComputeWagerPayment(const WagerPaymentInput &in)
         r.refusal = QStringLiteral("Invalid Amount Paid. The amount entered caused the Balance to be less than zero.");
         return r;
     }
-    r.amtPaid = paid;
-    if (paid != in.loadedPaid && !in.boxEmpty)
-        r.history = HistoryRow{in.direction == Direction::ToManager ? QStringLiteral("Manager") : QStringLiteral("Player"),
-                               paid};
+    if (in.boxEmpty)
+        r.amtPaid = Currency();
+    else
+        r.amtPaid = paid == in.loadedPaid ? in.storedPaid : paid;
     return r;
+}
+
+std::optional<HistoryRow> WagerPaymentHistory(qint32 wagerID, Direction owedTo, Currency before, Currency after)
+{
+    const Currency change = after - before;
+    if (change.IsZero() || owedTo == Direction::None)
+        return std::nullopt;
+    // Money paid back goes the other way: a won wager's payout back to the manager, a lost
+    // wager's stake back to the player.
+    const bool toPlayer = (owedTo == Direction::ToPlayer) == (change > Currency());
+    const QString comment = change > Currency()
+        ? QStringLiteral("Wager %1: %2 paid, %3 now paid in all")
+        : QStringLiteral("Wager %1: %2 paid back, %3 now paid in all");
+    return HistoryRow{toPlayer ? QStringLiteral("Player") : QStringLiteral("Manager"), change.Abs(),
+                      comment.arg(QString::number(wagerID), CommentAmount(change), CommentAmount(after)),
+                      PaymentKind::Payment};
 }
 
 Adjustment ComputeAdjustment(const AdjustmentInput &in)

@@ -90,25 +90,30 @@ Currency BalanceDue(const QList<OpenWager> &won, const QList<OpenWager> &lost, C
 
 Result Compute(const Input &input);
 
-// The payment on one wager from its result window: the total now paid on it, and a history row
-// when that total differs from the one the window loaded and the box is not empty.
+// The payment on one wager from its result window: the total now paid on it.
 struct WagerPaymentInput
 {
     Currency owed;                         // what the wager settles, as the window shows it
-    Currency loadedPaid;                   // the paid amount as the window loaded it
+    Currency loadedPaid;                   // the paid box as the window loaded it
+    Currency storedPaid;                   // the paid amount stored when the window loaded it
     std::optional<Currency> paid;          // the paid box's leading number; none past the range of money
-    bool boxEmpty = false;                 // an empty box stores 0 and logs nothing
+    bool boxEmpty = false;                 // an empty box stores 0
     Direction direction = Direction::None; // ToPlayer for a won wager, ToManager for a lost one
 };
 
 struct WagerPayment
 {
     QString refusal; // not empty: nothing may be written
+    // The box as loaded keeps the stored amount (which may hold more places than the box shows).
     Currency amtPaid;
-    std::optional<HistoryRow> history; // the whole amount now paid, not the change
 };
 
 WagerPayment ComputeWagerPayment(const WagerPaymentInput &input);
+
+// The cash that changed hands when a wager's paid amount went from `before` to `after`: a rise
+// is paid to the side the wager is owed to (owedTo), a fall is paid back by it, each by the size
+// of the change; the comment names the wager and the total now paid. None when nothing changed.
+std::optional<HistoryRow> WagerPaymentHistory(qint32 wagerID, Direction owedTo, Currency before, Currency after);
 
 // The debit/credit dialog: the final amount typed or worked out, signed by the side it is owed
 // to, replaces the stored one; a non-zero adjustment also goes to the history, signed as typed.

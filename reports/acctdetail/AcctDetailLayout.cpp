@@ -227,7 +227,8 @@ QString SeasonText(const Platform::Recordset &rows)
         return QStringLiteral("Parlay Card");
     if (card("Teaser Card"))
         return QStringLiteral("Teaser Card");
-    return FieldText(rows, QStringLiteral("Year")) + QLatin1Char(' ') + FieldText(rows, QStringLiteral("Sport"));
+    // A wager of seasons of several years has no year of its own.
+    return (FieldText(rows, QStringLiteral("Year")) + QLatin1Char(' ') + FieldText(rows, QStringLiteral("Sport"))).trimmed();
 }
 
 QString TextValueLine(const Platform::Recordset &rows, qint16 iFirstField, const QVariant &amount)

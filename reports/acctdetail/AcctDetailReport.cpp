@@ -1,5 +1,6 @@
 #include "reports/acctdetail/AcctDetailReport.h"
 
+#include "business/wagerbook/WagerSeason.h"
 #include "common/Variant.h"
 #include "platform/recordset/SqlDialect.h"
 #include "reports/ReportRegistry.h"
@@ -18,16 +19,14 @@ const QString kParlayCard = QStringLiteral("       W.ParlayCard   AS \"Parlay Ca
 const QString kTeaserCard = QStringLiteral("       W.TeaserCard   AS \"Teaser Card\", ");
 const QString kParlayYesNo = QStringLiteral("       CASE W.ParlayCard WHEN 1 THEN 'Yes' ELSE 'No' END AS \"Parlay Card\", ");
 const QString kTeaserYesNo = QStringLiteral("       CASE W.TeaserCard WHEN 1 THEN 'Yes' ELSE 'No' END AS \"Teaser Card\", ");
-// A wager's year and sport come from the distinct seasons of its picks (wagerSeasons).
+// A wager's year and sport as read over its picks (wagerSeasons).
 const QString kYear = QStringLiteral("       K.SeasonYear   AS \"Year\", ");
 const QString kSport = QStringLiteral("       K.SportName    AS \"Sport\", ");
 
 using namespace WagerColumns;
 
 // Every grouping's columns before "Wager Amt", and its order. The statement sorts its rows from
-// outside, by their output columns, so the select list stays as the writers read it. For a wager
-// that is no card the output year and sport are its season's; a card has one of each for all its
-// picks. Texts sort without regard to case and Nulls first on both back-ends;
+// outside, by their output columns, so the select list stays as the writers read it. Texts sort without regard to case and Nulls first on both back-ends;
 // the wager id last keeps wagers of one moment in one order.
 const QList<Grouping> &groupings()
 {
@@ -69,15 +68,13 @@ ReportQuery BuildAcctDetailSQL(const ReportControl &control)
         return {};
 
     const Platform::SqlDialect &dialect = control.ActiveConnection().Dialect();
-    // One row per wager and distinct year and sport of the picks the filter passes (a card reports
-    // year 9999 and no sport, so its picks fold into one row), found over those three values only;
+    // One row per wager with a pick the filter passes, its year and sport read once over those
+    // picks (a wager of several sports reads as such), so that no wager is listed or added twice;
     // the wager's own columns are read once per row after.
-    const QString wagerSeasons = QStringLiteral(
-        "FROM (SELECT DISTINCT W.WagerID AS WagerID, "
-        "CASE WHEN W.ParlayCard = 1 OR W.TeaserCard = 1 THEN 9999 ELSE Sea.Year END AS SeasonYear, "
-        "CASE WHEN W.ParlayCard = 0 AND W.TeaserCard = 0 THEN Spt.Sport END AS SportName ")
+    const QString wagerSeasons = QStringLiteral("FROM (SELECT W.WagerID AS WagerID, %1 AS SeasonYear, %2 AS SportName ")
+                                     .arg(WagerSeason::Year(), WagerSeason::Sport())
         + kPickJoins + filter.text
-        + QStringLiteral(") K INNER JOIN Wager W ON W.WagerID = K.WagerID "
+        + QStringLiteral(" GROUP BY W.WagerID) K INNER JOIN Wager W ON W.WagerID = K.WagerID "
                          "LEFT JOIN Player P ON W.PlayerID = P.PlayerID "
                          "LEFT JOIN CustomBet CB ON W.CustomBetID = CB.CustomBetID "
                          "LEFT JOIN WagerResult WR ON W.WagerResultID = WR.WagerResultID");

@@ -17,8 +17,8 @@ void RegisterAcctDetailReport();
 
 namespace AcctDetail {
 
-// The report's statement: one row per wager and distinct year and sport of its picks (a card
-// folds to one row), 18 columns for "Player" and 17 for the other groupings. An unknown grouping
+// The report's statement: one row per wager, with its year and sport as WagerSeason reads them,
+// 18 columns for "Player" and 17 for the other groupings. An unknown grouping
 // gives an empty statement, which the run refuses. A filter parameter it cannot read throws.
 ReportQuery BuildAcctDetailSQL(const ReportControl &control);
 

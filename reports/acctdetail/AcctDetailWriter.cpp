@@ -5,7 +5,6 @@
 #include "common/MoneyText.h"
 #include "reports/acctdetail/AcctDetailReport.h"
 
-#include "common/Conversion.h"
 #include "common/Variant.h"
 #include "reports/ReportControl.h"
 #include "reports/SpreadsheetHelpers.h"
@@ -59,8 +58,8 @@ public:
 private:
     // Rule A: the group of the current row.
     QString groupValue() const;
-    // Rule C: adds the row to the sums. A wager met again (its picks in another year or sport)
-    // counts in its group again but only once in the grand sums.
+    // Rule C: adds the row to the sums. The statement gives a wager one row; one met again would
+    // still count once in the grand sums.
     void accumulate(const QVariant &wagerAmount);
     void clearGroupSums();
     // The totals' balance due with the group's overpayment when it belongs there.
@@ -101,13 +100,8 @@ QString DetailWriter::groupValue() const
 {
     if (m_grouping == QLatin1String("Player"))
         return FieldText(m_rows, QStringLiteral("Player"));
-    if (m_grouping == QLatin1String("Season")) {
-        if (Conv::Val(FieldText(m_rows, QStringLiteral("Parlay Card"))) == 1)
-            return QStringLiteral("Parlay Card");
-        if (Conv::Val(FieldText(m_rows, QStringLiteral("Teaser Card"))) == 1)
-            return QStringLiteral("Teaser Card");
-        return FieldText(m_rows, QStringLiteral("Year")) + QLatin1Char(' ') + FieldText(m_rows, QStringLiteral("Sport"));
-    }
+    if (m_grouping == QLatin1String("Season"))
+        return SeasonText(m_rows);
     if (m_grouping == QLatin1String("Wager Result"))
         return FieldText(m_rows, QStringLiteral("Wager Result"));
     if (m_grouping == QLatin1String("Bet Type"))

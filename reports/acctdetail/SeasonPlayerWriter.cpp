@@ -78,16 +78,12 @@ private:
 
 QString SeasonPlayerWriter::seasonLabel() const
 {
-    if (Conv::Val(FieldText(m_rows, QStringLiteral("Parlay Card"))) == 1)
-        return QStringLiteral("Parlay Card");
-    if (Conv::Val(FieldText(m_rows, QStringLiteral("Teaser Card"))) == 1)
-        return QStringLiteral("Teaser Card");
-    return FieldText(m_rows, QStringLiteral("Year")) + QLatin1Char(' ') + FieldText(m_rows, QStringLiteral("Sport"));
+    return SeasonText(m_rows);
 }
 
 void SeasonPlayerWriter::addRow(const QVariant &wagerAmount)
 {
-    // A wager listed in two seasons counts in each season, but once in the grand total.
+    // The statement gives a wager one row; one met again would still count once in the grand total.
     const QString wager = FieldText(m_rows, QStringLiteral("Wager ID"));
     const bool firstTime = !m_grandWagers.contains(wager);
     m_grandWagers.insert(wager);

@@ -1,5 +1,6 @@
 #include "reports/acctsummary/AcctSummaryQuery.h"
 
+#include "business/wagerbook/WagerSeason.h"
 #include "common/CorbaltError.h"
 #include "common/Variant.h"
 #include "reports/ReportControl.h"
@@ -194,10 +195,6 @@ struct Grouping
     bool bySeason = false;
 };
 
-// A parlay or teaser card is a season of its own, whatever seasons its picks are in.
-const QString kCardYear = QStringLiteral("CASE WHEN W.ParlayCard = 1 OR W.TeaserCard = 1 THEN 9999 ELSE Sea.Year END");
-const QString kCardSport = QStringLiteral("CASE WHEN W.ParlayCard = 0 AND W.TeaserCard = 0 THEN Spt.Sport END");
-
 std::optional<Grouping> groupingOf(const QString &word)
 {
     Grouping g;
@@ -306,14 +303,14 @@ QString filteredWagers(const QList<Condition> &conditions, QVariantList &values)
     return sql + QLatin1Char(')');
 }
 
-// The season groupings: each wager once per season label of the picks the filter passes.
+// The season groupings: each wager once, under its season as read over the picks the filter
+// passes (a wager of several sports under its own label), so the groups add up to the grand total.
 QString wagersBySeason(const QList<Condition> &conditions, QVariantList &values)
 {
-    QString sql = QStringLiteral(
-                      " FROM (SELECT DISTINCT W.WagerID AS WagerID, W.ParlayCard AS ParlayCard, W.TeaserCard AS "
-                      "TeaserCard, ")
-                  + kCardYear + QStringLiteral(" AS SeasonYear, ") + kCardSport
-                  + QStringLiteral(" AS SportName FROM Wager W INNER JOIN Picks PK ON W.WagerID = PK.WagerID"
+    QString sql = QStringLiteral(" FROM (SELECT W.WagerID AS WagerID, W.ParlayCard AS ParlayCard, W.TeaserCard AS "
+                                 "TeaserCard, %1 AS SeasonYear, %2 AS SportName")
+                      .arg(WagerSeason::Year(), WagerSeason::Sport())
+                  + QStringLiteral(" FROM Wager W INNER JOIN Picks PK ON W.WagerID = PK.WagerID"
                                    " LEFT JOIN Season Sea ON PK.SeasonID = Sea.SeasonID"
                                    " LEFT JOIN Schedule Sch ON Sch.SeasonID = PK.SeasonID AND Sch.ScheduleID = "
                                    "PK.ScheduleID"
@@ -322,7 +319,7 @@ QString wagersBySeason(const QList<Condition> &conditions, QVariantList &values)
     const QString all = joined(conditions, std::nullopt, values);
     if (!all.isEmpty())
         sql += QStringLiteral(" WHERE ") + all;
-    return sql + QStringLiteral(") K INNER JOIN Wager W ON W.WagerID = K.WagerID") + kWagerChain;
+    return sql + QStringLiteral(" GROUP BY W.WagerID) K INNER JOIN Wager W ON W.WagerID = K.WagerID") + kWagerChain;
 }
 
 // Counts come as whole numbers, amounts as money, the ratio as a fraction.

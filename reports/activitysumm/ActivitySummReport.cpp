@@ -38,8 +38,7 @@ QString monthName(int month)
     return QDate(month / 12, month % 12 + 1, 1).toString(QStringLiteral("MMMM"));
 }
 
-// What one row of the statement adds up: the wagers of one day and result that have the same
-// number of rows per wager.
+// What one row of the statement adds up: the wagers of one day and result with the same marks.
 struct GroupFigures
 {
     qint64 wagers = 0;
@@ -76,34 +75,27 @@ bool showsDays(const ReportControl &control)
     return sections.contains(QLatin1String("Month")) || sections.contains(QLatin1String("Day"));
 }
 
-// By game date, a wager's rows in a day ("N"): it counts once for each distinct year, sport and
-// game date of its picks that pass the filter (a parlay or teaser card is one season of its
-// own), so its days may add up to more than its months and the period. "M" marks its first day
-// in each calendar month, which counts it once in that month, and "F" its first day, which counts
-// it once in the period. (By wager date a wager has one row, on the day it was taken.)
-QString rowsPerGameDay(const ReportControl &control, const FilterClause &filter, const Platform::SqlDialect &dialect)
+// By game date, a wager's days: one row for each day of the games of its picks that pass the
+// filter, whatever seasons those games are in. "M" marks its first day in each calendar month,
+// which counts it once in that month, and "F" its first day, which counts it once in the period.
+// (By wager date a wager has one row, on the day it was taken.)
+QString daysPerWager(const ReportControl &control, const FilterClause &filter, const Platform::SqlDialect &dialect)
 {
-    QString picks = QStringLiteral(
-        "SELECT DISTINCT W.WagerID AS WagerID, "
-        "CASE WHEN W.ParlayCard = 1 OR W.TeaserCard = 1 THEN 9999 ELSE Sea.Year END AS SeasonYear, "
-        "CASE WHEN W.ParlayCard = 0 AND W.TeaserCard = 0 THEN Spt.Sport END AS SportName, "
-        "Sch.GameDate AS GameDate "
-        "FROM Wager W INNER JOIN Picks PK ON W.WagerID = PK.WagerID "
-        "LEFT JOIN Season Sea ON PK.SeasonID = Sea.SeasonID "
-        "LEFT JOIN Schedule Sch ON Sch.SeasonID = PK.SeasonID AND Sch.ScheduleID = PK.ScheduleID "
-        "LEFT JOIN Sport Spt ON Spt.SportID = Sea.SportID");
+    QString days = QStringLiteral("SELECT DISTINCT W.WagerID AS WagerID, %1 AS D "
+                                  "FROM Wager W INNER JOIN Picks PK ON W.WagerID = PK.WagerID "
+                                  "LEFT JOIN Schedule Sch ON Sch.SeasonID = PK.SeasonID AND Sch.ScheduleID = PK.ScheduleID")
+                       .arg(dialect.DateOf(QStringLiteral("Sch.GameDate")));
     if (!Variant::TrimmedText(control.Parameter(3)).isEmpty())
-        picks += QStringLiteral(" LEFT JOIN Player P ON W.PlayerID = P.PlayerID");
-    picks += filter.text;
-    const QString day = dialect.DateOf(QStringLiteral("X.GameDate"));
+        days += QStringLiteral(" LEFT JOIN Player P ON W.PlayerID = P.PlayerID");
+    days += filter.text;
     const QString month = dialect.DatePartOf(Platform::DatePart::Year, QStringLiteral("Y.D")) + QStringLiteral(", ")
         + dialect.DatePartOf(Platform::DatePart::Month, QStringLiteral("Y.D"));
-    return QStringLiteral("SELECT Y.WagerID AS WagerID, Y.D AS D, Y.N AS N, "
+    return QStringLiteral("SELECT Y.WagerID AS WagerID, Y.D AS D, "
                           "CASE WHEN ROW_NUMBER() OVER (PARTITION BY Y.WagerID ORDER BY Y.D) = 1 THEN 1 ELSE 0 END AS F, "
                           "CASE WHEN ROW_NUMBER() OVER (PARTITION BY Y.WagerID, %1 ORDER BY Y.D) = 1 THEN 1 ELSE 0 END AS M "
-                          "FROM (SELECT X.WagerID AS WagerID, %2 AS D, COUNT(*) AS N FROM (")
-               .arg(month, day)
-        + picks + QStringLiteral(") X GROUP BY X.WagerID, ") + day + QStringLiteral(") Y");
+                          "FROM (")
+               .arg(month)
+        + days + QStringLiteral(") Y");
 }
 
 // The condition under which a lost wager counts what was first staked, as CountsOriginalStake
@@ -210,28 +202,28 @@ ReportQuery BuildActivitySQL(const ReportControl &control)
                          "%2 AS OwedToManager, %3 AS OwedToPlayer")
                          .arg(stakeIfLost, dialect.MoneyToCent(QStringLiteral("COALESCE(W.WagerAmt, 0) - COALESCE(W.AmtPaid, 0)")),
                               dialect.MoneyToCent(QStringLiteral("COALESCE(W.Payout, 0) - COALESCE(W.AmtPaid, 0)")));
-    // The keys of a group: the result, and the day and rows per wager when the days are shown.
+    // The keys of a group: the result, and the day with its marks when the days are shown.
     QStringList keys = {QStringLiteral("R.ResultID")};
-    QString dated = QStringLiteral("NULL AS D, 1 AS N, 1 AS F, 1 AS M");
+    QString dated = QStringLiteral("NULL AS D, 1 AS F, 1 AS M");
     if (days) {
         // By wager date a wager's one row is on the day it was taken: the wagers with a pick the
         // filter passes, as for the totals alone.
         if (byWagerDate)
-            wagers += QStringLiteral(", %1 AS D, 1 AS N, 1 AS F, 1 AS M").arg(dialect.DateOf(QStringLiteral("W.AddDate")))
+            wagers += QStringLiteral(", %1 AS D, 1 AS F, 1 AS M").arg(dialect.DateOf(QStringLiteral("W.AddDate")))
                 + wagersWithAPick(control, byWagerDate, filter);
         else
-            wagers += QStringLiteral(", K.D AS D, K.N AS N, K.F AS F, K.M AS M FROM (")
-                + rowsPerGameDay(control, filter, dialect) + QStringLiteral(") K INNER JOIN Wager W ON W.WagerID = K.WagerID");
-        keys << QStringLiteral("R.D") << QStringLiteral("R.N") << QStringLiteral("R.F") << QStringLiteral("R.M");
-        dated = QStringLiteral("R.D AS D, R.N AS N, R.F AS F, R.M AS M");
+            wagers += QStringLiteral(", K.D AS D, K.F AS F, K.M AS M FROM (") + daysPerWager(control, filter, dialect)
+                + QStringLiteral(") K INNER JOIN Wager W ON W.WagerID = K.WagerID");
+        keys << QStringLiteral("R.D") << QStringLiteral("R.F") << QStringLiteral("R.M");
+        dated = QStringLiteral("R.D AS D, R.F AS F, R.M AS M");
     } else {
         wagers += wagersWithAPick(control, byWagerDate, filter);
     }
 
-    // One row per group; the writer multiplies by the rows per wager.
+    // One row per group; the marks say where its wagers count once.
     const QString dayColumn = QLatin1Char('"') + (byWagerDate ? kWagerDate : QStringLiteral("Game Date")) + QLatin1Char('"');
     const QString sql = QStringLiteral(
-        "SELECT G.D AS %1, WR.Result AS \"Wager Result\", G.N AS \"Rows Per Wager\", G.F AS \"First Row\", "
+        "SELECT G.D AS %1, WR.Result AS \"Wager Result\", G.F AS \"First Row\", "
         "G.M AS \"First In Month\", "
         "G.C AS \"Wagers\", G.WagerAmt AS \"Wager Amt\", G.StakeIfLost AS \"Stake If Lost\", "
         "G.PayOut AS \"Payout Amt\", G.TotalPayout AS \"Total Payout\", G.AmtPaid AS \"Amt Paid\", "
@@ -249,7 +241,7 @@ ReportQuery BuildActivitySQL(const ReportControl &control)
     for (const char *money : {"Wager Amt", "Stake If Lost", "Payout Amt", "Total Payout", "Amt Paid",
                               "Owed To Manager", "Owed To Player"})
         kinds.insert(QLatin1String(money), ColumnKind::Currency);
-    for (const char *count : {"Rows Per Wager", "First Row", "First In Month", "Wagers"})
+    for (const char *count : {"First Row", "First In Month", "Wagers"})
         kinds.insert(QLatin1String(count), ColumnKind::Integer);
     kinds.insert(byWagerDate ? kWagerDate : QStringLiteral("Game Date"), ColumnKind::Date);
     // The stake's keys come first in the text, then the filter's.
@@ -298,9 +290,9 @@ ActivityTotals AccumulateActivity(const ReportControl &control, Platform::Record
             g.playerPL = g.payout;
         }
         const qint64 first = rows.Value(QStringLiteral("First Row")).toLongLong();
-        // By game date a day counts each of a wager's rows (a wager on two game dates counts on
-        // both), a month and the report period each wager once; by wager date each wager counts
-        // once everywhere.
+        // By game date a day counts each wager with a game that day (a wager on two game dates
+        // counts on both), a month and the report period each wager once; by wager date each
+        // wager counts once everywhere.
         if (days) {
             const QString day = dayKey(date);
             const int month = monthOf(date);
@@ -313,10 +305,9 @@ ActivityTotals AccumulateActivity(const ReportControl &control, Platform::Record
                 totals.daily.append(CCounts{});
                 totals.daily.last().Key = day;
             }
-            const qint64 times = rows.Value(QStringLiteral("Rows Per Wager")).toLongLong();
-            add(totals.daily.last(), g, times);
+            add(totals.daily.last(), g, 1);
             add(totals.monthly.last(), g, rows.Value(QStringLiteral("First In Month")).toLongLong());
-            if (times > 1 || first == 0)
+            if (first == 0)
                 totals.daysRepeatWagers = true;
         }
         add(overall, g, first);

@@ -28,10 +28,10 @@ QString DateTypeOf(const ReportControl &control);
 
 // The wagers with a pick the filter passes, added up by day (of the date type's column, in its
 // order) and result; "Stake If Lost" adds what each wager counts when lost (CountsOriginalStake,
-// decided here per custom bet and player). By wager date a day counts a wager once; by game date
-// once for every distinct year, sport and game date of its picks ("Rows Per Wager"); "First In
-// Month" marks the rows that count each wager once in its calendar month, "First Row" those that
-// count it once in the report period. Without a "Month" or "Day" section the rows are not dated.
+// decided here per custom bet and player). A day counts a wager once: by wager date the day it
+// was taken, by game date each day of its games, whatever seasons they are in; "First In Month"
+// marks the rows that count each wager once in its calendar month, "First Row" those that count
+// it once in the report period. Without a "Month" or "Day" section the rows are not dated.
 // A filter parameter it cannot read throws.
 ReportQuery BuildActivitySQL(const ReportControl &control);
 
@@ -45,14 +45,14 @@ struct ActivityTotals
     QList<CCounts> monthly; // one per calendar month met, keyed by the month's name
     std::optional<CCounts> overall;
     QString reportPeriod;
-    // By game date, some wager counts more than once in the days: on several days, or twice on
-    // one (picks of two seasons); the writers then say how the sections count.
+    // By game date, some wager counts on several days; the writers then say how the sections
+    // count.
     bool daysRepeatWagers = false;
 };
 
 // Adds the rows into their days, months (only when a "Month" or "Day" section is chosen) and the
-// report period. By game date a day counts each of a wager's rows (a wager on two game dates
-// counts on both), while a month counts a wager once, as the report period does: so a month adds
+// report period. By game date a day counts each wager with a game that day (a wager on two game
+// dates counts on both), while a month counts a wager once, as the report period does: so a month adds
 // up to the wagers of its games, where its days may add up to more. By wager date each wager
 // counts once everywhere. A column the rows lack or a date range it cannot read throws.
 ActivityTotals AccumulateActivity(const ReportControl &control, Platform::Recordset &rows, const QString &sDateType);
@@ -72,9 +72,9 @@ void WriteActivityWorkbook(ReportSheet &sheet, const ActivityLayout &layout, con
 void WriteActivityText(ReportTextFile &file, const ActivityLayout &layout, const ActivityTotals &totals);
 
 inline const QString kActivityNote = QStringLiteral("Note: Totals don't include player debits/credits.");
-// Under "Game Date", when a wager counts on several days (or twice on one day).
+// Under "Game Date", when a wager counts on several days.
 inline const QString kGameDaysNote =
-    QStringLiteral("Note: By game date a wager counts on each day of its games, once for each season of its games "
-                   "that day, and once in each month of them; the Grand Total counts it once.");
+    QStringLiteral("Note: By game date a wager counts on each day of its games and once in each month of them; the "
+                   "Grand Total counts it once.");
 
 } // namespace Corbalt::Reports::ActivitySumm

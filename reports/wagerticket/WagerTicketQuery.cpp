@@ -1,6 +1,7 @@
 #include "reports/wagerticket/WagerTicketQuery.h"
 
 #include "business/games/CSchedule.h"
+#include "business/wagerbook/WagerSeason.h"
 #include "common/Variant.h"
 #include "platform/recordset/SqlDialect.h"
 #include "reports/SpreadsheetHelpers.h"
@@ -56,9 +57,6 @@ const QStringList &gameAndPickColumns()
     return columns;
 }
 
-const QString kYear = QStringLiteral("       Sea.Year       AS \"Year\", ");
-const QString kSport = QStringLiteral("       Spt.Sport      AS \"Sport\", ");
-
 using namespace WagerColumns;
 
 // Texts sort without regard to case and Nulls first on both back-ends; a
@@ -66,16 +64,24 @@ using namespace WagerColumns;
 // after the read (ArrangeTicketRows).
 const QList<Grouping> &groupings()
 {
+    // A ticket's season is its wager's, read once over the picks the filter passes: a wager of
+    // several sports is one ticket under its own label, not one per sport.
+    static const QString yearOfWager = WagerSeason::Year(WagerSeason::kPerWager);
+    static const QString sportOfWager = WagerSeason::Sport(WagerSeason::kPerWager);
+    static const QString year = QStringLiteral("       %1 AS \"Year\", ").arg(yearOfWager);
+    static const QString sport = QStringLiteral("       %1 AS \"Sport\", ").arg(sportOfWager);
     static const QString games = QStringLiteral("W.WagerID, Sch.GameDate NULLS FIRST, Sch.GameTime NULLS FIRST");
     static const QList<Grouping> list = {
-        {QStringLiteral("Player"), {kPlayer, kWagerID, kWagerResult, kBetType, kWagerDate, kYear, kSport},
+        {QStringLiteral("Player"), {kPlayer, kWagerID, kWagerResult, kBetType, kWagerDate, year, sport},
          QStringLiteral("lower(P.Alias) NULLS FIRST, ") + games},
-        {QStringLiteral("Wager Result"), {kWagerResult, kWagerID, kPlayer, kBetType, kWagerDate, kYear, kSport},
+        {QStringLiteral("Wager Result"), {kWagerResult, kWagerID, kPlayer, kBetType, kWagerDate, year, sport},
          QStringLiteral("lower(WR.Result) NULLS FIRST, ") + games},
-        {QStringLiteral("Bet Type"), {kBetType, kWagerID, kPlayer, kWagerResult, kWagerDate, kYear, kSport},
+        {QStringLiteral("Bet Type"), {kBetType, kWagerID, kPlayer, kWagerResult, kWagerDate, year, sport},
          QStringLiteral("lower(CB.Description) NULLS FIRST, ") + games},
-        {QStringLiteral("Season"), {kYear, kSport, kWagerID, kPlayer, kWagerResult, kBetType, kWagerDate},
-         QStringLiteral("W.ParlayCard, W.TeaserCard, Sea.Year NULLS FIRST, lower(Spt.Sport) NULLS FIRST, ") + games},
+        {QStringLiteral("Season"), {year, sport, kWagerID, kPlayer, kWagerResult, kBetType, kWagerDate},
+         QStringLiteral("W.ParlayCard, W.TeaserCard, %1 NULLS FIRST, lower(%2) NULLS FIRST, ")
+                 .arg(yearOfWager, sportOfWager)
+             + games},
     };
     return list;
 }
@@ -148,6 +154,8 @@ ReportQuery BuildWagerTicketSQL(const ReportControl &control)
     kinds.insert(QStringLiteral("Money Line Picked Team"), ColumnKind::Text);
     kinds.insert(QStringLiteral("Balance Due"), ColumnKind::Text);
     kinds.insert(QStringLiteral("Period"), ColumnKind::Integer);
+    kinds.insert(QStringLiteral("Year"), ColumnKind::Integer);
+    kinds.insert(QStringLiteral("Sport"), ColumnKind::Text);
     return {sql, filter.parameters, kinds};
 }
 

@@ -86,13 +86,8 @@ private:
 
 QString TicketWriter::groupValue() const
 {
-    if (m_grouping == QLatin1String("Season")) {
-        if (Conv::Val(field("Parlay Card")) == 1)
-            return QStringLiteral("Parlay Card");
-        if (Conv::Val(field("Teaser Card")) == 1)
-            return QStringLiteral("Teaser Card");
-        return field("Year") + QLatin1Char(' ') + field("Sport");
-    }
+    if (m_grouping == QLatin1String("Season"))
+        return SeasonText(m_rows);
     return FieldText(m_rows, m_grouping);
 }
 

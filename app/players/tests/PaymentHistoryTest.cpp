@@ -3,6 +3,8 @@
 // print.
 
 #include "app/players/frmPaymentHistory.h"
+#include "app/search/DisplayWagerResult.h"
+#include "app/search/frmWagerInfo.h"
 
 #include "business/accounts/CPlayer.h"
 #include "common/PromptService.h"
@@ -230,6 +232,54 @@ TEST_P(PaymentHistoryTest, MovesNettingsAndAdjustmentsAreNotCash)
     typeFilter(frmPaymentHistory::colRecipient, "Player");
     EXPECT_EQ(w.lblCashTotal()->text(),
               "Cash handed in the rows shown: $314.50 to the player, $0.00 to the manager (moves, nettings and "
+              "adjustments of the debit/credit are not cash).");
+}
+
+// A round robin won 12, paid 5 in the wager result window, then brought to 12, then lowered to 10:
+// the log holds what changed hands each time (5 and 7 to her, 2 back), and the screen's cash total
+// is what she holds, not the totals paid added up.
+TEST_P(PaymentHistoryTest, AWagerPaidInSeveralVisitsCountsItsCashOnce)
+{
+    const int rita = book().Player().Alias("Rita").Add();
+    const int bet = book().CustomBet().RoundRobin(3, 2).Add();
+    SmallBook::WagerRow robin = book().Wager().Player(rita).Bet(bet).Amount("5");
+    for (int leg = 0; leg < 3; ++leg) {
+        const int game = book().Game().On(day).Score(10, 20).Add();
+        book().Line().Game(game).Spread("-3.5").Add();
+        robin.Pick(game).Spread(Side::Home);
+    }
+    const int wager = robin.Won("12").Add();
+
+    Search::WagerResultContext context;
+    context.connection = db();
+    context.permissions = [](const QString &) { return true; };
+    context.runDialog = [](QDialog &d) { d.show(); };
+    for (const char *paid : {"5", "12.00", "10"}) {
+        SCOPED_TRACE(paid);
+        std::unique_ptr<Search::frmWagerInfo> result = modPicks::LoadWagerResult(context, wager, QString(), false);
+        result->ShowMessage();
+        result->Form_Activate();
+        result->txtAmtPaid()->setText(QString::fromLatin1(paid));
+        result->cmdSave_Click();
+        ASSERT_EQ(result->result(), QDialog::Accepted);
+    }
+
+    frmPaymentHistory &w = open(rita);
+    ASSERT_EQ(w.grdSearch()->RowCount(), 3);
+    const QString id = QString::number(wager);
+    const QStringList expected[] = {
+        {"Manager", "$2.00", "Wager " + id + ": 2.00 paid back, 10.00 now paid in all", "Cash"},
+        {"Player", "$7.00", "Wager " + id + ": 7.00 paid, 12.00 now paid in all", "Cash"},
+        {"Player", "$5.00", "Wager " + id + ": 5.00 paid, 5.00 now paid in all", "Cash"},
+    };
+    for (int row = 0; row < 3; ++row) {
+        SCOPED_TRACE(row);
+        EXPECT_EQ((QStringList{cell(row, frmPaymentHistory::colRecipient), cell(row, frmPaymentHistory::colPaymentAmt),
+                               cell(row, frmPaymentHistory::colComment), cell(row, frmPaymentHistory::colPaymentType)}),
+                  expected[row]);
+    }
+    EXPECT_EQ(w.lblCashTotal()->text(),
+              "Cash handed in the rows shown: $12.00 to the player, $2.00 to the manager (moves, nettings and "
               "adjustments of the debit/credit are not cash).");
 }
 

@@ -397,6 +397,29 @@ TEST_P(PayoutsTest, DisplayModeIsFixedByTheManagersSettingAtLoad)
     EXPECT_TRUE(child<QLabel>(*window, "lblHelp")->text().startsWith("To set up an intial balance: \r\n\r\n"));
 }
 
+// A round robin of football and basketball legs is one wager in the grid and its count, so what
+// the rows' balances add up to is what the player is owed.
+TEST_P(PayoutsTest, AWagerOfTwoSportsIsOneRow)
+{
+    const int ann = book().Player().Alias("Ann").Add();
+    const int basketball = book().Season().Sport(SmallBookKeys::kNBA).Add();
+    const int court = book().Game().Season(basketball).On(QDate(2100, 1, 3)).Add();
+    book().Line().Game(court).Spread("-5.5").Add();
+    const int second = book().Game().Season(basketball).On(QDate(2100, 1, 3)).Add();
+    book().Line().Game(second).Spread("-2.5").Add();
+    const int robin = book().CustomBet().RoundRobin(3, 2).Add();
+    const int mixed = book().Wager().Player(ann).Bet(robin).Amount("5").Pick(game).Spread(Side::Away)
+                          .Pick(court).Spread(Side::Home).Pick(second).Spread(Side::Home).Won("12").Add();
+    const int straight = wager(ann, "100", "lost", QString(), "46");
+    auto window = open();
+    choose(*window, ann);
+    ASSERT_EQ(window->grdSearch()->RowCount(), 2);
+    EXPECT_EQ(gridText(*window, 0, "Wager ID").toInt(), straight);
+    EXPECT_EQ(gridText(*window, 1, "Wager ID").toInt(), mixed);
+    EXPECT_EQ(gridText(*window, 1, "Balance Due"), "$12.00 To Player");
+    EXPECT_EQ(window->PanelText("WagerCount"), "  Wagers: 2  ");
+}
+
 TEST_P(PayoutsTest, PlayerListAndGridShowOutstandingRowsUnlessAllAreAsked)
 {
     const int ann = book().Player().Alias("Ann").Add();

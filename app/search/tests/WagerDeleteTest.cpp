@@ -274,6 +274,31 @@ TEST_P(WagerDeleteTest, DeletingPaidWagersNamesWhatWasPaidAndMovesIt)
               2);
 }
 
+// A parlay of a football and a basketball game is one wager: one row, one in the count, and the
+// delete of the grid asks about it as about one wager.
+TEST_P(WagerDeleteTest, AWagerOfTwoSportsIsOneRowAndOneWagerToDelete)
+{
+    const int basketball = book().Season().Sport(SmallBookKeys::kNBA).Add();
+    const int court = book().Game().Season(basketball).On(day.addDays(-1)).Add();
+    book().Line().Game(court).Spread("-5.5").Add();
+    const int parlay = book().CustomBet().Parlay(2).Add();
+    const int mixed = book().Wager().Player(ann).Bet(parlay).Amount("10").Pick(yesterday).Spread(Side::Away)
+                          .Pick(court).Spread(Side::Home).Won("26").Paid("6").Add();
+    open({kDeleteWagers});
+    EXPECT_EQ(shown(), QList<int>{mixed});
+    EXPECT_EQ(window->StatusText("WagerCount"), "  Wagers: 1  ");
+
+    prompts.Answer(MsgBox::No);
+    window->mnuDeleteAllInGrid();
+    ASSERT_EQ(prompts.prompts().size(), 1);
+    EXPECT_EQ(prompts.last().text,
+              QStringLiteral("Wager ID %1: Player Won, 6.00 paid to the player. Deleting it moves the 6.00 to the "
+                             "player's debit/credit (he owes it to the manager).\r\n\r\nAre you sure you want to "
+                             "delete all wagers in the grid from your sportsbook?")
+                  .arg(mixed));
+    EXPECT_EQ(stored(), QList<int>{mixed});
+}
+
 TEST_P(WagerDeleteTest, DeletingTheWagerOnTheEntryScreenClearsIt)
 {
     const int first = wagerOf(Kind::Ahead, ann);

@@ -318,10 +318,10 @@ TEST_P(WagerResultTest, FifteenDigitsPaidAreRefusedOnSaveWithoutEndingTheWindow)
     EXPECT_EQ(history(), before);
 }
 
-TEST_P(WagerResultTest, PaymentsWriteTheWholeAmountPaidToTheLog)
+TEST_P(WagerResultTest, PaymentsLogTheCashThatChangedHands)
 {
-    // 50.00 then 100.00: the log holds each new total, to the player for a won wager and to the
-    // manager for a lost one.
+    // 50.00 then 100.00: the log holds what each visit handed over, to the player for a won wager
+    // and to the manager for a lost one.
     const int lostOpen = wager(quiet).Amount("150").Lost().Add();
     for (const auto &[wagerID, recipient] : {std::pair{won, QString("Player")}, std::pair{lostOpen, QString("Manager")}}) {
         SCOPED_TRACE(recipient.toStdString());
@@ -333,7 +333,10 @@ TEST_P(WagerResultTest, PaymentsWriteTheWholeAmountPaidToTheLog)
             w.cmdSave_Click();
             ASSERT_EQ(w.result(), QDialog::Accepted);
         }
-        EXPECT_EQ(history(), QStringList({recipient + " 50 12-14 15:20", recipient + " 100 12-14 15:20"}));
+        EXPECT_EQ(history(), QStringList({recipient + " 50 12-14 15:20", recipient + " 50 12-14 15:20"}));
+        EXPECT_EQ(Variant::Text(Platform::Command(db()).ExecuteScalar(
+                      "SELECT Comment FROM PaymentHistory ORDER BY PaymentHistoryID DESC LIMIT 1")),
+                  QStringLiteral("Wager %1: 50.00 paid, 100.00 now paid in all").arg(wagerID));
     }
 
     // Unchanged: written again (marked for export), nothing logged; an empty date logs the moment of saving.
@@ -343,12 +346,13 @@ TEST_P(WagerResultTest, PaymentsWriteTheWholeAmountPaidToTheLog)
     same.cmdSave_Click();
     EXPECT_EQ(stored("ExportStatus", won), "R");
     EXPECT_TRUE(history().isEmpty());
-    // Cleared: stores 0, logs nothing.
+    // Cleared: stores 0, and the 100 paid came back to the manager.
     frmWagerInfo &cleared = open(won);
     cleared.txtAmtPaid()->clear();
     cleared.cmdSave_Click();
     EXPECT_EQ(stored("AmtPaid", won), "0");
-    EXPECT_TRUE(history().isEmpty());
+    EXPECT_EQ(history(), QStringList{"Manager 100 12-14 15:20"});
+    Platform::Command(db()).Execute("DELETE FROM PaymentHistory");
 
     frmWagerInfo &undated = open(won);
     undated.dtpPaymentDate()->SetValue(QVariant());
@@ -391,10 +395,10 @@ TEST_P(WagerResultTest, APaymentIsStoredOnlyAgainstTheWagerTheWindowShows)
     const char *balance = "Invalid Amount Paid. The amount entered caused the Balance to be less than zero.";
     const char *changed = "was changed or deleted by another user";
     const Case cases[] = {
-        {"the whole amount owed", "100", {}, "100", "", {"Player 100 12-14 15:20"}},
-        {"the leading number of a pasted text", "60abc", {}, "60", "", {"Player 60 12-14 15:20"}},
-        {"an empty box stores 0 and logs nothing", "", {}, "0", "", {}},
-        {"0 stores 0 and logs the new total", "0", {}, "0", "", {"Player 0 12-14 15:20"}},
+        {"the whole amount owed", "100", {}, "100", "", {"Player 60 12-14 15:20"}},
+        {"the leading number of a pasted text", "60abc", {}, "60", "", {"Player 20 12-14 15:20"}},
+        {"an empty box stores 0 and logs what came back", "", {}, "0", "", {"Manager 40 12-14 15:20"}},
+        {"0 stores 0 and logs what came back", "0", {}, "0", "", {"Manager 40 12-14 15:20"}},
         {"the amount as loaded logs nothing", "40.00", {}, "40", "", {}},
         {"more than owed", "100.01", {}, "40", balance, {}},
         {"below zero", "-5", {}, "40", "Invalid Amount Paid. The amount paid cannot be less than zero.", {}},

@@ -378,6 +378,23 @@ TEST_P(TicketsTest, HeaderAmountsAndCards)
     }
 }
 
+// A parlay of a football and a basketball game reads its season as such, not as its first pick's.
+TEST_P(TicketsTest, AWagerOfTwoSportsHasASeasonOfItsOwn)
+{
+    using namespace Corbalt::Testing;
+    const int nba = book().Season().Sport(SmallBookKeys::kNBA).Year(2026).Add();
+    const int football = book().Game().Season(season).On(QDate(2026, 12, 13)).Add();
+    const int basketball = book().Game().Season(nba).On(QDate(2026, 12, 13)).Add();
+    for (int g : {football, basketball})
+        book().Line().Game(g).Add();
+    const int parlay = book().CustomBet().Parlay(2).Add();
+    const int w = book().Wager().Player(lee).Bet(parlay).Amount("10").Pick(football).Spread(Side::Home)
+                      .Pick(basketball).Spread(Side::Away).Add();
+    QString text;
+    wagers.ResultInfo(w, &text);
+    EXPECT_TRUE(text.contains(QStringLiteral("\r\nSeason:     2026 Mixed\r\n"))) << text.toStdString();
+}
+
 // Without a custom bet the bet type is neither a future nor another kind: no separators, spreads
 // as spreads, and no payout note for a won wager with a no-action part.
 TEST_P(TicketsTest, WagerWithoutACustomBet)

@@ -46,33 +46,58 @@ void expectOutcome(const QString &refusal, Currency stored, const std::optional<
 
 TEST(PaymentLedgerWindows, OneWagerPayment)
 {
+    // The amount stored and the cash logged: the change from what was stored, paid to the side
+    // the wager is owed to when it rises and paid back by it when it falls.
     const char *balance = "caused the Balance to be less than zero";
     const struct
     {
         const char *name;
-        const char *owed, *loaded, *typed;
+        const char *owed, *loaded, *stored, *typed;
         Direction direction; // P a won wager, M a lost one
         Outcome outcome;
     } cases[] = {
-        {"the whole amount owed", "100", "40", "100", P, {"", "100", "Player 100"}},
-        {"a lost wager's new total goes to the manager", "150", "50", "100.00", M, {"", "100", "Manager 100"}},
-        {"the amount as loaded logs nothing", "2,000.00", "1234", "1,234.00", P, {"", "1234", ""}},
-        {"an empty box stores 0 and logs nothing", "100", "40", "", P, {"", "0", ""}},
-        {"0 typed stores 0 and logs it", "100", "40", "0", P, {"", "0", "Player 0"}},
-        {"the leading number of a pasted text", "100", "40", "60abc", P, {"", "60", "Player 60"}},
-        {"blanks inside are ignored", "2,000.00", "0", "1 000", M, {"", "1000", "Manager 1000"}},
-        {"a tenth of a cent more than owed", "100", "40", "100.001", P, {balance, "", ""}},
-        {"below zero", "100", "40", "-5", P, {"cannot be less than zero", "", ""}},
-        {"past the range of money", "100", "40", "999999999999999", P, {"is too large", "", ""}},
-        {"a wager neither won nor lost", "0", "0", "10", Direction::None, {"Only a won or lost wager", "", ""}},
+        {"the whole amount owed", "100", "40", "40", "100", P, {"", "100", "Player 60"}},
+        {"a lost wager's rise is paid to the manager", "150", "50", "50", "100.00", M, {"", "100", "Manager 50"}},
+        {"a won wager lowered is paid back to the manager", "100", "12", "12", "10", P, {"", "10", "Manager 2"}},
+        {"a lost wager lowered is paid back to the player", "150", "100", "100", "60", M, {"", "60", "Player 40"}},
+        {"the amount as loaded logs nothing", "2,000.00", "1234", "1234", "1,234.00", P, {"", "1234", ""}},
+        {"the box as loaded keeps the places it does not show", "100", "19.09", "19.0909", "19.09", P,
+         {"", "19.0909", ""}},
+        {"a change counts from the amount stored", "100", "19.09", "19.0909", "20", P, {"", "20", "Player 0.9091"}},
+        {"an empty box stores 0 and logs what came back", "100", "40", "40", "", P, {"", "0", "Manager 40"}},
+        {"an empty box with nothing paid logs nothing", "100", "0", "0", "", P, {"", "0", ""}},
+        {"0 typed stores 0 and logs what came back", "100", "40", "40", "0", P, {"", "0", "Manager 40"}},
+        {"the leading number of a pasted text", "100", "40", "40", "60abc", P, {"", "60", "Player 20"}},
+        {"blanks inside are ignored", "2,000.00", "0", "0", "1 000", M, {"", "1000", "Manager 1000"}},
+        {"a tenth of a cent more than owed", "100", "40", "40", "100.001", P, {balance, "", ""}},
+        {"below zero", "100", "40", "40", "-5", P, {"cannot be less than zero", "", ""}},
+        {"past the range of money", "100", "40", "40", "999999999999999", P, {"is too large", "", ""}},
+        {"a wager neither won nor lost", "0", "0", "0", "10", Direction::None, {"Only a won or lost wager", "", ""}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         const QString typed = QString::fromUtf8(c.typed);
-        const Ledger::WagerPayment r =
-            Ledger::ComputeWagerPayment({*box(c.owed), Money(c.loaded), box(c.typed), typed.isEmpty(), c.direction});
-        expectOutcome(r.refusal, r.amtPaid, r.history, c.outcome);
+        const Ledger::WagerPayment r = Ledger::ComputeWagerPayment(
+            {*box(c.owed), Money(c.loaded), Money(c.stored), box(c.typed), typed.isEmpty(), c.direction});
+        const std::optional<Ledger::HistoryRow> history =
+            r.refusal.isEmpty() ? Ledger::WagerPaymentHistory(7, c.direction, Money(c.stored), r.amtPaid) : std::nullopt;
+        expectOutcome(r.refusal, r.amtPaid, history, c.outcome);
+        if (history) {
+            EXPECT_EQ(history->kind, Corbalt::PaymentKind::Payment);
+        }
     }
+}
+
+TEST(PaymentLedgerWindows, AWagerPaymentNamesTheWagerAndItsTotal)
+{
+    const std::optional<Ledger::HistoryRow> more = Ledger::WagerPaymentHistory(42, P, Money("5"), Money("1234.5"));
+    ASSERT_TRUE(more);
+    EXPECT_EQ(more->comment, "Wager 42: 1,229.50 paid, 1,234.50 now paid in all");
+    const std::optional<Ledger::HistoryRow> back = Ledger::WagerPaymentHistory(42, M, Money("12"), Money("0"));
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->recipient, "Player");
+    EXPECT_EQ(back->comment, "Wager 42: 12.00 paid back, 0.00 now paid in all");
+    EXPECT_FALSE(Ledger::WagerPaymentHistory(42, P, Money("12"), Money("12")));
 }
 
 TEST(PaymentLedgerWindows, DebitCreditAdjustment)

@@ -413,9 +413,7 @@ TEST_P(WagerSaveTest, AWagerGivenToAnotherPlayerLeavesItsPaymentWithTheFirst)
     const int w = wagers.SaveOutcomes().first().wagerID;
     ASSERT_EQ(money(scalar(QStringLiteral("SELECT PayOut FROM Wager WHERE WagerID = ?"), {w})), Currency::FromUnits(100));
     const Currency hundred = Currency::FromUnits(100);
-    ASSERT_TRUE(wagers.SavePayment(w, wagers.LoadPayment(w), hundred,
-                                   CWagers::PaymentHistoryEntry{pat, QStringLiteral("Player"), hundred,
-                                                                QDateTime(day, QTime(10, 0))}));
+    ASSERT_TRUE(wagers.SavePayment(w, wagers.LoadPayment(w), hundred, QDateTime(day, QTime(10, 0))));
     // vPlayerBalance: > 0 the book owes the player.
     const QString due = backend() == Platform::Backend::SQLite ? QStringLiteral("Balance Due")
                                                                : QStringLiteral("balance due");
@@ -437,7 +435,7 @@ TEST_P(WagerSaveTest, AWagerGivenToAnotherPlayerLeavesItsPaymentWithTheFirst)
     EXPECT_EQ(money(scalar(QStringLiteral("SELECT OverPayment FROM Player WHERE PlayerID = ?"), {pat})), hundred);
     EXPECT_EQ(count(QStringLiteral("PaymentHistory"), QStringLiteral("PlayerID = ?"), {bob}), 0);
     ASSERT_EQ(count(QStringLiteral("PaymentHistory"), QStringLiteral("PlayerID = ?"), {pat}), 2);
-    const QString moved = QStringLiteral("SELECT %1 FROM PaymentHistory WHERE PlayerID = ? AND Comment <> ''");
+    const QString moved = QStringLiteral("SELECT %1 FROM PaymentHistory WHERE PlayerID = ? AND PaymentType = 'M'");
     EXPECT_EQ(scalar(moved.arg(QStringLiteral("Recipient")), {pat}).toString(), QStringLiteral("Player"));
     EXPECT_EQ(money(scalar(moved.arg(QStringLiteral("PaymentAmt")), {pat})), hundred);
     EXPECT_EQ(scalar(moved.arg(QStringLiteral("Comment")), {pat}).toString(),

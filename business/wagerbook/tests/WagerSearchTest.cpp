@@ -1,5 +1,6 @@
 #include "business/wagerbook/CWager.h"
 #include "business/wagerbook/CWagers.h"
+#include "business/wagerbook/WagerSeason.h"
 #include "business/wagerbook/tests/WagerBook.h"
 #include "common/CorbaltError.h"
 
@@ -95,7 +96,7 @@ TEST_P(WagerSearchTest, NormalLoadsWholeWagersByPlayer)
 TEST_P(WagerSearchTest, SummaryRowsWithTheirBalanceDue)
 {
     wagers.SetSearchWagerResultID(-99);
-    EXPECT_EQ(summaryKeys(), (QList<int>{owingLost, owingLost, paidLost, won}));
+    EXPECT_EQ(summaryKeys(), (QList<int>{owingLost, paidLost, won})) << "one row per wager, its picks in two weeks";
 
     std::map<int, QString> balance;
     wagers.rstData().MoveFirst();
@@ -152,9 +153,59 @@ TEST_P(WagerSearchTest, FiltersOfPeriodDateWeekAndWagerDays)
     wagers.SetSearchEndDate(QDate());
     EXPECT_EQ(wagers.SearchStartDate(), QDate(1800, 1, 1));
     EXPECT_EQ(wagers.SearchEndDate(), QDate(9999, 12, 31));
-    EXPECT_EQ(summaryKeys().size(), 4);
+    EXPECT_EQ(summaryKeys().size(), 3) << "every wager with picks, once";
 
     EXPECT_THROW(wagers.GetWagers(0, WagerSearchType::Summary, 0, QStringLiteral("13/45/2026")), CorbaltError);
+}
+
+// A parlay of a football and a basketball game, and a round robin over two football seasons: the
+// lists show each once, its season read as such, and their rows add up to the totals.
+TEST_P(WagerSearchTest, AWagerOfSeveralSeasonsIsListedOnce)
+{
+    const int nba = book().Season().Sport(kNBA).Year(2026).Add();
+    const int nbaGame = book().Game().Season(nba).On(day).Add();
+    book().Line().Game(nbaGame).Add();
+    const int nextNfl = book().Season().Sport(kNFL).Year(2027).Add();
+    const int nextGame = book().Game().Season(nextNfl).On(day).Add();
+    book().Line().Game(nextGame).Add();
+    const int parlay = book().CustomBet().Parlay(2).Add();
+    const int robin = book().CustomBet().RoundRobin(3, 2).Add();
+    const int mixed = book().Wager().Player(lee).Bet(parlay).Amount("10").Pick(today.id).Spread(Side::Home)
+                          .Pick(nbaGame).Spread(Side::Away).Won("26").Paid("6").Add();
+    const int twoYears = book().Wager().Player(lee).Bet(robin).Amount("4").Pick(today.id).Spread(Side::Home)
+                             .Pick(tomorrow.id).Spread(Side::Home).Pick(nextGame).Spread(Side::Away).Won("12").Add();
+    const QString nfl = Variant::Text(scalar(QStringLiteral("SELECT Sport FROM Sport WHERE SportID = ?"), {kNFL}));
+    const QString basketball = Variant::Text(scalar(QStringLiteral("SELECT Sport FROM Sport WHERE SportID = ?"), {kNBA}));
+
+    // The season, year, sport and week each wager's row reads ("" for none), and its balance.
+    const auto rowsOf = [this](qint32 season) {
+        std::map<int, QStringList> rows;
+        EXPECT_FALSE(wagers.GetWagers(0, WagerSearchType::SummaryGrid, season, QString(), lee));
+        for (Platform::Recordset &r = wagers.rstData(); !r.IsEOF(); r.MoveNext()) {
+            QStringList row;
+            for (const char *column : {"SeasonID", "Year", "Sport", "Week", "Balance Due"})
+                row << Variant::Text(r.Value(QString::fromLatin1(column)));
+            EXPECT_TRUE(rows.emplace(r.Value(QStringLiteral("Wager ID")).toInt(), row).second)
+                << "wager " << r.Value(QStringLiteral("Wager ID")).toInt() << " listed twice";
+        }
+        return rows;
+    };
+    std::map<int, QStringList> all = rowsOf(0);
+    ASSERT_EQ(all.size(), 3u);
+    EXPECT_EQ(all[mixed], (QStringList{"", "2026", WagerSeason::kMixedSport, "", "$20.00 To Player"}));
+    EXPECT_EQ(all[twoYears], (QStringList{"", "", nfl, "", "$12.00 To Player"}));
+    EXPECT_EQ(all[owingLost], (QStringList{QString::number(sea), "2026", nfl, "Week 15", "$20.00 To Manager"}));
+
+    // A season asked for: the wagers with a pick in it, each once, read over those picks.
+    std::map<int, QStringList> ofNba = rowsOf(nba);
+    ASSERT_EQ(ofNba.size(), 1u);
+    EXPECT_EQ(ofNba[mixed], (QStringList{QString::number(nba), "2026", basketball, "", "$20.00 To Player"}));
+    EXPECT_EQ(rowsOf(sea).size(), 3u);
+
+    // What the grid's rows add up to is what the totals say.
+    Platform::Recordset totals = wagers.GetTotals(0, 0, QString(), lee);
+    EXPECT_EQ(money(totals, "Wager Amount"), Currency::FromUnits(44));
+    EXPECT_EQ(money(totals, "Amt Paid To Player"), Currency::FromUnits(32));
 }
 
 TEST_P(WagerSearchTest, TotalsAndProfitAndLossAreExactSums)

@@ -106,7 +106,7 @@ TEST_P(WriteGuardTest, ADisabledUserIsStoppedAtHisNextWrite)
     const QString refused = WriteGuard::UserRefusedText(QStringLiteral("Clerk"));
     ASSERT_NE(newWager(entry, pat, QStringLiteral("Pat")), nullptr);
     expectRefused([&] { return entry.Save(sea, dayText); }, refused);
-    expectRefused([&] { return payouts.SavePayment(won, basis, Money("100"), std::nullopt); }, refused);
+    expectRefused([&] { return payouts.SavePayment(won, basis, Money("100"), QDateTime::currentDateTime()); }, refused);
     expectRefused([&] { return lines.SaveLine(lineKey); }, refused);
     expectRefused([&] { return search.Delete(won); }, refused);
 
@@ -181,10 +181,10 @@ TEST_P(WriteGuardTest, AScreenReadBeforeARestoreSavesNothing)
     restoreElsewhere(otherConnection());
     CWagers saver;
     saver.SetActiveConnection(db());
-    expectRefused([&] { return saver.SavePayment(won, windowBasis, Money("100"), std::nullopt); }, WriteGuard::RestoredText());
+    expectRefused([&] { return saver.SavePayment(won, windowBasis, Money("100"), QDateTime::currentDateTime()); }, WriteGuard::RestoredText());
     const int before = wagers();
     expectRefused([&] { return entry.Save(sea, dayText); }, WriteGuard::RestoredText());
-    expectRefused([&] { return payouts.SavePayment(won, basis, Money("100"), std::nullopt); }, WriteGuard::RestoredText());
+    expectRefused([&] { return payouts.SavePayment(won, basis, Money("100"), QDateTime::currentDateTime()); }, WriteGuard::RestoredText());
     expectRefused([&] { return lines.SaveLine(lineKey); }, WriteGuard::RestoredText());
     expectRefused([&] { return search.Delete(won); }, WriteGuard::RestoredText());
     expectRefused([&] { return entry.Save(sea, dayText); }, WriteGuard::RestoredText()); // a second try too
@@ -201,7 +201,7 @@ TEST_P(WriteGuardTest, AScreenReadBeforeARestoreSavesNothing)
     EXPECT_EQ(wagers(), before + 1);
     CWagers payoutsAgain;
     payoutsAgain.SetActiveConnection(db());
-    EXPECT_TRUE(payoutsAgain.SavePayment(won, payoutsAgain.LoadPayment(won), Money("100"), std::nullopt));
+    EXPECT_TRUE(payoutsAgain.SavePayment(won, payoutsAgain.LoadPayment(won), Money("100"), QDateTime::currentDateTime()));
 }
 
 // The wager was confirmed for Pat; meanwhile his key came to name another player (a restore gave

@@ -80,7 +80,7 @@ TEST_P(AcctDetailQueryTest, EachGroupingHasItsColumns)
     EXPECT_TRUE(refused.ErrorText(1).startsWith(QStringLiteral("The players parameter"))) << refused.ErrorText(1).toStdString();
 }
 
-TEST_P(AcctDetailQueryTest, SeasonOrderPutsCardsLastAndFoldsThem)
+TEST_P(AcctDetailQueryTest, SeasonOrderPutsCardsLastAndReadsAWagerOnce)
 {
     const int nfl = book().Season().Sport(SmallBookKeys::kNFL).Year(2010).Add();
     const int nba = book().Season().Sport(SmallBookKeys::kNBA).Year(2009).Add();
@@ -90,6 +90,12 @@ TEST_P(AcctDetailQueryTest, SeasonOrderPutsCardsLastAndFoldsThem)
     const int teaserCard = book().Wager().Pick(football).Spread(Side::Away).Pick(basketball).Spread(Side::Home).Add();
     makeCard(teaserCard, "TeaserCard");
     const int both = book().Wager().Pick(football).Spread(Side::Away).Pick(basketball).Spread(Side::Home).Add();
+    const int sameYear = book().Wager().Pick(football).Spread(Side::Away)
+                             .Pick(game(book().Season().Sport(SmallBookKeys::kNBA).Year(2010).Add())).Spread(Side::Home)
+                             .Add();
+    const int twoYears = book().Wager().Pick(football).Spread(Side::Away)
+                             .Pick(game(book().Season().Sport(SmallBookKeys::kNFL).Year(2011).Add())).Spread(Side::Home)
+                             .Add();
 
     Platform::Recordset detail = rows(control(QStringLiteral("Season")));
     QStringList seen;
@@ -97,9 +103,10 @@ TEST_P(AcctDetailQueryTest, SeasonOrderPutsCardsLastAndFoldsThem)
         seen << QStringLiteral("%1 %2 %3").arg(Variant::Text(detail.Value(QStringLiteral("Wager ID"))),
                                                Variant::Text(detail.Value(QStringLiteral("Year"))),
                                                Variant::Text(detail.Value(QStringLiteral("Sport"))));
-    // A wager of two seasons is listed in each; a card is one row whatever its picks.
-    EXPECT_EQ(seen, (QStringList{QStringLiteral("%1 2009 NBA Basketball").arg(both),
-                                 QStringLiteral("%1 2010 NFL Football").arg(both),
+    // A wager of two seasons is one row, with the year its seasons share (none when they differ)
+    // and the sport they share, else "Mixed"; a card is one row whatever its picks.
+    EXPECT_EQ(seen, (QStringList{QStringLiteral("%1  Mixed").arg(both), QStringLiteral("%1  NFL Football").arg(twoYears),
+                                 QStringLiteral("%1 2010 Mixed").arg(sameYear),
                                  QStringLiteral("%1 9999 ").arg(teaserCard), QStringLiteral("%1 9999 ").arg(parlayCard)}));
 }
 

@@ -172,35 +172,52 @@ TEST_P(AcctDetailWriterTest, SeasonAndPlayerRows)
     EXPECT_TRUE(sheet.Cell(QStringLiteral("H12")).borderLeft);
 }
 
-// A wager whose picks lie in two seasons is in both season groups, but once in the grand total.
-TEST_P(AcctDetailWriterTest, AWagerOfTwoSeasonsCountsOnceInTheGrandTotal)
+// A parlay of a football and a basketball game is one row, under a season of its own, and counts
+// once in its player's and the grand totals: won 156 on 100 beside a lost 36, the player is 120
+// ahead, not 276.
+TEST_P(AcctDetailWriterTest, AWagerOfTwoSportsIsOneRowUnderItsOwnSeason)
 {
     const int nfl = game(book().Season().Sport(SmallBookKeys::kNFL).Year(2010).Add());
     const int nba = game(book().Season().Sport(SmallBookKeys::kNBA).Year(2009).Add());
+    const int ann = book().Player().Alias(QStringLiteral("Ann")).Add();
     const int parlay = book().CustomBet().Parlay(2).Add();
-    book().Wager().Bet(parlay).Amount(QStringLiteral("100")).Pick(nfl).Spread(Side::Away).Pick(nba).Spread(Side::Away)
-        .Lost().Add();
-    book().Wager().Amount(QStringLiteral("40")).Pick(nfl).Spread(Side::Away).Lost().Add();
+    const int mixed = book().Wager().Player(ann).Bet(parlay).Amount(QStringLiteral("100")).Pick(nfl).Spread(Side::Away)
+                          .Pick(nba).Spread(Side::Away).Won(QStringLiteral("156")).Paid(QStringLiteral("6")).Add();
+    book().Wager().Player(ann).Amount(QStringLiteral("36")).Pick(nfl).Spread(Side::Away).Lost().Add();
 
     const WorkbookReader sheet = runWorkbook(control(QStringLiteral("Season"), QStringLiteral("EXCEL")));
     ASSERT_TRUE(sheet.Error().isEmpty()) << sheet.Error().toStdString();
     const std::pair<const char *, const char *> plan[] = {
-        {"A7", "Season: 2009 NBA Basketball"},     {"A9", "Totals For: 2009 NBA Basketball (1 wagers)"},
-        {"E9", "100"},                             {"A11", "Season: 2010 NFL Football"},
-        {"A14", "Totals For: 2010 NFL Football (2 wagers)"}, {"E14", "140"},
-        {"A16", "Grand Total For 2 Wagers"},       {"E16", "140"},
-        {"J16", "$140.00 To Manager"},
+        {"A7", "Season: Mixed"},
+        {"A9", "Totals For: Mixed (1 wagers)"},
+        {"E9", "100"},
+        {"A11", "Season: 2010 NFL Football"},
+        {"A13", "Totals For: 2010 NFL Football (1 wagers)"},
+        {"E13", "36"},
+        {"A15", "Grand Total For 2 Wagers"},
+        {"E15", "136"},
     };
     for (const auto &[cell, value] : plan)
         EXPECT_EQ(sheet.Cell(QLatin1String(cell)).value, QLatin1String(value)) << cell;
+    EXPECT_EQ(sheet.Cell(QStringLiteral("A8")).value, QString::number(mixed));
+
+    const QString byPlayer = runText(control(QStringLiteral("Player")));
+    EXPECT_EQ(byPlayer.count(QStringLiteral("\r\n%1 ").arg(mixed)), 1) << byPlayer.toStdString();
+    const QStringList lines = byPlayer.split(QStringLiteral("\r\n"));
+    for (const char *label : {"Totals For: Ann (2 wagers)", "Grand Total For 2 Wagers"}) {
+        SCOPED_TRACE(label);
+        const auto line = std::find_if(lines.begin(), lines.end(),
+                                       [label](const QString &l) { return l.startsWith(QLatin1String(label)); });
+        ASSERT_NE(line, lines.end());
+        const QStringList figures = line->mid(QLatin1String(label).size()).simplified().split(u' ');
+        // Wager, payout, total payout, paid, the balance due ("$114.00 To Player"), P/L both ways.
+        EXPECT_EQ(figures, (QStringList{"$136.00", "$156.00", "$256.00", "$6.00", "$114.00", "To", "Player", "$120.00",
+                                        "-$120.00"}));
+    }
 
     const QString text = runText(control(QStringLiteral("Season & Player")));
-    // The season's label is cut to its 41 characters.
-    EXPECT_TRUE(text.contains(QStringLiteral("Totals For: 2009 NBA Basketball (1 wagers$100.00")));
-    EXPECT_TRUE(text.contains(QStringLiteral("Totals For: 2010 NFL Football (2 wagers) $140.00")));
-    EXPECT_TRUE(text.contains(QStringLiteral("Grand Total For 2 Wagers                 $140.00")));
-    EXPECT_TRUE(text.startsWith(QStringLiteral("Account Detail Report\r\nAs Of: 12/14/2026\r\n\r\n\r\n"
-                                               "===================\r\n2009 NBA Basketball\r\n")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Grand Total For 2 Wagers"))) << text.toStdString();
+    EXPECT_EQ(text.count(QStringLiteral("\r\nMixed\r\n")), 1) << text.toStdString();
 }
 
 // No groups: the headings once, the grand total right after the wagers, and the note that

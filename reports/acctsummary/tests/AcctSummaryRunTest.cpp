@@ -163,18 +163,20 @@ TEST_P(AcctSummaryRunTest, MeasuresByPlayerWithTheOverpaymentOnlyPlayer)
     EXPECT_EQ(rowsOf(p).at(0).mid(0, 3), QStringList({"25", "Cy", "0"}));
 }
 
-TEST_P(AcctSummaryRunTest, SeasonRowsCountAWagerInEachOfItsSeasons)
+// Ann's parlay of a football and a basketball game is one wager under a season of its own
+// ("2026 Mixed"), so the seasons add up to the grand total.
+TEST_P(AcctSummaryRunTest, SeasonRowsCountAWagerOnceUnderItsSeason)
 {
     makeBook();
     AcctSummaryParameters p;
     p.grouping = kBySeason;
     const QList<QStringList> expected = {
-        {"0", "0", "2026", "NBA Basketball", "150", "260", "360", "1", "1", "0", "1", "0", "2", "0", "-260", "260", "-260"},
-        {"0", "0", "2026", "NFL Football", "270", "360", "570", "0.6667", "2", "1", "0", "0", "3", "40", "-290", "330", "-330"},
+        {"0", "0", "2026", "Mixed", "100", "260", "360", "1", "1", "0", "0", "0", "1", "0", "-260", "260", "-260"},
+        {"0", "0", "2026", "NBA Basketball", "50", "0", "0", "0", "0", "0", "1", "0", "1", "0", "0", "0", "0"},
+        {"0", "0", "2026", "NFL Football", "170", "100", "210", "0.5", "1", "1", "0", "0", "2", "40", "-30", "70", "-70"},
     };
     EXPECT_EQ(rowsOf(p), expected);
 
-    // The grand total counts the two-season parlay once.
     const ReportQuery total = BuildAcctSummaryGrandTotalSQL(p);
     Platform::Recordset rows;
     rows.Open(total.sql, db(), total.parameters, total.kinds);
@@ -285,39 +287,39 @@ TEST_P(AcctSummaryRunTest, SeasonWorkbookLosesItsSportColumnWithTheFormatsMoved)
     const Corbalt::Testing::WorkbookReader sheet = runWorkbook(kBySeason);
     ASSERT_TRUE(sheet.Error().isEmpty()) << sheet.Error().toStdString();
     EXPECT_EQ(sheet.SheetName(), QStringLiteral("Wager Summary"));
-    // Season, then the measures: no Sport column is left. The Grand Total counts the parlay with
-    // picks in both seasons once (320, 4 wagers), and Cy's overpayment is left out of this
-    // grouping, as the note says.
+    // Season, then the measures: no Sport column is left. The parlay with picks in both sports is
+    // a season of its own, the Grand Total the sum of the seasons (320, 4 wagers), and Cy's
+    // overpayment is left out of this grouping, as the note says.
     expectCells(sheet, {{"A1", "Account Summary Report - By Season"}, {"A2", "As Of: 12/15/2026"},
                         {"M4", "Profit/Loss"}, {"E4", "Player"}, {"A5", "Season"}, {"B5", "Wager Amt"},
-                        {"M5", "Player"}, {"N5", "Manager"}, {"A7", "2026 NBA Basketball"},
-                        {"A8", "2026 NFL Football"}, {"A9", "Grand Total"}, {"B9", "320"}, {"J9", "4"},
-                        {"L9", "$290.00 To Player"}, {"A11", "Note: Balance Due excludes player debits/credits."}});
+                        {"M5", "Player"}, {"N5", "Manager"}, {"A7", "2026 Mixed"}, {"A8", "2026 NBA Basketball"},
+                        {"A9", "2026 NFL Football"}, {"A10", "Grand Total"}, {"B10", "320"}, {"J10", "4"},
+                        {"L10", "$290.00 To Player"}, {"A12", "Note: Balance Due excludes player debits/credits."}});
     EXPECT_FALSE(sheet.Has(QStringLiteral("O5")));
     EXPECT_TRUE(sheet.Merges().contains(QStringLiteral("M4:N4")));
-    EXPECT_EQ(sheet.Cell(QStringLiteral("E9")).formula, QStringLiteral("IF(SUM(F9+G9)<>0,SUM(F9/(F9+G9)),\"N/A\")"));
+    EXPECT_EQ(sheet.Cell(QStringLiteral("E10")).formula, QStringLiteral("IF(SUM(F10+G10)<>0,SUM(F10/(F10+G10)),\"N/A\")"));
 
     // Formats and widths moved with their columns (widths as set, plus the padding the file
     // format stores with them).
     EXPECT_EQ(sheet.Cell(QStringLiteral("B7")).numberFormat, QStringLiteral("$#,##0.00"));
-    EXPECT_EQ(sheet.Cell(QStringLiteral("E8")).numberFormat, QStringLiteral("0.00%"));
-    EXPECT_EQ(sheet.Cell(QStringLiteral("E8")).value.toDouble(), 0.6667);
+    EXPECT_EQ(sheet.Cell(QStringLiteral("E9")).numberFormat, QStringLiteral("0.00%"));
+    EXPECT_EQ(sheet.Cell(QStringLiteral("E9")).value.toDouble(), 0.5);
     EXPECT_NEAR(sheet.ColumnWidths().value(5), 9, 1);
     EXPECT_NEAR(sheet.ColumnWidths().value(1), 23, 1);
-    EXPECT_EQ(sheet.Cell(QStringLiteral("L9")).fontColour, colour(10));
-    EXPECT_EQ(sheet.Cell(QStringLiteral("M9")).fontColour, colour(10));
-    EXPECT_EQ(sheet.Cell(QStringLiteral("N9")).fontColour, colour(3));
-    EXPECT_EQ(sheet.Cell(QStringLiteral("A9")).fillColour, colour(15));
-    EXPECT_TRUE(sheet.Cell(QStringLiteral("A9")).bold);
+    EXPECT_EQ(sheet.Cell(QStringLiteral("L10")).fontColour, colour(10));
+    EXPECT_EQ(sheet.Cell(QStringLiteral("M10")).fontColour, colour(10));
+    EXPECT_EQ(sheet.Cell(QStringLiteral("N10")).fontColour, colour(3));
+    EXPECT_EQ(sheet.Cell(QStringLiteral("A10")).fillColour, colour(15));
+    EXPECT_TRUE(sheet.Cell(QStringLiteral("A10")).bold);
 
     // The box about the last four columns moved with them.
-    for (const char *cell : {"K4", "K9"})
+    for (const char *cell : {"K4", "K10"})
         EXPECT_TRUE(sheet.Cell(QString::fromLatin1(cell)).borderLeft) << cell;
-    for (const char *cell : {"N4", "N9"})
+    for (const char *cell : {"N4", "N10"})
         EXPECT_TRUE(sheet.Cell(QString::fromLatin1(cell)).borderRight) << cell;
-    for (const char *cell : {"K4", "N4", "K10", "N10"})
+    for (const char *cell : {"K4", "N4", "K11", "N11"})
         EXPECT_TRUE(sheet.Cell(QString::fromLatin1(cell)).borderTop) << cell;
-    EXPECT_FALSE(sheet.Cell(QStringLiteral("J9")).borderRight);
+    EXPECT_FALSE(sheet.Cell(QStringLiteral("J10")).borderRight);
     EXPECT_EQ(sheet.Attribute(QStringLiteral("pane.topLeftCell")), QStringLiteral("A6"));
 }
 

@@ -209,10 +209,10 @@ TEST_P(ActivitySummTest, StakeOfSplitWagers)
 }
 
 // By wager date a wager counts once, on the day it was taken, in the day, the month and the
-// period: the days add up to the period. By game date a day counts a wager once for each distinct
-// season and game date of its picks (a parlay card is one season), so the days may add up to
-// more than the period, which counts it once, as its month does. The last second of a month and
-// the first of the next are apart, in the book's zone.
+// period: the days add up to the period. By game date a day counts a wager once whatever seasons
+// its games that day are in (a parlay of a football and a basketball game is one wager), so a day
+// of all the games adds up to the period. The last second of a month and the first of the next
+// are apart, in the book's zone.
 TEST_P(ActivitySummTest, AWagerOnPicksOfTwoSeasonsUnderEachDateType)
 {
     const int nba = book().Season().Sport(SmallBookKeys::kNBA).Year(2025).Add();
@@ -249,8 +249,8 @@ TEST_P(ActivitySummTest, AWagerOnPicksOfTwoSeasonsUnderEachDateType)
     const Row rows[] = {
         {"Wager Date", {{"01/31/2026", 3, 1, 2, 0, 0, 70, 20 + 40 - 26}, {"02/01/2026", 2, 0, 0, 1, 1, 150, 0}},
          {"January", "February"}},
-        // The lost parlay on two seasons counts twice on its game date.
-        {"Game Date", {{"02/01/2026", 6, 1, 3, 1, 1, 10 + 2 * 20 + 40 + 150, 2 * 20 + 40 - 26}}, {"February"}},
+        // The lost parlay on two seasons counts once on its game date.
+        {"Game Date", {{"02/01/2026", 5, 1, 2, 1, 1, 220, 20 + 40 - 26}}, {"February"}},
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.dateType);

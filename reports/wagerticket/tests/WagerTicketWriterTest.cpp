@@ -87,9 +87,9 @@ TEST_P(WagerTicketWriterTest, TextFile)
     EXPECT_EQ(linesOf(text), linesOf(QString::fromUtf8(golden.readAll())));
 }
 
-// Under "Season" a wager with picks in two seasons is a ticket in each season group and counts in
-// each, but once in the grand total; tickets take their result's colour.
-TEST_P(WagerTicketWriterTest, WorkbookGrandTotalCountsEachWagerOnce)
+// Under "Season" a wager with picks in two sports is one ticket under a season of its own, so the
+// seasons add up to the grand total; tickets take their result's colour.
+TEST_P(WagerTicketWriterTest, WorkbookListsAWagerOfTwoSportsOnce)
 {
     const int nba = book().Season().Sport(SmallBookKeys::kNBA).Year(2026).Add();
     const int football = game(m_season, "Dallas", "Miami", QDate(2026, 12, 13));
@@ -100,7 +100,6 @@ TEST_P(WagerTicketWriterTest, WorkbookGrandTotalCountsEachWagerOnce)
         .Pick(basketball).Spread(Side::Away).Lost().TakenAt(taken(1)).Add();
     book().Wager().Player(ann).Amount(QStringLiteral("11")).Pick(football).Spread(Side::Away).Won(QStringLiteral("10"))
         .TakenAt(taken(2)).Add();
-    // A wager's rows in one run are one ticket, so another basketball wager parts the parlay's two.
     book().Wager().Player(ann).Amount(QStringLiteral("7")).Pick(basketball).Spread(Side::Home).TakenAt(taken(3)).Add();
     const WorkbookReader sheet = runWorkbook(tickets(QStringLiteral("EXCEL"), QStringLiteral("Season")));
     ASSERT_TRUE(sheet.Error().isEmpty()) << sheet.Error().toStdString();
@@ -111,9 +110,10 @@ TEST_P(WagerTicketWriterTest, WorkbookGrandTotalCountsEachWagerOnce)
         if (address.startsWith(QLatin1Char('A')) && address.size() > 1 && address.at(1).isDigit())
             column1.insert(sheet.Cell(address).value, address);
     ASSERT_TRUE(column1.contains(QStringLiteral("Grand Total For 3 Wagers"))) << QStringList(column1.keys()).join(QLatin1Char('|')).toStdString();
-    EXPECT_TRUE(column1.contains(QStringLiteral("Totals For: 2026 NFL Football (2 wagers)")))
-        << QStringList(column1.keys()).join(QLatin1Char('|')).toStdString();
-    EXPECT_TRUE(column1.contains(QStringLiteral("Totals For: 2026 NBA Basketball (2 wagers)")));
+    for (const char *total : {"Totals For: 2026 Mixed (1 wagers)", "Totals For: 2026 NBA Basketball (1 wagers)",
+                              "Totals For: 2026 NFL Football (1 wagers)"})
+        EXPECT_TRUE(column1.contains(QLatin1String(total)))
+            << total << ": " << QStringList(column1.keys()).join(QLatin1Char('|')).toStdString();
     const QString grand = column1.value(QStringLiteral("Grand Total For 3 Wagers"));
     const QString row = grand.mid(1);
     // Wager Amt in the Season grouping is column F: the parlay's 10 once, then 11 and 7.
