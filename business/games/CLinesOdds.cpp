@@ -693,7 +693,10 @@ bool CLinesOdds::Save(bool bSaveGameTime)
     try {
         const bool future = BetStyleOf(m_seasonID) == kFuture;
         const QDateTime stamp = modCorbalt::GetServerDate(m_connection);
-        BookWrite write(m_connection, source, m_readMark);
+        // Nothing typed: nothing to write, so no write is opened (a board never read has no mark).
+        std::optional<BookWrite> write;
+        if (!typed.empty())
+            write.emplace(m_connection, source, m_readMark);
         QStringList moved;
         for (CLineOdd *item : typed) {
             const qsizetype movedBefore = moved.size();
@@ -703,7 +706,8 @@ bool CLinesOdds::Save(bool bSaveGameTime)
         }
         if (!moved.isEmpty())
             throw CorbaltError(kLineMoved, source, LinesMovedText(moved));
-        write.Commit();
+        if (write)
+            write->Commit();
         for (CLineOdd *item : typed)
             item->SetState(kEditInProgress);
     } catch (const CorbaltError &e) {

@@ -97,11 +97,12 @@ public:
 
     // Takes the full-game and first-half lines of games that have started (the game status rule,
     // with the delay setting) off the board, from three days before the date (a week text: the
-    // server's date) through that date. Raises "Inactivate In-Progress Games" on failure.
+    // server's date) through that date. Written under the mark of the board this object read, or
+    // of its own read when it read none yet. Raises "Inactivate In-Progress Games" on failure.
     bool InactivateInProgressGames(const QString &sGameDate);
     // Copies the full-game lines of the season's first-half games ("(1H)" away team) on the date
-    // to the first-half line of the full game between the same teams, in one transaction. Raises
-    // "Copy 1H Lines To Full" on failure.
+    // to the first-half line of the full game between the same teams, in one transaction, under
+    // the mark as InactivateInProgressGames. Raises "Copy 1H Lines To Full" on failure.
     bool Copy1HLinesToFull(qint32 lSeasonID, const QString &sGameDate);
 
     // History. Every version of one line, newest first, into rstData and the grid when one is

@@ -1,5 +1,6 @@
 #include "business/games/SavedFields.h"
 
+#include "business/datacore/WriteGuard.h"
 #include "common/Conversion.h"
 #include "common/CorbaltError.h"
 #include "common/LineBreak.h"
@@ -50,6 +51,10 @@ bool Same(const CField &field, const QVariant &a, const QVariant &b)
 
 RowWrite WriteRow(Platform::Recordset &rst, const Platform::Connection &connection, bool isNew)
 {
+    // Only inside the caller's BookWrite, whose guard has checked the user and the mark.
+    if (connection.TransactionDepth() == 0)
+        throw CorbaltError(WriteGuard::kWriteRefused, QStringLiteral("Write Row"),
+                           QStringLiteral("A row of the book was to be written outside a guarded write. Nothing was saved."));
     try {
         // The server lets another computer's first row through the look-up before the write
         // until it commits, and then the unique key refuses this one.

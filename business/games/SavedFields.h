@@ -33,8 +33,9 @@ enum class RowWrite
     Duplicate, // a new row the unique key refused: another computer's first row came in between
     Moved,     // the stored row no longer held what the save read (another computer's write)
 };
-// Writes the current row of rst; a new row in a savepoint of its own, so that the save goes on
-// to list every refusal. Any other failure raises.
+// Writes the current row of rst inside the caller's BookWrite (outside one it refuses); a new
+// row in a savepoint of its own, so that the save goes on to list every refusal. Any other
+// failure raises.
 RowWrite WriteRow(Platform::Recordset &rst, const Platform::Connection &connection, bool isNew);
 
 // A value as a refusal shows it: "blank", a date as MM/dd/yyyy, a flag as yes or no.
