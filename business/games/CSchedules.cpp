@@ -209,6 +209,8 @@ bool CSchedules::GetScheduleForDate(qint32 lSeasonID, const QString &sDateWeek, 
     if (lSeasonID == 0)
         return false;
     try {
+        // A whole read of a date's games: what a write of them stands on.
+        m_readMark = WriteGuard::ReadMark(m_connection);
         const SeasonInfo season = ReadSeason(lSeasonID);
         modCorbalt::NewRecordset(m_rstData, m_connection);
         const QString rotation = RotationOrderOf(QStringLiteral("L.RotAway")) + QStringLiteral(", ");
