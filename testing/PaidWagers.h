@@ -39,8 +39,8 @@ struct PaidWagers
         s.bob = book.Player().Add();
         s.won = book.Wager().Player(s.ann).Amount("110").Pick(s.game).Spread(Side::Home).Won("100").Add();
         s.lost = book.Wager().Player(s.bob).Amount("110").Pick(s.game).Spread(Side::Away).Lost().Add();
-        Pay(book, s.won, s.ann, "Player", "100");
-        Pay(book, s.lost, s.bob, "Manager", "110");
+        Pay(book, s.won, "100");
+        Pay(book, s.lost, "110");
         return s;
     }
 
@@ -103,13 +103,12 @@ struct PaidWagers
     }
 
 private:
-    static void Pay(SmallBook &book, int wager, int player, const char *recipient, const char *amount)
+    static void Pay(SmallBook &book, int wager, const char *amount)
     {
         CWagers wagers;
         wagers.SetActiveConnection(book.connection());
         ASSERT_TRUE(wagers.SavePayment(wager, wagers.LoadPayment(wager), Money(amount),
-                                       CWagers::PaymentHistoryEntry{player, QString::fromLatin1(recipient), Money(amount),
-                                                                    QDateTime(book.Day(), QTime(10, 0))}));
+                                       QDateTime(book.Day(), QTime(10, 0))));
     }
 };
 

@@ -237,9 +237,9 @@ bool CSchedules::GetScheduleForDate(qint32 lSeasonID, const QString &sDateWeek, 
     if (lSeasonID == 0)
         return false;
     try {
-        // A read of a date or week replaces every held game.
-        if (!bNoCollection)
-            TakeMark(true);
+        // A read of a date or week replaces every held game, and a write of them (the web
+        // schedule's delete of a game in the way) stands on it.
+        TakeMark(true);
         const SeasonInfo season = ReadSeason(lSeasonID);
         modCorbalt::NewRecordset(m_rstData, m_connection);
         const QString rotation = RotationOrderOf(QStringLiteral("L.RotAway")) + QStringLiteral(", ");

@@ -36,7 +36,7 @@ public:
         m_connection = connection;
         m_readMark.reset();
     }
-    // The book's restore mark as GetSchedules last read the games (WriteGuard).
+    // The book's restore mark as GetSchedules or GetScheduleForDate last read the games (WriteGuard).
     const WriteGuard::Mark &ReadMark() const { return m_readMark; }
     // The wager book, through which a delete takes the wagers on its games (not owned). Without
     // one, a delete that would take a wager is refused.
@@ -67,7 +67,7 @@ public:
     bool DataChanged();
     // Deletes the game with the wagers that have a pick on it (through the wager book, which
     // keeps what was paid on them), its lines and their history and its period scores, in one
-    // write of the book under the mark of the last GetSchedules.
+    // write of the book under the mark of the last read.
     bool Delete(qint32 lScheduleID);
     // Deletes every game of the season on the date the same way, all in one write.
     bool DeleteGames(qint32 lSeasonID, const QString &sGameDate);
