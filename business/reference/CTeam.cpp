@@ -16,12 +16,15 @@ CTeam::CTeam(QObject *parent)
 bool CTeam::GetTeams(qint32 lSportID, qint32 lTeamID)
 {
     try {
-        if (lTeamID == 0)
+        if (lTeamID == 0) {
+            // The teams screen deletes from its list.
+            TakeReadMark();
             return OpenRows(0,
                             QStringLiteral("SELECT T.TeamID, T.Team, S.Sport, T.Editable FROM Team T "
                                            "INNER JOIN Sport S ON T.SportID = S.SportID WHERE S.SportID = ? "
                                            "ORDER BY T.Team NULLS FIRST, T.TeamID"),
                             QVariantList{lSportID}, false);
+        }
         bool opened = false;
         if (lSportID == 0)
             opened = OpenRows(lTeamID,

@@ -8,7 +8,6 @@
 #include "common/Variant.h"
 #include "platform/recordset/Command.h"
 #include "platform/recordset/Recordset.h"
-#include "platform/recordset/TransactionGuard.h"
 
 namespace Corbalt {
 
@@ -46,7 +45,7 @@ std::optional<Currency> CWagers::PaymentBasis::OpenAmount() const
 std::optional<CWagers::PaymentBasis> CWagers::StoredPaymentBasis(qint32 lWagerID)
 {
     try {
-        TakeReadMark();
+        KeepReadMark();
         Platform::Recordset rs;
         rs.Open(QStringLiteral("SELECT W.WagerResultID, WR.Result, W.PayOut, W.WagerAmt, W.AmtPaid FROM Wager W "
                                "LEFT JOIN WagerResult WR ON WR.WagerResultID = W.WagerResultID WHERE W.WagerID = ?"),
@@ -77,6 +76,9 @@ CWagers::PaymentBasis CWagers::LoadPayment(qint32 lWagerID)
 bool CWagers::SavePayment(qint32 lWagerID, const PaymentBasis &loaded, Currency dAmtPaid,
                           const std::optional<PaymentHistoryEntry> &history)
 {
+    const WriteGuard::Mark &mark = loaded.mark ? loaded.mark : m_readMark;
+    // A window read before a restore hears of the restore before any rule of the payment.
+    WriteGuard::RefuseIfRestored(m_connection, kPaymentSource, mark);
     const std::optional<Currency> open = loaded.OpenAmount();
     if (!open)
         throw CorbaltError(Platform::kInvalidArgument, kPaymentSource,
@@ -89,8 +91,7 @@ bool CWagers::SavePayment(qint32 lWagerID, const PaymentBasis &loaded, Currency 
                            QStringLiteral("The amount paid cannot be more than the %1 the wager settles.")
                                .arg(open->Format(QStringLiteral("###,###0.00"))));
     try {
-        Platform::TransactionGuard transaction(m_connection);
-        WriteGuard::Check(m_connection, kPaymentSource, loaded.mark ? loaded.mark : m_readMark);
+        BookWrite transaction(m_connection, kPaymentSource, mark);
         // The row must still hold what the window showed: a payment another clerk saved, or a
         // regrade, in the meantime is reported instead of landing on the wrong side of the book.
         const int written =

@@ -260,6 +260,7 @@ TEST_P(DataObjectTest, DeleteRemovesDependantsAndRowInOneTransaction)
     command.Execute(QStringLiteral("INSERT INTO Team (Team, SportID) VALUES ('Bears', 1)"));
     TestSport sport;
     sport.SetActiveConnection(db());
+    ASSERT_TRUE(sport.Get(1)); // the screen shows the sport it deletes
     record(sport);
     ASSERT_TRUE(sport.Delete(1));
     EXPECT_EQ(events, (QStringList{"BeforeRecordDelete", "RecordDeleteComplete"}));
