@@ -2,6 +2,7 @@
 
 #include "app/custombets/frmCustomBets.h"
 #include "app/screenkit/ListWidgetBox.h"
+#include "app/screenkit/MessageTexts.h"
 #include "app/screenkit/ScopedGuards.h"
 #include "app/screenkit/WindowSize.h"
 #include "business/accounts/CCustomBets.h"
@@ -221,6 +222,8 @@ void ReverseSettings::SetReverseTabTexts()
         for (int i = 0; i < 2; ++i)
             ScreenKit::FitHeightToRows(*m_lstRevData[size_t(i)], kListRows[i].least, kListRows[i].most);
         m_oARCustomBet.GetCustomBets(Reverse, 0, 0);
+        // The payouts shown are saved as they are typed: they stand on this read.
+        m_oReverse.TakeReadMark();
         m_oReverse.GetReverseOdds();
         LoadReverseControls();
     } catch (const CorbaltError &) {

@@ -187,9 +187,10 @@ void frmAdjOverpayment::Form_Load()
     m_txtComment->clear();
 }
 
-void frmAdjOverpayment::Open(qint32 playerID, Currency storedOverPayment)
+void frmAdjOverpayment::Open(qint32 playerID, Currency storedOverPayment, const WriteGuard::Mark &shownMark)
 {
     lPlayerID = playerID;
+    m_readMark = shownMark;
     const QString amount = Variant::Text(QVariant(storedOverPayment.Abs().ToDouble()));
     m_txtOrig->setText(amount);
     m_txtOverpayment->setText(amount);
@@ -312,6 +313,7 @@ void frmAdjOverpayment::cmdButton_Click(int Index)
     try {
         CPlayer player;
         player.SetActiveConnection(m_context.connection);
+        player.SetReadMark(m_readMark);
         player.AdjustOverPayment(lPlayerID, m_openedWith, adjustment.overPayment, history.amount, history.recipient,
                                  when, m_txtComment->toPlainText());
     } catch (const CorbaltError &e) {

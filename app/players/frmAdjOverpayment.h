@@ -1,5 +1,6 @@
 #pragma once
 
+#include "business/datacore/WriteGuard.h"
 #include "common/Currency.h"
 #include "platform/recordset/Connection.h"
 
@@ -52,8 +53,9 @@ public:
     qint32 lPlayerID = 0;
     // The opener's steps, from the player's stored debit/credit (greater than 0 owed to the
     // manager): the amount unsigned as plain number text and Owed To by its sign. It is also what
-    // Save expects to find stored.
-    void Open(qint32 playerID, Currency storedOverPayment);
+    // Save expects to find stored; the save stands on shownMark, the restore mark of the read that
+    // showed it.
+    void Open(qint32 playerID, Currency storedOverPayment, const WriteGuard::Mark &shownMark);
 
     // The amounts rewritten as numbers and the focus in Adjustment; each time the dialog becomes
     // active.
@@ -85,6 +87,7 @@ private:
 
     AdjOverpaymentContext m_context;
     Currency m_openedWith; // signed, as stored when the dialog opened
+    WriteGuard::Mark m_readMark;
 
     QLineEdit *m_txtOrig = nullptr;
     QLineEdit *m_txtAdjustment = nullptr;

@@ -989,7 +989,10 @@ void frmPlayerPayouts::cmdSaveNotes_Click()
         return;
     }
     try {
+        // The row is read again for the save; the notes typed stand on the read that showed them.
+        const WriteGuard::Mark shown = m_oPlayer->ReadMark();
         m_oPlayer->GetPlayers(playerID);
+        m_oPlayer->SetReadMark(shown);
         m_oPlayer->rstData().Field(QStringLiteral("Notes")).SetValue(m_txtPlayerNotes->toPlainText());
         m_oPlayer->Save();
         m_txtPlayerNotes->setFocus();

@@ -72,7 +72,8 @@ struct PayoutsContext
     PayoutsWagerEntry wagerEntry; // empty: New and Edit stay disabled
     // The debit/credit dialog, modal, for the player and his stored debit/credit; empty until
     // that dialog is built (its commands disabled).
-    std::function<void(qint32 playerID, Currency overPayment)> adjustDebitCredit;
+    // With the restore mark of the read that showed the debit/credit: the adjustment stands on it.
+    std::function<void(qint32 playerID, Currency overPayment, const WriteGuard::Mark &shownMark)> adjustDebitCredit;
     // The wager's result window, modal; empty until it is built (a double-click opens nothing).
     std::function<void(qint32 wagerID)> showWagerResult;
     // Where a report or the wager mail file is saved, and how a report's output is shown; null:

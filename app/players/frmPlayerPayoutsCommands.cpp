@@ -250,7 +250,7 @@ void frmPlayerPayouts::lblOverPayment2_Click()
         return;
     try {
         m_oAnchor.reset();
-        m_context.adjustDebitCredit(playerID, m_dOverPayment);
+        m_context.adjustDebitCredit(playerID, m_dOverPayment, m_oWager->ReadMark());
         ResumePayouts();
         lstPlayers_Click();
     } catch (const CorbaltError &e) {

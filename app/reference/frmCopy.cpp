@@ -76,8 +76,9 @@ frmCopy::frmCopy(const Platform::Connection &connection, QWidget *parent)
 
 frmCopy::~frmCopy() = default;
 
-void frmCopy::SetupSportCopy(qint32 sportID, const QString &sport)
+void frmCopy::SetupSportCopy(qint32 sportID, const QString &sport, const WriteGuard::Mark &shownMark)
 {
+    m_readMark = shownMark;
     setWindowTitle(QStringLiteral("Copy ") + sport);
     m_lblCopyFrom->setText(QStringLiteral("Sport To Copy:"));
     m_lblCopyTo->setText(QStringLiteral("New Sport Name:"));
@@ -86,8 +87,10 @@ void frmCopy::SetupSportCopy(qint32 sportID, const QString &sport)
     lCopyID = sportID;
 }
 
-void frmCopy::SetupSeasonCopy(qint32 seasonID, qint32 sportID, const QString &year, const QString &sport)
+void frmCopy::SetupSeasonCopy(qint32 seasonID, qint32 sportID, const QString &year, const QString &sport,
+                              const WriteGuard::Mark &shownMark)
 {
+    m_readMark = shownMark;
     m_txtCopyFrom->setText(year.trimmed() + QLatin1Char(' ') + sport.trimmed());
     m_txtCopyTo->setMaxLength(4);
     // Four digits at least, in the program's font.
@@ -121,6 +124,7 @@ bool frmCopy::RunSportCopy()
 {
     CSport sport;
     sport.SetActiveConnection(m_connection);
+    sport.SetReadMark(m_readMark);
     try {
         if (!sport.Copy(lCopyID, m_txtCopyTo->text().trimmed()))
             return false;
@@ -137,6 +141,7 @@ bool frmCopy::RunSeasonCopy()
 {
     CSeason season;
     season.SetActiveConnection(m_connection);
+    season.SetReadMark(m_readMark);
     try {
         // An empty box is year 0, which the copy refuses as too early.
         const QString text = m_txtCopyTo->text().trimmed();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "business/datacore/WriteGuard.h"
 #include "common/CCommon.h"
 #include "platform/recordset/Connection.h"
 
@@ -30,9 +31,11 @@ public:
     qint32 lCopyID = 0;
     qint32 lCurrentSportID = 0;
 
-    // The opening screens' set-ups.
-    void SetupSportCopy(qint32 sportID, const QString &sport);
-    void SetupSeasonCopy(qint32 seasonID, qint32 sportID, const QString &year, const QString &sport);
+    // The opening screens' set-ups, with the restore mark of the read that listed what is copied:
+    // the copy stands on it.
+    void SetupSportCopy(qint32 sportID, const QString &sport, const WriteGuard::Mark &shownMark);
+    void SetupSeasonCopy(qint32 seasonID, qint32 sportID, const QString &year, const QString &sport,
+                         const WriteGuard::Mark &shownMark);
 
     QLabel *lblCopyFrom() const { return m_lblCopyFrom; }
     QLabel *lblCopyTo() const { return m_lblCopyTo; }
@@ -54,6 +57,7 @@ private:
     void ShowCopyError(const CorbaltError &e);
 
     Platform::Connection m_connection;
+    WriteGuard::Mark m_readMark;
     CCommon m_common;
     QGroupBox *m_fraSport = nullptr;
     QLabel *m_lblCopyFrom = nullptr;

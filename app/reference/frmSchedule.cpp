@@ -748,7 +748,8 @@ void frmSchedule::CopySeason()
             frmCopy dialog(m_connection, this);
             dialog.SetupSeasonCopy(seasonID, KeyValue(CurrentValue(m_grdSeasons, m_season->rstData(),
                                                                     QStringLiteral("SportID"))),
-                                   SeasonText(QStringLiteral("Year")), SeasonText(QStringLiteral("Sport")));
+                                   SeasonText(QStringLiteral("Year")), SeasonText(QStringLiteral("Sport")),
+                                   m_season->ReadMark());
             RunModal(dialog);
         }
         // Copied or not, the seasons are read again as they were shown.

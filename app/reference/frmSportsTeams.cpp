@@ -520,7 +520,7 @@ void frmSportsTeams::CopySport()
     const QString sort = m_sports->rstData().IsOpen() ? m_sports->rstData().Sort() : QString();
     {
         frmCopy dialog(m_connection, this);
-        dialog.SetupSportCopy(sportID, sport);
+        dialog.SetupSportCopy(sportID, sport, m_sports->ReadMark());
         if (m_runModal)
             m_runModal(dialog);
     }

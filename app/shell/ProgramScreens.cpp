@@ -126,13 +126,14 @@ void RegisterProgramScreens(QtNavigation &navigation, Application &application)
             result.parent = payouts->data();
             modPicks::DisplayWagerResult(result, wagerID, nullptr, QStringLiteral("frmPlayerPayouts"), false);
         };
-        context.adjustDebitCredit = [&application, &navigation, payouts](qint32 playerID, Currency overPayment) {
+        context.adjustDebitCredit = [&application, &navigation, payouts](qint32 playerID, Currency overPayment,
+                                                                           const WriteGuard::Mark &shownMark) {
             Players::AdjOverpaymentContext adjust;
             adjust.connection = application.oCorbalt().ActiveConnection();
             adjust.navigation = &navigation;
             adjust.showHelp = [](int contextID) { ShowHelp(contextID); };
             Players::frmAdjOverpayment dialog(std::move(adjust), payouts->data());
-            dialog.Open(playerID, overPayment);
+            dialog.Open(playerID, overPayment, shownMark);
             dialog.exec();
         };
         auto window = std::make_unique<Players::frmPlayerPayouts>(std::move(context));

@@ -201,6 +201,8 @@ void frmINISettings::LoadDefaults()
     try {
         CAppConfig config;
         config.SetActiveConnection(m_connection);
+        config.TakeReadMark();
+        m_readMark = config.ReadMark();
         txtAutoRefresh->setText(config.GetValue(QStringLiteral("HTMLAutoRefreshInterval")));
         showCheck(chkAutoInactivate, config.GetValue(QStringLiteral("AutoInactivateInProgressGames"), QStringLiteral("0")));
         const int round = cboRoundLines->findText(config.GetValue(QStringLiteral("RoundingOption")));
@@ -246,6 +248,7 @@ void frmINISettings::cmdOK_Click()
     // All keys or none: a failure leaves the stored settings as they were, and the dialog open.
     CAppConfig config;
     config.SetActiveConnection(m_connection);
+    config.SetReadMark(m_readMark);
     bool saved = false;
     try {
         saved = config.SaveValues(values);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "business/datacore/WriteGuard.h"
 #include "platform/recordset/Connection.h"
 
 #include <QDialog>
@@ -51,6 +52,8 @@ public:
 
 private:
     Platform::Connection m_connection;
+    // The book's restore mark as the settings shown were read: the save stands on it.
+    WriteGuard::Mark m_readMark;
     std::function<void(int)> m_onHelp;
 };
 

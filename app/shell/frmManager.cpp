@@ -14,7 +14,6 @@
 #include "common/PromptService.h"
 #include "common/Variant.h"
 #include "controls/hyperlink/HyperlinkLabel.h"
-#include "platform/recordset/TransactionGuard.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -436,12 +435,8 @@ bool frmManager::SaveRecord()
     bool saved = false;
     try {
         // The row and the clearing of debits and credits stay together or not at all.
-        Platform::TransactionGuard transaction(m_manager->ActiveConnection());
+        m_manager->SetClearDebitsCreditsOnSave(!overpaymentsAllowed());
         saved = m_manager->Save();
-        if (saved && !overpaymentsAllowed() && m_player->OverpaymentsExist())
-            m_player->ClearOverpayments();
-        if (saved)
-            transaction.Commit();
     } catch (const CorbaltError &e) {
         Prompts().Show(e.Description(), MsgBox::Exclamation, e.Source());
         return false;

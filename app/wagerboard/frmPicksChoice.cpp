@@ -82,6 +82,10 @@ void frmPicks::readBoardLines(qint16 iDaysToShow)
         && (m_state.sCorbaltCode == QLatin1String("KT") || m_state.sCorbaltCode == QLatin1String("RW"));
     m_boardPlayer = lPlayerID;
     m_boardDaysToShow = iDaysToShow;
+    // A wager typed on this board stands on it: with no wager held, the board read anew is the
+    // screen's whole read again.
+    if (m_oWager->Count() == 0)
+        m_oWager->TakeReadMark();
     m_oLinesOdds->GetLinesOdds(m_state.lSeasonID, m_state.sDateOrWeek, true, m_state.dWagerDate, qint16(m_state.iPeriod),
                                m_state.bSortByRot, m_state.bActiveGamesOnly, lPlayerID, iDaysToShow,
                                m_state.bInclude1HGames);

@@ -3,7 +3,6 @@
 #include "business/datacore/TableRules.h"
 #include "business/datacore/modCorbalt.h"
 #include "platform/recordset/Command.h"
-#include "platform/recordset/TransactionGuard.h"
 
 namespace Corbalt {
 
@@ -11,7 +10,9 @@ void CAccountObject::OpenNewRow(const QString &sql, const Platform::SqlParameter
 {
     short cancel = 0;
     Q_EMIT BeforeRecordAdd(cancel);
-    TakeReadMark();
+    // A new row reads nothing of the book: it stands on the object's read, if it made one.
+    if (!ReadMark())
+        TakeReadMark();
     modCorbalt::NewRecordset(rstData(), ActiveConnection());
     rstData().Open(sql, ActiveConnection(), params);
     rstData().AddNew();
@@ -21,8 +22,7 @@ void CAccountObject::OpenNewRow(const QString &sql, const Platform::SqlParameter
 void CAccountObject::ExecuteInTransaction(const QList<Step> &steps, const QString &source) const
 {
     try {
-        Platform::TransactionGuard transaction(ActiveConnection());
-        WriteGuard::Check(ActiveConnection(), source, ReadMark());
+        BookWrite transaction(ActiveConnection(), source, ReadMark());
         const Platform::Command command(ActiveConnection());
         for (const Step &step : steps)
             command.Execute(step.sql, step.params, source);
@@ -34,6 +34,8 @@ void CAccountObject::ExecuteInTransaction(const QList<Step> &steps, const QStrin
 
 bool CAccountObject::SaveCurrentRow(const QString &source, const std::function<void()> &write, bool announceAdd)
 {
+    // A screen read before a restore hears of the restore before any rule of the save.
+    WriteGuard::RefuseIfRestored(ActiveConnection(), source, ReadMark());
     bool isNew = false;
     try {
         isNew = rstData().IsOpen() && !rstData().IsEOF() && !rstData().IsBOF()
@@ -49,8 +51,7 @@ bool CAccountObject::SaveCurrentRow(const QString &source, const std::function<v
     if (cancel != 0)
         return false;
     try {
-        Platform::TransactionGuard transaction(ActiveConnection());
-        WriteGuard::Check(ActiveConnection(), source, ReadMark());
+        BookWrite transaction(ActiveConnection(), source, ReadMark());
         write();
         transaction.Commit();
     } catch (const Platform::DatabaseError &e) {

@@ -30,7 +30,7 @@ protected:
     // screens always get their new row: a Cancel is not heeded.
     void OpenNewRow(const QString &sql, const Platform::SqlParameters &params);
 
-    // The steps in one transaction: all of them stay, or none.
+    // The steps in one BookWrite under the object's mark: all of them stay, or none.
     void ExecuteInTransaction(const QList<Step> &steps, const QString &source) const;
 
     // Validate, then BeforeRecordSave, then write (one transaction around whatever write does),

@@ -255,6 +255,7 @@ bool CCustomBet::SaveReverseSports()
                  m_connection);
         CSport sport;
         sport.SetActiveConnection(m_connection);
+        sport.SetReadMark(m_readMark);
         sport.SetrstData(rst);
         bool saved = true;
         for (rst.MoveFirst(); !rst.IsEOF(); rst.MoveNext()) {
@@ -290,6 +291,7 @@ bool CCustomBet::SaveReverseBetStyles()
         CReverse reverse;
         reverse.SetActiveConnection(m_connection);
         reverse.GetReverseSetup(ReverseBetStyle);
+        reverse.SetReadMark(m_readMark);
         Recordset &rst = reverse.rstData();
         for (rst.MoveFirst(); !rst.IsEOF(); rst.MoveNext()) {
             const QString offered =

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "business/datacore/CField.h"
+#include "business/datacore/WriteGuard.h"
 #include "platform/recordset/Connection.h"
 
 #include <QString>
@@ -42,6 +43,8 @@ private:
 
     const Platform::Connection &ActiveConnection() const { return m_connection; }
     void SetActiveConnection(const Platform::Connection &connection) { m_connection = connection; }
+    // The mark of the collection's read, which the writes of the two lists stand on.
+    void SetReadMark(const WriteGuard::Mark &mark) { m_readMark = mark; }
 
     // The record's own checks, every message in field order; the odds are rewritten in their
     // stored form when they pass. A failing query is raised.
@@ -49,7 +52,7 @@ private:
     void LoadReverseSports();
     void LoadReverseBetStyles();
     // Write the two lists; false (messages in Errors) when a sport or bet-style row fails its own
-    // validation. Failures of the database are raised. The caller's transaction holds them.
+    // validation. Failures of the database are raised. The caller's BookWrite holds them.
     bool SaveReverseSports();
     bool SaveReverseBetStyles();
 
@@ -62,6 +65,7 @@ private:
     QStringList m_reverseBetStyles;
     QStringList m_errors;
     Platform::Connection m_connection; // not owned: the program's one connection
+    WriteGuard::Mark m_readMark;
 };
 
 } // namespace Corbalt

@@ -11,7 +11,6 @@
 #include "platform/recordset/Command.h"
 #include "platform/recordset/SchemaCatalogue.h"
 #include "platform/recordset/SqlDialect.h"
-#include "platform/recordset/TransactionGuard.h"
 
 #include <QSet>
 
@@ -175,7 +174,7 @@ void CCustomBets::InitializeCustomBets()
         // nothing. SQLite's transaction holds the write lock from its start; a server that locks
         // rows holds the first bet type, which every computer takes first. The count is then
         // read again.
-        Platform::TransactionGuard transaction(m_connection);
+        BookWrite transaction(m_connection, QStringLiteral("Initialize Custom Bets"), WriteGuard::ReadMark(m_connection));
         const Platform::SqlDialect &dialect = m_connection.Dialect();
         if (dialect.LocksRowsForUpdate())
             command.ExecuteScalar(QStringLiteral("SELECT BetTypeID FROM BetType ORDER BY BetTypeID LIMIT 1")
@@ -205,6 +204,10 @@ bool CCustomBets::GetCustomBets(GetDataType GetWhat, qint32 lSportID, qint32 lCu
 {
     try {
         InitializeCustomBets();
+        // A read into an empty collection is the screen's whole read; one that adds to held
+        // records stands on the mark those were read under.
+        if (m_items.IsEmpty() || !m_readMark)
+            m_readMark = WriteGuard::ReadMark(m_connection);
         modCorbalt::NewRecordset(m_rstData, m_connection);
         QString sql = lCustomBetID != 0 ? kSelectOne : kSelectMany;
         QStringList conditions;
@@ -387,6 +390,10 @@ bool CCustomBets::AddNew(GetDataType AddWhat)
         return false;
     const QString source = QStringLiteral("Add New Custome Bet");
     try {
+        // A new record in an empty collection starts the screen's read; beside held records it
+        // stands on their mark.
+        if (m_items.IsEmpty() || !m_readMark)
+            m_readMark = WriteGuard::ReadMark(m_connection);
         CCorbalt corbalt;
         corbalt.SetActiveConnection(m_connection);
         modCorbalt::NewRecordset(m_rstData, m_connection);
@@ -553,9 +560,14 @@ bool CCustomBets::Save()
     const QString source = QStringLiteral("Save Custom Bets");
     const auto fail = [&](const CorbaltError &e) {
         AddError(e.Description());
+        // The guard's refusal is told as it is: the screen is to be read again.
+        if (e.Number() == WriteGuard::kWriteRefused)
+            return e.withSource(source);
         return CorbaltError(modCorbalt::kSaveFailed, source, e.Description());
     };
     try {
+        // A screen read before a restore hears of the restore before any rule of the save.
+        WriteGuard::RefuseIfRestored(m_connection, source, m_readMark);
         if (!ValidateCustomBets())
             return false;
     } catch (const CorbaltError &e) {
@@ -566,10 +578,12 @@ bool CCustomBets::Save()
     const std::vector<std::shared_ptr<CCustomBet>> records(m_items.begin(), m_items.end());
     QList<QPair<qint32, qint32>> written; // the record's identifier, the stored one
     try {
-        Platform::TransactionGuard transaction(m_connection);
+        BookWrite transaction(m_connection, source, m_readMark);
         for (const auto &record : records) {
             if (!record->DataChanged() && record->State != Platform::kEditAdd)
                 continue;
+            // A reverse's sports and bet styles are written as this collection read them.
+            record->SetReadMark(m_readMark);
             if (record->Text(kBetType) == kReverse &&
                 (!record->SaveReverseSports() || !record->SaveReverseBetStyles())) {
                 for (const QString &message : record->Errors())
@@ -623,14 +637,15 @@ bool CCustomBets::Delete(qint32 lCustomBetID)
 {
     if (lCustomBetID <= 0)
         return false;
+    const QString source = QStringLiteral("Delete Custom Bet");
+    WriteGuard::RefuseIfRestored(m_connection, source, m_readMark);
     short cancel = 0;
     Q_EMIT BeforeRecordDelete(cancel);
     if (cancel != 0)
         return false;
-    const QString source = QStringLiteral("Delete Custom Bet");
     QString refusal;
     try {
-        Platform::TransactionGuard transaction(m_connection);
+        BookWrite transaction(m_connection, source, m_readMark);
         CCustomBets target;
         target.SetActiveConnection(m_connection);
         target.GetCustomBets(GetDataType(0), 0, lCustomBetID);
@@ -653,6 +668,9 @@ bool CCustomBets::Delete(qint32 lCustomBetID)
             transaction.Commit();
         }
     } catch (const CorbaltError &e) {
+        // The guard's refusal is told as it is: the screen is to be read again.
+        if (e.Number() == WriteGuard::kWriteRefused)
+            throw e.withSource(source);
         throw CorbaltError(kDeleteFailed, source, e.Description());
     }
     if (!refusal.isEmpty())

@@ -4,6 +4,7 @@
 #include "business/datacore/CDataObject.h"
 #include "business/datacore/CEnum.h"
 #include "business/datacore/ListBox.h"
+#include "business/datacore/WriteGuard.h"
 #include "common/CorbaltError.h"
 #include "common/KeyedCollection.h"
 
@@ -30,7 +31,16 @@ public:
     Platform::Recordset &rstReverse() { return m_rstReverse; }
     void SetrstReverse(const Platform::Recordset &rst) { m_rstReverse = rst; }
     const Platform::Connection &ActiveConnection() const { return m_connection; }
-    void SetActiveConnection(const Platform::Connection &connection) { m_connection = connection; }
+    void SetActiveConnection(const Platform::Connection &connection)
+    {
+        m_connection = connection;
+        m_readMark.reset();
+    }
+    // The book's restore mark as the collection read the custom bets it holds (WriteGuard): a
+    // read into an empty collection takes it again, one that adds to held records keeps it. Its
+    // saves and deletes are refused once the book was restored since.
+    const WriteGuard::Mark &ReadMark() const { return m_readMark; }
+    void SetReadMark(const WriteGuard::Mark &mark) { m_readMark = mark; }
     qint32 Count() const { return static_cast<qint32>(m_items.Count()); }
     const QStringList &Errors() const { return m_errors; }
     void SetErrors(const QStringList &errors) { m_errors = errors; }
@@ -83,7 +93,8 @@ public:
     qint32 GetCustomBetIDByDesc(const QString &sCustomBetDesc);
 
     // Writes the "Straight Wager" and "Future" custom bets into an empty custom bet table, so that
-    // a new book can take a wager; a table with any row is left as it is.
+    // a new book can take a wager; a table with any row is left as it is. The book's upkeep: its
+    // write stands on the mark the book holds as it finds the table empty.
     void InitializeCustomBets();
 
 private:
@@ -108,6 +119,7 @@ private:
     Platform::Connection m_connection; // not owned: the program's one connection
     QStringList m_errors;
     KeyedCollection<std::shared_ptr<CCustomBet>> m_items;
+    WriteGuard::Mark m_readMark;
 };
 
 } // namespace Corbalt

@@ -1,5 +1,6 @@
 #include "business/accounts/CManager.h"
 
+#include "business/accounts/CPlayer.h"
 #include "business/accounts/PasswordHash.h"
 #include "business/datacore/OddsText.h"
 #include "business/datacore/TableRules.h"
@@ -8,7 +9,8 @@
 #include "common/Conversion.h"
 #include "common/Variant.h"
 #include "platform/recordset/Command.h"
-#include "platform/recordset/TransactionGuard.h"
+
+#include <QScopeGuard>
 
 namespace Corbalt {
 
@@ -64,8 +66,9 @@ void CManager::HashCarriedPasswords(const Platform::Connection &connection)
                      hash.isEmpty() ? Variant::Null() : QVariant(hash)});
     }
     // A password another computer set in the meantime is not overwritten: the row must still
-    // carry the text that was hashed.
-    Platform::TransactionGuard transaction(connection);
+    // carry the text that was hashed. The book's upkeep, not a user's edit: its mark is the one
+    // the book holds now, and each row is found by the text read.
+    BookWrite transaction(connection, QStringLiteral("Hash Passwords"), WriteGuard::ReadMark(connection));
     Command command(connection);
     for (const Rehash &row : rows) {
         command.Execute(
@@ -120,11 +123,14 @@ QString CManager::GetGameSorting(qint32 lGameSortID)
 
 bool CManager::ClearPassword()
 {
+    const QString source = QStringLiteral("Clear Manager Password");
     try {
+        BookWrite transaction(ActiveConnection(), source, ReadMark());
         Command(ActiveConnection())
-            .Execute(QStringLiteral("UPDATE Manager SET PasswordRequired = 0, PasswordHash = NULL"));
+            .Execute(QStringLiteral("UPDATE Manager SET PasswordRequired = 0, PasswordHash = NULL"), {}, source);
+        transaction.Commit();
     } catch (const CorbaltError &e) {
-        Raise(e, QStringLiteral("Clear Manager Password"));
+        Raise(e, source);
     }
     return true;
 }
@@ -132,6 +138,10 @@ bool CManager::ClearPassword()
 bool CManager::Save()
 {
     const QString source = QStringLiteral("Save Manager");
+    // Whatever the save ends in, the next one clears only when asked again.
+    const auto clearOnce = qScopeGuard([this] { m_clearDebitsCreditsOnSave = false; });
+    // A screen read before a restore hears of the restore before any rule of the save.
+    WriteGuard::RefuseIfRestored(ActiveConnection(), source, ReadMark());
     Recordset &rst = rstData();
     bool isNew = false;
     QVariant typed;
@@ -145,13 +155,18 @@ bool CManager::Save()
         // The typed text never reaches the table; only its hash does, in the same transaction.
         if (!Variant::IsNull(typed))
             rst.SetValue(kPassword, Variant::Null());
-        Platform::TransactionGuard transaction(ActiveConnection());
-        WriteGuard::Check(ActiveConnection(), QStringLiteral("Save Manager"), ReadMark());
+        BookWrite transaction(ActiveConnection(), source, ReadMark());
         rst.Update();
         if (!hash.isEmpty()) {
             Command(ActiveConnection())
                 .Execute(QStringLiteral("UPDATE Manager SET PasswordHash = ? WHERE ManagerID = ?"),
                          QVariantList{hash, rst.Value(QStringLiteral("ManagerID"))}, source);
+        }
+        if (m_clearDebitsCreditsOnSave) {
+            CPlayer players;
+            players.SetActiveConnection(ActiveConnection());
+            if (players.OverpaymentsExist())
+                players.ClearOverpayments();
         }
         transaction.Commit();
     } catch (const CorbaltError &e) {
@@ -173,11 +188,14 @@ bool CManager::Save()
 
 bool CManager::Delete(qint32 lManagerID)
 {
+    const QString source = QStringLiteral("Delete Manager");
     try {
+        BookWrite transaction(ActiveConnection(), source, ReadMark());
         Command(ActiveConnection())
-            .Execute(QStringLiteral("DELETE FROM Manager WHERE ManagerID = ?"), QVariantList{lManagerID});
+            .Execute(QStringLiteral("DELETE FROM Manager WHERE ManagerID = ?"), QVariantList{lManagerID}, source);
+        transaction.Commit();
     } catch (const CorbaltError &e) {
-        Raise(e, QStringLiteral("Delete Manager"));
+        Raise(e, source);
     }
     Q_EMIT RecordDeleteComplete();
     return true;

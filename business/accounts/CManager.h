@@ -29,6 +29,9 @@ public:
     // Switches the login off and forgets every manager's password.
     bool ClearPassword();
     bool Save();
+    // The next Save also sets every player's debit/credit to 0, in its own write: the manager's
+    // screen asks it when debits/credits are no longer allowed.
+    void SetClearDebitsCreditsOnSave(bool bClear) { m_clearDebitsCreditsOnSave = bClear; }
     bool Delete(qint32 lManagerID);
     // A change of any column but the key; also true while a required password is not confirmed,
     // so that the screen saves and hears why.
@@ -59,6 +62,7 @@ private:
     bool PasswordConfirmed(QString &sMsg) const;
 
     QString m_verifyPassword;
+    bool m_clearDebitsCreditsOnSave = false;
 };
 
 } // namespace Corbalt

@@ -71,6 +71,8 @@ bool CPlayer::GetPlayers(qint32 lPlayerID, ListBox *vBox, bool bOutstandingBalan
 {
     try {
         if (lPlayerID == 0) {
+            // The players screen deletes from its list.
+            TakeReadMark();
             OpenRows(0, bOutstandingBalanceOnly ? kOutstandingBalances : kPlayerList, {}, false);
         } else {
             const QString &sql = bOutstandingBalanceOnly ? kOneBalance : kOnePlayer;
@@ -153,6 +155,8 @@ bool CPlayer::GetPaymentHistory(qint32 lPlayerID, const QString &sStartDate, con
         sql += lPlayerID != 0 ? QStringLiteral(" ORDER BY PH.PaymentDate DESC NULLS LAST, PH.PaymentHistoryID DESC")
                               : QStringLiteral(" ORDER BY P.Alias NULLS FIRST, P.PlayerID, "
                                                "PH.PaymentDate DESC NULLS LAST, PH.PaymentHistoryID DESC");
+        // The history screen changes and deletes the rows it lists.
+        TakeReadMark();
         OpenRows(0, sql, params, false);
     } catch (const CorbaltError &e) {
         AddError(e.Description());
@@ -167,6 +171,8 @@ bool CPlayer::AddPaymentHistory(qint32 lPlayerID, const QString &sRecipient, Cur
 {
     const QString source = QStringLiteral("Add Payment History");
     try {
+        // Only ever a part of the payment, adjustment or regrade it logs, under that write's check.
+        BookWrite::Require(ActiveConnection(), source);
         if (!dPaymentDate.isValid())
             throw CorbaltError(Platform::kInvalidArgument, source, QStringLiteral("The payment date is not a date."));
         // Whole seconds, as both back-ends then hold and compare the same moment.
@@ -221,6 +227,8 @@ bool CPlayer::ClearOverpayments()
 {
     const QString source = QStringLiteral("Clear Overpayments");
     try {
+        // Only ever a part of the manager's save that forbids debits/credits.
+        BookWrite::Require(ActiveConnection(), source);
         Platform::Command(ActiveConnection()).Execute(QStringLiteral("UPDATE Player SET OverPayment = 0"), {}, source);
     } catch (const CorbaltError &e) {
         Raise(e, source);

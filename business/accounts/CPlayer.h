@@ -34,7 +34,8 @@ public:
     bool GetPaymentHistory(qint32 lPlayerID = 0, const QString &sStartDate = QString(),
                            const QString &sEndDate = QString());
     // Logs a payment under the login name of this computer's user, with its kind (money handed
-    // over, or an entry on the debit/credit). The comment is stored as typed.
+    // over, or an entry on the debit/credit). The comment is stored as typed. Only inside the
+    // BookWrite of the payment it logs (refused kWriteRefused otherwise).
     bool AddPaymentHistory(qint32 lPlayerID, const QString &sRecipient, Currency dPaymentAmt,
                            const QDateTime &dPaymentDate, PaymentKind kind = PaymentKind::Payment,
                            const QString &sComment = QString());
@@ -49,6 +50,7 @@ public:
                            const QString &sRecipient, const QDateTime &dPaymentDate, const QString &sComment);
     bool DeletePaymentHistory(qint32 lPaymentHistoryID);
     bool OverpaymentsExist();
+    // Every player's debit/credit to 0; only inside the BookWrite of the manager's save.
     bool ClearOverpayments();
 
     // 0 on any failure.

@@ -3,7 +3,6 @@
 #include "business/accounts/CPlayer.h"
 
 #include "platform/recordset/Command.h"
-#include "platform/recordset/TransactionGuard.h"
 
 namespace Corbalt {
 
@@ -12,8 +11,7 @@ bool CPlayer::AdjustOverPayment(qint32 lPlayerID, Currency dOpenedWith, Currency
 {
     const QString source = QStringLiteral("Adjust Debit/Credit");
     try {
-        Platform::TransactionGuard transaction(ActiveConnection());
-        WriteGuard::Check(ActiveConnection(), source, ReadMark());
+        BookWrite transaction(ActiveConnection(), source, ReadMark());
         // Two clerks adjusting one player: the second is told, not silently overwritten.
         const int changed = Platform::Command(ActiveConnection())
                                 .Execute(QStringLiteral("UPDATE Player SET OverPayment = ? "

@@ -76,6 +76,9 @@ bool CReverse::GetReverseOdds()
 
 bool CReverse::SaveReverseOdds()
 {
+    const QString source = QStringLiteral("Save Reverse Odds");
+    // A screen read before a restore hears of the restore before any rule of the save.
+    WriteGuard::RefuseIfRestored(ActiveConnection(), source, ReadMark());
     Recordset &rst = rstData();
     SetErrors({});
     try {
@@ -108,9 +111,11 @@ bool CReverse::SaveReverseOdds()
             Q_EMIT RecordInvalid(errors);
             return false;
         }
+        BookWrite transaction(ActiveConnection(), source, ReadMark());
         rst.UpdateBatch();
+        transaction.Commit();
     } catch (const CorbaltError &e) {
-        Raise(e, QStringLiteral("Save Reverse Odds"));
+        Raise(e, source);
     }
     Q_EMIT RecordSaveComplete();
     return true;

@@ -28,12 +28,17 @@ CRole::CRole(QObject *parent)
 bool CRole::GetRoles(qint32 lRoleID, ListBox *vBox)
 {
     try {
-        if (lRoleID == -1)
+        if (lRoleID == -1) {
             OpenNewRow(kOneRole, QVariantList{lRoleID});
-        else if (lRoleID != 0)
-            OpenRows(lRoleID, kOneRole, QVariantList{lRoleID}, false);
-        else
-            OpenRows(0, kRoleList, {}, false);
+        } else {
+            // The role's screen saves and deletes the role it read, the list screen the roles it
+            // lists: both stand on this read.
+            TakeReadMark();
+            if (lRoleID != 0)
+                OpenRows(lRoleID, kOneRole, QVariantList{lRoleID}, false);
+            else
+                OpenRows(0, kRoleList, {}, false);
+        }
     } catch (const CorbaltError &e) {
         AddError(e.Description());
         rstData() = Platform::Recordset();

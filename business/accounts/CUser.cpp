@@ -8,7 +8,6 @@
 #include "common/CCommon.h"
 #include "common/Variant.h"
 #include "platform/recordset/Command.h"
-#include "platform/recordset/TransactionGuard.h"
 
 namespace Corbalt {
 
@@ -44,12 +43,16 @@ bool CUser::GetUsers(const QString &sUserID, ListBox *vBox, bool bActiveOnly)
     try {
         if (sUserID == QLatin1String("-1")) {
             OpenNewRow(kOneUser + kOneUserEnd, QVariantList{Variant::Null()});
-        } else if (!sUserID.isEmpty()) {
-            // The login name is bound: a name with an apostrophe is a name like any other.
-            OpenRows(0, kOneUser + (bActiveOnly ? kActiveOnly : QString()) + kOneUserEnd, QVariantList{sUserID},
-                     false);
         } else {
-            OpenRows(0, kUserList, {}, false);
+            // The user's screen saves and deletes the user it read, the list screen the users it
+            // lists: both stand on this read.
+            TakeReadMark();
+            if (!sUserID.isEmpty())
+                // The login name is bound: a name with an apostrophe is a name like any other.
+                OpenRows(0, kOneUser + (bActiveOnly ? kActiveOnly : QString()) + kOneUserEnd, QVariantList{sUserID},
+                         false);
+            else
+                OpenRows(0, kUserList, {}, false);
         }
     } catch (const CorbaltError &e) {
         AddError(e.Description());
@@ -148,9 +151,11 @@ bool CUser::Delete(const QString &sUserID)
 {
     const QString source = QStringLiteral("Delete User");
     try {
+        BookWrite transaction(ActiveConnection(), source, ReadMark());
         Platform::Command(ActiveConnection())
             .Execute(QStringLiteral("DELETE FROM \"user\" WHERE lower(UserID) = lower(trim(?))"),
                      QVariantList{sUserID}, source);
+        transaction.Commit();
     } catch (const CorbaltError &e) {
         Raise(e, source);
     }
@@ -256,7 +261,9 @@ void CUser::HashClearPasswords(const Platform::Connection &connection)
     }
     if (updates.isEmpty())
         return;
-    Platform::TransactionGuard transaction(connection);
+    // The book's upkeep, not a user's edit: its mark is the one the book holds now, and each row
+    // is found by the text read.
+    BookWrite transaction(connection, QStringLiteral("Hash Passwords"), WriteGuard::ReadMark(connection));
     const Platform::Command command(connection);
     for (const QVariantList &values : updates)
         command.Execute(QStringLiteral("UPDATE \"user\" SET Password = ? WHERE UserID = ? AND Password = ?"), values);
@@ -290,10 +297,17 @@ bool CUser::TiedToPlayer(const QString &sLoginName)
     if (sLoginName.trimmed().isEmpty())
         throw CorbaltError(modCorbalt::kReadFailed, QStringLiteral("Get Users"),
                            QStringLiteral("The login name of this computer's user could not be read."));
-    GetUsers(sLoginName);
-    if (rstData().IsEOF())
+    // A lookup of a save's checks: the user's own row, without the mark a screen's read takes.
+    Platform::Recordset user;
+    try {
+        user.Open(kOneUser + kOneUserEnd, ActiveConnection(), QVariantList{sLoginName});
+    } catch (const CorbaltError &e) {
+        AddError(e.Description());
+        Raise(e, modCorbalt::kReadFailed, QStringLiteral("Get Users"));
+    }
+    if (user.IsEOF())
         return false;
-    const QVariant tie = rstData().Value(QStringLiteral("UserIDMatchAlias"));
+    const QVariant tie = user.Value(QStringLiteral("UserIDMatchAlias"));
     return Platform::StoredFlagOn(tie, Platform::UnreadableFlag::CountsAsOn);
 }
 

@@ -105,6 +105,8 @@ bool CWagrex::GetConfigInfo(const QString &sCategory, const QString &sCode, bool
         if (bSort)
             sql += byCode ? QStringLiteral(" ORDER BY SortOrder NULLS FIRST, WagrexID")
                           : QStringLiteral(" ORDER BY Category NULLS FIRST, SortOrder NULLS FIRST, WagrexID");
+        // Save writes these rows back: it stands on this read.
+        TakeReadMark();
         OpenRows(0, sql, values, false);
     } catch (const CorbaltError &e) {
         AddError(e.Description());
@@ -116,6 +118,9 @@ bool CWagrex::GetConfigInfo(const QString &sCategory, const QString &sCode, bool
 
 bool CWagrex::Save()
 {
+    const QString source = QStringLiteral("Save Wagrex Config Info");
+    // A screen read before a restore hears of the restore before any rule of the save.
+    WriteGuard::RefuseIfRestored(ActiveConnection(), source, ReadMark());
     short cancel = 0;
     Q_EMIT BeforeRecordSave(cancel);
     if (cancel != 0)
@@ -127,9 +132,11 @@ bool CWagrex::Save()
         return false;
     }
     try {
+        BookWrite transaction(ActiveConnection(), source, ReadMark());
         rstData().UpdateBatch();
+        transaction.Commit();
     } catch (const CorbaltError &e) {
-        Raise(e, QStringLiteral("Save Wagrex Config Info"));
+        Raise(e, source);
     }
     Q_EMIT RecordSaveComplete();
     return true;

@@ -4,7 +4,6 @@
 #include "business/datacore/modCorbalt.h"
 #include "common/Variant.h"
 #include "platform/recordset/Command.h"
-#include "platform/recordset/TransactionGuard.h"
 
 namespace Corbalt {
 
@@ -47,6 +46,23 @@ bool CAppConfig::GetGroupValues(const QString &sGroup)
 
 bool CAppConfig::SaveValue(const QString &sKey, const QString &sValue, const QString &)
 {
+    const QString source = QStringLiteral("Save App Config Value");
+    WriteGuard::RefuseIfRestored(ActiveConnection(), source, ReadMark());
+    if (!KeyGiven(sKey))
+        return false;
+    try {
+        BookWrite transaction(ActiveConnection(), source, ReadMark());
+        if (!WriteValue(sKey, sValue))
+            return false;
+        transaction.Commit();
+    } catch (const CorbaltError &e) {
+        Raise(e, source);
+    }
+    return true;
+}
+
+bool CAppConfig::KeyGiven(const QString &sKey)
+{
     QStringList errors;
     if (sKey.trimmed().isEmpty()) {
         errors << QStringLiteral("Key is required");
@@ -55,51 +71,63 @@ bool CAppConfig::SaveValue(const QString &sKey, const QString &sValue, const QSt
         return false;
     }
     SetErrors(errors);
-    const QString source = QStringLiteral("Save App Config Value");
+    return true;
+}
+
+bool CAppConfig::WriteValue(const QString &sKey, const QString &sValue)
+{
+    GetValue(sKey);
+    Platform::Recordset &rst = rstData();
+    const bool isNew = rst.IsEOF();
+    if (isNew)
+        rst.AddNew();
+    rst.SetValue(QStringLiteral("Key"), sKey.trimmed());
+    rst.SetValue(QStringLiteral("Value"), sValue.trimmed());
     try {
-        GetValue(sKey);
-        Platform::Recordset &rst = rstData();
-        const bool isNew = rst.IsEOF();
-        if (isNew)
-            rst.AddNew();
-        rst.SetValue(QStringLiteral("Key"), sKey.trimmed());
-        rst.SetValue(QStringLiteral("Value"), sValue.trimmed());
-        try {
-            rst.Update();
-        } catch (const Platform::DatabaseError &e) {
-            if (ReportDuplicate(e))
-                return false;
-            throw;
-        }
-        // The insert hands back the new row's key and defaults: nothing to read again.
-        Q_EMIT RecordSaveComplete();
-        if (isNew)
-            Q_EMIT RecordAddComplete();
-    } catch (const CorbaltError &e) {
-        Raise(e, source);
+        rst.Update();
+    } catch (const Platform::DatabaseError &e) {
+        if (ReportDuplicate(e))
+            return false;
+        throw;
     }
+    // The insert hands back the new row's key and defaults: nothing to read again.
+    Q_EMIT RecordSaveComplete();
+    if (isNew)
+        Q_EMIT RecordAddComplete();
     return true;
 }
 
 bool CAppConfig::SaveValues(const QList<std::pair<QString, QString>> &values)
 {
-    Platform::TransactionGuard transaction(ActiveConnection());
-    WriteGuard::Check(ActiveConnection(), QStringLiteral("Save Settings"));
+    const QString source = QStringLiteral("Save Settings");
+    WriteGuard::RefuseIfRestored(ActiveConnection(), source, ReadMark());
     for (const auto &[key, value] : values) {
-        if (!SaveValue(key, value))
+        if (!KeyGiven(key))
             return false;
     }
-    transaction.Commit();
+    BookWrite transaction(ActiveConnection(), source, ReadMark());
+    try {
+        for (const auto &[key, value] : values) {
+            if (!WriteValue(key, value))
+                return false;
+        }
+        transaction.Commit();
+    } catch (const CorbaltError &e) {
+        Raise(e, QStringLiteral("Save App Config Value"));
+    }
     return true;
 }
 
 bool CAppConfig::Delete(qint32 lAppConfigID)
 {
+    const QString source = QStringLiteral("Delete AppConfig Value");
     try {
+        BookWrite transaction(ActiveConnection(), source, ReadMark());
         Platform::Command(ActiveConnection())
-            .Execute(QStringLiteral("DELETE FROM AppConfig WHERE AppConfigID = ?"), QVariantList{lAppConfigID});
+            .Execute(QStringLiteral("DELETE FROM AppConfig WHERE AppConfigID = ?"), QVariantList{lAppConfigID}, source);
+        transaction.Commit();
     } catch (const CorbaltError &e) {
-        Raise(e, QStringLiteral("Delete AppConfig Value"));
+        Raise(e, source);
     }
     Q_EMIT RecordDeleteComplete();
     return true;

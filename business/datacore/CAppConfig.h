@@ -20,7 +20,8 @@ public:
     QString GetValue(const QString &sKey, const QString &sDefault = QString());
     // The rows of a group in their order; a blank group reads every row.
     bool GetGroupValues(const QString &sGroup);
-    // Writes the value of the key, adding the row when the key is new. A key that another row
+    // Writes the value of the key, adding the row when the key is new, in a BookWrite under the
+    // mark a settings screen took before it read the values (TakeReadMark). A key that another row
     // holds in other letter case is refused as "Key already exists" (a validation failure).
     bool SaveValue(const QString &sKey, const QString &sValue, const QString &sValueDesc = QString());
     // Several keys written as SaveValue writes each, all or none: the first refused or failed
@@ -30,6 +31,12 @@ public:
 
 protected:
     QString DuplicateMessage() const override { return QStringLiteral("Key already exists"); }
+
+private:
+    // "Key is required" as a validation failure; true when the key is given.
+    bool KeyGiven(const QString &sKey);
+    // The row of the key written, inside the caller's BookWrite; false for a refused duplicate.
+    bool WriteValue(const QString &sKey, const QString &sValue);
 };
 
 } // namespace Corbalt

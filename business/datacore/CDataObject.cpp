@@ -5,7 +5,6 @@
 #include "business/datacore/modCorbalt.h"
 #include "common/Variant.h"
 #include "platform/recordset/Command.h"
-#include "platform/recordset/TransactionGuard.h"
 
 namespace Corbalt {
 
@@ -43,8 +42,7 @@ QString catalogueTable(const QString &table)
 
 void CDataObject::TakeReadMark()
 {
-    if (!m_readMark)
-        m_readMark = WriteGuard::ReadMark(m_connection);
+    m_readMark = WriteGuard::ReadMark(m_connection);
 }
 
 void CDataObject::TakeReadMarkAgain()
@@ -55,9 +53,13 @@ void CDataObject::TakeReadMarkAgain()
 bool CDataObject::OpenRows(qint64 id, const QString &sql, const Platform::SqlParameters &params, bool trimEditedRow)
 {
     const bool isNew = id == -1;
-    // A row read to be edited, or added: what the screen saves stands on this read. Lists and
-    // lookups read for a check take no mark (no extra statement on the save's path).
-    if (isNew || trimEditedRow)
+    // A row read to be edited: what the screen saves stands on this read, a read again too. A new
+    // row reads nothing of the book: it stands on the object's read, or takes the mark if there
+    // was none. Lookups read for a check take no mark (no extra statement on the save's path); a
+    // list a screen writes from takes it in its class.
+    if (trimEditedRow && !isNew)
+        TakeReadMark();
+    else if (isNew && !m_readMark)
         TakeReadMark();
     if (isNew) {
         short cancel = 0;
@@ -93,6 +95,8 @@ bool CDataObject::OpenRows(qint64 id, const QString &sql, const Platform::SqlPar
 
 bool CDataObject::SaveRow(const QString &source)
 {
+    // A screen read before a restore hears of the restore before any rule or question of the save.
+    WriteGuard::RefuseIfRestored(m_connection, source, m_readMark);
     short cancel = 0;
     Q_EMIT BeforeRecordSave(cancel);
     if (cancel != 0)
@@ -102,8 +106,7 @@ bool CDataObject::SaveRow(const QString &source)
         // A rule's own query that fails (a uniqueness test) is a failure of the save.
         if (!Validate())
             return false;
-        Platform::TransactionGuard transaction(m_connection);
-        WriteGuard::Check(m_connection, source, m_readMark);
+        BookWrite transaction(m_connection, source, m_readMark);
         m_rstData.Update();
         transaction.Commit();
     } catch (const Platform::DatabaseError &e) {
@@ -146,6 +149,7 @@ bool CDataObject::ReportDuplicate(const Platform::DatabaseError &e)
 
 bool CDataObject::DeleteRows(const WagersOf &wagers, const QList<Statement> &statements, const QString &source)
 {
+    WriteGuard::RefuseIfRestored(m_connection, source, m_readMark);
     short cancel = 0;
     Q_EMIT BeforeRecordDelete(cancel);
     if (cancel != 0)

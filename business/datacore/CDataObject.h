@@ -88,6 +88,15 @@ public:
     // True when a column outside the skip list differs from what was read (trimmed texts).
     bool DataChanged() const;
 
+    // The book's restore mark as the object read the rows its screen shows (WriteGuard): its
+    // writes are refused once the book was restored since. Every read of a row to edit takes it
+    // again, and so does a list a screen writes from; a new row takes it when the object has none.
+    // TakeReadMark takes it for a screen that reads through lookups. An object made for one write
+    // of another object's rows takes that object's mark (SetReadMark).
+    const WriteGuard::Mark &ReadMark() const { return m_readMark; }
+    void SetReadMark(const WriteGuard::Mark &mark) { m_readMark = mark; }
+    void TakeReadMark();
+
 protected:
     // The steps of a Get: the add event for a new row (id -1), a fresh rstData, a new row with the
     // table's defaults, and for classes that edit one row the trimmed texts written back so they
@@ -96,7 +105,8 @@ protected:
     // add was cancelled.
     bool OpenRows(qint64 id, const QString &sql, const Platform::SqlParameters &params, bool trimEditedRow);
 
-    // The steps of a Save: the save event, Validate, the write, and the completion events. The
+    // The steps of a Save: the save event, the refusal of a restore since the read, Validate, the
+    // write (a BookWrite under the object's mark), and the completion events. The
     // insert of a new row hands back its key and every column the table filled in; the row is
     // read again (Reload, under the key column) only when the class needs columns beyond them.
     // A row that would repeat a key a unique index guards is a validation failure with the
@@ -141,11 +151,6 @@ protected:
     void AddError(const QString &sMessage);
     const QString &Table() const { return m_table; }
 
-    // The book's restore mark at the object's first read of a row to edit or add (WriteGuard): a
-    // write is refused once the book was restored since. Taken by OpenRows; a class that reads its
-    // rows otherwise takes it.
-    const WriteGuard::Mark &ReadMark() const { return m_readMark; }
-    void TakeReadMark();
     // A whole read of the rows a screen shows and deletes from: the screen stands on it now.
     void TakeReadMarkAgain();
 

@@ -4,6 +4,7 @@
 #include "common/Variant.h"
 #include "platform/recordset/Command.h"
 #include "platform/recordset/RowReader.h"
+#include "platform/recordset/TransactionGuard.h"
 
 #include <QDebug>
 
@@ -26,6 +27,15 @@ Watched *watchedOf(const Platform::Connection &connection)
 {
     std::shared_ptr<void> &slot = connection.Kept(&kWatchedKey);
     return static_cast<Watched *>(slot.get());
+}
+
+// The refusal of a save whose screen read the book before a restore; this computer now knows
+// the mark, so the notice after a reopening need not tell it again.
+[[noreturn]] void refuseRestored(const Platform::Connection &connection, const QString &source, const Mark &now)
+{
+    if (Watched *watched = watchedOf(connection))
+        watched->known = now;
+    throw CorbaltError(kWriteRefused, source, RestoredText());
 }
 
 } // namespace
@@ -75,15 +85,31 @@ void Check(const Platform::Connection &connection, const QString &source, const 
         throw CorbaltError(kWriteRefused, source, UserRefusedText(login));
     if (readMark) {
         const Mark now = Variant::IsNull(mark) || Variant::IsEmpty(mark) ? Mark() : Mark(mark.toLongLong());
-        if (now != readMark) {
-            // This refusal tells of the restore: the notice after a reopening need not again.
-            if (watched)
-                watched->known = now;
-            throw CorbaltError(kWriteRefused, source, RestoredText());
-        }
+        if (now != readMark)
+            refuseRestored(connection, source, now);
     }
     if (checkPlayer && stored.compare(player->alias.trimmed(), Qt::CaseInsensitive) != 0)
         throw CorbaltError(kWriteRefused, source, PlayerChangedText(player->playerID, player->alias.trimmed(), stored));
+}
+
+void RefuseIfRestored(const Platform::Connection &connection, const QString &source, const Mark &readMark)
+{
+    if (!readMark)
+        return;
+    Mark now;
+    try {
+        now = ReadMark(connection);
+    } catch (const CorbaltError &e) {
+        throw e.withSource(source);
+    }
+    RefuseIfRestored(connection, source, readMark, now);
+}
+
+void RefuseIfRestored(const Platform::Connection &connection, const QString &source, const Mark &readMark,
+                      const Mark &now)
+{
+    if (readMark && now != readMark)
+        refuseRestored(connection, source, now);
 }
 
 bool RestoredSinceKnown(const Platform::Connection &connection)
@@ -138,15 +164,88 @@ QString RestoredNoticeText()
 
 namespace Corbalt {
 
+namespace {
+
+// Its address is the key of the number of BookWrites open on a connection.
+const char kOpenWritesKey = 0;
+
+int &openWrites(const Platform::Connection &connection)
+{
+    std::shared_ptr<void> &slot = connection.Kept(&kOpenWritesKey);
+    if (!slot)
+        slot = std::make_shared<int>(0);
+    return *static_cast<int *>(slot.get());
+}
+
+} // namespace
+
+struct BookWrite::Open
+{
+    explicit Open(const Platform::Connection &c) : connection(c), transaction(c) {}
+    ~Open()
+    {
+        if (!counted)
+            return;
+        try {
+            --openWrites(connection);
+        } catch (const std::exception &) {
+            // The connection is gone, and what it kept with it.
+        }
+    }
+    Platform::Connection connection;
+    Platform::TransactionGuard transaction;
+    bool counted = false;
+};
+
 BookWrite::BookWrite(const Platform::Connection &connection, const QString &source, const WriteGuard::Mark &readMark,
                      const std::optional<WriteGuard::ShownPlayer> &player)
-    : m_transaction(connection)
+    : m_open(std::make_unique<Open>(connection))
 {
     if (!readMark)
         throw CorbaltError(WriteGuard::kWriteRefused, source,
                            QStringLiteral("This write was started without the book's restore mark, so it could not "
                                           "tell a restore since its data was read. Nothing was saved."));
     WriteGuard::Check(connection, source, readMark, player);
+    ++openWrites(connection);
+    m_open->counted = true;
+}
+
+BookWrite::~BookWrite() = default;
+
+void BookWrite::Commit()
+{
+    m_open->transaction.Commit();
+    if (m_open->counted) {
+        --openWrites(m_open->connection);
+        m_open->counted = false;
+    }
+}
+
+void BookWrite::Require(const Platform::Connection &connection, const QString &source)
+{
+    if (connection.TransactionDepth() == 0 || openWrites(connection) <= 0)
+        throw CorbaltError(WriteGuard::kWriteRefused, source,
+                           QStringLiteral("This write was started outside a guarded write of the book. Nothing was "
+                                          "saved."));
+}
+
+struct BookWritePart::Savepoint
+{
+    explicit Savepoint(const Platform::Connection &connection) : savepoint(connection) {}
+    Platform::TransactionGuard savepoint;
+};
+
+BookWritePart::BookWritePart(const Platform::Connection &connection, const QString &source)
+{
+    BookWrite::Require(connection, source);
+    m_savepoint = std::make_unique<Savepoint>(connection);
+}
+
+BookWritePart::~BookWritePart() = default;
+
+void BookWritePart::Commit()
+{
+    m_savepoint->savepoint.Commit();
 }
 
 } // namespace Corbalt

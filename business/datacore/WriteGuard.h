@@ -2,10 +2,10 @@
 
 #include "common/CorbaltError.h"
 #include "platform/recordset/Connection.h"
-#include "platform/recordset/TransactionGuard.h"
 
 #include <QString>
 
+#include <memory>
 #include <optional>
 
 // The check at the start of every write a user makes (a wager save, a payment, a delete, a line
@@ -44,6 +44,14 @@ struct ShownPlayer
 void Check(const Platform::Connection &connection, const QString &source, const Mark &readMark = {},
            const std::optional<ShownPlayer> &player = {});
 
+// The refusal of a restore, before a save's own checks: a screen read before a restore hears of
+// the restore, not of a lookup or a comparison that fails on the restored book. One small read
+// of the mark (none with `now`, a mark the caller read already); an empty readMark is left for
+// the write's own refusal. The check inside the write's transaction is still made.
+void RefuseIfRestored(const Platform::Connection &connection, const QString &source, const Mark &readMark);
+void RefuseIfRestored(const Platform::Connection &connection, const QString &source, const Mark &readMark,
+                      const Mark &now);
+
 // After the connection was opened again: true once when the book was restored since this
 // computer last knew its mark (from Watch, a refusal that told of it, or an earlier call).
 bool RestoredSinceKnown(const Platform::Connection &connection);
@@ -62,18 +70,44 @@ namespace Corbalt {
 // check with the mark the writing object read its data under. A write with no mark refuses
 // (the object read nothing the write could stand on: a fault of the program, not of the user),
 // so no write can skip the comparison. Commit() keeps the work; leaving without it rolls back.
+// Inside another BookWrite of the connection it is a savepoint, checked with its own mark.
 class BookWrite
 {
 public:
     BookWrite(const Platform::Connection &connection, const QString &source, const WriteGuard::Mark &readMark,
               const std::optional<WriteGuard::ShownPlayer> &player = {});
+    ~BookWrite();
     BookWrite(const BookWrite &) = delete;
     BookWrite &operator=(const BookWrite &) = delete;
 
-    void Commit() { m_transaction.Commit(); }
+    void Commit();
+
+    // For a write that is only ever a part of a larger one (a payment's log entry, a wager's
+    // picks): refused (kWriteRefused, nothing written) unless a BookWrite of the connection is
+    // open, whose check covers it.
+    static void Require(const Platform::Connection &connection, const QString &source);
 
 private:
-    Platform::TransactionGuard m_transaction;
+    struct Open; // the transaction, counted among the connection's open writes until it ends
+    std::unique_ptr<Open> m_open;
+};
+
+// A part of an open BookWrite that may fail alone (a savepoint), under the check the write made:
+// a grading run's wager, a batch that falls back to its rows one by one. Refused like Require
+// outside a BookWrite.
+class BookWritePart
+{
+public:
+    BookWritePart(const Platform::Connection &connection, const QString &source);
+    ~BookWritePart();
+    BookWritePart(const BookWritePart &) = delete;
+    BookWritePart &operator=(const BookWritePart &) = delete;
+
+    void Commit();
+
+private:
+    struct Savepoint;
+    std::unique_ptr<Savepoint> m_savepoint;
 };
 
 } // namespace Corbalt

@@ -8,7 +8,6 @@
 #include "common/Conversion.h"
 #include "common/Variant.h"
 #include "platform/recordset/Command.h"
-#include "platform/recordset/TransactionGuard.h"
 
 namespace Corbalt {
 
@@ -82,6 +81,8 @@ bool CSeason::GetSeasons(qint32 lSeasonID, ListBox *vBox, bool bIncludeParlayCar
             }
             sql += QStringLiteral(" ORDER BY SP.Active DESC NULLS LAST, SP.Year NULLS FIRST, S.Sport NULLS FIRST, "
                                   "SP.SeasonID");
+            // The schedule screen deletes and copies from its list of seasons.
+            TakeReadMark();
             opened = OpenRows(0, sql, values, false);
         } else {
             opened = OpenRows(lSeasonID,
@@ -348,6 +349,8 @@ bool CSeason::Delete(qint32 lSeasonID)
 bool CSeason::Copy(qint32 lCopyFromID, qint32 lSportID, qint16 iNewYear)
 {
     const QString source = QStringLiteral("Copy Season");
+    // A screen read before a restore hears of the restore before any rule of the copy.
+    WriteGuard::RefuseIfRestored(ActiveConnection(), source, ReadMark());
     if (iNewYear < 2004)
         throw CorbaltError(kYearTooEarly, source, QStringLiteral("Season year cannot be prior to 2004."));
     const QString exists = QStringLiteral("This season already exists.");
@@ -363,7 +366,7 @@ bool CSeason::Copy(qint32 lCopyFromID, qint32 lSportID, qint16 iNewYear)
     // One path for both back-ends: the new season's key comes from its insert, and the season
     // and its games are written together or not at all.
     try {
-        Platform::TransactionGuard transaction(ActiveConnection());
+        BookWrite transaction(ActiveConnection(), source, ReadMark());
         Platform::Command command(ActiveConnection());
         Platform::Recordset from;
         from.Open(QStringLiteral("SELECT S.Year, S.SportID, S.BetStyleID, S.Weeks, S.Active, S.StartDate, S.EndDate, "
@@ -397,7 +400,7 @@ bool CSeason::Copy(qint32 lCopyFromID, qint32 lSportID, qint16 iNewYear)
             throw CorbaltError(kSeasonExists, source, exists);
         Raise(e, kCopyFailed, source);
     } catch (const CorbaltError &e) {
-        if (e.Number() == kCopyFailed)
+        if (e.Number() == kCopyFailed || e.Number() == WriteGuard::kWriteRefused)
             throw;
         Raise(e, kCopyFailed, source);
     }

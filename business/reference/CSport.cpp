@@ -6,7 +6,6 @@
 #include "common/Conversion.h"
 #include "common/Variant.h"
 #include "platform/recordset/Command.h"
-#include "platform/recordset/TransactionGuard.h"
 
 namespace Corbalt {
 
@@ -187,6 +186,8 @@ bool CSport::Delete(qint32 lSportID)
 bool CSport::Copy(qint32 lCopyFromID, const QString &sNewSport)
 {
     const QString source = QStringLiteral("Copy Sport");
+    // A screen read before a restore hears of the restore before any rule of the copy.
+    WriteGuard::RefuseIfRestored(ActiveConnection(), source, ReadMark());
     const QString name = sNewSport.trimmed();
     if (name.isEmpty())
         throw CorbaltError(kSportNameRequired, source, QStringLiteral("A sport name is required."));
@@ -203,7 +204,7 @@ bool CSport::Copy(qint32 lCopyFromID, const QString &sNewSport)
     // One path for both back-ends: the new sport's key comes from its insert, and the sport
     // and its teams are written together or not at all.
     try {
-        Platform::TransactionGuard transaction(ActiveConnection());
+        BookWrite transaction(ActiveConnection(), source, ReadMark());
         Platform::Command command(ActiveConnection());
         const QVariant newKey = command.ExecuteScalar(
             QStringLiteral("INSERT INTO Sport (Sport, Editable, Active, BuyPointsPrice, MaxBuyPoints) "
@@ -223,6 +224,8 @@ bool CSport::Copy(qint32 lCopyFromID, const QString &sNewSport)
             throw CorbaltError(kSportExists, source, exists);
         Raise(e, kCopyFailed, source);
     } catch (const CorbaltError &e) {
+        if (e.Number() == WriteGuard::kWriteRefused)
+            throw;
         Raise(e, kCopyFailed, source);
     }
     return true;

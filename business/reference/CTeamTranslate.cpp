@@ -24,6 +24,9 @@ CTeamTranslate::CTeamTranslate(QObject *parent)
 bool CTeamTranslate::GetTranslations(qint32 lTranslateID, qint32 lSportID, qint32 lTeamID)
 {
     try {
+        // Saves and deletes stand on what was read, a list too; a new row takes it as it opens.
+        if (lTranslateID != -1)
+            TakeReadMark();
         bool opened = false;
         if (lTranslateID != 0)
             opened = OpenRows(lTranslateID,
@@ -59,18 +62,22 @@ bool CTeamTranslate::GetTranslations(qint32 lTranslateID, qint32 lSportID, qint3
 
 bool CTeamTranslate::Save()
 {
+    const QString source = QStringLiteral("Save Translation");
+    WriteGuard::RefuseIfRestored(ActiveConnection(), source, ReadMark());
     const bool isNew = rstData().EditMode() == Platform::kEditAdd;
     try {
         if (!Validate())
             return false;
+        BookWrite transaction(ActiveConnection(), source, ReadMark());
         rstData().Update();
+        transaction.Commit();
     } catch (const Platform::DatabaseError &e) {
         // Another computer saved the same translation since the check.
         if (ReportDuplicate(e))
             return false;
-        Raise(e, QStringLiteral("Save Translation"));
+        Raise(e, source);
     } catch (const CorbaltError &e) {
-        Raise(e, QStringLiteral("Save Translation"));
+        Raise(e, source);
     }
     Q_EMIT RecordSaveComplete();
     if (isNew)
@@ -156,11 +163,15 @@ qint32 CTeamTranslate::Translate(qint32 lSportID, QString sTranslate, QString &s
 
 bool CTeamTranslate::Delete(qint32 lTranslationID)
 {
+    const QString source = QStringLiteral("Delete Team");
     try {
+        BookWrite transaction(ActiveConnection(), source, ReadMark());
         Platform::Command(ActiveConnection())
-            .Execute(QStringLiteral("DELETE FROM TeamTranslate WHERE TranslateID = ?"), QVariantList{lTranslationID});
+            .Execute(QStringLiteral("DELETE FROM TeamTranslate WHERE TranslateID = ?"), QVariantList{lTranslationID},
+                     source);
+        transaction.Commit();
     } catch (const CorbaltError &e) {
-        Raise(e, QStringLiteral("Delete Team"));
+        Raise(e, source);
     }
     Q_EMIT RecordDeleteComplete();
     return true;

@@ -17,7 +17,6 @@
 #include "platform/recordset/RowReader.h"
 #include "platform/recordset/SchemaCatalogue.h"
 #include "platform/recordset/SqlDialect.h"
-#include "platform/recordset/TransactionGuard.h"
 
 #include <QDate>
 #include <QElapsedTimer>
@@ -424,7 +423,8 @@ QString ModifiedByLogin(const Platform::Connection &connection)
 
 } // namespace
 
-bool CWagers::UpdateResults(qint32 lSeasonID, const QString &sDateorWeek, qint16 iPeriod)
+bool CWagers::UpdateResults(qint32 lSeasonID, const QString &sDateorWeek, qint16 iPeriod,
+                            const WriteGuard::Mark &callerMark)
 {
     struct Running
     {
@@ -483,6 +483,8 @@ bool CWagers::UpdateResults(qint32 lSeasonID, const QString &sDateorWeek, qint16
                                    QStringLiteral("The game date \"%1\" is not a date.").arg(text));
             dateOrWeek = date;
         }
+        // The run's writes stand on the caller's read, or on the book as the run begins reading.
+        const WriteGuard::Mark mark = callerMark ? callerMark : WriteGuard::ReadMark(m_connection);
         const QString selection = byWeek ? kSelectByWeek : kSelectByDate;
         const QVariantList selectionParams{int(iPeriod), lSeasonID, lSeasonID, dateOrWeek};
 
@@ -528,7 +530,7 @@ bool CWagers::UpdateResults(qint32 lSeasonID, const QString &sDateorWeek, qint16
         const auto seasonBetStyle = [this](qint32 seasonId) {
             if (seasonId < 1 || m_seasonBetStyles.contains(seasonId))
                 return SeasonBetStyleOf(seasonId);
-            Platform::TransactionGuard read(m_connection);
+            BookWritePart read(m_connection, kUpdateResultsSource);
             const QString style = SeasonBetStyleOf(seasonId);
             read.Commit();
             return style;
@@ -536,14 +538,14 @@ bool CWagers::UpdateResults(qint32 lSeasonID, const QString &sDateorWeek, qint16
 
         // Batches share a commit for as long as the back-end's dialect lets them.
         const qint64 commitAfterMs = dialect.BatchCommitIntervalMs();
-        std::optional<Platform::TransactionGuard> commit;
+        std::optional<BookWrite> commit;
         QElapsedTimer uncommitted;
         Running running(m_updatingResults);
         for (size_t from = 0; from < keys.size(); from += kBatchSize) {
             // The batch is read inside its transaction (on SQLite under the write lock), and each
             // write below finds its row still as read, so a clerk's edit is never overwritten.
             if (!commit) {
-                commit.emplace(m_connection);
+                commit.emplace(m_connection, kUpdateResultsSource, mark);
                 uncommitted.start();
             }
             const QDateTime now = modCorbalt::GetServerDate(m_connection);
@@ -772,7 +774,7 @@ bool CWagers::UpdateResults(qint32 lSeasonID, const QString &sDateorWeek, qint16
             bool written = writes.empty();
             if (!written) {
                 try {
-                    Platform::TransactionGuard all(m_connection);
+                    BookWritePart all(m_connection, kUpdateResultsSource);
                     written = WriteBatch(command, m_connection.Dialect(), writes, stamps.mid(0, 3), now);
                     if (written) {
                         for (const GradedWrite &write : writes)
@@ -791,7 +793,7 @@ bool CWagers::UpdateResults(qint32 lSeasonID, const QString &sDateorWeek, qint16
                 for (const GradedWrite &write : writes) {
                     try {
                         {
-                            Platform::TransactionGuard one(m_connection);
+                            BookWritePart one(m_connection, kUpdateResultsSource);
                             WriteOne(command, write, stamps);
                             if (write.toDebitCredit)
                                 AddToDebitCredit(write.run->playerId, write.run->wagerId, *write.toDebitCredit,
@@ -824,6 +826,9 @@ bool CWagers::UpdateResults(qint32 lSeasonID, const QString &sDateorWeek, qint16
             }
         }
     } catch (const CorbaltError &e) {
+        // The guard's refusal is told as it is.
+        if (e.Number() == WriteGuard::kWriteRefused)
+            throw e.withSource(kUpdateResultsSource);
         throw CorbaltError(kGradingFailed, kUpdateResultsSource, e.Description());
     } catch (const std::exception &e) {
         throw CorbaltError(kGradingFailed, kUpdateResultsSource, QString::fromUtf8(e.what()));

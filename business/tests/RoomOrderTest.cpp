@@ -1,6 +1,5 @@
-#include <QDir>
-#include <QDirIterator>
-#include <QFile>
+#include "business/tests/SourceTree.h"
+
 #include <QRegularExpression>
 #include <QStringList>
 
@@ -21,11 +20,7 @@ const QStringList kCWagersRooms = {QStringLiteral("wagerbook"), QStringLiteral("
 // Headers of business/ beyond the arithmetic itself that it may include: enumerations only.
 const QStringList kPlainHeaders = {QStringLiteral("datacore/CEnum.h")};
 
-struct SourceFile
-{
-    QString path; // relative to business/, e.g. "datacore/CCorbalt.cpp"
-    QString text;
-};
+using Corbalt::Testing::SourceFile;
 
 bool isCWagersFile(const QString &path)
 {
@@ -79,18 +74,7 @@ QStringList Offences(const SourceFile &file)
 
 QList<SourceFile> BusinessSources()
 {
-    const QDir base(QStringLiteral(CORBALT_BUSINESS_DIR));
-    QList<SourceFile> files;
-    QDirIterator it(base.path(), {QStringLiteral("*.h"), QStringLiteral("*.cpp")}, QDir::Files,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        QFile file(it.next());
-        if (!file.open(QIODevice::ReadOnly))
-            continue;
-        files.append({base.relativeFilePath(file.fileName()), QString::fromUtf8(file.readAll())});
-    }
-    std::sort(files.begin(), files.end(), [](const SourceFile &a, const SourceFile &b) { return a.path < b.path; });
-    return files;
+    return Corbalt::Testing::SourceFiles(QStringLiteral(CORBALT_BUSINESS_DIR), {QStringLiteral(".")});
 }
 
 } // namespace
@@ -115,14 +99,8 @@ TEST(RoomOrder, EveryFileOfBusinessKeepsBothRules)
 
 TEST(RoomOrder, TheCheckerCatchesWhatBreaksARuleAndNothingElse)
 {
-    struct Case
-    {
-        const char *name;
-        const char *path;
-        const char *line;
-        const char *says; // nullptr: the include is allowed
-    };
-    const Case cases[] = {
+    // says nullptr: the include is allowed
+    const QList<Corbalt::Testing::CheckerCase> cases = {
         {"upward", "datacore/CCorbalt.cpp", "#include \"business/accounts/CManager.h\"",
          "datacore reaches up into accounts"},
         {"datacore below reference", "datacore/X.cpp", "#include \"business/reference/CSeason.h\"",
@@ -149,16 +127,5 @@ TEST(RoomOrder, TheCheckerCatchesWhatBreaksARuleAndNothingElse)
         {"arithmetic and itself", "settlement/Grading.h", "#include \"business/settlement/Pricing.h\"", nullptr},
         {"the reading side", "settlement/PricingReads.cpp", "#include \"platform/recordset/Recordset.h\"", nullptr},
     };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.name);
-        const QString path = QString::fromLatin1(c.path);
-        const QStringList found = Offences({path, QStringLiteral("#pragma once\n") + QString::fromLatin1(c.line)});
-        if (!c.says) {
-            EXPECT_TRUE(found.isEmpty()) << found.join(QLatin1Char('\n')).toStdString();
-            continue;
-        }
-        ASSERT_EQ(found.size(), 1) << found.join(QLatin1Char('\n')).toStdString();
-        EXPECT_TRUE(found.first().startsWith(path + QStringLiteral(":2: "))) << found.first().toStdString();
-        EXPECT_TRUE(found.first().contains(QLatin1String(c.says))) << found.first().toStdString();
-    }
+    Corbalt::Testing::ExpectCheckerFindings(Offences, cases);
 }

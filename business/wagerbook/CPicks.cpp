@@ -14,7 +14,6 @@
 #include "common/CorbaltError.h"
 #include "common/Variant.h"
 #include "platform/recordset/Command.h"
-#include "platform/recordset/TransactionGuard.h"
 
 #include <QLocale>
 #include <QSet>
@@ -150,6 +149,9 @@ bool CPicks::GetPicks(WagerSearchType ResultFormat, bool bMultiStraightWager, qi
     if ((m_dateOrWeek.isEmpty() || m_seasonID == 0) && m_wagerID == 0)
         return false;
     try {
+        // A board read on its own is the whole read its save stands on.
+        if (!m_markHanded)
+            m_readMark = WriteGuard::ReadMark(m_connection);
         const bool future = IsFuture();
         const bool lineStyle = m_betStyle.compare(QLatin1String("Point Spread"), Qt::CaseInsensitive) == 0
             || m_betStyle.compare(QLatin1String("Money Line"), Qt::CaseInsensitive) == 0
@@ -386,14 +388,18 @@ bool CPicks::PickIsEmpty(const CPick &pick) const
 
 bool CPicks::Save()
 {
+    // A board read before a restore hears of the restore before any check of the save.
+    WriteGuard::RefuseIfRestored(m_connection, kSavePicks, m_readMark);
     if (!CheckForSave())
         return false;
     try {
-        TransactionGuard transaction(m_connection);
+        BookWrite transaction(m_connection, kSavePicks, m_readMark);
         WriteChanged(modCorbalt::GetServerDate(m_connection));
         transaction.Commit();
     } catch (const CorbaltError &e) {
         AddError(e.Description());
+        if (e.Number() == WriteGuard::kWriteRefused)
+            throw e.withSource(kSavePicks);
         throw CorbaltError(modCorbalt::kSaveFailed, kSavePicks, e.Description());
     }
     Q_EMIT RecordSaveComplete();
@@ -412,6 +418,7 @@ bool CPicks::CheckForSave(const SaveReads *reads)
 void CPicks::SaveChecked(const QDateTime &now)
 {
     try {
+        BookWrite::Require(m_connection, kSavePicks);
         WriteChanged(now);
     } catch (const CorbaltError &e) {
         AddError(e.Description());

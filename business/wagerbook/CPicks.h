@@ -25,7 +25,19 @@ public:
     Platform::Recordset &rstData() { return m_rstData; }
     void SetrstData(const Platform::Recordset &rst) { m_rstData = rst; }
     const Platform::Connection &ActiveConnection() const { return m_connection; }
-    void SetActiveConnection(const Platform::Connection &connection) { m_connection = connection; }
+    void SetActiveConnection(const Platform::Connection &connection)
+    {
+        m_connection = connection;
+        m_readMark.reset();
+    }
+    // The book's restore mark the board was read under (WriteGuard): GetPicks takes it, unless
+    // the wager collection that reads the board handed its own (SetReadMark); Save stands on it.
+    const WriteGuard::Mark &ReadMark() const { return m_readMark; }
+    void SetReadMark(const WriteGuard::Mark &mark)
+    {
+        m_readMark = mark;
+        m_markHanded = true;
+    }
     qint32 Count() const { return static_cast<qint32>(m_items.Count()); }
     // Pick parts chosen (spread, money line and total count one each; a futures pick one).
     qint32 Selected() const;
@@ -54,14 +66,16 @@ public:
     void SetTeaserCard(bool value) { m_teaserCard = value; }
 
     // Validates the set (flags off, full game), then writes the new picks that hold a choice and
-    // the changed ones, and deletes the stored picks whose choices were cleared, in one
-    // transaction (a savepoint inside the wager's). The picks keep their keys and states: the
-    // wager collection reads the wager again. Raises "Save Picks" on a database failure.
+    // the changed ones, and deletes the stored picks whose choices were cleared, in one BookWrite
+    // under the board's mark (a savepoint inside the wager's). The picks keep their keys and
+    // states: the wager collection reads the wager again. Raises "Save Picks" on a database
+    // failure; the guard's refusal as it is.
     bool Save();
     // Save() in two steps, for the save of a wager that holds the player's row meanwhile: the
     // checks (which read the book) before the row is taken, false when a check fails or the save
     // is cancelled; then the writes, inside the caller's transaction, which undoes them with the
-    // wager's row when they fail (raises "Save Picks" as Save does).
+    // wager's row when they fail (raises "Save Picks" as Save does). SaveChecked only inside the
+    // BookWrite of the wager's save.
     bool CheckForSave(const SaveReads *reads = nullptr);
     void SaveChecked(const QDateTime &now);
     // Loads the board: true when at least one line came back. With no date or season for a new
@@ -112,6 +126,8 @@ private:
     void AddError(const QString &sMessage);
 
     Platform::Connection m_connection; // not owned: the program's one connection
+    WriteGuard::Mark m_readMark;
+    bool m_markHanded = false;
     Platform::Recordset m_rstData;
     QStringList m_errors;
     KeyedCollection<std::shared_ptr<CPick>> m_items;

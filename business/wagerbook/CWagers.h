@@ -46,11 +46,15 @@ public:
         m_resultRows.reset();
     }
 
-    // The book's restore mark as this collection first read the book: its saves, payments and
-    // deletes are refused once the book was restored since (WriteGuard). A collection made for
-    // one save takes the mark of the screen's own collection.
+    // The book's restore mark as this collection read what it holds: its saves, payments and
+    // deletes are refused once the book was restored since (WriteGuard). A search (a summary read)
+    // while no wager is held takes it again; a read that adds to held wagers keeps it, as does
+    // AddNew. A screen takes it again (TakeReadMark) when it reads anew what its wagers stand on
+    // (the wager board's lines). A collection made for one save takes the mark of the screen's
+    // own collection.
     const WriteGuard::Mark &ReadMark() const { return m_readMark; }
     void SetReadMark(const WriteGuard::Mark &mark) { m_readMark = mark; }
+    void TakeReadMark() { m_readMark = WriteGuard::ReadMark(m_connection); }
 
     // The number of wagers of the player, of every player when lPlayerID is 0, counted in the
     // database. A failure is raised (source "Wager Count").
@@ -260,7 +264,9 @@ public:
     // before anything is written. Raised as "Save Payment".
     bool SavePayment(qint32 lWagerID, const PaymentBasis &loaded, Currency dAmtPaid, const QDateTime &dPaymentDate);
 
-    // The player's open won and lost wagers and his debit/credit, as the payment ledger takes them.
+    // The player's open won and lost wagers and his debit/credit, as the payment ledger takes them
+    // for a payment about to be saved: a collection whose screen read the book before a restore is
+    // refused first (kWriteRefused, "Save Payment"), before any comparison with what it shows.
     // Raised as "Load Payments".
     PaymentLedger::Input LoadLedger(qint32 lPlayerID);
     // Writes what the ledger worked out, in one transaction: each wager only while it still holds
@@ -319,7 +325,10 @@ public:
     // way; batches committed before it stay. A wager deleted meanwhile, a reverse with a money-line
     // part (left as it was) and a paid amount the regrade moved to the player's debit/credit are
     // named in GradingProblems and fail nothing.
-    bool UpdateResults(qint32 lSeasonID, const QString &sDateorWeek, qint16 iPeriod);
+    // Its writes stand on callerMark, the mark of the screen whose save starts the run (the
+    // scores'), or without one on the book as the run begins reading.
+    bool UpdateResults(qint32 lSeasonID, const QString &sDateorWeek, qint16 iPeriod,
+                       const WriteGuard::Mark &callerMark = {});
     // Grades one loaded wager in memory: the result fields of its picks, its WagerResultID and
     // Result. Its games and period scores are read in one query. Nothing is changed when it
     // fails: raises kGradingFailed ("Grade Wager").
@@ -404,12 +413,14 @@ private:
 private:
     Platform::Connection m_connection; // not owned: the program's one connection
     WriteGuard::Mark m_readMark;
-    // At the collection's first read of the book only: what it shows stands on that book.
-    void TakeReadMark()
+    // A read that adds to what the collection holds: the mark those were read under stays.
+    void KeepReadMark()
     {
         if (!m_readMark)
             m_readMark = WriteGuard::ReadMark(m_connection);
     }
+    // The open wagers and debit/credit as LoadLedger gives them, without its refusal.
+    PaymentLedger::Input ReadLedger(qint32 lPlayerID);
     std::optional<Settlement::PricingBook> m_pricingBook;
     std::optional<Settlement::ResultIds> m_resultIds;
     std::optional<QList<Settlement::WagerResultRow>> m_resultRows;

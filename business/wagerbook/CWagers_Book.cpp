@@ -85,7 +85,7 @@ bool CWagers::AddNew(qint32 lSeasonID, const QString &sDateorWeek, qint16 iPerio
     if (cancel != 0)
         return false;
     try {
-        TakeReadMark();
+        KeepReadMark();
         // Only a caller that set a lower temporary key into a new wager moves the choice.
         qint32 temporary = -99;
         for (auto &wager : m_wagers) {
@@ -152,6 +152,8 @@ void CWagers::LoadWager(qint32 WagerID, qint32 lSeasonID, const QString &sDateor
 
         CPicks &picks = wager->Picks();
         picks.SetActiveConnection(m_connection);
+        // The wager's board stands on the collection's read.
+        picks.SetReadMark(m_readMark);
         picks.SetWagerID(KeyOf(NumberOf(fields.Item(QStringLiteral("WagerID")))));
         picks.SetSeasonID(lSeasonID);
         picks.SetDateOrWeek(sDateorWeek);

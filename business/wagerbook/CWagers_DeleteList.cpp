@@ -14,7 +14,6 @@
 #include "platform/recordset/Command.h"
 #include "platform/recordset/RowReader.h"
 #include "platform/recordset/SqlDialect.h"
-#include "platform/recordset/TransactionGuard.h"
 
 namespace Corbalt {
 
@@ -58,6 +57,7 @@ QList<CWagers::DeleteBasis> CWagers::ReadDeleteBases(const QList<qint32> &wagerI
 
 void CWagers::DeleteMovingPaid(const QList<qint32> &wagerIDs, const QString &source)
 {
+    BookWrite::Require(m_connection, source);
     const QList<DeleteBasis> bases = ReadDeleteBases(wagerIDs, true);
     if (bases.isEmpty())
         return;
@@ -161,8 +161,7 @@ bool CWagers::DeleteWagers(const QList<qint32> &wagerIDs)
     const QString source = QStringLiteral("Delete Wagers");
     try {
         // All or none, so the clerk can simply retry.
-        Platform::TransactionGuard transaction(m_connection);
-        WriteGuard::Check(m_connection, source, m_readMark);
+        BookWrite transaction(m_connection, source, m_readMark);
         DeleteMovingPaid(wagerIDs, source);
         transaction.Commit();
     } catch (const CorbaltError &e) {

@@ -8,7 +8,6 @@
 #include "platform/recordset/Command.h"
 #include "platform/recordset/Recordset.h"
 #include "platform/recordset/SqlDialect.h"
-#include "platform/recordset/TransactionGuard.h"
 
 namespace Corbalt {
 
@@ -23,10 +22,20 @@ QVariant bound(Currency value)
 
 PaymentLedger::Input CWagers::LoadLedger(qint32 lPlayerID)
 {
+    // The figures are read for a payment: a screen read before a restore hears of the restore,
+    // not of a balance that moved.
+    if (m_readMark)
+        WriteGuard::RefuseIfRestored(m_connection, QStringLiteral("Save Payment"), m_readMark);
+    else
+        KeepReadMark();
+    return ReadLedger(lPlayerID);
+}
+
+PaymentLedger::Input CWagers::ReadLedger(qint32 lPlayerID)
+{
     const QString source = QStringLiteral("Load Payments");
     PaymentLedger::Input input;
     try {
-        TakeReadMark();
         Platform::Recordset rs;
         rs.Open(QStringLiteral("SELECT W.WagerID, W.WagerResultID, WR.Result, "
                                "CASE WHEN WR.Result = 'Player Won' THEN W.Payout ELSE W.WagerAmt END AS Amount, "
@@ -55,11 +64,12 @@ bool CWagers::SaveLedger(qint32 lPlayerID, Currency dLoadedOverPayment, const Pa
                          const QDateTime &dPaymentDate, const QString &sComment, const PaymentLedger::Input *shown)
 {
     const QString source = QStringLiteral("Save Payment");
+    // A screen read before a restore hears of the restore before any rule of the payment.
+    WriteGuard::RefuseIfRestored(m_connection, source, m_readMark);
     if (!writes.refusal.isEmpty())
         throw CorbaltError(Platform::kInvalidArgument, source, writes.refusal);
     try {
-        Platform::TransactionGuard transaction(m_connection);
-        WriteGuard::Check(m_connection, source, m_readMark);
+        BookWrite transaction(m_connection, source, m_readMark);
         Platform::Command command(m_connection);
         if (shown) {
             // The figures the clerk answered for: the player's row held first where the server
@@ -69,7 +79,7 @@ bool CWagers::SaveLedger(qint32 lPlayerID, Currency dLoadedOverPayment, const Pa
                 command.ExecuteScalar(QStringLiteral("SELECT PlayerID FROM Player WHERE PlayerID = ?")
                                           + dialect.ForUpdateClause(),
                                       QVariantList{lPlayerID}, source);
-            const PaymentLedger::Input now = LoadLedger(lPlayerID);
+            const PaymentLedger::Input now = ReadLedger(lPlayerID);
             if (now.won != shown->won || now.lost != shown->lost || now.overPayment != shown->overPayment)
                 throw CorbaltError(kPaymentChanged, source,
                                    QStringLiteral("The player's wagers or debit/credit changed after the figures were "

@@ -45,7 +45,7 @@ std::optional<Currency> CWagers::PaymentBasis::OpenAmount() const
 std::optional<CWagers::PaymentBasis> CWagers::StoredPaymentBasis(qint32 lWagerID)
 {
     try {
-        TakeReadMark();
+        KeepReadMark();
         Platform::Recordset rs;
         rs.Open(QStringLiteral("SELECT W.PlayerID, W.WagerResultID, WR.Result, W.PayOut, W.WagerAmt, W.AmtPaid FROM Wager W "
                                "LEFT JOIN WagerResult WR ON WR.WagerResultID = W.WagerResultID WHERE W.WagerID = ?"),
@@ -76,6 +76,9 @@ CWagers::PaymentBasis CWagers::LoadPayment(qint32 lWagerID)
 
 bool CWagers::SavePayment(qint32 lWagerID, const PaymentBasis &loaded, Currency dAmtPaid, const QDateTime &dPaymentDate)
 {
+    const WriteGuard::Mark &mark = loaded.mark ? loaded.mark : m_readMark;
+    // A window read before a restore hears of the restore before any rule of the payment.
+    WriteGuard::RefuseIfRestored(m_connection, kPaymentSource, mark);
     const std::optional<Currency> open = loaded.OpenAmount();
     if (!open)
         throw CorbaltError(Platform::kInvalidArgument, kPaymentSource,
@@ -94,7 +97,7 @@ bool CWagers::SavePayment(qint32 lWagerID, const PaymentBasis &loaded, Currency 
                                                                : PaymentLedger::Direction::ToManager,
         StoredMoney(loaded.amtPaid), dAmtPaid);
     try {
-        BookWrite write(m_connection, kPaymentSource, loaded.mark ? loaded.mark : m_readMark);
+        BookWrite write(m_connection, kPaymentSource, mark);
         // The row must still hold what the window showed: a payment another clerk saved, or a
         // regrade, in the meantime is reported instead of landing on the wrong side of the book.
         const int written =

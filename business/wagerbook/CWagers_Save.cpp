@@ -18,7 +18,6 @@
 #include "platform/recordset/Command.h"
 #include "platform/recordset/RowReader.h"
 #include "platform/recordset/SqlDialect.h"
-#include "platform/recordset/TransactionGuard.h"
 
 #include <QMetaMethod>
 
@@ -160,6 +159,12 @@ bool CWagers::Save(qint32 lSeasonID, const QString &sDateorWeek, bool bNoRefresh
             reads.kept = nullptr;
         }
     }
+    // A screen read before a restore hears of the restore before any check of the save: the
+    // marks just read tell it, or one small read when they could not be kept.
+    if (reads.kept)
+        WriteGuard::RefuseIfRestored(m_connection, kSaveWagers, m_readMark, reads.kept->RestoreMark());
+    else
+        WriteGuard::RefuseIfRestored(m_connection, kSaveWagers, m_readMark);
     try {
         if (reads.kept && reads.kept->setup) {
             reads.setup = reads.kept->setup;
@@ -215,6 +220,11 @@ bool CWagers::Save(qint32 lSeasonID, const QString &sDateorWeek, bool bNoRefresh
             outcome.heldKey = KeyOf(FieldNumber(wager->Fields(), QStringLiteral("WagerID")));
         } catch (const CorbaltError &e) {
             snapshot.Restore();
+            // The guard's refusal stands for every wager of the screen: told as it is.
+            if (e.Number() == WriteGuard::kWriteRefused) {
+                AddError(e.Description());
+                throw;
+            }
             outcome.kind = SaveOutcome::Failed;
             outcome.message = e.Description();
         }
@@ -290,8 +300,7 @@ CWagers::SaveOutcome CWagers::SaveWager(CWager &oWager, qint32 lSeasonID, qint16
         picksUnreadable = e;
     }
 
-    TransactionGuard transaction(m_connection);
-    WriteGuard::Check(m_connection, kSaveWagers, m_readMark, WriteGuard::ShownPlayer{playerID, oWager.PlayerAlias()});
+    BookWrite transaction(m_connection, kSaveWagers, m_readMark, WriteGuard::ShownPlayer{playerID, oWager.PlayerAlias()});
     // The player's row is held until the wager is written, so that two clerks cannot both spend
     // the same credit; SQLite's transaction already holds the write lock from its start. The limits
     // are checked with the row as it is now: read with the lock, or read again inside SQLite's.
@@ -391,6 +400,8 @@ SaveReads::Player CWagers::LockPlayer(qint32 lPlayerID, SaveReads::Player player
 void CWagers::AddToDebitCredit(qint32 lPlayerID, qint32 lWagerID, Currency amount, PaidMove why,
                                const QDateTime &when, const QString &source)
 {
+    // Only ever a part of the save, regrade or delete that moved the amount.
+    BookWrite::Require(m_connection, source);
     const Command command(m_connection);
     // A player deleted meanwhile takes his wagers with him: there is no one to owe it.
     if (command.Execute(QStringLiteral("UPDATE Player SET OverPayment = COALESCE(OverPayment, 0) + ? WHERE PlayerID = ?"),
@@ -563,8 +574,7 @@ bool CWagers::Delete(qint32 lWagerID)
     const QString source = QStringLiteral("Delete Wager");
     try {
         // Its picks go with it (the key cascades); what was paid on it stays in the player's books.
-        TransactionGuard transaction(m_connection);
-        WriteGuard::Check(m_connection, source, m_readMark);
+        BookWrite transaction(m_connection, source, m_readMark);
         DeleteMovingPaid({lWagerID}, source);
         transaction.Commit();
     } catch (const CorbaltError &e) {
@@ -583,8 +593,7 @@ bool CWagers::DeleteBeforeGameStart(CWager *oWager, qint32 lWagerID, qint16 iPer
     {
         // SQLite's transaction holds the write lock from its start; a server that locks rows
         // holds the wager's row, so no grading run writes it between the check and the delete.
-        TransactionGuard transaction(m_connection);
-        WriteGuard::Check(m_connection, source, m_readMark);
+        BookWrite transaction(m_connection, source, m_readMark);
         const Command command(m_connection);
         const SqlDialect &dialect = m_connection.Dialect();
         if (dialect.LocksRowsForUpdate())
@@ -607,9 +616,8 @@ bool CWagers::DeleteBeforeGameStart(CWager *oWager, qint32 lWagerID, qint16 iPer
 bool CWagers::DeleteAll()
 {
     try {
-        TransactionGuard transaction(m_connection);
         const QString source = QStringLiteral("Delete All Wagers");
-        WriteGuard::Check(m_connection, source, m_readMark);
+        BookWrite transaction(m_connection, source, m_readMark);
         const Command command(m_connection);
         command.Execute(QStringLiteral("DELETE FROM Wager"), {}, source);
         command.Execute(QStringLiteral("DELETE FROM PaymentHistory"), {}, source);

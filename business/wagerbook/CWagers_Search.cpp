@@ -164,8 +164,13 @@ bool CWagers::GetWagers(qint32 lWagerID, WagerSearchType ResultFormat, qint32 lS
                         qint32 lPlayerID, qint32 lCustomBetID, qint16 iPeriod)
 {
     try {
-        TakeReadMark();
         const bool summary = ResultFormat == WagerSearchType::Summary || ResultFormat == WagerSearchType::SummaryGrid;
+        // A new search is the screen's whole read; a wager read into the collection beside
+        // others stands on the mark they were read under.
+        if (summary && m_wagers.IsEmpty())
+            TakeReadMark();
+        else
+            KeepReadMark();
         Filter filter;
         if (lWagerID != 0)
             filter.Add(QStringLiteral("W.WagerID = ?"), {lWagerID});

@@ -23,7 +23,6 @@
 #include "common/MoneyText.h"
 #include "common/Variant.h"
 #include "platform/recordset/Command.h"
-#include "platform/recordset/TransactionGuard.h"
 #include "platform/web/XmlDocument.h"
 
 #include <QDomDocument>
@@ -268,6 +267,8 @@ bool CWagers::SetExportStatus(qint32 lWagerID, const QString &sStatus)
     if (lWagerID <= 0)
         return false;
     try {
+        // Only ever a part of the export's marking.
+        BookWrite::Require(m_connection, QStringLiteral("Set Extract Status"));
         Command(m_connection)
             .Execute(QStringLiteral("UPDATE Wager SET ExportStatus = ?, ExportDate = ? WHERE WagerID = ?"),
                      QVariantList{sStatus, modCorbalt::GetServerDate(m_connection), lWagerID});
@@ -316,6 +317,9 @@ bool CWagers::XMLExport(const QString &XMLFileName, QStringList *WagerIDs, bool 
             CreateWagerXMLFile(XMLFileName);
 
         const bool waitingList = WagerIDs == nullptr;
+        // A run with no screen: the marking of what it exported stands on the book as the run
+        // begins reading.
+        TakeReadMark();
         if (waitingList)
             WaitingList = GetWagersToExport();
         const QStringList &keys = waitingList ? WaitingList : *WagerIDs;
@@ -379,7 +383,7 @@ bool CWagers::XMLExport(const QString &XMLFileName, QStringList *WagerIDs, bool 
             if (!ReadBytes(XMLFileName, saved) || !WagerXml::ParseDocument(saved, document, why))
                 throw CorbaltError(kXmlFileFailed, kExportSource, QStringLiteral("Could not read %1 again: %2").arg(XMLFileName, why));
             // Every wager of the file is marked, or none is.
-            TransactionGuard transaction(m_connection);
+            BookWrite transaction(m_connection, kExportSource, m_readMark);
             for (QDomElement wager = document.documentElement().firstChildElement(); !wager.isNull();
                  wager = wager.nextSiblingElement()) {
                 const QDomElement id = wager.firstChildElement(QStringLiteral("XQBMWagerID"));
@@ -394,6 +398,8 @@ bool CWagers::XMLExport(const QString &XMLFileName, QStringList *WagerIDs, bool 
         return !failed;
     } catch (const CorbaltError &e) {
         run.CloseLog();
+        if (e.Number() == WriteGuard::kWriteRefused)
+            throw e.withSource(kExportSource);
         throw CorbaltError(kXmlFileFailed, kExportSource, e.Description());
     }
 }
@@ -644,6 +650,8 @@ bool CWagers::XMLImport(const QString &XMLFileName, bool bLog)
 {
     XmlRun run(m_connection);
     try {
+        // A run with no screen: every wager it saves stands on the book as the run begins reading.
+        TakeReadMark();
         if (bLog)
             run.OpenLog(XMLFileName);
         run.Log(QStringLiteral("Import Start: ") + XMLFileName + kLineEnd + kRule, true);
@@ -686,6 +694,8 @@ bool CWagers::XMLImport(const QString &XMLFileName, bool bLog)
         // The reason stays in the log; the import ends here without its done entry.
         run.Log(QStringLiteral("*** ERROR - ") + e.Description() + kLineEnd + kRule, true);
         run.CloseLog();
+        if (e.Number() == WriteGuard::kWriteRefused)
+            throw e.withSource(kImportSource);
         throw CorbaltError(kXmlFileFailed, kImportSource, e.Description());
     }
 }
@@ -715,6 +725,7 @@ bool CWagers::ImportWager(XmlRun &run, const XmlNode &node, const QString &sLabe
 
     CWagers added;
     added.SetActiveConnection(m_connection);
+    added.SetReadMark(m_readMark);
     // A wager on a game that is over is asked about by whoever answers this collection's question.
     if (isSignalConnected(QMetaMethod::fromSignal(&CWagers::GamesFinished)))
         connect(&added, &CWagers::GamesFinished, this, &CWagers::GamesFinished, Qt::DirectConnection);
@@ -811,7 +822,11 @@ bool CWagers::ImportWager(XmlRun &run, const XmlNode &node, const QString &sLabe
     bool saved = false;
     try {
         saved = added.Save({.seasonID = CSeason::kTodaysGames, .dateOrWeek = gameDate, .period = period});
-    } catch (const CorbaltError &) {
+    } catch (const CorbaltError &e) {
+        // A user the manager disabled, or a book restored since the run began, ends the import:
+        // every later wager would be refused the same way.
+        if (e.Number() == WriteGuard::kWriteRefused)
+            throw;
         // Another import that stored the same key in the meantime is the unique index's refusal.
         qint32 stored = 0;
         if (ExtWagerIDExists(external, stored))

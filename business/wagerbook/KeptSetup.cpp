@@ -18,10 +18,14 @@ const char kKeptSetupKey = 0;
 KeptSetup &KeptSetup::Checked(const Platform::Connection &connection)
 {
     QList<qint64> marks;
+    std::optional<qint64> restore;
     Platform::RowReader rows;
-    rows.Open(QStringLiteral("SELECT Mark FROM SetupMark ORDER BY TableName"), connection);
-    while (rows.Next())
+    rows.Open(QStringLiteral("SELECT Mark, TableName FROM SetupMark ORDER BY TableName"), connection);
+    while (rows.Next()) {
         marks.append(rows.Value(0).toLongLong());
+        if (rows.Value(1).toString().trimmed() == QLatin1String("restore"))
+            restore = rows.Value(0).toLongLong();
+    }
     rows.Close();
     // Without marks no write could tell the kept setup stale.
     if (marks.isEmpty())
@@ -36,6 +40,7 @@ KeptSetup &KeptSetup::Checked(const Platform::Connection &connection)
         kept = KeptSetup();
         kept.m_marks = marks;
     }
+    kept.m_restoreMark = restore;
     return kept;
 }
 

@@ -34,8 +34,13 @@ public:
     QHash<qint32, QString> seasonSports; // the sport's name by season, as CSport gives it
     QHash<QString, bool> tiedLogins; // by login name as given
 
+    // The book's restore mark as the marks were last read: a save compares it with its screen's
+    // before its checks, without a read of its own (WriteGuard::RefuseIfRestored).
+    const std::optional<qint64> &RestoreMark() const { return m_restoreMark; }
+
 private:
     QList<qint64> m_marks;
+    std::optional<qint64> m_restoreMark;
 };
 
 } // namespace Corbalt

@@ -56,6 +56,12 @@ bool CWebDownloadSites::GetDownloadSites(qint32 lSportID, DownloadType UpdateWha
 {
     const ListTexts texts{kNoSites, QStringLiteral("Downloading Sites"), QStringLiteral("Analyzing Sites"),
                           QStringLiteral("Get Download Sites")};
+    // A run with no screen: its writes stand on the book as the run begins.
+    try {
+        m_readMark = WriteGuard::ReadMark(ActiveConnection());
+    } catch (const CorbaltError &e) {
+        throw e.withSource(texts.source);
+    }
     return RunListDownload(lSportID, DownloadType::DownloadSites, texts,
                            [this, UpdateWhat](const Platform::XmlDocument &document) {
                                m_entry = Entry();
@@ -111,11 +117,17 @@ void CWebDownloadSites::UpdateWebSite(DownloadType UpdateWhat)
                                     address));
             }
             sites.SetValue(QStringLiteral("SortOrder"), Conv::CLng(Conv::Val(m_entry.order)));
+            BookWrite transaction(ActiveConnection(), QStringLiteral("Get Download Sites"), m_readMark);
             sites.Update();
+            transaction.Commit();
             return;
         }
+    } catch (const CorbaltError &e) {
+        // A user the manager disabled, or a book restored since the run began, ends the run.
+        if (e.Number() == WriteGuard::kWriteRefused)
+            throw;
+        // Any other failure passes this entry over; the list goes on with the next.
     } catch (const std::exception &) {
-        // This entry is passed over; the list goes on with the next.
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "business/datacore/WriteGuard.h"
 #include "business/weblines/CWebListDownload.h"
 
 namespace Corbalt {
@@ -46,6 +47,8 @@ private:
     void UpdateWebSite(DownloadType UpdateWhat);
 
     Entry m_entry;
+    // The book's restore mark as the refresh began reading the sites: its writes stand on it.
+    WriteGuard::Mark m_readMark;
 };
 
 } // namespace Corbalt

@@ -1,5 +1,6 @@
 #include "business/weblines/CWebListDownload.h"
 
+#include "business/datacore/WriteGuard.h"
 #include "business/weblines/WebDownloadShared.h"
 #include "business/weblines/frmStatus.h"
 #include "business/weblines/frmWeb.h"
@@ -83,6 +84,9 @@ bool CWebListDownload::RunListDownload(qint32 lSportID, DownloadType siteKind, c
     } catch (const CorbaltError &e) {
         frmWeb::Default().CancelRequest();
         UnloadWindows();
+        // The write guard's refusal is told as it is.
+        if (e.Number() == WriteGuard::kWriteRefused)
+            throw e.withSource(texts.source);
         throw CorbaltError(kGetFailed, texts.source, e.Description());
     } catch (const std::exception &e) {
         frmWeb::Default().CancelRequest();
@@ -138,8 +142,12 @@ bool CWebListDownload::walkSites(Platform::Recordset &sites, const ListTexts &te
             if (document && SiteName().toUpper() == kMakerSite) {
                 try {
                     read(*document);
+                } catch (const CorbaltError &e) {
+                    // The write guard's refusal ends the run; a list that cannot be read to its
+                    // end keeps what it applied.
+                    if (e.Number() == WriteGuard::kWriteRefused)
+                        throw;
                 } catch (const std::exception &) {
-                    // A list that cannot be read to its end keeps what it applied.
                 }
             }
         }

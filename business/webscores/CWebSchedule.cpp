@@ -60,6 +60,14 @@ void CWebSchedule::SetActiveConnection(const Platform::Connection &connection)
     m_schedules->SetActiveConnection(connection);
     m_lines->SetActiveConnection(connection);
     m_schedule->SetActiveConnection(connection);
+    // A run with no screen: the games it adds stand on the book as it is set on the connection
+    // (a download does so as it begins). A mark that cannot be read is none: the write refuses.
+    m_readMark.reset();
+    try {
+        if (connection.IsOpen())
+            m_readMark = WriteGuard::ReadMark(connection);
+    } catch (const CorbaltError &) {
+    }
 }
 
 QString CWebSchedule::DownloadName(DownloadType kind) const
@@ -238,6 +246,7 @@ bool CWebSchedule::GetSchedule(bool bSkipQZV)
     m_teamsSeen.clear();
     m_lastResult.reset();
     m_finished = false;
+    m_refused.reset();
 
     const Platform::Connection connection = ActiveConnection();
     SetActiveConnection(connection);
@@ -297,10 +306,14 @@ bool CWebSchedule::GetSchedule(bool bSkipQZV)
 
         WalkSites(sites, bSkipQZV);
         Finish();
+        if (m_refused)
+            throw *m_refused;
         return m_finished && Errors().isEmpty();
     } catch (const CorbaltError &e) {
         frmWeb::Default().CancelRequest();
         UnloadWindows();
+        if (e.Number() == WriteGuard::kWriteRefused)
+            throw e.withSource(QStringLiteral("Get Schedule"));
         throw CorbaltError(kGetScheduleFailed, QStringLiteral("Get Schedule"), e.Description());
     } catch (const std::exception &e) {
         frmWeb::Default().CancelRequest();

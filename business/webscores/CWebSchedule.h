@@ -1,5 +1,6 @@
 #pragma once
 
+#include "business/datacore/WriteGuard.h"
 #include "business/weblines/CWebFrame.h"
 #include "common/CorbaltError.h"
 #include "platform/web/XmlDocument.h"
@@ -179,6 +180,10 @@ private:
     bool m_noGamesFound = false;
     bool m_finished = false;
     std::optional<WebScheduleResultType> m_lastResult;
+    // The book's restore mark as the download began reading: the games it adds stand on it.
+    WriteGuard::Mark m_readMark;
+    // The write guard's refusal of a game: no later game is tried, and the download raises it.
+    std::optional<CorbaltError> m_refused;
 };
 
 } // namespace Corbalt

@@ -12,7 +12,6 @@
 #include "common/CorbaltError.h"
 #include "common/Variant.h"
 #include "platform/recordset/Command.h"
-#include "platform/recordset/TransactionGuard.h"
 
 #include <QCoreApplication>
 
@@ -41,14 +40,21 @@ void setField(CSchedule &game, const QString &name, const QVariant &value)
 
 void CWebSchedule::AddScheduleGame()
 {
+    // Once the guard refused a game, every later one would be refused the same way.
+    if (m_refused)
+        return;
     try {
         RunAddScheduleGame();
     } catch (const std::exception &e) {
-        // The game is neither saved nor listed; the reader goes on with the next one.
-        const QString pair = m_game.awayTeam + QStringLiteral(" @ ") + m_game.homeTeam;
         const auto *error = dynamic_cast<const CorbaltError *>(&e);
-        AddError(pair + QStringLiteral(": Could not add game to schedule (")
-                 + (error ? error->Description() : QString::fromUtf8(e.what())) + QStringLiteral(")"));
+        if (error && error->Number() == WriteGuard::kWriteRefused) {
+            m_refused = *error;
+        } else {
+            // The game is neither saved nor listed; the reader goes on with the next one.
+            const QString pair = m_game.awayTeam + QStringLiteral(" @ ") + m_game.homeTeam;
+            AddError(pair + QStringLiteral(": Could not add game to schedule (")
+                     + (error ? error->Description() : QString::fromUtf8(e.what())) + QStringLiteral(")"));
+        }
     }
     // An unsaved new game never rides along with a later one.
     m_schedules->Clear();
@@ -184,7 +190,7 @@ void CWebSchedule::RunAddScheduleGame()
     }
 
     // The game that makes room goes only with the new one in its place.
-    Platform::TransactionGuard transaction(ActiveConnection());
+    BookWrite transaction(ActiveConnection(), QStringLiteral("Add Schedule Game"), m_readMark);
     for (const qint32 id : remove) {
         if (!m_schedules->Delete(id)) {
             AddError(pair + QStringLiteral(": Could not add game to schedule"));

@@ -147,6 +147,7 @@ TEST_P(ReportingStartTest, TheProductStartsWithItsSettingsAndItsReports)
 {
     CAppConfig settings;
     settings.SetActiveConnection(db());
+    settings.TakeReadMark();
     ASSERT_TRUE(settings.SaveValue(QStringLiteral("CorbaltCode"), QStringLiteral("kt")));
 
     ReportingProgram &reporting = Program();
@@ -220,6 +221,7 @@ TEST_P(ReportingStartTest, InMultiUserModeOnlyAUserWithReportingMayStartIt)
 {
     CAppConfig settings;
     settings.SetActiveConnection(db());
+    settings.TakeReadMark();
     ASSERT_TRUE(settings.SaveValue(QStringLiteral("InstallationMode"), QStringLiteral("MultiUser")));
     const int reportingRole = book().Role().Grants({17}).Add();
     const int clerkRole = book().Role().Grants({1}).Add();

@@ -178,7 +178,7 @@ void AddPlayersEntries(Table &table)
             context.connection = demo.connection();
             context.navigation = &demo.navigation();
             auto window = std::make_unique<Players::frmAdjOverpayment>(std::move(context));
-            window->Open(demo.ann, Currency::FromRaw(1255000));
+            window->Open(demo.ann, Currency::FromRaw(1255000), WriteGuard::ReadMark(demo.connection()));
             window->Form_Activate();
             window->txtAdjustment()->setText(QStringLiteral("-25"));
             return window;

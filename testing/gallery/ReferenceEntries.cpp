@@ -225,7 +225,7 @@ void AddReferenceEntries(Table &table)
         QStringLiteral("frmCopy-Sport"),
         [](Demo &demo) {
             auto window = std::make_unique<Reference::frmCopy>(demo.connection());
-            window->SetupSportCopy(kNFL, QStringLiteral("NFL Football"));
+            window->SetupSportCopy(kNFL, QStringLiteral("NFL Football"), WriteGuard::ReadMark(demo.connection()));
             return window;
         },
         openCopy);
@@ -233,7 +233,8 @@ void AddReferenceEntries(Table &table)
         QStringLiteral("frmCopy-Season"),
         [](Demo &demo) {
             auto window = std::make_unique<Reference::frmCopy>(demo.connection());
-            window->SetupSeasonCopy(demo.season, kNFL, QStringLiteral("2026"), QStringLiteral("NFL Football"));
+            window->SetupSeasonCopy(demo.season, kNFL, QStringLiteral("2026"), QStringLiteral("NFL Football"),
+                                    WriteGuard::ReadMark(demo.connection()));
             return window;
         },
         openCopy);

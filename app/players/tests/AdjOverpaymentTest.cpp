@@ -77,7 +77,7 @@ protected:
         context.navigation = &navigation;
         context.showHelp = [this](int id) { help << id; };
         dialog = std::make_unique<frmAdjOverpayment>(std::move(context));
-        dialog->Open(playerID, Money(qPrintable(stored)));
+        dialog->Open(playerID, Money(qPrintable(stored)), WriteGuard::ReadMark(db()));
         dialog->show();
         dialog->Form_Activate();
         return *dialog;

@@ -5,9 +5,12 @@
 
 #include "app/players/frmPlayerPayouts.h"
 #include "app/players/PayoutsGridStyle.h"
+#include "business/datacore/WriteGuard.h"
 #include "business/wagerbook/CWagers.h"
 #include "controls/datepicker/DatePicker.h"
+#include "dbtools/schema/Migrations.h"
 #include "platform/grid/DataGrid.h"
+#include "platform/recordset/Command.h"
 #include "testing/PromptRecorder.h"
 #include "testing/ReferenceFixture.h"
 #include "testing/SmallBook.h"
@@ -435,6 +438,28 @@ TEST_P(PayoutsPaymentTest, AChangeByAnotherClerkOrAFailedWriteStoresNothing)
         EXPECT_EQ(overPayment(player), "0");
         EXPECT_EQ(historyRows(), 0);
     }
+}
+
+// A restore on another computer after the player was shown, to a point that did not hold his lost
+// wager: the clerk is told of the restore, not of a balance another user changed, and nothing is
+// written.
+TEST_P(PayoutsPaymentTest, APaymentOnAScreenReadBeforeARestoreIsToldOfTheRestore)
+{
+    const int player = book().Player().Add();
+    const int w = won(player, "100");
+    const int l = lost(player, "110");
+    auto window = open(player);
+    type(*window, "40");
+    Platform::Connection other = otherConnection();
+    Platform::Command(other).Execute(QStringLiteral("DELETE FROM Wager WHERE WagerID = ?"), QVariantList{l});
+    Platform::Command(other).Execute(
+        Schema::MoveSetupMarksStatement(Schema::Database::Product, backend(), Schema::CurrentVersion(other)));
+    prompts.clear();
+    child<QPushButton>(*window, "cmdSave")->click();
+    ASSERT_EQ(prompts.prompts().size(), 1);
+    EXPECT_TRUE(prompts.last().text.contains(WriteGuard::RestoredText())) << prompts.last().text.toStdString();
+    EXPECT_EQ(paid(w), "");
+    EXPECT_EQ(historyRows(), 0);
 }
 
 // The debit/credit question is open when another computer grades the lost wager No Action (its

@@ -237,9 +237,9 @@ TEST_P(SportsTeamsTest, TheCopyDialogRefusesAndCancelStillReloads)
         prompts.clear();
         frmCopy dialog(db());
         if (row.what == frmCopy::CopySport)
-            dialog.SetupSportCopy(cricket, QStringLiteral("Cricket"));
+            dialog.SetupSportCopy(cricket, QStringLiteral("Cricket"), WriteGuard::ReadMark(db()));
         else
-            dialog.SetupSeasonCopy(season, cricket, QStringLiteral("2026"), QStringLiteral("Cricket"));
+            dialog.SetupSeasonCopy(season, cricket, QStringLiteral("2026"), QStringLiteral("Cricket"), WriteGuard::ReadMark(db()));
         dialog.txtCopyTo()->setText(QString::fromLatin1(row.typed));
         dialog.cmdButton(0)->click();
         ASSERT_EQ(prompts.prompts().size(), 1);
@@ -250,7 +250,7 @@ TEST_P(SportsTeamsTest, TheCopyDialogRefusesAndCancelStillReloads)
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM Season WHERE SportID = ?"), {cricket}).toInt(), 1);
 
     frmCopy years(db());
-    years.SetupSeasonCopy(season, cricket, QStringLiteral(" 2026 "), QStringLiteral(" Cricket "));
+    years.SetupSeasonCopy(season, cricket, QStringLiteral(" 2026 "), QStringLiteral(" Cricket "), WriteGuard::ReadMark(db()));
     EXPECT_EQ(years.windowTitle(), QStringLiteral("Copy 2026 Cricket Season"));
     QTest::keyClicks(years.txtCopyTo(), QStringLiteral("2a0-2.78"));
     EXPECT_EQ(years.txtCopyTo()->text(), QStringLiteral("2027"));
@@ -279,7 +279,7 @@ TEST_P(SportsTeamsTest, TheCopyDialogRefusesAndCancelStillReloads)
     // A copy made: confirmed, the new sport with the teams.
     prompts.clear();
     frmCopy copy(db());
-    copy.SetupSportCopy(cricket, QStringLiteral("Cricket"));
+    copy.SetupSportCopy(cricket, QStringLiteral("Cricket"), WriteGuard::ReadMark(db()));
     copy.txtCopyTo()->setText(QStringLiteral(" Polo "));
     copy.cmdButton(0)->click();
     EXPECT_EQ(copy.result(), QDialog::Accepted);

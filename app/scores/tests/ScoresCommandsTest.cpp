@@ -614,6 +614,7 @@ TEST_P(ScoresCommandsTest, PushCopiesTheFirstHalfOfEachDateOfTheWeek)
 {
     CAppConfig config;
     config.SetActiveConnection(db());
+    config.TakeReadMark();
     ASSERT_TRUE(config.SaveValue(QStringLiteral("CorbaltCode"), QStringLiteral("RW")));
     const int season = book().Season().ByWeeks().Halves().Add();
     QList<int> full;
@@ -649,6 +650,7 @@ TEST_P(ScoresCommandsTest, PushGradesTheFullGameWagers)
 {
     CAppConfig config;
     config.SetActiveConnection(db());
+    config.TakeReadMark();
     ASSERT_TRUE(config.SaveValue(QStringLiteral("CorbaltCode"), QStringLiteral("KT")));
     const int season = book().Season().Halves().Add();
     const int game = book().Game().Season(season).Teams(QStringLiteral("Alpha"), QStringLiteral("Bravo")).On(kToday).Add();
@@ -675,6 +677,7 @@ TEST_P(ScoresCommandsTest, PushStopsWhenTheFirstHalfIsRefused)
 {
     CAppConfig config;
     config.SetActiveConnection(db());
+    config.TakeReadMark();
     ASSERT_TRUE(config.SaveValue(QStringLiteral("CorbaltCode"), QStringLiteral("KT")));
     const int season = book().Season().Halves().Add();
     const int game = book().Game().Season(season).Teams(QStringLiteral("Alpha"), QStringLiteral("Bravo")).On(kToday).Add();

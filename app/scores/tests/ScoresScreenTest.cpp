@@ -3,6 +3,7 @@
 // the postponed, not-a-regulation-game and winner marks writing into the records, "Event
 // Postponed", and the wheel and scroll bounds.
 
+#include "app/scores/ScoresLayout.h"
 #include "app/scores/frmScores.h"
 #include "app/screenkit/KeyedStatusBar.h"
 #include "app/screenkit/Navigation.h"
@@ -178,6 +179,7 @@ TEST_P(ScoresScreenTest, PushToFullGameShowsForItsBookCodesOnTheFirstHalf)
 {
     CAppConfig config;
     config.SetActiveConnection(db());
+    config.TakeReadMark();
     ASSERT_TRUE(config.SaveValue(QStringLiteral("CorbaltCode"), QStringLiteral("kt")));
     const int season = book().Season().Halves().Add();
     games(season, 1);

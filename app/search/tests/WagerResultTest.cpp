@@ -116,6 +116,7 @@ protected:
     {
         CAppConfig settings;
         settings.SetActiveConnection(db());
+        settings.TakeReadMark();
         ASSERT_TRUE(settings.SaveValue(QStringLiteral("CorbaltCode"), code));
     }
     static void typePaid(frmWagerInfo &w, const QString &text)

@@ -41,6 +41,7 @@ protected:
     {
         CAppConfig settings;
         settings.SetActiveConnection(db());
+        settings.TakeReadMark();
         ASSERT_TRUE(settings.SaveValue(key, value));
     }
 

@@ -13,8 +13,11 @@ protected:
     void SetUp() override
     {
         Testing::BackendTest::SetUp();
-        if (!IsSkipped() && !HasFatalFailure())
-            config.SetActiveConnection(db());
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        config.SetActiveConnection(db());
+        // As the settings screen reads the values it saves.
+        config.TakeReadMark();
     }
     void store(const QString &key, const QVariant &value)
     {

@@ -526,6 +526,7 @@ TEST_P(LinesOddsTest, StartedGamesGoOffTheBoardByTheGameStatusRule)
 
     CAppConfig settings;
     settings.SetActiveConnection(db());
+    settings.TakeReadMark();
     ASSERT_TRUE(settings.SaveValue(QStringLiteral("AutoInactivateDelayMin"), QStringLiteral("15")));
     {
         FixedClock clock(QDateTime(day, QTime(18, 21), chicago));

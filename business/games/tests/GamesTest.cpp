@@ -394,6 +394,7 @@ TEST_P(GamesTest, GameInProgressAroundItsStart)
     // A delay of 15 minutes: the eastern game starts counting at 6:45 PM Chicago time.
     CAppConfig settings;
     settings.SetActiveConnection(db());
+    settings.TakeReadMark();
     ASSERT_TRUE(settings.SaveValue(QStringLiteral("AutoInactivateDelayMin"), QStringLiteral("15")));
     {
         FixedClock clock(QDateTime(day, QTime(18, 45), chicago));

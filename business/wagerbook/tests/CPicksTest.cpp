@@ -125,6 +125,7 @@ TEST_P(CPicksTest, PseudoSeasonBoardsSpanEverySportOverTheWindow)
     // A shorter window from the settings.
     CAppConfig settings;
     settings.SetActiveConnection(db());
+    settings.TakeReadMark();
     ASSERT_TRUE(settings.SaveValue(QStringLiteral("DaysToShow"), QStringLiteral("1")));
     EXPECT_FALSE(card.GetPicks()); // now the football season's own day, which has no game
     CPicks shortCard;

@@ -454,6 +454,7 @@ TEST_P(LinesDownloadTest, FootballWeekWithTheBooksHalfPointsAndMovedGames)
 {
     CAppConfig settings;
     settings.SetActiveConnection(db());
+    settings.TakeReadMark();
     ASSERT_TRUE(settings.SaveValue(QStringLiteral("RoundingOption"), QStringLiteral("up")));
     ASSERT_TRUE(settings.SaveValue(QStringLiteral("CorbaltCode"), QStringLiteral("kt")));
     season = key(QStringLiteral("INSERT INTO Season (Year, SportID, BetStyleID, Weeks) VALUES (2026, ?, 3, 1) "

@@ -112,21 +112,8 @@ TEST(BackupDescription, CommentOnlyWhenGiven)
                              "before grading\r\nweek 3\r\n"));
 }
 
-class DbMaintenance : public ::testing::TestWithParam<Backend>
+class DbMaintenance : public MaintainedBookTest
 {
-protected:
-    void SetUp() override
-    {
-        if (GetParam() == Backend::PostgreSQL) {
-            CORBALT_REQUIRE_POSTGRES();
-        }
-        book = std::make_unique<MaintainedBook>(GetParam());
-    }
-    void TearDown() override { book.reset(); }
-
-    Backup::DbMaintenanceService &service() { return *book->service; }
-
-    std::unique_ptr<MaintainedBook> book;
 };
 
 TEST_P(DbMaintenance, BackupChangeRestoreGivesTheOldBookBack)

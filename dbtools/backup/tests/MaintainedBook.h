@@ -119,6 +119,7 @@ public:
     {
         CAppConfig config;
         config.SetActiveConnection(link->Connection());
+        config.TakeReadMark();
         ASSERT_TRUE(config.SaveValue(key, value));
     }
 
@@ -151,6 +152,24 @@ private:
     Platform::Connection m_admin;
     QTemporaryDir m_dumps;
     QStringList m_others;
+};
+
+// A test of the engine on either back-end, with its book (the PostgreSQL half needs the cluster).
+class MaintainedBookTest : public ::testing::TestWithParam<Platform::Backend>
+{
+protected:
+    void SetUp() override
+    {
+        if (GetParam() == Platform::Backend::PostgreSQL) {
+            CORBALT_REQUIRE_POSTGRES();
+        }
+        book = std::make_unique<MaintainedBook>(GetParam());
+    }
+    void TearDown() override { book.reset(); }
+
+    Backup::DbMaintenanceService &service() { return *book->service; }
+
+    std::unique_ptr<MaintainedBook> book;
 };
 
 } // namespace Corbalt::Testing

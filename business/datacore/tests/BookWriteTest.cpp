@@ -1,0 +1,109 @@
+// The one way a write of the book opens, on both back-ends: BookWrite refuses a write whose
+// object read nothing, a part of a write or a write that is only ever a part of another refuses
+// outside one, and a save's early refusal of a restore tells of the restore.
+
+#include "business/datacore/WriteGuard.h"
+#include "common/CorbaltError.h"
+#include "dbtools/schema/Migrations.h"
+#include "platform/recordset/Command.h"
+#include "testing/DbFixture.h"
+
+#include <functional>
+
+namespace Corbalt::Testing {
+namespace {
+
+class BookWriteTest : public BackendTest
+{
+protected:
+    int probes()
+    {
+        return Platform::Command(db()).ExecuteScalar(QStringLiteral("SELECT COUNT(*) FROM AppConfig WHERE \"key\" LIKE 'probe%'")).toInt();
+    }
+    void probe(const QString &key)
+    {
+        Platform::Command(db()).Execute(QStringLiteral("INSERT INTO AppConfig (\"key\", \"value\") VALUES (?, 'x')"),
+                                        QVariantList{key});
+    }
+    // The guard's refusal, its text holding `says`.
+    static void expectRefused(const std::function<void()> &write, const QString &says)
+    {
+        try {
+            write();
+            ADD_FAILURE() << "not refused";
+        } catch (const CorbaltError &e) {
+            EXPECT_EQ(e.Number(), WriteGuard::kWriteRefused) << e.Description().toStdString();
+            EXPECT_EQ(e.Source(), QStringLiteral("Probe"));
+            EXPECT_TRUE(e.Description().contains(says)) << e.Description().toStdString();
+        }
+    }
+};
+
+TEST_P(BookWriteTest, AWriteOpensOnlyWithTheMarkItsObjectRead)
+{
+    expectRefused([&] { BookWrite write(db(), QStringLiteral("Probe"), {}); }, QStringLiteral("without the book's restore mark"));
+
+    const WriteGuard::Mark mark = WriteGuard::ReadMark(db());
+    {
+        BookWrite write(db(), QStringLiteral("Probe"), mark);
+        probe(QStringLiteral("probe kept"));
+        write.Commit();
+    }
+    {
+        BookWrite write(db(), QStringLiteral("Probe"), mark);
+        probe(QStringLiteral("probe dropped")); // no commit: rolled back
+    }
+    EXPECT_EQ(probes(), 1);
+}
+
+TEST_P(BookWriteTest, APartOfAWriteOnlyInsideOne)
+{
+    const WriteGuard::Mark mark = WriteGuard::ReadMark(db());
+    expectRefused([&] { BookWrite::Require(db(), QStringLiteral("Probe")); }, QStringLiteral("outside a guarded write"));
+    expectRefused([&] { BookWritePart part(db(), QStringLiteral("Probe")); }, QStringLiteral("outside a guarded write"));
+    {
+        BookWrite write(db(), QStringLiteral("Probe"), mark);
+        EXPECT_NO_THROW(BookWrite::Require(db(), QStringLiteral("Probe")));
+        {
+            BookWritePart kept(db(), QStringLiteral("Probe"));
+            probe(QStringLiteral("probe kept"));
+            kept.Commit();
+        }
+        {
+            // A part that fails goes alone.
+            BookWritePart dropped(db(), QStringLiteral("Probe"));
+            probe(QStringLiteral("probe dropped"));
+        }
+        write.Commit();
+        // The write is over: its parts with it.
+        expectRefused([&] { BookWrite::Require(db(), QStringLiteral("Probe")); }, QStringLiteral("outside a guarded write"));
+    }
+    EXPECT_EQ(probes(), 1);
+    // A write that ended without its commit leaves none open either.
+    {
+        BookWrite write(db(), QStringLiteral("Probe"), mark);
+    }
+    expectRefused([&] { BookWritePart part(db(), QStringLiteral("Probe")); }, QStringLiteral("outside a guarded write"));
+}
+
+TEST_P(BookWriteTest, ASavesEarlyRefusalTellsOfARestoreAndOfNothingElse)
+{
+    const WriteGuard::Mark mark = WriteGuard::ReadMark(db());
+    EXPECT_NO_THROW(WriteGuard::RefuseIfRestored(db(), QStringLiteral("Probe"), mark));
+    EXPECT_NO_THROW(WriteGuard::RefuseIfRestored(db(), QStringLiteral("Probe"), {})) << "left for the write's own refusal";
+
+    Platform::Connection other = otherConnection();
+    Platform::Command(other).Execute(
+        Schema::MoveSetupMarksStatement(Schema::Database::Product, backend(), Schema::CurrentVersion(other)));
+    expectRefused([&] { WriteGuard::RefuseIfRestored(db(), QStringLiteral("Probe"), mark); }, WriteGuard::RestoredText());
+    // With the marks a save read already: no read of its own.
+    expectRefused([&] { WriteGuard::RefuseIfRestored(db(), QStringLiteral("Probe"), mark, WriteGuard::ReadMark(db())); },
+                  WriteGuard::RestoredText());
+    expectRefused([&] { BookWrite write(db(), QStringLiteral("Probe"), mark); }, WriteGuard::RestoredText());
+    EXPECT_NO_THROW(BookWrite(db(), QStringLiteral("Probe"), WriteGuard::ReadMark(db())));
+}
+
+CORBALT_INSTANTIATE_BACKENDS(BookWriteTest);
+
+} // namespace
+} // namespace Corbalt::Testing
