@@ -6,7 +6,6 @@
 #include "common/LineBreak.h"
 #include "common/Variant.h"
 #include "platform/recordset/RowReader.h"
-#include "platform/recordset/TransactionGuard.h"
 
 #include <optional>
 
@@ -51,16 +50,15 @@ bool Same(const CField &field, const QVariant &a, const QVariant &b)
 
 RowWrite WriteRow(Platform::Recordset &rst, const Platform::Connection &connection, bool isNew)
 {
+    const QString source = QStringLiteral("Write Row");
     // Only inside the caller's BookWrite, whose guard has checked the user and the mark.
-    if (connection.TransactionDepth() == 0)
-        throw CorbaltError(WriteGuard::kWriteRefused, QStringLiteral("Write Row"),
-                           QStringLiteral("A row of the book was to be written outside a guarded write. Nothing was saved."));
+    BookWrite::Require(connection, source);
     try {
         // The server lets another computer's first row through the look-up before the write
         // until it commits, and then the unique key refuses this one.
-        std::optional<Platform::TransactionGuard> insert;
+        std::optional<BookWritePart> insert;
         if (isNew)
-            insert.emplace(connection);
+            insert.emplace(connection, source);
         rst.Update();
         if (insert)
             insert->Commit();

@@ -14,20 +14,6 @@ namespace {
 // The owner: the one file that opens a transaction for a write and runs the check in it.
 const QString kOwner = QStringLiteral("business/datacore/WriteGuard.cpp");
 
-// Files that still open their writes themselves, each with its reason.
-struct Exception
-{
-    const char *path;
-    const char *why;
-};
-const Exception kExceptions[] = {
-    // Converted on another branch: the games' saves and scores.
-    {"business/games/CSchedules.cpp", "converted on another branch"},
-    {"business/games/CPeriodScores.cpp", "converted on another branch"},
-    {"business/games/CLinesOdds.cpp", "converted on another branch"},
-    {"business/games/CSchedules_Calendar.cpp", "converted on another branch"},
-};
-
 using ProgramFile = Corbalt::Testing::SourceFile; // its path from the project's top
 
 // What breaks the rule in one file: "<file>:<line>: <why>" per line. Comments do not count; a
@@ -68,20 +54,13 @@ TEST(BookWriteOwner, NoFileOfTheProgramOpensAWriteButThroughBookWrite)
     QStringList found;
     for (const ProgramFile &file : files) {
         paths << file.path;
-        bool excepted = false;
-        for (const Exception &exception : kExceptions)
-            excepted = excepted || file.path == QLatin1String(exception.path);
-        if (!excepted)
-            found << WriteOpeners(file);
+        found << WriteOpeners(file);
     }
     ASSERT_TRUE(paths.contains(kOwner)) << "the owner moved";
     EXPECT_FALSE(WriteOpeners({QStringLiteral("business/datacore/X.cpp"),
                                files.at(int(paths.indexOf(kOwner))).text})
                      .isEmpty())
         << "the owner no longer opens the transaction: the rule reads nothing";
-    for (const Exception &exception : kExceptions)
-        EXPECT_TRUE(paths.contains(QLatin1String(exception.path)))
-            << exception.path << " is gone: take it off the list (" << exception.why << ")";
     EXPECT_TRUE(found.isEmpty()) << found.join(QLatin1Char('\n')).toStdString();
 }
 
