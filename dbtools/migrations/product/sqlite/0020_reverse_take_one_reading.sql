@@ -40,13 +40,14 @@ SELECT T.Teams,
         FROM (SELECT CASE WHEN S.Text GLOB '[0-9.+-]*'
                           THEN CAST(replace(replace(S.Text, 'd', 'e'), 'D', 'e') AS REAL) END AS Take
               FROM (SELECT trim(replace(replace(replace(COALESCE(RS.SetupValue, ''), ' ', ''), char(9), ''),
-                                        char(10), ''), B.Chars) AS Text
-                    FROM ReverseSetup RS CROSS JOIN Blanks B
+                                        char(10), ''), (SELECT Chars FROM Blanks)) AS Text
+                    FROM ReverseSetup RS
                     WHERE RS.ReverseSetupID >= (
                               SELECT MIN(C.ReverseSetupID) FROM ReverseSetup C
-                              WHERE trim(C.Category, B.Chars) = CAST(T.Teams AS VARCHAR) || '-00' || CAST(T.Teams AS VARCHAR)
+                              WHERE trim(C.Category, (SELECT Chars FROM Blanks))
+                                        = CAST(T.Teams AS VARCHAR) || '-00' || CAST(T.Teams AS VARCHAR)
                                 AND (C.Category LIKE '2-%' OR C.Category LIKE '3-%'))
-                      AND trim(RS.SubCategory, B.Chars) = 'Take'
+                      AND trim(RS.SubCategory, (SELECT Chars FROM Blanks)) = 'Take'
                       AND (RS.Category LIKE '2-%' OR RS.Category LIKE '3-%')
                     ORDER BY RS.ReverseSetupID LIMIT 1) S) N) AS Take
 FROM (SELECT 2 AS Teams UNION ALL SELECT 3) T;
