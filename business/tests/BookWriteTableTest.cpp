@@ -133,7 +133,7 @@ protected:
         payer.SetActiveConnection(db());
         const CWagers::PaymentBasis basis = payer.LoadPayment(lost);
         ASSERT_TRUE(payer.SavePayment(lost, basis, Money("110"),
-                                      CWagers::PaymentHistoryEntry{pat, QStringLiteral("Manager"), Money("110"), now()}));
+                                      now()));
         history = key(QStringLiteral("SELECT MAX(PaymentHistoryID) FROM PaymentHistory"));
         CTeamTranslate translate;
         translate.SetActiveConnection(db());
@@ -347,8 +347,7 @@ std::vector<BookWriteTable::Row> BookWriteTable::rows()
          [=, this] {
              const CWagers::PaymentBasis basis = on<CWagers>(c)->LoadPayment(won);
              return Write([=, this] {
-                 on<CWagers>(c)->SavePayment(won, basis, Money("100"),
-                                             CWagers::PaymentHistoryEntry{pat, QStringLiteral("Player"), Money("100"), now()});
+                 on<CWagers>(c)->SavePayment(won, basis, Money("100"), now());
              });
          }},
         {"payment on the payouts screen", false,

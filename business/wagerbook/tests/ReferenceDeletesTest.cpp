@@ -139,7 +139,7 @@ TEST_P(ReferenceDeletesTest, TheQuestionNamesTheCountTheGradedAndThePaid)
     EXPECT_EQ(question(),
               QStringLiteral("This deletes 2 wagers, 1 of them graded. Nothing was paid on them.") + kCrLf + kCrLf + ask);
     // Money one way only: the other is not named.
-    ASSERT_TRUE(wagers.SavePayment(lost, wagers.LoadPayment(lost), Money("20"), std::nullopt));
+    ASSERT_TRUE(wagers.SavePayment(lost, wagers.LoadPayment(lost), Money("20"), QDateTime(book().Day(), QTime(10, 0))));
     EXPECT_EQ(question(), QStringLiteral("This deletes 2 wagers, 1 of them graded. Money was paid on 1 of them: 20.00 by "
                                          "players. Deleting them moves it to the players' debits/credits.") +
                               kCrLf + kCrLf + ask);
