@@ -15,8 +15,10 @@ protected:
     void SetUp() override
     {
         Testing::ReferenceTest::SetUp();
-        if (!IsSkipped() && !HasFatalFailure())
-            seasons.SetActiveConnection(db());
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        seasons.SetActiveConnection(db());
+        seasons.TakeReadMark(); // as the screen read what it writes
     }
     void set(int seasonID, const QString &column, const QVariant &value)
     {

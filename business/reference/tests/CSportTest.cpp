@@ -13,8 +13,10 @@ protected:
     void SetUp() override
     {
         Testing::ReferenceTest::SetUp();
-        if (!IsSkipped() && !HasFatalFailure())
-            sports.SetActiveConnection(db());
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        sports.SetActiveConnection(db());
+        sports.TakeReadMark(); // as the screen read what it writes
     }
     QString nameOf(int sportID)
     {

@@ -13,8 +13,10 @@ protected:
     void SetUp() override
     {
         Testing::ReferenceTest::SetUp();
-        if (!IsSkipped() && !HasFatalFailure())
-            teams.SetActiveConnection(db());
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        teams.SetActiveConnection(db());
+        teams.TakeReadMark(); // as the screen read what it writes
     }
     // A new team of the sport, saved; the messages when it was refused.
     QStringList add(int sportID, const QString &name)
