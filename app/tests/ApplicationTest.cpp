@@ -415,6 +415,7 @@ TEST_P(ApplicationTest, RightsAreReadAgainAfterTheUsersListAndAreNoneOnceTheUser
     // His own role deleted, and he with it: no right for the rest of the run, and he is told.
     CRole roles;
     roles.SetActiveConnection(db());
+    roles.GetRoles(0); // the manager's list of roles
     roles.Delete(role);
     app.RefreshUserRights();
     EXPECT_FALSE(app.HasPermission(Permissions::kScores));

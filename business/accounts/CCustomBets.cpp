@@ -174,7 +174,8 @@ void CCustomBets::InitializeCustomBets()
         // nothing. SQLite's transaction holds the write lock from its start; a server that locks
         // rows holds the first bet type, which every computer takes first. The count is then
         // read again.
-        BookWrite transaction(m_connection, QStringLiteral("Initialize Custom Bets"), WriteGuard::ReadMark(m_connection));
+        BookWrite transaction(m_connection, QStringLiteral("Initialize Custom Bets"),
+                              WriteGuard::ReadMark(m_connection));
         const Platform::SqlDialect &dialect = m_connection.Dialect();
         if (dialect.LocksRowsForUpdate())
             command.ExecuteScalar(QStringLiteral("SELECT BetTypeID FROM BetType ORDER BY BetTypeID LIMIT 1")

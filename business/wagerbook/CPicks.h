@@ -29,6 +29,7 @@ public:
     {
         m_connection = connection;
         m_readMark.reset();
+        m_markHanded = false;
     }
     // The book's restore mark the board was read under (WriteGuard): GetPicks takes it, unless
     // the wager collection that reads the board handed its own (SetReadMark); Save stands on it.

@@ -36,6 +36,8 @@ void AddPaymentHistoryEntries(Table &table)
         // The payments are written and undone: the window keeps its copy of the rows, and the
         // demo book stays as the other pictures need it.
         Platform::TransactionGuard undone(demo.connection());
+        // The log entries as the payments that make them write them.
+        BookWrite written(demo.connection(), QStringLiteral("Gallery"), WriteGuard::ReadMark(demo.connection()));
         CPlayer payments;
         payments.SetActiveConnection(demo.connection());
         const QDateTime day(demo.book().Day(), QTime(10, 15));

@@ -241,6 +241,7 @@ private:
     {
         CReverse reverse;
         reverse.SetActiveConnection(m_db);
+        reverse.TakeReadMark(); // as the reverse settings read the odds they save
         if (!reverse.GetReverseOdds())
             refused(QStringLiteral("Reverse odds"), {QStringLiteral("none installed")});
         auto &rows = reverse.rstData();

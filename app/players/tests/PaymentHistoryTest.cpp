@@ -71,7 +71,10 @@ protected:
     {
         CPlayer payments;
         payments.SetActiveConnection(db());
+        // The entry as the payment that logs it writes it.
+        BookWrite write(db(), QStringLiteral("Payment"), WriteGuard::ReadMark(db()));
         payments.AddPaymentHistory(player, to, Currency::FromDouble(amount.toDouble()), when, kind, comment);
+        write.Commit();
         return Platform::Command(db()).ExecuteScalar(QStringLiteral("SELECT MAX(PaymentHistoryID) FROM PaymentHistory")).toInt();
     }
     frmPaymentHistory &open(qint32 playerID)

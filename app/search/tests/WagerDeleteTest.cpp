@@ -378,7 +378,12 @@ TEST_P(WagerDeleteTest, DeleteAllEmptiesTheBookWithBothRights)
                                     QVariantList{QVariant::fromValue(Currency::FromUnits(25)), ann});
     CPlayer payments;
     payments.SetActiveConnection(db());
-    payments.AddPaymentHistory(ann, QStringLiteral("Manager"), Currency::FromUnits(25), QDateTime(day, QTime(9, 0)));
+    {
+        // The entry as the payment that logs it writes it.
+        BookWrite write(db(), QStringLiteral("Payment"), WriteGuard::ReadMark(db()));
+        payments.AddPaymentHistory(ann, QStringLiteral("Manager"), Currency::FromUnits(25), QDateTime(day, QTime(9, 0)));
+        write.Commit();
+    }
     const auto count = [this](const QString &sql) {
         return Variant::Text(Platform::Command(db()).ExecuteScalar(sql)).toInt();
     };

@@ -17,8 +17,10 @@ protected:
     void SetUp() override
     {
         AccountsBook::SetUp();
-        if (!IsSkipped() && !HasFatalFailure())
-            player.SetActiveConnection(db());
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        player.SetActiveConnection(db());
+        player.TakeReadMark(); // as the payouts screen read the debit/credit it adjusts
     }
     QString overPayment(qint32 id)
     {

@@ -320,6 +320,7 @@ TEST_P(CCustomBetsTest, OnlyTheLargestOfAKindMayBeDeleted)
     const int four = addParlay(4);
     int deleted = 0;
     QObject::connect(&bets, &CCustomBets::RecordDeleteComplete, [&] { ++deleted; });
+    bets.GetCustomBets(Parlay, 0, 0); // the screen's list
 
     const CorbaltError refused = raised([&] { bets.Delete(three); });
     EXPECT_EQ(refused.Number(), CCustomBets::kDeleteRefused);
@@ -344,6 +345,7 @@ TEST_P(CCustomBetsTest, ACustomBetThatWagersUseIsNotDeleted)
     const int parlay = addParlay(2);
     const int player = scalar(QStringLiteral("INSERT INTO Player (Alias, Active) VALUES ('Ann', 1) RETURNING PlayerID")).toInt();
     Platform::Command(db()).Execute(QStringLiteral("INSERT INTO Wager (PlayerID, CustomBetID) VALUES (?, ?)"), QVariantList{player, parlay});
+    bets.GetCustomBets(Parlay, 0, 0); // the screen's list
     const CorbaltError e = raised([&] { bets.Delete(parlay); });
     EXPECT_EQ(e.Number(), CCustomBets::kDeleteRefused);
     EXPECT_EQ(e.Source(), QStringLiteral("Delete Custom Bet"));

@@ -252,6 +252,33 @@ TEST_P(ManagerTest, ClearPasswordSwitchesTheLoginOffForEveryManager)
     EXPECT_FALSE(manager.PasswordValid(QStringLiteral("Manager"), QStringLiteral("pw")));
 }
 
+// Debits/credits no longer allowed: the save that says so sets every player's to 0 in its own
+// write, and only that save; a save refused by its checks clears nothing.
+TEST_P(ManagerTest, ASaveAskedToClearDebitsCreditsClearsThemWithTheRowOnly)
+{
+    const auto owed = [this] { return scalar(QStringLiteral("SELECT COUNT(*) FROM Player WHERE COALESCE(OverPayment, 0) <> 0")).toInt(); };
+    run(QStringLiteral("INSERT INTO Player (Alias, OverPayment) VALUES ('Ann', ?), ('Bob', ?)"),
+        {QVariant::fromValue(*Currency::FromText(QStringLiteral("25"))), QVariant::fromValue(*Currency::FromText(QStringLiteral("-10")))});
+    ASSERT_TRUE(manager.GetManager());
+    set("ApplyVig", 1);
+    set("VigAmt", QStringLiteral("-11O"));
+    manager.SetClearDebitsCreditsOnSave(true);
+    EXPECT_FALSE(manager.Save()) << "the vig is refused";
+    EXPECT_EQ(owed(), 2);
+
+    ASSERT_TRUE(manager.GetManager());
+    set("FirstName", QStringLiteral("Morgan"));
+    EXPECT_TRUE(manager.Save()) << "asked once: the refused save used it up";
+    EXPECT_EQ(owed(), 2);
+
+    ASSERT_TRUE(manager.GetManager());
+    set("FirstName", QStringLiteral("Morgan Lee"));
+    manager.SetClearDebitsCreditsOnSave(true);
+    ASSERT_TRUE(manager.Save());
+    EXPECT_EQ(owed(), 0);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT FirstName FROM Manager")).toString(), QStringLiteral("Morgan Lee"));
+}
+
 TEST_P(ManagerTest, GameSortingNamesTheOrderOrNothing)
 {
     EXPECT_EQ(manager.GetGameSorting(0), QString());
@@ -264,6 +291,7 @@ TEST_P(ManagerTest, DeleteRemovesTheRowAndAFailedReadIsRaised)
     bool deleted = false;
     QObject::connect(&manager, &CDataEvents::RecordDeleteComplete, [&] { deleted = true; });
     const int id = scalar(QStringLiteral("SELECT ManagerID FROM Manager")).toInt();
+    ASSERT_TRUE(manager.GetManager());
     EXPECT_TRUE(manager.Delete(id));
     EXPECT_TRUE(deleted);
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM Manager")).toInt(), 0);

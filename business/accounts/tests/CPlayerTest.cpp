@@ -1,6 +1,9 @@
 #include "business/accounts/CPlayer.h"
 #include "business/accounts/tests/AccountsBook.h"
+#include "business/datacore/modCorbalt.h"
 #include "testing/ListBoxRecorder.h"
+
+#include <functional>
 
 using namespace Corbalt;
 using Testing::Money;
@@ -13,8 +16,20 @@ protected:
     void SetUp() override
     {
         AccountsBook::SetUp();
-        if (!IsSkipped() && !HasFatalFailure())
-            player.SetActiveConnection(db());
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        player.SetActiveConnection(db());
+        player.TakeReadMark(); // as the player's screen read what it writes
+    }
+
+    // A write that is only ever part of another (a payment's log entry, the manager's clearing of
+    // debits/credits), inside the write it belongs to.
+    bool inWrite(const std::function<bool()> &part)
+    {
+        BookWrite write(db(), QStringLiteral("Test"), WriteGuard::ReadMark(db()));
+        const bool done = part();
+        write.Commit();
+        return done;
     }
 
     // Alias and balance due of every row of rstData, in order.
@@ -255,7 +270,7 @@ TEST_P(PlayerTest, DeletingAPlayerTakesHisPaymentsAndWagers)
     const qint32 bob = addPlayer(QStringLiteral("Bob"));
     addWager(ann, kLost, "10");
     addWager(bob, kLost, "10");
-    ASSERT_TRUE(player.AddPaymentHistory(ann, QStringLiteral("Manager"), Money("10"), QDateTime::currentDateTime()));
+    ASSERT_TRUE(inWrite([&] { return player.AddPaymentHistory(ann, QStringLiteral("Manager"), Money("10"), QDateTime::currentDateTime()); }));
     int deleted = 0;
     QObject::connect(&player, &CDataEvents::RecordDeleteComplete, [&] { ++deleted; });
     QObject::connect(&player, &CDataEvents::BeforeRecordDelete, [&](short &cancel) { cancel = 1; });
@@ -275,7 +290,7 @@ TEST_P(PlayerTest, DeleteWagersClearsTheAccountAndKeepsThePlayer)
     addWager(ann, kLost, "10");
     addWager(ann, kPending, "20");
     addWager(bob, kLost, "10");
-    ASSERT_TRUE(player.AddPaymentHistory(ann, QStringLiteral("Manager"), Money("10"), QDateTime::currentDateTime()));
+    ASSERT_TRUE(inWrite([&] { return player.AddPaymentHistory(ann, QStringLiteral("Manager"), Money("10"), QDateTime::currentDateTime()); }));
     int completes = 0;
     QObject::connect(&player, &CPlayer::RecordDeleteWagersComplete, [&] { ++completes; });
 
@@ -296,7 +311,7 @@ TEST_P(PlayerTest, DeleteWagersIsAllOrNothing)
 {
     const qint32 ann = addPlayer(QStringLiteral("Ann"), Money("50"));
     addWager(ann, kLost, "10");
-    ASSERT_TRUE(player.AddPaymentHistory(ann, QStringLiteral("Manager"), Money("10"), QDateTime::currentDateTime()));
+    ASSERT_TRUE(inWrite([&] { return player.AddPaymentHistory(ann, QStringLiteral("Manager"), Money("10"), QDateTime::currentDateTime()); }));
     // The last step, the adjustment's reset, is refused.
     if (backend() == Platform::Backend::SQLite) {
         sql().Execute(QStringLiteral("CREATE TRIGGER tr_refuse BEFORE UPDATE ON Player "
@@ -339,8 +354,8 @@ TEST_P(PlayerTest, PaymentRangesTakeTheWholeEndDayAndNoMore)
         {bob, at(3, 10, 12, 0, 0), "bob"},
     };
     for (const auto &p : payments)
-        ASSERT_TRUE(player.AddPaymentHistory(p.player, QStringLiteral("Player"), Money("1"), p.when, PaymentKind::Payment,
-                                             QString::fromLatin1(p.comment)));
+        ASSERT_TRUE(inWrite([&] { return player.AddPaymentHistory(p.player, QStringLiteral("Player"), Money("1"), p.when, PaymentKind::Payment,
+                                             QString::fromLatin1(p.comment)); }));
 
     const auto comments = [&] {
         QStringList list;
@@ -391,11 +406,15 @@ TEST_P(PlayerTest, APaymentIsLoggedAsGivenAndOnlyItsCommentChanges)
     const qint32 ann = addPlayer(QStringLiteral("Ann"));
     addWager(ann, kWon, "10", "19.0909");
     const QString comment = QStringLiteral(" Paid Ann's \"winnings\" -- in cash ");
-    ASSERT_TRUE(player.AddPaymentHistory(ann, QStringLiteral("Player"), Money("19.0909"),
+    ASSERT_TRUE(inWrite([&] { return player.AddPaymentHistory(ann, QStringLiteral("Player"), Money("19.0909"),
                                          QDateTime(QDate(2026, 3, 1), QTime(14, 5, 6, 789)), PaymentKind::Payment,
-                                         comment));
+                                         comment); }));
+    EXPECT_THROW(player.AddPaymentHistory(ann, QStringLiteral("Player"), Money("1"), QDateTime(QDate(2026, 3, 1), QTime(15, 0))),
+                 CorbaltError)
+        << "only inside the payment it logs";
     ASSERT_TRUE(player.GetPaymentHistory(ann));
     Platform::Recordset &rst = player.rstData();
+    EXPECT_EQ(rst.RecordCount(), 1);
     EXPECT_EQ(rst.Value(QStringLiteral("Comment")).toString(), comment);
     EXPECT_EQ(rst.Value(QStringLiteral("PaymentAmt")).value<Currency>(), Money("19.0909"));
     EXPECT_EQ(rst.Value(QStringLiteral("PaymentDate")).toDateTime(), QDateTime(QDate(2026, 3, 1), QTime(14, 5, 6)));
@@ -422,7 +441,9 @@ TEST_P(PlayerTest, OverpaymentsAreFoundAndCleared)
     sql().Execute(QStringLiteral("UPDATE Player SET OverPayment = ? WHERE PlayerID = ?"),
                   QVariantList{QVariant::fromValue(Money("-0.0001")), bob});
     EXPECT_TRUE(player.OverpaymentsExist());
-    ASSERT_TRUE(player.ClearOverpayments());
+    EXPECT_THROW(player.ClearOverpayments(), CorbaltError) << "only inside the manager's save";
+    EXPECT_TRUE(player.OverpaymentsExist());
+    ASSERT_TRUE(inWrite([&] { return player.ClearOverpayments(); }));
     EXPECT_FALSE(player.OverpaymentsExist());
 }
 

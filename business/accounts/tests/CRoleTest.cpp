@@ -140,6 +140,7 @@ TEST_P(RoleTest, DeleteTakesTheGrantsAndTheUsersOfTheRole)
     addUser(QStringLiteral("bob"), boss);
     int deleted = 0;
     QObject::connect(&role, &CDataEvents::RecordDeleteComplete, [&] { ++deleted; });
+    ASSERT_TRUE(role.GetRoles(0)); // the list the role is deleted from
     ASSERT_TRUE(role.Delete(clerk));
     EXPECT_EQ(deleted, 1);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Role")), 1);

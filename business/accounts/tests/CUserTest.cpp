@@ -211,6 +211,7 @@ TEST_P(UserTest, DeleteRemovesTheUserByLoginName)
     addUser(QStringLiteral("pat"), clerk);
     int deleted = 0;
     QObject::connect(&user, &CDataEvents::RecordDeleteComplete, [&] { ++deleted; });
+    ASSERT_TRUE(user.GetUsers(QString())); // the list the user is deleted from
     ASSERT_TRUE(user.Delete(QStringLiteral("O'Hara")));
     EXPECT_EQ(deleted, 1);
     EXPECT_EQ(scalar(QStringLiteral("SELECT UserID FROM \"user\"")).toString(), QStringLiteral("pat"));

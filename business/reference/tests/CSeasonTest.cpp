@@ -20,6 +20,7 @@ protected:
             return;
         seasons.SetActiveConnection(db());
         seasons.SetWagerRemover(&wagerBook);
+        seasons.TakeReadMark(); // as the screen read what it writes
     }
     void set(int seasonID, const QString &column, const QVariant &value)
     {

@@ -18,6 +18,7 @@ protected:
             return;
         sports.SetActiveConnection(db());
         sports.SetWagerRemover(&wagerBook);
+        sports.TakeReadMark(); // as the screen read what it writes
     }
     QString nameOf(int sportID)
     {

@@ -18,6 +18,7 @@ protected:
             return;
         teams.SetActiveConnection(db());
         teams.SetWagerRemover(&wagerBook);
+        teams.TakeReadMark(); // as the screen read what it writes
     }
     // A new team of the sport, saved; the messages when it was refused.
     QStringList add(int sportID, const QString &name)

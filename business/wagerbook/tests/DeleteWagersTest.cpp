@@ -108,6 +108,7 @@ TEST_P(DeleteWagersTest, DeletingAPaidWagerMovesWhatWasPaidToTheDebitCredit)
         const int kept = wager();
         CWagers wagers;
         wagers.SetActiveConnection(db());
+        wagers.GetWagers(0, WagerSearchType::SummaryGrid); // the search the wager is deleted from
         EXPECT_TRUE(c.path == One ? wagers.Delete(paidOn) : wagers.DeleteWagers({paidOn}));
         EXPECT_EQ(overPayment(), Money(c.overPaymentAfter));
         EXPECT_EQ(history(), *c.logged ? QStringList{QString::fromLatin1(c.logged).arg(paidOn)} : QStringList());
@@ -146,6 +147,7 @@ TEST_P(DeleteWagersTest, DeletesTheListedWagersWithTheirPicks)
     const int a = wager(), b = wager(), c = wager();
     CWagers wagers;
     wagers.SetActiveConnection(db());
+    wagers.GetWagers(0, WagerSearchType::SummaryGrid); // the search the wagers are deleted from
     EXPECT_TRUE(wagers.DeleteWagers({c, 0, -5, a}));
     EXPECT_EQ(column(QStringLiteral("SELECT WagerID FROM Wager")), QList<int>{b});
     EXPECT_EQ(column(QStringLiteral("SELECT DISTINCT WagerID FROM Picks")), QList<int>{b});
@@ -169,6 +171,7 @@ TEST_P(DeleteWagersTest, AFailureDeletesNoneAndSaysWhere)
     ASSERT_TRUE(query.exec(refuse)) << query.lastError().text().toStdString();
     CWagers wagers;
     wagers.SetActiveConnection(db());
+    wagers.GetWagers(0, WagerSearchType::SummaryGrid); // the search the wagers are deleted from
     try {
         wagers.DeleteWagers({a, b});
         ADD_FAILURE() << "no error raised";
