@@ -223,7 +223,6 @@ void ReverseSettings::SetReverseTabTexts()
             ScreenKit::FitHeightToRows(*m_lstRevData[size_t(i)], kListRows[i].least, kListRows[i].most);
         m_oARCustomBet.GetCustomBets(Reverse, 0, 0);
         // The payouts shown are saved as they are typed: they stand on this read.
-        m_oReverse.TakeReadMark();
         m_oReverse.GetReverseOdds();
         LoadReverseControls();
     } catch (const CorbaltError &) {

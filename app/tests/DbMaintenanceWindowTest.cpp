@@ -4,6 +4,7 @@
 #include "common/CCommon.h"
 #include "dbtools/backup/tests/MaintainedBook.h"
 #include "platform/recordset/Command.h"
+#include "testing/LoggedPayment.h"
 #include "testing/SmallBook.h"
 #include "testing/PromptRecorder.h"
 
@@ -153,11 +154,9 @@ TEST_F(DbMaintenanceWindow, TheRestoreQuestionNamesWhatTheRestoreTakesAwayWithNo
     book.service->Backup({QDateTime(QDate(2024, 1, 31), QTime(13, 0)), QString()});
     small.Wager().Player(sam).Amount("50").Add();
     small.Player().Alias("BROWN").Add();
-    CPlayer payments;
-    payments.SetActiveConnection(live);
     const QDateTime when(QDate(2024, 1, 31), QTime(14, 0));
-    ASSERT_TRUE(payments.AddPaymentHistory(sam, "Player", Currency::FromUnits(1250), when));
-    ASSERT_TRUE(payments.AddPaymentHistory(sam, "Manager", Currency::FromUnits(40), when));
+    ASSERT_TRUE(LogPayment(live, sam, "Player", Currency::FromUnits(1250), when));
+    ASSERT_TRUE(LogPayment(live, sam, "Manager", Currency::FromUnits(40), when));
     const int game = small.Game().Teams("Dallas", "Miami").Score(20, 23).Add();
     small.Line().Game(game).Spread("-3.5").Add();
     book.SetValue("Probe", "after");

@@ -62,6 +62,7 @@ CReverse::CReverse(QObject *parent)
 bool CReverse::GetReverseOdds()
 {
     try {
+        TakeReadMark(); // the list the odds' save writes from
         OpenRows(0,
                  QStringLiteral("SELECT * FROM ReverseSetup WHERE Category LIKE ? OR Category LIKE ? "
                                 "ORDER BY ReverseSetupID"),

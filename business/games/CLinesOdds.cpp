@@ -73,6 +73,14 @@ QString CLinesOdds::BetStyleOf(qint32 lSeasonID)
     }
 }
 
+bool CLinesOdds::Typed(const CLineOdd &item, bool future)
+{
+    // A proposition's odds, typed on the schedule, are its line: the futures board shows them, and
+    // its save gives a proposition without a line its odds.
+    return item.DataChanged()
+        || (future && item.State() == kEditAdd && !item.Text(QStringLiteral("Line")).trimmed().isEmpty());
+}
+
 bool CLinesOdds::GetApplyVig()
 {
     try {
@@ -675,10 +683,11 @@ bool CLinesOdds::Save(bool bSaveGameTime)
     // Only the lines a user typed into are written: a game nobody gave a line keeps none. Told
     // apart before the validation, which rewrites blanks as "OFF" and rotation numbers as 9999;
     // the lines nobody typed into get back what the board read, so that they stay untouched.
+    const bool future = BetStyleOf(m_seasonID) == kFuture;
     std::vector<CLineOdd *> typed;
     std::vector<std::pair<CField *, QVariant>> untouched;
     for (auto &item : *this) {
-        if (item->DataChanged()) {
+        if (Typed(*item, future)) {
             typed.push_back(item.get());
             continue;
         }
@@ -691,7 +700,6 @@ bool CLinesOdds::Save(bool bSaveGameTime)
     if (!valid)
         return false;
     try {
-        const bool future = BetStyleOf(m_seasonID) == kFuture;
         const QDateTime stamp = modCorbalt::GetServerDate(m_connection);
         // Nothing typed: nothing to write, so no write is opened (a board never read has no mark).
         std::optional<BookWrite> write;
@@ -734,7 +742,7 @@ bool CLinesOdds::SaveLine(const QVariant &vIndex)
     if (!item)
         throw CorbaltError(kRowNotFound, source, QStringLiteral("The line is no longer on the board; read it again."));
     // A line nobody typed into is not written (before the validation rewrites its blanks).
-    if (!item->DataChanged())
+    if (!Typed(*item, BetStyleOf(m_seasonID) == kFuture))
         return false;
     if (!item->ValidateLineOdd(BetStyleOf(m_seasonID), GetApplyVig())) {
         Q_EMIT RecordInvalid();

@@ -180,11 +180,10 @@ bool CSchedules::GetSchedules(qint32 lSeasonID, qint32 lScheduleID, bool bNoColl
     if (lSeasonID == 0 && lScheduleID == 0)
         return false;
     try {
-        if (!bNoCollection) {
-            const bool onlyThisGame = lScheduleID != 0 && m_items.Count() == 1
-                && m_items.FindItem(QString::number(lScheduleID)) != nullptr;
-            TakeMark(m_items.Count() == 0 || onlyThisGame);
-        }
+        // A list read alone (a screen's grid) is what a delete from it stands on.
+        const bool onlyThisGame = !bNoCollection && lScheduleID != 0 && m_items.Count() == 1
+            && m_items.FindItem(QString::number(lScheduleID)) != nullptr;
+        TakeMark(m_items.Count() == 0 || onlyThisGame);
         const SeasonInfo season = ReadSeason(lSeasonID);
         modCorbalt::NewRecordset(m_rstData, m_connection);
         QString sql;

@@ -525,7 +525,6 @@ std::vector<BookWriteTable::Row> BookWriteTable::rows()
         {"reverse settings", false,
          [=] {
              auto reverse = on<CReverse>(c);
-             reverse->TakeReadMark();
              reverse->GetReverseOdds();
              reverse->rstData().MoveFirst();
              reverse->rstData().SetValue(QStringLiteral("SetupValue"), QStringLiteral("3"));

@@ -14,6 +14,7 @@
 #include "platform/grid/DataGrid.h"
 #include "platform/recordset/Command.h"
 #include "testing/DbFixture.h"
+#include "testing/LoggedPayment.h"
 #include "testing/PromptRecorder.h"
 #include "testing/SmallBook.h"
 #include "testing/TestClock.h"
@@ -69,12 +70,7 @@ protected:
     int pay(int player, const QString &to, const QString &amount, const QDateTime &when, const QString &comment,
             PaymentKind kind = PaymentKind::Payment)
     {
-        CPlayer payments;
-        payments.SetActiveConnection(db());
-        // The entry as the payment that logs it writes it.
-        BookWrite write(db(), QStringLiteral("Payment"), WriteGuard::ReadMark(db()));
-        payments.AddPaymentHistory(player, to, Currency::FromDouble(amount.toDouble()), when, kind, comment);
-        write.Commit();
+        LogPayment(db(), player, to, Currency::FromDouble(amount.toDouble()), when, kind, comment);
         return Platform::Command(db()).ExecuteScalar(QStringLiteral("SELECT MAX(PaymentHistoryID) FROM PaymentHistory")).toInt();
     }
     frmPaymentHistory &open(qint32 playerID)

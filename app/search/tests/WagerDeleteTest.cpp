@@ -11,6 +11,7 @@
 #include "platform/grid/DataGrid.h"
 #include "platform/recordset/Command.h"
 #include "testing/DbFixture.h"
+#include "testing/LoggedPayment.h"
 #include "testing/PromptRecorder.h"
 #include "testing/SmallBook.h"
 #include "testing/TestClock.h"
@@ -238,7 +239,7 @@ TEST_P(WagerDeleteTest, DeleteChecksRightsGameStartAndAliasBeforeAsking)
 TEST_P(WagerDeleteTest, DeletingPaidWagersNamesWhatWasPaidAndMovesIt)
 {
     const int annWon = book().Wager().Player(ann).Amount("110").Pick(yesterday).Spread(Side::Away).Won("100").Paid("100").Add();
-    const int bobLost = book().Wager().Player(bob).Amount("60").Pick(yesterday).Spread(Side::Home).Lost().Paid("60").Add();
+    book().Wager().Player(bob).Amount("60").Pick(yesterday).Spread(Side::Home).Lost().Paid("60").Add();
     const int ahead = wagerOf(Kind::Ahead, bob);
     const auto owes = [this](int player) {
         return StoredMoney(Platform::Command(db()).ExecuteScalar(
@@ -376,14 +377,7 @@ TEST_P(WagerDeleteTest, DeleteAllEmptiesTheBookWithBothRights)
     wagerOf(Kind::BegunFull, bob);
     Platform::Command(db()).Execute(QStringLiteral("UPDATE Player SET OverPayment = ? WHERE PlayerID = ?"),
                                     QVariantList{QVariant::fromValue(Currency::FromUnits(25)), ann});
-    CPlayer payments;
-    payments.SetActiveConnection(db());
-    {
-        // The entry as the payment that logs it writes it.
-        BookWrite write(db(), QStringLiteral("Payment"), WriteGuard::ReadMark(db()));
-        payments.AddPaymentHistory(ann, QStringLiteral("Manager"), Currency::FromUnits(25), QDateTime(day, QTime(9, 0)));
-        write.Commit();
-    }
+    LogPayment(db(), ann, QStringLiteral("Manager"), Currency::FromUnits(25), QDateTime(day, QTime(9, 0)));
     const auto count = [this](const QString &sql) {
         return Variant::Text(Platform::Command(db()).ExecuteScalar(sql)).toInt();
     };

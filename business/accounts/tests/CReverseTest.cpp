@@ -117,7 +117,6 @@ TEST_P(ReverseTest, ReverseOddsAreTheTwoAndThreeTeamRowsInKeyOrder)
 // The list is one save: a row that cannot be saved is named, and then no row is written.
 TEST_P(ReverseTest, SavingTheOddsWritesAllRowsOrNone)
 {
-    reverse.TakeReadMark(); // as the reverse settings read the odds they save
     ASSERT_TRUE(reverse.GetReverseOdds());
     ASSERT_TRUE(moveTo(107));
     reverse.rstData().SetValue(QStringLiteral("SetupValue"), QStringLiteral("1.25"));

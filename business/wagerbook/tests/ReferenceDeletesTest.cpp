@@ -127,6 +127,7 @@ TEST_P(ReferenceDeletesTest, TheQuestionNamesTheCountTheGradedAndThePaid)
     const auto question = [&] { return held.games.DeleteQuestion(s.game, ask); };
     CWagers wagers;
     wagers.SetActiveConnection(db());
+    wagers.TakeReadMark(); // as the wager list read what it deletes
     ASSERT_TRUE(wagers.DeleteWagers({s.lost}));
     EXPECT_EQ(question(), QStringLiteral("This deletes 1 wager, graded. 100.00 was paid to the player on it. Deleting "
                                          "it moves the 100.00 to the player's debit/credit.") +
@@ -171,6 +172,7 @@ TEST_P(ReferenceDeletesTest, WithoutTheWagerBookNoWagerIsTaken)
 
         CWagers wagers;
         wagers.SetActiveConnection(db());
+        wagers.TakeReadMark();
         ASSERT_TRUE(wagers.DeleteWagers({s.won, s.lost}));
         EXPECT_TRUE(path.remove(held, s));
         EXPECT_EQ(gamesLeft(s), 0);

@@ -8,6 +8,7 @@
 #include "dbtools/backup/DbMaintenanceSqlite.h"
 #include "dbtools/backup/tests/MaintainedBook.h"
 #include "platform/recordset/Command.h"
+#include "testing/LoggedPayment.h"
 #include "testing/SmallBook.h"
 
 #include <gtest/gtest.h>
@@ -546,19 +547,16 @@ TEST_P(DbMaintenance, TheOutlookNamesTheOtherComputersAndTheWorkSince)
     const int scored = small.Game().Teams("Dallas", "Miami").Score(20, 23).Add();
     const int open = small.Game().Teams("Boston", "Denver").Add();
     small.Line().Game(scored).Spread("-3.5").Add();
-    CPlayer payments;
-    payments.SetActiveConnection(live);
     const QDateTime when(QDate(2024, 1, 31), QTime(12, 0));
-    ASSERT_TRUE(payments.AddPaymentHistory(int(sam), "Player", Currency::FromUnits(10), when));
+    ASSERT_TRUE(LogPayment(live, int(sam), "Player", Currency::FromUnits(10), when));
     const RestorePoint point = service().Backup({at(2024, 1, 31, 13, 0, 0), QString()});
 
     addWager(live, sam);
     addWager(live, sam);
     addPlayer(live, "BROWN");
-    ASSERT_TRUE(payments.AddPaymentHistory(int(sam), "Player", Currency::FromUnits(100), when.addSecs(3600)));
-    ASSERT_TRUE(payments.AddPaymentHistory(int(sam), "Manager", *Currency::FromText("40.50"), when.addSecs(3600)));
-    ASSERT_TRUE(payments.AddPaymentHistory(int(sam), "Manager", Currency::FromUnits(7), when.addSecs(3600),
-                                           PaymentKind::Adjustment));
+    ASSERT_TRUE(LogPayment(live, int(sam), "Player", Currency::FromUnits(100), when.addSecs(3600)));
+    ASSERT_TRUE(LogPayment(live, int(sam), "Manager", *Currency::FromText("40.50"), when.addSecs(3600)));
+    ASSERT_TRUE(LogPayment(live, int(sam), "Manager", Currency::FromUnits(7), when.addSecs(3600), PaymentKind::Adjustment));
     small.PeriodScore().Game(open).Period(1).Score(7, 3).Add();
     small.Game().Teams("Austin", "Tulsa").Score(1, 0).Add();
     small.Game().Teams("Reno", "Provo").Add();
