@@ -219,7 +219,7 @@ void frmScores::oSchedules_RecordSaveComplete()
         oWagers.SetActiveConnection(m_oSchedules->ActiveConnection());
         bool problemsShown = false;
         try {
-            oWagers.UpdateResults(lSeasonID, sDateOrWeek, iPeriod);
+            oWagers.UpdateResults(lSeasonID, sDateOrWeek, iPeriod, m_oSchedules->ReadMark());
         } catch (const CorbaltError &) {
             if (oWagers.GradingErrors().isEmpty())
                 throw;

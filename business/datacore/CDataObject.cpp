@@ -172,7 +172,7 @@ bool CDataObject::DeleteRows(const WagersOf &wagers, const QList<Statement> &sta
 QString CDataObject::WagersQuestion(const WagersOf &wagers, const QString &question, const QString &source) const
 {
     try {
-        return wagers.Question(m_connection, question);
+        return wagers.Question(m_connection, question, m_readMark);
     } catch (const CorbaltError &e) {
         Raise(e, source);
     }

@@ -72,8 +72,10 @@ QList<qint32> WagersOf::Keys(const Platform::Connection &connection, const QStri
     return keys;
 }
 
-QString WagersOf::Question(const Platform::Connection &connection, const QString &question) const
+QString WagersOf::Question(const Platform::Connection &connection, const QString &question,
+                           const WriteGuard::Mark &readMark) const
 {
+    WriteGuard::RefuseIfRestored(connection, QStringLiteral("Delete Question"), readMark);
     // Without the book the delete refuses anyway; the question stays as it is.
     if (!remover)
         return question;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "business/datacore/WriteGuard.h"
 #include "common/CorbaltError.h"
 #include "common/Currency.h"
 #include "platform/recordset/Connection.h"
@@ -55,8 +56,10 @@ struct WagersOf
 
     // The keys, in key order, each once.
     QList<qint32> Keys(const Platform::Connection &connection, const QString &source) const;
-    // The question before the delete.
-    QString Question(const Platform::Connection &connection, const QString &question) const;
+    // The question before the delete, from a list read under readMark: a list read before a
+    // restore is told of the restore instead (WriteGuard::RestoredText), before anything is asked.
+    QString Question(const Platform::Connection &connection, const QString &question,
+                     const WriteGuard::Mark &readMark) const;
     // Inside the delete's transaction, before the rows the picks hang on go.
     void Remove(const Platform::Connection &connection, const QString &source) const;
 };

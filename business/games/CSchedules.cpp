@@ -705,7 +705,7 @@ void CSchedules::DeleteGameRows(const QList<qint32> &scheduleIDs, const QString 
 QString CSchedules::DeleteQuestion(qint32 lScheduleID, const QString &question)
 {
     try {
-        return WagersOfGames({lScheduleID}).Question(m_connection, question);
+        return WagersOfGames({lScheduleID}).Question(m_connection, question, m_readMark);
     } catch (const CorbaltError &e) {
         throw CorbaltError(e.Number(), QStringLiteral("Delete Schedule"), e.Description());
     }
@@ -718,7 +718,7 @@ QString CSchedules::DeleteGamesQuestion(qint32 lSeasonID, const QString &sGameDa
         return question;
     try {
         const QList<qint32> games = GamesOfDate(lSeasonID, date);
-        return games.isEmpty() ? question : WagersOfGames(games).Question(m_connection, question);
+        return games.isEmpty() ? question : WagersOfGames(games).Question(m_connection, question, m_readMark);
     } catch (const CorbaltError &e) {
         throw CorbaltError(e.Number(), QStringLiteral("Delete Multi Games"), e.Description());
     }

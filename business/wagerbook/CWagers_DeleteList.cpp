@@ -91,6 +91,8 @@ QList<CWagers::DeleteBasis> CWagers::DeleteBases(const QList<qint32> &wagerIDs)
 
 QString CWagers::DeleteQuestion(const QList<qint32> &wagerIDs, const QString &question)
 {
+    // A list read before a restore hears of the restore, not of what its wagers were.
+    WriteGuard::RefuseIfRestored(m_connection, QStringLiteral("Delete Wagers"), m_readMark);
     const QList<DeleteBasis> bases = DeleteBases(wagerIDs);
     QString lead;
     if (wagerIDs.size() == 1 && bases.size() == 1) {

@@ -3,9 +3,11 @@
 
 #include "business/wagerbook/CWagers.h"
 
+#include "business/datacore/WriteGuard.h"
 #include "common/CorbaltError.h"
 #include "common/MoneyText.h"
 #include "common/Variant.h"
+#include "dbtools/schema/Migrations.h"
 #include "platform/recordset/Command.h"
 #include "platform/recordset/Recordset.h"
 #include "testing/DbFixture.h"
@@ -16,6 +18,9 @@
 
 #include <QSqlError>
 #include <QSqlQuery>
+
+#include <functional>
+#include <initializer_list>
 
 using namespace Corbalt;
 using namespace Corbalt::Testing;
@@ -183,6 +188,35 @@ TEST_P(DeleteWagersTest, AFailureDeletesNoneAndSaysWhere)
     // The paid amount stays on its wager: no move, no log row.
     EXPECT_EQ(overPayment(), Currency());
     EXPECT_EQ(history(), QStringList());
+}
+
+// A search read before a restore on another computer is told of the restore at the question and
+// at the delete, and deletes nothing; searched again, it deletes.
+TEST_P(DeleteWagersTest, AListReadBeforeARestoreAsksNothingAndDeletesNothing)
+{
+    const int paid = graded(true, "100");
+    CWagers wagers;
+    wagers.SetActiveConnection(db());
+    wagers.GetWagers(0, WagerSearchType::SummaryGrid);
+    const Platform::Connection other = otherConnection();
+    Platform::Command(other).Execute(
+        Schema::MoveSetupMarksStatement(Schema::Database::Product, backend(), Schema::CurrentVersion(other)));
+    for (const auto &step : std::initializer_list<std::function<void()>>{
+             [&] { wagers.DeleteQuestion({paid}, QStringLiteral("Delete?")); },
+             [&] { wagers.DeleteWagers({paid}); }}) {
+        try {
+            step();
+            ADD_FAILURE() << "not refused";
+        } catch (const CorbaltError &e) {
+            EXPECT_EQ(e.Description(), WriteGuard::RestoredText());
+        }
+    }
+    EXPECT_EQ(column(QStringLiteral("SELECT WagerID FROM Wager")), QList<int>{paid});
+    EXPECT_EQ(overPayment(), Currency());
+
+    wagers.GetWagers(0, WagerSearchType::SummaryGrid);
+    EXPECT_TRUE(wagers.DeleteWagers({paid}));
+    EXPECT_EQ(overPayment(), Money("100"));
 }
 
 } // namespace

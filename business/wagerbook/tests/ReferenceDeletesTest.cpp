@@ -179,7 +179,8 @@ TEST_P(ReferenceDeletesTest, WithoutTheWagerBookNoWagerIsTaken)
     }
 }
 
-// A list read before a restore on another computer deletes nothing; read again, it deletes.
+// A list read before a restore on another computer asks nothing and deletes nothing; read again,
+// it deletes.
 TEST_P(ReferenceDeletesTest, AListReadBeforeARestoreDeletesNothing)
 {
     const Platform::Connection other = otherConnection();
@@ -190,6 +191,13 @@ TEST_P(ReferenceDeletesTest, AListReadBeforeARestoreDeletesNothing)
         path.list(held, s);
         Platform::Command(other).Execute(
             Schema::MoveSetupMarksStatement(Schema::Database::Product, backend(), Schema::CurrentVersion(other)));
+        // Told before anything is asked, and again by the delete itself.
+        try {
+            path.question(held, s, QStringLiteral("Delete?"));
+            ADD_FAILURE() << "asked";
+        } catch (const CorbaltError &e) {
+            EXPECT_EQ(e.Description(), WriteGuard::RestoredText());
+        }
         try {
             path.remove(held, s);
             ADD_FAILURE() << "deleted";
