@@ -110,7 +110,12 @@ bool UserAction::Admit(const QString &text, int style, const QString &title)
 }
 
 PromptService &Prompts() { return g_actionPrompts; }
-void SetPromptService(PromptService *service) { g_prompts = service; }
+void SetPromptService(PromptService *service)
+{
+    // Prompts() itself passes every box on to the installed service: installed, it would call itself.
+    g_prompts = service == &g_actionPrompts ? nullptr : service;
+}
+PromptService *InstalledPromptService() { return g_prompts; }
 ProgressReporter &Progress() { return g_progress ? *g_progress : g_silentProgress; }
 void SetProgressReporter(ProgressReporter *reporter) { g_progress = reporter; }
 

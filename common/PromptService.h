@@ -59,6 +59,8 @@ public:
 // is ignored; nothing headless ever blocks.
 PromptService &Prompts();
 void SetPromptService(PromptService *service); // not owned; nullptr restores the default
+// The service SetPromptService installed (nullptr: the default), to put back after a stand-in.
+PromptService *InstalledPromptService();
 ProgressReporter &Progress();
 void SetProgressReporter(ProgressReporter *reporter); // not owned; nullptr restores the default
 

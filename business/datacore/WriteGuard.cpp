@@ -23,6 +23,35 @@ struct Watched
     Mark known;    // the restore mark this computer last knew
 };
 
+// The last check that passed inside a transaction: a write nested in the same transaction (a
+// batch's rows, each a savepoint) under the same mark stands on it, as nothing of the book can be
+// restored under an open transaction, and a user disabled meanwhile is stopped at his next one.
+const char kCheckedKey = 0;
+
+struct Checked
+{
+    quint64 transaction = 0;
+    Mark mark;
+};
+
+bool checkedInThisTransaction(const Platform::Connection &connection, const Mark &readMark)
+{
+    if (connection.TransactionDepth() < 2)
+        return false;
+    const auto *checked = static_cast<const Checked *>(connection.Kept(&kCheckedKey).get());
+    return checked && checked->transaction == connection.TransactionSerial() && checked->mark == readMark;
+}
+
+void noteChecked(const Platform::Connection &connection, const Mark &readMark)
+{
+    std::shared_ptr<void> &slot = connection.Kept(&kCheckedKey);
+    if (!slot)
+        slot = std::make_shared<Checked>();
+    auto *checked = static_cast<Checked *>(slot.get());
+    checked->transaction = connection.TransactionSerial();
+    checked->mark = readMark;
+}
+
 Watched *watchedOf(const Platform::Connection &connection)
 {
     std::shared_ptr<void> &slot = connection.Kept(&kWatchedKey);
@@ -67,6 +96,8 @@ void Check(const Platform::Connection &connection, const QString &source, const 
     Watched *watched = watchedOf(connection);
     const QString login = watched ? watched->login : QString();
     const bool checkPlayer = player && player->playerID > 0 && !player->alias.trimmed().isEmpty();
+    if (!checkPlayer && readMark && checkedInThisTransaction(connection, readMark))
+        return;
     // One round trip, inside the write's transaction (and on a server under its locks).
     Platform::RowReader row;
     row.Open(QStringLiteral("SELECT (SELECT Mark FROM SetupMark WHERE TableName = 'restore'), "
@@ -90,11 +121,13 @@ void Check(const Platform::Connection &connection, const QString &source, const 
     }
     if (checkPlayer && stored.compare(player->alias.trimmed(), Qt::CaseInsensitive) != 0)
         throw CorbaltError(kWriteRefused, source, PlayerChangedText(player->playerID, player->alias.trimmed(), stored));
+    if (readMark && connection.TransactionDepth() > 0)
+        noteChecked(connection, readMark);
 }
 
 void RefuseIfRestored(const Platform::Connection &connection, const QString &source, const Mark &readMark)
 {
-    if (!readMark)
+    if (!readMark || connection.TransactionDepth() > 0)
         return;
     Mark now;
     try {

@@ -47,7 +47,9 @@ void Check(const Platform::Connection &connection, const QString &source, const 
 // The refusal of a restore, before a save's own checks: a screen read before a restore hears of
 // the restore, not of a lookup or a comparison that fails on the restored book. One small read
 // of the mark (none with `now`, a mark the caller read already); an empty readMark is left for
-// the write's own refusal. The check inside the write's transaction is still made.
+// the write's own refusal. The check inside the write's transaction is still made. A save made
+// inside an open transaction (a batch of rows) reads nothing here: no screen asks between its
+// rows, and each row's write is checked.
 void RefuseIfRestored(const Platform::Connection &connection, const QString &source, const Mark &readMark);
 void RefuseIfRestored(const Platform::Connection &connection, const QString &source, const Mark &readMark,
                       const Mark &now);

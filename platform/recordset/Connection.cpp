@@ -1,8 +1,10 @@
 #include "platform/recordset/Connection.h"
+
 #include "platform/recordset/Command.h"
 #include "platform/recordset/PackedRows.h"
 #include "platform/recordset/PostgresSession.h"
 #include "platform/recordset/SessionSettings.h"
+#include "platform/recordset/SqliteSteps.h"
 
 #include "platform/recordset/SqlDialect.h"
 #include "platform/recordset/SqlErrors.h"
@@ -83,6 +85,7 @@ struct Connection::Shared
     Backend backend = Backend::SQLite;
     const SchemaCatalogue *catalogue = nullptr;
     int transactionDepth = 0;
+    quint64 transactionSerial = 0;
     int failedLevel = 0;
     std::unordered_map<QString, CachedStatement> statements;
     quint64 useCounter = 0;
@@ -165,6 +168,7 @@ Connection Connection::OpenSQLite(const QString &file, const SchemaCatalogue *ca
 Connection Connection::CreateSQLite(const QString &file, const SchemaCatalogue *catalogue)
 {
     detail::PinLocalZone();
+    detail::TuneSqliteOnce();
     const QString name = newConnectionName();
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
@@ -483,8 +487,16 @@ std::shared_ptr<void> &Connection::Kept(const void *key) const
 
 void Connection::setTransactionDepth(int depth)
 {
-    if (d)
-        d->transactionDepth = depth;
+    if (!d)
+        return;
+    if (d->transactionDepth == 0 && depth > 0)
+        ++d->transactionSerial;
+    d->transactionDepth = depth;
+}
+
+quint64 Connection::TransactionSerial() const
+{
+    return d ? d->transactionSerial : 0;
 }
 
 int Connection::failedLevel() const
@@ -595,9 +607,11 @@ void Connection::transactionEnded(int level, bool committed)
     } else if (level <= 1) {
         d->rollbackActions.clear();
     } else {
-        for (Shared::RollbackAction &action : d->rollbackActions)
-            if (action.level >= level)
-                action.level = level - 1;
+        // The actions of the level and deeper are the tail (as rollBack takes them): a batch's
+        // savepoints, one per row, cost one step each, not the whole batch's list each.
+        for (auto action = d->rollbackActions.rbegin(); action != d->rollbackActions.rend() && action->level >= level;
+             ++action)
+            action->level = level - 1;
     }
 }
 

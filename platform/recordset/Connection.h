@@ -122,6 +122,8 @@ public:
     // How many TransactionGuards are open on this connection (0: none, 1: a transaction, more:
     // savepoints inside it).
     int TransactionDepth() const;
+    // Which outermost transaction is open: a new number for each one begun on the connection.
+    quint64 TransactionSerial() const;
 
     // What a layer above keeps for this connection under a key of its own (reads it checks
     // against the database before it uses them): shared by the copies, dropped with the

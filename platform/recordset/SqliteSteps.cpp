@@ -13,6 +13,15 @@
 
 namespace Corbalt::Platform::detail {
 
+void TuneSqliteOnce()
+{
+    static const bool tuned = [] {
+        constexpr int kSavepointJournalInMemory = 8 * 1024 * 1024;
+        return sqlite3_config(SQLITE_CONFIG_STMTJRNL_SPILL, kSavepointJournalInMemory) == SQLITE_OK;
+    }();
+    Q_UNUSED(tuned);
+}
+
 sqlite3_stmt *SqliteSteps::StatementOf(const QSqlQuery &query)
 {
     if (!query.isSelect())

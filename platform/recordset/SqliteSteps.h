@@ -51,4 +51,9 @@ private:
     bool m_started = false;
 };
 
+// Once, before the process's first SQLite book opens: a savepoint's journal (a batch's row, a
+// grading run's wager) stays in memory up to a few MB instead of going to a temporary file at
+// 64 KB. Without effect when SQLite was started already; only speed depends on it.
+void TuneSqliteOnce();
+
 } // namespace Corbalt::Platform::detail

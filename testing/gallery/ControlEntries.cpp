@@ -69,7 +69,7 @@ namespace {
 class KeptQuestion final : public PromptService
 {
 public:
-    explicit KeptQuestion(const QString &title) : m_title(title), m_before(&Prompts()) { SetPromptService(this); }
+    explicit KeptQuestion(const QString &title) : m_title(title), m_before(InstalledPromptService()) { SetPromptService(this); }
     ~KeptQuestion() override { SetPromptService(m_before); }
     KeptQuestion(const KeptQuestion &) = delete;
     KeptQuestion &operator=(const KeptQuestion &) = delete;

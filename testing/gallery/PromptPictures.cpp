@@ -41,16 +41,16 @@ private:
 
 std::unique_ptr<QWidget> AskedBox(const std::function<void()> &command, int which, QList<int> answers)
 {
-    PromptService &previous = Prompts();
+    PromptService *previous = InstalledPromptService();
     Recorder recorder(std::move(answers));
     SetPromptService(&recorder);
     try {
         command();
     } catch (...) {
-        SetPromptService(&previous);
+        SetPromptService(previous);
         throw;
     }
-    SetPromptService(&previous);
+    SetPromptService(previous);
     if (which >= recorder.shown.size())
         throw std::runtime_error("the command asked nothing there");
     const Recorder::Shown &asked = recorder.shown.at(which);

@@ -15,11 +15,14 @@
 #include "platform/pickcontrols/XBLinesScore.h"
 #include "platform/pickcontrols/XBOddsScore.h"
 #include "platform/recordset/Command.h"
+#include "platform/recordset/TransactionGuard.h"
 #include "testing/SmallBook.h"
 
 #include <QComboBox>
 #include <QLineEdit>
 #include <QStringList>
+
+#include <stdexcept>
 
 namespace Corbalt::Gallery {
 
@@ -168,6 +171,34 @@ void AddScoresEntries(Table &table)
         window.LinesRow(1)->Cell(QStringLiteral("HomeScore"))->setText(QString());
         window.ValidateAllControls();
         window.SaveScores();
+        return problemList(caption, text, 0);
+    }, [](QWidget &window) { static_cast<ScreenKit::frmMessage &>(window).ShowMessage(); });
+    // A score typed on a board read before another computer saved the game's score: the refusal,
+    // naming the game, the period and both values. Undone: the demo book stays as it was.
+    table.Add(QStringLiteral("frmMessage-ScoresChanged"), [](Demo &demo) {
+        Platform::TransactionGuard undone(demo.connection());
+        Scores::ScoresContext context = Shell::ScoresContextOf(demo.application(), demo.navigation());
+        QString caption, text;
+        context.showMessage = [&caption, &text](const QString &shownCaption, const QString &shownText, int) {
+            caption = shownCaption;
+            text = shownText;
+        };
+        Scores::frmScores window(std::move(context));
+        window.Form_Load();
+        auto *seasons = window.findChild<QComboBox *>(QStringLiteral("cboData_0"));
+        seasons->setCurrentIndex(seasons->findData(demo.season));
+        CSchedule *game = window.oSchedules().Item(1);
+        if (!game)
+            throw std::runtime_error("the demo day has no game");
+        Platform::Command(demo.connection())
+            .Execute(QStringLiteral("UPDATE Schedule SET AwayScore = 21, HomeScore = 14 WHERE ScheduleID = ?"),
+                     QVariantList{game->Fields().Item(QStringLiteral("ScheduleID"))->Value()});
+        window.LinesRow(1)->Cell(QStringLiteral("AwayScore"))->setText(QStringLiteral("10"));
+        window.LinesRow(1)->Cell(QStringLiteral("HomeScore"))->setText(QStringLiteral("24"));
+        window.ValidateAllControls();
+        window.SaveScores();
+        if (text.isEmpty())
+            throw std::runtime_error("the save was not refused");
         return problemList(caption, text, 0);
     }, [](QWidget &window) { static_cast<ScreenKit::frmMessage &>(window).ShowMessage(); });
     // A first half typed above the game's final score: the question before the save, No the default.

@@ -7,6 +7,7 @@
 #include "dbtools/schema/Migrations.h"
 #include "platform/recordset/Command.h"
 #include "testing/DbFixture.h"
+#include "testing/StatementLog.h"
 
 #include <functional>
 
@@ -101,6 +102,39 @@ TEST_P(BookWriteTest, ASavesEarlyRefusalTellsOfARestoreAndOfNothingElse)
                   WriteGuard::RestoredText());
     expectRefused([&] { BookWrite write(db(), QStringLiteral("Probe"), mark); }, WriteGuard::RestoredText());
     EXPECT_NO_THROW(BookWrite(db(), QStringLiteral("Probe"), WriteGuard::ReadMark(db())));
+}
+
+// A batch's rows, each a write inside one transaction under the same mark: the guard's query
+// runs for the first only; a row under another mark is still checked and refused, and the next
+// transaction checks again.
+TEST_P(BookWriteTest, ABatchInOneTransactionIsCheckedOncePerMark)
+{
+    const WriteGuard::Mark mark = WriteGuard::ReadMark(db());
+    const auto checks = [](const QStringList &statements) {
+        return statements.filter(QStringLiteral("FROM SetupMark")).size();
+    };
+    StatementLog log;
+    {
+        BookWrite batch(db(), QStringLiteral("Probe"), mark);
+        for (int row = 0; row < 3; ++row) {
+            BookWrite one(db(), QStringLiteral("Probe"), mark);
+            probe(QStringLiteral("probe %1").arg(row));
+            one.Commit();
+        }
+        EXPECT_EQ(checks(log.Take()), 1);
+        expectRefused([&] { BookWrite stale(db(), QStringLiteral("Probe"), WriteGuard::Mark(*mark + 1)); },
+                      WriteGuard::RestoredText());
+        batch.Commit();
+    }
+    EXPECT_EQ(probes(), 3);
+    log.Take();
+    {
+        BookWrite next(db(), QStringLiteral("Probe"), mark);
+        BookWrite one(db(), QStringLiteral("Probe"), mark);
+        one.Commit();
+        next.Commit();
+    }
+    EXPECT_EQ(checks(log.Take()), 1);
 }
 
 CORBALT_INSTANTIATE_BACKENDS(BookWriteTest);
