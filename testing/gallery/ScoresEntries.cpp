@@ -22,25 +22,42 @@
 #include <QLineEdit>
 #include <QStringList>
 
+#include <functional>
 #include <stdexcept>
 
 namespace Corbalt::Gallery {
 
 namespace {
 
-std::unique_ptr<Scores::frmScores> scoresScreen(Demo &demo)
+std::unique_ptr<Scores::frmScores> scoresScreen(Demo &demo,
+                                                std::function<void(Scores::ScoresContext &)> adjust = {})
 {
-    auto window = std::make_unique<Scores::frmScores>(Shell::ScoresContextOf(demo.application(), demo.navigation()));
+    Scores::ScoresContext context = Shell::ScoresContextOf(demo.application(), demo.navigation());
+    if (adjust)
+        adjust(context);
+    auto window = std::make_unique<Scores::frmScores>(std::move(context));
     window->Form_Load();
     return window;
 }
 
-std::unique_ptr<Scores::frmScores> scoresChosen(Demo &demo, int season)
+std::unique_ptr<Scores::frmScores> scoresChosen(Demo &demo, int season,
+                                                std::function<void(Scores::ScoresContext &)> adjust = {})
 {
-    auto window = scoresScreen(demo);
+    auto window = scoresScreen(demo, std::move(adjust));
     auto *seasons = window->findChild<QComboBox *>(QStringLiteral("cboData_0"));
     seasons->setCurrentIndex(seasons->findData(season));
     return window;
+}
+
+// The demo season's board whose message boxes are kept in caption and text, for their picture.
+std::unique_ptr<Scores::frmScores> scoresKeepingMessages(Demo &demo, QString &caption, QString &text)
+{
+    return scoresChosen(demo, demo.season, [&caption, &text](Scores::ScoresContext &context) {
+        context.showMessage = [&caption, &text](const QString &shownCaption, const QString &shownText, int) {
+            caption = shownCaption;
+            text = shownText;
+        };
+    });
 }
 
 // The shared message window with a list, as the scores screen fills it.
@@ -155,48 +172,34 @@ void AddScoresEntries(Table &table)
     });
     // A save refused: the first half of a game with one score, listed under its teams.
     table.Add(QStringLiteral("frmMessage-ProblemSavingScores"), [](Demo &demo) {
-        Scores::ScoresContext context = Shell::ScoresContextOf(demo.application(), demo.navigation());
         QString caption, text;
-        context.showMessage = [&caption, &text](const QString &shownCaption, const QString &shownText, int) {
-            caption = shownCaption;
-            text = shownText;
-        };
-        Scores::frmScores window(std::move(context));
-        window.Form_Load();
-        auto *seasons = window.findChild<QComboBox *>(QStringLiteral("cboData_0"));
-        seasons->setCurrentIndex(seasons->findData(demo.season));
-        auto *periods = window.findChild<QComboBox *>(QStringLiteral("cboPeriod"));
+        auto window = scoresKeepingMessages(demo, caption, text);
+        auto *periods = window->findChild<QComboBox *>(QStringLiteral("cboPeriod"));
         periods->setCurrentIndex(periods->findData(1));
-        window.LinesRow(1)->Cell(QStringLiteral("AwayScore"))->setText(QStringLiteral("14"));
-        window.LinesRow(1)->Cell(QStringLiteral("HomeScore"))->setText(QString());
-        window.ValidateAllControls();
-        window.SaveScores();
+        window->LinesRow(1)->Cell(QStringLiteral("AwayScore"))->setText(QStringLiteral("14"));
+        window->LinesRow(1)->Cell(QStringLiteral("HomeScore"))->setText(QString());
+        window->ValidateAllControls();
+        window->SaveScores();
+        window.reset();
         return problemList(caption, text, 0);
     }, [](QWidget &window) { static_cast<ScreenKit::frmMessage &>(window).ShowMessage(); });
     // A score typed on a board read before another computer saved the game's score: the refusal,
     // naming the game, the period and both values. Undone: the demo book stays as it was.
     table.Add(QStringLiteral("frmMessage-ScoresChanged"), [](Demo &demo) {
         Platform::TransactionGuard undone(demo.connection());
-        Scores::ScoresContext context = Shell::ScoresContextOf(demo.application(), demo.navigation());
         QString caption, text;
-        context.showMessage = [&caption, &text](const QString &shownCaption, const QString &shownText, int) {
-            caption = shownCaption;
-            text = shownText;
-        };
-        Scores::frmScores window(std::move(context));
-        window.Form_Load();
-        auto *seasons = window.findChild<QComboBox *>(QStringLiteral("cboData_0"));
-        seasons->setCurrentIndex(seasons->findData(demo.season));
-        CSchedule *game = window.oSchedules().Item(1);
+        auto window = scoresKeepingMessages(demo, caption, text);
+        CSchedule *game = window->oSchedules().Item(1);
         if (!game)
             throw std::runtime_error("the demo day has no game");
         Platform::Command(demo.connection())
             .Execute(QStringLiteral("UPDATE Schedule SET AwayScore = 21, HomeScore = 14 WHERE ScheduleID = ?"),
                      QVariantList{game->Fields().Item(QStringLiteral("ScheduleID"))->Value()});
-        window.LinesRow(1)->Cell(QStringLiteral("AwayScore"))->setText(QStringLiteral("10"));
-        window.LinesRow(1)->Cell(QStringLiteral("HomeScore"))->setText(QStringLiteral("24"));
-        window.ValidateAllControls();
-        window.SaveScores();
+        window->LinesRow(1)->Cell(QStringLiteral("AwayScore"))->setText(QStringLiteral("10"));
+        window->LinesRow(1)->Cell(QStringLiteral("HomeScore"))->setText(QStringLiteral("24"));
+        window->ValidateAllControls();
+        window->SaveScores();
+        window.reset();
         if (text.isEmpty())
             throw std::runtime_error("the save was not refused");
         return problemList(caption, text, 0);
