@@ -676,6 +676,8 @@ bool CLinesOdds::Save(bool bSaveGameTime)
         m_errors = QStringList{kReadOnlyBoard};
         throw CorbaltError(modCorbalt::kSaveFailed, source, kReadOnlyBoard);
     }
+    // A screen read before a restore hears of the restore before any rule or question of the save.
+    WriteGuard::RefuseIfRestored(m_connection, source, m_readMark);
     short cancel = 0;
     Q_EMIT BeforeRecordSave(cancel);
     if (cancel != 0)
@@ -737,6 +739,7 @@ bool CLinesOdds::SaveLine(const QVariant &vIndex)
         m_errors = QStringList{kReadOnlyBoard};
         throw CorbaltError(modCorbalt::kSaveFailed, source, kReadOnlyBoard);
     }
+    WriteGuard::RefuseIfRestored(m_connection, source, m_readMark);
     m_errors.clear();
     CLineOdd *item = Item(vIndex);
     if (!item)

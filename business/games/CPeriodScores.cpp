@@ -189,6 +189,8 @@ bool CPeriodScores::ValidatePeriodScores()
 
 bool CPeriodScores::Save()
 {
+    // A screen read before a restore hears of the restore before any rule or question of the save.
+    WriteGuard::RefuseIfRestored(m_connection, QStringLiteral("Save Period Scores"), m_readMark);
     short cancel = 0;
     Q_EMIT BeforeRecordSave(cancel);
     if (cancel != 0)

@@ -566,6 +566,8 @@ CSchedules::WrittenGame CSchedules::WriteGame(CSchedule &item, QStringList &move
 
 bool CSchedules::Save(bool bScoresOnly, qint16 iPeriod)
 {
+    // A screen read before a restore hears of the restore before any rule or question of the save.
+    WriteGuard::RefuseIfRestored(m_connection, QStringLiteral("Save Schedule"), m_readMark);
     short cancel = 0;
     Q_EMIT BeforeRecordSave(cancel);
     if (cancel != 0)

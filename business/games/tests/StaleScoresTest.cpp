@@ -289,6 +289,24 @@ TEST_P(StaleScoresTest, EveryWriteOfAScreenReadBeforeARestoreWritesNothing)
     }
 }
 
+// A screen read before a restore hears of the restore before any rule of its save: an entry the
+// rules would refuse is not what the clerk is told of.
+TEST_P(StaleScoresTest, ARestoreIsToldBeforeTheRulesOfTheSave)
+{
+    const int lineID = book().Line().Game(game).Spread(QStringLiteral("-3.5")).Add();
+    CSchedules scores;
+    read(scores, db(), 0);
+    CLinesOdds lines;
+    lines.SetActiveConnection(db());
+    ASSERT_TRUE(lines.GetLinesOdds(season, dayText, false, QDateTime(), 0, false, false, 0, 0, true));
+    restoreElsewhere();
+
+    type(fullGame(scores), QStringLiteral("21"), QStringLiteral("x"));
+    lines.Item(QString::number(lineID))->Fields().Item(QStringLiteral("Line"))->SetValue(QStringLiteral("abc"));
+    expectRefused([&] { return scores.Save(true, 0); }, WriteGuard::kWriteRefused, {WriteGuard::RestoredText()});
+    expectRefused([&] { return lines.Save(false); }, WriteGuard::kWriteRefused, {WriteGuard::RestoredText()});
+}
+
 CORBALT_INSTANTIATE_BACKENDS(StaleScoresTest);
 
 } // namespace
