@@ -45,11 +45,6 @@ void CDataObject::TakeReadMark()
     m_readMark = WriteGuard::ReadMark(m_connection);
 }
 
-void CDataObject::TakeReadMarkAgain()
-{
-    m_readMark = WriteGuard::ReadMark(m_connection);
-}
-
 bool CDataObject::OpenRows(qint64 id, const QString &sql, const Platform::SqlParameters &params, bool trimEditedRow)
 {
     const bool isNew = id == -1;

@@ -151,9 +151,6 @@ protected:
     void AddError(const QString &sMessage);
     const QString &Table() const { return m_table; }
 
-    // A whole read of the rows a screen shows and deletes from: the screen stands on it now.
-    void TakeReadMarkAgain();
-
     // Raises a failure under the operation's name, keeping the underlying number and text.
     [[noreturn]] static void Raise(const CorbaltError &e, const QString &source);
     [[noreturn]] static void Raise(const CorbaltError &e, std::uint32_t number, const QString &source);

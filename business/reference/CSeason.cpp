@@ -67,7 +67,7 @@ bool CSeason::GetSeasons(qint32 lSeasonID, ListBox *vBox, bool bIncludeParlayCar
         if (lSeasonID == 0) {
             // The list the seasons screen shows and deletes from; a box to choose from is no such list.
             if (!vBox)
-                TakeReadMarkAgain();
+                TakeReadMark();
             QString sql = QStringLiteral(
                 "SELECT SP.SeasonID, CASE SP.Active WHEN 1 THEN 'Yes' ELSE 'No' END AS Active, SP.Year, S.Sport, "
                 "BS.BetStyle AS \"Bet Style\", SP.Editable, SP.SportID, SP.Weeks, SP.PeriodWagering, SP.Periods, "

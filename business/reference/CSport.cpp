@@ -36,7 +36,7 @@ bool CSport::GetSports(qint32 lSportID)
     try {
         if (lSportID == 0) {
             // The list the sports and teams screen shows and deletes from.
-            TakeReadMarkAgain();
+            TakeReadMark();
             return OpenRows(0,
                             QStringLiteral("SELECT S.SportID, CASE S.Active WHEN 1 THEN 'Yes' ELSE 'No' END AS Active, "
                                            "S.Sport, S.Editable, S.BuyPointsPrice, S.MaxBuyPoints, S.Reverse, "

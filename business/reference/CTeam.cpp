@@ -18,7 +18,7 @@ bool CTeam::GetTeams(qint32 lSportID, qint32 lTeamID)
     try {
         if (lTeamID == 0) {
             // The list the sports and teams screen shows and deletes from.
-            TakeReadMarkAgain();
+            TakeReadMark();
             return OpenRows(0,
                             QStringLiteral("SELECT T.TeamID, T.Team, S.Sport, T.Editable FROM Team T "
                                            "INNER JOIN Sport S ON T.SportID = S.SportID WHERE S.SportID = ? "
