@@ -16,7 +16,7 @@ namespace Corbalt::Platform::detail {
 void TuneSqliteOnce()
 {
     static const bool tuned = [] {
-        constexpr int kSavepointJournalInMemory = 8 * 1024 * 1024;
+        constexpr int kSavepointJournalInMemory = 256 * 1024;
         return sqlite3_config(SQLITE_CONFIG_STMTJRNL_SPILL, kSavepointJournalInMemory) == SQLITE_OK;
     }();
     Q_UNUSED(tuned);
