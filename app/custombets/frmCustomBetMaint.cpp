@@ -420,6 +420,14 @@ void frmCustomBetMaint::RecordSaveComplete()
 bool frmCustomBetMaint::SaveRecord()
 {
     try {
+        // New odds reprice the wagers already taken at their next grading: the clerk hears how
+        // many, graded and paid, before anything is saved.
+        const QString repriced = m_oCustomBet->RepricingNotice();
+        if (!repriced.isEmpty()
+            && Prompts().Show(repriced + kCrLf + kCrLf + QStringLiteral("Save the change?"),
+                              MsgBox::YesNo | MsgBox::Question | MsgBox::DefaultButton2,
+                              QStringLiteral("Wagers Use This Custom Bet")) != MsgBox::Yes)
+            return false;
         return m_oCustomBet->Save();
     } catch (const CorbaltError &e) {
         Prompts().Show(e.Description(), MsgBox::Exclamation, e.Source());

@@ -617,6 +617,69 @@ bool CCustomBets::Save()
     return true;
 }
 
+CCustomBets::WagersInUse CCustomBets::WagersUsing(qint32 lCustomBetID)
+{
+    const QString source = QStringLiteral("Custom Bet Wagers");
+    QVariantList params;
+    for (int i = 0; i < 2; ++i)
+        params << QStringLiteral("Player Won") << QStringLiteral("Player Lost") << QStringLiteral("No Action");
+    params << lCustomBetID;
+    try {
+        Recordset rs;
+        rs.Open(QStringLiteral("SELECT COUNT(*) AS Wagers, "
+                               "COALESCE(SUM(CASE WHEN WR.Result IN (?, ?, ?) THEN 1 ELSE 0 END), 0) AS Graded, "
+                               "COALESCE(SUM(CASE WHEN WR.Result IN (?, ?, ?) AND COALESCE(W.AmtPaid, 0) <> 0 "
+                               "THEN 1 ELSE 0 END), 0) AS Paid "
+                               "FROM Wager W LEFT JOIN WagerResult WR ON WR.WagerResultID = W.WagerResultID "
+                               "WHERE W.CustomBetID = ?"),
+                m_connection, params);
+        WagersInUse use;
+        if (!rs.IsEOF()) {
+            use.wagers = rs.Value(QStringLiteral("Wagers")).toLongLong();
+            use.graded = rs.Value(QStringLiteral("Graded")).toLongLong();
+            use.paid = rs.Value(QStringLiteral("Paid")).toLongLong();
+        }
+        return use;
+    } catch (const CorbaltError &e) {
+        throw CorbaltError(e.Number(), source, e.Description());
+    }
+}
+
+QString CCustomBets::RepricingNotice()
+{
+    // The figures a wager is priced from; the teams of a stored custom bet do not change.
+    static const char *const pricing[] = {"Odds", "Points", "OUPoints", "VigAmt"};
+    QStringList notices;
+    for (const auto &record : m_items) {
+        if (record->State == Platform::kEditAdd)
+            continue;
+        bool repriced = false;
+        for (const char *name : pricing) {
+            const CField *field = record->Fields().Item(QString::fromLatin1(name));
+            if (field && Variant::TrimmedText(field->Value()) != Variant::TrimmedText(field->OriginalValue()))
+                repriced = true;
+        }
+        const qint32 id = Conv::CLng(Conv::Val(record->Text(QStringLiteral("CustomBetID"))));
+        if (!repriced || id <= 0)
+            continue;
+        const WagersInUse use = WagersUsing(id);
+        if (use.wagers == 0)
+            continue;
+        QString notice = (use.wagers == 1 ? QStringLiteral("%1 wager uses \"%2\": %3 graded, %4 paid.")
+                                          : QStringLiteral("%1 wagers use \"%2\": %3 graded, %4 paid."))
+                             .arg(use.wagers)
+                             .arg(record->Text(QStringLiteral("Description")))
+                             .arg(use.graded)
+                             .arg(use.paid);
+        if (use.graded > 0)
+            notice += QStringLiteral(" A graded wager is priced again at the new figures the next time its games are "
+                                     "graded; what was paid on one whose payout changes moves to the player's "
+                                     "debit/credit.");
+        notices << notice;
+    }
+    return notices.join(QLatin1Char(' '));
+}
+
 QString CCustomBets::DeletionProblem(const CCustomBet &oCustomBet)
 {
     const QString betType = oCustomBet.Text(kBetType);

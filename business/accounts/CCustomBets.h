@@ -92,6 +92,21 @@ public:
     Platform::Recordset GetCustomBetBySport(const QString &sSport, const QString &sCustomBetDesc);
     qint32 GetCustomBetIDByDesc(const QString &sCustomBetDesc);
 
+    // The wagers that use a stored custom bet: all of them, the graded ones (won, lost or no
+    // action) and, of those, the ones with an amount paid.
+    struct WagersInUse
+    {
+        qint64 wagers = 0;
+        qint64 graded = 0;
+        qint64 paid = 0;
+    };
+    WagersInUse WagersUsing(qint32 lCustomBetID);
+    // What a save would change for the wagers already taken: for each stored custom bet whose
+    // odds, points or vig were changed and that wagers use, how many wagers, graded and paid, it
+    // reprices at their next grading. Empty when the save reprices none; the screen asks with it
+    // before it saves.
+    QString RepricingNotice();
+
     // Writes the "Straight Wager" and "Future" custom bets into an empty custom bet table, so that
     // a new book can take a wager; a table with any row is left as it is. The book's upkeep: its
     // write stands on the mark the book holds as it finds the table empty.

@@ -233,7 +233,7 @@ struct GradedWrite
     std::array<QVariant, 6> values;
     QList<PickWrite> picks;
     std::optional<Currency> toDebitCredit; // a paid amount the regrade dropped (see PaidToDebitCredit)
-    QString resultName;
+    QString moveReason;                    // what changed that moved it (PaidMoveReason)
 };
 
 // A reverse is settled on its spread and total parts only: a money-line part never decides, so
@@ -451,14 +451,7 @@ bool CWagers::UpdateResults(qint32 lSeasonID, const QString &sDateorWeek, qint16
     const auto moved = [this](const GradedWrite &write) {
         if (!write.toDebitCredit)
             return;
-        const bool toPlayer = *write.toDebitCredit > Currency();
-        m_gradingProblems.append(
-            QStringLiteral("Wager ID %1: the %2 paid to the %3 no longer matches its result (now %4); it was moved to "
-                           "the player's debit/credit.")
-                .arg(write.run->wagerId)
-                .arg(PaymentLedger::CommentAmount(*write.toDebitCredit))
-                .arg(toPlayer ? QStringLiteral("player") : QStringLiteral("manager"))
-                .arg(write.resultName));
+        m_gradingProblems.append(PaidMoveMessage(write.run->wagerId, write.moveReason, *write.toDebitCredit));
     };
     // A wager that failed may have been deleted meanwhile: that is no failure of the run.
     const auto gone = [this](qint32 wagerId) {
@@ -717,15 +710,18 @@ bool CWagers::UpdateResults(qint32 lSeasonID, const QString &sDateorWeek, qint16
                     else
                         payout = Settlement::ComputePayout(wager, book);
                     const StoredAmounts before{ids.KindOf(run.stored[stored::WagerResultID]), run.stored[stored::PayOut],
-                                               run.stored[stored::AmtPaid]};
+                                               run.stored[stored::AmtPaid], run.stored[stored::WagerAmt]};
                     const AmountColumns amounts = WagerAmountsToWrite(grade.result, payout, stake, origWagerAmt, &before);
 
                     GradedWrite write;
                     write.run = &run;
                     write.toDebitCredit = PaidToDebitCredit(&before, amounts);
-                    if (write.toDebitCredit)
-                        write.resultName = Variant::Text(
-                            Settlement::GetWagerResultName(ids.IdOf(grade.result), WagerResultRows()));
+                    if (write.toDebitCredit) {
+                        const auto name = [&](ResultKind kind) {
+                            return Variant::Text(Settlement::GetWagerResultName(ids.IdOf(kind), WagerResultRows()));
+                        };
+                        write.moveReason = PaidMoveReason(before, amounts, name(before.result), name(grade.result));
+                    }
                     write.values = {int(ids.IdOf(grade.result)),
                                     QVariant::fromValue(amounts.wagerAmt),
                                     MoneyParameter(amounts.origWagerAmt),

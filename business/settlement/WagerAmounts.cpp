@@ -1,6 +1,7 @@
 #include "business/settlement/WagerAmounts.h"
 
 #include "business/settlement/Pricing_p.h"
+#include "business/wagerbook/PaymentLedger.h"
 
 #include "common/Conversion.h"
 #include "common/Variant.h"
@@ -52,14 +53,17 @@ AmountColumns WagerAmountsToWrite(ResultKind graded, Currency payout, Currency s
     columns.origWagerAmt = stored ? origWagerAmt : QVariant::fromValue(stake);
     columns.payOut = payout;
     if (payout < Currency()) {
-        columns.origWagerAmt = QVariant::fromValue(stake);
-        columns.wagerAmt = payout.Abs();
         columns.payOut = Currency();
+        if (graded != ResultKind::Pending) {
+            columns.origWagerAmt = QVariant::fromValue(stake);
+            columns.wagerAmt = payout.Abs();
+        }
     }
     if (graded != ResultKind::Lost && graded != ResultKind::Pending)
         columns.totalPayout = columns.payOut + columns.wagerAmt;
     const bool paymentStands = stored && stored->result == graded
-        && AmountOf(stored->payOut).value_or(Currency()) == columns.payOut;
+        && AmountOf(stored->payOut).value_or(Currency()) == columns.payOut
+        && (graded != ResultKind::Lost || AmountOf(stored->wagerAmt).value_or(Currency()) == columns.wagerAmt);
     columns.amtPaid = paymentStands ? stored->amtPaid : Variant::Null();
     return columns;
 }
@@ -72,6 +76,26 @@ std::optional<Currency> PaidToDebitCredit(const StoredAmounts *stored, const Amo
     if (paid == Currency())
         return std::nullopt;
     return stored->result == ResultKind::Won ? paid : Currency() - paid;
+}
+
+QString PaidMoveReason(const StoredAmounts &stored, const AmountColumns &written, const QString &storedResultName,
+                       const QString &resultName)
+{
+    if (storedResultName != resultName)
+        return QStringLiteral("now %1, was %2").arg(resultName, storedResultName);
+    const auto amount = &PaymentLedger::CommentAmount;
+    if (stored.result == ResultKind::Lost)
+        return QStringLiteral("owes now %1, was %2")
+            .arg(amount(written.wagerAmt), amount(AmountOf(stored.wagerAmt).value_or(Currency())));
+    return QStringLiteral("payout now %1, was %2")
+        .arg(amount(written.payOut), amount(AmountOf(stored.payOut).value_or(Currency())));
+}
+
+QString PaidMoveMessage(qint32 wagerId, const QString &reason, Currency toDebitCredit)
+{
+    return QStringLiteral("Wager ID %1: %2; the %3 paid to the %4 moved to the player's debit/credit.")
+        .arg(QString::number(wagerId), reason, PaymentLedger::CommentAmount(toDebitCredit),
+             toDebitCredit > Currency() ? QStringLiteral("player") : QStringLiteral("manager"));
 }
 
 } // namespace Corbalt::Settlement

@@ -28,6 +28,7 @@ struct StoredAmounts
     ResultKind result = ResultKind::Ungraded; // WagerResultID as stored
     QVariant payOut;                          // Null allowed
     QVariant amtPaid;
+    QVariant wagerAmt;                        // what a lost wager owes; Null allowed
 };
 
 struct AmountColumns
@@ -40,10 +41,13 @@ struct AmountColumns
 };
 
 // The columns to write for a wager graded `graded` and priced `payout` at `stake`. A negative
-// payout (the player owes more than the stake) becomes the stake, the stake priced moving to the
-// original stake; a new wager's original stake is its stake. The total payout is the stake plus
-// the payout of a wager neither lost nor pending. An amount recorded as paid stands while the
-// result and the payout stay as stored; a new wager has none.
+// payout of a decided wager (the player owes more than the stake) becomes the stake, the stake
+// priced moving to the original stake; a new wager's original stake is its stake. A pending
+// wager keeps its stake and original stake whatever its legs decided so far: the net of a chain
+// whose later leg lost first is no amount owed, and the wager risks its stake until it is
+// decided; its payout is then 0. The total payout is the stake plus the payout of a wager
+// neither lost nor pending. An amount recorded as paid stands while the result and what the
+// wager owes (its payout, or its stake when lost) stay as stored; a new wager has none.
 AmountColumns WagerAmountsToWrite(ResultKind graded, Currency payout, Currency stake, const QVariant &origWagerAmt,
                                   const StoredAmounts *stored);
 
@@ -52,5 +56,15 @@ AmountColumns WagerAmountsToWrite(ResultKind graded, Currency payout, Currency s
 // manager paid on a won wager the player now owes back (> 0); what the player paid on any other
 // result the manager now holds for him (< 0). None when nothing is dropped.
 std::optional<Currency> PaidToDebitCredit(const StoredAmounts *stored, const AmountColumns &written);
+
+// Why a regrade moved a paid amount, in the clerk's words: the result that changed ("now Player
+// Lost, was Player Won"), else what the wager owes ("payout now 125.00, was 150.00"; "owes now
+// 26.40, was 48.40"). The result names are those of WagerResult.
+QString PaidMoveReason(const StoredAmounts &stored, const AmountColumns &written, const QString &storedResultName,
+                       const QString &resultName);
+
+// The line that tells the clerk of a move: "Wager ID 7: payout now 125.00, was 150.00; the
+// 150.00 paid to the player moved to the player's debit/credit."
+QString PaidMoveMessage(qint32 wagerId, const QString &reason, Currency toDebitCredit);
 
 } // namespace Corbalt::Settlement

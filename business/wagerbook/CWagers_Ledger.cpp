@@ -117,6 +117,11 @@ bool CWagers::SaveLedger(qint32 lPlayerID, Currency dLoadedOverPayment, const Pa
                                               "player again to see what is owed."));
         CPlayer payments;
         payments.SetActiveConnection(m_connection);
+        // A move comes first, as the command works on the debit/credit it leaves, and names its
+        // wager whatever the clerk's comment.
+        for (const PaymentLedger::Result::PaidBeyond &move : writes.moves)
+            payments.AddPaymentHistory(lPlayerID, move.history.recipient, move.history.amount, dPaymentDate,
+                                       move.history.kind, move.history.comment);
         for (const std::optional<PaymentLedger::HistoryRow> &row : {writes.history, writes.payout}) {
             if (row)
                 payments.AddPaymentHistory(lPlayerID, row->recipient, row->amount, dPaymentDate, row->kind,

@@ -447,7 +447,8 @@ QString CWagers::WriteWagerRow(CWager &oWager, Recordset &row, qint32 lSeasonID,
     std::optional<Settlement::StoredAmounts> stored;
     if (!isNew)
         stored = Settlement::StoredAmounts{WagerResultIds().KindOf(row.Value(QStringLiteral("WagerResultID"))),
-                                           row.Value(QStringLiteral("PayOut")), row.Value(QStringLiteral("AmtPaid"))};
+                                           row.Value(QStringLiteral("PayOut")), row.Value(QStringLiteral("AmtPaid")),
+                                           row.Value(QStringLiteral("WagerAmt"))};
     Settlement::AmountColumns amounts = Settlement::WagerAmountsToWrite(
         WagerResultIds().KindOf(FieldValue(fields, QStringLiteral("WagerResultID"))), payout, stake,
         FieldValue(fields, QStringLiteral("OrigWagerAmt")), stored ? &*stored : nullptr);
@@ -464,13 +465,18 @@ QString CWagers::WriteWagerRow(CWager &oWager, Recordset &row, qint32 lSeasonID,
                          now, kSaveWagers);
         const QString amount = PaymentLedger::CommentAmount(*paid);
         const QString side = *paid > Currency() ? QStringLiteral("player") : QStringLiteral("manager");
+        const auto name = [this](Settlement::ResultKind kind) {
+            return Variant::Text(GetWagerResultName(WagerResultIds().IdOf(kind)));
+        };
         moved = playerChanged
             ? QStringLiteral("Wager ID %1: the %2 paid to the %3 stays with the player it was paid with; it was moved "
                              "to his debit/credit.")
                   .arg(QString::number(wagerID), amount, side)
-            : QStringLiteral("Wager ID %1: the %2 paid to the %3 no longer matches its result or payout; it was moved "
-                             "to the player's debit/credit.")
-                  .arg(QString::number(wagerID), amount, side);
+            : Settlement::PaidMoveMessage(
+                  wagerID,
+                  Settlement::PaidMoveReason(*stored, amounts, name(stored->result),
+                                             name(WagerResultIds().KindOf(FieldValue(fields, QStringLiteral("WagerResultID"))))),
+                  *paid);
     }
     SetField(fields, QStringLiteral("WagerAmt"), amounts.wagerAmt.ToString());
     SetField(fields, QStringLiteral("OrigWagerAmt"),

@@ -89,8 +89,10 @@ private:
     static QList<Entry> sorted(const QList<OpenWager> &wagers)
     {
         QList<Entry> out;
+        // A wager paid beyond what it owes starts settled: the excess is the debit/credit's
+        // (see Overpaid), never an amount open the other way.
         for (const OpenWager &w : wagers)
-            out.append({w, w.amtPaid});
+            out.append({w, std::min(w.amtPaid, w.amount)});
         std::sort(out.begin(), out.end(), [](const Entry &a, const Entry &b) { return a.wager.wagerID < b.wager.wagerID; });
         return out;
     }
@@ -159,6 +161,23 @@ Result save(const Input &in, Currency due)
     r.overPayment = book.open(true) - book.open(false) - dueAfter;
     r.history = HistoryRow{toManager ? QStringLiteral("Manager") : QStringLiteral("Player"), paid};
     return r;
+}
+
+Result settle(const Input &in, Currency due);
+
+// What each wager was paid beyond what it owes, signed as it changes the debit/credit: a won
+// wager's excess the player owes back (> 0), a lost wager's the manager holds for him (< 0).
+QList<QPair<qint32, Currency>> Overpaid(const Input &in)
+{
+    QList<QPair<qint32, Currency>> out;
+    for (bool won : {true, false})
+        for (const OpenWager &w : won ? in.won : in.lost) {
+            const Currency excess = w.amtPaid - w.amount;
+            if (excess > Currency())
+                out.append({w.wagerID, won ? excess : -excess});
+        }
+    std::sort(out.begin(), out.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+    return out;
 }
 
 } // namespace
@@ -334,36 +353,85 @@ void AddCash(CashHanded &total, PaymentKind kind, const QString &recipient, Curr
 
 QString PaidInFullQuestion(Mode mode, const Result &result)
 {
-    if (result.netted <= Currency() || (mode != Mode::WinsPaidInFull && mode != Mode::LossesPaidInFull))
+    const QString moved = PaidBeyondText(result, false);
+    if (mode != Mode::WinsPaidInFull && mode != Mode::LossesPaidInFull) {
+        if (moved.isEmpty())
+            return {};
+        return moved + (mode == Mode::Save ? QStringLiteral(" Save the payment?") : QStringLiteral(" Offset the wagers?"));
+    }
+    if (result.netted <= Currency() && moved.isEmpty())
         return {};
     const bool wins = mode == Mode::WinsPaidInFull;
-    const QString netted = QStringLiteral("%1 of the player's debit/credit is set against his %2.")
-                               .arg(CommentAmount(result.netted), wins ? QStringLiteral("wins") : QStringLiteral("losses"));
+    const QString what = wins ? QStringLiteral("wins") : QStringLiteral("losses");
+    QStringList parts;
+    if (!moved.isEmpty())
+        parts << moved;
+    if (result.netted > Currency())
+        parts << QStringLiteral("%1 of the player's debit/credit is set against his %2.")
+                     .arg(CommentAmount(result.netted), what);
     if (result.handed <= Currency())
-        return netted + QStringLiteral(" Nothing changes hands. Set his %1 as paid in full?")
-                            .arg(wins ? QStringLiteral("wins") : QStringLiteral("losses"));
-    return netted + (wins ? QStringLiteral(" Hand %1 to the player?") : QStringLiteral(" Take %1 from the player?"))
-                        .arg(CommentAmount(result.handed));
+        parts << QStringLiteral("Nothing changes hands. Set his %1 as paid in full?").arg(what);
+    else
+        parts << (wins ? QStringLiteral("Hand %1 to the player?") : QStringLiteral("Take %1 from the player?"))
+                     .arg(CommentAmount(result.handed));
+    return parts.join(QLatin1Char(' '));
 }
 
 QString PaidInFullMessage(Mode mode, const Result &result)
 {
+    const QString moved = PaidBeyondText(result, true);
+    if (mode != Mode::WinsPaidInFull && mode != Mode::LossesPaidInFull)
+        return moved;
     const bool wins = mode == Mode::WinsPaidInFull;
     const QString what = wins ? QStringLiteral("wins") : QStringLiteral("losses");
-    QString text = QStringLiteral("The player's %1 have been paid in full: %2 of his debit/credit was set against them")
-                       .arg(what, CommentAmount(result.netted));
+    QString text = QStringLiteral("The player's %1 have been paid in full").arg(what);
+    if (result.netted > Currency())
+        text += QStringLiteral(": %1 of his debit/credit was set against them").arg(CommentAmount(result.netted));
     if (result.handed <= Currency())
-        return text + QStringLiteral(" and nothing changed hands.");
-    return text + (wins ? QStringLiteral(", and %1 was handed to the player.") : QStringLiteral(", and %1 was taken from the player."))
-                      .arg(CommentAmount(result.handed));
+        text += QStringLiteral(" and nothing changed hands.");
+    else
+        text += (wins ? QStringLiteral(", and %1 was handed to the player.") : QStringLiteral(", and %1 was taken from the player."))
+                    .arg(CommentAmount(result.handed));
+    return moved.isEmpty() ? text : moved + QLatin1Char(' ') + text;
 }
 
-Result Compute(const Input &in)
+Result Compute(const Input &given)
 {
-    const Currency due = BalanceDue(in.won, in.lost, in.overPayment);
-    if (in.mode == Mode::Save)
-        return save(in, due);
+    const Currency due = BalanceDue(given.won, given.lost, given.overPayment);
+    // The command works on the debit/credit as it stands once the excess paid on a wager is in it.
+    const QList<QPair<qint32, Currency>> overpaid = Overpaid(given);
+    Input in = given;
+    for (const auto &[wagerID, change] : overpaid)
+        in.overPayment += change;
+    Result r = in.mode == Mode::Save ? save(in, due) : settle(in, due);
+    if (!r.refusal.isEmpty() || overpaid.isEmpty())
+        return r;
+    for (const auto &[wagerID, change] : overpaid)
+        r.moves.append({wagerID, change.Abs(),
+                        DebitCreditHistory(change,
+                                           QStringLiteral("Wager %1: paid %2 more than it owes, moved to debit/credit")
+                                               .arg(QString::number(wagerID), CommentAmount(change)),
+                                           PaymentKind::Move)});
+    if (!r.overPayment)
+        r.overPayment = in.overPayment;
+    return r;
+}
 
+QString PaidBeyondText(const Result &result, bool done)
+{
+    QStringList sentences;
+    for (const Result::PaidBeyond &move : result.moves)
+        sentences << QStringLiteral("Wager %1 was paid %2 more than it owes; the %2 %3 to the player's debit/credit.")
+                         .arg(QString::number(move.wagerID), CommentAmount(move.excess),
+                              done ? QStringLiteral("went") : QStringLiteral("goes"));
+    return sentences.join(QLatin1Char(' '));
+}
+
+namespace {
+
+// The paid-in-full commands and the offset, on the debit/credit as it stands.
+Result settle(const Input &in, Currency due)
+{
     Result r;
     Book book(in);
     switch (in.mode) {
@@ -395,7 +463,7 @@ Result Compute(const Input &in)
     }
     default:
         if (in.direction == Direction::None)
-            return r;
+            break;
         book.offset(in.direction == Direction::ToManager);
         // An offset the other side cannot absorb stays owed through the debit/credit.
         const Currency overPayment = book.open(true) - book.open(false) - due;
@@ -406,5 +474,7 @@ Result Compute(const Input &in)
     r.wagers = book.writes();
     return r;
 }
+
+} // namespace
 
 } // namespace Corbalt::PaymentLedger

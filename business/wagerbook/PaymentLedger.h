@@ -78,12 +78,25 @@ struct Result
     // handed over for the rest. The clerk is asked before anything is netted.
     Currency netted;
     Currency handed;
+    // A wager paid beyond what it owes is settled at what it owes, never open the other way: the
+    // excess moves to the debit/credit (overPayment then holds it), a row for each such wager.
+    struct PaidBeyond
+    {
+        qint32 wagerID = 0;
+        Currency excess;
+        HistoryRow history; // kind Move
+    };
+    QList<PaidBeyond> moves;
 };
 
-// The question before a paid-in-full command that nets the debit/credit, naming what it gives up
-// and what changes hands; empty when nothing is netted. The message after it names both too.
+// The question before a paid-in-full command that nets the debit/credit or moves what a wager was
+// paid beyond what it owes, naming what it gives up, what it moves and what changes hands; empty
+// when it does neither. The message after it names them too.
 QString PaidInFullQuestion(Mode mode, const Result &result);
 QString PaidInFullMessage(Mode mode, const Result &result);
+// The moves of a result as the clerk reads them ("Wager 12 was paid 22.00 more than it owes; the
+// 22.00 goes to the player's debit/credit."; "went" once done), one sentence each; empty without.
+QString PaidBeyondText(const Result &result, bool done);
 
 // Open won amounts less open lost amounts less the debit/credit: > 0 the manager owes the player.
 Currency BalanceDue(const QList<OpenWager> &won, const QList<OpenWager> &lost, Currency overPayment);

@@ -344,11 +344,11 @@ TEST_P(CWagersGradingTest, APaymentARegradeDropsStaysInTheBalanceAndIsListed)
     };
     const Case cases[] = {
         {"won and paid, now lost", 0, kWon, "100", "100", "0", "-210",
-         "the 100.00 paid to the player no longer matches its result (now Player Lost)", "Player", "100"},
+         "now Player Lost, was Player Won; the 100.00 paid to the player", "Player", "100"},
         {"lost and paid, now won", 1, kLost, "0", "110", "0", "210",
-         "the 110.00 paid to the manager no longer matches its result (now Player Won)", "Manager", "110"},
+         "now Player Won, was Player Lost; the 110.00 paid to the manager", "Manager", "110"},
         {"won at another payout, part paid", 1, kWon, "90", "50", "40", "50",
-         "the 50.00 paid to the player no longer matches its result (now Player Won)", "Player", "50"},
+         "payout now 100.00, was 90.00; the 50.00 paid to the player", "Player", "50"},
         {"won and part paid, won again", 1, kWon, "100", "40", "60", "60", "", "", ""},
     };
     QList<int> players, ids;
@@ -380,7 +380,7 @@ TEST_P(CWagersGradingTest, APaymentARegradeDropsStaysInTheBalanceAndIsListed)
         EXPECT_EQ(balance(players[i]), Money(c.balanceAfter));
         const QString history = QStringLiteral("SELECT %1 FROM PaymentHistory WHERE PlayerID = ?");
         if (*c.listed) {
-            listed << QStringLiteral("Wager ID %1: %2; it was moved to the player's debit/credit.")
+            listed << QStringLiteral("Wager ID %1: %2 moved to the player's debit/credit.")
                           .arg(ids[i])
                           .arg(QString::fromLatin1(c.listed));
             ASSERT_EQ(key(history.arg(QStringLiteral("COUNT(*)")), {players[i]}), 1);

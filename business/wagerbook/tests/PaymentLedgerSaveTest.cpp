@@ -282,6 +282,49 @@ TEST_P(PaymentLedgerSaveTest, WinsPaidInFullAfterARegradeAreNotPaidTwice)
                            QStringLiteral("N Manager 100 Wins paid in full: 100.00 of the debit/credit netted against them")}));
 }
 
+// A loss paid 48.40 that now owes 26.40 (as a regrade of an older book left it) and a lost straight
+// of 11: losses paid in full settle the first at what it owes, its 22.00 moved to the debit/credit
+// with a row, and net 11 of that against the straight. The book still owes the player 11.
+TEST_P(PaymentLedgerSaveTest, LossesPaidInFullMoveWhatAWagerWasPaidBeyondWhatItOwes)
+{
+    const int kim = book().Player().Alias("Kim").Add();
+    const int g = book().Game().On(book().Day()).Add();
+    book().Line().Game(g).Spread("-3.5").Add();
+    const int overpaid = book().Wager().Player(kim).Amount("26.40").Pick(g).Spread(Side::Away).Lost().Paid("48.40").Add();
+    const int straight = book().Wager().Player(kim).Amount("11").Pick(g).Spread(Side::Away).Lost().Add();
+    const QString due = backend() == Platform::Backend::SQLite ? QStringLiteral("Balance Due")
+                                                               : QStringLiteral("balance due");
+    const auto balance = [&] {
+        return Currency::FromText(text(QStringLiteral("SELECT \"%1\" FROM vPlayerBalance WHERE PlayerID = ?").arg(due), {kim}));
+    };
+    EXPECT_EQ(balance(), Money("11"));
+
+    PaymentLedger::Input in = wagers.LoadLedger(kim);
+    in.mode = PaymentLedger::Mode::LossesPaidInFull;
+    const PaymentLedger::Result r = PaymentLedger::Compute(in);
+    EXPECT_TRUE(PaymentLedger::PaidInFullQuestion(in.mode, r)
+                    .startsWith(QStringLiteral("Wager %1 was paid 22.00 more than it owes").arg(overpaid)));
+    ASSERT_TRUE(wagers.SaveLedger(kim, in.overPayment, r, moment(), QString(), &in));
+
+    EXPECT_EQ(Currency::FromText(paid(overpaid)), Money("26.40"));
+    EXPECT_EQ(Currency::FromText(paid(straight)), Money("11"));
+    EXPECT_EQ(Currency::FromText(text("SELECT OverPayment FROM Player WHERE PlayerID = ?", {kim})), Money("-11"));
+    EXPECT_EQ(balance(), Money("11"));
+    QStringList rows;
+    Platform::Recordset rs;
+    rs.Open(QStringLiteral("SELECT PaymentType, Recipient, PaymentAmt, Comment FROM PaymentHistory WHERE PlayerID = ? "
+                           "ORDER BY PaymentHistoryID"),
+            db(), QVariantList{kim});
+    for (; !rs.IsEOF(); rs.MoveNext())
+        rows << Variant::Text(rs.Value("PaymentType")) + u' ' + Variant::Text(rs.Value("Recipient")) + u' '
+                    + StoredMoney(rs.Value("PaymentAmt")).ToString() + u' ' + Variant::Text(rs.Value("Comment"));
+    EXPECT_EQ(rows, QStringList({QStringLiteral("M Manager 22 Wager %1: paid 22.00 more than it owes, moved to "
+                                                "debit/credit")
+                                     .arg(overpaid),
+                                 QStringLiteral("N Player 11 Losses paid in full: 11.00 of the debit/credit netted "
+                                                "against them")}));
+}
+
 } // namespace
 
 CORBALT_INSTANTIATE_BACKENDS(PaymentLedgerSaveTest);

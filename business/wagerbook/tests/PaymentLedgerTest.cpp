@@ -57,6 +57,9 @@ struct Case
     // A paid-in-full command's payment row: what changed hands.
     const char *payoutTo = nullptr;
     const char *payoutAmount = nullptr;
+    // What the wagers were paid beyond what they owe, moved to the debit/credit: "1:-22" is wager
+    // 1's 22 held for the player.
+    std::vector<const char *> moved = {};
 };
 
 const Direction M = Direction::ToManager, P = Direction::ToPlayer;
@@ -110,6 +113,16 @@ const Case kCases[] = {
      false, {}, nullptr},
     {"AutoAdjustKeepsTheBalanceWhenTheOffsetIsNotAbsorbed", {}, {{1, "50"}}, "-100", "0", P, Mode::AutoAdjust, true,
      {{1, "50"}}, "-50"},
+    // A wager paid beyond what it owes (a loss a regrade lowered) is settled at what it owes, its
+    // excess moved to the debit/credit, whatever the command; the balance stands.
+    {"LossesPaidInFullOverAnOverpaidLoss", {}, {{1, "26.40", "48.40"}, {2, "11"}}, "0", "0", P, Mode::LossesPaidInFull,
+     false, {{1, "26.40"}, {2, "11"}}, "-11", "", "Player", "11", nullptr, nullptr, {"1:-22"}},
+    {"WinsPaidInFullOverAnOverpaidWin", {{1, "100", "150"}, {2, "40"}}, {}, "0", "0", P, Mode::WinsPaidInFull, false,
+     {{1, "100"}, {2, "40"}}, "10", "", "Manager", "40", nullptr, nullptr, {"1:50"}},
+    {"PaymentOverAnOverpaidLoss", {}, {{1, "26.40", "48.40"}, {2, "11"}}, "0", "11", P, Mode::Save, false,
+     {{1, "26.40"}, {2, "11"}}, "0", "", nullptr, nullptr, nullptr, nullptr, {"1:-22"}},
+    {"AutoAdjustOverAnOverpaidLoss", {{3, "30"}}, {{1, "26.40", "48.40"}}, "0", "0", P, Mode::AutoAdjust, false,
+     {{1, "26.40"}}, "-22", "", nullptr, nullptr, nullptr, nullptr, {"1:-22"}},
     {"ZeroAmountRefused", {}, {{1, "50"}}, "0", "0", M, Mode::Save, false, {}, nullptr, "must be greater than zero"},
     {"NegativeAmountRefused", {}, {{1, "50"}}, "0", "-5", M, Mode::Save, true, {}, nullptr, "must be greater than zero"},
     {"OverpaymentRefusedWithoutDebitCreditMode", {}, {{1, "50"}}, "0", "50.01", M, Mode::Save, false, {}, nullptr,
@@ -170,8 +183,21 @@ TEST_P(PaymentLedgerTable, Computes)
         EXPECT_EQ(r.payout->amount, Money(c.payoutAmount));
         EXPECT_EQ(r.payout->kind, Corbalt::PaymentKind::Payment);
     }
-    // Only a netting command asks first.
-    EXPECT_EQ(Corbalt::PaymentLedger::PaidInFullQuestion(c.mode, r).isEmpty(), !c.historyTo || c.mode == Mode::Save);
+    QStringList moved;
+    for (const Result::PaidBeyond &move : r.moves) {
+        moved << QStringLiteral("%1:%2").arg(move.wagerID).arg(move.history.recipient == "Player"
+                                                                     ? move.excess.ToString()
+                                                                     : (-move.excess).ToString());
+        EXPECT_EQ(move.history.kind, Corbalt::PaymentKind::Move);
+        EXPECT_EQ(move.history.amount, move.excess);
+    }
+    QStringList expectedMoves;
+    for (const char *move : c.moved)
+        expectedMoves << QString::fromLatin1(move);
+    EXPECT_EQ(moved, expectedMoves);
+    // Only a netting command, or one that moves what a wager was paid beyond what it owes, asks first.
+    EXPECT_EQ(Corbalt::PaymentLedger::PaidInFullQuestion(c.mode, r).isEmpty(),
+              r.moves.isEmpty() && (!c.historyTo || c.mode == Mode::Save));
     // Whatever was done, the balance due moved by exactly the payment: the typed one, or the one
     // a paid-in-full command logs.
     if (!*c.refusal) {
@@ -248,6 +274,25 @@ TEST(PaymentLedger, NettingCommandsSayWhatIsNettedAndWhatChangesHands)
         EXPECT_EQ(Corbalt::PaymentLedger::PaidInFullQuestion(c.mode, r), QString::fromLatin1(c.question));
         EXPECT_EQ(Corbalt::PaymentLedger::PaidInFullMessage(c.mode, r), QString::fromLatin1(c.message));
     }
+}
+
+// Losses paid in full over a reverse paid 48.40 whose loss a regrade lowered to 26.40, and a lost
+// straight of 11: the question names the 22.00 moved and the 11.00 netted, the message both.
+TEST(PaymentLedger, PaidInFullNamesWhatAWagerWasPaidBeyondWhatItOwes)
+{
+    Input in;
+    in.lost = wagers({{4, "26.40", "48.40"}, {5, "11"}});
+    in.mode = Mode::LossesPaidInFull;
+    const Result r = Compute(in);
+    EXPECT_EQ(Corbalt::PaymentLedger::PaidInFullQuestion(in.mode, r),
+              "Wager 4 was paid 22.00 more than it owes; the 22.00 goes to the player's debit/credit. 11.00 of the "
+              "player's debit/credit is set against his losses. Nothing changes hands. Set his losses as paid in full?");
+    EXPECT_EQ(Corbalt::PaymentLedger::PaidInFullMessage(in.mode, r),
+              "Wager 4 was paid 22.00 more than it owes; the 22.00 went to the player's debit/credit. The player's "
+              "losses have been paid in full: 11.00 of his debit/credit was set against them and nothing changed hands.");
+    ASSERT_EQ(r.moves.size(), 1);
+    EXPECT_EQ(r.moves[0].history.recipient, "Manager");
+    EXPECT_EQ(r.moves[0].history.comment, "Wager 4: paid 22.00 more than it owes, moved to debit/credit");
 }
 
 // A move or a netting is logged unsigned, its side telling which way the debit/credit went, and
