@@ -243,6 +243,60 @@ TEST_P(CustomBetMaintTest, NewParlaySavesThenEditsUndoesAndSays)
     EXPECT_EQ(savedRows.size(), 2);
 }
 
+// New odds of a custom parlay that wagers use reprice them at their next grading: the save says
+// first how many use it, graded and paid, and No saves nothing. A change that prices nothing, or
+// a custom bet no wager uses, is saved without the question.
+TEST_P(CustomBetMaintTest, ASaveThatRepricesWagersSaysHowManyGradedAndPaidFirst)
+{
+    SmallBook book(db());
+    const int parlay = book.CustomBet().Parlay(3).Description(QStringLiteral("3 team parlay")).Add();
+    const int unused = book.CustomBet().Parlay(2).Description(QStringLiteral("2 team parlay")).Add();
+    const int game = book.Game().Add();
+    book.Line().Game(game).Add();
+    const auto taken = [&] { return book.Wager().Bet(parlay).Amount(QStringLiteral("25")).Pick(game).Spread(Side::Away); };
+    taken().Add();
+    taken().Won(QStringLiteral("150")).Paid(QStringLiteral("150")).Add();
+    taken().Won(QStringLiteral("150")).Add();
+    taken().Lost().Add();
+
+    auto window = openDialog(Parlay, parlay);
+    const auto saveOdds = [&](const char *odds) {
+        window->txtData(frmCustomBetMaint::Odds)->selectAll();
+        type(window->txtData(frmCustomBetMaint::Odds), QString::fromLatin1(odds));
+        window->ToolButton("Save")->click();
+    };
+    prompts.Answer(MsgBox::No);
+    saveOdds("5/1");
+    ASSERT_FALSE(prompts.prompts().empty());
+    EXPECT_EQ(prompts.prompts().first().text,
+              "4 wagers use \"3 team parlay\": 3 graded, 1 paid. A graded wager is priced again at the new figures the "
+              "next time its games are graded; what was paid on one whose payout changes moves to the player's "
+              "debit/credit.\r\n\r\nSave the change?");
+    EXPECT_EQ(prompts.prompts().first().title, "Wagers Use This Custom Bet");
+    EXPECT_EQ(stored("Odds", parlay), "6/1");
+
+    prompts.clear();
+    prompts.Answer(MsgBox::Yes);
+    window->ToolButton("Save")->click();
+    EXPECT_EQ(stored("Odds", parlay), "5/1");
+    ASSERT_EQ(prompts.prompts().size(), 2); // the question, then the notice after the save
+    EXPECT_EQ(prompts.last().text, "This change won't affect an existing wager result unless it's regenerated.");
+
+    // Active cleared prices nothing; the unused parlay's odds reprice nothing either.
+    prompts.clear();
+    window->chkData(0)->setFocus();
+    window->chkData(0)->click();
+    window->ToolButton("Save")->click();
+    EXPECT_EQ(stored("Inactive", parlay).toInt(), 1);
+    auto other = openDialog(Parlay, unused);
+    other->txtData(frmCustomBetMaint::Odds)->selectAll();
+    type(other->txtData(frmCustomBetMaint::Odds), QStringLiteral("3/1"));
+    other->ToolButton("Save")->click();
+    EXPECT_EQ(stored("Odds", unused), "3/1");
+    for (const auto &prompt : prompts.prompts())
+        EXPECT_NE(prompt.title, "Wagers Use This Custom Bet");
+}
+
 TEST_P(CustomBetMaintTest, ATeaserIsSavedWithItsOddsInTheirStoredForm)
 {
     auto window = openDialog(Teaser);

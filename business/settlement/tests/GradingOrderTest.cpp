@@ -10,6 +10,7 @@
 #include "business/wagerbook/PaymentLedger.h"
 #include "common/Variant.h"
 #include "platform/recordset/Recordset.h"
+#include "platform/recordset/TransactionGuard.h"
 #include "testing/DbFixture.h"
 #include "testing/SmallBook.h"
 #include "testing/TestSupport.h"
@@ -18,6 +19,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <vector>
 
 using namespace Corbalt;
@@ -127,8 +129,8 @@ protected:
     }
 
     // The scores screen's save of the day's full-game scores, then its grading run; what the run
-    // lists for the manager.
-    QStringList saveScoresAndGrade(int season, const QMap<int, Score> &scores)
+    // lists for the manager, none when the scores were not saved.
+    std::optional<QStringList> saveScoresAndGrade(int season, const QMap<int, Score> &scores)
     {
         const QString day = book->Day().toString(QStringLiteral("M/d/yyyy"));
         CSchedules games;
@@ -138,7 +140,7 @@ protected:
             CSchedule *game = games.Item(QString::number(it.key()));
             if (!game) {
                 ADD_FAILURE() << "game " << it.key() << " not on the scores board";
-                return {};
+                return std::nullopt;
             }
             game->Fields().Item(QStringLiteral("Postponed"))->SetValue(QStringLiteral("0"));
             game->Fields().Item(QStringLiteral("AwayScore"))->SetValue(QString::number(it->away));
@@ -146,7 +148,7 @@ protected:
         }
         if (!games.Save(true, 0)) {
             ADD_FAILURE() << "scores refused: " << games.Errors().join(u';').toStdString();
-            return {};
+            return std::nullopt;
         }
         CWagers grading;
         grading.SetActiveConnection(db());
@@ -187,6 +189,8 @@ TEST_P(GradingOrderTest, EveryOrderOfScoresGradesAsScoresGivenAtOnce)
         QMap<QString, int> wagers; // by bet and outcomes: "if win 2 WL"
     };
     std::vector<Set> sets(orders.size());
+    // The book is written in one go: a commit per wager would be most of the test's time.
+    Platform::TransactionGuard building(db());
     for (size_t s = 0; s < orders.size(); ++s) {
         Set &set = sets[s];
         set.player = book->Player().Add();
@@ -210,6 +214,7 @@ TEST_P(GradingOrderTest, EveryOrderOfScoresGradesAsScoresGivenAtOnce)
             }
         }
     }
+    building.Commit();
     const QMap<int, Stored> taken = readWagers();
 
     // The saves go step by step, every set's save of that step in the same save of the scores.
@@ -222,8 +227,7 @@ TEST_P(GradingOrderTest, EveryOrderOfScoresGradesAsScoresGivenAtOnce)
             if (step < orders[s].saves.size())
                 for (const Step &scored : orders[s].saves[step])
                     scores.insert(sets[s].games[size_t(scored.game)], scored.score);
-        saveScoresAndGrade(season, scores);
-        if (HasFailure())
+        if (!saveScoresAndGrade(season, scores))
             return;
         // An undecided wager keeps its stake and risks what it risked when it was taken.
         const QMap<int, Stored> now = readWagers();
@@ -294,7 +298,7 @@ TEST_P(GradingOrderTest, ARegradeThatChangesWhatALossOwesMovesItsPayment)
                             .Spread(Side::Away, QStringLiteral("+2.5"))
                             .Add();
     const int straight = book->Wager().Player(player).Amount(QStringLiteral("11")).Pick(games[2]).Spread(Side::Away, QStringLiteral("+2.5")).Add();
-    EXPECT_TRUE(saveScoresAndGrade(season, {{games[0], kFinal}, {games[1], kFinal}, {games[2], kFinal}}).isEmpty());
+    EXPECT_EQ(saveScoresAndGrade(season, {{games[0], kFinal}, {games[1], kFinal}, {games[2], kFinal}}), QStringList());
     const auto stored = [&](const char *column, int wager) {
         Platform::Recordset rs;
         rs.Open(QStringLiteral("SELECT %1 FROM Wager WHERE WagerID = ?").arg(QString::fromLatin1(column)), db(),
@@ -318,7 +322,7 @@ TEST_P(GradingOrderTest, ARegradeThatChangesWhatALossOwesMovesItsPayment)
     EXPECT_EQ(balance(player), Money("-11"));
 
     // The second game was 24 to 20: the reverse is 2-101, taken at 1.2 times its stake.
-    const QStringList listed = saveScoresAndGrade(season, {{games[1], Score{24, 20}}});
+    const QStringList listed = saveScoresAndGrade(season, {{games[1], Score{24, 20}}}).value_or(QStringList());
     EXPECT_EQ(stored("WagerResultID", reverse).toInt(), kLost);
     EXPECT_EQ(money(stored("WagerAmt", reverse)), Money("26.40"));
     EXPECT_TRUE(Variant::IsNull(stored("AmtPaid", reverse)));

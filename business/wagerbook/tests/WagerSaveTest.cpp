@@ -396,8 +396,8 @@ TEST_P(WagerSaveTest, AmountPaidStaysWhileResultAndPayoutStay)
     EXPECT_EQ(scalar(QStringLiteral("SELECT Comment FROM PaymentHistory")).toString(),
               QStringLiteral("Wager %1 regraded: paid 50.00 moved to debit/credit").arg(w));
     EXPECT_EQ(wagers.SaveOutcomes().first().moved,
-              QStringLiteral("Wager ID %1: the 50.00 paid to the manager no longer matches its result or payout; it was "
-                             "moved to the player's debit/credit.")
+              QStringLiteral("Wager ID %1: payout now 181.82, was 90.91; the 50.00 paid to the manager moved to the "
+                             "player's debit/credit.")
                   .arg(w));
 }
 
