@@ -74,4 +74,18 @@ std::optional<Currency> PaidToDebitCredit(const StoredAmounts *stored, const Amo
     return stored->result == ResultKind::Won ? paid : Currency() - paid;
 }
 
+std::optional<Currency> OwedToDebitCredit(ResultKind result, Currency wagerAmt, Currency payOut, Currency amtPaid)
+{
+    // The balance counts a won wager's payout less what was paid and a lost wager's paid amount
+    // less its stake; the debit/credit takes over the same amount.
+    Currency owed;
+    if (result == ResultKind::Won)
+        owed = amtPaid - payOut;
+    else if (result == ResultKind::Lost)
+        owed = wagerAmt - amtPaid;
+    if (owed == Currency())
+        return std::nullopt;
+    return owed;
+}
+
 } // namespace Corbalt::Settlement

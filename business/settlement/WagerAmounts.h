@@ -53,4 +53,10 @@ AmountColumns WagerAmountsToWrite(ResultKind graded, Currency payout, Currency s
 // result the manager now holds for him (< 0). None when nothing is dropped.
 std::optional<Currency> PaidToDebitCredit(const StoredAmounts *stored, const AmountColumns &written);
 
+// A wager cleared away with its games leaves its player's balance as it stands: what it still
+// owes goes to the debit/credit. A won wager's payout not yet paid the manager owes (< 0), a lost
+// wager's stake not yet paid the player owes (> 0); an amount paid beyond them goes back the other
+// way. None for a settled wager and for any other result (pending, no action), which owes nothing.
+std::optional<Currency> OwedToDebitCredit(ResultKind result, Currency wagerAmt, Currency payOut, Currency amtPaid);
+
 } // namespace Corbalt::Settlement
