@@ -33,7 +33,7 @@ Settings &settings();
 
 // The databases of a run: one per purpose and back-end, made on first use (with the migrated
 // schema, as the tests make theirs) and dropped at exit.
-enum class Purpose { Insert, Read, Save, Book, Board };
+enum class Purpose { Insert, Read, Save, Book, Board, Delete };
 Platform::Connection &Database(Purpose purpose, Platform::Backend backend);
 // A connection of its own to that database, for another thread.
 Platform::Connection OpenAnother(Purpose purpose, Platform::Backend backend);

@@ -18,13 +18,15 @@ namespace Corbalt::Testing {
 
 // What every delete of a game, a date's games, a team, a season or a sport must keep: a sport of
 // its own with a season, two teams and a game on the book's day with its line; on the game a won
-// straight that Ann was paid 100 in cash, and a lost one on which Bob paid his 110, both paid
-// through the payment path. Before a delete neither player is owed anything.
+// straight of Ann's that paid 100, of which she was handed 60 (the book still owes her 40); a lost
+// one of Bob's for 110, of which he paid 50 (he still owes 60); a lost one of Cy's for 55 that he
+// paid in full; and a pending one of Cy's. Every payment went through the payment path.
 struct PaidWagers
 {
     int sport = 0, season = 0, away = 0, home = 0, game = 0;
-    int ann = 0, bob = 0;
-    int won = 0, lost = 0;
+    int ann = 0, bob = 0, cy = 0;
+    int won = 0, lost = 0, settled = 0, pending = 0;
+    QString annAlias, bobAlias;
 
     static PaidWagers Stage(SmallBook &book)
     {
@@ -35,41 +37,64 @@ struct PaidWagers
         s.home = book.Team().Sport(s.sport).Add();
         s.game = book.Game().Season(s.season).Teams(s.away, s.home).On(book.Day()).Add();
         book.Line().Game(s.game).Add();
-        s.ann = book.Player().Add();
-        s.bob = book.Player().Add();
+        s.annAlias = QStringLiteral("Ann%1").arg(s.sport);
+        s.bobAlias = QStringLiteral("Bob%1").arg(s.sport);
+        s.ann = book.Player().Alias(s.annAlias).Add();
+        s.bob = book.Player().Alias(s.bobAlias).Add();
+        s.cy = book.Player().Alias(QStringLiteral("Cy%1").arg(s.sport)).Add();
         s.won = book.Wager().Player(s.ann).Amount("110").Pick(s.game).Spread(Side::Home).Won("100").Add();
         s.lost = book.Wager().Player(s.bob).Amount("110").Pick(s.game).Spread(Side::Away).Lost().Add();
-        Pay(book, s.won, "100");
-        Pay(book, s.lost, "110");
+        s.settled = book.Wager().Player(s.cy).Amount("55").Pick(s.game).Spread(Side::Away).Lost().Add();
+        s.pending = book.Wager().Player(s.cy).Amount("50").Pick(s.game).Spread(Side::Home).Add();
+        Pay(book, s.won, "60");
+        Pay(book, s.lost, "50");
+        Pay(book, s.settled, "55");
         return s;
     }
 
     // What the delete question leads with.
-    static QString QuestionLead()
+    QString QuestionLead() const
     {
-        return QStringLiteral("This deletes 2 wagers, 2 of them graded. Money was paid on 2 of them: 100.00 to players "
-                              "and 110.00 by players. Deleting them moves it to the players' debits/credits.") +
-               kCrLf + kCrLf;
+        return QStringLiteral("This deletes 4 wagers, 3 of them graded. Every balance stays as it stands: what is "
+                              "still owed on them moves to the debit/credit, what was paid stays paid.") +
+               kCrLf + QStringLiteral("    %1: 40.00 (the manager owes it to him)").arg(annAlias) + kCrLf +
+               QStringLiteral("    %1: 60.00 (he owes it to the manager)").arg(bobAlias) + kCrLf + kCrLf;
     }
 
     int WagersLeft(const Platform::Connection &db) const
     {
         return Platform::Command(db)
-            .ExecuteScalar(QStringLiteral("SELECT COUNT(*) FROM Wager WHERE WagerID IN (?, ?)"), QVariantList{won, lost})
+            .ExecuteScalar(QStringLiteral("SELECT COUNT(*) FROM Wager WHERE WagerID IN (?, ?, ?, ?)"),
+                           QVariantList{won, lost, settled, pending})
             .toInt();
     }
 
-    // Both wagers gone, and the money that changed hands on them still owed: Ann owes back the 100
-    // she was handed, the book owes Bob the 110 he paid, each moved by a logged "move".
+    // Every balance before any delete.
+    void ExpectOwed(const Platform::Connection &db) const
+    {
+        EXPECT_EQ(BalanceDue(db, ann), Money("40"));
+        EXPECT_EQ(BalanceDue(db, bob), Money("-60"));
+        EXPECT_EQ(BalanceDue(db, cy), Currency());
+    }
+
+    // The wagers gone and every balance as it stood: what Ann and Bob were still owed or owed is
+    // in their debits/credits, each moved by a logged "move" naming the wager; Cy's settled and
+    // pending wagers moved nothing.
     void ExpectKept(const Platform::Connection &db) const
     {
         EXPECT_EQ(WagersLeft(db), 0);
-        EXPECT_EQ(DebitCredit(db, ann), Money("100"));
-        EXPECT_EQ(BalanceDue(db, ann), Money("-100"));
-        EXPECT_EQ(DebitCredit(db, bob), Money("-110"));
-        EXPECT_EQ(BalanceDue(db, bob), Money("110"));
-        EXPECT_EQ(History(db, ann), (QStringList{"Player 100 P", "Player 100 M"}));
-        EXPECT_EQ(History(db, bob), (QStringList{"Manager 110 P", "Manager 110 M"}));
+        ExpectOwed(db);
+        EXPECT_EQ(DebitCredit(db, ann), Money("-40"));
+        EXPECT_EQ(DebitCredit(db, bob), Money("60"));
+        EXPECT_EQ(DebitCredit(db, cy), Currency());
+        EXPECT_EQ(History(db, ann), (QStringList{"Player 60 P", "Manager 40 M"}));
+        EXPECT_EQ(History(db, bob), (QStringList{"Manager 50 P", "Player 60 M"}));
+        EXPECT_EQ(History(db, cy), (QStringList{"Manager 55 P"}));
+        EXPECT_EQ(Variant::TrimmedText(Platform::Command(db).ExecuteScalar(
+                      QStringLiteral("SELECT Comment FROM PaymentHistory WHERE PlayerID = ? AND PaymentType = 'M'"),
+                      QVariantList{ann})),
+                  QStringLiteral("Wager %1 deleted with its games: 40.00 still owed on it moved to debit/credit")
+                      .arg(won));
     }
 
     // > 0 the book owes the player.

@@ -6,7 +6,9 @@
 #include "common/CCommon.h"
 #include "common/Conversion.h"
 #include "common/Variant.h"
+#include "platform/recordset/BulkRows.h"
 #include "platform/recordset/Command.h"
+#include "platform/recordset/SqlDialect.h"
 
 #include <QScopeGuard>
 
@@ -166,18 +168,30 @@ bool CPlayer::GetPaymentHistory(qint32 lPlayerID, const QString &sStartDate, con
     return true;
 }
 
+namespace {
+
+const QString kAddPaymentHistory = QStringLiteral("Add Payment History");
+
+// Whole seconds, as both back-ends then hold and compare the same moment.
+QDateTime LoggedMoment(const QDateTime &when)
+{
+    if (!when.isValid())
+        throw CorbaltError(Platform::kInvalidArgument, kAddPaymentHistory, QStringLiteral("The payment date is not a date."));
+    QDateTime moment = when;
+    moment.setTime(QTime(when.time().hour(), when.time().minute(), when.time().second()));
+    return moment;
+}
+
+} // namespace
+
 bool CPlayer::AddPaymentHistory(qint32 lPlayerID, const QString &sRecipient, Currency dPaymentAmt,
                                 const QDateTime &dPaymentDate, PaymentKind kind, const QString &sComment)
 {
-    const QString source = QStringLiteral("Add Payment History");
+    const QString &source = kAddPaymentHistory;
     try {
         // Only ever a part of the payment, adjustment or regrade it logs, under that write's check.
         BookWrite::Require(ActiveConnection(), source);
-        if (!dPaymentDate.isValid())
-            throw CorbaltError(Platform::kInvalidArgument, source, QStringLiteral("The payment date is not a date."));
-        // Whole seconds, as both back-ends then hold and compare the same moment.
-        QDateTime when = dPaymentDate;
-        when.setTime(QTime(when.time().hour(), when.time().minute(), when.time().second()));
+        const QDateTime when = LoggedMoment(dPaymentDate);
         CCommon common;
         Platform::Command(ActiveConnection())
             .Execute(QStringLiteral("INSERT INTO PaymentHistory (PlayerID, Recipient, PaymentAmt, PaymentDate, "
@@ -189,6 +203,29 @@ bool CPlayer::AddPaymentHistory(qint32 lPlayerID, const QString &sRecipient, Cur
         Raise(e, source);
     }
     return true;
+}
+
+void CPlayer::AddPaymentHistories(const Platform::BulkRows &rows, const QDateTime &when, PaymentKind kind)
+{
+    const QString &source = kAddPaymentHistory;
+    if (rows.IsEmpty())
+        return;
+    try {
+        BookWrite::Require(ActiveConnection(), source);
+        const QDateTime moment = LoggedMoment(when);
+        CCommon common;
+        Platform::Command(ActiveConnection())
+            .Execute(QStringLiteral("INSERT INTO PaymentHistory (PlayerID, Recipient, PaymentAmt, PaymentDate, "
+                                    "AddedBy, Comment, PaymentType) "
+                                    "SELECT V.column1, V.column2, V.column3, %1, CAST(? AS VARCHAR(50)), V.column4, "
+                                    "CAST(? AS VARCHAR(1)) FROM %2 "
+                                    "WHERE EXISTS (SELECT 1 FROM Player P WHERE P.PlayerID = V.column1)")
+                         .arg(ActiveConnection().Dialect().DateParameter(QStringLiteral("?"), true), rows.Source()),
+                     QVariantList{moment, Variant::Text(common.GetUser()), PaymentKindCode(kind)} + rows.Parameters(),
+                     source);
+    } catch (const CorbaltError &e) {
+        Raise(e, source);
+    }
 }
 
 bool CPlayer::UpdatePaymentHistory(qint32 lPaymentHistoryID, const QString &sComment)

@@ -6,6 +6,10 @@
 
 #include <QDateTime>
 
+namespace Corbalt::Platform {
+class BulkRows;
+}
+
 namespace Corbalt {
 
 class ListBox;
@@ -39,6 +43,9 @@ public:
     bool AddPaymentHistory(qint32 lPlayerID, const QString &sRecipient, Currency dPaymentAmt,
                            const QDateTime &dPaymentDate, PaymentKind kind = PaymentKind::Payment,
                            const QString &sComment = QString());
+    // The same for many rows of one write, in one statement: rows of (PlayerID, Recipient,
+    // PaymentAmt, Comment), all dated `when` and of `kind`; a row whose player is gone is left out.
+    void AddPaymentHistories(const Platform::BulkRows &rows, const QDateTime &when, PaymentKind kind);
     bool UpdatePaymentHistory(qint32 lPaymentHistoryID, const QString &sComment);
     // Sets the player's debit/credit (greater than 0 owed to the manager) to dOverPayment, only
     // while it still holds dOpenedWith (a Null counts as 0), and logs the adjustment when

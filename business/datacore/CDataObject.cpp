@@ -6,6 +6,8 @@
 #include "common/Variant.h"
 #include "platform/recordset/Command.h"
 
+#include <utility>
+
 namespace Corbalt {
 
 CDataObject::CDataObject(QString table, QObject *parent)
@@ -142,7 +144,8 @@ bool CDataObject::ReportDuplicate(const Platform::DatabaseError &e)
     return true;
 }
 
-bool CDataObject::DeleteRows(const WagersOf &wagers, const QList<Statement> &statements, const QString &source)
+bool CDataObject::DeleteRows(const WagersOf &wagers, const QList<Statement> &statements, const QString &source,
+                             const std::function<void()> &refuse)
 {
     WriteGuard::RefuseIfRestored(m_connection, source, m_readMark);
     short cancel = 0;
@@ -150,9 +153,13 @@ bool CDataObject::DeleteRows(const WagersOf &wagers, const QList<Statement> &sta
     if (cancel != 0)
         return false;
     try {
+        // What the question of this delete named, once.
+        const AskedDelete asked = std::exchange(m_deleteAsked, AskedDelete{});
         BookWrite write(m_connection, source, m_readMark);
         // The wagers first: their picks hold the rows below.
-        wagers.Remove(m_connection, source);
+        if (refuse)
+            refuse();
+        wagers.Remove(m_connection, source, asked.For(wagers.Of(source)) ? &asked.wagers : nullptr);
         Platform::Command command(m_connection);
         for (const Statement &statement : statements)
             command.Execute(statement.sql, statement.params, source);
@@ -167,7 +174,10 @@ bool CDataObject::DeleteRows(const WagersOf &wagers, const QList<Statement> &sta
 QString CDataObject::WagersQuestion(const WagersOf &wagers, const QString &question, const QString &source) const
 {
     try {
-        return wagers.Question(m_connection, question, m_readMark);
+        AskedDelete asked{wagers.Of(source), {}, {}};
+        const QString text = wagers.Question(m_connection, question, m_readMark, &asked);
+        m_deleteAsked = asked;
+        return text;
     } catch (const CorbaltError &e) {
         Raise(e, source);
     }

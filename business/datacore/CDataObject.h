@@ -8,6 +8,8 @@
 #include <QObject>
 #include <QStringList>
 
+#include <functional>
+
 namespace Corbalt {
 
 // The record events of the data classes. A handler that sets Cancel to non-zero stops the
@@ -121,14 +123,19 @@ protected:
         QString sql;
         Platform::SqlParameters params;
     };
-    bool DeleteRows(const WagersOf &wagers, const QList<Statement> &statements, const QString &source);
+    // refuse, when given, runs inside the write before anything is deleted and raises when the
+    // delete may not go ahead.
+    bool DeleteRows(const WagersOf &wagers, const QList<Statement> &statements, const QString &source,
+                    const std::function<void()> &refuse = {});
     // The wagers a delete takes: the class's query of their keys, with the wager book.
     WagersOf Wagers(const QString &sql, const Platform::SqlParameters &params) const
     {
         return {m_wagerRemover, sql, params};
     }
     // The delete question of the class's rows, led by what goes of the wagers; raised as `source`.
+    // The delete of the same wagers then takes exactly what it named (DeleteRows).
     QString WagersQuestion(const WagersOf &wagers, const QString &question, const QString &source) const;
+
 
     // The common validation: required columns by the table's list, then the class's own rules
     // per column (ValidateColumn); RecordInvalid when anything failed.
@@ -162,6 +169,8 @@ private:
     QStringList m_errors;
     WriteGuard::Mark m_readMark;
     WagerRemover *m_wagerRemover = nullptr; // not owned
+    // What the last delete question named, for the delete it asked about.
+    mutable AskedDelete m_deleteAsked;
 };
 
 } // namespace Corbalt

@@ -1,13 +1,19 @@
 #include "business/datacore/WagerRemover.h"
 
 #include "common/LineBreak.h"
+#include "common/Variant.h"
 #include "platform/recordset/RowReader.h"
 
+#include <QHash>
+#include <QSet>
 #include <QStringList>
 
 namespace Corbalt {
 
 namespace {
+
+// The stored columns as WagerGoing::stored holds them.
+enum Stored { kPlayer, kResult, kWagerAmt, kPayOut, kAmtPaid };
 
 QString Amount(Currency amount)
 {
@@ -19,38 +25,158 @@ QString WagerCount(qint32 count)
     return count == 1 ? QStringLiteral("1 wager") : QStringLiteral("%1 wagers").arg(count);
 }
 
+QString Side(Currency toDebitCredit)
+{
+    return toDebitCredit > Currency() ? QStringLiteral("he owes it to the manager")
+                                      : QStringLiteral("the manager owes it to him");
+}
+
+// One line per player whose debit/credit the delete changes, in the order the wagers name them:
+// the net of his wagers' moves and who owes it.
+QString PerPlayer(const QList<WagerGoing> &wagers)
+{
+    QList<qint32> order;
+    QHash<qint32, Currency> net;
+    QHash<qint32, QString> names;
+    for (const WagerGoing &wager : wagers) {
+        if (!wager.toDebitCredit)
+            continue;
+        if (!net.contains(wager.playerID)) {
+            order.append(wager.playerID);
+            names.insert(wager.playerID, wager.player.isEmpty() ? QStringLiteral("Player %1").arg(wager.playerID)
+                                                                : wager.player);
+        }
+        net[wager.playerID] += *wager.toDebitCredit;
+    }
+    QString lines;
+    for (const qint32 player : order) {
+        const Currency amount = net.value(player);
+        lines += kCrLf + QStringLiteral("    %1: %2").arg(names.value(player), Amount(amount));
+        if (amount != Currency())
+            lines += QStringLiteral(" (%1)").arg(Side(amount));
+    }
+    return lines;
+}
+
+QString KeepBalanceLead(const WagersGoing &going)
+{
+    const qint32 count = static_cast<qint32>(going.wagers.size());
+    qint32 graded = 0;
+    bool moves = false;
+    for (const WagerGoing &wager : going.wagers) {
+        graded += wager.graded ? 1 : 0;
+        moves = moves || wager.toDebitCredit.has_value();
+    }
+    QString lead = QStringLiteral("This deletes %1, ").arg(WagerCount(count));
+    if (count == 1)
+        lead += graded > 0 ? QStringLiteral("graded.") : QStringLiteral("not graded.");
+    else
+        lead += QStringLiteral("%1 of them graded.").arg(graded);
+    if (!moves)
+        return lead + QStringLiteral(" No player's balance changes: nothing is owed on %1.")
+                          .arg(count == 1 ? QStringLiteral("it") : QStringLiteral("them"));
+    return lead + QStringLiteral(" Every balance stays as it stands: what is still owed on %1 moves to the "
+                                 "debit/credit, what was paid stays paid.")
+                      .arg(count == 1 ? QStringLiteral("it") : QStringLiteral("them"))
+        + PerPlayer(going.wagers);
+}
+
+QString VoidLead(const WagersGoing &going)
+{
+    if (going.wagers.size() == 1) {
+        const WagerGoing &wager = going.wagers.first();
+        const QString result = wager.result.isEmpty() ? QStringLiteral("not graded") : wager.result;
+        if (!wager.toDebitCredit) {
+            // A pending wager has nothing to say beyond the question.
+            return wager.graded ? QStringLiteral("Wager ID %1: %2, nothing paid on it.").arg(wager.wagerID).arg(result)
+                                : QString();
+        }
+        const QString amount = Amount(*wager.toDebitCredit);
+        return QStringLiteral("Wager ID %1: %2, %3 paid %4 the player. Deleting it moves the %3 to the player's "
+                              "debit/credit (%5).")
+            .arg(QString::number(wager.wagerID), result, amount,
+                 *wager.toDebitCredit > Currency() ? QStringLiteral("to") : QStringLiteral("by"),
+                 Side(*wager.toDebitCredit));
+    }
+    int paid = 0;
+    Currency toPlayers;
+    Currency byPlayers;
+    for (const WagerGoing &wager : going.wagers) {
+        if (!wager.toDebitCredit)
+            continue;
+        ++paid;
+        (*wager.toDebitCredit > Currency() ? toPlayers : byPlayers) += wager.toDebitCredit->Abs();
+    }
+    if (paid == 0)
+        return QString();
+    return QStringLiteral("Money was paid on %1 of these wagers: %2 to players and %3 by players. Deleting them "
+                          "moves it to the players' debits/credits:")
+               .arg(QString::number(paid), Amount(toPlayers), Amount(byPlayers))
+        + PerPlayer(going.wagers);
+}
+
+QString Shown(const QVariant &value)
+{
+    return Variant::TrimmedText(value);
+}
+
 } // namespace
 
 QString WagersGoingQuestion(const WagersGoing &going, const QString &question)
 {
-    if (going.wagers <= 0)
+    if (going.wagers.isEmpty())
         return question;
-    const bool one = going.wagers == 1;
-    QString lead = QStringLiteral("This deletes %1, ").arg(WagerCount(going.wagers));
-    if (one)
-        lead += going.graded > 0 ? QStringLiteral("graded.") : QStringLiteral("not graded.");
-    else
-        lead += QStringLiteral("%1 of them graded.").arg(going.graded);
-    if (going.paid == 0) {
-        lead += one ? QStringLiteral(" Nothing was paid on it.") : QStringLiteral(" Nothing was paid on them.");
-    } else if (one) {
-        const bool toPlayer = going.toPlayers > Currency();
-        const QString amount = Amount(toPlayer ? going.toPlayers : going.byPlayers);
-        lead += QStringLiteral(" %1 was paid %2 the player on it. Deleting it moves the %1 to the player's "
-                               "debit/credit.")
-                    .arg(amount, toPlayer ? QStringLiteral("to") : QStringLiteral("by"));
-    } else {
-        // Each way money went, the one it did not go left out.
-        QStringList ways;
-        if (going.toPlayers != Currency())
-            ways << QStringLiteral("%1 to players").arg(Amount(going.toPlayers));
-        if (going.byPlayers != Currency())
-            ways << QStringLiteral("%1 by players").arg(Amount(going.byPlayers));
-        lead += QStringLiteral(" Money was paid on %1 of them: %2. Deleting them moves it to the players' "
-                               "debits/credits.")
-                    .arg(QString::number(going.paid), ways.join(QStringLiteral(" and ")));
+    const QString lead = going.rule == WagerDeleteRule::KeepBalance ? KeepBalanceLead(going) : VoidLead(going);
+    return lead.isEmpty() ? question : lead + kCrLf + kCrLf + question;
+}
+
+QStringList WagersChanged(const WagersGoing &asked, const WagersGoing &now)
+{
+    QHash<qint32, const WagerGoing *> before;
+    for (const WagerGoing &wager : asked.wagers)
+        before.insert(wager.wagerID, &wager);
+    QStringList changes;
+    QSet<qint32> found;
+    for (const WagerGoing &wager : now.wagers) {
+        found.insert(wager.wagerID);
+        const WagerGoing *was = before.value(wager.wagerID);
+        if (!was) {
+            changes << QStringLiteral("wager %1 was added").arg(wager.wagerID);
+            continue;
+        }
+        const auto differs = [&](int column) {
+            return Shown(was->stored.value(column)) != Shown(wager.stored.value(column));
+        };
+        if (differs(kResult))
+            changes << QStringLiteral("wager %1 was graded again (now %2)")
+                           .arg(QString::number(wager.wagerID),
+                                wager.result.isEmpty() ? QStringLiteral("not graded") : wager.result);
+        else if (differs(kAmtPaid))
+            changes << QStringLiteral("a payment was made on wager %1").arg(wager.wagerID);
+        else if (differs(kPlayer) || differs(kWagerAmt) || differs(kPayOut))
+            changes << QStringLiteral("wager %1 was changed").arg(wager.wagerID);
     }
-    return lead + kCrLf + kCrLf + question;
+    for (const WagerGoing &wager : asked.wagers) {
+        if (!found.contains(wager.wagerID))
+            changes << QStringLiteral("wager %1 was deleted").arg(wager.wagerID);
+    }
+    return changes;
+}
+
+void RefuseChangedDelete(const QStringList &changes, const QString &source)
+{
+    throw CorbaltError(kDeleteChanged, source,
+                       QStringLiteral("Since the question was asked, %1. Nothing was deleted: delete again to see "
+                                      "what it takes now.")
+                           .arg(changes.join(QStringLiteral("; "))));
+}
+
+QString WagersOf::Of(const QString &source) const
+{
+    QStringList values;
+    for (const QVariant &value : params.Positional())
+        values << Variant::Text(value);
+    return source + QLatin1Char(' ') + values.join(QLatin1Char(','));
 }
 
 QList<qint32> WagersOf::Keys(const Platform::Connection &connection, const QString &source) const
@@ -73,27 +199,42 @@ QList<qint32> WagersOf::Keys(const Platform::Connection &connection, const QStri
 }
 
 QString WagersOf::Question(const Platform::Connection &connection, const QString &question,
-                           const WriteGuard::Mark &readMark) const
+                           const WriteGuard::Mark &readMark, AskedDelete *asked) const
 {
     WriteGuard::RefuseIfRestored(connection, QStringLiteral("Delete Question"), readMark);
     // Without the book the delete refuses anyway; the question stays as it is.
     if (!remover)
         return question;
     const QList<qint32> keys = Keys(connection, QStringLiteral("Delete Question"));
-    return keys.isEmpty() ? question : WagersGoingQuestion(remover->ReadGoing(connection, keys), question);
+    WagersGoing going;
+    going.rule = WagerDeleteRule::KeepBalance;
+    if (!keys.isEmpty())
+        going = remover->ReadGoing(connection, keys, WagerDeleteRule::KeepBalance, false);
+    if (asked)
+        asked->wagers = going;
+    return WagersGoingQuestion(going, question);
 }
 
-void WagersOf::Remove(const Platform::Connection &connection, const QString &source) const
+void WagersOf::Remove(const Platform::Connection &connection, const QString &source, const WagersGoing *asked) const
 {
     const QList<qint32> keys = Keys(connection, source);
-    if (keys.isEmpty())
+    if (keys.isEmpty()) {
+        if (asked && !asked->wagers.isEmpty())
+            RefuseChangedDelete(WagersChanged(*asked, {}), source);
         return;
+    }
     if (!remover)
         throw CorbaltError(kWagersNeedTheBook, source,
                            QStringLiteral("This delete would take %1 with it, and only the wager book may delete a "
                                           "wager (it keeps what was paid on it). Nothing was deleted.")
                                .arg(WagerCount(static_cast<qint32>(keys.size()))));
-    remover->RemoveWagers(connection, keys, source);
+    const WagersGoing going = remover->ReadGoing(connection, keys, WagerDeleteRule::KeepBalance, true);
+    if (asked) {
+        const QStringList changes = WagersChanged(*asked, going);
+        if (!changes.isEmpty())
+            RefuseChangedDelete(changes, source);
+    }
+    remover->Remove(connection, going, source);
 }
 
 } // namespace Corbalt

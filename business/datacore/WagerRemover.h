@@ -8,60 +8,114 @@
 
 #include <QList>
 #include <QString>
+#include <QVariantList>
+
+#include <optional>
 
 // Deletes of games, game dates, teams, seasons and sports take the wagers with a pick on what
-// they delete. Only the wager book removes a wager: it keeps what was paid on it in the player's
+// they delete. Only the wager book removes a wager and moves its money to the player's
 // debit/credit. The book reaches these deletes through this interface, handed to the deleting
 // object by its caller (the screens; the program and the tests wire the book in).
 namespace Corbalt {
 
-// What a delete would take of the wagers: how many go, how many of them are graded, and what
-// was paid on them, each way.
+// What a delete does with the money of the wagers it takes.
+enum class WagerDeleteRule {
+    // A wager deleted on its own (payouts, search, wager entry) is void: what was paid on it
+    // changed hands all the same and moves to the player's debit/credit.
+    Void,
+    // A wager cleared away with its games (game, date, team, season, sport): every balance stays
+    // as it stands. What a graded wager still owes, either way, moves to the debit/credit; what was
+    // settled stays settled; a pending wager goes with nothing owed.
+    KeepBalance,
+};
+
+// One stored wager as a delete finds it.
+struct WagerGoing
+{
+    qint32 wagerID = 0;
+    qint32 playerID = 0;
+    QString player;      // the player's alias
+    QString result;      // its name, "Player Won", ...; empty when not graded
+    bool graded = false; // a result other than pending
+    // What the delete moves to the player's debit/credit (> 0 the player owes it); none when
+    // nothing moves.
+    std::optional<Currency> toDebitCredit;
+    // The stored columns the money depends on, as read: a change of any of them since a question
+    // makes the delete refuse.
+    QVariantList stored;
+};
+
+// What a delete would take of the wagers, in key order, and by which rule.
 struct WagersGoing
 {
-    qint32 wagers = 0;
-    qint32 graded = 0;   // a result other than pending
-    qint32 paid = 0;     // with money paid on them
-    Currency toPlayers;  // paid to players on won wagers
-    Currency byPlayers;  // paid by players on lost wagers
+    WagerDeleteRule rule = WagerDeleteRule::Void;
+    QList<WagerGoing> wagers;
 };
 
 class WagerRemover
 {
 public:
     virtual ~WagerRemover() = default;
-    // The stored wagers of the list as a delete of them would find them now.
-    virtual WagersGoing ReadGoing(const Platform::Connection &connection, const QList<qint32> &wagerIDs) = 0;
-    // Inside the caller's transaction on `connection`: deletes the stored wagers of the list with
-    // their picks and moves what was paid on each to its player's debit/credit.
-    virtual void RemoveWagers(const Platform::Connection &connection, const QList<qint32> &wagerIDs,
-                              const QString &source) = 0;
+    // The stored wagers of the list as a delete of them would find them now; with lock, inside
+    // the caller's write, held where the server locks rows.
+    virtual WagersGoing ReadGoing(const Platform::Connection &connection, const QList<qint32> &wagerIDs,
+                                  WagerDeleteRule rule, bool lock) = 0;
+    // Inside the caller's transaction on `connection`: deletes the wagers read (with their picks)
+    // and writes their moves to the debits/credits, one statement per table.
+    virtual void Remove(const Platform::Connection &connection, const WagersGoing &going, const QString &source) = 0;
 };
 
 // A delete that would take wagers without the wager book to remove them; nothing was deleted.
 inline constexpr std::uint32_t kWagersNeedTheBook = ObjectError(2021);
+// A delete whose wagers or games changed since its question was asked; nothing was deleted.
+inline constexpr std::uint32_t kDeleteChanged = ObjectError(2022);
 
-// The delete question led by what goes of the wagers ("This deletes 2 wagers, 1 of them
-// graded. ..."); the question alone when no wager goes.
+// The delete question led by what goes of the wagers and what it changes in each player's
+// balance; the question alone when no wager goes. The one builder of every delete question that
+// takes wagers.
 QString WagersGoingQuestion(const WagersGoing &going, const QString &question);
+
+// What changed between the wagers a question named and those a delete finds now, one clause per
+// wager ("wager 12 was added"); empty when nothing did.
+QStringList WagersChanged(const WagersGoing &asked, const WagersGoing &now);
+
+// The refusal of a delete whose question no longer holds: what changed, and that nothing was
+// deleted.
+[[noreturn]] void RefuseChangedDelete(const QStringList &changes, const QString &source);
+
+// What a delete question named, kept by the object that asked, so that the delete at Yes takes
+// exactly that: the delete it was asked for, the games of a date and the wagers as read.
+struct AskedDelete
+{
+    QString of;          // the object's own name of the delete ("season 4"); empty: nothing asked
+    QList<qint32> games; // a delete of a date's games: the games it named
+    WagersGoing wagers;
+
+    bool For(const QString &what) const { return !of.isEmpty() && of == what; }
+};
 
 // The wagers a delete takes with it: the one query that finds their keys (a SELECT of WagerID)
 // and the wager book that removes them; without a book, a delete that would take a wager is
-// refused.
+// refused. They go by the rule of the deletes of reference rows: balances stay as they stand.
 struct WagersOf
 {
     WagerRemover *remover = nullptr; // not owned
     QString sql;                     // empty: the delete takes no wagers
     Platform::SqlParameters params;
 
+    // The name of a delete of these wagers under `source`, for AskedDelete.
+    QString Of(const QString &source) const;
     // The keys, in key order, each once.
     QList<qint32> Keys(const Platform::Connection &connection, const QString &source) const;
     // The question before the delete, from a list read under readMark: a list read before a
     // restore is told of the restore instead (WriteGuard::RestoredText), before anything is asked.
+    // What it names goes into asked->wagers when given.
     QString Question(const Platform::Connection &connection, const QString &question,
-                     const WriteGuard::Mark &readMark) const;
-    // Inside the delete's transaction, before the rows the picks hang on go.
-    void Remove(const Platform::Connection &connection, const QString &source) const;
+                     const WriteGuard::Mark &readMark, AskedDelete *asked = nullptr) const;
+    // Inside the delete's transaction, before the rows the picks hang on go. With the wagers a
+    // question named, refuses (kDeleteChanged, nothing written) when they are not those found now.
+    void Remove(const Platform::Connection &connection, const QString &source,
+                const WagersGoing *asked = nullptr) const;
 };
 
 } // namespace Corbalt

@@ -17,7 +17,10 @@
 #include "platform/recordset/Command.h"
 #include "platform/recordset/SqlText.h"
 
+#include <QStringList>
+
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace Corbalt {
@@ -691,11 +694,41 @@ QList<qint32> CSchedules::GamesOfDate(qint32 lSeasonID, const QDate &date) const
     return games;
 }
 
-void CSchedules::DeleteGameRows(const QList<qint32> &scheduleIDs, const QString &source)
+namespace {
+
+QString GameAsked(qint32 lScheduleID)
+{
+    return QStringLiteral("game %1").arg(lScheduleID);
+}
+
+QString DateAsked(qint32 lSeasonID, const QDate &date)
+{
+    return QStringLiteral("season %1 on %2").arg(QString::number(lSeasonID), date.toString(Qt::ISODate));
+}
+
+// What moved into or out of the date since the question named its games.
+QStringList GamesMoved(const QList<qint32> &asked, const QList<qint32> &now, const QDate &date)
+{
+    QStringList changes;
+    const QString day = date.toString(QStringLiteral("MM/dd/yyyy"));
+    for (const qint32 game : now) {
+        if (!asked.contains(game))
+            changes << QStringLiteral("game %1 is now on %2").arg(QString::number(game), day);
+    }
+    for (const qint32 game : asked) {
+        if (!now.contains(game))
+            changes << QStringLiteral("game %1 is no longer on %2").arg(QString::number(game), day);
+    }
+    return changes;
+}
+
+} // namespace
+
+void CSchedules::DeleteGameRows(const QList<qint32> &scheduleIDs, const QString &source, const AskedDelete &asked)
 {
     if (scheduleIDs.isEmpty())
         return;
-    WagersOfGames(scheduleIDs).Remove(m_connection, source);
+    WagersOfGames(scheduleIDs).Remove(m_connection, source, asked.of.isEmpty() ? nullptr : &asked.wagers);
     const BulkRows games = GameKeys(m_connection, scheduleIDs);
     const QString among =
         QStringLiteral(" WHERE ScheduleID IN (SELECT G.column1 FROM %1)").arg(games.Source(QStringLiteral("G")));
@@ -707,7 +740,10 @@ void CSchedules::DeleteGameRows(const QList<qint32> &scheduleIDs, const QString 
 QString CSchedules::DeleteQuestion(qint32 lScheduleID, const QString &question)
 {
     try {
-        return WagersOfGames({lScheduleID}).Question(m_connection, question, m_readMark);
+        AskedDelete asked{GameAsked(lScheduleID), {lScheduleID}, {}};
+        const QString text = WagersOfGames({lScheduleID}).Question(m_connection, question, m_readMark, &asked);
+        m_deleteAsked = asked;
+        return text;
     } catch (const CorbaltError &e) {
         throw CorbaltError(e.Number(), QStringLiteral("Delete Schedule"), e.Description());
     }
@@ -719,8 +755,13 @@ QString CSchedules::DeleteGamesQuestion(qint32 lSeasonID, const QString &sGameDa
     if (lSeasonID == 0 || !date.isValid())
         return question;
     try {
-        const QList<qint32> games = GamesOfDate(lSeasonID, date);
-        return games.isEmpty() ? question : WagersOfGames(games).Question(m_connection, question, m_readMark);
+        AskedDelete asked{DateAsked(lSeasonID, date), GamesOfDate(lSeasonID, date), {}};
+        // With no game on the date there is no wager to name, but a game moved in is still news.
+        const QString text = asked.games.isEmpty()
+            ? question
+            : WagersOfGames(asked.games).Question(m_connection, question, m_readMark, &asked);
+        m_deleteAsked = asked;
+        return text;
     } catch (const CorbaltError &e) {
         throw CorbaltError(e.Number(), QStringLiteral("Delete Multi Games"), e.Description());
     }
@@ -733,9 +774,13 @@ bool CSchedules::Delete(qint32 lScheduleID)
     if (cancel != 0)
         return false;
     const QString source = QStringLiteral("Delete Schedule");
+    // What the question of this game named, once.
+    AskedDelete asked = std::exchange(m_deleteAsked, AskedDelete{});
+    if (!asked.For(GameAsked(lScheduleID)))
+        asked = AskedDelete{};
     try {
         BookWrite write(m_connection, source, m_readMark);
-        DeleteGameRows({lScheduleID}, source);
+        DeleteGameRows({lScheduleID}, source, asked);
         write.Commit();
     } catch (const CorbaltError &e) {
         throw CorbaltError(e.Number(), source, e.Description());
@@ -755,16 +800,27 @@ bool CSchedules::DeleteGames(qint32 lSeasonID, const QString &sGameDate)
         return false;
     }
     const QString source = QStringLiteral("Delete Multi Games");
+    AskedDelete asked = std::exchange(m_deleteAsked, AskedDelete{});
+    if (!asked.For(DateAsked(lSeasonID, date)))
+        asked = AskedDelete{};
     QList<qint32> deleted;
     try {
         BookWrite write(m_connection, source, m_readMark);
-        for (const qint32 id : GamesOfDate(lSeasonID, date)) {
+        const QList<qint32> games = GamesOfDate(lSeasonID, date);
+        if (!asked.of.isEmpty()) {
+            const QStringList moved = GamesMoved(asked.games, games, date);
+            if (!moved.isEmpty())
+                RefuseChangedDelete(moved, source);
+        }
+        for (const qint32 id : games) {
             short cancel = 0;
             Q_EMIT BeforeRecordDelete(cancel);
             if (cancel == 0)
                 deleted.append(id);
         }
-        DeleteGameRows(deleted, source);
+        // A game the screen kept back keeps its wagers: the question's wagers are then not all
+        // that goes, and only what goes is compared.
+        DeleteGameRows(deleted, source, deleted == games ? asked : AskedDelete{});
         write.Commit();
     } catch (const CorbaltError &e) {
         throw CorbaltError(e.Number(), source, e.Description());

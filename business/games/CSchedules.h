@@ -66,13 +66,16 @@ public:
     bool ValidateSchedules(bool bScoresOnly);
     bool DataChanged();
     // Deletes the game with the wagers that have a pick on it (through the wager book, which
-    // keeps what was paid on them), its lines and their history and its period scores, in one
+    // leaves every balance as it stands), its lines and their history and its period scores, in one
     // write of the book under the mark of the last read.
     bool Delete(qint32 lScheduleID);
     // Deletes every game of the season on the date the same way, all in one write.
     bool DeleteGames(qint32 lSeasonID, const QString &sGameDate);
     // The delete questions, led by what goes of the wagers on the game or on the date's games.
-    // Raised as "Delete Schedule" and "Delete Multi Games".
+    // Raised as "Delete Schedule" and "Delete Multi Games". The delete of the same game or date
+    // then takes exactly what its question named: when a game was moved into or out of the date,
+    // or a wager it takes was added, paid, graded or changed since, it refuses (kDeleteChanged)
+    // and writes nothing.
     QString DeleteQuestion(qint32 lScheduleID, const QString &question);
     QString DeleteGamesQuestion(qint32 lSeasonID, const QString &sGameDate, const QString &question);
     // Whether the betting style key is the futures style.
@@ -140,7 +143,7 @@ private:
     WagersOf WagersOfGames(const QList<qint32> &scheduleIDs) const;
     QList<qint32> GamesOfDate(qint32 lSeasonID, const QDate &date) const;
     // Inside a delete's write: the games with their wagers, lines, line history and scores.
-    void DeleteGameRows(const QList<qint32> &scheduleIDs, const QString &source);
+    void DeleteGameRows(const QList<qint32> &scheduleIDs, const QString &source, const AskedDelete &asked);
     void SaveFuturesOdds(const QList<qint32> &written);
     // Takes the book's restore mark before a read: always when the collection holds nothing read
     // before (whole), else only when it has none, so the mark is never newer than a held item.
@@ -167,6 +170,8 @@ private:
     KeyedCollection<std::shared_ptr<CSchedule>> m_items;
     bool m_warningCancelled = false;
     WagerRemover *m_wagerRemover = nullptr; // not owned
+    // What the last delete question named, for the delete it asked about.
+    AskedDelete m_deleteAsked;
 };
 
 } // namespace Corbalt

@@ -54,7 +54,7 @@ public:
     bool PeriodWagering(qint32 lSeasonID, ListBox *vBox = nullptr);
     bool Save();
     // The season with every wager that has a pick on it (picks of other seasons included; through
-    // the wager book, which keeps what was paid on them), its games with their lines, line
+    // the wager book, which leaves every balance as it stands), its games with their lines, line
     // history and scores, all or nothing.
     bool Delete(qint32 lSeasonID);
     // The delete question led by what goes of those wagers. Raised as "Delete Season".

@@ -6,6 +6,9 @@
 #include "common/Conversion.h"
 #include "common/Variant.h"
 #include "platform/recordset/Command.h"
+#include "platform/recordset/Recordset.h"
+
+#include <QStringList>
 
 namespace Corbalt {
 
@@ -151,24 +154,61 @@ bool CSport::ValidatePrice(const QString &sPrice, QString &sMsg)
     return false;
 }
 
+namespace {
+
+// The wagers with a pick in one of the sport's seasons or on one of their games, by the sport
+// twice; a wager goes as a whole.
+const QString kPicksOfSport = QStringLiteral(
+    "SELECT P.WagerID FROM Picks P "
+    "WHERE P.SeasonID IN (SELECT Sea.SeasonID FROM Season Sea WHERE Sea.SportID = ?) "
+    "OR P.ScheduleID IN (SELECT Sch.ScheduleID FROM Schedule Sch "
+    "INNER JOIN Season Sea ON Sea.SeasonID = Sch.SeasonID WHERE Sea.SportID = ?)");
+
+} // namespace
+
 WagersOf CSport::WagersOfSport(qint32 lSportID) const
 {
-    // A pick in one of its seasons or on one of their games; a wager goes as a whole.
-    return Wagers(QStringLiteral("SELECT DISTINCT P.WagerID FROM Picks P "
-                                 "WHERE P.SeasonID IN (SELECT Sea.SeasonID FROM Season Sea WHERE Sea.SportID = ?) "
-                                 "OR P.ScheduleID IN (SELECT Sch.ScheduleID FROM Schedule Sch "
-                                 "INNER JOIN Season Sea ON Sea.SeasonID = Sch.SeasonID WHERE Sea.SportID = ?) "
-                                 "ORDER BY P.WagerID"),
+    return Wagers(QStringLiteral("SELECT DISTINCT S.WagerID FROM (%1) S ORDER BY S.WagerID").arg(kPicksOfSport),
                   QVariantList{lSportID, lSportID});
+}
+
+QString CSport::CustomBetsInUse(qint32 lSportID, const QString &source) const
+{
+    // A custom bet in use stays (as its own delete says): the wagers the sport's delete leaves
+    // behind that use one of its custom bets keep the sport from going.
+    QStringList wagers;
+    try {
+        Platform::Recordset rows;
+        rows.Open(QStringLiteral("SELECT W.WagerID FROM Wager W INNER JOIN CustomBet CB ON CB.CustomBetID = "
+                                 "W.CustomBetID WHERE CB.SportID = ? AND W.WagerID NOT IN (%1) ORDER BY W.WagerID")
+                      .arg(kPicksOfSport),
+                  ActiveConnection(), QVariantList{lSportID, lSportID, lSportID});
+        for (; !rows.IsEOF(); rows.MoveNext())
+            wagers << Variant::TrimmedText(rows.Value(QStringLiteral("WagerID")));
+    } catch (const CorbaltError &e) {
+        Raise(e, source);
+    }
+    if (wagers.isEmpty())
+        return QString();
+    return QStringLiteral("Cannot delete this sport since wagers use its custom bets (%1: Wager ID %2). It can be "
+                          "made inactive instead.")
+        .arg(wagers.size() == 1 ? QStringLiteral("1 wager") : QStringLiteral("%1 wagers").arg(wagers.size()),
+             wagers.join(QStringLiteral(", ")));
 }
 
 QString CSport::DeleteQuestion(qint32 lSportID, const QString &question) const
 {
-    return WagersQuestion(WagersOfSport(lSportID), question, QStringLiteral("Delete Sport"));
+    const QString source = QStringLiteral("Delete Sport");
+    WriteGuard::RefuseIfRestored(ActiveConnection(), source, ReadMark());
+    const QString inUse = CustomBetsInUse(lSportID, source);
+    if (!inUse.isEmpty())
+        throw CorbaltError(kCustomBetsInUse, source, inUse);
+    return WagersQuestion(WagersOfSport(lSportID), question, source);
 }
 
 bool CSport::Delete(qint32 lSportID)
 {
+    const QString source = QStringLiteral("Delete Sport");
     const QVariantList sport{lSportID};
     return DeleteRows(
         WagersOfSport(lSportID),
@@ -180,7 +220,12 @@ bool CSport::Delete(qint32 lSportID)
             {QStringLiteral("DELETE FROM CustomBet WHERE SportID = ?"), sport},
             {QStringLiteral("DELETE FROM Sport WHERE SportID = ?"), sport},
         },
-        QStringLiteral("Delete Sport"));
+        source,
+        [&] {
+            const QString inUse = CustomBetsInUse(lSportID, source);
+            if (!inUse.isEmpty())
+                throw CorbaltError(kCustomBetsInUse, source, inUse);
+        });
 }
 
 bool CSport::Copy(qint32 lCopyFromID, const QString &sNewSport)

@@ -15,6 +15,8 @@ public:
     static constexpr std::uint32_t kCopyFailed = ObjectError(2005);
     static constexpr std::uint32_t kSportExists = ObjectError(2006);
     static constexpr std::uint32_t kSportNameRequired = ObjectError(2007);
+    // A delete refused because wagers the delete would leave use the sport's custom bets.
+    static constexpr std::uint32_t kCustomBetsInUse = ObjectError(2008);
 
     explicit CSport(QObject *parent = nullptr);
 
@@ -26,11 +28,13 @@ public:
     QString GetSportBySeasonID(qint32 lSeasonID, qint32 &lSportID);
     bool Save();
     // The sport with the wagers that have a pick in its seasons or on their games (through the
-    // wager book, which keeps what was paid on them), its seasons' lines, its seasons and its
+    // wager book, which leaves every balance as it stands), its seasons' lines, its seasons and its
     // custom bets, all or nothing. Its teams, their translations and its seasons' games go with
-    // it by the schema's cascades.
+    // it by the schema's cascades. Refused (kCustomBetsInUse, nothing deleted) while wagers it
+    // leaves use one of its custom bets.
     bool Delete(qint32 lSportID);
-    // The delete question led by what goes of those wagers. Raised as "Delete Sport".
+    // The delete question led by what goes of those wagers; raises that refusal instead when it
+    // holds. Raised as "Delete Sport".
     QString DeleteQuestion(qint32 lSportID, const QString &question) const override;
     // A new sport named sNewSport with the buy-point settings of lCopyFromID and a copy of each
     // of its teams, all or nothing. Raises kSportNameRequired, kSportExists or kCopyFailed.
@@ -43,6 +47,8 @@ protected:
 
 private:
     WagersOf WagersOfSport(qint32 lSportID) const;
+    // The refusal of the sport's delete while wagers it leaves use its custom bets; "" when none do.
+    QString CustomBetsInUse(qint32 lSportID, const QString &source) const;
     // Whether another sport has the name, without regard to case and outer blanks. bNew
     // compares with every sport, else with all but lSportID.
     bool SportExists(qint32 lSportID, const QString &sSport, bool bNew);

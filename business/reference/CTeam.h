@@ -20,7 +20,7 @@ public:
     qint32 GetTeamID(qint32 lSportID, const QString &sTeam);
     bool Save();
     // The team with the wagers that have a pick on one of its games (through the wager book,
-    // which keeps what was paid on them), those games' lines and the games, all or nothing. Its
+    // which leaves every balance as it stands), those games' lines and the games, all or nothing. Its
     // translations go with it by the schema's cascade.
     bool Delete(qint32 lTeamID);
     // The delete question led by what goes of those wagers. Raised as "Delete Team".

@@ -98,4 +98,18 @@ QString PaidMoveMessage(qint32 wagerId, const QString &reason, Currency toDebitC
              toDebitCredit > Currency() ? QStringLiteral("player") : QStringLiteral("manager"));
 }
 
+std::optional<Currency> OwedToDebitCredit(ResultKind result, Currency wagerAmt, Currency payOut, Currency amtPaid)
+{
+    // The balance counts a won wager's payout less what was paid and a lost wager's paid amount
+    // less its stake; the debit/credit takes over the same amount.
+    Currency owed;
+    if (result == ResultKind::Won)
+        owed = amtPaid - payOut;
+    else if (result == ResultKind::Lost)
+        owed = wagerAmt - amtPaid;
+    if (owed == Currency())
+        return std::nullopt;
+    return owed;
+}
+
 } // namespace Corbalt::Settlement

@@ -67,4 +67,10 @@ QString PaidMoveReason(const StoredAmounts &stored, const AmountColumns &written
 // 150.00 paid to the player moved to the player's debit/credit."
 QString PaidMoveMessage(qint32 wagerId, const QString &reason, Currency toDebitCredit);
 
+// A wager cleared away with its games leaves its player's balance as it stands: what it still
+// owes goes to the debit/credit. A won wager's payout not yet paid the manager owes (< 0), a lost
+// wager's stake not yet paid the player owes (> 0); an amount paid beyond them goes back the other
+// way. None for a settled wager and for any other result (pending, no action), which owes nothing.
+std::optional<Currency> OwedToDebitCredit(ResultKind result, Currency wagerAmt, Currency payOut, Currency amtPaid);
+
 } // namespace Corbalt::Settlement

@@ -198,22 +198,12 @@ public:
     // the amounts paid on them moved as Delete moves them: a failure deletes none of them. No
     // RecordDeleteComplete. Raised as "Delete Wagers".
     bool DeleteWagers(const QList<qint32> &wagerIDs);
-    // A stored wager as a delete finds it: whose it is, its result and what was paid on it.
-    struct DeleteBasis
-    {
-        qint32 wagerID = 0;
-        qint32 playerID = 0;
-        QString result; // its name, "Player Won", ...; empty when not graded
-        bool graded = false; // a result other than pending
-        Currency amtPaid;
-        // What the delete moves to the player's debit/credit (> 0 the player owes it back).
-        std::optional<Currency> toDebitCredit;
-    };
-    // The stored wagers of the list, in key order, as a delete of them would find them now.
-    // Raised as "Delete Wager".
-    QList<DeleteBasis> DeleteBases(const QList<qint32> &wagerIDs);
-    // The question before deleting the wagers: what was paid on them and where it goes (for one
-    // graded or paid wager also its result), then `question`.
+    // The stored wagers of the list, in key order, as a delete of them would find them now (a
+    // wager deleted here is void: what was paid on it moves). Raised as "Delete Wager".
+    QList<WagerGoing> DeleteBases(const QList<qint32> &wagerIDs);
+    // The question before deleting the wagers: what was paid on them and where it goes, per player
+    // (for one graded or paid wager also its result), then `question`. DeleteWagers of the same
+    // list then takes exactly what it named.
     QString DeleteQuestion(const QList<qint32> &wagerIDs, const QString &question);
     // The wager book as the deletes of games, game dates, teams, seasons and sports reach it: the
     // wagers they take go through the same delete as the book's own, in their transaction.
@@ -413,6 +403,8 @@ private:
 private:
     Platform::Connection m_connection; // not owned: the program's one connection
     WriteGuard::Mark m_readMark;
+    // What the last DeleteQuestion named, for the delete of the same list.
+    AskedDelete m_deleteAsked;
     // A read that adds to what the collection holds: the mark those were read under stays.
     void KeepReadMark()
     {
@@ -491,18 +483,35 @@ private:
     // The stored wager's result and amounts; none when it is not stored. Raised as "Save Payment".
     std::optional<PaymentBasis> StoredPaymentBasis(qint32 lWagerID);
     // Why a paid amount left its wager for the player's debit/credit.
-    enum class PaidMove { Regraded, PlayerChanged, Deleted };
+    enum class PaidMove { Regraded, PlayerChanged, Deleted, Cleared };
     // Adds amount to the player's debit/credit (> 0 the player owes it) and logs the change as a
     // move (never a negative amount), dated `when`, its comment naming the wager and why: a paid
     // amount a save, a regrade or a delete dropped goes there, and stays with the player it was
     // paid to or by when the wager is given to another.
     void AddToDebitCredit(qint32 lPlayerID, qint32 lWagerID, Currency amount, PaidMove why, const QDateTime &when,
                           const QString &source);
+    // One move of an amount to a player's debit/credit, for AddToDebitCredit.
+    struct DebitCreditMove
+    {
+        qint32 playerID = 0;
+        qint32 wagerID = 0;
+        Currency amount; // > 0 the player owes it
+        QString comment; // the log row's comment, naming the wager
+    };
+    // The moves of a list of wagers, in one statement per table: each player's debit/credit
+    // changed by the sum of his moves, and one log row per move (a player deleted meanwhile has
+    // none).
+    void AddToDebitCredit(const QList<DebitCreditMove> &moves, const QDateTime &when, const QString &source);
+    // The comment of a move's log row.
+    static QString MoveComment(qint32 lWagerID, Currency amount, PaidMove why);
     // Inside a delete's transaction: deletes the stored wagers of the list, their rows read first
     // (and held where the server locks rows), and moves what was paid on each to its player's
-    // debit/credit.
+    // debit/credit. After DeleteQuestion of the same list, refuses (kDeleteChanged, nothing
+    // written) when they are not what it named.
     void DeleteMovingPaid(const QList<qint32> &wagerIDs, const QString &source);
-    QList<DeleteBasis> ReadDeleteBases(const QList<qint32> &wagerIDs, bool lock);
+    // Deletes the wagers read and writes their moves, one statement per table.
+    void DeleteGoing(const WagersGoing &going, const QString &source);
+    QList<WagerGoing> ReadDeleteBases(const QList<qint32> &wagerIDs, WagerDeleteRule rule, bool lock);
     // Writes the wager's columns into row; gives what the write moved to a debit/credit, in the
     // words the clerk is told, or "" when nothing moved.
     QString WriteWagerRow(CWager &oWager, Platform::Recordset &row, qint32 lSeasonID, qint16 iPeriod,
@@ -534,9 +543,9 @@ private:
 class CWagers::Remover final : public WagerRemover
 {
 public:
-    WagersGoing ReadGoing(const Platform::Connection &connection, const QList<qint32> &wagerIDs) override;
-    void RemoveWagers(const Platform::Connection &connection, const QList<qint32> &wagerIDs,
-                      const QString &source) override;
+    WagersGoing ReadGoing(const Platform::Connection &connection, const QList<qint32> &wagerIDs, WagerDeleteRule rule,
+                          bool lock) override;
+    void Remove(const Platform::Connection &connection, const WagersGoing &going, const QString &source) override;
 };
 
 } // namespace Corbalt

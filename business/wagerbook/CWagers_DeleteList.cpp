@@ -15,75 +15,115 @@
 #include "platform/recordset/RowReader.h"
 #include "platform/recordset/SqlDialect.h"
 
+#include <QStringList>
+
+#include <utility>
+
 namespace Corbalt {
 
-QList<CWagers::DeleteBasis> CWagers::ReadDeleteBases(const QList<qint32> &wagerIDs, bool lock)
+namespace {
+
+// The key of a list of wagers a question was asked about.
+QString AskedOf(const QList<qint32> &wagerIDs)
+{
+    QStringList keys;
+    for (const qint32 wagerID : wagerIDs)
+        keys << QString::number(wagerID);
+    return QStringLiteral("wagers ") + keys.join(QLatin1Char(','));
+}
+
+} // namespace
+
+QList<WagerGoing> CWagers::ReadDeleteBases(const QList<qint32> &wagerIDs, WagerDeleteRule rule, bool lock)
 {
     Platform::BulkRows keys(m_connection.Dialect(), {QStringLiteral("INTEGER")});
     for (const qint32 wagerID : wagerIDs) {
         if (wagerID > 0)
             keys.Add(wagerID);
     }
-    QList<DeleteBasis> bases;
+    QList<WagerGoing> bases;
     if (keys.IsEmpty())
         return bases;
     const Settlement::ResultIds &results = WagerResultIds(); // read before the rows stream
     const Platform::SqlDialect &dialect = m_connection.Dialect();
     Platform::RowReader row;
-    row.Open(QStringLiteral("SELECT W.WagerID, W.PlayerID, W.WagerResultID, W.AmtPaid, "
-                            "(SELECT WR.Result FROM WagerResult WR WHERE WR.WagerResultID = W.WagerResultID) AS Result "
+    row.Open(QStringLiteral("SELECT W.WagerID, W.PlayerID, W.WagerResultID, W.WagerAmt, W.PayOut, W.AmtPaid, "
+                            "(SELECT WR.Result FROM WagerResult WR WHERE WR.WagerResultID = W.WagerResultID) AS Result, "
+                            "(SELECT P.Alias FROM Player P WHERE P.PlayerID = W.PlayerID) AS Alias "
                             "FROM Wager W WHERE W.WagerID IN (SELECT V.column1 FROM ")
                  + keys.Source() + QStringLiteral(") ORDER BY W.WagerID")
                  + (lock && dialect.LocksRowsForUpdate() ? dialect.ForUpdateClause() : QString()),
              m_connection, keys.Parameters());
-    enum { WagerID, PlayerID, WagerResultID, AmtPaid, Result };
+    enum { WagerID, PlayerID, WagerResultID, WagerAmt, PayOut, AmtPaid, Result, Alias };
     while (row.Next()) {
-        DeleteBasis basis;
+        WagerGoing basis;
         basis.wagerID = static_cast<qint32>(Conv::Val(Variant::TrimmedText(row.Value(WagerID))));
         basis.playerID = static_cast<qint32>(Conv::Val(Variant::TrimmedText(row.Value(PlayerID))));
+        basis.player = Variant::TrimmedText(row.Value(Alias));
         basis.result = Variant::TrimmedText(row.Value(Result));
-        basis.amtPaid = StoredMoney(row.Value(AmtPaid));
+        basis.stored = {row.Value(PlayerID), row.Value(WagerResultID), row.Value(WagerAmt), row.Value(PayOut),
+                        row.Value(AmtPaid)};
         const Settlement::ResultKind kind = results.KindOf(row.Value(WagerResultID));
         basis.graded = kind != Settlement::ResultKind::Ungraded && kind != Settlement::ResultKind::Pending;
-        // The regrade's rule: a paid amount the wager no longer holds goes to the debit/credit.
-        const Settlement::StoredAmounts stored{kind, Variant::Null(), row.Value(AmtPaid)};
-        Settlement::AmountColumns gone;
-        gone.amtPaid = Variant::Null();
-        basis.toDebitCredit = Settlement::PaidToDebitCredit(&stored, gone);
+        if (rule == WagerDeleteRule::KeepBalance) {
+            basis.toDebitCredit = Settlement::OwedToDebitCredit(kind, StoredMoney(row.Value(WagerAmt)),
+                                                                StoredMoney(row.Value(PayOut)),
+                                                                StoredMoney(row.Value(AmtPaid)));
+        } else {
+            // The regrade's rule: a paid amount the wager no longer holds goes to the debit/credit.
+            const Settlement::StoredAmounts stored{kind, Variant::Null(), row.Value(AmtPaid)};
+            Settlement::AmountColumns gone;
+            gone.amtPaid = Variant::Null();
+            basis.toDebitCredit = Settlement::PaidToDebitCredit(&stored, gone);
+        }
         bases.append(basis);
     }
     return bases;
 }
 
-void CWagers::DeleteMovingPaid(const QList<qint32> &wagerIDs, const QString &source)
+void CWagers::DeleteGoing(const WagersGoing &going, const QString &source)
 {
-    BookWrite::Require(m_connection, source);
-    const QList<DeleteBasis> bases = ReadDeleteBases(wagerIDs, true);
-    if (bases.isEmpty())
+    if (going.wagers.isEmpty())
         return;
     Platform::BulkRows keys(m_connection.Dialect(), {QStringLiteral("INTEGER")});
-    for (const DeleteBasis &basis : bases)
-        keys.Add(basis.wagerID);
+    QList<DebitCreditMove> moves;
+    const PaidMove why = going.rule == WagerDeleteRule::KeepBalance ? PaidMove::Cleared : PaidMove::Deleted;
+    for (const WagerGoing &wager : going.wagers) {
+        keys.Add(wager.wagerID);
+        if (wager.toDebitCredit)
+            moves.append({wager.playerID, wager.wagerID, *wager.toDebitCredit,
+                          MoveComment(wager.wagerID, *wager.toDebitCredit, why)});
+    }
     // One statement, the keys bound as one value.
     Platform::Command(m_connection)
         .Execute(QStringLiteral("DELETE FROM Wager WHERE WagerID IN (SELECT V.column1 FROM ") + keys.Source()
                      + QStringLiteral(")"),
                  keys.Parameters(), source);
-    QDateTime now;
-    for (const DeleteBasis &basis : bases) {
-        if (!basis.toDebitCredit)
-            continue;
-        if (!now.isValid())
-            now = modCorbalt::GetServerDate(m_connection);
-        AddToDebitCredit(basis.playerID, basis.wagerID, *basis.toDebitCredit, PaidMove::Deleted, now, source);
-    }
+    if (!moves.isEmpty())
+        AddToDebitCredit(moves, modCorbalt::GetServerDate(m_connection), source);
 }
 
-QList<CWagers::DeleteBasis> CWagers::DeleteBases(const QList<qint32> &wagerIDs)
+void CWagers::DeleteMovingPaid(const QList<qint32> &wagerIDs, const QString &source)
+{
+    BookWrite::Require(m_connection, source);
+    // What the question of this list named, once.
+    const AskedDelete asked = std::exchange(m_deleteAsked, AskedDelete{});
+    WagersGoing going;
+    going.rule = WagerDeleteRule::Void;
+    going.wagers = ReadDeleteBases(wagerIDs, WagerDeleteRule::Void, true);
+    if (asked.For(AskedOf(wagerIDs))) {
+        const QStringList changes = WagersChanged(asked.wagers, going);
+        if (!changes.isEmpty())
+            RefuseChangedDelete(changes, source);
+    }
+    DeleteGoing(going, source);
+}
+
+QList<WagerGoing> CWagers::DeleteBases(const QList<qint32> &wagerIDs)
 {
     const QString source = QStringLiteral("Delete Wager");
     try {
-        return ReadDeleteBases(wagerIDs, false);
+        return ReadDeleteBases(wagerIDs, WagerDeleteRule::Void, false);
     } catch (const CorbaltError &e) {
         throw CorbaltError(e.Number(), source, e.Description());
     }
@@ -93,69 +133,36 @@ QString CWagers::DeleteQuestion(const QList<qint32> &wagerIDs, const QString &qu
 {
     // A list read before a restore hears of the restore, not of what its wagers were.
     WriteGuard::RefuseIfRestored(m_connection, QStringLiteral("Delete Wagers"), m_readMark);
-    const QList<DeleteBasis> bases = DeleteBases(wagerIDs);
-    QString lead;
-    if (wagerIDs.size() == 1 && bases.size() == 1) {
-        const DeleteBasis &basis = bases.first();
-        const QString result = basis.result.isEmpty() ? QStringLiteral("not graded") : basis.result;
-        const bool graded = !basis.result.isEmpty() && basis.result != QLatin1String("Pending");
-        if (!basis.toDebitCredit) {
-            // A pending wager has nothing to say beyond the question.
-            if (graded)
-                lead = QStringLiteral("Wager ID %1: %2, nothing paid on it.").arg(basis.wagerID).arg(result);
-        } else {
-            const QString amount = PaymentLedger::CommentAmount(*basis.toDebitCredit);
-            const bool owes = *basis.toDebitCredit > Currency();
-            lead = QStringLiteral("Wager ID %1: %2, %3 paid %4 the player. Deleting it moves the %3 to the player's "
-                                  "debit/credit (%5).")
-                       .arg(QString::number(basis.wagerID), result, amount,
-                            owes ? QStringLiteral("to") : QStringLiteral("by"),
-                            owes ? QStringLiteral("he owes it to the manager")
-                                 : QStringLiteral("the manager owes it to him"));
-        }
-    } else {
-        int paid = 0;
-        Currency toPlayers;
-        Currency byPlayers;
-        for (const DeleteBasis &basis : bases) {
-            if (!basis.toDebitCredit)
-                continue;
-            ++paid;
-            (*basis.toDebitCredit > Currency() ? toPlayers : byPlayers) += basis.toDebitCredit->Abs();
-        }
-        if (paid > 0)
-            lead = QStringLiteral("Money was paid on %1 of these wagers: %2 to players and %3 by players. Deleting "
-                                  "them moves it to the players' debits/credits.")
-                       .arg(QString::number(paid), PaymentLedger::CommentAmount(toPlayers),
-                            PaymentLedger::CommentAmount(byPlayers));
-    }
-    return lead.isEmpty() ? question : lead + kCrLf + kCrLf + question;
+    WagersGoing going;
+    going.rule = WagerDeleteRule::Void;
+    going.wagers = DeleteBases(wagerIDs);
+    m_deleteAsked = AskedDelete{AskedOf(wagerIDs), {}, going};
+    return WagersGoingQuestion(going, question);
 }
 
-WagersGoing CWagers::Remover::ReadGoing(const Platform::Connection &connection, const QList<qint32> &wagerIDs)
+WagersGoing CWagers::Remover::ReadGoing(const Platform::Connection &connection, const QList<qint32> &wagerIDs,
+                                        WagerDeleteRule rule, bool lock)
 {
     CWagers wagers;
     wagers.SetActiveConnection(connection);
     WagersGoing going;
-    for (const DeleteBasis &basis : wagers.DeleteBases(wagerIDs)) {
-        ++going.wagers;
-        if (basis.graded)
-            ++going.graded;
-        if (!basis.toDebitCredit)
-            continue;
-        ++going.paid;
-        (*basis.toDebitCredit > Currency() ? going.toPlayers : going.byPlayers) += basis.toDebitCredit->Abs();
+    going.rule = rule;
+    const QString source = QStringLiteral("Delete Wager");
+    try {
+        going.wagers = wagers.ReadDeleteBases(wagerIDs, rule, lock);
+    } catch (const CorbaltError &e) {
+        throw CorbaltError(e.Number(), source, e.Description());
     }
     return going;
 }
 
-void CWagers::Remover::RemoveWagers(const Platform::Connection &connection, const QList<qint32> &wagerIDs,
-                                    const QString &source)
+void CWagers::Remover::Remove(const Platform::Connection &connection, const WagersGoing &going, const QString &source)
 {
     // The caller's transaction holds the guard's check; this adds the wagers to it.
+    BookWrite::Require(connection, source);
     CWagers wagers;
     wagers.SetActiveConnection(connection);
-    wagers.DeleteMovingPaid(wagerIDs, source);
+    wagers.DeleteGoing(going, source);
 }
 
 bool CWagers::DeleteWagers(const QList<qint32> &wagerIDs)

@@ -15,6 +15,7 @@
 #include "common/CorbaltError.h"
 #include "common/MoneyText.h"
 #include "common/Variant.h"
+#include "platform/recordset/BulkRows.h"
 #include "platform/recordset/Command.h"
 #include "platform/recordset/RowReader.h"
 #include "platform/recordset/SqlDialect.h"
@@ -397,30 +398,56 @@ SaveReads::Player CWagers::LockPlayer(qint32 lPlayerID, SaveReads::Player player
     return player;
 }
 
-void CWagers::AddToDebitCredit(qint32 lPlayerID, qint32 lWagerID, Currency amount, PaidMove why,
-                               const QDateTime &when, const QString &source)
+QString CWagers::MoveComment(qint32 lWagerID, Currency amount, PaidMove why)
 {
-    // Only ever a part of the save, regrade or delete that moved the amount.
-    BookWrite::Require(m_connection, source);
-    const Command command(m_connection);
-    // A player deleted meanwhile takes his wagers with him: there is no one to owe it.
-    if (command.Execute(QStringLiteral("UPDATE Player SET OverPayment = COALESCE(OverPayment, 0) + ? WHERE PlayerID = ?"),
-                        QVariantList{QVariant::fromValue(amount), lPlayerID}, source)
-        != 1)
-        return;
+    if (why == PaidMove::Cleared)
+        return QStringLiteral("Wager %1 deleted with its games: %2 still owed on it moved to debit/credit")
+            .arg(QString::number(lWagerID), PaymentLedger::CommentAmount(amount));
     QString reason = QStringLiteral("given to another player");
     if (why == PaidMove::Regraded)
         reason = QStringLiteral("regraded");
     else if (why == PaidMove::Deleted)
         reason = QStringLiteral("deleted");
-    const PaymentLedger::HistoryRow history = PaymentLedger::DebitCreditHistory(
-        amount,
-        QStringLiteral("Wager %1 %2: paid %3 moved to debit/credit")
-            .arg(QString::number(lWagerID), reason, PaymentLedger::CommentAmount(amount)),
-        PaymentKind::Move);
+    return QStringLiteral("Wager %1 %2: paid %3 moved to debit/credit")
+        .arg(QString::number(lWagerID), reason, PaymentLedger::CommentAmount(amount));
+}
+
+void CWagers::AddToDebitCredit(qint32 lPlayerID, qint32 lWagerID, Currency amount, PaidMove why,
+                               const QDateTime &when, const QString &source)
+{
+    AddToDebitCredit({{lPlayerID, lWagerID, amount, MoveComment(lWagerID, amount, why)}}, when, source);
+}
+
+void CWagers::AddToDebitCredit(const QList<DebitCreditMove> &moves, const QDateTime &when, const QString &source)
+{
+    // Only ever a part of the save, regrade or delete that moved the amounts.
+    BookWrite::Require(m_connection, source);
+    if (moves.isEmpty())
+        return;
+    const SqlDialect &dialect = m_connection.Dialect();
+    BulkRows changes(dialect, {QStringLiteral("INTEGER"), QStringLiteral("NUMERIC(19,4)")});
+    BulkRows rows(dialect, {QStringLiteral("INTEGER"), QStringLiteral("VARCHAR(20)"), QStringLiteral("NUMERIC(19,4)"),
+                            QStringLiteral("VARCHAR(1000)")});
+    for (const DebitCreditMove &move : moves) {
+        changes.Add(move.playerID);
+        changes.Add(QVariant::fromValue(move.amount));
+        const PaymentLedger::HistoryRow history =
+            PaymentLedger::DebitCreditHistory(move.amount, move.comment, PaymentKind::Move);
+        rows.Add(move.playerID);
+        rows.Add(history.recipient);
+        rows.Add(QVariant::fromValue(history.amount));
+        rows.Add(history.comment);
+    }
+    const Command command(m_connection);
+    command.Execute(QStringLiteral("UPDATE Player SET OverPayment = COALESCE(OverPayment, 0) + "
+                                   "(SELECT SUM(V.column2) FROM %1 WHERE V.column1 = Player.PlayerID) "
+                                   "WHERE PlayerID IN (SELECT V.column1 FROM %1)")
+                        .arg(changes.Source()),
+                    changes.Parameters() + changes.Parameters(), source);
+    // A player deleted meanwhile takes his wagers with him: there is no one to owe it.
     CPlayer payments;
     payments.SetActiveConnection(m_connection);
-    payments.AddPaymentHistory(lPlayerID, history.recipient, history.amount, when, history.kind, history.comment);
+    payments.AddPaymentHistories(rows, when, PaymentKind::Move);
 }
 
 QString CWagers::WriteWagerRow(CWager &oWager, Recordset &row, qint32 lSeasonID, qint16 iPeriod, const QDateTime &now)

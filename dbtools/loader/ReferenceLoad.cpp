@@ -114,9 +114,9 @@ OptionsQuestion SportQuestion(const QString &sSport)
                  QStringLiteral("Rename the %1 that already exists in my sports book before loading the new data.")
                      .arg(sSport),
                  QStringLiteral("Leave %1 as is and don't load the new data.").arg(sSport)};
-    q.sOverwriteMsg = QStringLiteral("By overwritting ") + sSport + QStringLiteral(", you will lose any teams, seasons,") +
-                      kCrLf + QStringLiteral("and wagers you've already set-up in your sports book for ") + sSport +
-                      QStringLiteral(".");
+    q.sOverwriteMsg = QStringLiteral("By overwriting %1, its teams, seasons and games are deleted from your sports "
+                                     "book with the wagers on them.")
+                          .arg(sSport);
     return q;
 }
 
@@ -132,10 +132,9 @@ OptionsQuestion SeasonQuestion(const QString &sName)
     q.options = {QStringLiteral("Overwrite the existing %1 season in my sports book.").arg(sName),
                  QStringLiteral("Update the %1 season in my sports book with any games that may be missing.").arg(sName),
                  QStringLiteral("Leave the %1 season as is and don't load the new data.").arg(sName)};
-    q.sOverwriteMsg = QStringLiteral("By overwritting the ") + sName +
-                      QStringLiteral(" season, you will lose the schedule and any") + kCrLf +
-                      QStringLiteral("wagers you've already set-up in your sports book for the ") + sName +
-                      QStringLiteral(" season.");
+    q.sOverwriteMsg = QStringLiteral("By overwriting the %1 season, its schedule is deleted from your sports book "
+                                     "with the wagers on it.")
+                          .arg(sName);
     return q;
 }
 
@@ -218,6 +217,7 @@ void ReferenceLoad::LoadData()
             const Platform::Connection product = connection();
             oSport->SetActiveConnection(product);
             oSeason->SetActiveConnection(product);
+            AskOverwrites();
             TransactionGuard load(product);
             if (m_switches.bSport)
                 LoadSports();
@@ -268,6 +268,129 @@ bool ReferenceLoad::sportExists(const QString &name, qint32 &sportID, int &edita
     return true;
 }
 
+namespace {
+
+QString NameKey(const QString &name)
+{
+    return name.trimmed().toLower();
+}
+
+QString ChangedSince(const QString &name)
+{
+    return QStringLiteral("%1 changed in your sports book on another computer after you were asked about it. Nothing "
+                          "was loaded: load again to be asked anew.")
+        .arg(name.trimmed());
+}
+
+// The overwrite's confirmation led by the delete's question; a delete that would be refused says
+// so instead, and the overwrite then fails the load with the same words.
+QString OverwriteMessage(const std::function<QString(const QString &)> &deleteQuestion, const QString &message)
+{
+    try {
+        return deleteQuestion(message);
+    } catch (const CorbaltError &e) {
+        return e.Description() + kCrLf + kCrLf + message;
+    }
+}
+
+} // namespace
+
+void ReferenceLoad::AskOverwrites()
+{
+    const Platform::Connection product = connection();
+    if (m_switches.bSport) {
+        Recordset staged;
+        staged.Open(QStringLiteral("SELECT Sport FROM staging.SportStaging ORDER BY SportStagingID"), product);
+        for (; !staged.IsEOF(); staged.MoveNext())
+            askSport(StagedText(staged, QStringLiteral("Sport")));
+    }
+    if (m_switches.bSeason) {
+        Recordset staged;
+        staged.Open(QStringLiteral("SELECT Year, Sport FROM staging.SeasonStaging ORDER BY SeasonStagingID"), product);
+        for (; !staged.IsEOF(); staged.MoveNext())
+            askSeason(StagedText(staged, QStringLiteral("Year")), StagedText(staged, QStringLiteral("Sport")));
+    }
+}
+
+void ReferenceLoad::askSport(const QString &sSport)
+{
+    qint32 existingID = 0;
+    int editable = 0;
+    if (m_sportAnswers.count(NameKey(sSport)) > 0 || !sportExists(sSport, existingID, editable) || editable != 1)
+        return;
+    // An object of its own per question: its delete takes what its question named.
+    auto sport = std::make_shared<CSport>();
+    sport->SetActiveConnection(connection());
+    sport->SetWagerRemover(m_wagerBook.get());
+    sport->GetSports(existingID);
+    OptionsQuestion question = SportQuestion(sSport);
+    question.sOverwriteMsg = OverwriteMessage(
+        [&](const QString &message) { return sport->DeleteQuestion(existingID, message); }, question.sOverwriteMsg);
+    Answered asked;
+    asked.existingID = existingID;
+    asked.overwrite = [sport, existingID] { return sport->Delete(existingID); };
+    for (bool done = false; !done;) {
+        const OptionsAnswer answer = ask(question);
+        m_view.ShowWindow();
+        qint32 otherID = 0;
+        int otherEditable = 0;
+        if (answer.OptionSelected == 1 && sportExists(answer.sRename, otherID, otherEditable)) {
+            Prompts().Show(sSport + QStringLiteral(" cannot be renamed to ") + answer.sRename + QStringLiteral(" because ") +
+                               kCrLf + QStringLiteral("you already have ") + answer.sRename +
+                               QStringLiteral(" in your sports book."),
+                           MsgBox::Exclamation | MsgBox::OKOnly, QStringLiteral("Cannot Rename"));
+            continue;
+        }
+        done = answer.OptionSelected >= 0 && answer.OptionSelected <= 2;
+        asked.answer = answer;
+    }
+    m_sportAnswers.emplace(NameKey(sSport), asked);
+}
+
+void ReferenceLoad::askSeason(const QString &sYear, const QString &sSport)
+{
+    const QString sName = sYear + QLatin1Char(' ') + sSport;
+    // A sport overwritten or renamed by this load comes in new, with no season.
+    const auto sport = m_sportAnswers.find(NameKey(sSport));
+    if (m_seasonAnswers.count(NameKey(sName)) > 0 || (sport != m_sportAnswers.end() && sport->second.answer.OptionSelected != 2))
+        return;
+    qint32 sportID = 0;
+    int sportEditable = 0;
+    if (!sportExists(sSport, sportID, sportEditable))
+        return;
+    Recordset existing;
+    existing.Open(QStringLiteral("SELECT SeasonID, Editable FROM Season WHERE Year = ? AND SportID = ?"), connection(),
+                  QVariantList{static_cast<qint32>(Conv::Val(sYear)), sportID});
+    if (existing.IsEOF() || StagedInt(existing, QStringLiteral("Editable")) != 1)
+        return;
+    const qint32 existingID = StagedInt(existing, QStringLiteral("SeasonID"));
+    auto season = std::make_shared<CSeason>();
+    season->SetActiveConnection(connection());
+    season->SetWagerRemover(m_wagerBook.get());
+    season->GetSeasons(existingID);
+    OptionsQuestion question = SeasonQuestion(sName);
+    question.sOverwriteMsg = OverwriteMessage(
+        [&](const QString &message) { return season->DeleteQuestion(existingID, message); }, question.sOverwriteMsg);
+    Answered asked;
+    asked.existingID = existingID;
+    asked.overwrite = [season, existingID] { return season->Delete(existingID); };
+    for (bool done = false; !done;) {
+        asked.answer = ask(question);
+        m_view.ShowWindow();
+        done = asked.answer.OptionSelected >= 0 && asked.answer.OptionSelected <= 2;
+    }
+    m_seasonAnswers.emplace(NameKey(sName), asked);
+}
+
+const ReferenceLoad::Answered &ReferenceLoad::answered(const std::map<QString, Answered> &answers, const QString &name,
+                                                       qint32 existingID) const
+{
+    const auto found = answers.find(NameKey(name));
+    if (found == answers.end() || found->second.existingID != existingID)
+        throw CorbaltError(kDeleteChanged, kLoadSource, ChangedSince(name));
+    return found->second;
+}
+
 bool ReferenceLoad::LoadSports()
 {
     TransactionGuard step(connection());
@@ -291,41 +414,24 @@ bool ReferenceLoad::LoadSports()
                     lSportID = existingID;
                     skipInsert = true;
                 } else {
-                    for (bool done = false; !done;) {
-                        const OptionsAnswer answer = ask(SportQuestion(sSport));
-                        switch (answer.OptionSelected) {
-                        case 0:
-                            m_view.ShowWindow();
-                            // Read first: the delete stands on what the load read of the book.
-                            oSport->GetSports(existingID);
-                            oSport->Delete(existingID);
-                            done = true;
-                            break;
-                        case 1: {
-                            qint32 otherID = 0;
-                            int otherEditable = 0;
-                            if (sportExists(answer.sRename, otherID, otherEditable)) {
-                                Prompts().Show(sSport + QStringLiteral(" cannot be renamed to ") + answer.sRename +
-                                                   QStringLiteral(" because ") + kCrLf + QStringLiteral("you already have ") +
-                                                   answer.sRename + QStringLiteral(" in your sports book."),
-                                               MsgBox::Exclamation | MsgBox::OKOnly, QStringLiteral("Cannot Rename"));
-                                break;
-                            }
-                            m_view.ShowWindow();
-                            oSport->GetSports(existingID);
-                            oSport->rstData().SetValue(QStringLiteral("Sport"), answer.sRename.trimmed());
-                            oSport->rstData().Update();
-                            done = true;
-                            break;
-                        }
-                        case 2:
-                            skipInsert = true;
-                            m_view.ShowWindow();
-                            done = true;
-                            break;
-                        default:
-                            break;
-                        }
+                    const Answered &asked = answered(m_sportAnswers, sSport, existingID);
+                    switch (asked.answer.OptionSelected) {
+                    case 0:
+                        asked.overwrite();
+                        break;
+                    case 1: {
+                        qint32 otherID = 0;
+                        int otherEditable = 0;
+                        if (sportExists(asked.answer.sRename, otherID, otherEditable))
+                            throw CorbaltError(kDeleteChanged, kLoadSource, ChangedSince(asked.answer.sRename));
+                        oSport->GetSports(existingID);
+                        oSport->rstData().SetValue(QStringLiteral("Sport"), asked.answer.sRename.trimmed());
+                        oSport->rstData().Update();
+                        break;
+                    }
+                    default:
+                        skipInsert = true;
+                        break;
                     }
                 }
             }
@@ -338,7 +444,8 @@ bool ReferenceLoad::LoadSports()
             }
         }
         step.Commit();
-    } catch (const CorbaltError &) {
+    } catch (const CorbaltError &e) {
+        tell(e.Description());
         fail();
         return false;
     }
@@ -574,38 +681,29 @@ bool ReferenceLoad::LoadSeasons()
                     lSeasonID = existingID;
                     skip = true;
                 } else {
-                    for (bool done = false; !done;) {
-                        const OptionsAnswer answer = ask(SeasonQuestion(sName));
-                        m_view.ShowWindow();
-                        switch (answer.OptionSelected) {
-                        case 0:
-                            oSeason->GetSeasons(existingID);
-                            oSeason->Delete(existingID);
-                            done = true;
-                            break;
-                        case 1: {
-                            oSeason->GetSeasons(existingID);
-                            Recordset &row = oSeason->rstData();
-                            for (const char *column : {"Weeks", "BetStyleID", "Active", "PeriodWagering", "Periods",
-                                                       "PeriodTypeID"})
-                                row.SetValue(QLatin1String(column), StagedInt(staged, QLatin1String(column)));
-                            row.SetValue(QStringLiteral("EndDate"), StagedDate(staged, QStringLiteral("EndDate")));
-                            row.SetValue(QStringLiteral("StartDate"), StagedDate(staged, QStringLiteral("StartDate")));
-                            row.SetValue(QStringLiteral("Import"), import);
-                            row.SetValue(QStringLiteral("Editable"), 0);
-                            row.Update();
-                            lSeasonID = existingID;
-                            updated = true;
-                            done = true;
-                            break;
-                        }
-                        case 2:
-                            skip = true;
-                            done = true;
-                            break;
-                        default:
-                            break;
-                        }
+                    const Answered &asked = answered(m_seasonAnswers, sName, existingID);
+                    switch (asked.answer.OptionSelected) {
+                    case 0:
+                        asked.overwrite();
+                        break;
+                    case 1: {
+                        oSeason->GetSeasons(existingID);
+                        Recordset &row = oSeason->rstData();
+                        for (const char *column : {"Weeks", "BetStyleID", "Active", "PeriodWagering", "Periods",
+                                                   "PeriodTypeID"})
+                            row.SetValue(QLatin1String(column), StagedInt(staged, QLatin1String(column)));
+                        row.SetValue(QStringLiteral("EndDate"), StagedDate(staged, QStringLiteral("EndDate")));
+                        row.SetValue(QStringLiteral("StartDate"), StagedDate(staged, QStringLiteral("StartDate")));
+                        row.SetValue(QStringLiteral("Import"), import);
+                        row.SetValue(QStringLiteral("Editable"), 0);
+                        row.Update();
+                        lSeasonID = existingID;
+                        updated = true;
+                        break;
+                    }
+                    default:
+                        skip = true;
+                        break;
                     }
                 }
             }

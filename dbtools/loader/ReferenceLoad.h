@@ -8,6 +8,8 @@
 
 #include <array>
 #include <functional>
+#include <map>
+#include <memory>
 
 namespace Corbalt {
 class CSeason;
@@ -61,7 +63,9 @@ inline const QString kStagingFile = QStringLiteral("Staging.db");
 // The rule line of the load's reports: 68 macrons.
 QString IssuesRuleLine();
 
-// The dialog's texts for a sport ("NFL") and a season ("2030 NFL") the book has and edits itself.
+// The dialog's texts for a sport ("NFL") and a season ("2030 NFL") the book has and edits itself;
+// the load leads the overwrite's confirmation with its delete question (what goes of the wagers
+// and what moves in each balance).
 OptionsQuestion SportQuestion(const QString &sSport);
 OptionsQuestion SeasonQuestion(const QString &sName);
 
@@ -89,6 +93,11 @@ public:
     // rollback with "Fail.txt" and "Problems Encountered".
     void LoadData();
 
+    // Asks about every staged sport and season the book has and edits itself, before the load's
+    // write opens (no other computer waits on an open question); the load then does what was
+    // answered, and refuses when the book changed since (a sport or season appeared, a wager of
+    // one to be overwritten was added, paid or graded).
+    void AskOverwrites();
     bool LoadSports();
     // The new sport's key; 0 after an error (shown, and the load failed).
     qint32 InsertSport(const QString &sSport, const Platform::Recordset &staged);
@@ -118,6 +127,17 @@ private:
     // goes when it throws, which fails the load (after the error's box when tellError).
     bool inUnit(const std::function<bool()> &work, bool tellError = false);
     bool sportExists(const QString &name, qint32 &sportID, int &editable) const;
+    void askSport(const QString &sSport);
+    void askSeason(const QString &sYear, const QString &sSport);
+    // The answer given for a sport or season found inside the write: raised (nothing loaded) when
+    // it was not asked about, or was another row then.
+    struct Answered
+    {
+        OptionsAnswer answer;
+        qint32 existingID = 0;
+        std::function<bool()> overwrite; // the delete the question named
+    };
+    const Answered &answered(const std::map<QString, Answered> &answers, const QString &name, qint32 existingID) const;
 
     LoaderSwitches m_switches;
     Backup::ProductDatabaseLink &m_product; // not owned
@@ -130,6 +150,9 @@ private:
     std::unique_ptr<WagerRemover> m_wagerBook;
     std::unique_ptr<CSport> oSport;
     std::unique_ptr<CSeason> oSeason;
+    // What was answered before the write, by the sport's or season's name in lower case.
+    std::map<QString, Answered> m_sportAnswers;
+    std::map<QString, Answered> m_seasonAnswers;
     QString sRestorePoint;
     bool bLoadFailed = false;
 };

@@ -88,7 +88,7 @@ TEST_P(WagerDeletesTest, EveryDeleteCommandAsksWithWhatWasPaidAndKeepsIt)
         prompts.Answer(MsgBox::Yes);
         c.command(s);
         ASSERT_FALSE(prompts.empty());
-        EXPECT_TRUE(prompts.prompts().first().text.startsWith(PaidWagers::QuestionLead()))
+        EXPECT_TRUE(prompts.prompts().first().text.startsWith(s.QuestionLead()))
             << prompts.prompts().first().text.toStdString();
         EXPECT_EQ(prompts.prompts().size(), 1) << prompts.last().text.toStdString();
         s.ExpectKept(db());

@@ -264,7 +264,8 @@ TEST_P(WagerDeleteTest, DeletingPaidWagersNamesWhatWasPaidAndMovesIt)
     ASSERT_FALSE(prompts.empty());
     EXPECT_EQ(prompts.prompts().first().text,
               "Money was paid on 2 of these wagers: 100.00 to players and 60.00 by players. Deleting them moves it to "
-              "the players' debits/credits.\r\n\r\nAre you sure you want to delete all wagers in the grid from your "
+              "the players' debits/credits:\r\n    annl: 100.00 (he owes it to the manager)\r\n    Bob: 60.00 (the "
+              "manager owes it to him)\r\n\r\nAre you sure you want to delete all wagers in the grid from your "
               "sportsbook?");
     EXPECT_FALSE(stored().contains(ahead));
     EXPECT_EQ(owes(ann), Money("100"));

@@ -143,8 +143,67 @@ TEST_P(DeleteWagersTest, TheQuestionNamesTheResultAndWhatWasPaid)
               QStringLiteral("Wager ID %1: Player Lost, nothing paid on it.\r\n\r\nDelete?").arg(unpaid));
     EXPECT_EQ(wagers.DeleteQuestion({won, lost, unpaid}, ask),
               QStringLiteral("Money was paid on 2 of these wagers: 100.00 to players and 40.00 by players. Deleting "
-                             "them moves it to the players' debits/credits.\r\n\r\nDelete?"));
-    EXPECT_EQ(wagers.DeleteQuestion({unpaid, 0}, ask), ask);
+                             "them moves it to the players' debits/credits:\r\n    Pat: 60.00 (he owes it to the "
+                             "manager)\r\n\r\nDelete?"));
+    // A key below 1 is no wager: the one wager that goes is named.
+    EXPECT_EQ(wagers.DeleteQuestion({unpaid, 0}, ask),
+              QStringLiteral("Wager ID %1: Player Lost, nothing paid on it.\r\n\r\nDelete?").arg(unpaid));
+}
+
+// The question asked, then another computer pays on one of the wagers, or deletes it: the delete of
+// the same list refuses, says what changed and moves nothing; asked again, it deletes.
+TEST_P(DeleteWagersTest, TheDeleteTakesOnlyWhatItsQuestionNamed)
+{
+    const Platform::Connection other = otherConnection();
+    const struct
+    {
+        const char *name;
+        std::function<QString(int)> change;
+    } changes[] = {
+        {"paid",
+         [&](int wager) {
+             CWagers payments;
+             payments.SetActiveConnection(other);
+             EXPECT_TRUE(payments.SavePayment(wager, payments.LoadPayment(wager), Money("40"),
+                                              QDateTime(book().Day(), QTime(11, 0))));
+             return QStringLiteral("a payment was made on wager %1").arg(wager);
+         }},
+        {"deleted",
+         [&](int wager) {
+             CWagers deletes;
+             deletes.SetActiveConnection(other);
+             deletes.TakeReadMark();
+             EXPECT_TRUE(deletes.DeleteWagers({wager}));
+             return QStringLiteral("wager %1 was deleted").arg(wager);
+         }},
+    };
+    for (const auto &change : changes) {
+        SCOPED_TRACE(change.name);
+        const int won = graded(true, "100");
+        const int lost = graded(false, "");
+        CWagers wagers;
+        wagers.SetActiveConnection(db());
+        wagers.TakeReadMark();
+        wagers.DeleteQuestion({won, lost}, QStringLiteral("Delete?"));
+        const QString named = change.change(lost);
+        const QString before = Variant::TrimmedText(Platform::Command(db()).ExecuteScalar(
+            QStringLiteral("SELECT OverPayment FROM Player WHERE PlayerID = ?"), QVariantList{player}));
+        try {
+            wagers.DeleteWagers({won, lost});
+            ADD_FAILURE() << "deleted";
+        } catch (const CorbaltError &e) {
+            EXPECT_EQ(e.Number(), kDeleteChanged);
+            EXPECT_TRUE(e.Description().contains(named)) << e.Description().toStdString();
+        }
+        EXPECT_TRUE(column(QStringLiteral("SELECT WagerID FROM Wager WHERE WagerID = %1").arg(won)).contains(won));
+        EXPECT_EQ(Variant::TrimmedText(Platform::Command(db()).ExecuteScalar(
+                      QStringLiteral("SELECT OverPayment FROM Player WHERE PlayerID = ?"), QVariantList{player})),
+                  before);
+
+        wagers.DeleteQuestion({won, lost}, QStringLiteral("Delete?"));
+        EXPECT_TRUE(wagers.DeleteWagers({won, lost}));
+        EXPECT_TRUE(column(QStringLiteral("SELECT WagerID FROM Wager WHERE WagerID = %1").arg(won)).isEmpty());
+    }
 }
 
 TEST_P(DeleteWagersTest, DeletesTheListedWagersWithTheirPicks)

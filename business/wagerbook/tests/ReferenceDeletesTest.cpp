@@ -1,7 +1,7 @@
 // The deletes of a game, a date's games, a team, a season and a sport on both back-ends: the
-// wagers on them go through the wager book, so what was paid on a won or a lost wager stays in
-// the players' debits/credits; the question names what goes; without the book, or on a list read
-// before a restore, nothing is deleted.
+// wagers on them go through the wager book and every balance stays as it stands; the question
+// names what goes and what moves per player, and the delete takes exactly that; without the book,
+// or on a list read before a restore, nothing is deleted.
 
 #include "business/datacore/WagerRemover.h"
 #include "business/datacore/WriteGuard.h"
@@ -98,28 +98,28 @@ protected:
     WagerBookRemover wagerBook;
 };
 
-// A won wager paid 100 in cash and a lost one the player paid 110: whichever delete takes them,
-// each player still owes, or is owed, what changed hands, and the log says where it went.
-TEST_P(ReferenceDeletesTest, EveryPathThatTakesAWagerKeepsWhatWasPaid)
+// A won wager partly paid, a lost one partly paid, a lost one paid in full and a pending one:
+// whichever delete takes them, each player's balance stays as it stood, what was still owed now
+// in the debit/credit with a row naming the wager.
+TEST_P(ReferenceDeletesTest, EveryPathLeavesEveryBalanceAsItStands)
 {
     const QString ask = QStringLiteral("Delete?");
     for (const Path &path : Paths()) {
         SCOPED_TRACE(path.name);
         const Stage s = stage();
-        ASSERT_EQ(Stage::BalanceDue(db(), s.ann), Currency());
-        ASSERT_EQ(Stage::BalanceDue(db(), s.bob), Currency());
+        s.ExpectOwed(db());
 
         Held held(db(), &wagerBook);
         path.list(held, s);
-        EXPECT_EQ(path.question(held, s, ask), Stage::QuestionLead() + ask);
+        EXPECT_EQ(path.question(held, s, ask), s.QuestionLead() + ask);
         ASSERT_TRUE(path.remove(held, s));
         EXPECT_EQ(gamesLeft(s), 0);
         s.ExpectKept(db());
     }
 }
 
-// The question of one wager, and of wagers on which nothing was paid; no wager, no lead.
-TEST_P(ReferenceDeletesTest, TheQuestionNamesTheCountTheGradedAndThePaid)
+// The question of settled and pending wagers: no balance changes; no wager, no lead.
+TEST_P(ReferenceDeletesTest, TheQuestionSaysWhenNoBalanceChanges)
 {
     const QString ask = QStringLiteral("Delete?");
     const Stage s = stage();
@@ -128,25 +128,131 @@ TEST_P(ReferenceDeletesTest, TheQuestionNamesTheCountTheGradedAndThePaid)
     CWagers wagers;
     wagers.SetActiveConnection(db());
     wagers.TakeReadMark(); // as the wager list read what it deletes
-    ASSERT_TRUE(wagers.DeleteWagers({s.lost}));
-    EXPECT_EQ(question(), QStringLiteral("This deletes 1 wager, graded. 100.00 was paid to the player on it. Deleting "
-                                         "it moves the 100.00 to the player's debit/credit.") +
+    ASSERT_TRUE(wagers.DeleteWagers({s.won, s.lost, s.settled}));
+    EXPECT_EQ(question(), QStringLiteral("This deletes 1 wager, not graded. No player's balance changes: nothing is "
+                                         "owed on it.") +
                               kCrLf + kCrLf + ask);
-
-    ASSERT_TRUE(wagers.DeleteWagers({s.won}));
-    book().Wager().Player(s.bob).Amount("50").Pick(s.game).Spread(Side::Away).Add();
-    EXPECT_EQ(question(), QStringLiteral("This deletes 1 wager, not graded. Nothing was paid on it.") + kCrLf + kCrLf + ask);
-    const int lost = book().Wager().Player(s.bob).Amount("50").Pick(s.game).Spread(Side::Home).Lost().Add();
-    EXPECT_EQ(question(),
-              QStringLiteral("This deletes 2 wagers, 1 of them graded. Nothing was paid on them.") + kCrLf + kCrLf + ask);
-    // Money one way only: the other is not named.
-    ASSERT_TRUE(wagers.SavePayment(lost, wagers.LoadPayment(lost), Money("20"), QDateTime(book().Day(), QTime(10, 0))));
-    EXPECT_EQ(question(), QStringLiteral("This deletes 2 wagers, 1 of them graded. Money was paid on 1 of them: 20.00 by "
-                                         "players. Deleting them moves it to the players' debits/credits.") +
+    book().Wager().Player(s.bob).Amount("50").Pick(s.game).Spread(Side::Home).Lost().Paid("50").Add();
+    EXPECT_EQ(question(), QStringLiteral("This deletes 2 wagers, 1 of them graded. No player's balance changes: "
+                                         "nothing is owed on them.") +
                               kCrLf + kCrLf + ask);
 
     const int bare = book().Game().Season(s.season).On(book().Day().addDays(1)).Add();
     EXPECT_EQ(held.games.DeleteQuestion(bare, ask), ask);
+}
+
+// The question asked, then on another computer a wager is added on the game or a payment made on
+// one the delete takes (or, for a date, a game is added to it): Yes refuses, says what changed and
+// writes nothing; asked again, the delete takes what the new question names.
+TEST_P(ReferenceDeletesTest, ADeleteTakesOnlyWhatItsQuestionNamed)
+{
+    const Platform::Connection other = otherConnection();
+    SmallBook otherBook(other);
+    const struct
+    {
+        const char *name;
+        std::function<QString(const Stage &)> change; // what the refusal names
+        bool datesOnly;
+    } changes[] = {
+        {"a wager saved",
+         [&](const Stage &s) {
+             const int added = otherBook.Wager().Player(s.cy).Amount("20").Pick(s.game).Spread(Side::Away).Add();
+             return QStringLiteral("wager %1 was added").arg(added);
+         },
+         false},
+        {"a payment made",
+         [&](const Stage &s) {
+             CWagers payments;
+             payments.SetActiveConnection(other);
+             EXPECT_TRUE(payments.SavePayment(s.lost, payments.LoadPayment(s.lost), Money("60"),
+                                              QDateTime(book().Day(), QTime(11, 0))));
+             return QStringLiteral("a payment was made on wager %1").arg(s.lost);
+         },
+         false},
+        {"a game put on the date",
+         [&](const Stage &s) {
+             const int game = otherBook.Game().Season(s.season).On(book().Day()).Add();
+             return QStringLiteral("game %1 is now on %2").arg(QString::number(game), kDay);
+         },
+         true},
+    };
+    for (const auto &change : changes) {
+        for (const Path &path : Paths()) {
+            if (change.datesOnly && QLatin1String(path.name) != QLatin1String("the games of a date"))
+                continue;
+            SCOPED_TRACE(std::string(change.name) + " / " + path.name);
+            const Stage s = stage();
+            Held held(db(), &wagerBook);
+            path.list(held, s);
+            path.question(held, s, QStringLiteral("Delete?"));
+            const QString named = change.change(s);
+            const QList<Currency> owed{Stage::BalanceDue(db(), s.ann), Stage::BalanceDue(db(), s.bob)};
+            try {
+                path.remove(held, s);
+                ADD_FAILURE() << "deleted";
+            } catch (const CorbaltError &e) {
+                EXPECT_EQ(e.Number(), kDeleteChanged);
+                EXPECT_TRUE(e.Description().contains(named)) << e.Description().toStdString();
+                EXPECT_TRUE(e.Description().contains(QLatin1String("Nothing was deleted")));
+            }
+            EXPECT_EQ(s.WagersLeft(db()), 4);
+            EXPECT_EQ(gamesLeft(s), 1);
+            EXPECT_EQ(Stage::DebitCredit(db(), s.ann), Currency());
+            EXPECT_EQ(Stage::DebitCredit(db(), s.bob), Currency());
+
+            path.list(held, s);
+            path.question(held, s, QStringLiteral("Delete?"));
+            ASSERT_TRUE(path.remove(held, s));
+            EXPECT_EQ(s.WagersLeft(db()), 0);
+            EXPECT_EQ(Stage::BalanceDue(db(), s.ann), owed[0]);
+            EXPECT_EQ(Stage::BalanceDue(db(), s.bob), owed[1]);
+        }
+    }
+}
+
+// A teaser of the sport taken on another sport's games: the sport's question names the wager
+// and refuses in the custom bet delete's words, the delete refuses the same before anything goes;
+// once that wager is gone the sport goes.
+TEST_P(ReferenceDeletesTest, ASportWhoseCustomBetIsInUseStays)
+{
+    const Stage s = stage();
+    const int teaser = book().CustomBet().Teaser(2, 6, s.sport).Add();
+    const int nfl = book().Season().Sport(SmallBookKeys::kNFL).Add();
+    const int first = book().Game().Season(nfl).On(book().Day()).Add();
+    const int second = book().Game().Season(nfl).On(book().Day()).Add();
+    book().Line().Game(first).Add();
+    book().Line().Game(second).Add();
+    const int elsewhere = book().Wager().Player(s.ann).Bet(teaser).Amount("10").Pick(first).Spread(Side::Away)
+                              .Pick(second).Spread(Side::Home).Add();
+    const QString refusal = QStringLiteral("Cannot delete this sport since wagers use its custom bets (1 wager: Wager "
+                                           "ID %1). It can be made inactive instead.")
+                                .arg(elsewhere);
+    Held held(db(), &wagerBook);
+    ASSERT_TRUE(held.sports.GetSports(0));
+    const auto refused = [&](const std::function<void()> &step) {
+        try {
+            step();
+            ADD_FAILURE() << "not refused";
+        } catch (const CorbaltError &e) {
+            EXPECT_EQ(e.Number(), CSport::kCustomBetsInUse);
+            EXPECT_EQ(e.Description(), refusal);
+        }
+    };
+    refused([&] { held.sports.DeleteQuestion(s.sport, QStringLiteral("Delete?")); });
+    refused([&] { held.sports.Delete(s.sport); });
+    EXPECT_EQ(s.WagersLeft(db()), 4);
+    EXPECT_EQ(Platform::Command(db())
+                  .ExecuteScalar(QStringLiteral("SELECT COUNT(*) FROM CustomBet WHERE CustomBetID = ?"), QVariantList{teaser})
+                  .toInt(),
+              1);
+
+    CWagers wagers;
+    wagers.SetActiveConnection(db());
+    wagers.TakeReadMark();
+    ASSERT_TRUE(wagers.DeleteWagers({elsewhere}));
+    held.sports.DeleteQuestion(s.sport, QStringLiteral("Delete?"));
+    EXPECT_TRUE(held.sports.Delete(s.sport));
+    s.ExpectKept(db());
 }
 
 // Given no wager book, a delete that would take a wager refuses and leaves everything; one that
@@ -164,16 +270,16 @@ TEST_P(ReferenceDeletesTest, WithoutTheWagerBookNoWagerIsTaken)
             ADD_FAILURE() << "deleted";
         } catch (const CorbaltError &e) {
             EXPECT_EQ(e.Number(), kWagersNeedTheBook);
-            EXPECT_TRUE(e.Description().contains(QLatin1String("2 wagers"))) << e.Description().toStdString();
+            EXPECT_TRUE(e.Description().contains(QLatin1String("4 wagers"))) << e.Description().toStdString();
         }
-        EXPECT_EQ(s.WagersLeft(db()), 2);
+        EXPECT_EQ(s.WagersLeft(db()), 4);
         EXPECT_EQ(gamesLeft(s), 1);
         EXPECT_EQ(Stage::DebitCredit(db(), s.ann), Currency());
 
         CWagers wagers;
         wagers.SetActiveConnection(db());
         wagers.TakeReadMark();
-        ASSERT_TRUE(wagers.DeleteWagers({s.won, s.lost}));
+        ASSERT_TRUE(wagers.DeleteWagers({s.won, s.lost, s.settled, s.pending}));
         EXPECT_TRUE(path.remove(held, s));
         EXPECT_EQ(gamesLeft(s), 0);
     }
@@ -204,7 +310,7 @@ TEST_P(ReferenceDeletesTest, AListReadBeforeARestoreDeletesNothing)
         } catch (const CorbaltError &e) {
             EXPECT_EQ(e.Description(), WriteGuard::RestoredText());
         }
-        EXPECT_EQ(s.WagersLeft(db()), 2);
+        EXPECT_EQ(s.WagersLeft(db()), 4);
         EXPECT_EQ(gamesLeft(s), 1);
 
         path.list(held, s);

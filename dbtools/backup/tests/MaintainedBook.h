@@ -37,6 +37,8 @@ public:
         m_connection.Close();
     }
     void Reopen() override { m_connection = m_open(); }
+    // Another connection to the same book, as another computer has.
+    Platform::Connection OpenAnother() const { return m_open(); }
 
     int closes = 0;
 

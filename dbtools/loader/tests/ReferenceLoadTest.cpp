@@ -5,6 +5,12 @@
 #include "dbtools/loader/ReferenceLoad.h"
 #include "dbtools/loader/tests/LoaderFixture.h"
 #include "platform/recordset/Recordset.h"
+#include "business/accounts/CPlayer.h"
+#include "common/MoneyText.h"
+#include "testing/SmallBook.h"
+#include "testing/TestSupport.h"
+
+#include <functional>
 
 namespace Corbalt::Testing {
 namespace {
@@ -18,6 +24,8 @@ public:
     Loader::OptionsAnswer AskOptions(const Loader::OptionsQuestion &question) override
     {
         questions << question;
+        if (whileAsked)
+            whileAsked();
         return answers.isEmpty() ? Loader::OptionsAnswer{} : answers.takeFirst();
     }
     void ShowIssues(const QString &caption, const QString &text) override
@@ -28,6 +36,7 @@ public:
 
     QList<Loader::OptionsAnswer> answers;
     QList<Loader::OptionsQuestion> questions;
+    std::function<void()> whileAsked; // what another computer does while a question is open
     QStringList captions;
     QStringList issues;
 };
@@ -214,8 +223,8 @@ TEST_P(ReferenceLoadTest, AnEditableSportIsOverwrittenRenamedOrLeftAsTheUserAnsw
         const Loader::OptionsQuestion &q = dialogs.questions.first();
         EXPECT_EQ(q.caption, "Curling Exists In Your Corbalt");
         EXPECT_EQ(q.options[1], "Rename the Curling that already exists in my sports book before loading the new data.");
-        EXPECT_EQ(q.sOverwriteMsg, "By overwritting Curling, you will lose any teams, seasons,\r\nand wagers you've already "
-                                   "set-up in your sports book for Curling.");
+        EXPECT_EQ(q.sOverwriteMsg, "By overwriting Curling, its teams, seasons and games are deleted from your sports "
+                                   "book with the wagers on them.");
         EXPECT_TRUE(q.bRenamingAllowed);
         EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM Sport WHERE SportID = ? AND Sport = 'Curling'"), {old}),
                   row.oldSports);
@@ -235,6 +244,60 @@ TEST_P(ReferenceLoadTest, AnEditableSportIsOverwrittenRenamedOrLeftAsTheUserAnsw
                       "book.");
         }
     }
+}
+
+// Overwriting a sport with a graded wager partly paid: the question names the wager and what
+// moves in the player's balance, and is asked with no write of the book open, so another computer
+// saves a wager meanwhile; the load then refuses, names it and changes nothing. Asked again, the
+// overwrite takes the wagers and leaves the balance as it stood.
+TEST_P(ReferenceLoadTest, AnOverwriteIsAskedBeforeTheWriteAndTakesOnlyWhatItNamed)
+{
+    SmallBook here(product());
+    const int sport = here.Sport().Name(QStringLiteral("Curling")).Add();
+    const int season = here.Season().Sport(sport).Add();
+    const int game = here.Game().Season(season).Teams(here.Team().Sport(sport).Add(), here.Team().Sport(sport).Add())
+                         .On(here.Day()).Add();
+    here.Line().Game(game).Add();
+    const int ann = here.Player().Alias(QStringLiteral("Ann")).Add();
+    const int won = here.Wager().Player(ann).Amount("110").Pick(game).Spread(Side::Home).Won("100").Paid("60").Add();
+    const auto balance = [&] {
+        CPlayer player;
+        player.SetActiveConnection(product());
+        EXPECT_TRUE(player.GetPlayerBalance(ann));
+        return player.rstData().Value(QStringLiteral("Balance Due")).value<Currency>();
+    };
+    ASSERT_EQ(balance(), Money("40"));
+    StageSport(QStringLiteral("Curling"));
+
+    const Platform::Connection other = book->link->OpenAnother();
+    int added = 0;
+    dialogs.answers = {{0, {}}};
+    dialogs.whileAsked = [&] {
+        SmallBook there(other);
+        added = there.Wager().Player(ann).Amount("20").Pick(game).Spread(Side::Away).Add();
+    };
+    EXPECT_FALSE(Load(QStringLiteral("/SPORT")));
+    ASSERT_EQ(dialogs.questions.size(), 1);
+    EXPECT_EQ(dialogs.questions.first().sOverwriteMsg,
+              QStringLiteral("This deletes 1 wager, graded. Every balance stays as it stands: what is still owed on it "
+                             "moves to the debit/credit, what was paid stays paid.\r\n    Ann: 40.00 (the manager owes "
+                             "it to him)\r\n\r\nBy overwriting Curling, its teams, seasons and games are deleted from "
+                             "your sports book with the wagers on them."));
+    ASSERT_GT(added, 0);
+    bool named = false;
+    for (const PromptRecorder::Prompt &p : prompts.prompts())
+        named = named || p.text.contains(QStringLiteral("wager %1 was added").arg(added));
+    EXPECT_TRUE(named);
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM Wager WHERE WagerID IN (?, ?)"), {won, added}), 2);
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM Sport WHERE SportID = ?"), {sport}), 1);
+
+    dialogs.whileAsked = nullptr;
+    dialogs.questions.clear();
+    dialogs.answers = {{0, {}}};
+    EXPECT_TRUE(Load(QStringLiteral("/SPORT")));
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM Wager WHERE WagerID IN (?, ?)"), {won, added}), 0);
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM Sport WHERE SportID = ?"), {sport}), 0);
+    EXPECT_EQ(balance(), Money("40"));
 }
 
 TEST_P(ReferenceLoadTest, TeamsLoadOnceAndATeamOfAnUnknownSportIsListed)
