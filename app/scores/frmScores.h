@@ -230,6 +230,9 @@ private:
     void showList(const QString &caption, const QString &text, int widthTwips);
     void refreshBoard();
     bool saveSchedules();
+    // Grades the wagers of the date or week for the period on its saved scores, names what it
+    // could not grade, and brings the payouts screens that show wagers up to date.
+    void gradeWagers(qint16 period);
     // The save question, when the user may save scores (for any other the edits are dropped).
     ScreenKit::ChangesOutcome askToSaveScores(const std::function<bool()> &changed);
     void printGames();

@@ -212,42 +212,47 @@ void frmScores::oSchedules_RecordInvalid()
              QStringLiteral("The following issues need to be corrected:") + ScreenKit::kCrLf + ScreenKit::kCrLf + list, 0);
 }
 
+void frmScores::gradeWagers(qint16 period)
+{
+    CWagers oWagers;
+    oWagers.SetActiveConnection(m_oSchedules->ActiveConnection());
+    bool problemsShown = false;
+    try {
+        oWagers.UpdateResults(lSeasonID, sDateOrWeek, period, m_oSchedules->ReadMark());
+    } catch (const CorbaltError &) {
+        if (oWagers.GradingErrors().isEmpty())
+            throw;
+        // The scores are saved and the other wagers graded: the clerk learns which wagers
+        // were left as they were; saving again grades them again.
+        m_saving.reset();
+        showList(QStringLiteral("Problem Grading Wagers"),
+                 QStringLiteral("The scores were saved, but these wagers could not be graded:") + ScreenKit::kCrLf
+                     + ScreenKit::kCrLf + ScreenKit::CollectionToBulletList(oWagers.GradingErrors())
+                     + ScreenKit::kCrLf + QStringLiteral("Save the scores again to grade them.")
+                     + gradingProblems(oWagers.GradingProblems()),
+                 0);
+        m_saving.emplace();
+        problemsShown = true;
+    }
+    if (!problemsShown && !oWagers.GradingProblems().isEmpty()) {
+        m_saving.reset();
+        showList(QStringLiteral("Problem Grading Wagers"),
+                 QStringLiteral("The scores were saved and the wagers graded.")
+                     + gradingProblems(oWagers.GradingProblems()),
+                 0);
+        m_saving.emplace();
+    }
+    // Only a payouts screen that shows wagers is refreshed.
+    for (Players::PayoutsRefresh *payouts : loadedPayoutsScreens(PayoutsScreen())) {
+        if (payouts->HasWagerRows())
+            payouts->RefreshAfterGrading();
+    }
+}
+
 void frmScores::oSchedules_RecordSaveComplete()
 {
     try {
-        CWagers oWagers;
-        oWagers.SetActiveConnection(m_oSchedules->ActiveConnection());
-        bool problemsShown = false;
-        try {
-            oWagers.UpdateResults(lSeasonID, sDateOrWeek, iPeriod, m_oSchedules->ReadMark());
-        } catch (const CorbaltError &) {
-            if (oWagers.GradingErrors().isEmpty())
-                throw;
-            // The scores are saved and the other wagers graded: the clerk learns which wagers
-            // were left as they were; saving again grades them again.
-            m_saving.reset();
-            showList(QStringLiteral("Problem Grading Wagers"),
-                     QStringLiteral("The scores were saved, but these wagers could not be graded:") + ScreenKit::kCrLf
-                         + ScreenKit::kCrLf + ScreenKit::CollectionToBulletList(oWagers.GradingErrors())
-                         + ScreenKit::kCrLf + QStringLiteral("Save the scores again to grade them.")
-                         + gradingProblems(oWagers.GradingProblems()),
-                     0);
-            m_saving.emplace();
-            problemsShown = true;
-        }
-        if (!problemsShown && !oWagers.GradingProblems().isEmpty()) {
-            m_saving.reset();
-            showList(QStringLiteral("Problem Grading Wagers"),
-                     QStringLiteral("The scores were saved and the wagers graded.")
-                         + gradingProblems(oWagers.GradingProblems()),
-                     0);
-            m_saving.emplace();
-        }
-        // Only a payouts screen that shows wagers is refreshed.
-        for (Players::PayoutsRefresh *payouts : loadedPayoutsScreens(PayoutsScreen())) {
-            if (payouts->HasWagerRows())
-                payouts->RefreshAfterGrading();
-        }
+        gradeWagers(iPeriod);
         bTrackChanges = false;
         bBoardLoaded = false;
         refreshBoard();
@@ -357,6 +362,9 @@ void frmScores::cmdPushToFull_Click()
     if (m_oSchedules->Count() == 0)
         return;
     try {
+        // The first halves as this board shows them: the copy stands on them, not on the board
+        // the save reads again, so that a first half another computer stored meanwhile is refused.
+        const CSchedules::HalvesShown shown = m_oSchedules->FirstHalvesShown();
         if (!SaveScores())
             return;
         QStringList dates;
@@ -371,8 +379,11 @@ void frmScores::cmdPushToFull_Click()
             if (date.isValid())
                 dates.append(date.toString(QStringLiteral("MM/dd/yyyy")));
         }
-        for (const QString &date : std::as_const(dates))
-            m_oSchedules->Copy1HScoresToFull(lSeasonID, date);
+        m_oSchedules->Copy1HScoresToFull(lSeasonID, dates, shown);
+        // The first halves it wrote grade their wagers, as a save of them does.
+        m_saving.emplace();
+        gradeWagers(1);
+        m_saving.reset();
         // Choosing the full game loads it with the copied scores.
         m_cboPeriod->setCurrentIndex(m_cboPeriod->findText(QStringLiteral("Full Game")));
         if (SaveScores())

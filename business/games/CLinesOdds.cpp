@@ -73,14 +73,6 @@ QString CLinesOdds::BetStyleOf(qint32 lSeasonID)
     }
 }
 
-bool CLinesOdds::Typed(const CLineOdd &item, bool future)
-{
-    // A proposition's odds, typed on the schedule, are its line: the futures board shows them, and
-    // its save gives a proposition without a line its odds.
-    return item.DataChanged()
-        || (future && item.State() == kEditAdd && !item.Text(QStringLiteral("Line")).trimmed().isEmpty());
-}
-
 bool CLinesOdds::GetApplyVig()
 {
     try {
@@ -286,7 +278,8 @@ bool CLinesOdds::GetLinesOdds(qint32 lSeasonID, const QString &sDateorWeek, bool
         QString sql;
         QVariantList params;
         if (future) {
-            // Typed as the stored odds' text, so that a save writes the odds back.
+            // A proposition without a line shows its schedule odds, as text like a line's; only
+            // what is typed over them is written, the schedule's save carries them to the line.
             sql = QStringLiteral("SELECT LO.LinesOddsID, Sch.SeasonID, Sch.ScheduleID, "
                                  "CAST(CASE WHEN LO.LinesOddsID IS NULL THEN Sch.Odds ELSE LO.Line END AS VARCHAR(15)) "
                                  "AS Line, "
@@ -533,19 +526,21 @@ std::optional<QVariant> CLinesOdds::ValueToWrite(const Platform::Field &column, 
 
 QStringList CLinesOdds::MovedFields(const Platform::Recordset &stored, const CLineOdd &item, bool future)
 {
-    QStringList moved;
+    // A price moves as one: a spread typed over a vig another computer changed is refused.
+    std::vector<SavedFields::Compared> row;
     for (const Field &column : stored.Fields()) {
         const QString name = column.Name();
-        if (name.compare(QLatin1String("LinesOddsID"), Qt::CaseInsensitive) == 0)
-            continue;
         const CField *field = item.Fields().Item(name);
-        if (!field || !changedSinceRead(*field))
-            continue; // not written: whatever is stored stays
+        if (!field || name.compare(QLatin1String("LinesOddsID"), Qt::CaseInsensitive) == 0)
+            continue;
+        // Dates and stamps are not written, nor compared.
         const std::optional<QVariant> value = ValueToWrite(column, *field);
-        // Moved, unless it moved to what this save writes anyway.
-        if (value && !sameText(column.Value(), field->OriginalValue()) && !sameText(column.Value(), *value))
-            moved << movedText(name, future, column.Value(), field->OriginalValue());
+        if (value)
+            row.push_back({field, column.Value(), changedSinceRead(*field) ? value : std::nullopt});
     }
+    QStringList moved;
+    for (const SavedFields::Compared *column : SavedFields::MovedByUnit(row, SavedFields::PriceUnits()))
+        moved << movedText(column->field->Name(), future, column->stored, column->field->OriginalValue());
     return moved;
 }
 
@@ -689,7 +684,7 @@ bool CLinesOdds::Save(bool bSaveGameTime)
     std::vector<CLineOdd *> typed;
     std::vector<std::pair<CField *, QVariant>> untouched;
     for (auto &item : *this) {
-        if (Typed(*item, future)) {
+        if (item->DataChanged()) {
             typed.push_back(item.get());
             continue;
         }
@@ -745,7 +740,7 @@ bool CLinesOdds::SaveLine(const QVariant &vIndex)
     if (!item)
         throw CorbaltError(kRowNotFound, source, QStringLiteral("The line is no longer on the board; read it again."));
     // A line nobody typed into is not written (before the validation rewrites its blanks).
-    if (!Typed(*item, BetStyleOf(m_seasonID) == kFuture))
+    if (!item->DataChanged())
         return false;
     if (!item->ValidateLineOdd(BetStyleOf(m_seasonID), GetApplyVig())) {
         Q_EMIT RecordInvalid();

@@ -154,8 +154,6 @@ private:
     };
 
     QString BetStyleOf(qint32 lSeasonID);
-    // A line the save writes: one a user typed into.
-    static bool Typed(const CLineOdd &item, bool future);
     bool GetApplyVig();
     void NewRecordset();
     // Reads the board's rows into m_board and keys its lines (their records not yet built);

@@ -71,6 +71,19 @@ QString CPeriodScores::Caption(const QString &column, qint16 period)
     return halfName(period) + QLatin1Char(' ') + what;
 }
 
+QStringList CPeriodScores::MovedText(const std::vector<SavedFields::Compared> &row, qint16 period)
+{
+    QStringList found;
+    for (const SavedFields::Compared *moved : SavedFields::MovedByUnit(row, SavedFields::ResultUnits())) {
+        const QString name = moved->field->Name();
+        found << SavedFields::MovedText(Caption(name, period), SavedFields::Shown(moved->stored, isPeriodFlag(name)),
+                                        SavedFields::Shown(moved->field->OriginalValue(), isPeriodFlag(name)));
+    }
+    return found;
+}
+
+QVariant CPeriodScores::WrittenValue(const CField &field) { return periodValue(field); }
+
 CPeriodScores::CPeriodScores(QObject *parent)
     : CCollectionEvents(parent)
 {
@@ -232,15 +245,13 @@ int CPeriodScores::Write(QStringList &moved)
         if (changed.isEmpty())
             continue;
         const auto movedFields = [&](const Recordset &stored) {
-            QStringList found;
-            for (const CField *field : std::as_const(changed)) {
-                const QVariant now = stored.Value(field->Name());
-                if (SavedFields::Moved(*field, now, periodValue(*field)))
-                    found << SavedFields::MovedText(Caption(field->Name(), m_period),
-                                                    SavedFields::Shown(now, isPeriodFlag(field->Name())),
-                                                    SavedFields::Shown(field->OriginalValue(), isPeriodFlag(field->Name())));
+            std::vector<SavedFields::Compared> row;
+            for (const auto &field : fields) {
+                if (isEditedColumn(field->Name()))
+                    row.push_back({field.get(), stored.Value(field->Name()),
+                                   changed.contains(field.get()) ? std::optional(periodValue(*field)) : std::nullopt});
             }
-            return found;
+            return MovedText(row, m_period);
         };
         // A half read without a row may have got one on another computer since: it is that row
         // the save compares and writes.

@@ -3,6 +3,7 @@
 #include "business/datacore/CDataObject.h"
 #include "business/datacore/WriteGuard.h"
 #include "business/games/CPeriodScore.h"
+#include "business/games/SavedFields.h"
 #include "common/CorbaltError.h"
 #include "common/KeyedCollection.h"
 
@@ -68,6 +69,12 @@ public:
     void ReadAgain();
     // What the clerk calls a column of a period's score in a refusal ("1st half away score").
     static QString Caption(const QString &column, qint16 period);
+    // The refusal's lines of a period's row: what moved of its result (SavedFields::MovedByUnit),
+    // "<caption> is now <stored> (this screen read <read>)".
+    static QStringList MovedText(const std::vector<SavedFields::Compared> &row, qint16 period);
+    // The value a save writes for a score or mark field: scores as whole numbers, a blank score
+    // Null, a blank mark 0.
+    static QVariant WrittenValue(const CField &field);
     // Any item field but the key differs from what was read, numbers compared by value.
     bool DataChanged();
     bool ValidatePeriodScores();

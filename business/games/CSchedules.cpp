@@ -6,6 +6,7 @@
 #include "business/datacore/FieldValues.h"
 #include "business/datacore/WriteGuard.h"
 #include "business/datacore/modCorbalt.h"
+#include "business/games/CLineOdd.h"
 #include "business/games/GameStart.h"
 #include "business/games/SavedFields.h"
 #include "business/games/ScheduleRows.h"
@@ -46,6 +47,15 @@ bool isScheduleFlagColumn(const QString &name)
 }
 
 using FieldValues::IdOf;
+
+// The games' keys bound as one value, read as the rows of G.column1.
+BulkRows GameKeys(const Connection &connection, const QList<qint32> &scheduleIDs)
+{
+    BulkRows games(connection.Dialect(), {QStringLiteral("INTEGER")});
+    for (const qint32 id : scheduleIDs)
+        games.Add(id);
+    return games;
+}
 
 // What the clerk calls a column of a game, in a refusal.
 QString gameCaption(const QString &column)
@@ -494,22 +504,18 @@ CSchedules::WrittenGame CSchedules::WriteGame(CSchedule &item, QStringList &move
         }
     };
     const QString select = QStringLiteral("SELECT * FROM Schedule WHERE ScheduleID = ?");
-    // The fields this save writes that moved since the read, as the refusal names them.
+    // What moved of the facts this save writes (a result as a whole), as the refusal names it.
     const auto movedFields = [&](const Recordset &stored) {
-        QStringList found;
+        std::vector<SavedFields::Compared> row;
         for (const Field &column : stored.Fields()) {
             const QString name = column.Name();
             const CField *field = item.Fields().Item(name);
-            if (!field || name.compare(QLatin1String("ScheduleID"), Qt::CaseInsensitive) == 0
-                || !SavedFields::Changed(*field))
+            if (!field || name.compare(QLatin1String("ScheduleID"), Qt::CaseInsensitive) == 0)
                 continue;
-            const std::optional<QVariant> value = valueOf(name, *field);
-            if (value && SavedFields::Moved(*field, column.Value(), *value)) {
-                found << SavedFields::MovedText(gameCaption(name), ShownValue(name, column.Value()),
-                                                ShownValue(name, field->OriginalValue()));
-            }
+            row.push_back({field, column.Value(),
+                           SavedFields::Changed(*field) ? valueOf(name, *field) : std::nullopt});
         }
-        return found;
+        return MovedText(row);
     };
 
     Recordset rst;
@@ -567,6 +573,52 @@ CSchedules::WrittenGame CSchedules::WriteGame(CSchedule &item, QStringList &move
     return written;
 }
 
+QStringList CSchedules::MovedText(const std::vector<SavedFields::Compared> &row)
+{
+    QStringList found;
+    for (const SavedFields::Compared *moved : SavedFields::MovedByUnit(row, SavedFields::ResultUnits())) {
+        const QString name = moved->field->Name();
+        found << SavedFields::MovedText(gameCaption(name), ShownValue(name, moved->stored),
+                                        ShownValue(name, moved->field->OriginalValue()));
+    }
+    return found;
+}
+
+QStringList CSchedules::MovedResultsOf(const QList<CSchedule *> &typed)
+{
+    QList<qint32> keys;
+    for (auto &item : m_items) {
+        const qint32 key = static_cast<qint32>(item->Number(QStringLiteral("ScheduleID")));
+        if (key > 0 && !typed.contains(item.get()))
+            keys.append(key);
+    }
+    if (keys.isEmpty())
+        return {};
+    const BulkRows games = GameKeys(m_connection, keys);
+    Recordset stored;
+    stored.Open(QStringLiteral("SELECT S.* FROM Schedule S WHERE S.ScheduleID IN (SELECT G.column1 FROM %1) "
+                               "ORDER BY S.ScheduleID")
+                    .arg(games.Source(QStringLiteral("G"))),
+                m_connection, games.Parameters());
+    QStringList blocks;
+    for (; !stored.IsEOF(); stored.MoveNext()) {
+        CSchedule *item = Item(QString::number(IdOf(stored.Value(QStringLiteral("ScheduleID")))));
+        if (!item)
+            continue;
+        // Each result column as read is what the save stands on, as if it wrote it again.
+        std::vector<SavedFields::Compared> row;
+        for (const QStringList &unit : SavedFields::ResultUnits()) {
+            for (const QString &name : unit) {
+                if (const CField *field = item->Fields().Item(name))
+                    row.push_back({field, stored.Value(name), field->OriginalValue()});
+            }
+        }
+        if (const QStringList found = MovedText(row); !found.isEmpty())
+            blocks << SavedFields::Block(TitleOf(*item), found);
+    }
+    return blocks;
+}
+
 bool CSchedules::Save(bool bScoresOnly, qint16 iPeriod)
 {
     // A screen read before a restore hears of the restore before any rule or question of the save.
@@ -604,6 +656,10 @@ bool CSchedules::Save(bool bScoresOnly, qint16 iPeriod)
     try {
         BookWrite write(m_connection, source, m_readMark);
         QStringList moved;
+        // The winner of a futures date is one fact over its propositions: a save of results stands
+        // on those it does not write as read too.
+        if (bScoresOnly && iPeriod < 1 && !typed.isEmpty() && GetSeasonInfo().betStyle == kFuture)
+            moved << MovedResultsOf(typed);
         QList<qint32> oddsWritten;
         for (auto &item : m_items) {
             if (iPeriod >= 1) {
@@ -649,28 +705,35 @@ void CSchedules::SaveFuturesOdds(const QList<qint32> &written)
 {
     if (written.isEmpty() || GetSeasonInfo().betStyle != kFuture)
         return;
-    // Every proposition written carries its odds to its full-game line.
+    const QString source = QStringLiteral("Save Schedule");
+    // Every proposition whose odds this save wrote carries them to its full-game line, made when
+    // it has none yet: the line is what the wagers take, and the futures board writes only what is
+    // typed into it. Inside the save's write, so under its check of the odds.
+    const QDateTime stamp = modCorbalt::GetServerDate(m_connection);
     Command command(m_connection);
     for (const qint32 id : written) {
-        const QVariant odds = command.ExecuteScalar(QStringLiteral("SELECT Odds FROM Schedule WHERE ScheduleID = ?"),
-                                                    QVariantList{id}, QStringLiteral("Save Schedule"));
-        command.Execute(QStringLiteral("UPDATE LinesOdds SET Line = ? WHERE ScheduleID = ? AND COALESCE(Period, 0) = 0"),
-                        QVariantList{odds, id}, QStringLiteral("Save Schedule"));
+        Recordset game;
+        game.Open(QStringLiteral("SELECT S.SeasonID, S.Odds, L.LinesOddsID, L.Line FROM Schedule S "
+                                 "LEFT JOIN LinesOdds L ON L.ScheduleID = S.ScheduleID AND COALESCE(L.Period, 0) = 0 "
+                                 "WHERE S.ScheduleID = ?"),
+                  m_connection, QVariantList{id});
+        if (game.IsEOF())
+            continue;
+        const QVariant odds = game.Value(QStringLiteral("Odds"));
+        const QVariant line = game.Value(QStringLiteral("LinesOddsID"));
+        if (!Variant::IsNull(line)) {
+            if (Variant::TrimmedText(game.Value(QStringLiteral("Line"))) != Variant::TrimmedText(odds))
+                command.Execute(QStringLiteral("UPDATE LinesOdds SET Line = ?, ModifiedDate = ? WHERE LinesOddsID = ?"),
+                                QVariantList{odds, stamp, line}, source);
+        } else if (!Variant::TrimmedText(odds).isEmpty()) {
+            // As the futures board stores a new line: no rotation number is 9999, on the board.
+            command.Execute(QStringLiteral("INSERT INTO LinesOdds (SeasonID, ScheduleID, Line, RotAway, Inactive, "
+                                           "IgnoreWeb, ModifiedDate) VALUES (?, ?, ?, ?, 0, 0, ?)"),
+                            QVariantList{game.Value(QStringLiteral("SeasonID")), id, odds, CLineOdd::NoRotation(), stamp},
+                            source);
+        }
     }
 }
-
-namespace {
-
-// The games' keys bound as one value, read as the rows of G.column1.
-BulkRows GameKeys(const Connection &connection, const QList<qint32> &scheduleIDs)
-{
-    BulkRows games(connection.Dialect(), {QStringLiteral("INTEGER")});
-    for (const qint32 id : scheduleIDs)
-        games.Add(id);
-    return games;
-}
-
-} // namespace
 
 WagersOf CSchedules::WagersOfGames(const QList<qint32> &scheduleIDs) const
 {

@@ -4,6 +4,7 @@
 #include "business/datacore/WagerRemover.h"
 #include "business/datacore/WriteGuard.h"
 #include "business/games/CSchedule.h"
+#include "business/games/SavedFields.h"
 #include "common/KeyedCollection.h"
 #include "platform/recordset/Connection.h"
 #include "platform/recordset/Recordset.h"
@@ -13,6 +14,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <vector>
 
 namespace Corbalt {
 
@@ -102,10 +104,19 @@ public:
     void GetGameInfo(qint32 lScheduleID, const QString &sBetType);
     // Copies the scores of the season's first-half games ("(1H)" teams) on the date into period
     // 1 of the full game between the same teams that day, in one transaction, under the mark of
-    // the collection's read. A full game's first half held here that moved on another computer
-    // since the read (to another score than the copy's) refuses the whole copy (kScoreMoved).
+    // the collection's read. A full game's first half held here whose result (scores and mark
+    // together) moved on another computer since the read, to another than the copy's, refuses the
+    // whole copy (kScoreMoved).
     // Raises on failure.
     bool Copy1HScoresToFull(qint32 lSeasonID, const QString &sGameDate);
+    // The first half of each held game as the board shows it, by game key: each field's original
+    // value is what the board shows (a value typed there as its save writes it).
+    using HalvesShown = QHash<qint32, std::vector<CField>>;
+    HalvesShown FirstHalvesShown();
+    // The same copy for several dates in one write, standing on the first halves as a board
+    // showed them before it saved them and read them again (the push of the scores screen): a
+    // first half stored otherwise since, to another result than the copy's, refuses the whole copy.
+    bool Copy1HScoresToFull(qint32 lSeasonID, const QStringList &gameDates, const HalvesShown &shown);
     bool AllowImport(qint32 lSeasonID, const QDate &GameDate);
     bool DownloadFromWeb(qint32 lSeasonID, const QDate &GameDate, bool IgnoreWebCheck);
 
@@ -157,6 +168,11 @@ private:
     // Writes one game's row (a stored one: only the fields changed since the read). When
     // something it would write moved, writes nothing and adds the game's block to moved.
     WrittenGame WriteGame(CSchedule &item, QStringList &moved);
+    // Of the held games a save does not write, in one read: each whose result moved since the
+    // read, as a refusal's block (the propositions of a futures date share one winner).
+    QStringList MovedResultsOf(const QList<CSchedule *> &typed);
+    // What moved of a game's row, unit by unit, as a refusal's lines.
+    QStringList MovedText(const std::vector<SavedFields::Compared> &row);
     // The game as a refusal names it, from the fields read with it or else from the book.
     QString TitleOf(const CSchedule &item);
     QString ShownValue(const QString &column, const QVariant &value);

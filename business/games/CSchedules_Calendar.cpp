@@ -197,87 +197,120 @@ void CSchedules::GetGameInfo(qint32 lScheduleID, const QString &sBetType)
     }
 }
 
+CSchedules::HalvesShown CSchedules::FirstHalvesShown()
+{
+    HalvesShown shown;
+    for (auto &item : m_items) {
+        CPeriodScores &scores = item->PeriodScores();
+        CPeriodScore *half = scores.Period() == 1 ? scores.Item(QStringLiteral("1")) : nullptr;
+        if (!half)
+            continue;
+        std::vector<CField> fields;
+        for (const auto &field : half->Fields()) {
+            CField copy = *field;
+            // A value typed on the board stands as its save writes it.
+            if (SavedFields::Changed(*field))
+                copy.SetOriginalValue(CPeriodScores::WrittenValue(*field));
+            fields.push_back(copy);
+        }
+        shown.insert(static_cast<qint32>(item->Number(QStringLiteral("ScheduleID"))), fields);
+    }
+    return shown;
+}
+
 bool CSchedules::Copy1HScoresToFull(qint32 lSeasonID, const QString &sGameDate)
 {
-    const QDate date = GameDateOf(sGameDate);
-    if (lSeasonID == 0 || !date.isValid())
+    return Copy1HScoresToFull(lSeasonID, QStringList{sGameDate}, FirstHalvesShown());
+}
+
+bool CSchedules::Copy1HScoresToFull(qint32 lSeasonID, const QStringList &gameDates, const HalvesShown &shown)
+{
+    QList<QDate> dates;
+    for (const QString &text : gameDates) {
+        const QDate date = GameDateOf(text);
+        if (date.isValid())
+            dates.append(date);
+    }
+    if (lSeasonID == 0 || dates.isEmpty())
         return false;
     const QString source = QStringLiteral("Copy 1H Scores To Full");
     try {
         // It writes the first halves this collection shows: under the mark of its read.
         BookWrite write(m_connection, source, m_readMark);
-        // A first-half game is matched to the full game of the same season and date whose away
-        // and home team names are its own without the "(1H)" mark (blanks and case aside). Read
-        // inside the write, with the full game's first half as stored now.
-        const QString strip = QStringLiteral("lower(trim(CASE WHEN lower(%1) LIKE '(1h)%' THEN substr(%1, 5) ELSE %1 END))");
-        Recordset rst;
-        rst.Open(QStringLiteral("SELECT F.ScheduleID AS FullID, H.AwayScore, H.HomeScore, H.Postponed, "
-                                "PS.PeriodScoreID, PS.AwayScore AS StoredAwayScore, PS.HomeScore AS StoredHomeScore, "
-                                "PS.Postponed AS StoredPostponed "
-                                "FROM Schedule H INNER JOIN Team HA ON HA.TeamID = H.AwayTeamID "
-                                "INNER JOIN Team HH ON HH.TeamID = H.HomeTeamID "
-                                "INNER JOIN Schedule F ON F.SeasonID = H.SeasonID AND F.GameDate = H.GameDate "
-                                "AND F.ScheduleID <> H.ScheduleID "
-                                "INNER JOIN Team FA ON FA.TeamID = F.AwayTeamID "
-                                "INNER JOIN Team FH ON FH.TeamID = F.HomeTeamID "
-                                "LEFT JOIN PeriodScore PS ON PS.ScheduleID = F.ScheduleID AND PS.Period = 1 "
-                                "WHERE H.SeasonID = ? AND H.GameDate = ? AND ")
-                     + LikeNoCase(QStringLiteral("HA.Team")) + QStringLiteral(" AND NOT ")
-                     + LikeNoCase(QStringLiteral("FA.Team"))
-                     + QStringLiteral(" AND lower(trim(FA.Team)) = ") + strip.arg(QStringLiteral("HA.Team"))
-                     + QStringLiteral(" AND lower(trim(FH.Team)) = ") + strip.arg(QStringLiteral("HH.Team"))
-                     + QStringLiteral(" ORDER BY H.ScheduleID"),
-                 m_connection, QVariantList{lSeasonID, date, kFirstHalfPattern, kFirstHalfPattern});
-        Command command(m_connection);
         QStringList moved;
         QList<CPeriodScores *> written; // the held first halves this copy writes
-        for (; !rst.IsEOF(); rst.MoveNext()) {
-            const QVariant away = rst.Value(QStringLiteral("AwayScore"));
-            const QVariant home = rst.Value(QStringLiteral("HomeScore"));
-            const int postponed = FlagValue(rst.Value(QStringLiteral("Postponed")));
-            if (Variant::IsNull(away) && Variant::IsNull(home) && postponed == 0)
-                continue; // no first-half result yet: nothing to copy
-            const qint32 full = IdOf(rst.Value(QStringLiteral("FullID")));
-            const QVariant copied[] = {away, home, postponed};
-            const char *const columns[] = {"AwayScore", "HomeScore", "Postponed"};
-            // The full game's first half as this collection read it, when it holds it: a score
-            // another computer stored since is not overwritten unseen.
-            CSchedule *held = Item(QString::number(full));
-            CPeriodScore *half = held && held->PeriodScores().Period() == 1 ? held->PeriodScores().Item(QStringLiteral("1"))
-                                                                           : nullptr;
-            bool same = !Variant::IsNull(rst.Value(QStringLiteral("PeriodScoreID")));
-            QStringList fields;
-            for (int c = 0; c < 3; ++c) {
-                const QString column = QLatin1String(columns[c]);
-                const bool flag = c == 2;
-                const QVariant stored = rst.Value(QStringLiteral("Stored") + column);
-                const CField *field = half ? half->Fields().Item(column) : nullptr;
-                if (field && SavedFields::Moved(*field, stored, copied[c])) {
-                    fields << SavedFields::MovedText(CPeriodScores::Caption(column, 1), SavedFields::Shown(stored, flag),
-                                                     SavedFields::Shown(field->OriginalValue(), flag));
+        Command command(m_connection);
+        // A first-half game is matched to the full game of the same season and date whose away and
+        // home team names are its own without the "(1H)" mark (blanks and case aside). Read inside
+        // the write, with the full game's first half as stored now.
+        const QString strip = QStringLiteral("lower(trim(CASE WHEN lower(%1) LIKE '(1h)%' THEN substr(%1, 5) ELSE %1 END))");
+        for (const QDate &date : std::as_const(dates)) {
+            Recordset rst;
+            rst.Open(QStringLiteral("SELECT F.ScheduleID AS FullID, H.AwayScore, H.HomeScore, H.Postponed, "
+                                    "PS.PeriodScoreID, PS.AwayScore AS StoredAwayScore, PS.HomeScore AS StoredHomeScore, "
+                                    "PS.Postponed AS StoredPostponed "
+                                    "FROM Schedule H INNER JOIN Team HA ON HA.TeamID = H.AwayTeamID "
+                                    "INNER JOIN Team HH ON HH.TeamID = H.HomeTeamID "
+                                    "INNER JOIN Schedule F ON F.SeasonID = H.SeasonID AND F.GameDate = H.GameDate "
+                                    "AND F.ScheduleID <> H.ScheduleID "
+                                    "INNER JOIN Team FA ON FA.TeamID = F.AwayTeamID "
+                                    "INNER JOIN Team FH ON FH.TeamID = F.HomeTeamID "
+                                    "LEFT JOIN PeriodScore PS ON PS.ScheduleID = F.ScheduleID AND PS.Period = 1 "
+                                    "WHERE H.SeasonID = ? AND H.GameDate = ? AND ")
+                         + LikeNoCase(QStringLiteral("HA.Team")) + QStringLiteral(" AND NOT ")
+                         + LikeNoCase(QStringLiteral("FA.Team"))
+                         + QStringLiteral(" AND lower(trim(FA.Team)) = ") + strip.arg(QStringLiteral("HA.Team"))
+                         + QStringLiteral(" AND lower(trim(FH.Team)) = ") + strip.arg(QStringLiteral("HH.Team"))
+                         + QStringLiteral(" ORDER BY H.ScheduleID"),
+                     m_connection, QVariantList{lSeasonID, date, kFirstHalfPattern, kFirstHalfPattern});
+            for (; !rst.IsEOF(); rst.MoveNext()) {
+                const QVariant away = rst.Value(QStringLiteral("AwayScore"));
+                const QVariant home = rst.Value(QStringLiteral("HomeScore"));
+                const int postponed = FlagValue(rst.Value(QStringLiteral("Postponed")));
+                if (Variant::IsNull(away) && Variant::IsNull(home) && postponed == 0)
+                    continue; // no first-half result yet: nothing to copy
+                const qint32 full = IdOf(rst.Value(QStringLiteral("FullID")));
+                const QVariant copied[] = {away, home, postponed};
+                const char *const columns[] = {"AwayScore", "HomeScore", "Postponed"};
+                // The full game's first half as the board showed it, when it did: a result another
+                // computer stored since is not overwritten unseen.
+                const auto halfShown = shown.constFind(full);
+                std::vector<SavedFields::Compared> row;
+                bool same = !Variant::IsNull(rst.Value(QStringLiteral("PeriodScoreID")));
+                for (int c = 0; c < 3; ++c) {
+                    const QString column = QLatin1String(columns[c]);
+                    const QVariant stored = rst.Value(QStringLiteral("Stored") + column);
+                    if (halfShown != shown.constEnd()) {
+                        for (const CField &field : *halfShown) {
+                            if (field.Name().compare(column, Qt::CaseInsensitive) == 0)
+                                row.push_back({&field, stored, copied[c]});
+                        }
+                    }
+                    const bool equal = c == 2 ? FlagValue(stored) == copied[c].toInt()
+                                              : Variant::TrimmedText(stored) == Variant::TrimmedText(copied[c]);
+                    same = same && equal;
                 }
-                const bool equal = flag ? FlagValue(stored) == copied[c].toInt()
-                                           : Variant::TrimmedText(stored) == Variant::TrimmedText(copied[c]);
-                same = same && equal;
+                if (const QStringList fields = CPeriodScores::MovedText(row, 1); !fields.isEmpty()) {
+                    CSchedule *held = Item(QString::number(full));
+                    moved << SavedFields::Block(held ? TitleOf(*held) : SavedFields::GameTitle(m_connection, full), fields);
+                    continue;
+                }
+                if (same)
+                    continue; // the full game's first half already reads so
+                const QVariantList values{away, home, postponed, full};
+                const int updated = command.Execute(
+                    QStringLiteral("UPDATE PeriodScore SET AwayScore = ?, HomeScore = ?, Postponed = ? "
+                                   "WHERE ScheduleID = ? AND Period = 1"),
+                    values, source);
+                if (updated == 0) {
+                    command.Execute(QStringLiteral("INSERT INTO PeriodScore (AwayScore, HomeScore, Postponed, ScheduleID, "
+                                                   "Period, IgnoreWeb) VALUES (?, ?, ?, ?, 1, 0)"),
+                                    values, source);
+                }
+                CSchedule *held = Item(QString::number(full));
+                if (held && held->PeriodScores().Period() == 1)
+                    written.append(&held->PeriodScores());
             }
-            if (!fields.isEmpty()) {
-                moved << SavedFields::Block(held ? TitleOf(*held) : SavedFields::GameTitle(m_connection, full), fields);
-                continue;
-            }
-            if (same)
-                continue; // the full game's first half already reads so
-            const QVariantList values{away, home, postponed, full};
-            const int updated = command.Execute(
-                QStringLiteral("UPDATE PeriodScore SET AwayScore = ?, HomeScore = ?, Postponed = ? "
-                               "WHERE ScheduleID = ? AND Period = 1"),
-                values, source);
-            if (updated == 0) {
-                command.Execute(QStringLiteral("INSERT INTO PeriodScore (AwayScore, HomeScore, Postponed, ScheduleID, "
-                                               "Period, IgnoreWeb) VALUES (?, ?, ?, ?, 1, 0)"),
-                                values, source);
-            }
-            if (half)
-                written.append(&held->PeriodScores());
         }
         if (!moved.isEmpty())
             throw CorbaltError(kScoreMoved, source, SavedFields::GamesMovedText(moved));

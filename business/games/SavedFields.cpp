@@ -7,6 +7,8 @@
 #include "common/Variant.h"
 #include "platform/recordset/RowReader.h"
 
+#include <QHash>
+
 #include <optional>
 
 namespace Corbalt::SavedFields {
@@ -46,6 +48,57 @@ bool Same(const CField &field, const QVariant &a, const QVariant &b)
     default:
         return first == second;
     }
+}
+
+const Units &ResultUnits()
+{
+    static const Units units{
+        {QStringLiteral("AwayScore"), QStringLiteral("HomeScore"), QStringLiteral("Postponed"),
+         QStringLiteral("NotRegGame"), QStringLiteral("PropWinner")}};
+    return units;
+}
+
+const Units &PriceUnits()
+{
+    static const Units units{
+        {QStringLiteral("Line"), QStringLiteral("VigLineAway"), QStringLiteral("VigLineHome")},
+        {QStringLiteral("OverUnder"), QStringLiteral("VigOver"), QStringLiteral("VigUnder")},
+        {QStringLiteral("MoneyLineAway"), QStringLiteral("MoneyLineHome")}};
+    return units;
+}
+
+std::vector<const Compared *> MovedByUnit(const std::vector<Compared> &row, const Units &units)
+{
+    // The unit of a column: its place in units, or a unit of its own after them.
+    const auto unitOf = [&units](const Compared &column, qsizetype own) {
+        for (qsizetype u = 0; u < units.size(); ++u) {
+            if (units.at(u).contains(column.field->Name(), Qt::CaseInsensitive))
+                return u;
+        }
+        return units.size() + own;
+    };
+    std::vector<qsizetype> unit;
+    unit.reserve(row.size());
+    for (size_t c = 0; c < row.size(); ++c)
+        unit.push_back(unitOf(row[c], static_cast<qsizetype>(c)));
+    // Per unit: written into, moved since the read, stored as the save leaves it.
+    QHash<qsizetype, bool> written, moved, asLeft;
+    for (size_t c = 0; c < row.size(); ++c) {
+        const Compared &column = row[c];
+        const CField &field = *column.field;
+        const QVariant &leaves = column.written ? *column.written : field.OriginalValue();
+        written[unit[c]] = written.value(unit[c]) || column.written.has_value();
+        moved[unit[c]] = moved.value(unit[c]) || !Same(field, column.stored, field.OriginalValue());
+        asLeft[unit[c]] = asLeft.value(unit[c], true) && Same(field, column.stored, leaves);
+    }
+    std::vector<const Compared *> found;
+    for (size_t c = 0; c < row.size(); ++c) {
+        const Compared &column = row[c];
+        if (written.value(unit[c]) && moved.value(unit[c]) && !asLeft.value(unit[c])
+            && !Same(*column.field, column.stored, column.field->OriginalValue()))
+            found.push_back(&column);
+    }
+    return found;
 }
 
 RowWrite WriteRow(Platform::Recordset &rst, const Platform::Connection &connection, bool isNew)

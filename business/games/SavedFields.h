@@ -9,6 +9,9 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <optional>
+#include <vector>
+
 // What the saves of games, scores and lines share: which fields a screen changed since it read
 // them, whether a stored value moved since then, and how a refusal names what moved.
 namespace Corbalt::SavedFields {
@@ -18,11 +21,29 @@ namespace Corbalt::SavedFields {
 bool Same(const CField &field, const QVariant &a, const QVariant &b);
 // The field differs from what was read.
 inline bool Changed(const CField &field) { return !Same(field, field.Value(), field.OriginalValue()); }
-// A stored value moved since the screen read it, to something other than what the save writes.
-inline bool Moved(const CField &field, const QVariant &stored, const QVariant &written)
+
+// One column of a stored row as a save compares it: its field (what the screen read is the
+// field's original value), the value stored now, and what the save writes into it (none when
+// the save leaves it as stored).
+struct Compared
 {
-    return !Same(field, stored, field.OriginalValue()) && !Same(field, stored, written);
-}
+    const CField *field = nullptr;
+    QVariant stored;
+    std::optional<QVariant> written;
+};
+// Columns that hold one fact together, by name: a save that writes any of them stands on all of
+// them as read. A column of no unit is a unit of its own.
+using Units = QList<QStringList>;
+// A period's result: its scores and its marks (a proposition's winner with them).
+const Units &ResultUnits();
+// A line's prices: a spread with the vigs of its sides, a total with its over and under vigs,
+// the two sides of a money line.
+const Units &PriceUnits();
+// The columns that moved, unit by unit: of each unit the save writes into, whose stored values
+// are no longer the ones read, every column that moved; nothing of a unit stored already as the
+// save leaves it (what it writes, and what it read of the rest). In the row's order.
+std::vector<const Compared *> MovedByUnit(const std::vector<Compared> &row, const Units &units);
+
 // The day a date field's value names (a stored date, "12/14/2026" or an ISO text).
 QDate DayOf(const QVariant &value);
 

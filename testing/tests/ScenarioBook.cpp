@@ -345,24 +345,22 @@ private:
                 }
             }
         }
-        // The futures board carries each proposition's odds as its line.
+        // The schedule's save gave each proposition its line at its odds: the futures board shows
+        // them stored, with nothing to save.
         CLinesOdds board;
         board.SetActiveConnection(m_db);
         board.GetLinesOdds(m_book.futuresSeasonId, dateText(kScenarioDay1), false, QDateTime(), 0, false, false, 0, 0,
                            false);
+        QStringList missing;
         for (auto &line : board) {
             const int scheduleId = line->Text(QStringLiteral("ScheduleID")).toInt();
-            setFields(line->Fields(),
-                      {{"Line", scheduleId == m_book.games.value(QStringLiteral("f1")) ? QStringLiteral("5/2")
-                                                                                       : QStringLiteral("7/1")}},
-                      QStringLiteral("Futures line"));
+            const QString odds = scheduleId == m_book.games.value(QStringLiteral("f1")) ? QStringLiteral("5/2")
+                                                                                        : QStringLiteral("7/1");
+            if (line->Text(QStringLiteral("LinesOddsID")).toInt() <= 0 || line->Text(QStringLiteral("Line")) != odds)
+                missing << QStringLiteral("proposition %1 has no line at %2").arg(scheduleId).arg(odds);
         }
-        if (board.Count() != 2 || !board.Save(false)) {
-            QStringList all = board.Errors();
-            for (auto &line : board)
-                all << line->Errors();
-            refused(QStringLiteral("Futures lines"), all);
-        }
+        if (board.Count() != 2 || !missing.isEmpty())
+            refused(QStringLiteral("Futures lines"), missing);
     }
 
     const GamePlan *PlanOf(int scheduleId) const

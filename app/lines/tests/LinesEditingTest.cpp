@@ -6,6 +6,8 @@
 #include "app/wagercommands/frmTeamSearch.h"
 #include "business/datacore/CField.h"
 #include "business/games/CLineOdd.h"
+#include "business/games/CLinesOdds.h"
+#include "business/games/CSchedules.h"
 #include "business/games/CSchedule.h"
 #include "common/widgets/Twips.h"
 #include "controls/winscroll/WinScroll.h"
@@ -387,6 +389,65 @@ TEST_P(LinesEditingTest, ALineAnotherComputerChangedIsRefusedWithWhatIsStoredNow
     window->SaveLines();
     EXPECT_EQ(messages.size(), 1);
     EXPECT_EQ(stored("MoneyLineHome", game), QStringLiteral("-165"));
+}
+
+// A price is one unit: a side of a money line typed on a board read before another computer
+// changed the other side is refused, naming the side that moved.
+TEST_P(LinesEditingTest, ASideOfAMoneyLineOverTheOtherChangedElsewhereIsRefused)
+{
+    const int season = book().Season().Add();
+    const int game = book().Game().Season(season).On(kBoardDay).Add();
+    const QString lineKey = QString::number(book().Line().Game(game).Add());
+    auto window = openScreen();
+    choose(*window, season);
+    Platform::XBLines *row = window->LinesRow(1);
+    ASSERT_NE(row, nullptr);
+    Platform::Connection other = otherConnection();
+    CLinesOdds elsewhere;
+    elsewhere.SetActiveConnection(other);
+    ASSERT_TRUE(elsewhere.GetLinesOdds(season, QStringLiteral("12/14/2026"), false, QDateTime(), 0, false, false, 0, 0, false));
+    elsewhere.Item(lineKey)->Fields().Item(QStringLiteral("MoneyLineHome"))->SetValue(QStringLiteral("-180"));
+    ASSERT_TRUE(elsewhere.Save(false));
+
+    type(*row, "MoneyLineAway", QStringLiteral("+160"));
+    window->SaveLines();
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages.last().caption, QStringLiteral("Lines Changed on Another Computer"));
+    EXPECT_TRUE(messages.last().text.contains(QStringLiteral("   * Home money line is now -180 (this screen read -170)")))
+        << messages.last().text.toStdString();
+    EXPECT_EQ(stored("MoneyLineAway", game), QStringLiteral("+150"));
+    EXPECT_EQ(stored("MoneyLineHome", game), QStringLiteral("-180"));
+}
+
+// A futures board writes only the propositions typed into it: the odds of one it shows without a
+// line, changed since on the schedule of another computer, are not written back; the schedule's
+// save gave that proposition its line.
+TEST_P(LinesEditingTest, AFuturesBoardWritesOnlyThePropositionsTypedIntoIt)
+{
+    const int futures = book().Season().Futures().Add();
+    const int typed = book().Game().Season(futures).On(kBoardDay).Proposition(book().Team().Name(QStringLiteral("Yankees")).Add(),
+                                                                               QStringLiteral("2/1")).Add();
+    const int shortened = book().Game().Season(futures).On(kBoardDay)
+                              .Proposition(book().Team().Name(QStringLiteral("Mets")).Add(), QStringLiteral("5/1")).Add();
+    auto window = openScreen();
+    choose(*window, futures);
+    ASSERT_EQ(window->iRowsOnPage, 2);
+    Platform::Connection other = otherConnection();
+    CSchedules schedule;
+    schedule.SetActiveConnection(other);
+    ASSERT_TRUE(schedule.GetSchedules(futures, shortened, false, 0));
+    schedule.Item(QString::number(shortened))->Fields().Item(QStringLiteral("Odds"))->SetValue(QStringLiteral("3/1"));
+    ASSERT_TRUE(schedule.Save(false, 0));
+
+    for (int r = 1; r <= 2; ++r) {
+        if (window->OddsRow(r)->ScheduleID() == typed)
+            type(*window->OddsRow(r), "Line", QStringLiteral("6/1"));
+    }
+    window->SaveLines();
+    EXPECT_TRUE(messages.isEmpty()) << messages.value(0).text.toStdString();
+    EXPECT_EQ(stored("Line", typed), QStringLiteral("6/1"));
+    EXPECT_EQ(stored("Line", shortened), QStringLiteral("3/1"));
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM LinesOdds WHERE ScheduleID = ?"), {shortened}), QStringLiteral("1"));
 }
 
 TEST_P(LinesEditingTest, UndoReadsTheRecordsAgainWithoutAsking)

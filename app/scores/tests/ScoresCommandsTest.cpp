@@ -673,6 +673,108 @@ TEST_P(ScoresCommandsTest, PushGradesTheFullGameWagers)
     EXPECT_EQ(window->iPeriod, 1) << "back on the first half";
 }
 
+// The push stands on the first halves as the board showed them, not on the board its own save
+// reads again: a first half another computer saved since is refused, naming the game and the
+// stored and read scores, and nothing is copied or graded.
+TEST_P(ScoresCommandsTest, PushRefusesAFirstHalfSavedElsewhereSinceTheBoardReadIt)
+{
+    CAppConfig config;
+    config.SetActiveConnection(db());
+    config.TakeReadMark();
+    ASSERT_TRUE(config.SaveValue(QStringLiteral("CorbaltCode"), QStringLiteral("KT")));
+    const int season = book().Season().Halves().Add();
+    const int game = book().Game().Season(season).Teams(QStringLiteral("Alpha"), QStringLiteral("Bravo")).On(kToday).Add();
+    book().Game().Season(season).Teams(QStringLiteral("(1H) Alpha"), QStringLiteral("(1H) Bravo")).On(kToday).Score(7, 10).Add();
+    const int firstHalf = book().Wager().Period(1).Pick(game).Spread(Side::Away, QStringLiteral("+3.5")).Add();
+    auto window = openScreen();
+    choose(*window, season);
+    choosePeriod(*window, 1);
+
+    Platform::Connection otherComputer = otherConnection();
+    auto elsewhere = openScreen([&otherComputer](ScoresContext &context) { context.connection = otherComputer; });
+    choose(*elsewhere, season);
+    choosePeriod(*elsewhere, 1);
+    typeScores(*elsewhere, 1, QStringLiteral("3"), QStringLiteral("6"));
+    ASSERT_TRUE(elsewhere->SaveScores());
+    ASSERT_EQ(resultOf(firstHalf), kWonResult);
+
+    window->PushToFull().click();
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages[0].caption, QStringLiteral("Scores Changed on Another Computer"));
+    EXPECT_TRUE(messages[0].text.contains(QStringLiteral("Alpha @ Bravo, 12/14/2026\r\n"
+                                                         "   * 1st half away score is now 3 (this screen read blank)\r\n"
+                                                         "   * 1st half home score is now 6 (this screen read blank)\r\n")))
+        << messages[0].text.toStdString();
+    EXPECT_EQ(stored(QStringLiteral("SELECT AwayScore || '-' || HomeScore FROM PeriodScore WHERE ScheduleID = ? AND Period = 1"),
+                     {game})
+                  .toString(),
+              QStringLiteral("3-6"));
+    EXPECT_EQ(resultOf(firstHalf), kWonResult);
+}
+
+// The push grades the first-half wagers of the games it copies: one pending is graded, and one
+// paid on a first half the push corrects is regraded, its payment moved and named.
+TEST_P(ScoresCommandsTest, PushGradesTheFirstHalfWagersOfTheGamesItCopies)
+{
+    CAppConfig config;
+    config.SetActiveConnection(db());
+    config.TakeReadMark();
+    ASSERT_TRUE(config.SaveValue(QStringLiteral("CorbaltCode"), QStringLiteral("KT")));
+    const int season = book().Season().Halves().Add();
+    const auto pair = [&](const QString &away, const QString &home, int awayScore, int homeScore) {
+        book().Game().Season(season).Teams(QStringLiteral("(1H) ") + away, QStringLiteral("(1H) ") + home).On(kToday)
+            .Score(awayScore, homeScore).Add();
+        return book().Game().Season(season).Teams(away, home).On(kToday).Add();
+    };
+    const int fresh = pair(QStringLiteral("Alpha"), QStringLiteral("Bravo"), 6, 13);
+    const int corrected = pair(QStringLiteral("Charlie"), QStringLiteral("Delta"), 6, 20);
+    book().PeriodScore().Game(corrected).Period(1).Score(6, 13).Add();
+    const int pending = book().Wager().Period(1).Pick(fresh).Spread(Side::Away, QStringLiteral("+7.5"), QStringLiteral("-110")).Add();
+    const int paid = book().Wager().Period(1).Pick(corrected).Spread(Side::Away, QStringLiteral("+7.5"), QStringLiteral("-110"))
+                         .Won(QStringLiteral("90.91")).Paid(QStringLiteral("90.91")).Add();
+    auto window = openScreen();
+    choose(*window, season);
+    choosePeriod(*window, 1);
+
+    window->PushToFull().click();
+    EXPECT_EQ(resultOf(pending), kWonResult);
+    EXPECT_EQ(resultOf(paid), kLostResult);
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages[0].caption, QStringLiteral("Problem Grading Wagers"));
+    EXPECT_TRUE(messages[0].text.contains(QStringLiteral("Wager ID %1: the 90.91 paid to the player").arg(paid)))
+        << messages[0].text.toStdString();
+    EXPECT_EQ(window->iPeriod, 1) << "back on the first half";
+}
+
+// A result is one fact on the board too: a score corrected on a screen read before another
+// computer corrected the other score of the same game is refused, naming the score that moved.
+TEST_P(ScoresCommandsTest, APartOfAResultCorrectedElsewhereRefusesTheOtherPart)
+{
+    const int season = book().Season().Add();
+    const int game = book().Game().Season(season).Teams(QStringLiteral("Alpha"), QStringLiteral("Bravo")).On(kToday).Add();
+    auto window = openScreen();
+    choose(*window, season);
+    typeScores(*window, 1, QStringLiteral("21"), QStringLiteral("14"));
+    ASSERT_TRUE(window->SaveScores());
+    Platform::Connection otherComputer = otherConnection();
+    auto stale = openScreen([&otherComputer](ScoresContext &context) { context.connection = otherComputer; });
+    choose(*stale, season);
+
+    window->LinesRow(1)->Cell(QStringLiteral("HomeScore"))->setText(QStringLiteral("17"));
+    window->ValidateAllControls();
+    ASSERT_TRUE(window->SaveScores());
+    stale->LinesRow(1)->Cell(QStringLiteral("AwayScore"))->setText(QStringLiteral("24"));
+    stale->ValidateAllControls();
+    EXPECT_FALSE(stale->SaveScores());
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages[0].caption, QStringLiteral("Scores Changed on Another Computer"));
+    EXPECT_TRUE(messages[0].text.contains(QStringLiteral("Alpha @ Bravo, 12/14/2026\r\n"
+                                                         "   * Full game home score is now 17 (this screen read 14)\r\n")))
+        << messages[0].text.toStdString();
+    EXPECT_EQ(stored(QStringLiteral("SELECT AwayScore || '-' || HomeScore FROM Schedule WHERE ScheduleID = ?"), {game}).toString(),
+              QStringLiteral("21-17"));
+}
+
 TEST_P(ScoresCommandsTest, PushStopsWhenTheFirstHalfIsRefused)
 {
     CAppConfig config;

@@ -703,7 +703,7 @@ TEST_P(LinesOddsTest, AnExportAddsOneGamesElementToTheFileItAppendsTo)
 }
 
 // Two computers on one board. A field this board did not change is not written, so a line the
-// other computer stored stays; a field this board changed that moved since it read it refuses
+// other computer stored stays; a price this board changed that moved since it read it refuses
 // the whole save, naming the line and the value stored now, and goes on refusing until the
 // board is read again. What the save itself blanks (the vigs the book does not apply) is
 // written as before.
@@ -729,15 +729,16 @@ TEST_P(LinesOddsTest, ALineChangedOnAnotherComputerIsNeitherUndoneNorOverwritten
     ASSERT_TRUE(read(QStringLiteral("12/14/2026")));
     ASSERT_TRUE(other.GetLinesOdds(seasonID, QStringLiteral("12/14/2026"), false, QDateTime(), 0, false, false, 0, 0, false));
 
-    // The other computer moves the away line; this one, on the board read before, the home line.
-    set(other, lineKey, "MoneyLineAway", QStringLiteral("+170"));
+    // The other computer moves the rotation number; this one, on the board read before, the home
+    // line (a price of its own: the sides of a money line move together).
+    set(other, lineKey, "RotAway", QStringLiteral("111"));
     ASSERT_TRUE(other.Save(false));
     set(board, lineKey, "MoneyLineHome", QStringLiteral("-160"));
     ASSERT_TRUE(board.Save(false));
-    EXPECT_EQ(stored("MoneyLineAway"), QStringLiteral("+170"));
+    EXPECT_EQ(stored("RotAway"), QStringLiteral("111"));
     EXPECT_EQ(stored("MoneyLineHome"), QStringLiteral("-160"));
     EXPECT_EQ(stored("VigLineAway"), QString()) << "the vigs the book does not apply are blanked by the save";
-    EXPECT_EQ(board.Item(lineKey)->Text(QStringLiteral("MoneyLineAway")), QStringLiteral("+170")) << "read again";
+    EXPECT_EQ(board.Item(lineKey)->Text(QStringLiteral("RotAway")), QStringLiteral("111")) << "read again";
 
     // Both change the home line: the later save is refused and writes nothing, twice.
     ASSERT_TRUE(other.GetLinesOdds(seasonID, QStringLiteral("12/14/2026"), false, QDateTime(), 0, false, false, 0, 0, false));
@@ -759,7 +760,7 @@ TEST_P(LinesOddsTest, ALineChangedOnAnotherComputerIsNeitherUndoneNorOverwritten
             EXPECT_FALSE(e.Description().contains(QStringLiteral("Away money line"))) << "the away line did not move";
         }
         EXPECT_EQ(stored("MoneyLineHome"), QStringLiteral("-155"));
-        EXPECT_EQ(stored("MoneyLineAway"), QStringLiteral("+170"));
+        EXPECT_EQ(stored("MoneyLineAway"), QStringLiteral("+140"));
         EXPECT_EQ(count(QStringLiteral("LinesOddsH")), versions);
     }
     // Read again, the same change saves.
@@ -767,7 +768,7 @@ TEST_P(LinesOddsTest, ALineChangedOnAnotherComputerIsNeitherUndoneNorOverwritten
     set(board, lineKey, "MoneyLineHome", QStringLiteral("-165"));
     ASSERT_TRUE(board.Save(false));
     EXPECT_EQ(stored("MoneyLineHome"), QStringLiteral("-165"));
-    EXPECT_EQ(stored("MoneyLineAway"), QStringLiteral("+170"));
+    EXPECT_EQ(stored("MoneyLineAway"), QStringLiteral("+140"));
 }
 
 // A game without a line on both boards: the first to save gives it its line, the second is

@@ -199,6 +199,133 @@ TEST_P(StaleScoresTest, AHalfScoreFromAStaleScreenIsRefusedAndUntypedHalvesGetNo
     EXPECT_EQ(stored(QStringLiteral("SELECT COUNT(*) FROM PeriodScore")), QStringLiteral("1"));
 }
 
+// A result is one fact: two stale screens that each correct another part of a period's result
+// (a score, the postponed mark) would store one nobody typed. The later save is refused, naming
+// what moved, and the first computer's result stays; the same correction on both is no refusal.
+TEST_P(StaleScoresTest, APeriodsResultIsOneFactOnTwoComputers)
+{
+    const auto set = [](const char *column, const char *value) {
+        return [=](CFields &fields) { fields.Item(QString::fromLatin1(column))->SetValue(QString::fromLatin1(value)); };
+    };
+    const auto both = [](const char *away, const char *home) {
+        return [=](CFields &fields) { type(fields, QString::fromLatin1(away), QString::fromLatin1(home)); };
+    };
+    const struct
+    {
+        const char *name;
+        qint16 period;
+        const char *startAway, *startHome; // "" for none saved
+        std::function<void(CFields &)> first, second;
+        const char *moved; // the refusal's line; "" when the second save goes through
+        const char *stored;
+    } cases[] = {
+        {"full game: home corrected here, away there", 0, "21", "14", set("HomeScore", "17"), set("AwayScore", "24"),
+         "   * Full game home score is now 17 (this screen read 14)", "21-17 0"},
+        {"first half: home corrected here, away there", 1, "10", "7", set("HomeScore", "3"), set("AwayScore", "14"),
+         "   * 1st half home score is now 3 (this screen read 7)", "10-3 0"},
+        {"full game: postponed over a score saved since", 0, "", "", both("21", "14"), set("Postponed", "1"),
+         "   * Full game away score is now 21 (this screen read blank)", "21-14 0"},
+        {"first half: postponed over a score saved since", 1, "", "", both("10", "7"), set("Postponed", "1"),
+         "   * 1st half home score is now 7 (this screen read blank)", "10-7 0"},
+        {"full game: a score over a postponement saved since", 0, "", "", set("Postponed", "1"), both("21", "14"),
+         "   * Postponed is now yes (this screen read no)", "- 1"},
+        {"the same correction on both", 0, "21", "14", set("HomeScore", "17"), set("HomeScore", "17"), "", "21-17 0"},
+    };
+    int n = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ++n;
+        const int id = book()
+                           .Game()
+                           .Season(season)
+                           .Teams(QStringLiteral("Away %1").arg(n), QStringLiteral("Home %1").arg(n))
+                           .On(day)
+                           .Add();
+        const auto fields = [&](CSchedules &games) -> CFields & { return c.period == 0 ? fullGame(games, id) : half(games, id); };
+        if (*c.startAway) {
+            CSchedules start;
+            read(start, db(), c.period);
+            type(fields(start), QString::fromLatin1(c.startAway), QString::fromLatin1(c.startHome));
+            ASSERT_TRUE(start.Save(true, c.period));
+        }
+        CSchedules first, second;
+        read(first, db(), c.period);
+        read(second, other, c.period);
+        c.first(fields(first));
+        ASSERT_TRUE(first.Save(true, c.period));
+        c.second(fields(second));
+        if (*c.moved) {
+            expectRefused([&] { return second.Save(true, c.period); }, CSchedules::kScoreMoved,
+                          {QStringLiteral("Away %1 @ Home %1, 12/14/2026\r\n").arg(n), QString::fromLatin1(c.moved)});
+        } else {
+            EXPECT_TRUE(second.Save(true, c.period));
+        }
+        const QString table = c.period == 0 ? QStringLiteral("Schedule WHERE ScheduleID = ?")
+                                            : QStringLiteral("PeriodScore WHERE Period = 1 AND ScheduleID = ?");
+        EXPECT_EQ(stored(QStringLiteral("SELECT COALESCE(CAST(AwayScore AS VARCHAR(5)), '') || '-' || "
+                                        "COALESCE(CAST(HomeScore AS VARCHAR(5)), '') || ' ' || "
+                                        "CAST(COALESCE(Postponed, 0) AS VARCHAR(1)) FROM ")
+                             + table,
+                         {id}),
+                  QString::fromLatin1(c.stored));
+    }
+}
+
+// A price is one unit: a line's points with their vigs (a spread and the vigs of its sides, a total
+// with its over and under vigs) and the sides of a money line. A part typed on a board read
+// before another computer changed another part of the same price is refused, naming what moved;
+// two prices of one line changed on two computers are both kept.
+TEST_P(StaleScoresTest, ALinesPriceIsOneUnitOnTwoComputers)
+{
+    Platform::Command(db()).Execute(QStringLiteral("UPDATE Manager SET ApplyVig = 1"));
+    const struct
+    {
+        const char *name;
+        const char *theirs, *theirValue, *mine, *myValue;
+        const char *moved; // the refusal's line; "" when both are kept
+    } cases[] = {
+        {"a spread over its vig", "VigLineHome", "-120", "Line", "-4", "   * Home spread vig is now -120 (this screen read -110)"},
+        {"a vig over its spread", "Line", "-4", "VigLineAway", "-105", "   * Spread is now -4 (this screen read -3.5)"},
+        {"a total over its over vig", "VigOver", "-120", "OverUnder", "46", "   * Over vig is now -120 (this screen read -110)"},
+        {"an under vig over the total", "OverUnder", "46", "VigUnder", "-115", "   * Total is now 46 (this screen read 45.5)"},
+        {"one side of a money line over the other", "MoneyLineHome", "-180", "MoneyLineAway", "+160",
+         "   * Home money line is now -180 (this screen read -170)"},
+        {"a spread and a total", "VigOver", "-120", "Line", "-4", ""},
+    };
+    int n = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ++n;
+        const int id = book()
+                           .Game()
+                           .Season(season)
+                           .Teams(QStringLiteral("Away %1").arg(n), QStringLiteral("Home %1").arg(n))
+                           .On(day)
+                           .Add();
+        const QString lineKey = QString::number(book().Line().Game(id).Add());
+        CLinesOdds mine, theirs;
+        mine.SetActiveConnection(db());
+        theirs.SetActiveConnection(other);
+        for (CLinesOdds *board : {&mine, &theirs})
+            ASSERT_TRUE(board->GetLinesOdds(season, dayText, false, QDateTime(), 0, false, false, 0, 0, false));
+        theirs.Item(lineKey)->Fields().Item(QLatin1String(c.theirs))->SetValue(QLatin1String(c.theirValue));
+        ASSERT_TRUE(theirs.Save(false));
+        mine.Item(lineKey)->Fields().Item(QLatin1String(c.mine))->SetValue(QLatin1String(c.myValue));
+        const auto column = [&](const char *name) {
+            return stored(QStringLiteral("SELECT %1 FROM LinesOdds WHERE LinesOddsID = ?").arg(QLatin1String(name)), {lineKey});
+        };
+        if (*c.moved) {
+            expectRefused([&] { return mine.Save(false); }, CLinesOdds::kLineMoved,
+                          {QStringLiteral("Away %1 @ Home %1\r\n").arg(n) + QString::fromLatin1(c.moved)});
+            EXPECT_NE(column(c.mine), QLatin1String(c.myValue)) << "nothing written";
+        } else {
+            EXPECT_TRUE(mine.Save(false));
+            EXPECT_EQ(column(c.mine), QLatin1String(c.myValue));
+        }
+        EXPECT_EQ(column(c.theirs), QLatin1String(c.theirValue)) << "the other computer's price stays";
+    }
+}
+
 // The first halves pushed to the full games: a full game's first half stored on the other
 // computer since this board read it refuses the copy; read again, the copy goes through, and a
 // second copy on the same board compares with what the first wrote.
@@ -223,6 +350,79 @@ TEST_P(StaleScoresTest, FirstHalvesCopiedOverAStaleBoardAreRefused)
                                     QVariantList{firstHalfGame});
     ASSERT_TRUE(board.Copy1HScoresToFull(season, dayText));
     EXPECT_EQ(halfScore(), QStringLiteral("10-7"));
+}
+
+// The winner of a futures date is one fact over its propositions: a winner marked on a screen read
+// before another computer marked another one is refused, and the date keeps one winner.
+TEST_P(StaleScoresTest, AFuturesDatesWinnerIsOneFact)
+{
+    const int futures = book().Season().Futures().Add();
+    const int rattlers = book().Game().Season(futures).Proposition(book().Team().Name(QStringLiteral("Rattlers")).Add(),
+                                                                  QStringLiteral("5/2")).On(day).Add();
+    const int sharks = book().Game().Season(futures).Proposition(book().Team().Name(QStringLiteral("Sharks")).Add(),
+                                                                QStringLiteral("7/1")).On(day).Add();
+    CSchedules first, second;
+    for (auto [games, on] : {std::pair{&first, db()}, std::pair{&second, other}}) {
+        games->SetActiveConnection(on);
+        ASSERT_TRUE(games->GetScheduleForDate(futures, dayText, false, 0, false, false));
+    }
+    fullGame(first, rattlers).Item(QStringLiteral("PropWinner"))->SetValue(QStringLiteral("1"));
+    ASSERT_TRUE(first.Save(true, 0));
+    fullGame(second, sharks).Item(QStringLiteral("PropWinner"))->SetValue(QStringLiteral("1"));
+    expectRefused([&] { return second.Save(true, 0); }, CSchedules::kScoreMoved,
+                  {QStringLiteral("Rattlers"), QStringLiteral("   * Winner is now yes (this screen read no)")});
+    EXPECT_EQ(stored(QStringLiteral("SELECT COUNT(*) FROM Schedule WHERE SeasonID = ? AND PropWinner = 1"), {futures}),
+              QStringLiteral("1"));
+}
+
+// A futures board writes only the propositions typed into it: a proposition without a line shows
+// its schedule odds there, and a board read before the schedule screen changed them does not
+// write them back. The schedule screen's save carries a proposition's odds to its line, making
+// the line where there is none, under its own check of the odds.
+TEST_P(StaleScoresTest, AFuturesBoardWritesOnlyWhatWasTypedAndTheScheduleCarriesTheOdds)
+{
+    const int futures = book().Season().Futures().Add();
+    const int typed = book().Game().Season(futures).Proposition(book().Team().Name(QStringLiteral("Rattlers")).Add(),
+                                                                QStringLiteral("2/1")).On(day).Add();
+    const int shortened = book().Game().Season(futures).Proposition(book().Team().Name(QStringLiteral("Sharks")).Add(),
+                                                                    QStringLiteral("5/1")).On(day).Add();
+    const auto lineOf = [this](int proposition) {
+        return stored(QStringLiteral("SELECT COUNT(*) || ' ' || COALESCE(MAX(Line), '') FROM LinesOdds WHERE ScheduleID = ?"),
+                      {proposition});
+    };
+    CLinesOdds board;
+    board.SetActiveConnection(db());
+    ASSERT_TRUE(board.GetLinesOdds(futures, dayText, false, QDateTime(), 0, false, false, 0, 0, false));
+    ASSERT_EQ(board.Count(), 2);
+    // The schedule screen of the other computer, read before that board was, shortens the Sharks.
+    const auto schedule = [&](CSchedules &games, const Platform::Connection &on) {
+        games.SetActiveConnection(on);
+        ASSERT_TRUE(games.GetSchedules(futures, shortened, false, 0));
+    };
+    CSchedules elsewhere, stale;
+    schedule(elsewhere, other);
+    schedule(stale, db());
+    elsewhere.Item(QString::number(shortened))->Fields().Item(QStringLiteral("Odds"))->SetValue(QStringLiteral("3/1"));
+    ASSERT_TRUE(elsewhere.Save(false, 0));
+    EXPECT_EQ(lineOf(shortened), QStringLiteral("1 3/1")) << "the line made at the schedule's odds";
+
+    for (auto &line : board) {
+        if (line->Number(QStringLiteral("ScheduleID")) == typed)
+            line->Fields().Item(QStringLiteral("Line"))->SetValue(QStringLiteral("5/2"));
+    }
+    ASSERT_TRUE(board.Save(false));
+    EXPECT_EQ(lineOf(typed), QStringLiteral("1 5/2"));
+    EXPECT_EQ(lineOf(shortened), QStringLiteral("1 3/1")) << "the board wrote only what was typed into it";
+
+    // The odds changed again carry to the line there is now; a schedule screen read before that
+    // is refused, and the line keeps the odds stored.
+    elsewhere.Item(QString::number(shortened))->Fields().Item(QStringLiteral("Odds"))->SetValue(QStringLiteral("4/1"));
+    ASSERT_TRUE(elsewhere.Save(false, 0));
+    EXPECT_EQ(lineOf(shortened), QStringLiteral("1 4/1"));
+    stale.Item(QString::number(shortened))->Fields().Item(QStringLiteral("Odds"))->SetValue(QStringLiteral("6/1"));
+    expectRefused([&] { return stale.Save(false, 0); }, CSchedules::kScoreMoved,
+                  {QStringLiteral("Sharks, 12/14/2026\r\n   * Odds is now 4/1 (this screen read 5/1)")});
+    EXPECT_EQ(lineOf(shortened), QStringLiteral("1 4/1"));
 }
 
 // Each write of games, scores and lines, made by a collection that read before a restore on the
