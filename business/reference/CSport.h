@@ -35,6 +35,8 @@ public:
     // A new sport named sNewSport with the buy-point settings of lCopyFromID and a copy of each
     // of its teams, all or nothing. Raises kSportNameRequired, kSportExists or kCopyFailed.
     bool Copy(qint32 lCopyFromID, const QString &sNewSport);
+    // The key of the sport the last Copy made (0 before one), so that its list shows it.
+    qint32 CopiedID() const { return m_copiedID; }
 
 protected:
     QString SkipList() const override { return QStringLiteral("*SportID*"); }
@@ -42,6 +44,7 @@ protected:
     QString DuplicateMessage() const override { return QStringLiteral("Sport already exists"); }
 
 private:
+    qint32 m_copiedID = 0;
     WagersOf WagersOfSport(qint32 lSportID) const;
     // Whether another sport has the name, without regard to case and outer blanks. bNew
     // compares with every sport, else with all but lSportID.
