@@ -9,11 +9,14 @@ namespace Corbalt {
 namespace {
 
 const QString &LineEnd = kCrLf;
+// Whether to save the clerk's edits asks under the question icon, Yes first (No throws the edits
+// away); undoing them or a delete under the warning icon, which makes No the default button.
+constexpr int SaveQuestion = MsgBox::YesNo | MsgBox::Question;
 constexpr int Question = MsgBox::YesNo | MsgBox::Exclamation;
 
-void ask(qint16 &Cancel, const QString &text, const QString &title)
+void ask(qint16 &Cancel, const QString &text, const QString &title, int style = Question)
 {
-    if (Prompts().Show(text, Question, title) == MsgBox::No)
+    if (Prompts().Show(text, style, title) == MsgBox::No)
         Cancel = 1;
 }
 
@@ -32,7 +35,7 @@ QString CMessages::properDescription() const
 void CMessages::RecordChanged(qint16 &Cancel, FormActionType FormAction)
 {
     if (wants(StyleType::Warning) && FormAction == FormActionType::Exiting)
-        ask(Cancel, QStringLiteral("Do you want to save your changes?"), QStringLiteral("Save Changes"));
+        ask(Cancel, QStringLiteral("Do you want to save your changes?"), QStringLiteral("Save Changes"), SaveQuestion);
 }
 
 void CMessages::BeforeRecordCancel(qint16 &Cancel)

@@ -8,6 +8,14 @@
 
 namespace Corbalt {
 
+int MsgBox::WithSafeDefault(int style)
+{
+    const bool warning = (style & IconMask) == Exclamation;
+    if (!warning || (style & ButtonsMask) != YesNo)
+        return style;
+    return (style & ~(DefaultButton2 | DefaultButton3)) | DefaultButton2;
+}
+
 int MsgBox::DefaultAnswer(int style)
 {
     static const int answers[6][3] = {
@@ -64,6 +72,7 @@ class ActionPrompts final : public PromptService
 public:
     int Show(const QString &text, int style, const QString &title) override
     {
+        style = MsgBox::WithSafeDefault(style);
         if (!UserAction::Admit(text, style, title))
             return MsgBox::DefaultAnswer(style);
         return (g_prompts ? *g_prompts : g_headlessPrompts).Show(text, style, title);

@@ -28,6 +28,11 @@ enum Answer : int { OK = 1, Cancel = 2, Abort = 3, Retry = 4, Ignore = 5, Yes = 
 inline constexpr int ButtonsMask = 0x7;
 inline constexpr int IconMask = 0x70;
 
+// A Yes/No question under the warning icon asks before a delete or a move of money: every box
+// passes here, and such a question gets No as its default button whatever its caller wrote, so
+// that an Enter pressed by habit changes nothing. Other styles come back as they are.
+int WithSafeDefault(int style);
+
 // The answer a box gives when its default button is taken.
 int DefaultAnswer(int style);
 } // namespace MsgBox

@@ -338,7 +338,7 @@ void frmPlayerPayouts::cmdPaidInFull_Click(int Index)
         const QString question = PaymentLedger::PaidInFullQuestion(loaded.mode, writes);
         if (!question.isEmpty()) {
             busy.release();
-            if (Prompts().Show(question, MsgBox::YesNo | MsgBox::Question, QStringLiteral("Paid In Full")) != MsgBox::Yes)
+            if (Prompts().Show(question, MsgBox::YesNo | MsgBox::Exclamation, QStringLiteral("Paid In Full")) != MsgBox::Yes)
                 return;
             netted = PaymentLedger::PaidInFullMessage(loaded.mode, writes);
         }

@@ -128,6 +128,7 @@ bool frmCopy::RunSportCopy()
     try {
         if (!sport.Copy(lCopyID, m_txtCopyTo->text().trimmed()))
             return false;
+        lCopiedID = sport.CopiedID();
     } catch (const CorbaltError &e) {
         ShowCopyError(e);
         return false;
@@ -148,6 +149,7 @@ bool frmCopy::RunSeasonCopy()
         const qint16 year = text.isEmpty() ? 0 : Conv::CInt(QVariant(text));
         if (!season.Copy(lCopyID, lCurrentSportID, year))
             return false;
+        lCopiedID = season.CopiedID();
     } catch (const CorbaltError &e) {
         ShowCopyError(e);
         return false;

@@ -30,6 +30,7 @@ public:
     int CopyWhat = 0;
     qint32 lCopyID = 0;
     qint32 lCurrentSportID = 0;
+    qint32 lCopiedID = 0; // the new sport's or season's key once the copy is made
 
     // The opening screens' set-ups, with the restore mark of the read that listed what is copied:
     // the copy stands on it.

@@ -744,6 +744,7 @@ void frmSchedule::CopySeason()
             return;
         const RowsFilter filter = FilterOf(m_season->rstData());
         const QString sort = m_season->rstData().Sort();
+        qint32 shown = seasonID;
         {
             frmCopy dialog(m_connection, this);
             dialog.SetupSeasonCopy(seasonID, KeyValue(CurrentValue(m_grdSeasons, m_season->rstData(),
@@ -751,9 +752,14 @@ void frmSchedule::CopySeason()
                                    SeasonText(QStringLiteral("Year")), SeasonText(QStringLiteral("Sport")),
                                    m_season->ReadMark());
             RunModal(dialog);
+            if (dialog.lCopiedID != 0)
+                shown = dialog.lCopiedID;
         }
-        // Copied or not, the seasons are read again as they were shown.
+        // Copied or not, the seasons are read again as they were shown, on the new season or the
+        // one the clerk was on: the next command aims at the season just worked on.
         LoadSeasonsGrid(filter, sort);
+        if (ShowSeason(shown))
+            LoadSchedulesGrid(shown);
     } catch (const CorbaltError &) {
         // The grid stays as it was.
     }

@@ -407,17 +407,19 @@ void frmSportsTeams::TeamsRowChange()
     TeamsButton(QStringLiteral("Delete"))->setEnabled(editable);
 }
 
-void frmSportsTeams::ShowSport(qint32 lSportID)
+bool frmSportsTeams::ShowSport(qint32 lSportID)
 {
     try {
         const int position = FindForward(m_sports->rstData(), QStringLiteral("SportID"), lSportID);
         if (position > 0) {
             ScreenKit::FlagGuard loading(*m_loading);
             m_grdSports->SetBookmark(position);
+            return true;
         }
     } catch (const CorbaltError &) {
         // The grid stays where the reload put it.
     }
+    return false;
 }
 
 void frmSportsTeams::ShowTeam(qint32 lTeamID)
@@ -518,14 +520,20 @@ void frmSportsTeams::CopySport()
     }
     const RowsFilter filter = FilterOf(m_sports->rstData());
     const QString sort = m_sports->rstData().IsOpen() ? m_sports->rstData().Sort() : QString();
+    qint32 shown = sportID;
     {
         frmCopy dialog(m_connection, this);
         dialog.SetupSportCopy(sportID, sport, m_sports->ReadMark());
         if (m_runModal)
             m_runModal(dialog);
+        if (dialog.lCopiedID != 0)
+            shown = dialog.lCopiedID;
     }
-    // Copied or not, the sports are read again as they were shown.
+    // Copied or not, the sports are read again as they were shown, on the new sport or the one
+    // the clerk was on: the next command aims at the sport just worked on.
     LoadSportsGrid(filter, sort);
+    if (ShowSport(shown))
+        SportsRowChange();
 }
 
 void frmSportsTeams::DeleteSport()

@@ -61,7 +61,7 @@ public:
     void LoadTeamsGrid(qint32 lSportID, const RowsFilter &filter = {}, const QString &sort = QString());
     // The grid moved to the row of that key, searching forward from the current row; left where
     // it is when no such row follows.
-    void ShowSport(qint32 lSportID);
+    bool ShowSport(qint32 lSportID); // false when the list does not show it
     void ShowTeam(qint32 lTeamID);
 
     // The commands.

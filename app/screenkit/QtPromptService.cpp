@@ -61,8 +61,9 @@ StyleIcon iconOf(int style)
 
 } // namespace
 
-std::unique_ptr<QMessageBox> PromptBox(const QString &text, int style, const QString &title, QWidget *parent)
+std::unique_ptr<QMessageBox> PromptBox(const QString &text, int givenStyle, const QString &title, QWidget *parent)
 {
+    const int style = MsgBox::WithSafeDefault(givenStyle);
     const StyleIcon icon = iconOf(style);
     auto box = std::make_unique<QMessageBox>(icon.kind, title, text, QMessageBox::NoButton, parent);
     if (!icon.picture.isEmpty())

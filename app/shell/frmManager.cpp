@@ -10,6 +10,7 @@
 #include "app/shell/frmUsers.h"
 #include "business/datacore/CCorbalt.h"
 #include "common/CCommon.h"
+#include "common/Conversion.h"
 #include "common/MoneyText.h"
 #include "common/PromptService.h"
 #include "common/Variant.h"
@@ -397,6 +398,14 @@ bool frmManager::overpaymentsAllowed() const
     return chkData(AllowOverPayments)->isChecked();
 }
 
+bool frmManager::turnedOffOverpayments() const
+{
+    if (overpaymentsAllowed())
+        return false;
+    const QVariant stored = m_manager->rstData().Field(QStringLiteral("AllowOverPayments")).OriginalValue();
+    return !Variant::IsNull(stored) && !Variant::IsEmpty(stored) && Conv::Val(Variant::Text(stored)) != 0;
+}
+
 void frmManager::chkData_Click(int index)
 {
     switch (index) {
@@ -434,8 +443,19 @@ bool frmManager::SaveRecord()
 {
     bool saved = false;
     try {
-        // The row and the clearing of debits and credits stay together or not at all.
-        m_manager->SetClearDebitsCreditsOnSave(!overpaymentsAllowed());
+        // Only the save that turns debits/credits off clears them, and only those the clerk was
+        // shown: deletes and regrades make debits/credits whatever the box says, and a later save
+        // (a phone number) must not take them. The row and the clearing stay together or not at all.
+        QList<PaymentLedger::DebitCredit> cleared;
+        if (turnedOffOverpayments() && m_manager->ValidRow()) {
+            cleared = m_player->DebitsCredits();
+            if (!cleared.isEmpty()
+                && Prompts().Show(PaymentLedger::ClearDebitsCreditsQuestion(cleared), MsgBox::YesNo | MsgBox::Exclamation,
+                                  QStringLiteral("Player Debits/Credits Exist"))
+                       != MsgBox::Yes)
+                return false;
+        }
+        m_manager->SetClearDebitsCreditsOnSave(cleared);
         saved = m_manager->Save();
     } catch (const CorbaltError &e) {
         Prompts().Show(e.Description(), MsgBox::Exclamation, e.Source());

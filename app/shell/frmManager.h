@@ -97,6 +97,8 @@ private:
     // False when the file could not be written (reported).
     bool SaveTimeZoneDiff();
     bool overpaymentsAllowed() const;
+    // The box is off and the stored row has it on: this save turns debits/credits off.
+    bool turnedOffOverpayments() const;
     Currency balance() const;
 
     std::unique_ptr<CManager> m_manager;

@@ -60,6 +60,11 @@ frmUserMaint::frmUserMaint(const Platform::Connection &connection, QWidget *pare
     user->addWidget(AddText(UserID, QStringLiteral("UserID"), fraUser), 0, 1);
     m_lblMessage = new QLabel(QStringLiteral("This is the user's Network Login ID"), fraUser);
     m_lblMessage->setObjectName(QStringLiteral("lblMessage"));
+    // Shown only while the User ID has the focus, in a row that keeps its room: the fields below
+    // stay where the clerk aims at them.
+    QSizePolicy keepRoom = m_lblMessage->sizePolicy();
+    keepRoom.setRetainSizeWhenHidden(true);
+    m_lblMessage->setSizePolicy(keepRoom);
     m_lblMessage->setVisible(false);
     user->addWidget(m_lblMessage, 1, 1);
     user->addWidget(new QLabel(QStringLiteral("Full Name:"), fraUser), 2, 0);

@@ -228,34 +228,61 @@ TEST_P(RecordScreensTest, VigBoxTakesDigitsAndOneSign)
     EXPECT_EQ(vig->currentText(), QStringLiteral("+120"));
 }
 
-TEST_P(RecordScreensTest, OverpaymentsAreClearedOnlyWithASuccessfulSave)
+// Debits/credits are cleared only by the save that turns them off, after a question that names
+// each player and amount, with No as its default; every later save keeps what deletes and
+// regrades move into them.
+TEST_P(RecordScreensTest, OnlyTheSaveThatTurnsDebitsCreditsOffClearsThemAfterItsQuestion)
 {
     run(QStringLiteral("UPDATE Manager SET AllowOverPayments = 1"));
-    run(QStringLiteral("INSERT INTO Player (Alias, OverPayment) VALUES ('Ann', ?)"), {QVariant::fromValue(Money("25"))});
-    const QString owed = QStringLiteral("SELECT OverPayment FROM Player");
+    run(QStringLiteral("INSERT INTO Player (Alias, OverPayment) VALUES ('Ann', ?), ('Bob', ?)"),
+        {QVariant::fromValue(Money("25")), QVariant::fromValue(Money("-52"))});
+    const QString owed = QStringLiteral("SELECT SUM(OverPayment) FROM Player");
+    const QString logged = QStringLiteral("SELECT COUNT(*) FROM PaymentHistory");
     auto window = openManager();
 
     window->chkData(5)->click();
     ASSERT_EQ(prompts.prompts().size(), 1);
     EXPECT_EQ(prompts.last().title, QStringLiteral("Player Debits/Credits Exist"));
-    EXPECT_EQ(scalar(owed).value<Currency>(), Money("25")); // only a warning
+    EXPECT_EQ(scalar(owed).value<Currency>(), Money("-27")); // only a warning
 
     // A refused save clears nothing.
     window->txtData(0)->setText(QString());
     window->ToolButton(QStringLiteral("Save"))->click();
     EXPECT_EQ(prompts.last().title, QStringLiteral("Problem Saving Manager Information"));
-    EXPECT_EQ(scalar(owed).value<Currency>(), Money("25"));
+    EXPECT_EQ(scalar(owed).value<Currency>(), Money("-27"));
 
+    // The question names each player and amount; Enter (its default) and No save nothing.
     window->txtData(0)->setText(QStringLiteral("Boss"));
+    prompts.clear();
+    window->ToolButton(QStringLiteral("Save"))->click();
+    ASSERT_EQ(prompts.prompts().size(), 1);
+    EXPECT_EQ(prompts.last().title, QStringLiteral("Player Debits/Credits Exist"));
+    EXPECT_TRUE(prompts.last().text.contains(QStringLiteral("Ann owes 25.00"))) << qPrintable(prompts.last().text);
+    EXPECT_TRUE(prompts.last().text.contains(QStringLiteral("Bob is owed 52.00"))) << qPrintable(prompts.last().text);
+    EXPECT_EQ(MsgBox::DefaultAnswer(prompts.last().style), MsgBox::No);
+    EXPECT_EQ(scalar(owed).value<Currency>(), Money("-27"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT AllowOverPayments FROM Manager")).toInt(), 1);
+
+    prompts.Answer(MsgBox::Yes);
     window->ToolButton(QStringLiteral("Save"))->click();
     EXPECT_EQ(scalar(owed).value<Currency>(), Currency());
+    EXPECT_EQ(scalar(logged).toInt(), 2) << "an adjustment row each";
     EXPECT_EQ(scalar(QStringLiteral("SELECT AllowOverPayments FROM Manager")).toInt(), 0);
 
-    // Allowed again: a later overpayment stays.
-    run(QStringLiteral("UPDATE Player SET OverPayment = ?"), {QVariant::fromValue(Money("-5"))});
+    // A delete moves 52 into a debit/credit while the box stays off: a later save (a phone
+    // number) asks nothing and keeps it.
+    run(QStringLiteral("UPDATE Player SET OverPayment = ? WHERE Alias = 'Bob'"), {QVariant::fromValue(Money("-52"))});
+    prompts.clear();
+    window->txtData(4)->setText(QStringLiteral("555-0100"));
+    window->ToolButton(QStringLiteral("Save"))->click();
+    EXPECT_TRUE(prompts.empty()) << qPrintable(prompts.last().text);
+    EXPECT_EQ(scalar(owed).value<Currency>(), Money("-52"));
+    EXPECT_EQ(scalar(logged).toInt(), 2);
+
+    // Allowed again: the debit/credit stays.
     window->chkData(5)->click();
     window->ToolButton(QStringLiteral("Save"))->click();
-    EXPECT_EQ(scalar(owed).value<Currency>(), Money("-5"));
+    EXPECT_EQ(scalar(owed).value<Currency>(), Money("-52"));
 }
 
 TEST_P(RecordScreensTest, StoredManagerPasswordIsNeverShownAndKeptUnlessTyped)
@@ -468,6 +495,28 @@ TEST_P(RecordScreensTest, TheScreensOpenInTheirFirstFieldAtTheirLayoutsSize)
     user.show();
     user.AddUser();
     opensInItsFirstField(user, user.txtData(0), user.txtData(1));
+}
+
+// The note under the User ID shows while it has the focus; the fields below stay where they are
+// when it goes, so that a click aimed at Role lands on Role.
+TEST_P(RecordScreensTest, TheUserIDNoteMovesNoField)
+{
+    frmUserMaint user(db());
+    user.show();
+    user.AddUser();
+    user.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&user));
+    ASSERT_EQ(QApplication::focusWidget(), user.txtData(0));
+    const auto roleAt = [&user] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        return user.cboData(0)->mapTo(&user, QPoint(0, 0));
+    };
+    const QPoint withNote = roleAt();
+    EXPECT_TRUE(user.findChild<QLabel *>(QStringLiteral("lblMessage"))->isVisible());
+    QTest::keyClick(user.txtData(0), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), user.txtData(1));
+    EXPECT_FALSE(user.findChild<QLabel *>(QStringLiteral("lblMessage"))->isVisible());
+    EXPECT_EQ(roleAt(), withNote);
 }
 
 CORBALT_INSTANTIATE_BACKENDS(RecordScreensTest);

@@ -139,7 +139,7 @@ bool CManager::Save()
 {
     const QString source = QStringLiteral("Save Manager");
     // Whatever the save ends in, the next one clears only when asked again.
-    const auto clearOnce = qScopeGuard([this] { m_clearDebitsCreditsOnSave = false; });
+    const auto clearOnce = qScopeGuard([this] { m_clearDebitsCredits.clear(); });
     // A screen read before a restore hears of the restore before any rule of the save.
     WriteGuard::RefuseIfRestored(ActiveConnection(), source, ReadMark());
     Recordset &rst = rstData();
@@ -162,11 +162,10 @@ bool CManager::Save()
                 .Execute(QStringLiteral("UPDATE Manager SET PasswordHash = ? WHERE ManagerID = ?"),
                          QVariantList{hash, rst.Value(QStringLiteral("ManagerID"))}, source);
         }
-        if (m_clearDebitsCreditsOnSave) {
+        if (!m_clearDebitsCredits.isEmpty()) {
             CPlayer players;
             players.SetActiveConnection(ActiveConnection());
-            if (players.OverpaymentsExist())
-                players.ClearOverpayments();
+            players.ClearOverpayments(m_clearDebitsCredits);
         }
         transaction.Commit();
     } catch (const CorbaltError &e) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "business/datacore/CDataObject.h"
+#include "business/wagerbook/PaymentLedger.h"
 
 #include <QString>
 
@@ -29,9 +30,13 @@ public:
     // Switches the login off and forgets every manager's password.
     bool ClearPassword();
     bool Save();
-    // The next Save also sets every player's debit/credit to 0, in its own write: the manager's
-    // screen asks it when debits/credits are no longer allowed.
-    void SetClearDebitsCreditsOnSave(bool bClear) { m_clearDebitsCreditsOnSave = bClear; }
+    // The save's checks alone (RecordInvalid tells what fails), so that a screen asks its question
+    // only before a save that can be made.
+    bool ValidRow() { return Validate(); }
+    // The next Save also sets the debits/credits named to 0, each with its adjustment row, in its
+    // own write, and refuses when they are no longer what the book holds: the manager's screen
+    // asks it once, when the clerk turns debits/credits off and agrees to the question that names them.
+    void SetClearDebitsCreditsOnSave(const QList<PaymentLedger::DebitCredit> &named) { m_clearDebitsCredits = named; }
     bool Delete(qint32 lManagerID);
     // A change of any column but the key; also true while a required password is not confirmed,
     // so that the screen saves and hears why.
@@ -62,7 +67,7 @@ private:
     bool PasswordConfirmed(QString &sMsg) const;
 
     QString m_verifyPassword;
-    bool m_clearDebitsCreditsOnSave = false;
+    QList<PaymentLedger::DebitCredit> m_clearDebitsCredits;
 };
 
 } // namespace Corbalt

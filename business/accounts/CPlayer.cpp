@@ -260,13 +260,45 @@ bool CPlayer::OverpaymentsExist()
     }
 }
 
-bool CPlayer::ClearOverpayments()
+QList<PaymentLedger::DebitCredit> CPlayer::DebitsCredits()
+{
+    const QString source = QStringLiteral("Debits/Credits");
+    QList<PaymentLedger::DebitCredit> list;
+    try {
+        Platform::Recordset rst;
+        rst.Open(QStringLiteral("SELECT PlayerID, Alias, OverPayment FROM Player WHERE COALESCE(OverPayment, 0) <> 0 "
+                                "ORDER BY lower(Alias), PlayerID"),
+                 ActiveConnection(), {}, Platform::ColumnKinds{{QStringLiteral("OverPayment"), Platform::ColumnKind::Currency}});
+        for (; !rst.IsEOF(); rst.MoveNext())
+            list.append({rst.Value(QStringLiteral("PlayerID")).toInt(), Variant::TrimmedText(rst.Value(QStringLiteral("Alias"))),
+                         rst.Value(QStringLiteral("OverPayment")).value<Currency>()});
+    } catch (const CorbaltError &e) {
+        Raise(e, source);
+    }
+    return list;
+}
+
+bool CPlayer::ClearOverpayments(const QList<PaymentLedger::DebitCredit> &named)
 {
     const QString source = QStringLiteral("Clear Overpayments");
     try {
         // Only ever a part of the manager's save that forbids debits/credits.
         BookWrite::Require(ActiveConnection(), source);
-        Platform::Command(ActiveConnection()).Execute(QStringLiteral("UPDATE Player SET OverPayment = 0"), {}, source);
+        // Under the write, as the clerk was asked: a debit/credit changed, made or gone since is
+        // the clerk's to see first.
+        if (DebitsCredits() != named)
+            throw CorbaltError(kOverPaymentChanged, source,
+                               QStringLiteral("The players' debits/credits changed after you were asked. Nothing was "
+                                              "saved; save again to see them as they are now."));
+        if (named.isEmpty())
+            return true;
+        Platform::Command(ActiveConnection())
+            .Execute(QStringLiteral("UPDATE Player SET OverPayment = 0 WHERE COALESCE(OverPayment, 0) <> 0"), {}, source);
+        const QDateTime when = modCorbalt::GetServerDate(ActiveConnection());
+        for (const PaymentLedger::DebitCredit &d : named) {
+            const PaymentLedger::HistoryRow row = PaymentLedger::ClearingHistory(d.overPayment);
+            AddPaymentHistory(d.playerID, row.recipient, row.amount, when, row.kind, row.comment);
+        }
     } catch (const CorbaltError &e) {
         Raise(e, source);
     }

@@ -2,6 +2,7 @@
 
 #include "business/accounts/CAccountObject.h"
 #include "business/accounts/PaymentKind.h"
+#include "business/wagerbook/PaymentLedger.h"
 #include "common/Currency.h"
 
 #include <QDateTime>
@@ -57,8 +58,12 @@ public:
                            const QString &sRecipient, const QDateTime &dPaymentDate, const QString &sComment);
     bool DeletePaymentHistory(qint32 lPaymentHistoryID);
     bool OverpaymentsExist();
-    // Every player's debit/credit to 0; only inside the BookWrite of the manager's save.
-    bool ClearOverpayments();
+    // Every debit/credit that is not 0, by alias.
+    QList<PaymentLedger::DebitCredit> DebitsCredits();
+    // Sets the debits/credits named (DebitsCredits as the clerk was asked) to 0, each with its
+    // adjustment in the payment log; only inside the BookWrite of the manager's save. Refuses
+    // (kOverPaymentChanged), writing nothing, when the book's debits/credits are no longer those.
+    bool ClearOverpayments(const QList<PaymentLedger::DebitCredit> &named);
 
     // 0 on any failure.
     qint32 WagerCount(qint32 lPlayerID);

@@ -393,6 +393,7 @@ bool CSeason::Copy(qint32 lCopyFromID, qint32 lSportID, qint16 iNewYear)
                                        "ORDER BY S.ScheduleID"),
                         QVariantList{Reference::KeyOf(newKey), lCopyFromID}, source);
         transaction.Commit();
+        m_copiedID = Reference::KeyOf(newKey);
         SeasonBetStyles::ForgetAll();
     } catch (const Platform::DatabaseError &e) {
         // Another computer set the season up between the test and the insert.

@@ -63,6 +63,8 @@ public:
     // teams and odds as they are), all or nothing. Raises kYearTooEarly, kSeasonExists or
     // kCopyFailed (source "Copy Season").
     bool Copy(qint32 lCopyFromID, qint32 lSportID, qint16 iNewYear);
+    // The key of the season the last Copy made (0 before one), so that its list shows it.
+    qint32 CopiedID() const { return m_copiedID; }
     // As the base's test over every column but the key, and also true while Year or
     // BetStyleID holds a number 0 (a row that cannot be saved as it is).
     bool DataChanged() const;
@@ -85,6 +87,7 @@ private:
     QVariant SeasonValue(const QString &sql, qint32 lSeasonID, const QString &source);
 
     bool m_parlayCard = false;
+    qint32 m_copiedID = 0;
     bool m_teaserCard = false;
 };
 

@@ -263,6 +263,7 @@ bool CSport::Copy(qint32 lCopyFromID, const QString &sNewSport)
                                        "ORDER BY T.TeamID"),
                         QVariantList{Reference::KeyOf(newKey), lCopyFromID}, source);
         transaction.Commit();
+        m_copiedID = Reference::KeyOf(newKey);
     } catch (const Platform::DatabaseError &e) {
         // Another computer took the name between the test and the insert.
         if (e.kind() == Platform::DatabaseError::Kind::UniqueViolation)

@@ -39,6 +39,8 @@ public:
     // A new sport named sNewSport with the buy-point settings of lCopyFromID and a copy of each
     // of its teams, all or nothing. Raises kSportNameRequired, kSportExists or kCopyFailed.
     bool Copy(qint32 lCopyFromID, const QString &sNewSport);
+    // The key of the sport the last Copy made (0 before one), so that its list shows it.
+    qint32 CopiedID() const { return m_copiedID; }
 
 protected:
     QString SkipList() const override { return QStringLiteral("*SportID*"); }
@@ -46,6 +48,7 @@ protected:
     QString DuplicateMessage() const override { return QStringLiteral("Sport already exists"); }
 
 private:
+    qint32 m_copiedID = 0;
     WagersOf WagersOfSport(qint32 lSportID) const;
     // The refusal of the sport's delete while wagers it leaves use its custom bets; "" when none do.
     QString CustomBetsInUse(qint32 lSportID, const QString &source) const;

@@ -459,7 +459,8 @@ std::vector<BookWriteTable::Row> BookWriteTable::rows()
              auto manager = on<CManager>(c);
              manager->GetManager();
              manager->rstData().SetValue(QStringLiteral("LastName"), QStringLiteral("Lee"));
-             manager->SetClearDebitsCreditsOnSave(true);
+             auto players = on<CPlayer>(c);
+             manager->SetClearDebitsCreditsOnSave(players->DebitsCredits());
              return Write([=] { manager->Save(); });
          }},
         {"manager password cleared", false,

@@ -244,10 +244,11 @@ public:
     // The wager's result and amounts for a payment; kPaymentChanged when it is gone. Raised as
     // "Save Payment".
     PaymentBasis LoadPayment(qint32 lWagerID);
-    // Stores dAmtPaid on the wager and marks it for the next export, only while the wager still
+    // Stores the paid amount on the wager and marks it for the next export, only while the wager still
     // holds the player, result, payout, stake and paid amount of `loaded`, and logs in the
-    // player's payment log the cash that changed hands (PaymentLedger::WagerPaymentHistory: the
-    // change from the paid amount of `loaded`, dated dPaymentDate; nothing when it is the same),
+    // player's payment log the cash that changed hands (PaymentLedger::WagerPaymentChange: the
+    // change from the paid amount of `loaded` in whole cents, which is what the paid amount then
+    // moves by, dated dPaymentDate; nothing when no cent changed hands),
     // all in one transaction: a wager another user paid or the grading run changed meanwhile
     // raises kPaymentChanged, and a failure of either write leaves both undone. An amount below 0
     // or above the open amount, or a wager neither won nor lost, is refused (kInvalidArgument)

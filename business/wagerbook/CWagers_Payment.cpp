@@ -91,11 +91,12 @@ bool CWagers::SavePayment(qint32 lWagerID, const PaymentBasis &loaded, Currency 
                            QStringLiteral("The amount paid cannot be more than the %1 the wager settles.")
                                .arg(open->Format(QStringLiteral("###,###0.00"))));
     // What changed hands is the change from what the update below finds stored, never the total:
-    // a wager paid in two visits logs each visit's money once.
-    const std::optional<PaymentLedger::HistoryRow> history = PaymentLedger::WagerPaymentHistory(
+    // a wager paid in two visits logs each visit's money once, in whole cents.
+    const PaymentLedger::WagerPaymentWrite change = PaymentLedger::WagerPaymentChange(
         lWagerID, loaded.result == QLatin1String("Player Won") ? PaymentLedger::Direction::ToPlayer
                                                                : PaymentLedger::Direction::ToManager,
-        StoredMoney(loaded.amtPaid), dAmtPaid);
+        StoredMoney(loaded.amtPaid), dAmtPaid, *open);
+    const std::optional<PaymentLedger::HistoryRow> &history = change.history;
     try {
         BookWrite write(m_connection, kPaymentSource, mark);
         // The row must still hold what the window showed: a payment another clerk saved, or a
@@ -106,7 +107,7 @@ bool CWagers::SavePayment(qint32 lWagerID, const PaymentBasis &loaded, Currency 
                                         "WHERE WagerID = ? AND PlayerID = ? AND COALESCE(AmtPaid, 0) = ? "
                                         "AND WagerResultID IS NOT DISTINCT FROM ? AND PayOut IS NOT DISTINCT FROM ? "
                                         "AND WagerAmt IS NOT DISTINCT FROM ?"),
-                         QVariantList{QVariant::fromValue(dAmtPaid), lWagerID, loaded.playerID,
+                         QVariantList{QVariant::fromValue(change.amtPaid), lWagerID, loaded.playerID,
                                       QVariant::fromValue(StoredMoney(loaded.amtPaid)), loaded.wagerResultID,
                                       loaded.payOut, loaded.wagerAmt},
                          kPaymentSource);

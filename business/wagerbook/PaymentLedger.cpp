@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <QStringList>
+
 namespace Corbalt::PaymentLedger {
 
 namespace {
@@ -285,20 +287,26 @@ WagerPayment ComputeWagerPayment(const WagerPaymentInput &in)
     return r;
 }
 
-std::optional<HistoryRow> WagerPaymentHistory(qint32 wagerID, Direction owedTo, Currency before, Currency after)
+WagerPaymentWrite WagerPaymentChange(qint32 wagerID, Direction owedTo, Currency before, Currency after, Currency open)
 {
-    const Currency change = after - before;
+    const auto toCent = [](Currency amount) {
+        const qint64 half = amount.Raw() < 0 ? -50 : 50;
+        return Currency::FromRaw((amount.Raw() + half) / 100 * 100);
+    };
+    const Currency change = toCent(after) - toCent(before);
+    WagerPaymentWrite write{std::clamp(before + change, Currency(), std::max(open, before)), std::nullopt};
     if (change.IsZero() || owedTo == Direction::None)
-        return std::nullopt;
+        return write;
     // Money paid back goes the other way: a won wager's payout back to the manager, a lost
     // wager's stake back to the player.
     const bool toPlayer = (owedTo == Direction::ToPlayer) == (change > Currency());
     const QString comment = change > Currency()
         ? QStringLiteral("Wager %1: %2 paid, %3 now paid in all")
         : QStringLiteral("Wager %1: %2 paid back, %3 now paid in all");
-    return HistoryRow{toPlayer ? QStringLiteral("Player") : QStringLiteral("Manager"), change.Abs(),
-                      comment.arg(QString::number(wagerID), CommentAmount(change), CommentAmount(after)),
-                      PaymentKind::Payment};
+    write.history = HistoryRow{toPlayer ? QStringLiteral("Player") : QStringLiteral("Manager"), change.Abs(),
+                               comment.arg(QString::number(wagerID), CommentAmount(change), CommentAmount(write.amtPaid)),
+                               PaymentKind::Payment};
+    return write;
 }
 
 Adjustment ComputeAdjustment(const AdjustmentInput &in)
@@ -339,6 +347,27 @@ HistoryRow DebitCreditHistory(Currency change, const QString &comment, PaymentKi
 QString CommentAmount(Currency amount)
 {
     return amount.Abs().Format(QStringLiteral("###,###0.00"));
+}
+
+QString ClearDebitsCreditsQuestion(const QList<DebitCredit> &debitsCredits)
+{
+    QStringList lines;
+    for (const DebitCredit &d : debitsCredits)
+        lines << (d.overPayment > Currency() ? QStringLiteral("   %1 owes %2") : QStringLiteral("   %1 is owed %2"))
+                     .arg(d.player, CommentAmount(d.overPayment));
+    return QStringLiteral("Payments that exceed the balance due are no longer allowed. Saving sets these players' "
+                          "debits/credits to zero, each with an adjustment in the payment history:\r\n\r\n")
+        + lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n\r\nDo you want to save and set them to zero?");
+}
+
+HistoryRow ClearingHistory(Currency overPayment)
+{
+    return DebitCreditHistory(-overPayment,
+                              QStringLiteral("Debits/credits no longer allowed: %1 %2 set to zero")
+                                  .arg(CommentAmount(overPayment),
+                                       overPayment > Currency() ? QStringLiteral("owed by the player")
+                                                                : QStringLiteral("owed to the player")),
+                              PaymentKind::Adjustment);
 }
 
 void AddCash(CashHanded &total, PaymentKind kind, const QString &recipient, Currency amount)

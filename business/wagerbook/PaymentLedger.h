@@ -123,10 +123,19 @@ struct WagerPayment
 
 WagerPayment ComputeWagerPayment(const WagerPaymentInput &input);
 
-// The cash that changed hands when a wager's paid amount went from `before` to `after`: a rise
-// is paid to the side the wager is owed to (owedTo), a fall is paid back by it, each by the size
-// of the change; the comment names the wager and the total now paid. None when nothing changed.
-std::optional<HistoryRow> WagerPaymentHistory(qint32 wagerID, Direction owedTo, Currency before, Currency after);
+// A change of a wager's paid amount from `before` (as stored) to `after` (as typed): the paid
+// amount to store and the cash that changed hands. Cash changes hands in whole cents: the row logs
+// the change between the two taken to the cent (as the window shows them), and the paid amount
+// moves by exactly that, so a part of a cent stored before stays in it, not in the log (within 0
+// and `open`, what the wager settles). A rise is paid to the side the wager is owed to (owedTo),
+// a fall is paid back by it; the comment names the wager and the total now paid. No row when no
+// whole cent changed hands.
+struct WagerPaymentWrite
+{
+    Currency amtPaid;
+    std::optional<HistoryRow> history;
+};
+WagerPaymentWrite WagerPaymentChange(qint32 wagerID, Direction owedTo, Currency before, Currency after, Currency open);
 
 // The debit/credit dialog: the final amount typed or worked out, signed by the side it is owed
 // to, replaces the stored one; a non-zero adjustment also goes to the history, signed as typed.
@@ -158,6 +167,20 @@ HistoryRow DebitCreditHistory(Currency change, const QString &comment, PaymentKi
 
 // An amount as the log's comments and the clerk's messages write it: unsigned, "1,234.50".
 QString CommentAmount(Currency amount);
+
+// One player's debit/credit as the book holds it: > 0 the player owes the manager.
+struct DebitCredit
+{
+    qint32 playerID = 0;
+    QString player; // the alias
+    Currency overPayment;
+
+    friend bool operator==(const DebitCredit &, const DebitCredit &) = default;
+};
+// Turning debits/credits off sets each one to 0. The question names every player and amount; the
+// adjustment row logs one player's, as an adjustment typed to 0 would be logged.
+QString ClearDebitsCreditsQuestion(const QList<DebitCredit> &debitsCredits);
+HistoryRow ClearingHistory(Currency overPayment);
 
 // The cash a list of payment log rows hands over, each way; moves, nettings and adjustments of
 // the debit/credit are left out.

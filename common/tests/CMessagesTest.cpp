@@ -53,19 +53,19 @@ TEST(CMessages, TextsTitlesAndStyles)
              qint16 cancel = 0;
              m.RecordChanged(cancel, FormActionType::Exiting);
          },
-         QStringLiteral("Save Changes"), QStringLiteral("Do you want to save your changes?"), 52},
+         QStringLiteral("Save Changes"), QStringLiteral("Do you want to save your changes?"), 36},
         {"undo changes",
          [](CMessages &m) {
              qint16 cancel = 0;
              m.BeforeRecordCancel(cancel);
          },
-         QStringLiteral("Undo Changes"), QStringLiteral("Are you sure you want to undo your changes?"), 52},
+         QStringLiteral("Undo Changes"), QStringLiteral("Are you sure you want to undo your changes?"), 52 + 256},
         {"delete",
          [](CMessages &m) {
              qint16 cancel = 0;
              m.BeforeRecordDelete(cancel);
          },
-         QStringLiteral("Delete Custom Bet"), QStringLiteral("Are you sure you want to delete this custom bet."), 52},
+         QStringLiteral("Delete Custom Bet"), QStringLiteral("Are you sure you want to delete this custom bet."), 52 + 256},
         {"deleted", [](CMessages &m) { m.RecordDeleteComplete(); }, QStringLiteral("Custom Bet Deleted"),
          QStringLiteral("Custom Bet has been successfully deleted."), 64},
         {"saved", [](CMessages &m) { m.RecordSaveComplete(); }, QStringLiteral("Custom Bet Saved"),

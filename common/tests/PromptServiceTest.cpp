@@ -33,6 +33,50 @@ TEST(MsgBox, DefaultAnswer)
     }
 }
 
+// Every box passes the program's prompt service: a Yes/No warning (a delete, a move of money)
+// reaches the screen with No as its default button, whatever its caller wrote; other boxes keep theirs.
+TEST(MsgBox, AWarningQuestionDefaultsToNo)
+{
+    struct Row
+    {
+        const char *name;
+        int given;
+        int shown;
+        int defaultAnswer;
+    };
+    const Row rows[] = {
+        {"yes no warning", MsgBox::YesNo | MsgBox::Exclamation, MsgBox::YesNo | MsgBox::Exclamation | MsgBox::DefaultButton2,
+         MsgBox::No},
+        {"already no", MsgBox::YesNo | MsgBox::Exclamation | MsgBox::DefaultButton2,
+         MsgBox::YesNo | MsgBox::Exclamation | MsgBox::DefaultButton2, MsgBox::No},
+        {"third button asked", MsgBox::YesNo | MsgBox::Exclamation | MsgBox::DefaultButton3,
+         MsgBox::YesNo | MsgBox::Exclamation | MsgBox::DefaultButton2, MsgBox::No},
+        {"yes no question", MsgBox::YesNo | MsgBox::Question, MsgBox::YesNo | MsgBox::Question, MsgBox::Yes},
+        {"yes no critical", MsgBox::YesNo | MsgBox::Critical, MsgBox::YesNo | MsgBox::Critical, MsgBox::Yes},
+        {"ok warning", MsgBox::OKOnly | MsgBox::Exclamation, MsgBox::Exclamation, MsgBox::OK},
+        {"yes no cancel warning", MsgBox::YesNoCancel | MsgBox::Exclamation, MsgBox::YesNoCancel | MsgBox::Exclamation,
+         MsgBox::Yes},
+    };
+    struct Recorded final : PromptService
+    {
+        Recorded() { SetPromptService(this); }
+        ~Recorded() override { SetPromptService(nullptr); }
+        int Show(const QString &, int s, const QString &) override
+        {
+            style = s;
+            return MsgBox::DefaultAnswer(s);
+        }
+        int style = -1;
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(MsgBox::WithSafeDefault(row.given), row.shown);
+        Recorded recorded;
+        EXPECT_EQ(Prompts().Show(QStringLiteral("Delete?"), row.given, QStringLiteral("Warning")), row.defaultAnswer);
+        EXPECT_EQ(recorded.style, row.shown);
+    }
+}
+
 namespace {
 
 class ShownBoxes final : public PromptService

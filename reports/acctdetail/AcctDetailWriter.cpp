@@ -33,6 +33,7 @@ public:
         , m_grouping(sGrouping)
         , m_raw(sGrouping == kRawData)
         , m_vigs(output.control.ActiveConnection())
+        , m_alone(output.control)
     {
         // InitAcctDetail
         if (sGrouping == QLatin1String("Player") || sGrouping == QLatin1String("Season"))
@@ -70,6 +71,10 @@ private:
 
     void writeGroupTotalRow(Currency dOverpayment);
     void writeGrandTotalRow();
+    void writeGroupHeading();
+    void writeGroupHeadingLines();
+    // Players whose debit/credit counts but who have no wager listed: a group of no wagers each.
+    void writeAlone(const QList<PlayersWithoutWagers::Player> &players, bool text);
     QString yearText() const;
 
     void writeGroupTotalLines(Currency dOverpayment);
@@ -82,6 +87,7 @@ private:
     const QString m_grouping;
     const bool m_raw;
     ParlayVigs m_vigs;
+    PlayersWithoutWagers m_alone;
 
     qint32 lRow = 1;
     qint32 lBoxTopRow = 4;
@@ -194,11 +200,10 @@ void DetailWriter::WriteExcel()
             const QString value = groupValue();
             if (value != sGroupValue) {
                 writeGroupTotalRow(dOverpayment);
+                writeAlone(m_alone.Before(value), false);
                 if (m_grouping == QLatin1String("Player"))
                     dOverpayment = StoredMoney(m_rows.Value(QStringLiteral("OverPayment")));
-                WriteExcelCell(m_grouping + QStringLiteral(": ") + sGroupValue, sheet, lRow, lRow, 1, iLastCol,
-                               kStyleBold | kStyleUnderline, Sheet::kAlignLeft, 0, 9);
-                ++lRow;
+                writeGroupHeading();
             }
         }
         const QVariant amount = WagerAmount(m_rows, m_vigs);
@@ -220,6 +225,7 @@ void DetailWriter::WriteExcel()
     }
     if (!m_raw)
         writeGroupTotalRow(dOverpayment);
+    writeAlone(m_alone.Rest(), false);
     writeGrandTotalRow();
     FormatDetailColumns(sheet, m_rows, lRow, iFirstField, iLastCol);
     if (!m_raw) {
@@ -237,6 +243,27 @@ void DetailWriter::WriteExcel()
     const QString note = noteExcludes() ? kExcludesNote : (bOverpaymentAdded ? kIncludesNote : QString());
     if (!note.isEmpty())
         sheet.SetValue(lRow + 2, 1, note);
+}
+
+void DetailWriter::writeGroupHeading()
+{
+    WriteExcelCell(m_grouping + QStringLiteral(": ") + sGroupValue, *m_out.sheet, lRow, lRow, 1, iLastCol,
+                   kStyleBold | kStyleUnderline, Sheet::kAlignLeft, 0, 9);
+    ++lRow;
+}
+
+void DetailWriter::writeAlone(const QList<PlayersWithoutWagers::Player> &players, bool text)
+{
+    for (const PlayersWithoutWagers::Player &player : players) {
+        sGroupValue = player.alias;
+        if (text) {
+            writeGroupHeadingLines();
+            writeGroupTotalLines(player.overPayment);
+        } else {
+            writeGroupHeading();
+            writeGroupTotalRow(player.overPayment);
+        }
+    }
 }
 
 void DetailWriter::writeGroupTotalRow(Currency dOverpayment)
@@ -312,15 +339,10 @@ void DetailWriter::WriteText()
             const QString value = groupValue();
             if (value != sGroupValue) {
                 writeGroupTotalLines(dOverpayment);
+                writeAlone(m_alone.Before(value), true);
                 if (m_grouping == QLatin1String("Player"))
                     dOverpayment = StoredMoney(m_rows.Value(QStringLiteral("OverPayment")));
-                const QString heading = m_grouping + QStringLiteral(": ") + sGroupValue;
-                const QString frame(heading.size(), QLatin1Char('='));
-                file.WriteLine(frame);
-                file.WriteLine(heading);
-                file.WriteLine(frame);
-                file.WriteLine();
-                WriteTextColumnHeadings(file, m_rows, iFirstField);
+                writeGroupHeadingLines();
             }
         }
         const QVariant amount = WagerAmount(m_rows, m_vigs);
@@ -329,10 +351,23 @@ void DetailWriter::WriteText()
     }
     if (!m_raw)
         writeGroupTotalLines(dOverpayment);
+    writeAlone(m_alone.Rest(), true);
     writeGrandTotalLine();
     const QString note = noteExcludes() ? kExcludesNote : (bOverpaymentAdded ? kIncludesNote : QString());
     if (!note.isEmpty())
         file.WriteLine(note);
+}
+
+void DetailWriter::writeGroupHeadingLines()
+{
+    ReportTextFile &file = *m_out.file;
+    const QString heading = m_grouping + QStringLiteral(": ") + sGroupValue;
+    const QString frame(heading.size(), QLatin1Char('='));
+    file.WriteLine(frame);
+    file.WriteLine(heading);
+    file.WriteLine(frame);
+    file.WriteLine();
+    WriteTextColumnHeadings(file, m_rows, iFirstField);
 }
 
 void DetailWriter::writeGroupTotalLines(Currency dOverpayment)

@@ -1,11 +1,15 @@
 #include "reports/filters/ReportFilters.h"
 
 #include "common/CorbaltError.h"
+#include "common/MoneyText.h"
 #include "common/Variant.h"
+#include "platform/recordset/Recordset.h"
 
 #include <QDate>
 #include <QDateTime>
 #include <QRegularExpression>
+
+#include <utility>
 
 namespace Corbalt::Reports {
 
@@ -248,6 +252,38 @@ bool IncludeOverpaymentPlayersBalance(const ReportControl &control, bool bOverpa
         && isOpenRange(control, 2);
     bOverpaymentsExcluded = !whole;
     return whole;
+}
+
+PlayersWithoutWagers::PlayersWithoutWagers(const ReportControl &control, short wagerIdsParameter)
+{
+    bool excluded = false;
+    if (!IncludeOverpaymentPlayers(control, control.OverpaymentsExist(), excluded))
+        return;
+    if (wagerIdsParameter >= 0 && !isUnset(control, wagerIdsParameter))
+        return;
+    const FilterClause players = BuildFilterClause(control, {{FilterKind::Players, 1}});
+    const QString sql = QStringLiteral("SELECT P.Alias AS \"Alias\", P.OverPayment AS \"OverPayment\" FROM Player P ")
+        + (players.text.isEmpty() ? QStringLiteral(" WHERE ") : players.text + QStringLiteral(" AND "))
+        + QStringLiteral("COALESCE(P.OverPayment, 0) <> 0 AND NOT EXISTS (SELECT 1 FROM Wager W INNER JOIN Picks PK ON "
+                         "PK.WagerID = W.WagerID WHERE W.PlayerID = P.PlayerID) ORDER BY lower(P.Alias), P.PlayerID");
+    Platform::Recordset rows;
+    rows.Open(sql, control.ActiveConnection(), Platform::SqlParameters(players.parameters),
+              {{QStringLiteral("OverPayment"), Platform::ColumnKind::Currency}});
+    for (; !rows.IsEOF(); rows.MoveNext())
+        m_players.append({Variant::TrimmedText(rows.Field(0).Value()), StoredMoney(rows.Field(1).Value())});
+}
+
+QList<PlayersWithoutWagers::Player> PlayersWithoutWagers::Before(const QString &alias)
+{
+    QList<Player> taken;
+    while (!m_players.isEmpty() && m_players.first().alias.toLower() < alias.trimmed().toLower())
+        taken.append(m_players.takeFirst());
+    return taken;
+}
+
+QList<PlayersWithoutWagers::Player> PlayersWithoutWagers::Rest()
+{
+    return std::exchange(m_players, {});
 }
 
 } // namespace Corbalt::Reports

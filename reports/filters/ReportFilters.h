@@ -9,6 +9,7 @@
 // filters nothing. Any other value throws CorbaltError 99 naming the parameter: the report does
 // not run on a list it cannot read.
 
+#include "common/Currency.h"
 #include "reports/ReportControl.h"
 
 #include <QList>
@@ -54,5 +55,30 @@ bool IncludeOverpaymentPlayers(const ReportControl &control, bool bOverpaymentsE
 // The balance summary's: grouping Parameter(0), bet types Parameter(3), wager dates Parameter(2).
 bool IncludeOverpaymentPlayersBalance(const ReportControl &control, bool bOverpaymentsExist,
                                       bool &bOverpaymentsExcluded);
+
+// The players an account report lists with no wagers: while IncludeOverpaymentPlayers lets
+// debits/credits into its balances, every player the player filter (Parameter(1)) passes whose
+// debit/credit is not 0 counts, and one with no wager listed (none with a pick) is listed without
+// wagers, his debit/credit his balance, as the account summary lists him. None while a wager id
+// filter (wagerIdsParameter, -1 for none) is set: it passes only the players of those wagers.
+// In the order the reports list players: by alias without regard to case.
+class PlayersWithoutWagers
+{
+public:
+    struct Player
+    {
+        QString alias;
+        Currency overPayment;
+    };
+
+    PlayersWithoutWagers(const ReportControl &control, short wagerIdsParameter = -1);
+    // The players to list before the group of this player (all that sort before him), taken from the list.
+    QList<Player> Before(const QString &alias);
+    // The players not yet listed, taken from the list.
+    QList<Player> Rest();
+
+private:
+    QList<Player> m_players;
+};
 
 } // namespace Corbalt::Reports

@@ -42,6 +42,47 @@ inline QList<QStringList> TextRows(Platform::Recordset &rows, const QStringList 
 }
 
 // A file's text; empty when it cannot be read (a run that failed leaves none).
+// A workbook's rows top to bottom, each as its cells' values left to right with the empty ones
+// left out: a layout read back without counting its rows.
+inline QList<QStringList> SheetRows(const WorkbookReader &sheet)
+{
+    QMap<int, QMap<int, QString>> rows;
+    for (const QString &address : sheet.Addresses()) {
+        const QString value = sheet.Cell(address).value;
+        if (value.isEmpty())
+            continue;
+        int column = 0;
+        qsizetype i = 0;
+        for (; i < address.size() && address.at(i).isLetter(); ++i)
+            column = column * 26 + (address.at(i).unicode() - 'A' + 1);
+        rows[address.mid(i).toInt()][column] = value;
+    }
+    QList<QStringList> list;
+    for (const auto &row : rows)
+        list << row.values();
+    return list;
+}
+
+// An account report's groups and balances read back from its workbook: each group heading, and
+// each totals line with its Balance Due ("Totals For: Al (0 wagers) = $160.00 To Manager *").
+inline QStringList BalanceLines(const WorkbookReader &sheet)
+{
+    QStringList lines;
+    for (const QStringList &row : SheetRows(sheet)) {
+        const QString first = row.value(0);
+        if (first.startsWith(QLatin1String("Player: "))) {
+            lines << first.section(QStringLiteral(" (Current Balance"), 0, 0);
+        } else if (first.startsWith(QLatin1String("Totals For")) || first.startsWith(QLatin1String("Grand Total"))) {
+            QString balance;
+            for (const QString &value : row)
+                if (value.contains(QLatin1String(" To ")) || value.startsWith(QLatin1String("Paid In Full")))
+                    balance = value;
+            lines << first + QStringLiteral(" = ") + balance;
+        }
+    }
+    return lines;
+}
+
 inline QString FileText(const QString &path)
 {
     QFile file(path);

@@ -41,6 +41,7 @@ public:
         , m_vigs(output.control.ActiveConnection())
         , iFirstField(FirstShownField(sGroupBy))
         , iLastCol(qint16(output.rows.FieldCount() - iFirstField))
+        , m_alone(output.control, 7)
     {
     }
     void WriteExcel();
@@ -51,6 +52,11 @@ private:
     QString groupValue() const;
     // The heading of the group that opens; for a player his overpayment goes into dOverpayment.
     QString openGroup(Currency &dOverpayment);
+    QString heading() const;
+    void writeHeadingRow(const QString &heading);
+    void writeHeadingLines(const QString &heading);
+    // Players whose debit/credit counts but who have no wager listed: a group of no tickets each.
+    void writeAlone(const QList<PlayersWithoutWagers::Player> &players, bool text);
     // The wager's sums: a ticket counts in its group each time; the grand sums take a wager once.
     void accumulate(const QVariant &amount);
     // The teaser's points on spreads and on totals (the spread's when it has none for totals).
@@ -76,6 +82,7 @@ private:
     ParlayVigs m_vigs;
     const qint16 iFirstField;
     const qint16 iLastCol;
+    PlayersWithoutWagers m_alone;
     qint32 lRow = 1;
     QString sGroupValue;
     bool bOverpaymentAdded = false;
@@ -129,13 +136,50 @@ void TicketWriter::teaserPoints(double &dLinePoints, double &dOUPoints) const
 
 QString TicketWriter::openGroup(Currency &dOverpayment)
 {
-    QString heading = m_grouping + QStringLiteral(": ") + sGroupValue;
-    if (m_grouping == QLatin1String("Player")) {
+    if (m_grouping == QLatin1String("Player"))
         dOverpayment = StoredMoney(m_rows.Value(QStringLiteral("OverPayment")));
-        heading += QStringLiteral(" (Current Balance: ")
-            + GetCurrentBalanceText(m_out.control.ActiveConnection(), field("Player")) + QLatin1Char(')');
+    return heading();
+}
+
+QString TicketWriter::heading() const
+{
+    QString text = m_grouping + QStringLiteral(": ") + sGroupValue;
+    if (m_grouping == QLatin1String("Player"))
+        text += QStringLiteral(" (Current Balance: ") + GetCurrentBalanceText(m_out.control.ActiveConnection(), sGroupValue)
+            + QLatin1Char(')');
+    return text;
+}
+
+void TicketWriter::writeAlone(const QList<PlayersWithoutWagers::Player> &players, bool text)
+{
+    for (const PlayersWithoutWagers::Player &player : players) {
+        sGroupValue = player.alias;
+        if (text) {
+            writeHeadingLines(heading());
+            writeGroupTotalLines(player.overPayment);
+        } else {
+            writeHeadingRow(heading());
+            writeGroupTotalRow(player.overPayment);
+        }
     }
-    return heading;
+}
+
+void TicketWriter::writeHeadingRow(const QString &heading)
+{
+    WriteExcelCell(heading, *m_out.sheet, lRow, lRow, 1, iLastCol, kStyleBold, Sheet::kAlignLeft, kBand, kFontSize,
+                   QString(), kWhite);
+    lRow += 2;
+}
+
+void TicketWriter::writeHeadingLines(const QString &heading)
+{
+    ReportTextFile &file = *m_out.file;
+    const QString frame(heading.size(), QLatin1Char('='));
+    file.WriteLine();
+    file.WriteLine(frame);
+    file.WriteLine(heading);
+    file.WriteLine(frame);
+    file.WriteLine();
 }
 
 Currency TicketWriter::groupBalance(Currency dOverpayment, QString &marker)
@@ -182,9 +226,8 @@ void TicketWriter::WriteExcel()
         const QString value = groupValue();
         if (value != sGroupValue) {
             writeGroupTotalRow(dOverpayment);
-            WriteExcelCell(openGroup(dOverpayment), sheet, lRow, lRow, 1, iLastCol, kStyleBold, Sheet::kAlignLeft, kBand, kFontSize,
-                           QString(), kWhite);
-            lRow += 2;
+            writeAlone(m_alone.Before(value), false);
+            writeHeadingRow(openGroup(dOverpayment));
         }
         const QVariant amount = WagerAmount(m_rows, m_vigs);
         for (int iCol = 1; iCol <= iLastCol; ++iCol) {
@@ -227,6 +270,7 @@ void TicketWriter::WriteExcel()
         ++lRow;
     }
     writeGroupTotalRow(dOverpayment);
+    writeAlone(m_alone.Rest(), false);
     writeGrandTotalRow();
     FormatTicketColumns(sheet, m_rows, lRow, iFirstField, iLastCol);
     if (m_grouping != QLatin1String("Season")) {
@@ -344,13 +388,8 @@ void TicketWriter::WriteText()
         const QString value = groupValue();
         if (value != sGroupValue) {
             writeGroupTotalLines(dOverpayment);
-            const QString heading = openGroup(dOverpayment);
-            const QString frame(heading.size(), QLatin1Char('='));
-            file.WriteLine();
-            file.WriteLine(frame);
-            file.WriteLine(heading);
-            file.WriteLine(frame);
-            file.WriteLine();
+            writeAlone(m_alone.Before(value), true);
+            writeHeadingLines(openGroup(dOverpayment));
         }
         WriteTextColumnHeadings(file, m_rows, iFirstField);
 
@@ -374,6 +413,7 @@ void TicketWriter::WriteText()
         file.WriteLine();
     }
     writeGroupTotalLines(dOverpayment);
+    writeAlone(m_alone.Rest(), true);
     writeGrandTotalLine();
     if (const QString closing = note(); !closing.isEmpty())
         file.WriteLine(closing);

@@ -154,6 +154,23 @@ void AddShellEntries(Table &table)
     });
     table.Add(QStringLiteral("frmManager"), [](Demo &demo) { return manager(demo, false); });
     table.Add(QStringLiteral("frmManager-MultiUser"), [](Demo &demo) { return manager(demo, true); });
+    // Debits/credits turned off: the save's question names each player and amount (answered No,
+    // so the demo book stays as it is).
+    table.Add(QStringLiteral("frmManager-ClearDebitsCredits"), [](Demo &demo) {
+        Platform::TransactionGuard undone(demo.connection());
+        const Platform::Command command(demo.connection());
+        command.Execute(QStringLiteral("UPDATE Manager SET AllowOverPayments = 1"));
+        command.Execute(QStringLiteral("UPDATE Player SET OverPayment = CASE WHEN PlayerID = ? THEN 52 ELSE -125.5 END "
+                                       "WHERE PlayerID IN (SELECT PlayerID FROM Player ORDER BY PlayerID LIMIT 2)"),
+                        QVariantList{demo.ann});
+        auto window = std::make_unique<Shell::frmManager>(demo.connection(),
+                                                          demo.application().oQZV().Product()->Name(), false);
+        window->GetManager();
+        return AskedBox([&window] {
+            window->chkData(5)->click();
+            window->ToolButton(QStringLiteral("Save"))->click();
+        }, 1, {MsgBox::OK, MsgBox::No});
+    });
     table.Add(QStringLiteral("frmUserMaint"), [](Demo &demo) {
         auto window = std::make_unique<Shell::frmUserMaint>(demo.connection());
         window->GetUser(QStringLiteral("jdoe"));

@@ -216,7 +216,7 @@ TEST_P(CustomBetsScreenTest, DeleteAsksThenKeepsTheSequenceOfTeams)
     EXPECT_EQ(prompts.last().text, "Are you sure you want to delete this parlay?\r\n\r\nNote: A custom parlay that "
                                    "wagers use cannot be deleted; make it inactive instead.");
     EXPECT_EQ(prompts.last().title, "Warning");
-    EXPECT_EQ(prompts.last().style, MsgBox::YesNo | MsgBox::Exclamation);
+    EXPECT_EQ(prompts.last().style, MsgBox::YesNo | MsgBox::Exclamation | MsgBox::DefaultButton2);
 
     // The 2 team parlay while a 3 team one exists: refused, the list as it was.
     prompts.clear();

@@ -334,7 +334,7 @@ TEST_P(PaymentHistoryTest, DeleteAsksThenReloadsWithoutFilterAndLeavesTheBalance
     ASSERT_EQ(prompts.prompts().size(), 1);
     EXPECT_EQ(prompts.last().text,
               "Are you sure you want to delete this payment?\r\n\r\nNote: This won't affect the player's balance.");
-    EXPECT_EQ(prompts.last().style, MsgBox::YesNo | MsgBox::Exclamation);
+    EXPECT_EQ(prompts.last().style, MsgBox::YesNo | MsgBox::Exclamation | MsgBox::DefaultButton2);
     EXPECT_EQ(prompts.last().title, "Warning");
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM PaymentHistory")), 4);
 

@@ -385,7 +385,7 @@ TEST_P(PayoutsPaymentTest, DebitCreditModeAsksBeforeAPaymentLeavesADebitOrCredit
     EXPECT_EQ(prompts.last().text,
               "The amount entered will cause a player debit/credit.\r\n\r\nDo you want to allow this?");
     EXPECT_EQ(prompts.last().title, "Debit/Credit");
-    EXPECT_EQ(prompts.last().style, MsgBox::YesNo | MsgBox::Exclamation);
+    EXPECT_EQ(prompts.last().style, MsgBox::YesNo | MsgBox::Exclamation | MsgBox::DefaultButton2);
     EXPECT_EQ(paid(l), "");
     EXPECT_EQ(historyRows(), 0);
 

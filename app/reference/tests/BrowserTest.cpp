@@ -291,6 +291,41 @@ TEST_P(SportsTeamsTest, TheCopyDialogRefusesAndCancelStillReloads)
               1);
 }
 
+// After Copy the list stays on the sport just worked on: the new copy, or the one copied when the
+// dialog was cancelled, never the first row, so that the next Delete aims at it.
+TEST_P(SportsTeamsTest, CopyKeepsTheCopyOrTheCopiedSportSelected)
+{
+    const int rugby = book().Sport().Name("Rugby").Add(); // not the first row
+    book().Team().Sport(rugby).Name("Tigers").Add();
+    auto window = openBrowser();
+    window->show();
+    struct Case
+    {
+        const char *name;
+        int button; // 0 Copy, 1 Cancel
+        const char *selected;
+    };
+    const Case cases[] = {{"cancelled", 1, "Rugby"}, {"copied", 0, "Polo"}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        clickSport(*window, rugby);
+        window->SetModalRunner([&c](QWidget &dialog) {
+            auto *copy = qobject_cast<frmCopy *>(&dialog);
+            ASSERT_NE(copy, nullptr);
+            copy->txtCopyTo()->setText(QStringLiteral("Polo"));
+            copy->cmdButton(c.button)->click();
+        });
+        window->CopySport();
+        const qint32 expected =
+            scalar(QStringLiteral("SELECT SportID FROM Sport WHERE Sport = ?"), {QLatin1String(c.selected)}).toInt();
+        EXPECT_EQ(window->CurrentSportID(), expected);
+        EXPECT_EQ(Variant::TrimmedText(window->oSports().rstData().Value(QStringLiteral("Sport"))), QLatin1String(c.selected));
+        EXPECT_TRUE(window->SportsButton(QStringLiteral("Delete"))->isEnabled());
+        EXPECT_EQ(column(window->oTeams().rstData(), QStringLiteral("Team")), QStringList{QStringLiteral("Tigers")})
+            << "the teams of the sport shown";
+    }
+}
+
 CORBALT_INSTANTIATE_BACKENDS(SportsTeamsTest);
 
 } // namespace

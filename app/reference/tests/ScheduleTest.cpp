@@ -1,5 +1,6 @@
 // The seasons and schedule screen, the season and schedule item editors, and the schedule import.
 
+#include "app/reference/frmCopy.h"
 #include "app/reference/frmImport.h"
 #include "app/reference/frmSchedule.h"
 #include "app/reference/frmScheduleMaint.h"
@@ -772,6 +773,40 @@ TEST_P(ImportTest, AnImportFromAFeedOnThisComputerAddsTheDatesGames)
     EXPECT_TRUE(messages.at(0).text.contains(QLatin1String("Nobody")));
     EXPECT_TRUE(dialog.GamesAdded);
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM Schedule WHERE SeasonID = ? AND Web = 1"), {season}).toInt(), 1);
+}
+
+// After Copy the list stays on the season just worked on: the new copy with its games, or the
+// one copied when the dialog was cancelled, never the first row, so that the next Delete aims at it.
+TEST_P(ScheduleScreenTest, CopyKeepsTheCopyOrTheCopiedSeasonSelected)
+{
+    book().Season().Sport(kNBA).Year(2026).Add();
+    const int nfl = book().Season().Sport(kNFL).Year(2026).Add();
+    book().Game().Season(nfl).Add();
+    auto window = openScreen();
+    window->show();
+    struct Case
+    {
+        const char *name;
+        int button; // 0 Copy, 1 Cancel
+        int year;
+    };
+    const Case cases[] = {{"cancelled", 1, 2026}, {"copied", 0, 2027}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        clickSeason(*window, nfl);
+        onModal = [&c](QWidget &dialog) {
+            auto *copy = qobject_cast<Reference::frmCopy *>(&dialog);
+            ASSERT_NE(copy, nullptr);
+            copy->txtCopyTo()->setText(QStringLiteral("2027"));
+            copy->cmdButton(c.button)->click();
+        };
+        window->CopySeason();
+        const qint32 expected = scalar(QStringLiteral("SELECT SeasonID FROM Season WHERE SportID = ? AND Year = ?"),
+                                       {kNFL, c.year})
+                                    .toInt();
+        EXPECT_EQ(window->CurrentSeasonID(), expected);
+        EXPECT_EQ(window->oSchedules().rstData().RecordCount(), 1) << "the games of the season shown";
+    }
 }
 
 CORBALT_INSTANTIATE_BACKENDS(ScheduleScreenTest);

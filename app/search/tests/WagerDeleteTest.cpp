@@ -224,7 +224,7 @@ TEST_P(WagerDeleteTest, DeleteChecksRightsGameStartAndAliasBeforeAsking)
         EXPECT_TRUE(denied.isEmpty());
         ASSERT_FALSE(prompts.empty());
         EXPECT_EQ(prompts.prompts().first().text, QStringLiteral("Are you sure you want to delete Wager ID %1?").arg(wager));
-        EXPECT_EQ(prompts.prompts().first().style, MsgBox::YesNo | MsgBox::Exclamation);
+        EXPECT_EQ(prompts.prompts().first().style, MsgBox::YesNo | MsgBox::Exclamation | MsgBox::DefaultButton2);
         EXPECT_EQ(prompts.prompts().first().title, "Warning");
         EXPECT_FALSE(stored().contains(wager));
         EXPECT_FALSE(shown().contains(wager)) << "searched again";

@@ -21,7 +21,10 @@ TEST(CManagerValidateVig, AcceptsSignedWholeNumbersAndEven)
     }
 }
 
+#include "business/accounts/CPlayer.h"
 #include "business/accounts/PasswordHash.h"
+#include "common/MoneyText.h"
+#include "platform/recordset/Recordset.h"
 #include "testing/QuickHashes.h"
 #include "business/datacore/modCorbalt.h"
 #include "common/Currency.h"
@@ -252,17 +255,27 @@ TEST_P(ManagerTest, ClearPasswordSwitchesTheLoginOffForEveryManager)
     EXPECT_FALSE(manager.PasswordValid(QStringLiteral("Manager"), QStringLiteral("pw")));
 }
 
-// Debits/credits no longer allowed: the save that says so sets every player's to 0 in its own
-// write, and only that save; a save refused by its checks clears nothing.
-TEST_P(ManagerTest, ASaveAskedToClearDebitsCreditsClearsThemWithTheRowOnly)
+// Debits/credits turned off: the save sets exactly those the clerk was shown to 0, each with an
+// adjustment row that cancels it, in the manager row's write; a refused save and a save not
+// asked to clear nothing; a debit/credit changed since the question refuses the save whole.
+TEST_P(ManagerTest, TurningDebitsCreditsOffClearsWhatTheQuestionNamedWithARowEach)
 {
     const auto owed = [this] { return scalar(QStringLiteral("SELECT COUNT(*) FROM Player WHERE COALESCE(OverPayment, 0) <> 0")).toInt(); };
-    run(QStringLiteral("INSERT INTO Player (Alias, OverPayment) VALUES ('Ann', ?), ('Bob', ?)"),
-        {QVariant::fromValue(*Currency::FromText(QStringLiteral("25"))), QVariant::fromValue(*Currency::FromText(QStringLiteral("-10")))});
+    const auto logged = [this] { return scalar(QStringLiteral("SELECT COUNT(*) FROM PaymentHistory")).toInt(); };
+    run(QStringLiteral("INSERT INTO Player (Alias, OverPayment) VALUES ('bob', ?), ('Ann', ?), ('Cy', 0)"),
+        {QVariant::fromValue(*Currency::FromText(QStringLiteral("-10"))), QVariant::fromValue(*Currency::FromText(QStringLiteral("25")))});
+    CPlayer players;
+    players.SetActiveConnection(db());
+    const QList<PaymentLedger::DebitCredit> asked = players.DebitsCredits();
+    ASSERT_EQ(asked.size(), 2);
+    EXPECT_EQ(asked[0].player, QStringLiteral("Ann")) << "by alias, without regard to case";
+    EXPECT_EQ(asked[0].overPayment, *Currency::FromText(QStringLiteral("25")));
+    EXPECT_EQ(asked[1].player, QStringLiteral("bob"));
+
     ASSERT_TRUE(manager.GetManager());
     set("ApplyVig", 1);
     set("VigAmt", QStringLiteral("-11O"));
-    manager.SetClearDebitsCreditsOnSave(true);
+    manager.SetClearDebitsCreditsOnSave(asked);
     EXPECT_FALSE(manager.Save()) << "the vig is refused";
     EXPECT_EQ(owed(), 2);
 
@@ -270,13 +283,42 @@ TEST_P(ManagerTest, ASaveAskedToClearDebitsCreditsClearsThemWithTheRowOnly)
     set("FirstName", QStringLiteral("Morgan"));
     EXPECT_TRUE(manager.Save()) << "asked once: the refused save used it up";
     EXPECT_EQ(owed(), 2);
+    EXPECT_EQ(logged(), 0);
+
+    // A delete moved money into Ann's debit/credit while the question stood.
+    ASSERT_TRUE(manager.GetManager());
+    set("FirstName", QStringLiteral("Morgan Lee"));
+    manager.SetClearDebitsCreditsOnSave(asked);
+    run(QStringLiteral("UPDATE Player SET OverPayment = ? WHERE Alias = 'Ann'"), {QVariant::fromValue(*Currency::FromText(QStringLiteral("77")))});
+    try {
+        manager.Save();
+        ADD_FAILURE() << "the debits/credits changed after the question";
+    } catch (const CorbaltError &e) {
+        EXPECT_EQ(e.Number(), CPlayer::kOverPaymentChanged);
+        EXPECT_TRUE(e.Description().contains(QStringLiteral("Nothing was saved"))) << qPrintable(e.Description());
+    }
+    EXPECT_EQ(owed(), 2);
+    EXPECT_EQ(logged(), 0);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT FirstName FROM Manager")).toString(), QStringLiteral("Morgan"));
 
     ASSERT_TRUE(manager.GetManager());
     set("FirstName", QStringLiteral("Morgan Lee"));
-    manager.SetClearDebitsCreditsOnSave(true);
+    manager.SetClearDebitsCreditsOnSave(players.DebitsCredits());
     ASSERT_TRUE(manager.Save());
     EXPECT_EQ(owed(), 0);
     EXPECT_EQ(scalar(QStringLiteral("SELECT FirstName FROM Manager")).toString(), QStringLiteral("Morgan Lee"));
+    Platform::Recordset rows;
+    rows.Open(QStringLiteral("SELECT P.Alias, H.Recipient, H.PaymentAmt, H.PaymentType, H.Comment FROM PaymentHistory H "
+                             "INNER JOIN Player P ON P.PlayerID = H.PlayerID ORDER BY P.Alias"),
+              db());
+    QStringList written;
+    for (; !rows.IsEOF(); rows.MoveNext())
+        written << QStringLiteral("%1 %2 %3 %4 %5")
+                       .arg(rows.Field(0).Value().toString(), rows.Field(1).Value().toString(),
+                            StoredMoney(rows.Field(2).Value()).ToString(), rows.Field(3).Value().toString(),
+                            rows.Field(4).Value().toString());
+    EXPECT_EQ(written, QStringList({QStringLiteral("Ann Manager 77 A Debits/credits no longer allowed: 77.00 owed by the player set to zero"),
+                                    QStringLiteral("bob Player 10 A Debits/credits no longer allowed: 10.00 owed to the player set to zero")}));
 }
 
 TEST_P(ManagerTest, GameSortingNamesTheOrderOrNothing)

@@ -441,9 +441,12 @@ TEST_P(PlayerTest, OverpaymentsAreFoundAndCleared)
     sql().Execute(QStringLiteral("UPDATE Player SET OverPayment = ? WHERE PlayerID = ?"),
                   QVariantList{QVariant::fromValue(Money("-0.0001")), bob});
     EXPECT_TRUE(player.OverpaymentsExist());
-    EXPECT_THROW(player.ClearOverpayments(), CorbaltError) << "only inside the manager's save";
+    const auto named = player.DebitsCredits();
+    ASSERT_EQ(named.size(), 1);
+    EXPECT_EQ(named[0].playerID, bob);
+    EXPECT_THROW(player.ClearOverpayments(named), CorbaltError) << "only inside the manager's save";
     EXPECT_TRUE(player.OverpaymentsExist());
-    ASSERT_TRUE(inWrite([&] { return player.ClearOverpayments(); }));
+    ASSERT_TRUE(inWrite([&] { return player.ClearOverpayments(named); }));
     EXPECT_FALSE(player.OverpaymentsExist());
 }
 

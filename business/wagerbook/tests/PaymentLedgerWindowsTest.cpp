@@ -63,7 +63,12 @@ TEST(PaymentLedgerWindows, OneWagerPayment)
         {"the amount as loaded logs nothing", "2,000.00", "1234", "1234", "1,234.00", P, {"", "1234", ""}},
         {"the box as loaded keeps the places it does not show", "100", "19.09", "19.0909", "19.09", P,
          {"", "19.0909", ""}},
-        {"a change counts from the amount stored", "100", "19.09", "19.0909", "20", P, {"", "20", "Player 0.9091"}},
+        {"a change is cash in whole cents, the part of a cent stored stays", "100", "19.09", "19.0909", "20", P,
+         {"", "20.0009", "Player 0.91"}},
+        {"paid back in whole cents", "100", "19.09", "19.0909", "0", P, {"", "0.0009", "Manager 19.09"}},
+        {"a part of a cent typed is not cash", "100", "19.09", "19.09", "19.094", P, {"", "19.09", ""}},
+        {"half a cent typed is a cent", "100", "10", "10", "10.005", M, {"", "10.01", "Manager 0.01"}},
+        {"never past what the wager settles", "20", "19.09", "19.0909", "20", P, {"", "20", "Player 0.91"}},
         {"an empty box stores 0 and logs what came back", "100", "40", "40", "", P, {"", "0", "Manager 40"}},
         {"an empty box with nothing paid logs nothing", "100", "0", "0", "", P, {"", "0", ""}},
         {"0 typed stores 0 and logs what came back", "100", "40", "40", "0", P, {"", "0", "Manager 40"}},
@@ -79,9 +84,11 @@ TEST(PaymentLedgerWindows, OneWagerPayment)
         const QString typed = QString::fromUtf8(c.typed);
         const Ledger::WagerPayment r = Ledger::ComputeWagerPayment(
             {*box(c.owed), Money(c.loaded), Money(c.stored), box(c.typed), typed.isEmpty(), c.direction});
-        const std::optional<Ledger::HistoryRow> history =
-            r.refusal.isEmpty() ? Ledger::WagerPaymentHistory(7, c.direction, Money(c.stored), r.amtPaid) : std::nullopt;
-        expectOutcome(r.refusal, r.amtPaid, history, c.outcome);
+        const Ledger::WagerPaymentWrite write = r.refusal.isEmpty()
+            ? Ledger::WagerPaymentChange(7, c.direction, Money(c.stored), r.amtPaid, *box(c.owed))
+            : Ledger::WagerPaymentWrite{};
+        const std::optional<Ledger::HistoryRow> &history = write.history;
+        expectOutcome(r.refusal, write.amtPaid, history, c.outcome);
         if (history) {
             EXPECT_EQ(history->kind, Corbalt::PaymentKind::Payment);
         }
@@ -90,14 +97,14 @@ TEST(PaymentLedgerWindows, OneWagerPayment)
 
 TEST(PaymentLedgerWindows, AWagerPaymentNamesTheWagerAndItsTotal)
 {
-    const std::optional<Ledger::HistoryRow> more = Ledger::WagerPaymentHistory(42, P, Money("5"), Money("1234.5"));
+    const std::optional<Ledger::HistoryRow> more = Ledger::WagerPaymentChange(42, P, Money("5"), Money("1234.5"), Money("2000")).history;
     ASSERT_TRUE(more);
     EXPECT_EQ(more->comment, "Wager 42: 1,229.50 paid, 1,234.50 now paid in all");
-    const std::optional<Ledger::HistoryRow> back = Ledger::WagerPaymentHistory(42, M, Money("12"), Money("0"));
+    const std::optional<Ledger::HistoryRow> back = Ledger::WagerPaymentChange(42, M, Money("12"), Money("0"), Money("12")).history;
     ASSERT_TRUE(back);
     EXPECT_EQ(back->recipient, "Player");
     EXPECT_EQ(back->comment, "Wager 42: 12.00 paid back, 0.00 now paid in all");
-    EXPECT_FALSE(Ledger::WagerPaymentHistory(42, P, Money("12"), Money("12")));
+    EXPECT_FALSE(Ledger::WagerPaymentChange(42, P, Money("12"), Money("12"), Money("12")).history);
 }
 
 TEST(PaymentLedgerWindows, DebitCreditAdjustment)

@@ -138,6 +138,54 @@ TEST_P(AcctDetailWriterTest, WorkbookByPlayerAddsTheOverpaymentAndDropsTheSportC
     EXPECT_EQ(sheet.PrintTitles(), QStringLiteral("'Wager Details'!$1:$5"));
 }
 
+// A player with a debit/credit and no wager listed counts in the balance as the account summary
+// counts him: listed with no wagers under every filter of players alone, left out (with the note)
+// when the report filters wagers.
+TEST_P(AcctDetailWriterTest, APlayerWithADebitCreditAndNoWagerIsListedAndCounted)
+{
+    const int season = book().Season().Sport(SmallBookKeys::kNFL).Year(2010).Add();
+    twoPlayers(book(), game(season));
+    const int al = book().Player().Alias(QStringLiteral("Al")).OverPayment(QStringLiteral("160")).Add();
+    book().Player().Alias(QStringLiteral("Zed")).OverPayment(QStringLiteral("-20")).Add();
+    const QString ann = Variant::Text(Platform::Command(db()).ExecuteScalar(QStringLiteral("SELECT PlayerID FROM Player WHERE Alias = 'Ann'")));
+    struct Case
+    {
+        const char *name;
+        short parameter;
+        QString value;
+        QStringList lines;
+    };
+    const Case cases[] = {
+        {"every player", 1, QString(),
+         {QStringLiteral("Player: Al"), QStringLiteral("Totals For: Al (0 wagers) = $160.00 To Manager *"),
+          QStringLiteral("Player: Ann"), QStringLiteral("Totals For: Ann (2 wagers) = $65.00 To Player"),
+          QStringLiteral("Player: Bob"), QStringLiteral("Totals For: Bob (1 wagers) = $60.00 To Manager *"),
+          QStringLiteral("Player: Zed"), QStringLiteral("Totals For: Zed (0 wagers) = $20.00 To Player *"),
+          QStringLiteral("Grand Total For 3 Wagers = $135.00 To Manager *")}},
+        {"two players chosen", 1, ann + QLatin1Char(',') + QString::number(al),
+         {QStringLiteral("Player: Al"), QStringLiteral("Totals For: Al (0 wagers) = $160.00 To Manager *"),
+          QStringLiteral("Player: Ann"), QStringLiteral("Totals For: Ann (2 wagers) = $65.00 To Player"),
+          QStringLiteral("Grand Total For 2 Wagers = $95.00 To Manager *")}},
+        {"a season chosen", 2, QString::number(season),
+         {QStringLiteral("Player: Ann"), QStringLiteral("Totals For: Ann (2 wagers) = $65.00 To Player"),
+          QStringLiteral("Player: Bob"), QStringLiteral("Totals For: Bob (1 wagers) = $50.00 To Manager"),
+          QStringLiteral("Grand Total For 3 Wagers = $15.00 To Player")}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ReportControl &report = control(QStringLiteral("Player"), QStringLiteral("EXCEL"));
+        if (!c.value.isEmpty())
+            report.SetParameter(c.parameter, c.value);
+        const WorkbookReader sheet = runWorkbook(report);
+        ASSERT_TRUE(sheet.Error().isEmpty()) << sheet.Error().toStdString();
+        EXPECT_EQ(BalanceLines(sheet), c.lines);
+    }
+    // The text file lists them too.
+    const QString text = runText(control(QStringLiteral("Player")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Player: Zed"))) << qPrintable(text);
+    EXPECT_TRUE(text.contains(QStringLiteral("$135.00 To Manager *"))) << qPrintable(text);
+}
+
 TEST_P(AcctDetailWriterTest, SeasonAndPlayerRows)
 {
     twoPlayers(book(), game(book().Season().Sport(SmallBookKeys::kNFL).Year(2010).Add()));

@@ -61,6 +61,51 @@ TEST_P(WagerTicketWriterTest, CurrentBalance)
         EXPECT_EQ(GetCurrentBalanceText(db(), QLatin1String(alias)), QLatin1String(text)) << alias;
 }
 
+// A player with a debit/credit and no ticket listed counts in the balance as the account summary
+// counts him: listed with no tickets under a filter of players alone, left out when wagers are chosen.
+TEST_P(WagerTicketWriterTest, APlayerWithADebitCreditAndNoTicketIsListedAndCounted)
+{
+    const int g = game(m_season, "Dallas", "Miami", QDate(2026, 12, 13));
+    const int ann = book().Player().Alias(QStringLiteral("Ann")).Add();
+    const int bob = book().Player().Alias(QStringLiteral("Bob")).OverPayment(QStringLiteral("10")).Add();
+    book().Player().Alias(QStringLiteral("Al")).OverPayment(QStringLiteral("160")).Add();
+    book().Player().Alias(QStringLiteral("zed")).OverPayment(QStringLiteral("-20")).Add();
+    book().Wager().Player(ann).Amount(QStringLiteral("25")).Pick(g).Spread(Side::Away).Lost().TakenAt(taken(1)).Add();
+    const int won = book().Wager().Player(ann).Amount(QStringLiteral("100")).Pick(g).Spread(Side::Away)
+                        .Won(QStringLiteral("90")).TakenAt(taken(2)).Add();
+    book().Wager().Player(bob).Amount(QStringLiteral("50")).Pick(g).Spread(Side::Home).Lost().TakenAt(taken(3)).Add();
+    struct Case
+    {
+        const char *name;
+        short parameter;
+        QString value;
+        QStringList lines;
+    };
+    const Case cases[] = {
+        {"every player", 1, QString(),
+         {QStringLiteral("Player: Al"), QStringLiteral("Totals For: Al (0 wagers) = $160.00 To Manager *"),
+          QStringLiteral("Player: Ann"), QStringLiteral("Totals For: Ann (2 wagers) = $65.00 To Player"),
+          QStringLiteral("Player: Bob"), QStringLiteral("Totals For: Bob (1 wagers) = $60.00 To Manager *"),
+          QStringLiteral("Player: zed"), QStringLiteral("Totals For: zed (0 wagers) = $20.00 To Player *"),
+          QStringLiteral("Grand Total For 3 Wagers = $135.00 To Manager *")}},
+        {"a wager chosen", 7, QString::number(won),
+         {QStringLiteral("Player: Ann"), QStringLiteral("Totals For: Ann (1 wagers) = $90.00 To Player"),
+          QStringLiteral("Grand Total For 1 Wagers = $90.00 To Player")}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ReportControl &report = tickets(QStringLiteral("EXCEL"));
+        if (!c.value.isEmpty())
+            report.SetParameter(c.parameter, c.value);
+        const WorkbookReader sheet = runWorkbook(report);
+        ASSERT_TRUE(sheet.Error().isEmpty()) << sheet.Error().toStdString();
+        EXPECT_EQ(BalanceLines(sheet), c.lines);
+    }
+    const QString text = runText(tickets(QStringLiteral("TEXT")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Player: Al (Current Balance: "))) << qPrintable(text);
+    EXPECT_TRUE(text.contains(QStringLiteral("$135.00 To Manager *"))) << qPrintable(text);
+}
+
 // One player: a won straight wager, a wager whose pick record holds no pick, and a lost teaser
 // with its note; the group and grand totals under their columns.
 TEST_P(WagerTicketWriterTest, TextFile)

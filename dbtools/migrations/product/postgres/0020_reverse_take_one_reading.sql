@@ -6,8 +6,13 @@
 -- reverse counted half of what it risks in a balance. They now trim as the program does, the
 -- Take, its category and its subcategory alike.
 --
--- The Take and Pay values are stored as the number they read: the blanks the reading passes over
--- taken out, as the reverse setup's save stores them.
+-- The value of every row of a 2- or 3-team category (whatever its subcategory: Take, Pay or
+-- another) is stored as the number it reads, as the reverse setup's save stores it: every space,
+-- tab and line feed taken out wherever it stands in the text, then the other blanks listed above
+-- (the carriage return, vertical tab, form feed, no-break and other Unicode spaces, the line and
+-- paragraph separators) taken from either end only; one inside the text stays. A value that reads
+-- as no number loses the same characters. A NULL value and the rows of other categories are left
+-- as they are.
 WITH Stored (ID, Value) AS (
     SELECT ReverseSetupID,
            btrim(regexp_replace(SetupValue, E'[ \t\n]', '', 'g'),
