@@ -309,7 +309,8 @@ const QList<Case> &AllCases()
         {"Sort", "SetSort", sortSetSort, 3.0},
         {"Memory", "RecordsetWalk", memoryRecordsetWalk, 0, 40.0},
     };
-    static const QList<Case> all = cases + WagerRoadCases() + ReportCases() + PayoutsCases() + ClerkSaveCases() + StartUpCases();
+    static const QList<Case> all = cases + WagerRoadCases() + ReportCases() + PayoutsCases() + ClerkSaveCases() + StartUpCases()
+                                     + RestoreCases();
     return all;
 }
 

@@ -18,6 +18,8 @@ QList<Case> ReportCases();
 QList<Case> ClerkSaveCases();
 // Choosing a player on the payouts screen, headless, beside the query of his rows.
 QList<Case> PayoutsCases();
+// The question before a restore, beside the backup of the same book.
+QList<Case> RestoreCases();
 // The book's first player, given the first 5,000 wagers of the graded book (about 15,000 pick
 // rows); the wager tickets and the payouts screen read his.
 qint32 TicketPlayer(Platform::Backend backend);
