@@ -77,6 +77,11 @@ Connection &Database(Purpose purpose, Backend backend)
     return benchDatabase(purpose, backend).database->connection();
 }
 
+Platform::ServerLogin ServerLoginOf(Purpose purpose)
+{
+    return benchDatabase(purpose, Backend::PostgreSQL).database->serverLogin();
+}
+
 qint32 BenchPlayer(Purpose purpose, Backend backend)
 {
     return benchDatabase(purpose, backend).playerId;

@@ -351,6 +351,14 @@ QString frmDBMaint::RestoreWarning(const Backup::RestoreOutlook &outlook)
     if (outlook.linesSince > 0)
         since << counted(outlook.linesSince, QStringLiteral("line added, changed or removed"),
                          QStringLiteral("lines added, changed or removed"));
+    // A count that could not be made is named, so that nothing reads as "nothing since".
+    const std::pair<int, const char *> uncounted[] = {
+        {outlook.wagersSince, "wagers saved"},         {outlook.paymentsSince, "cash payments"},
+        {outlook.playersSince, "players added"},       {outlook.scoresSince, "scores entered or changed"},
+        {outlook.linesSince, "lines added, changed or removed"}};
+    for (const auto &[count, what] : uncounted)
+        if (count < 0)
+            since << QStringLiteral("   * the %1 could not be counted").arg(QLatin1String(what));
     if (!since.isEmpty())
         text += QStringLiteral("The restored book will not hold what was done since this restore point was taken "
                                "(the automatic restore point will):") +
@@ -374,11 +382,15 @@ void frmDBMaint::RestoreData()
     }
     const RestorePoint point = *selected;
     Backup::RestoreOutlook outlook;
-    try {
-        outlook = m_service.Outlook(point);
-    } catch (const CorbaltError &e) {
-        ShowError(e);
-        return;
+    {
+        BusyCursor busy;
+        try {
+            outlook = m_service.Outlook(point);
+        } catch (const CorbaltError &e) {
+            busy.release();
+            ShowError(e);
+            return;
+        }
     }
     const QString warning = RestoreWarning(outlook);
     if (Prompts().Show(warning, kRestoreQuestionStyle, QStringLiteral("Warning")) != MsgBox::Yes)

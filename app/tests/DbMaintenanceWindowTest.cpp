@@ -183,6 +183,77 @@ TEST_F(DbMaintenanceWindow, TheRestoreQuestionNamesWhatTheRestoreTakesAwayWithNo
     EXPECT_EQ(listed().size(), 1) << "no automatic restore point";
 }
 
+// The book's own service, but for the question's counts, which come as given; it notes the cursor
+// the window shows while it counts.
+class CountingService final : public Backup::DbMaintenanceService
+{
+public:
+    CountingService(Backup::DbMaintenanceService &book, Backup::RestoreOutlook outlook)
+        : DbMaintenanceService(book.ProductName())
+        , m_book(book)
+        , m_outlook(std::move(outlook))
+    {
+    }
+    QString BackupFolder() const override { return m_book.BackupFolder(); }
+    Backup::RestorePoint Backup(const Backup::BackupRequest &request) override { return m_book.Backup(request); }
+    QList<Backup::RestorePoint> RestorePoints() const override { return m_book.RestorePoints(); }
+    bool Exists(const Backup::RestorePoint &point) const override { return m_book.Exists(point); }
+    QString Comment(const Backup::RestorePoint &point) const override { return m_book.Comment(point); }
+    Backup::RestorePoint Restore(const Backup::RestorePoint &point, const Backup::BackupRequest &automatic) override
+    {
+        return m_book.Restore(point, automatic);
+    }
+    Backup::RestorePoint PutBack(const Backup::RestorePoint &point, const Backup::BackupRequest &automatic) override
+    {
+        return m_book.PutBack(point, automatic);
+    }
+    void Delete(const Backup::RestorePoint &point) override { m_book.Delete(point); }
+    Backup::RestoreOutlook Outlook(const Backup::RestorePoint &) const override
+    {
+        busyWhileCounting = QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor;
+        return m_outlook;
+    }
+    QStringList RemoveLeftovers() const override { return m_book.RemoveLeftovers(); }
+
+    mutable bool busyWhileCounting = false;
+
+private:
+    Backup::DbMaintenanceService &m_book;
+    Backup::RestoreOutlook m_outlook;
+};
+
+// The question is counted under a busy cursor, which is gone when it is asked; a count that could
+// not be made is named as such, so the clerk never reads "nothing since" for it.
+TEST(DbMaintenanceWindowCounts, TheQuestionIsCountedUnderABusyCursorAndNamesWhatCouldNotBeCounted)
+{
+    MaintainedBook book{Backend::SQLite};
+    PromptRecorder prompts;
+    Backup::RestoreOutlook outlook;
+    outlook.wagersSince = 2;
+    outlook.playersSince = 0;
+    outlook.scoresSince = 0;
+    outlook.linesSince = -1;
+    CountingService service(*book.service, outlook);
+    book.service->Backup({QDateTime(QDate(2024, 1, 31), QTime(13, 0)), QString()});
+    Shell::frmDBMaint window(service, false);
+
+    window.optAction_Click(Shell::frmDBMaint::RestoreAction);
+    prompts.Answer(MsgBox::No);
+    window.cmdButton_Click(Shell::frmDBMaint::RunButton);
+
+    EXPECT_TRUE(service.busyWhileCounting);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    ASSERT_FALSE(prompts.empty());
+    EXPECT_TRUE(prompts.last().text.startsWith(
+        "The restored book will not hold what was done since this restore point was taken (the automatic restore "
+        "point will):\r\n"
+        "   * 2 wagers saved\r\n"
+        "   * the cash payments could not be counted\r\n"
+        "   * the lines added, changed or removed could not be counted\r\n"
+        "\r\nIf you have installed"))
+        << prompts.last().text.toStdString();
+}
+
 TEST_F(DbMaintenanceWindow, ExitResumesTheMaintenanceMenu)
 {
     int resumed = 0;

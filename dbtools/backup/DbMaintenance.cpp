@@ -101,12 +101,18 @@ CorbaltError AutomaticBackupFailure(const CorbaltError &cause)
                             cause.Description());
 }
 
-CorbaltError RestoreFailure(const CorbaltError &cause, const RestorePoint &automaticPoint)
+CorbaltError RestoreFailure(const CorbaltError &cause)
 {
     return CorbaltError(kRestoreFailed, QStringLiteral("Restore Data"),
-                        QStringLiteral("The restore failed: %1\r\n\r\nThe automatic restore point of %2 holds the "
-                                       "book as it was.")
-                            .arg(cause.Description(), automaticPoint.text));
+                        QStringLiteral("The restore failed: %1\r\n\r\nThe book was not changed.").arg(cause.Description()));
+}
+
+QString NoRoomForKeys(const QString &table, qint64 key)
+{
+    return QStringLiteral("its table %1 holds the key %2, the highest a key of it can be, so the book could add no "
+                          "row to %1 after the restore.")
+        .arg(table)
+        .arg(key);
 }
 
 void LogRestoreExtras(const QStringList &dropped, const QStringList &kept)
@@ -200,56 +206,64 @@ void RebuildRestoredObjects(Platform::Connection &connection, Schema::Database d
 const QList<OutlookTable> &OutlookTables()
 {
     static const QList<OutlookTable> tables{
-        {QStringLiteral("Wager"), {QStringLiteral("WagerID")}},
-        {QStringLiteral("Player"), {QStringLiteral("PlayerID")}},
-        {QStringLiteral("PaymentHistory"), {QStringLiteral("PaymentHistoryID")}},
+        {QStringLiteral("Wager"), {QStringLiteral("WagerID")}, true},
+        {QStringLiteral("Player"), {QStringLiteral("PlayerID")}, true},
+        {QStringLiteral("PaymentHistory"), {QStringLiteral("PaymentHistoryID")}, true},
         {QStringLiteral("Schedule"), {QStringLiteral("ScheduleID"), QStringLiteral("AwayScore"), QStringLiteral("HomeScore")}},
         {QStringLiteral("PeriodScore"),
          {QStringLiteral("ScheduleID"), QStringLiteral("Period"), QStringLiteral("AwayScore"), QStringLiteral("HomeScore")}},
         {QStringLiteral("LinesOdds"), {QStringLiteral("LinesOddsID")}},
-        {QStringLiteral("LinesOddsH"), {QStringLiteral("LinesOddsHID")}},
+        {QStringLiteral("LinesOddsH"), {QStringLiteral("LinesOddsHID")}, true},
     };
     return tables;
 }
 
-void CountWorkSince(const QSqlDatabase &db, Platform::Backend backend, const QString &point, RestoreOutlook &outlook)
+void CountWorkSince(const QSqlDatabase &db, Platform::Backend backend, const QString &point, RestoreOutlook &outlook,
+                    const QMap<QString, qint64> &highestKeys)
 {
     // The first row of a count; nothing (and a word in the log) when it cannot be had, as when
     // the point is of a version without the table.
-    const auto count = [&db](const QString &what, const QString &sql) {
-        QVariantList values;
+    const auto count = [&db](const QString &what, const QString &sql, const QVariantList &values = {}) {
+        QVariantList row;
         QSqlQuery query(db);
         query.setForwardOnly(true);
-        if (query.exec(sql) && query.next()) {
+        bool ok = query.prepare(sql);
+        for (const QVariant &v : values)
+            query.addBindValue(v);
+        if (ok && query.exec() && query.next()) {
             for (int i = 0; i < query.record().count(); ++i)
-                values << query.value(i);
+                row << query.value(i);
         } else {
             qWarning().noquote() << QStringLiteral("The %1 since the restore point could not be counted: %2")
                                         .arg(what, query.lastError().text().trimmed());
         }
-        return values;
+        return row;
     };
-    // A key past the point's highest is a row added since it was taken.
-    const auto since = [&point](const QString &table, const QString &key) {
+    // A key past the point's highest is a row added since it was taken: the highest given, or
+    // read from the point's rows.
+    QVariantList keys;
+    const auto since = [&point, &highestKeys, &keys](const QString &table, const QString &key) {
+        if (highestKeys.contains(table)) {
+            keys = {highestKeys.value(table)};
+            return QStringLiteral("%1 > ?").arg(key);
+        }
+        keys.clear();
         return QStringLiteral("%1 > (SELECT COALESCE(MAX(%1), 0) FROM %2%3)").arg(key, point, table);
     };
-    if (const QVariantList r = count(QStringLiteral("wagers saved"),
-                                     QStringLiteral("SELECT COUNT(*) FROM Wager WHERE %1").arg(since(QStringLiteral("Wager"), QStringLiteral("WagerID"))));
-        !r.isEmpty())
+    QString sql = QStringLiteral("SELECT COUNT(*) FROM Wager WHERE %1").arg(since(QStringLiteral("Wager"), QStringLiteral("WagerID")));
+    if (const QVariantList r = count(QStringLiteral("wagers saved"), sql, keys); !r.isEmpty())
         outlook.wagersSince = r[0].toInt();
-    if (const QVariantList r = count(QStringLiteral("players added"),
-                                     QStringLiteral("SELECT COUNT(*) FROM Player WHERE %1").arg(since(QStringLiteral("Player"), QStringLiteral("PlayerID"))));
-        !r.isEmpty())
+    sql = QStringLiteral("SELECT COUNT(*) FROM Player WHERE %1").arg(since(QStringLiteral("Player"), QStringLiteral("PlayerID")));
+    if (const QVariantList r = count(QStringLiteral("players added"), sql, keys); !r.isEmpty())
         outlook.playersSince = r[0].toInt();
     // Only money handed over: moves, nettings and adjustments of the debit/credit are no cash.
     const Platform::SqlDialect &dialect = Platform::SqlDialect::For(backend);
     const QString toWhom = QStringLiteral("COALESCE(SUM(CASE WHEN lower(trim(Recipient)) = '%1' THEN PaymentAmt ELSE 0 END), 0)");
-    if (const QVariantList r = count(QStringLiteral("cash payments"),
-                                     QStringLiteral("SELECT COUNT(*), %1, %2 FROM PaymentHistory WHERE PaymentType = 'P' AND %3")
-                                         .arg(dialect.MoneyText(toWhom.arg(QLatin1String("player"))),
-                                              dialect.MoneyText(toWhom.arg(QLatin1String("manager"))),
-                                              since(QStringLiteral("PaymentHistory"), QStringLiteral("PaymentHistoryID"))));
-        r.size() == 3) {
+    sql = QStringLiteral("SELECT COUNT(*), %1, %2 FROM PaymentHistory WHERE PaymentType = 'P' AND %3")
+              .arg(dialect.MoneyText(toWhom.arg(QLatin1String("player"))),
+                   dialect.MoneyText(toWhom.arg(QLatin1String("manager"))),
+                   since(QStringLiteral("PaymentHistory"), QStringLiteral("PaymentHistoryID")));
+    if (const QVariantList r = count(QStringLiteral("cash payments"), sql, keys); r.size() == 3) {
         outlook.paymentsSince = r[0].toInt();
         outlook.cashToPlayer = Currency::FromText(r[1].toString()).value_or(Currency());
         outlook.cashToManager = Currency::FromText(r[2].toString()).value_or(Currency());
@@ -267,12 +281,11 @@ void CountWorkSince(const QSqlDatabase &db, Platform::Backend backend, const QSt
         outlook.scoresSince = r[0].toInt();
     // Every save of a line writes its history: the lines with a version since the point, and
     // those the point holds that are gone now.
-    if (const QVariantList r = count(QStringLiteral("lines changed"),
-                                     QStringLiteral("SELECT COUNT(*) FROM (SELECT LinesOddsID FROM LinesOddsH WHERE %1 "
-                                                    "UNION SELECT O.LinesOddsID FROM %2LinesOdds O WHERE NOT EXISTS "
-                                                    "(SELECT 1 FROM LinesOdds L WHERE L.LinesOddsID = O.LinesOddsID)) Changed")
-                                         .arg(since(QStringLiteral("LinesOddsH"), QStringLiteral("LinesOddsHID")), point));
-        !r.isEmpty())
+    sql = QStringLiteral("SELECT COUNT(*) FROM (SELECT LinesOddsID FROM LinesOddsH WHERE %1 "
+                         "UNION SELECT O.LinesOddsID FROM %2LinesOdds O WHERE NOT EXISTS "
+                         "(SELECT 1 FROM LinesOdds L WHERE L.LinesOddsID = O.LinesOddsID)) Changed")
+              .arg(since(QStringLiteral("LinesOddsH"), QStringLiteral("LinesOddsHID")), point);
+    if (const QVariantList r = count(QStringLiteral("lines changed"), sql, keys); !r.isEmpty())
         outlook.linesSince = r[0].toInt();
 }
 

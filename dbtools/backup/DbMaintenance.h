@@ -7,8 +7,10 @@
 
 #include <QDateTime>
 #include <QList>
+#include <QMap>
 #include <QString>
 
+#include <limits>
 #include <optional>
 
 namespace Corbalt::Backup {
@@ -92,10 +94,17 @@ public:
 };
 
 // The failures of a restore's two steps, worded alike for both kinds of book: the automatic
-// backup of the present book (nothing was changed), and the restore itself (the automatic point
-// holds the book as it was).
+// backup of the present book, and the restore itself, whose writes are all or nothing: in both
+// the book was not changed.
 CorbaltError AutomaticBackupFailure(const CorbaltError &cause);
-CorbaltError RestoreFailure(const CorbaltError &cause, const RestorePoint &automaticPoint);
+CorbaltError RestoreFailure(const CorbaltError &cause);
+
+// The highest key the program hands out, on both back-ends: the server's key columns are 32-bit
+// INTEGER, and the program holds every key as one.
+inline constexpr qint64 kHighestKey = std::numeric_limits<qint32>::max();
+// Why a point is refused whose table holds a key at kHighestKey (or past it): restored, the book
+// could add no row to that table.
+QString NoRoomForKeys(const QString &table, qint64 key);
 
 // Tells the log which objects the program does not define a restore found, judged by what stands
 // after it: those gone and those still there.
@@ -133,20 +142,23 @@ struct RestoreOutlook
     int linesSince = -1;    // lines added, changed or removed
 };
 
-// The point's tables and columns (keys and scores, every one an integer) that CountWorkSince reads.
+// The point's tables and columns (keys and scores, every one an integer) that CountWorkSince
+// reads. A table whose rows only tell their highest key (keyOnly) may be given as that key.
 struct OutlookTable
 {
     QString table;
     QStringList columns;
+    bool keyOnly = false;
 };
 const QList<OutlookTable> &OutlookTables();
 
 // Counts into outlook what the live book holds beyond a restore point, one query per kind. The
 // connection reads the live book by its tables' own names and the point's OutlookTables under
 // pointPrefix: "point." for an SQLite copy attached to a session of the live file, "pg_temp." for
-// the point's rows loaded beside a server's book. Nothing is changed.
+// the point's rows loaded beside a server's book; a keyOnly table found in highestKeys (by its
+// name) is read as that highest key instead. Nothing is changed.
 void CountWorkSince(const QSqlDatabase &db, Platform::Backend backend, const QString &pointPrefix,
-                    RestoreOutlook &outlook);
+                    RestoreOutlook &outlook, const QMap<QString, qint64> &highestKeys = {});
 
 // What a backup is asked to record.
 struct BackupRequest

@@ -36,6 +36,11 @@ void writeText(const QString &file, const QString &text, std::uint32_t number, c
                            QStringLiteral("Could not write %1: %2").arg(NativePath(file), out.errorString()));
 }
 
+QString quotedName(const QString &name)
+{
+    return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
+}
+
 // A copy of a point is the book only when SQLite finds it sound, it is our product database,
 // its schema is one this program can open and it holds every table, column, index and trigger of
 // its version. Returns the version.
@@ -73,6 +78,19 @@ int checkCopy(const QString &file, const QString &shownName)
                               foundObjects);
     if (!missing.isEmpty())
         throw refusal(shownName, QStringLiteral("it lacks %1.").arg(missing.join(QStringLiteral(", "))));
+    // A table that holds the highest key would restore, and then refuse every new row.
+    const SqliteFile copy(file, true);
+    for (const QString &name : found.TableNames()) {
+        const Platform::CatalogueTable *table = found.Table(name);
+        if (table->view || table->keyColumn.isEmpty())
+            continue;
+        QSqlQuery highest(copy.database());
+        if (!highest.exec(QStringLiteral("SELECT MAX(%1) FROM %2").arg(quotedName(table->keyColumn), quotedName(table->name)))
+            || !highest.next())
+            throw refusal(shownName, highest.lastError().text().trimmed());
+        if (!highest.isNull(0) && highest.value(0).toLongLong() >= kHighestKey)
+            throw refusal(shownName, NoRoomForKeys(table->name, highest.value(0).toLongLong()));
+    }
     const Schema::SchemaObjects defined =
         Schema::ObjectsOfVersion(Schema::Database::Product, Platform::Backend::SQLite, version);
     using Kind = Schema::ObjectDefinition::Kind;
@@ -95,10 +113,6 @@ void runSql(const QSqlDatabase &db, const QString &sql, const QVariantList &valu
         throw CorbaltError(kRestoreFailed, kRestoreSource, query.lastError().text().trimmed() + QStringLiteral(" (") + sql + QLatin1Char(')'));
 }
 
-QString quotedName(const QString &name)
-{
-    return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
-}
 
 // The AUTOINCREMENT counters of a database (main or an attached one), by folded table name.
 QMap<QString, qint64> keyCounters(const QSqlDatabase &db, const QString &schema)
@@ -444,7 +458,7 @@ RestorePoint LocalDbMaintenance::restore(const RestorePoint &point, const Backup
             SqliteFile::WriteInto(fresh, live);
         }
     } catch (const CorbaltError &e) {
-        failure = RestoreFailure(e, automaticPoint);
+        failure = RestoreFailure(e);
     }
     return m_link.FinishRestore(std::move(failure), automaticPoint);
 }

@@ -1,5 +1,7 @@
 #include "dbtools/backup/DbMaintenanceServer.h"
 
+#include "dbtools/backup/PointScript.h"
+
 #include "dbtools/schema/Migrations.h"
 #include "dbtools/schema/ServerLoginFailure.h"
 #include "dbtools/schema/SqlScript.h"
@@ -473,25 +475,6 @@ QString writeList(const QString &folder, const QList<TocEntry> &entries)
     return file;
 }
 
-// A sequence's name as a key: "public.wager_wagerid_seq".
-QString sequenceKey(QString name)
-{
-    return name.remove(QLatin1Char('"')).toLower();
-}
-
-// "SELECT pg_catalog.setval('public.wager_wagerid_seq', 42, true);": the sequence and the highest
-// value it handed out.
-std::optional<std::pair<QString, qint64>> readSetval(const QString &line)
-{
-    static const QRegularExpression setval(
-        QStringLiteral("^SELECT pg_catalog\\.setval\\('((?:[^']|'')+)', (-?\\d+), (true|false)\\);$"));
-    const QRegularExpressionMatch m = setval.match(line);
-    if (!m.hasMatch())
-        return std::nullopt;
-    const qint64 value = m.captured(2).toLongLong() - (m.captured(3) == QLatin1String("true") ? 0 : 1);
-    return std::make_pair(sequenceKey(m.captured(1).replace(QStringLiteral("''"), QStringLiteral("'"))), value);
-}
-
 } // namespace
 
 int ServerDbMaintenance::DumpVersion(const QString &dumpFile) const
@@ -546,36 +529,13 @@ int ServerDbMaintenance::DumpVersion(const QString &dumpFile) const
 }
 namespace {
 
-// A name of pg_dump's DDL at text[at]: "picks", "\"user\"" (quotes doubled inside); at moves past it.
-QString sqlName(const QString &text, qsizetype &at)
-{
-    QString name;
-    if (at < text.size() && text[at] == u'"') {
-        for (++at; at < text.size(); ++at) {
-            if (text[at] == u'"') {
-                if (at + 1 < text.size() && text[at + 1] == u'"')
-                    ++at;
-                else
-                    break;
-            }
-            name += text[at];
-        }
-        ++at;
-        return name;
-    }
-    while (at < text.size() && text[at] != u' ' && text[at] != u'.' && text[at] != u'(' && text[at] != u',' &&
-           text[at] != u')')
-        name += text[at++];
-    return name;
-}
-
 // The last part of a qualified name, "public.picks" -> "picks".
 QString objectName(const QString &text)
 {
     qsizetype at = 0;
-    QString name = sqlName(text, at);
+    QString name = SqlName(text, at);
     while (at < text.size() && text[at] == u'.')
-        name = sqlName(text, ++at);
+        name = SqlName(text, ++at);
     return name;
 }
 
@@ -602,7 +562,7 @@ Platform::SchemaCatalogue ServerDbMaintenance::DumpSchema(const QString &dumpFil
             }
             qsizetype at = 0;
             const QString text = line.trimmed();
-            const QString column = sqlName(text, at);
+            const QString column = SqlName(text, at);
             if (!column.isEmpty() && column != QLatin1String("CONSTRAINT"))
                 table->columns << Platform::CatalogueColumn{table->name, column};
         } else if (line.startsWith(createTable)) {
@@ -693,8 +653,10 @@ QString ServerDbMaintenance::describe(const QList<Session> &sessions)
 RestoreOutlook ServerDbMaintenance::Outlook(const RestorePoint &point) const
 {
     RestoreOutlook outlook;
+    // A program holds several sessions: it is named once.
     for (const Session &s : otherSessions())
         outlook.computers << computerOf(s.user, s.application, s.client);
+    outlook.computers.removeDuplicates();
     if (!Exists(point))
         return outlook;
     try {
@@ -715,19 +677,9 @@ QMap<QString, qint64> ServerDbMaintenance::keysHandedOut() const
                            QStringLiteral("Could not read the book's key sequences: ") + query.lastError().text().trimmed());
     QMap<QString, qint64> keys;
     while (query.next())
-        keys.insert(sequenceKey(query.value(0).toString()), query.value(1).toLongLong());
+        keys.insert(SequenceKey(query.value(0).toString()), query.value(1).toLongLong());
     return keys;
 }
-
-// One table's rows in pg_restore's script of a dump's rows: the table and columns its COPY names,
-// and where its rows stand in the script (from begin up to end, each line ended by a line feed).
-struct CopyBlock
-{
-    QString table; // "schema.table" as the dump names it
-    QStringList columns;
-    qint64 begin = 0;
-    qint64 end = 0;
-};
 
 struct ServerDbMaintenance::PointData
 {
@@ -744,107 +696,6 @@ namespace {
 QString quoted(const QString &name)
 {
     return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
-}
-
-// "COPY public.player (playerid, alias) FROM stdin;": the table as "schema.table" and the columns.
-std::optional<std::pair<QString, QStringList>> readCopy(const QString &line)
-{
-    if (!line.startsWith(QLatin1String("COPY ")))
-        return std::nullopt;
-    qsizetype at = 5;
-    const QString schema = sqlName(line, at);
-    if (schema.isEmpty() || at >= line.size() || line[at] != u'.')
-        return std::nullopt;
-    ++at;
-    const QString table = sqlName(line, at);
-    if (table.isEmpty() || !QStringView(line).mid(at).startsWith(QLatin1String(" (")))
-        return std::nullopt;
-    at += 2;
-    QStringList columns;
-    for (;;) {
-        const QString column = sqlName(line, at);
-        if (column.isEmpty())
-            return std::nullopt;
-        columns << column;
-        if (!QStringView(line).mid(at).startsWith(QLatin1String(", ")))
-            break;
-        at += 2;
-    }
-    if (QStringView(line).mid(at) != QLatin1String(") FROM stdin;"))
-        return std::nullopt;
-    return std::make_pair(schema + QLatin1Char('.') + table, columns);
-}
-
-// Reads pg_restore's script of a dump's rows (--data-only) and takes only what such a script
-// holds: comments, its own session settings, the sequences' values (which a restore does not
-// need: the keys of the rows count) and COPY blocks of rows. A row is one line of COPY's text
-// form with a value for each column its COPY names. pg_dump writes a carriage return in a value
-// as "\r": a line that holds one is no row of a dump, and may be made to end the rows early for
-// a reader that allows it, so it is refused; a line that begins with "\." ends the rows, and is
-// that alone. Everything else raises through refuse. onCopy sees each block at its COPY line,
-// before its rows (it may refuse it); the blocks come back in the order of the script, with the
-// encoding the script sets.
-struct RowsScript
-{
-    QString encoding;
-    QList<CopyBlock> blocks;
-};
-
-RowsScript readRowsScript(QFile &in, const std::function<CorbaltError(const QString &)> &refuse,
-                          const std::function<void(const CopyBlock &)> &onCopy = {})
-{
-    static const QRegularExpression encoding(QStringLiteral("^SET client_encoding = '([A-Za-z0-9_]+)';$"));
-    RowsScript script;
-    std::optional<CopyBlock> block;
-    while (!in.atEnd()) {
-        const qint64 at = in.pos();
-        QByteArray line = in.readLine();
-        if (!line.endsWith('\n'))
-            throw refuse(QStringLiteral("its rows end midway."));
-        line.chop(1);
-        if (block) {
-            if (line.startsWith("\\.")) {
-                if (line != "\\.")
-                    throw refuse(QStringLiteral("a row of %1 begins with \"\\.\", which no row of a dump does.").arg(block->table));
-                block->end = at;
-                script.blocks << *block;
-                block.reset();
-                continue;
-            }
-            if (line.contains('\r'))
-                throw refuse(QStringLiteral("a row of %1 holds a carriage return, which pg_dump never writes into a row "
-                                            "(it writes \"\\r\").")
-                                 .arg(block->table));
-            const qsizetype values = line.count('\t') + 1;
-            if (values != block->columns.size())
-                throw refuse(QStringLiteral("a row of %1 holds %2 values for its %3 columns.")
-                                 .arg(block->table)
-                                 .arg(values)
-                                 .arg(block->columns.size()));
-            continue;
-        }
-        if (line.isEmpty() || line.startsWith("--") || line.startsWith("\\restrict ") || line.startsWith("\\unrestrict "))
-            continue;
-        const QString text = QString::fromUtf8(line);
-        if (const QRegularExpressionMatch m = encoding.match(text); m.hasMatch()) {
-            script.encoding = m.captured(1);
-            continue;
-        }
-        // pg_restore's own settings for its session, and the sequences' values: nothing to take.
-        if (text.startsWith(QLatin1String("SET ")) ||
-            text == QLatin1String("SELECT pg_catalog.set_config('search_path', '', false);") || readSetval(text))
-            continue;
-        if (const auto copy = readCopy(text)) {
-            block = CopyBlock{copy->first, copy->second, in.pos(), 0};
-            if (onCopy)
-                onCopy(*block);
-            continue;
-        }
-        throw refuse(QStringLiteral("it holds a statement that is no rows of a table: %1").arg(text.left(120)));
-    }
-    if (block)
-        throw refuse(QStringLiteral("its rows end midway."));
-    return script;
 }
 
 // Runs a statement of a restore on its session, the values bound; raises with the server's text.
@@ -895,6 +746,21 @@ void copyRows(const Platform::Connection &connection, const QString &file, const
     }
     if (!encoding.isEmpty())
         runStatement(connection, QStringLiteral("SELECT pg_catalog.set_config('client_encoding', 'UTF8', false)"));
+}
+
+// Where a block's rows hold each of an outlook table's columns, as far as the block has them.
+QList<qsizetype> columnsAt(const CopyBlock &block, const OutlookTable &table)
+{
+    QList<qsizetype> at;
+    for (const QString &column : table.columns) {
+        const auto found = std::find_if(block.columns.cbegin(), block.columns.cend(), [&column](const QString &c) {
+            return c.compare(column, Qt::CaseInsensitive) == 0;
+        });
+        if (found == block.columns.cend())
+            break;
+        at << (found - block.columns.cbegin());
+    }
+    return at;
 }
 
 } // namespace
@@ -996,18 +862,28 @@ ServerDbMaintenance::PointData ServerDbMaintenance::readPointData(const QString 
                            QStringLiteral("Could not read %1: %2").arg(NativePath(data.script), in.errorString()));
     const Platform::SchemaCatalogue catalogue = Schema::CatalogueOfVersion(Schema::Database::Product, version);
     QSet<QString> loaded;
-    RowsScript rows = readRowsScript(in, refuse, [&](const CopyBlock &block) {
+    RowsScript rows = ReadRowsScript(in, refuse, [&](CopyBlock &block) {
         const QString table = block.table.toLower();
         if (!tables.contains(table) || loaded.contains(table))
             throw refuse(QStringLiteral("it writes into %1 twice or outside the book.").arg(block.table));
         loaded.insert(table);
         // A column the version's table does not have is refused here, before anything changes.
         if (const Platform::CatalogueTable *known = catalogue.Table(table.section(QLatin1Char('.'), 1))) {
-            for (const QString &c : block.columns)
-                if (!catalogue.Column(*known, c))
-                    throw refuse(QStringLiteral("it holds the column %1.%2, which its version's table lacks.").arg(known->name, c));
+            for (qsizetype i = 0; i < block.columns.size(); ++i) {
+                if (!catalogue.Column(*known, block.columns[i]))
+                    throw refuse(QStringLiteral("it holds the column %1.%2, which its version's table lacks.")
+                                     .arg(known->name, block.columns[i]));
+                if (block.columns[i].compare(known->keyColumn, Qt::CaseInsensitive) == 0)
+                    block.keyColumn = i;
+            }
         }
     });
+    // A key at the highest would restore, and then the book could add no row to its table:
+    // every new wager would fail.
+    for (const CopyBlock &block : std::as_const(rows.blocks)) {
+        if (block.highestKey && *block.highestKey >= kHighestKey)
+            throw refuse(NoRoomForKeys(catalogue.Table(block.table.section(QLatin1Char('.'), 1))->name, *block.highestKey));
+    }
     data.encoding = rows.encoding;
     data.blocks = std::move(rows.blocks);
     return data;
@@ -1076,8 +952,9 @@ void ServerDbMaintenance::restoreData(const PointData &data, const QMap<QString,
 
 void ServerDbMaintenance::countWorkSince(const QString &dump, RestoreOutlook &outlook) const
 {
-    // The point's keys and scores are loaded beside the book into temporary tables of a session
-    // of the counting's own, which go with it; the book is only read.
+    // The rows of a table that only tell its highest key are read once, for that key, as the
+    // script goes by; the scores and lines the counts compare are loaded beside the book into
+    // temporary tables of a session of the counting's own, which go with it. The book is only read.
     QMap<QString, OutlookTable> wanted;
     for (const OutlookTable &t : OutlookTables())
         wanted.insert(t.table.toLower(), t);
@@ -1102,11 +979,17 @@ void ServerDbMaintenance::countWorkSince(const QString &dump, RestoreOutlook &ou
         if (!in.open(QIODevice::ReadOnly))
             throw CorbaltError(kRestoreFailed, kRestoreSource,
                                QStringLiteral("Could not read %1: %2").arg(NativePath(file), in.errorString()));
-        blocks = readRowsScript(in, [](const QString &why) {
-                     return CorbaltError(kRestorePointRefused, kRestoreSource,
-                                         QStringLiteral("The restore point's data cannot be read: ") + why);
+        const auto refuse = [](const QString &why) {
+            return CorbaltError(kRestorePointRefused, kRestoreSource,
+                                QStringLiteral("The restore point's data cannot be read: ") + why);
+        };
+        blocks = ReadRowsScript(in, refuse, [&wanted](CopyBlock &block) {
+                     const OutlookTable table = wanted.value(block.table.section(QLatin1Char('.'), 1));
+                     if (table.keyOnly)
+                         block.keyColumn = columnsAt(block, table).value(0, -1);
                  }).blocks;
     }
+    QMap<QString, qint64> highestKeys;
     QFile in(file);
     if (!blocks.isEmpty() && !in.open(QIODevice::ReadOnly))
         throw CorbaltError(kRestoreFailed, kRestoreSource,
@@ -1115,15 +998,12 @@ void ServerDbMaintenance::countWorkSince(const QString &dump, RestoreOutlook &ou
     const auto close = qScopeGuard([&connection] { connection.Close(); });
     for (const CopyBlock &block : std::as_const(blocks)) {
         const OutlookTable table = wanted.value(block.table.section(QLatin1Char('.'), 1));
-        QList<qsizetype> at;
-        for (const QString &column : table.columns) {
-            const auto found = std::find_if(block.columns.cbegin(), block.columns.cend(), [&column](const QString &c) {
-                return c.compare(column, Qt::CaseInsensitive) == 0;
-            });
-            if (found == block.columns.cend())
-                break;
-            at << (found - block.columns.cbegin());
+        if (table.keyOnly) {
+            if (block.keyColumn >= 0)
+                highestKeys.insert(table.table, block.highestKey.value_or(0));
+            continue;
         }
+        const QList<qsizetype> at = columnsAt(block, table);
         if (at.size() != table.columns.size())
             continue; // a point of a version without the column: that count cannot be told
         runStatement(connection, QStringLiteral("CREATE TEMPORARY TABLE %1 (%2 BIGINT)")
@@ -1144,7 +1024,7 @@ void ServerDbMaintenance::countWorkSince(const QString &dump, RestoreOutlook &ou
         copy.Write(rows);
         copy.Finish();
     }
-    CountWorkSince(connection.database(), Platform::Backend::PostgreSQL, QStringLiteral("pg_temp."), outlook);
+    CountWorkSince(connection.database(), Platform::Backend::PostgreSQL, QStringLiteral("pg_temp."), outlook, highestKeys);
 }
 
 void ServerDbMaintenance::restoreWhole(const QString &dump, int version, const QMap<QString, qint64> &keys) const
@@ -1267,7 +1147,7 @@ RestorePoint ServerDbMaintenance::restore(const RestorePoint &point, const Backu
         keys = keysHandedOut();
         held = Schema::ObjectsOf(m_link.Connection().database(), Platform::Backend::PostgreSQL);
     } catch (const CorbaltError &e) {
-        failure = RestoreFailure(e, automaticPoint);
+        failure = RestoreFailure(e);
     }
     m_link.Close();
     if (!failure) {
@@ -1286,7 +1166,7 @@ RestorePoint ServerDbMaintenance::restore(const RestorePoint &point, const Backu
                                                     "definitions (columns' defaults, rules, routines) were not.")
                                          .arg(version);
         } catch (const CorbaltError &e) {
-            failure = RestoreFailure(e, automaticPoint);
+            failure = RestoreFailure(e);
         }
     }
     if (!failure) {

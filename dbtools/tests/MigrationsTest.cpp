@@ -422,6 +422,10 @@ const LoggedRow kLoggedBefore[] = {
     {"Manager", "-1234.5", "Wager 7 given to another player: paid 1,234.50 moved to debit/credit, Sue asked",
      "M Player 1234.5"},
     {"Player", "50", "Sue: Wager 3 deleted: paid 50.00 moved to debit/credit", "M Player 50"},
+    // ... and one whose clerk's words before it hold "Wager " too.
+    {"Player", "60", "Wager 11 queried by phone. Wager 11 regraded: paid 60.00 moved to debit/credit", "M Player 60"},
+    {"Manager", "-60", "Wager 12 queried by phone. Wager 12 deleted: paid 60.00 moved to debit/credit",
+     "M Player 60"},
     // Cash whose comment only looks like a move: a clerk's own words, a form in other case.
     {"Player", "40", "Wager 12 refund moved to debit/credit", "P Player 40"},
     {"Player", "15", "wager 9 regraded: paid 15.00 moved to debit/credit", "P Player 15"},
@@ -432,19 +436,26 @@ const LoggedRow kLoggedBefore[] = {
 // The cash of those rows: 100 + 80 + 40 + 15 to the player, 70 + 5 to the manager.
 const char *const kCashBefore = "Manager 75, Player 235";
 
+// The program's stamp of a row logged that many minutes ago, in whole seconds.
+QDateTime minutesAgo(int minutes)
+{
+    const QDateTime now = QDateTime::currentDateTime().addSecs(-60 * minutes);
+    return QDateTime(now.date(), QTime(now.time().hour(), now.time().minute(), now.time().second()));
+}
+
 void logRow(Platform::Connection &db, int player, const QString &recipient, const char *amount, const QString &comment,
-            const QVariant &kind = QVariant())
+            const QVariant &kind = QVariant(), const QDateTime &when = minutesAgo(3 * 24 * 60))
 {
     // Bound as the program binds: money in its stored form.
     const QVariant money = QVariant::fromValue(*Currency::FromText(QLatin1String(amount)));
     if (kind.isValid())
         Platform::Command(db).Execute(QStringLiteral("INSERT INTO PaymentHistory (PlayerID, Recipient, PaymentAmt, "
-                                                     "Comment, PaymentType) VALUES (?, ?, ?, ?, ?)"),
-                                      QVariantList{player, recipient, money, comment, kind});
+                                                     "PaymentDate, Comment, PaymentType) VALUES (?, ?, ?, ?, ?, ?)"),
+                                      QVariantList{player, recipient, money, when, comment, kind});
     else
         Platform::Command(db).Execute(QStringLiteral("INSERT INTO PaymentHistory (PlayerID, Recipient, PaymentAmt, "
-                                                     "Comment) VALUES (?, ?, ?, ?)"),
-                                      QVariantList{player, recipient, money, comment});
+                                                     "PaymentDate, Comment) VALUES (?, ?, ?, ?, ?)"),
+                                      QVariantList{player, recipient, money, when, comment});
 }
 
 int logRowsBefore(Platform::Connection &db)
@@ -455,6 +466,128 @@ int logRowsBefore(Platform::Connection &db)
     for (const LoggedRow &row : kLoggedBefore)
         logRow(db, sue, QString::fromLatin1(row.recipient), row.amount, QString::fromUtf8(row.comment));
     return sue;
+}
+
+// Rows the program logged with their kinds once it had the kind column: a netting whose comment
+// the clerk typed (that version wrote it onto the cash row too) in words the looser test took for
+// a netting, cash with a look-alike comment, an adjustment, a move whose comment the clerk retyped
+// in lower case.
+const LoggedRow kLoggedWithKinds[] = {
+    {"Player", "50", "Losses paid in full: 70.00 in cash, the rest netted against them", "N Player 50"},
+    {"Manager", "70", "Losses paid in full: 70.00 in cash, the rest netted against them", "P Manager 70"},
+    {"Manager", "60", "Paid Friday", "N Manager 60"},
+    {"Player", "20", "Wager 4 refund moved to debit/credit", "P Player 20"},
+    {"Manager", "-10", "Wager 5 regraded: paid 10.00 moved", "A Manager -10"},
+    {"Player", "60", "wager 11 regraded: paid 60.00 moved to debit/credit", "M Player 60"},
+};
+
+void logRowsWithKinds(Platform::Connection &db, int player)
+{
+    for (const LoggedRow &row : kLoggedWithKinds)
+        logRow(db, player, QString::fromLatin1(row.recipient), row.amount, QString::fromUtf8(row.comment),
+               QString(QLatin1Char(row.after[0])), minutesAgo(30));
+}
+
+// The marking of the payment kinds as the earlier form of script 0016 shipped it.
+const char *const kShippedMarking = R"(
+UPDATE PaymentHistory SET PaymentType = 'M' WHERE Comment LIKE 'Wager % moved to debit/credit';
+UPDATE PaymentHistory SET PaymentType = 'N'
+WHERE Comment LIKE 'Wins paid in full: % netted against them'
+   OR Comment LIKE 'Losses paid in full: % netted against them';
+UPDATE PaymentHistory
+SET PaymentAmt = -PaymentAmt,
+    Recipient = CASE Recipient WHEN 'Manager' THEN 'Player' ELSE 'Manager' END
+WHERE PaymentType IN ('M', 'N') AND PaymentAmt < 0;
+)";
+
+// Script 0019 as it shipped, the embedded book's form (the server's reads strpos for instr).
+const char *const kShipped0019 = R"(
+WITH Moves (ID, Rest) AS (
+    SELECT PaymentHistoryID, substr(Comment, instr(Comment, 'Wager ') + 6)
+    FROM PaymentHistory WHERE instr(Comment, 'Wager ') > 0),
+-- What follows the wager's key and why.
+MovesPaid (ID, Rest) AS (
+    SELECT ID, CASE WHEN substr(T, 1, 16) = ' regraded: paid ' THEN substr(T, 17)
+                    WHEN substr(T, 1, 31) = ' given to another player: paid ' THEN substr(T, 32)
+                    WHEN substr(T, 1, 15) = ' deleted: paid ' THEN substr(T, 16) END
+    FROM (SELECT ID, Rest, ltrim(Rest, '0123456789') AS T FROM Moves) K
+    WHERE length(T) < length(Rest)),
+Amounts (ID, Kind, Rest, Tail) AS (
+    SELECT ID, 'M', Rest, ' moved to debit/credit' FROM MovesPaid WHERE Rest IS NOT NULL
+    UNION ALL
+    SELECT PaymentHistoryID, 'N', substr(Comment, instr(Comment, 'Wins paid in full: ') + 19),
+           ' of the debit/credit netted against them'
+    FROM PaymentHistory WHERE instr(Comment, 'Wins paid in full: ') > 0
+    UNION ALL
+    SELECT PaymentHistoryID, 'N', substr(Comment, instr(Comment, 'Losses paid in full: ') + 21),
+           ' of the debit/credit netted against them'
+    FROM PaymentHistory WHERE instr(Comment, 'Losses paid in full: ') > 0),
+-- The amount: a digit, digits and commas, a point, two digits; then the form's last words.
+Forms (ID, Kind) AS (
+    SELECT ID, Kind
+    FROM (SELECT ID, Kind, Rest, Tail, ltrim(Rest, '0123456789,') AS T FROM Amounts) A
+    WHERE length(Rest) > 0 AND ltrim(substr(Rest, 1, 1), '0123456789') = ''
+      AND substr(T, 1, 1) = '.' AND length(T) >= 3 AND ltrim(substr(T, 2, 2), '0123456789') = ''
+      AND substr(T, 4, length(Tail)) = Tail)
+UPDATE PaymentHistory
+SET PaymentType = COALESCE(
+        (SELECT MIN(F.Kind) FROM Forms F WHERE F.ID = PaymentHistory.PaymentHistoryID),
+        CASE WHEN PaymentType = 'P' AND PaymentAmt < 0 THEN 'A'
+             -- The earlier test, on purpose: it picks out the rows that test marked.
+             WHEN PaymentType IN ('M', 'N')
+                  AND (Comment LIKE 'Wager % moved to debit/credit'
+                       OR Comment LIKE 'Wins paid in full: % netted against them'
+                       OR Comment LIKE 'Losses paid in full: % netted against them') THEN 'P'
+             ELSE PaymentType END)
+WHERE PaymentType IN ('P', 'M', 'N');
+UPDATE PaymentHistory
+SET PaymentAmt = -PaymentAmt,
+    Recipient = CASE Recipient WHEN 'Manager' THEN 'Player' ELSE 'Manager' END
+WHERE PaymentType IN ('M', 'N') AND PaymentAmt < 0;
+)";
+
+// A book as each earlier version left it: the rows logged before the kind column, and those the
+// program logged with their kinds since.
+enum class Shape { BeforeKinds, ShippedMarking, Shipped0019 };
+
+void upgradeBook(Platform::Connection &db, Shape shape)
+{
+    const Backend backend = db.backend();
+    QList<Schema::Migration> scripts = scriptsUpTo(Database::Product, backend, shape == Shape::Shipped0019 ? 20 : 18);
+    const auto shipped = [&scripts](int version, const QString &sql) {
+        for (Schema::Migration &m : scripts)
+            if (m.version == version)
+                m.script += sql;
+    };
+    if (shape != Shape::BeforeKinds)
+        shipped(16, QString::fromLatin1(kShippedMarking));
+    if (shape == Shape::Shipped0019)
+        shipped(19, backend == Backend::SQLite ? QString::fromLatin1(kShipped0019)
+                                               : QString::fromLatin1(kShipped0019).replace("instr(", "strpos("));
+    ASSERT_EQ(Schema::ApplyMigrations(db, Database::Product, scriptsUpTo(Database::Product, backend, 15)), 15);
+    const int sue = logRowsBefore(db);
+    if (shape == Shape::BeforeKinds) {
+        Schema::Migrate(db, Database::Product);
+        return;
+    }
+    scripts.removeIf([](const Schema::Migration &m) { return m.version <= 15; });
+    ASSERT_EQ(Schema::ApplyMigrations(db, Database::Product, scripts), scripts.size());
+    // Version 16 applied an hour ago, and the rows logged since.
+    run(db, QStringLiteral("UPDATE SchemaVersion SET AppliedAt = ? WHERE Version = 16"), {minutesAgo(60)});
+    logRowsWithKinds(db, sue);
+    Schema::Migrate(db, Database::Product);
+}
+
+// Each row's kind, recipient and amount as the upgrade should leave it.
+QStringList kindsExpected(Shape shape)
+{
+    QStringList expected;
+    for (const LoggedRow &row : kLoggedBefore)
+        expected << QLatin1String(row.after);
+    if (shape != Shape::BeforeKinds)
+        for (const LoggedRow &row : kLoggedWithKinds)
+            expected << QLatin1String(row.after);
+    return expected;
 }
 
 // Each row's kind, recipient and amount in key order.
@@ -485,59 +618,33 @@ QString cashHanded(Platform::Connection &db)
 
 } // namespace
 
-// A book of version 13 with payments, moves, nettings and adjustments logged: after the upgrade
-// each row has its kind by the program's own comments read exactly, the move and the netting
-// unsigned with what they did to the debit/credit kept, a negative row an adjustment, and the cash
-// total the cash handed, the same on both back-ends.
-TEST_P(EmptyDatabaseTest, AnUpgradedBookTellsItsMovesAndNettingsFromCash)
+// A book with payments, moves, nettings and adjustments logged before the kind column, as each
+// earlier version left it: after the upgrade each of those rows has its kind by the program's own
+// comments read exactly (case and all, wherever they stand), the move and the netting unsigned
+// with what they did to the debit/credit kept, a negative row an adjustment; each row the program
+// logged with its kind keeps it; and the cash total is the cash handed, the same on both back-ends.
+TEST_P(EmptyDatabaseTest, AnUpgradedBookOfNoKindsTellsItsMovesAndNettingsFromCash)
 {
-    ASSERT_EQ(Schema::ApplyMigrations(db(), Database::Product, scriptsUpTo(Database::Product, backend(), 13)), 13);
-    logRowsBefore(db());
-    Schema::Migrate(db(), Database::Product);
-    QStringList expected;
-    for (const LoggedRow &row : kLoggedBefore)
-        expected << QLatin1String(row.after);
-    EXPECT_EQ(kindsLogged(db()), expected);
+    upgradeBook(db(), Shape::BeforeKinds);
+    EXPECT_EQ(kindsLogged(db()), kindsExpected(Shape::BeforeKinds));
     EXPECT_EQ(cashHanded(db()), QLatin1String(kCashBefore));
 }
 
-// A book that the earlier form of script 0016 marked, by comments read loosely (without case on
-// the embedded book), and that logged rows with their kinds since: the upgrade mends what that
-// test took wrongly, keeps what the program logged since, and ends as a book upgraded at once.
+// ... a book that the earlier form of script 0016 marked, by comments read loosely (without case
+// on the embedded book), and that logged rows with their kinds since.
 TEST_P(EmptyDatabaseTest, AnUpgradedBookMendsTheKindsAnEarlierUpgradeGaveIt)
 {
-    QList<Schema::Migration> scripts = scriptsUpTo(Database::Product, backend(), 16);
-    ASSERT_EQ(scripts.last().version, 16);
-    const Schema::Migration kinds = scripts.takeLast();
-    ASSERT_EQ(Schema::ApplyMigrations(db(), Database::Product, scripts), 15);
-    const int sue = logRowsBefore(db());
-    // The marking as that script shipped it.
-    scripts.append({16, kinds.name,
-                    kinds.script
-                        + QStringLiteral(
-                            "\nUPDATE PaymentHistory SET PaymentType = 'M' WHERE Comment LIKE 'Wager % moved to debit/credit';\n"
-                            "UPDATE PaymentHistory SET PaymentType = 'N'\n"
-                            "WHERE Comment LIKE 'Wins paid in full: % netted against them'\n"
-                            "   OR Comment LIKE 'Losses paid in full: % netted against them';\n"
-                            "UPDATE PaymentHistory\n"
-                            "SET PaymentAmt = -PaymentAmt,\n"
-                            "    Recipient = CASE Recipient WHEN 'Manager' THEN 'Player' ELSE 'Manager' END\n"
-                            "WHERE PaymentType IN ('M', 'N') AND PaymentAmt < 0;\n")});
-    ASSERT_EQ(Schema::ApplyMigrations(db(), Database::Product, scripts), 1);
-    // Logged since with their kinds: a netting whose comment the clerk typed, cash with a
-    // look-alike comment, an adjustment.
-    logRow(db(), sue, QStringLiteral("Manager"), "60", QStringLiteral("Paid Friday"), QStringLiteral("N"));
-    logRow(db(), sue, QStringLiteral("Player"), "20", QStringLiteral("Wager 4 refund moved to debit/credit"),
-           QStringLiteral("P"));
-    logRow(db(), sue, QStringLiteral("Manager"), "-10", QStringLiteral("Wager 5 regraded: paid 10.00 moved"),
-           QStringLiteral("A"));
-    Schema::Migrate(db(), Database::Product);
-    QStringList expected;
-    for (const LoggedRow &row : kLoggedBefore)
-        expected << QLatin1String(row.after);
-    expected << QStringLiteral("N Manager 60") << QStringLiteral("P Player 20") << QStringLiteral("A Manager -10");
-    EXPECT_EQ(kindsLogged(db()), expected);
-    EXPECT_EQ(cashHanded(db()), QStringLiteral("Manager 75, Player 255"));
+    upgradeBook(db(), Shape::ShippedMarking);
+    EXPECT_EQ(kindsLogged(db()), kindsExpected(Shape::ShippedMarking));
+    EXPECT_EQ(cashHanded(db()), QStringLiteral("Manager 145, Player 255"));
+}
+
+// ... a book that script 0019 as it shipped marked again, and that logged rows with their kinds since.
+TEST_P(EmptyDatabaseTest, AnUpgradedBookMendsTheKindsTheShippedScriptGaveIt)
+{
+    upgradeBook(db(), Shape::Shipped0019);
+    EXPECT_EQ(kindsLogged(db()), kindsExpected(Shape::Shipped0019));
+    EXPECT_EQ(cashHanded(db()), QStringLiteral("Manager 145, Player 255"));
 }
 
 // A book of version 12 with a pending round robin and a pending reverse: after the upgrade its

@@ -497,6 +497,36 @@ TEST_P(DbMaintenance, APointsCounterCountsOnlyAsFarAsItsRows)
     }
 }
 
+// A point whose wager holds the highest key the program hands out would restore, and then no
+// wager could be saved: it is refused before anything changes, and the book goes on as it was.
+TEST_P(DbMaintenance, APointWithAKeyAtItsHighestIsRefusedAndTheBookStays)
+{
+    Platform::Connection live = book->link->Connection();
+    const qint64 sam = addPlayer(live, "SAM");
+    const qint64 first = addWager(live, sam);
+    const qint64 highest = std::numeric_limits<qint32>::max();
+    setWagerCounter(live, highest - 1);
+    ASSERT_EQ(addWager(live, sam), highest);
+    const RestorePoint point = service().Backup({at(2024, 1, 31, 13, 0, 0), QString()});
+    Platform::Command(live).Execute(QStringLiteral("DELETE FROM Wager WHERE WagerID = ?"), QVariantList{highest});
+    setWagerCounter(live, first);
+    book->SetValue("Probe", "kept");
+
+    try {
+        service().Restore(point, {at(2024, 1, 31, 14, 0, 0), QString()});
+        ADD_FAILURE() << "a point that leaves no key for a new wager was restored";
+    } catch (const CorbaltError &e) {
+        EXPECT_EQ(e.Number(), Backup::kRestorePointRefused) << e.Description().toStdString();
+        EXPECT_TRUE(e.Description().contains(QStringLiteral("its table Wager holds the key %1, the highest a key of it "
+                                                            "can be").arg(highest)))
+            << e.Description().toStdString();
+        EXPECT_TRUE(e.Description().contains("The book was not changed.")) << e.Description().toStdString();
+    }
+    EXPECT_EQ(book->link->closes, 0);
+    EXPECT_EQ(book->Value("Probe"), "kept");
+    EXPECT_GT(addWager(book->link->Connection(), sam), first);
+}
+
 // A point of a version before the download sites' table: the migrations make the table anew after
 // the restore, and its keys still count on from those the live book handed out.
 TEST_P(DbMaintenance, AKeyOfATableTheMigrationsMakeAnewIsNotHandedOutAgain)
@@ -562,6 +592,7 @@ TEST_P(DbMaintenance, TheOutlookNamesTheOtherComputersAndTheWorkSince)
     small.Game().Teams("Reno", "Provo").Add();
     small.Line().Game(open).Spread("-1").Add();
     Platform::Connection second = book->OtherSession(); // the second computer
+    Platform::Connection again = book->OtherSession();  // named once, however many sessions it holds
 
     const Backup::RestoreOutlook outlook = service().Outlook(point);
     EXPECT_EQ(outlook.wagersSince, 2);
@@ -579,6 +610,7 @@ TEST_P(DbMaintenance, TheOutlookNamesTheOtherComputersAndTheWorkSince)
         EXPECT_EQ(outlook.computers, QStringList());
     }
     second.Close();
+    again.Close();
 
     // The point restored: nothing is beyond it.
     service().Restore(point, {at(2024, 1, 31, 14, 0, 0), QString()});
@@ -873,6 +905,21 @@ TEST(DbMaintenanceServer, AHostilePointBringsBackOnlyItsRows)
         EXPECT_TRUE(text.contains(named, Qt::CaseInsensitive)) << named.toStdString() << "\n" << text.toStdString();
 }
 
+// The book dumped over a point's file uncompressed, as pg_dump -Z0 writes it, so that a test can
+// edit its rows byte for byte.
+void dumpUncompressed(const MaintainedBook &book, const QString &dump)
+{
+    QProcess pgDump;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("PGPASSWORD", book.login.password);
+    pgDump.setProcessEnvironment(environment);
+    pgDump.start(QStandardPaths::findExecutable("pg_dump"),
+                 {"--format=custom", "--compress=0", "--file", dump, "--host", book.login.host, "--port",
+                  QString::number(book.login.port), "--username", book.login.user, "--no-password", "--dbname",
+                  book.login.database});
+    ASSERT_TRUE(pgDump.waitForFinished(60000) && pgDump.exitCode() == 0) << pgDump.readAllStandardError().toStdString();
+}
+
 // A real dump (uncompressed, as pg_dump -Z0 writes it) edited byte for byte at the same length: the
 // rows of Player end CR LF style, then "\." CR LF and statements that raise a credit limit and make a
 // table, which psql would run after the rows. The point is refused; nothing of it runs, the book
@@ -886,15 +933,7 @@ TEST(DbMaintenanceServer, APointWhoseRowsHideStatementsIsRefusedAndNothingRuns)
                            .Notes(QString::fromLatin1(notes)).Add();
     const RestorePoint point = book.service->Backup({at(2024, 1, 31, 13, 0, 0), QString()});
     const QString dump = book.serverService->DumpFile(point);
-    QProcess pgDump;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("PGPASSWORD", book.login.password);
-    pgDump.setProcessEnvironment(environment);
-    pgDump.start(QStandardPaths::findExecutable("pg_dump"),
-                 {"--format=custom", "--compress=0", "--file", dump, "--host", book.login.host, "--port",
-                  QString::number(book.login.port), "--username", book.login.user, "--no-password", "--dbname",
-                  book.login.database});
-    ASSERT_TRUE(pgDump.waitForFinished(60000) && pgDump.exitCode() == 0) << pgDump.readAllStandardError().toStdString();
+    ASSERT_NO_FATAL_FAILURE(dumpUncompressed(book, dump));
 
     QFile file(dump);
     ASSERT_TRUE(file.open(QIODevice::ReadWrite));
@@ -930,6 +969,61 @@ TEST(DbMaintenanceServer, APointWhoseRowsHideStatementsIsRefusedAndNothingRuns)
     EXPECT_EQ(book.Value("Probe"), "kept");
     EXPECT_EQ(book.link->closes, 0);
     EXPECT_TRUE(log.Text().contains("carriage return")) << log.Text().toStdString();
+}
+
+// A real dump (uncompressed) edited byte for byte at the same length. A row of the payment log
+// that ends in "\." would make COPY stop there (the book keeping one payment of five, and the
+// restore saying it succeeded): the row check refuses it. A row the check lets through and the
+// server refuses midway (a kind no payment has) leaves the book as it was, and the clerk is told so.
+TEST(DbMaintenanceServer, APointThatCopyWouldCutShortOrRefuseLeavesTheBookAndSaysSo)
+{
+    CORBALT_REQUIRE_POSTGRES();
+    struct Case
+    {
+        const char *what;
+        QByteArray from, to; // the first payment's comment and kind, and what they are made
+        std::uint32_t number;
+        const char *says;
+    };
+    const Case cases[] = {
+        {"a row that ends in \\.", "Payment 1zz\tP\n", "Payment 1\tP\\.\n", Backup::kRestorePointRefused,
+         "holds \"\\.\""},
+        {"a kind no payment has", "Payment 1zz\tP\n", "Payment 1zz\tQ\n", Backup::kRestoreFailed, "paymenttype"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        MaintainedBook book(Backend::PostgreSQL);
+        Platform::Connection live = book.link->Connection();
+        const qint64 sam = addPlayer(live, "SAM");
+        for (int i = 1; i <= 5; ++i)
+            ASSERT_TRUE(LogPayment(live, int(sam), "Player", Currency::FromUnits(i), at(2024, 1, 31, 12, i, 0),
+                                   PaymentKind::Payment, QStringLiteral("Payment %1zz").arg(i)));
+        const RestorePoint point = book.service->Backup({at(2024, 1, 31, 13, 0, 0), QString()});
+        const QString dump = book.serverService->DumpFile(point);
+        ASSERT_NO_FATAL_FAILURE(dumpUncompressed(book, dump));
+        QFile file(dump);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        QByteArray bytes = file.readAll();
+        const qsizetype from = bytes.indexOf(c.from);
+        ASSERT_GT(from, 0);
+        ASSERT_EQ(c.from.size(), c.to.size());
+        bytes.replace(from, c.to.size(), c.to);
+        file.seek(0);
+        ASSERT_EQ(file.write(bytes), bytes.size());
+        file.close();
+        Platform::Command(live).Execute("DELETE FROM PaymentHistory WHERE Comment = 'Payment 5zz'");
+
+        try {
+            book.service->Restore(point, {at(2024, 1, 31, 14, 0, 0), QString()});
+            ADD_FAILURE() << "restored";
+        } catch (const CorbaltError &e) {
+            EXPECT_EQ(e.Number(), c.number) << e.Description().toStdString();
+            EXPECT_TRUE(e.Description().contains(QLatin1String(c.says), Qt::CaseInsensitive)) << e.Description().toStdString();
+            EXPECT_TRUE(e.Description().contains("The book was not changed.")) << e.Description().toStdString();
+            EXPECT_FALSE(e.Description().contains("automatic")) << e.Description().toStdString();
+        }
+        EXPECT_EQ(Platform::Command(book.link->Connection()).ExecuteScalar("SELECT COUNT(*) FROM PaymentHistory").toInt(), 4);
+    }
 }
 
 // A computer without PostgreSQL's client programs: a backup, a restore and a put-back each say that

@@ -3,6 +3,6 @@
 -- wager regraded, given to another player or deleted), N the debit/credit set against wins or
 -- losses paid in full. Only P is cash that changed hands.
 --
--- Rows logged before are told apart by script 0019, from their comments and signs as logged.
+-- Rows logged before are told apart by script 0021, from their comments and signs as logged.
 ALTER TABLE PaymentHistory ADD COLUMN PaymentType VARCHAR(1) NOT NULL DEFAULT 'P'
     CHECK (PaymentType IN ('P', 'A', 'M', 'N'));
