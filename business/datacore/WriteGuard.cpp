@@ -86,6 +86,10 @@ void Watch(const Platform::Connection &connection, const QString &login)
     watched->login = login.trimmed();
     watched->known = ReadMark(connection);
     connection.Kept(&kWatchedKey) = watched;
+    // Every statement that changes the book is a part of a BookWrite, a lone one too.
+    Platform::SetWriteGate(connection, [](const Platform::Connection &c, const QString &source) {
+        BookWrite::Require(c, source);
+    });
 }
 
 void Check(const Platform::Connection &connection, const QString &source, const Mark &readMark,

@@ -29,7 +29,8 @@ Mark ReadMark(const Platform::Connection &connection);
 
 // The program's writes on this connection are a user's: `login` in multi-user mode (a login
 // that is no user, or a run with every right, passes empty: no user to check). Also takes the
-// restore mark as the one this computer knows.
+// restore mark as the one this computer knows. From then on the connection refuses any statement
+// that changes the book outside a BookWrite (BookWrite::Require).
 void Watch(const Platform::Connection &connection, const QString &login);
 
 // A wager's player as the screen showed him: his key and the alias the clerk confirmed.
