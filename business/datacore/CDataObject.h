@@ -160,7 +160,7 @@ private:
     Platform::Recordset m_rstData;
     Platform::Connection m_connection; // not owned: the program's one connection
     QStringList m_errors;
-    WriteGuard::Mark m_readMark;
+    WriteGuard::HeldMark m_readMark;
     WagerRemover *m_wagerRemover = nullptr; // not owned
 };
 

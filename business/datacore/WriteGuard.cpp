@@ -149,6 +149,47 @@ void RefuseIfRestored(const Platform::Connection &connection, const QString &sou
         refuseRestored(connection, source, now);
 }
 
+void HeldMark::WholeRead(const Platform::Connection &connection)
+{
+    if (m_handed)
+        AddedRead(connection);
+    else
+        m_mark = ReadMark(connection);
+}
+
+void HeldMark::AddedRead(const Platform::Connection &connection)
+{
+    if (!m_mark)
+        m_mark = ReadMark(connection);
+}
+
+void HeldMark::Read(const Platform::Connection &connection, bool whole)
+{
+    if (whole)
+        WholeRead(connection);
+    else
+        AddedRead(connection);
+}
+
+void HeldMark::Hand(const Mark &mark)
+{
+    m_mark = mark;
+    m_handed = true;
+}
+
+HeldMark &HeldMark::operator=(const Mark &mark)
+{
+    m_mark = mark;
+    m_handed = false;
+    return *this;
+}
+
+void HeldMark::reset()
+{
+    m_mark.reset();
+    m_handed = false;
+}
+
 bool RestoredSinceKnown(const Platform::Connection &connection)
 {
     const Mark now = ReadMark(connection);

@@ -21,6 +21,29 @@ namespace Corbalt::WriteGuard {
 // The book's restore mark as a screen read it with its data; empty: not read, not compared.
 using Mark = std::optional<qint64>;
 
+// The mark an object's rows were read under, held for its writes. A whole read (what the object
+// holds is read anew) takes the book's mark; an added read (rows read beside those held) keeps
+// the mark they were read under and takes one only when none is held. An object whose reads are
+// a part of another object's read is handed that one's mark: its own reads keep it.
+class HeldMark
+{
+public:
+    void WholeRead(const Platform::Connection &connection);
+    void AddedRead(const Platform::Connection &connection);
+    // A whole read, or an added one.
+    void Read(const Platform::Connection &connection, bool whole);
+    void Hand(const Mark &mark);
+    HeldMark &operator=(const Mark &mark); // a mark the object was given for one write
+    void reset();
+    const Mark &Get() const { return m_mark; }
+    operator const Mark &() const { return m_mark; }
+    explicit operator bool() const { return m_mark.has_value(); }
+
+private:
+    Mark m_mark;
+    bool m_handed = false;
+};
+
 // The guard's refusals; nothing of the write was kept.
 inline constexpr std::uint32_t kWriteRefused = ObjectError(2020);
 
