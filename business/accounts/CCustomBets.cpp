@@ -207,8 +207,7 @@ bool CCustomBets::GetCustomBets(GetDataType GetWhat, qint32 lSportID, qint32 lCu
         InitializeCustomBets();
         // A read into an empty collection is the screen's whole read; one that adds to held
         // records stands on the mark those were read under.
-        if (m_items.IsEmpty() || !m_readMark)
-            m_readMark = WriteGuard::ReadMark(m_connection);
+        m_readMark.Read(m_connection, m_items.IsEmpty());
         modCorbalt::NewRecordset(m_rstData, m_connection);
         QString sql = lCustomBetID != 0 ? kSelectOne : kSelectMany;
         QStringList conditions;
@@ -393,8 +392,7 @@ bool CCustomBets::AddNew(GetDataType AddWhat)
     try {
         // A new record in an empty collection starts the screen's read; beside held records it
         // stands on their mark.
-        if (m_items.IsEmpty() || !m_readMark)
-            m_readMark = WriteGuard::ReadMark(m_connection);
+        m_readMark.Read(m_connection, m_items.IsEmpty());
         CCorbalt corbalt;
         corbalt.SetActiveConnection(m_connection);
         modCorbalt::NewRecordset(m_rstData, m_connection);

@@ -134,7 +134,7 @@ private:
     Platform::Connection m_connection; // not owned: the program's one connection
     QStringList m_errors;
     KeyedCollection<std::shared_ptr<CCustomBet>> m_items;
-    WriteGuard::Mark m_readMark;
+    WriteGuard::HeldMark m_readMark;
 };
 
 } // namespace Corbalt

@@ -44,7 +44,7 @@ QString catalogueTable(const QString &table)
 
 void CDataObject::TakeReadMark()
 {
-    m_readMark = WriteGuard::ReadMark(m_connection);
+    m_readMark.WholeRead(m_connection);
 }
 
 bool CDataObject::OpenRows(qint64 id, const QString &sql, const Platform::SqlParameters &params, bool trimEditedRow)
@@ -55,9 +55,9 @@ bool CDataObject::OpenRows(qint64 id, const QString &sql, const Platform::SqlPar
     // was none. Lookups read for a check take no mark (no extra statement on the save's path); a
     // list a screen writes from takes it in its class.
     if (trimEditedRow && !isNew)
-        TakeReadMark();
-    else if (isNew && !m_readMark)
-        TakeReadMark();
+        m_readMark.WholeRead(m_connection);
+    else if (isNew)
+        m_readMark.AddedRead(m_connection);
     if (isNew) {
         short cancel = 0;
         Q_EMIT BeforeRecordAdd(cancel);

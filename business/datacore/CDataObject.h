@@ -167,7 +167,7 @@ private:
     Platform::Recordset m_rstData;
     Platform::Connection m_connection; // not owned: the program's one connection
     QStringList m_errors;
-    WriteGuard::Mark m_readMark;
+    WriteGuard::HeldMark m_readMark;
     WagerRemover *m_wagerRemover = nullptr; // not owned
     // What the last delete question named, for the delete it asked about.
     mutable AskedDelete m_deleteAsked;

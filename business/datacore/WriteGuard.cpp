@@ -86,6 +86,10 @@ void Watch(const Platform::Connection &connection, const QString &login)
     watched->login = login.trimmed();
     watched->known = ReadMark(connection);
     connection.Kept(&kWatchedKey) = watched;
+    // Every statement that changes the book is a part of a BookWrite, a lone one too.
+    Platform::SetWriteGate(connection, [](const Platform::Connection &c, const QString &source) {
+        BookWrite::Require(c, source);
+    });
 }
 
 void Check(const Platform::Connection &connection, const QString &source, const Mark &readMark,
@@ -143,6 +147,47 @@ void RefuseIfRestored(const Platform::Connection &connection, const QString &sou
 {
     if (readMark && now != readMark)
         refuseRestored(connection, source, now);
+}
+
+void HeldMark::WholeRead(const Platform::Connection &connection)
+{
+    if (m_handed)
+        AddedRead(connection);
+    else
+        m_mark = ReadMark(connection);
+}
+
+void HeldMark::AddedRead(const Platform::Connection &connection)
+{
+    if (!m_mark)
+        m_mark = ReadMark(connection);
+}
+
+void HeldMark::Read(const Platform::Connection &connection, bool whole)
+{
+    if (whole)
+        WholeRead(connection);
+    else
+        AddedRead(connection);
+}
+
+void HeldMark::Hand(const Mark &mark)
+{
+    m_mark = mark;
+    m_handed = true;
+}
+
+HeldMark &HeldMark::operator=(const Mark &mark)
+{
+    m_mark = mark;
+    m_handed = false;
+    return *this;
+}
+
+void HeldMark::reset()
+{
+    m_mark.reset();
+    m_handed = false;
 }
 
 bool RestoredSinceKnown(const Platform::Connection &connection)

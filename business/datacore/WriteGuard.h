@@ -21,6 +21,29 @@ namespace Corbalt::WriteGuard {
 // The book's restore mark as a screen read it with its data; empty: not read, not compared.
 using Mark = std::optional<qint64>;
 
+// The mark an object's rows were read under, held for its writes. A whole read (what the object
+// holds is read anew) takes the book's mark; an added read (rows read beside those held) keeps
+// the mark they were read under and takes one only when none is held. An object whose reads are
+// a part of another object's read is handed that one's mark: its own reads keep it.
+class HeldMark
+{
+public:
+    void WholeRead(const Platform::Connection &connection);
+    void AddedRead(const Platform::Connection &connection);
+    // A whole read, or an added one.
+    void Read(const Platform::Connection &connection, bool whole);
+    void Hand(const Mark &mark);
+    HeldMark &operator=(const Mark &mark); // a mark the object was given for one write
+    void reset();
+    const Mark &Get() const { return m_mark; }
+    operator const Mark &() const { return m_mark; }
+    explicit operator bool() const { return m_mark.has_value(); }
+
+private:
+    Mark m_mark;
+    bool m_handed = false;
+};
+
 // The guard's refusals; nothing of the write was kept.
 inline constexpr std::uint32_t kWriteRefused = ObjectError(2020);
 
@@ -29,7 +52,8 @@ Mark ReadMark(const Platform::Connection &connection);
 
 // The program's writes on this connection are a user's: `login` in multi-user mode (a login
 // that is no user, or a run with every right, passes empty: no user to check). Also takes the
-// restore mark as the one this computer knows.
+// restore mark as the one this computer knows. From then on the connection refuses any statement
+// that changes the book outside a BookWrite (BookWrite::Require).
 void Watch(const Platform::Connection &connection, const QString &login);
 
 // A wager's player as the screen showed him: his key and the alias the clerk confirmed.

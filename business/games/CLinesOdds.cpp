@@ -111,7 +111,7 @@ Recordset &CLinesOdds::rstData()
 int CLinesOdds::ReadBoard(const Statement &statement)
 {
     // A whole read: the saves stand on what this read shows.
-    m_readMark = WriteGuard::ReadMark(m_connection);
+    m_readMark.WholeRead(m_connection);
     Board board;
     board.statement = statement;
     RowReader rows;

@@ -182,7 +182,7 @@ private:
     Platform::Connection m_connection; // not owned: the program's one connection
     // The book's restore mark at the last board read: the saves are refused once the book was
     // restored since (WriteGuard).
-    WriteGuard::Mark m_readMark;
+    WriteGuard::HeldMark m_readMark;
     Platform::Recordset m_rstData;
     std::optional<Statement> m_boardRecordset; // the board rstData reads when asked for
     QStringList m_errors;

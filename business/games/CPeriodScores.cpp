@@ -105,7 +105,7 @@ bool CPeriodScores::GetPeriodScores(bool bNoCollection)
     try {
         // The items a save writes from stand on this read.
         if (!bNoCollection)
-            m_readMark = WriteGuard::ReadMark(m_connection);
+            m_readMark.WholeRead(m_connection);
         modCorbalt::NewRecordset(m_rstData, m_connection);
         m_rstData.Open(QStringLiteral("SELECT P.PeriodScoreID, Sch.ScheduleID, CAST(? AS INTEGER) AS Period, "
                                       "P.AwayScore, P.HomeScore, P.Postponed, P.IgnoreWeb "

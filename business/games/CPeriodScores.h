@@ -90,7 +90,7 @@ private:
 
     Platform::Connection m_connection;
     // The book's restore mark when the items were read (WriteGuard).
-    WriteGuard::Mark m_readMark;
+    WriteGuard::HeldMark m_readMark;
     Platform::Recordset m_rstData;
     QStringList m_errors;
     KeyedCollection<std::shared_ptr<CPeriodScore>> m_items;

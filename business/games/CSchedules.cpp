@@ -196,7 +196,7 @@ bool CSchedules::GetSchedules(qint32 lSeasonID, qint32 lScheduleID, bool bNoColl
         // A list read alone (a screen's grid) is what a delete from it stands on.
         const bool onlyThisGame = !bNoCollection && lScheduleID != 0 && m_items.Count() == 1
             && m_items.FindItem(QString::number(lScheduleID)) != nullptr;
-        TakeMark(m_items.Count() == 0 || onlyThisGame);
+        m_readMark.Read(m_connection, m_items.Count() == 0 || onlyThisGame);
         const SeasonInfo season = ReadSeason(lSeasonID);
         modCorbalt::NewRecordset(m_rstData, m_connection);
         QString sql;
@@ -251,7 +251,7 @@ bool CSchedules::GetScheduleForDate(qint32 lSeasonID, const QString &sDateWeek, 
     try {
         // A read of a date or week replaces every held game, and a write of them (the web
         // schedule's delete of a game in the way) stands on it.
-        TakeMark(true);
+        m_readMark.WholeRead(m_connection);
         const SeasonInfo season = ReadSeason(lSeasonID);
         modCorbalt::NewRecordset(m_rstData, m_connection);
         const QString rotation = RotationOrderOf(QStringLiteral("L.RotAway")) + QStringLiteral(", ");
@@ -353,7 +353,7 @@ bool CSchedules::AddNew(qint32 lSeasonID)
             if (held < 0 && held < key)
                 key = held - 1;
         }
-        TakeMark(m_items.Count() == 0);
+        m_readMark.Read(m_connection, m_items.Count() == 0);
         modCorbalt::NewRecordset(m_rstData, m_connection);
         m_rstData.OpenEmpty(QStringLiteral("Schedule"), m_connection);
         m_rstData.AddNew();
@@ -440,12 +440,6 @@ bool CSchedules::ValidateSchedules(bool bScoresOnly)
             m_warningCancelled = true;
     }
     return valid;
-}
-
-void CSchedules::TakeMark(bool whole)
-{
-    if (whole || !m_readMark)
-        m_readMark = WriteGuard::ReadMark(m_connection);
 }
 
 QString CSchedules::TitleOf(const CSchedule &item)

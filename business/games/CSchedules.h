@@ -158,7 +158,6 @@ private:
     void SaveFuturesOdds(const QList<qint32> &written);
     // Takes the book's restore mark before a read: always when the collection holds nothing read
     // before (whole), else only when it has none, so the mark is never newer than a held item.
-    void TakeMark(bool whole);
     struct WrittenGame
     {
         qint32 key = 0; // 0: nothing written
@@ -180,7 +179,7 @@ private:
 
     Platform::Connection m_connection; // not owned: the program's one connection
     // The book's restore mark when the held games were read (WriteGuard).
-    WriteGuard::Mark m_readMark;
+    WriteGuard::HeldMark m_readMark;
     Platform::Recordset m_rstData;
     QStringList m_errors;
     KeyedCollection<std::shared_ptr<CSchedule>> m_items;

@@ -65,9 +65,6 @@ bool CSeason::GetSeasons(qint32 lSeasonID, ListBox *vBox, bool bIncludeParlayCar
     try {
         bool opened = false;
         if (lSeasonID == 0) {
-            // The list the seasons screen shows and deletes from; a box to choose from is no such list.
-            if (!vBox)
-                TakeReadMark();
             QString sql = QStringLiteral(
                 "SELECT SP.SeasonID, CASE SP.Active WHEN 1 THEN 'Yes' ELSE 'No' END AS Active, SP.Year, S.Sport, "
                 "BS.BetStyle AS \"Bet Style\", SP.Editable, SP.SportID, SP.Weeks, SP.PeriodWagering, SP.Periods, "
@@ -81,7 +78,8 @@ bool CSeason::GetSeasons(qint32 lSeasonID, ListBox *vBox, bool bIncludeParlayCar
             }
             sql += QStringLiteral(" ORDER BY SP.Active DESC NULLS LAST, SP.Year NULLS FIRST, S.Sport NULLS FIRST, "
                                   "SP.SeasonID");
-            // The schedule screen deletes and copies from its list of seasons.
+            // The list the seasons screen shows and deletes from, and the schedule screen deletes and
+            // copies from.
             TakeReadMark();
             opened = OpenRows(0, sql, values, false);
         } else {

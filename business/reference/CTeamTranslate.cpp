@@ -62,27 +62,7 @@ bool CTeamTranslate::GetTranslations(qint32 lTranslateID, qint32 lSportID, qint3
 
 bool CTeamTranslate::Save()
 {
-    const QString source = QStringLiteral("Save Translation");
-    WriteGuard::RefuseIfRestored(ActiveConnection(), source, ReadMark());
-    const bool isNew = rstData().EditMode() == Platform::kEditAdd;
-    try {
-        if (!Validate())
-            return false;
-        BookWrite transaction(ActiveConnection(), source, ReadMark());
-        rstData().Update();
-        transaction.Commit();
-    } catch (const Platform::DatabaseError &e) {
-        // Another computer saved the same translation since the check.
-        if (ReportDuplicate(e))
-            return false;
-        Raise(e, source);
-    } catch (const CorbaltError &e) {
-        Raise(e, source);
-    }
-    Q_EMIT RecordSaveComplete();
-    if (isNew)
-        Q_EMIT RecordAddComplete();
-    return true;
+    return SaveRow(QStringLiteral("Save Translation"));
 }
 
 void CTeamTranslate::ValidateColumn(const Platform::Field &column)

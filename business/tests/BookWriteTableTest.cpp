@@ -240,8 +240,6 @@ protected:
     // written.
     void makeEvery(Way way)
     {
-        if (way == Way::Disabled)
-            WriteGuard::Watch(db(), clerk);
         for (const Row &row : rows()) {
             SCOPED_TRACE(row.name);
             // A write made freely is undone afterwards, so that each finds the same book.
@@ -250,6 +248,10 @@ protected:
                 undone.emplace(db());
             Write write;
             ASSERT_NO_FATAL_FAILURE(write = row.open());
+            // The user's connection is watched once the test has set up the row: the setup's
+            // own statements are not the user's writes.
+            if (way == Way::Disabled)
+                WriteGuard::Watch(db(), clerk);
             std::optional<RestoreAtFirstWrite> restoreInRun;
             if (way == Way::Restored && row.run)
                 restoreInRun.emplace([this] { restoreElsewhere(); });
@@ -267,8 +269,10 @@ protected:
                 refusal = e.Description();
             }
             const QStringList after = bookRows();
-            if (way == Way::Disabled)
+            if (way == Way::Disabled) {
                 setClerkActive(true);
+                Platform::SetWriteGate(db(), {});
+            }
             if (restoreInRun) {
                 EXPECT_TRUE(RestoreAtFirstWrite::Done()) << "the run opened no write";
             }

@@ -150,8 +150,7 @@ bool CPicks::GetPicks(WagerSearchType ResultFormat, bool bMultiStraightWager, qi
         return false;
     try {
         // A board read on its own is the whole read its save stands on.
-        if (!m_markHanded)
-            m_readMark = WriteGuard::ReadMark(m_connection);
+        m_readMark.WholeRead(m_connection);
         const bool future = IsFuture();
         const bool lineStyle = m_betStyle.compare(QLatin1String("Point Spread"), Qt::CaseInsensitive) == 0
             || m_betStyle.compare(QLatin1String("Money Line"), Qt::CaseInsensitive) == 0

@@ -29,15 +29,13 @@ public:
     {
         m_connection = connection;
         m_readMark.reset();
-        m_markHanded = false;
     }
     // The book's restore mark the board was read under (WriteGuard): GetPicks takes it, unless
     // the wager collection that reads the board handed its own (SetReadMark); Save stands on it.
     const WriteGuard::Mark &ReadMark() const { return m_readMark; }
     void SetReadMark(const WriteGuard::Mark &mark)
     {
-        m_readMark = mark;
-        m_markHanded = true;
+        m_readMark.Hand(mark);
     }
     qint32 Count() const { return static_cast<qint32>(m_items.Count()); }
     // Pick parts chosen (spread, money line and total count one each; a futures pick one).
@@ -127,8 +125,7 @@ private:
     void AddError(const QString &sMessage);
 
     Platform::Connection m_connection; // not owned: the program's one connection
-    WriteGuard::Mark m_readMark;
-    bool m_markHanded = false;
+    WriteGuard::HeldMark m_readMark;
     Platform::Recordset m_rstData;
     QStringList m_errors;
     KeyedCollection<std::shared_ptr<CPick>> m_items;

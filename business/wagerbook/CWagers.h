@@ -54,7 +54,7 @@ public:
     // own collection.
     const WriteGuard::Mark &ReadMark() const { return m_readMark; }
     void SetReadMark(const WriteGuard::Mark &mark) { m_readMark = mark; }
-    void TakeReadMark() { m_readMark = WriteGuard::ReadMark(m_connection); }
+    void TakeReadMark() { m_readMark.WholeRead(m_connection); }
 
     // The number of wagers of the player, of every player when lPlayerID is 0, counted in the
     // database. A failure is raised (source "Wager Count").
@@ -403,15 +403,11 @@ private:
 
 private:
     Platform::Connection m_connection; // not owned: the program's one connection
-    WriteGuard::Mark m_readMark;
+    WriteGuard::HeldMark m_readMark;
     // What the last DeleteQuestion named, for the delete of the same list.
     AskedDelete m_deleteAsked;
     // A read that adds to what the collection holds: the mark those were read under stays.
-    void KeepReadMark()
-    {
-        if (!m_readMark)
-            m_readMark = WriteGuard::ReadMark(m_connection);
-    }
+    void KeepReadMark() { m_readMark.AddedRead(m_connection); }
     // The open wagers and debit/credit as LoadLedger gives them, without its refusal.
     PaymentLedger::Input ReadLedger(qint32 lPlayerID);
     std::optional<Settlement::PricingBook> m_pricingBook;

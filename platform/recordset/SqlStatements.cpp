@@ -179,6 +179,29 @@ bool readsOnly(const QString &sql)
     return select.match(sql).hasMatch();
 }
 
+// Kept with the connection (Kept) under this address: the gate of SetWriteGate.
+const char kWriteGateKey = 0;
+
+// A statement that changes rows or the schema: what a write gate is asked about. A WITH that
+// changes rows names the change after its queries.
+bool changesDatabase(const QString &sql)
+{
+    static const QRegularExpression change(
+        QStringLiteral("^\\s*(?:--[^\\n]*\\n\\s*|/\\*.*?\\*/\\s*)*"
+                       "(?:INSERT|UPDATE|DELETE|REPLACE|MERGE|TRUNCATE|CREATE|ALTER|DROP|"
+                       "WITH\\b.*\\b(?:INSERT|UPDATE|DELETE)\\b)"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    return change.match(sql).hasMatch();
+}
+
+// The connection's write gate passes the statement, or throws.
+void passWriteGate(const Connection &connection, const QString &sql, const QString &source)
+{
+    const std::shared_ptr<void> &slot = connection.Kept(&kWriteGateKey);
+    if (slot && changesDatabase(sql))
+        (*static_cast<const WriteGate *>(slot.get()))(connection, source);
+}
+
 } // namespace
 
 Statement::Statement(const Connection &connection)
@@ -243,6 +266,7 @@ void Statement::execute(const QString &source)
 void Statement::Run(const QString &sql, const SqlParameters &params, const QString &source,
                     const PlaceholderTargets *targets)
 {
+    passWriteGate(m_connection, sql, source);
     try {
         runOnce(sql, params, source, targets);
     } catch (const DatabaseError &e) {
@@ -281,6 +305,7 @@ void Statement::runOnce(const QString &sql, const SqlParameters &params, const Q
 
 void Statement::RunBound(const QString &sql, const QVariantList &bound, const QString &source)
 {
+    passWriteGate(m_connection, sql, source);
     prepare(sql, source);
     for (int i = 0; i < bound.size(); ++i)
         m_query->bindValue(i, bound[i]);
@@ -328,3 +353,13 @@ QString QuoteIdentifier(const QString &name, Backend backend)
 }
 
 } // namespace Corbalt::Platform::detail
+
+namespace Corbalt::Platform {
+
+void SetWriteGate(const Connection &connection, WriteGate gate)
+{
+    std::shared_ptr<void> &slot = connection.Kept(&detail::kWriteGateKey);
+    slot = gate ? std::make_shared<WriteGate>(std::move(gate)) : nullptr;
+}
+
+} // namespace Corbalt::Platform

@@ -3,6 +3,7 @@
 #include "platform/recordset/SqlErrors.h"
 #include "platform/recordset/SqlStatements.h"
 
+#include <QDebug>
 #include <QSqlError>
 #include <QSqlResult>
 
@@ -17,7 +18,14 @@ void TuneSqliteOnce()
 {
     static const bool tuned = [] {
         constexpr int kSavepointJournalInMemory = 256 * 1024;
-        return sqlite3_config(SQLITE_CONFIG_STMTJRNL_SPILL, kSavepointJournalInMemory) == SQLITE_OK;
+        const int rc = sqlite3_config(SQLITE_CONFIG_STMTJRNL_SPILL, kSavepointJournalInMemory);
+        // SQLite takes it only before its first use in the process; refused, every savepoint's
+        // journal goes to a temporary file at once, which makes batches of savepoints slow.
+        if (rc != SQLITE_OK)
+            qWarning().noquote() << QStringLiteral("SQLite refused to keep savepoint journals in memory (%1): "
+                                                   "savepoints write them to temporary files")
+                                        .arg(QString::fromUtf8(sqlite3_errstr(rc)));
+        return rc == SQLITE_OK;
     }();
     Q_UNUSED(tuned);
 }

@@ -137,6 +137,52 @@ TEST_P(BookWriteTest, ABatchInOneTransactionIsCheckedOncePerMark)
     EXPECT_EQ(checks(log.Take()), 1);
 }
 
+// The mark an object holds for its writes: a whole read takes the book's mark as it is now; an
+// added read keeps the one held, or takes one when none is; an object handed another's mark
+// keeps it at any read, and a mark given for one write is replaced by the next whole read.
+TEST_P(BookWriteTest, AWholeReadTakesTheMarkAnAddedReadKeepsIt)
+{
+    using Step = std::function<void(WriteGuard::HeldMark &, const WriteGuard::Mark &before)>;
+    const auto whole = [this](WriteGuard::HeldMark &held, const WriteGuard::Mark &) { held.WholeRead(db()); };
+    const auto added = [this](WriteGuard::HeldMark &held, const WriteGuard::Mark &) { held.AddedRead(db()); };
+    const auto none = [](WriteGuard::HeldMark &, const WriteGuard::Mark &) {};
+    struct Case
+    {
+        const char *name;
+        Step first;     // before the restore on the other computer
+        Step then;      // after it
+        bool takesNew;  // the held mark is the restored book's
+    };
+    const Case cases[] = {
+        {"a whole read again", whole, whole, true},
+        {"an added read", whole, added, false},
+        {"an added read with none held", none, added, true},
+        {"forgotten, then an added read", whole,
+         [&](WriteGuard::HeldMark &held, const WriteGuard::Mark &m) {
+             held.reset();
+             added(held, m);
+         },
+         true},
+        {"handed, then a whole read", [](WriteGuard::HeldMark &held, const WriteGuard::Mark &m) { held.Hand(m); },
+         whole, false},
+        {"given for one write, then a whole read", [](WriteGuard::HeldMark &held, const WriteGuard::Mark &m) { held = m; },
+         whole, true},
+    };
+    Platform::Connection other = otherConnection();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteGuard::HeldMark held;
+        const WriteGuard::Mark before = WriteGuard::ReadMark(db());
+        c.first(held, before);
+        Platform::Command(other).Execute(
+            Schema::MoveSetupMarksStatement(Schema::Database::Product, backend(), Schema::CurrentVersion(other)));
+        const WriteGuard::Mark after = WriteGuard::ReadMark(db());
+        ASSERT_NE(after, before);
+        c.then(held, before);
+        EXPECT_EQ(held.Get(), c.takesNew ? after : before);
+    }
+}
+
 CORBALT_INSTANTIATE_BACKENDS(BookWriteTest);
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "common/Conversion.h"
 #include "common/Variant.h"
 #include "testing/ListBoxRecorder.h"
+#include "testing/StatementLog.h"
 
 using namespace Corbalt;
 
@@ -430,6 +431,18 @@ TEST_P(SeasonTest, AFailedDeleteLeavesTheSeasonWhole)
     }
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Wager WHERE WagerID = ?"), {w}), 1);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Schedule WHERE SeasonID = ?"), {id}), 1);
+}
+
+
+// A list of seasons stands on one read of the book's mark, whoever reads it.
+TEST_P(SeasonTest, AListOfSeasonsReadsTheMarkOnce)
+{
+    Testing::ListBoxRecorder box;
+    for (ListBox *to : {static_cast<ListBox *>(nullptr), static_cast<ListBox *>(&box)}) {
+        Testing::StatementLog log;
+        ASSERT_TRUE(seasons.GetSeasons(0, to));
+        EXPECT_EQ(log.Take().filter(QStringLiteral("SetupMark")).size(), 1) << (to ? "into a box" : "a list");
+    }
 }
 
 CORBALT_INSTANTIATE_BACKENDS(SeasonTest);

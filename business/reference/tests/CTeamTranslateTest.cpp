@@ -1,6 +1,8 @@
 #include "business/reference/CTeamTranslate.h"
 #include "testing/ReferenceFixture.h"
 
+#include <tuple>
+
 using namespace Corbalt;
 
 namespace {
@@ -107,6 +109,34 @@ TEST_P(TeamTranslateTest, ATextTheSportAlreadyUsesCannotBeSavedAgain)
     EXPECT_TRUE(translations.Save()) << translations.Errors().join(QLatin1Char('\n')).toStdString();
     ASSERT_TRUE(translations.Delete(brown));
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM TeamTranslate WHERE TranslateID = ?"), {brown}), 0);
+}
+
+// A translation saves as every record does: told before it writes, the screen may stop it, and
+// it writes nothing then; told after, the screen hears of the save and of the new record.
+TEST_P(TeamTranslateTest, ASaveIsToldBeforeAndAfterAndCanBeStopped)
+{
+    const int sportID = sport(QStringLiteral("Feed Ball"));
+    const int bears = team(sportID, QStringLiteral("Bears"));
+    short stop = 1;
+    int told = 0, saved = 0, added = 0;
+    QObject::connect(&translations, &CDataObject::BeforeRecordSave, [&](short &cancel) {
+        ++told;
+        cancel = stop;
+    });
+    QObject::connect(&translations, &CDataObject::RecordSaveComplete, [&] { ++saved; });
+    QObject::connect(&translations, &CDataObject::RecordAddComplete, [&] { ++added; });
+    const QString stored = QStringLiteral("SELECT COUNT(*) FROM TeamTranslate WHERE TeamID = ?");
+
+    ASSERT_TRUE(translations.GetTranslations(-1, sportID, bears));
+    translations.rstData().SetValue(QStringLiteral("Translation"), QStringLiteral("Brown Bears"));
+    EXPECT_FALSE(translations.Save());
+    EXPECT_EQ(count(stored, {bears}), 0);
+    EXPECT_EQ(std::tuple(told, saved, added), std::tuple(1, 0, 0));
+
+    stop = 0;
+    EXPECT_TRUE(translations.Save()) << translations.Errors().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(count(stored, {bears}), 1);
+    EXPECT_EQ(std::tuple(told, saved, added), std::tuple(2, 1, 1));
 }
 
 TEST_P(TeamTranslateTest, TwoComputersCannotStoreOneTranslationTwice)

@@ -12,6 +12,8 @@
 #include "common/Variant.h"
 #include "dbtools/schema/Migrations.h"
 #include "platform/recordset/Command.h"
+#include "platform/recordset/Recordset.h"
+#include "platform/recordset/TransactionGuard.h"
 #include "testing/TestClock.h"
 #include "testing/TestSupport.h"
 
@@ -79,8 +81,8 @@ protected:
 TEST_P(WriteGuardTest, ADisabledUserIsStoppedAtHisNextWrite)
 {
     const QString clerk = book().User().Login(QStringLiteral("clerk")).Add();
-    WriteGuard::Watch(db(), QStringLiteral("Clerk")); // the account's name in another case
     const int won = book().Wager().Player(pat).Amount("110").Pick(g1.id).Spread(Side::Home).Won("100").Add();
+    WriteGuard::Watch(db(), QStringLiteral("Clerk")); // the account's name in another case
 
     // The screens as the clerk opened them, before the manager's change: each write passes.
     CWagers entry;
@@ -246,6 +248,71 @@ TEST_P(WriteGuardTest, ARestoreIsToldOnceAfterTheConnectionIsReopened)
     restoreElsewhere(other);
     expectRefused([&] { return entry.Save(sea, dayText); }, WriteGuard::RestoredText());
     EXPECT_FALSE(WriteGuard::RestoredSinceKnown(db())) << "the refusal told of it";
+}
+
+// On a watched connection a statement that changes the book runs only inside a BookWrite: alone
+// in autocommit, or in a transaction opened beside the guard, it is refused and writes nothing,
+// whichever way of the data layer makes it. Reads pass; inside a BookWrite the write is made; a
+// connection nobody watches (an installer's) writes as before.
+TEST_P(WriteGuardTest, AWriteOutsideABookWriteIsRefused)
+{
+    WriteGuard::Watch(db(), QString());
+    const QString sportOf = QStringLiteral("SELECT Sport FROM Sport WHERE SportID = ?");
+    const QString before = Variant::TrimmedText(scalar(sportOf, {kNFL}));
+    const int sports = count(QStringLiteral("Sport"));
+    const auto execute = [this](const char *sql) {
+        return [this, sql] { Platform::Command(db()).Execute(QString::fromLatin1(sql), QVariantList{kNFL}); };
+    };
+    const auto recordset = [this](bool batch) {
+        return [this, batch] {
+            Platform::Recordset rs;
+            rs.Open(QStringLiteral("SELECT SportID, Sport FROM Sport WHERE SportID = ?"), db(), QVariantList{kNFL});
+            rs.SetValue(QStringLiteral("Sport"), QStringLiteral("Renamed"));
+            batch ? rs.UpdateBatch() : rs.Update();
+        };
+    };
+    struct Case
+    {
+        const char *name;
+        std::function<void()> write;
+    };
+    const Case cases[] = {
+        {"an update", execute("UPDATE Sport SET Sport = 'Renamed' WHERE SportID = ?")},
+        {"an insert", execute("INSERT INTO Sport (Sport, Active) SELECT 'Renamed', Active FROM Sport WHERE SportID = ?")},
+        {"a delete", execute("DELETE FROM Sport WHERE SportID = ?")},
+        {"after a comment", execute("/* rename */ UPDATE Sport SET Sport = 'Renamed' WHERE SportID = ?")},
+        {"under a WITH", execute("WITH s AS (SELECT ? AS id) UPDATE Sport SET Sport = 'Renamed' "
+                                 "WHERE SportID IN (SELECT id FROM s)")},
+        {"a recordset's row", recordset(false)},
+        {"a recordset's batch", recordset(true)},
+        {"in a transaction beside the guard",
+         [&] {
+             Platform::TransactionGuard transaction(db());
+             execute("UPDATE Sport SET Sport = 'Renamed' WHERE SportID = ?")();
+             transaction.Commit();
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        try {
+            c.write();
+            ADD_FAILURE() << "the write went through";
+        } catch (const CorbaltError &e) {
+            EXPECT_EQ(e.Number(), WriteGuard::kWriteRefused) << e.Description().toStdString();
+        }
+        EXPECT_EQ(Variant::TrimmedText(scalar(sportOf, {kNFL})), before);
+        EXPECT_EQ(count(QStringLiteral("Sport")), sports);
+    }
+
+    {
+        BookWrite write(db(), QStringLiteral("Rename"), WriteGuard::ReadMark(db()));
+        execute("UPDATE Sport SET Sport = 'Renamed' WHERE SportID = ?")();
+        write.Commit();
+    }
+    EXPECT_EQ(Variant::TrimmedText(scalar(sportOf, {kNFL})), QStringLiteral("Renamed"));
+    Platform::Command(otherConnection())
+        .Execute(QStringLiteral("UPDATE Sport SET Sport = ? WHERE SportID = ?"), QVariantList{before, kNFL});
+    EXPECT_EQ(Variant::TrimmedText(scalar(sportOf, {kNFL})), before);
 }
 
 CORBALT_INSTANTIATE_BACKENDS(WriteGuardTest);
