@@ -142,6 +142,14 @@ protected:
         }
         ADD_FAILURE() << "no entry for " << date.toString().toStdString();
     }
+    // The customer book whose screens offer the push of first halves.
+    void bookCode(const QString &code)
+    {
+        CAppConfig config;
+        config.SetActiveConnection(db());
+        config.TakeReadMark();
+        ASSERT_TRUE(config.SaveValue(QStringLiteral("CorbaltCode"), code));
+    }
     std::function<void(WagerCommands::frmTeamSearch &)> searchAnswer;
 };
 
@@ -612,10 +620,7 @@ TEST_P(ScoresCommandsTest, DownloadShowsItsScoresUnsavedOrItsProblems)
 
 TEST_P(ScoresCommandsTest, PushCopiesTheFirstHalfOfEachDateOfTheWeek)
 {
-    CAppConfig config;
-    config.SetActiveConnection(db());
-    config.TakeReadMark();
-    ASSERT_TRUE(config.SaveValue(QStringLiteral("CorbaltCode"), QStringLiteral("RW")));
+    ASSERT_NO_FATAL_FAILURE(bookCode(QStringLiteral("RW")));
     const int season = book().Season().ByWeeks().Halves().Add();
     QList<int> full;
     for (int day = 0; day < 3; ++day) {
@@ -648,10 +653,7 @@ TEST_P(ScoresCommandsTest, PushCopiesTheFirstHalfOfEachDateOfTheWeek)
 // the date; a full game without its own score stays pending.
 TEST_P(ScoresCommandsTest, PushGradesTheFullGameWagers)
 {
-    CAppConfig config;
-    config.SetActiveConnection(db());
-    config.TakeReadMark();
-    ASSERT_TRUE(config.SaveValue(QStringLiteral("CorbaltCode"), QStringLiteral("KT")));
+    ASSERT_NO_FATAL_FAILURE(bookCode(QStringLiteral("KT")));
     const int season = book().Season().Halves().Add();
     const int game = book().Game().Season(season).Teams(QStringLiteral("Alpha"), QStringLiteral("Bravo")).On(kToday).Add();
     const int half = book().Game().Season(season).Teams(QStringLiteral("(1H) Alpha"), QStringLiteral("(1H) Bravo"))
@@ -678,10 +680,7 @@ TEST_P(ScoresCommandsTest, PushGradesTheFullGameWagers)
 // stored and read scores, and nothing is copied or graded.
 TEST_P(ScoresCommandsTest, PushRefusesAFirstHalfSavedElsewhereSinceTheBoardReadIt)
 {
-    CAppConfig config;
-    config.SetActiveConnection(db());
-    config.TakeReadMark();
-    ASSERT_TRUE(config.SaveValue(QStringLiteral("CorbaltCode"), QStringLiteral("KT")));
+    ASSERT_NO_FATAL_FAILURE(bookCode(QStringLiteral("KT")));
     const int season = book().Season().Halves().Add();
     const int game = book().Game().Season(season).Teams(QStringLiteral("Alpha"), QStringLiteral("Bravo")).On(kToday).Add();
     book().Game().Season(season).Teams(QStringLiteral("(1H) Alpha"), QStringLiteral("(1H) Bravo")).On(kToday).Score(7, 10).Add();
@@ -716,10 +715,7 @@ TEST_P(ScoresCommandsTest, PushRefusesAFirstHalfSavedElsewhereSinceTheBoardReadI
 // paid on a first half the push corrects is regraded, its payment moved and named.
 TEST_P(ScoresCommandsTest, PushGradesTheFirstHalfWagersOfTheGamesItCopies)
 {
-    CAppConfig config;
-    config.SetActiveConnection(db());
-    config.TakeReadMark();
-    ASSERT_TRUE(config.SaveValue(QStringLiteral("CorbaltCode"), QStringLiteral("KT")));
+    ASSERT_NO_FATAL_FAILURE(bookCode(QStringLiteral("KT")));
     const int season = book().Season().Halves().Add();
     const auto pair = [&](const QString &away, const QString &home, int awayScore, int homeScore) {
         book().Game().Season(season).Teams(QStringLiteral("(1H) ") + away, QStringLiteral("(1H) ") + home).On(kToday)
@@ -777,10 +773,7 @@ TEST_P(ScoresCommandsTest, APartOfAResultCorrectedElsewhereRefusesTheOtherPart)
 
 TEST_P(ScoresCommandsTest, PushStopsWhenTheFirstHalfIsRefused)
 {
-    CAppConfig config;
-    config.SetActiveConnection(db());
-    config.TakeReadMark();
-    ASSERT_TRUE(config.SaveValue(QStringLiteral("CorbaltCode"), QStringLiteral("KT")));
+    ASSERT_NO_FATAL_FAILURE(bookCode(QStringLiteral("KT")));
     const int season = book().Season().Halves().Add();
     const int game = book().Game().Season(season).Teams(QStringLiteral("Alpha"), QStringLiteral("Bravo")).On(kToday).Add();
     book().Game().Season(season).Teams(QStringLiteral("(1H) Alpha"), QStringLiteral("(1H) Bravo")).On(kToday).Score(6, 3).Add();

@@ -44,6 +44,16 @@ protected:
             .Score(away, home)
             .Add();
     }
+    // A game of the day between "Away n" and "Home n".
+    int numberedGame(int n)
+    {
+        return book()
+            .Game()
+            .Season(season)
+            .Teams(QStringLiteral("Away %1").arg(n), QStringLiteral("Home %1").arg(n))
+            .On(day)
+            .Add();
+    }
     // The scores board of the day on a computer, for the full game (0) or a half.
     void read(CSchedules &games, const Platform::Connection &on, qint16 period)
     {
@@ -234,13 +244,7 @@ TEST_P(StaleScoresTest, APeriodsResultIsOneFactOnTwoComputers)
     int n = 0;
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        ++n;
-        const int id = book()
-                           .Game()
-                           .Season(season)
-                           .Teams(QStringLiteral("Away %1").arg(n), QStringLiteral("Home %1").arg(n))
-                           .On(day)
-                           .Add();
+        const int id = numberedGame(++n);
         const auto fields = [&](CSchedules &games) -> CFields & { return c.period == 0 ? fullGame(games, id) : half(games, id); };
         if (*c.startAway) {
             CSchedules start;
@@ -295,13 +299,7 @@ TEST_P(StaleScoresTest, ALinesPriceIsOneUnitOnTwoComputers)
     int n = 0;
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        ++n;
-        const int id = book()
-                           .Game()
-                           .Season(season)
-                           .Teams(QStringLiteral("Away %1").arg(n), QStringLiteral("Home %1").arg(n))
-                           .On(day)
-                           .Add();
+        const int id = numberedGame(++n);
         const QString lineKey = QString::number(book().Line().Game(id).Add());
         CLinesOdds mine, theirs;
         mine.SetActiveConnection(db());
