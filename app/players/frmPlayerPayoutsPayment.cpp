@@ -283,7 +283,8 @@ void frmPlayerPayouts::cmdSave_Click()
         // What a wager was paid beyond what it owes goes to the debit/credit: the clerk is told first.
         const QString moved = PaymentLedger::PaidInFullQuestion(loaded.mode, writes);
         if (!moved.isEmpty()
-            && Prompts().Show(moved, MsgBox::YesNo | MsgBox::Question, QStringLiteral("Payment")) != MsgBox::Yes)
+            && Prompts().Show(moved, MsgBox::YesNo | MsgBox::Question | MsgBox::DefaultButton2, QStringLiteral("Payment"))
+                   != MsgBox::Yes)
             return;
         if (writes.createsDebitCredit &&
             Prompts().Show(QStringLiteral("The amount entered will cause a player debit/credit.") + kCrLf + kCrLf +

@@ -42,8 +42,8 @@ struct AmountColumns
 
 // The columns to write for a wager graded `graded` and priced `payout` at `stake`. A negative
 // payout of a decided wager (the player owes more than the stake) becomes the stake, the stake
-// priced moving to the original stake; a new wager's original stake is its stake. A pending
-// wager keeps its stake and original stake whatever its legs decided so far: the net of a chain
+// priced moving to OrigWagerAmt; a new wager's OrigWagerAmt is its stake. A pending wager keeps
+// its stake and OrigWagerAmt whatever its legs decided so far: the net of a chain
 // whose later leg lost first is no amount owed, and the wager risks its stake until it is
 // decided; its payout is then 0. The total payout is the stake plus the payout of a wager
 // neither lost nor pending. An amount recorded as paid stands while the result and what the

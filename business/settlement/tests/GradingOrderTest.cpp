@@ -4,6 +4,7 @@
 // result, amounts and balance of the wagers whose games were scored at once; while undecided they
 // keep their stake and what they risk.
 
+#include "business/accounts/CCustomBets.h"
 #include "business/games/CSchedule.h"
 #include "business/games/CSchedules.h"
 #include "business/wagerbook/CWagers.h"
@@ -344,6 +345,48 @@ TEST_P(GradingOrderTest, ARegradeThatChangesWhatALossOwesMovesItsPayment)
     EXPECT_EQ(money(stored("AmtPaid", reverse)), Money("26.40"));
     EXPECT_EQ(money(stored("AmtPaid", straight)), Money("11"));
     EXPECT_EQ(balance(player), Money("11"));
+}
+
+// A parlay taken and paid at 6/1 (150 on 25) whose custom bet is saved at 5/1 is priced again when
+// a corrected score grades it again, though its result stays: the run names the payout change and
+// the 150.00 paid moves to the player's debit/credit.
+TEST_P(GradingOrderTest, NewOddsOfAPaidParlayAreNamedAtItsNextGrading)
+{
+    book = std::make_unique<SmallBook>(db());
+    const int season = book->DefaultSeason();
+    const int player = book->Player().Add();
+    const int parlay = book->CustomBet().Parlay(3).Add();
+    SmallBook::WagerRow taken = book->Wager().Player(player).Bet(parlay).Amount(QStringLiteral("25"));
+    QMap<int, Score> scores;
+    for (int i = 0; i < 3; ++i) {
+        const int game = book->Game().Season(season).Add();
+        book->Line().Game(game).Add();
+        taken.Pick(game).Spread(Side::Away, QStringLiteral("+3.5"));
+        scores.insert(game, kFinal);
+    }
+    const int wager = taken.Add();
+    EXPECT_EQ(saveScoresAndGrade(season, scores), QStringList());
+    CWagers ledger;
+    ledger.SetActiveConnection(db());
+    PaymentLedger::Input in = ledger.LoadLedger(player);
+    in.mode = PaymentLedger::Mode::WinsPaidInFull;
+    EXPECT_TRUE(ledger.SaveLedger(player, in.overPayment, PaymentLedger::Compute(in), QDateTime(book->Day(), QTime(22, 0)),
+                                  QString(), &in));
+
+    CCustomBets bets;
+    bets.SetActiveConnection(db());
+    ASSERT_TRUE(bets.GetCustomBets(GetDataType(0), 0, parlay));
+    bets.Item(1)->Fields().Item(QStringLiteral("Odds"))->SetValue(QStringLiteral("5/1"));
+    EXPECT_TRUE(bets.RepricingNotice().startsWith(QStringLiteral("1 wager uses \"3 team parlay\": 1 graded, 1 paid.")))
+        << bets.RepricingNotice().toStdString();
+    ASSERT_TRUE(bets.Save()) << bets.Errors().join(u';').toStdString();
+
+    scores.first() = Score{21, 23}; // still covered
+    EXPECT_EQ(saveScoresAndGrade(season, {{scores.firstKey(), scores.first()}}),
+              QStringList{QStringLiteral("Wager ID %1: payout now 125.00, was 150.00; the 150.00 paid to the player "
+                                         "moved to the player's debit/credit.")
+                              .arg(wager)});
+    EXPECT_EQ(balance(player), Money("-25"));
 }
 
 } // namespace

@@ -49,6 +49,19 @@ protected:
     QString mark(int wager) { return text("SELECT ExportStatus FROM Wager WHERE WagerID = ?", {wager}); }
     QString overPayment() { return text("SELECT OverPayment FROM Player WHERE PlayerID = ?", {player}); }
     int historyRows() { return text("SELECT COUNT(*) FROM PaymentHistory").toInt(); }
+    // A player's payment log in order: kind, recipient, amount, comment.
+    QStringList history(int who)
+    {
+        QStringList rows;
+        Platform::Recordset rs;
+        rs.Open(QStringLiteral("SELECT PaymentType, Recipient, PaymentAmt, Comment FROM PaymentHistory "
+                               "WHERE PlayerID = ? ORDER BY PaymentHistoryID"),
+                db(), QVariantList{who});
+        for (; !rs.IsEOF(); rs.MoveNext())
+            rows << Variant::Text(rs.Value("PaymentType")) + u' ' + Variant::Text(rs.Value("Recipient")) + u' '
+                        + StoredMoney(rs.Value("PaymentAmt")).ToString() + u' ' + Variant::Text(rs.Value("Comment"));
+        return rows;
+    }
     PaymentLedger::Result compute(PaymentLedger::Mode mode, const char *amount = "0")
     {
         loaded = wagers.LoadLedger(player);
@@ -268,15 +281,7 @@ TEST_P(PaymentLedgerSaveTest, WinsPaidInFullAfterARegradeAreNotPaidTwice)
     EXPECT_EQ(text("SELECT OverPayment FROM Player WHERE PlayerID = ?", {ann}), "0");
     // The first payout (cash), the regrade's move and the netting, the last two of their own kinds
     // and unsigned; the second command hands nothing over.
-    QStringList rows;
-    Platform::Recordset rs;
-    rs.Open(QStringLiteral("SELECT PaymentType, Recipient, PaymentAmt, Comment FROM PaymentHistory WHERE PlayerID = ? "
-                           "ORDER BY PaymentHistoryID"),
-            db(), QVariantList{ann});
-    for (; !rs.IsEOF(); rs.MoveNext())
-        rows << Variant::Text(rs.Value("PaymentType")) + u' ' + Variant::Text(rs.Value("Recipient")) + u' '
-                    + StoredMoney(rs.Value("PaymentAmt")).ToString() + u' ' + Variant::Text(rs.Value("Comment"));
-    EXPECT_EQ(rows,
+    EXPECT_EQ(history(ann),
               QStringList({QStringLiteral("P Player 100 Wins paid in full"),
                            QStringLiteral("M Player 100 Wager %1 regraded: paid 100.00 moved to debit/credit").arg(w),
                            QStringLiteral("N Manager 100 Wins paid in full: 100.00 of the debit/credit netted against them")}));
@@ -310,15 +315,7 @@ TEST_P(PaymentLedgerSaveTest, LossesPaidInFullMoveWhatAWagerWasPaidBeyondWhatItO
     EXPECT_EQ(Currency::FromText(paid(straight)), Money("11"));
     EXPECT_EQ(Currency::FromText(text("SELECT OverPayment FROM Player WHERE PlayerID = ?", {kim})), Money("-11"));
     EXPECT_EQ(balance(), Money("11"));
-    QStringList rows;
-    Platform::Recordset rs;
-    rs.Open(QStringLiteral("SELECT PaymentType, Recipient, PaymentAmt, Comment FROM PaymentHistory WHERE PlayerID = ? "
-                           "ORDER BY PaymentHistoryID"),
-            db(), QVariantList{kim});
-    for (; !rs.IsEOF(); rs.MoveNext())
-        rows << Variant::Text(rs.Value("PaymentType")) + u' ' + Variant::Text(rs.Value("Recipient")) + u' '
-                    + StoredMoney(rs.Value("PaymentAmt")).ToString() + u' ' + Variant::Text(rs.Value("Comment"));
-    EXPECT_EQ(rows, QStringList({QStringLiteral("M Manager 22 Wager %1: paid 22.00 more than it owes, moved to "
+    EXPECT_EQ(history(kim), QStringList({QStringLiteral("M Manager 22 Wager %1: paid 22.00 more than it owes, moved to "
                                                 "debit/credit")
                                      .arg(overpaid),
                                  QStringLiteral("N Player 11 Losses paid in full: 11.00 of the debit/credit netted "
