@@ -293,6 +293,22 @@ QString OverwriteMessage(const std::function<QString(const QString &)> &deleteQu
     }
 }
 
+// The overwrite of a sport or a season: an object of its own per question, read as the load found
+// the row, so that its delete takes what its question named; the confirmation is led by that
+// question.
+template <typename Record>
+std::function<bool()> OverwriteOf(const Platform::Connection &connection, WagerRemover *book, qint32 id,
+                                  const std::function<void(Record &)> &read, OptionsQuestion &question)
+{
+    auto record = std::make_shared<Record>();
+    record->SetActiveConnection(connection);
+    record->SetWagerRemover(book);
+    read(*record);
+    question.sOverwriteMsg = OverwriteMessage(
+        [&](const QString &message) { return record->DeleteQuestion(id, message); }, question.sOverwriteMsg);
+    return [record, id] { return record->Delete(id); };
+}
+
 } // namespace
 
 void ReferenceLoad::AskOverwrites()
@@ -318,17 +334,11 @@ void ReferenceLoad::askSport(const QString &sSport)
     int editable = 0;
     if (m_sportAnswers.count(NameKey(sSport)) > 0 || !sportExists(sSport, existingID, editable) || editable != 1)
         return;
-    // An object of its own per question: its delete takes what its question named.
-    auto sport = std::make_shared<CSport>();
-    sport->SetActiveConnection(connection());
-    sport->SetWagerRemover(m_wagerBook.get());
-    sport->GetSports(existingID);
     OptionsQuestion question = SportQuestion(sSport);
-    question.sOverwriteMsg = OverwriteMessage(
-        [&](const QString &message) { return sport->DeleteQuestion(existingID, message); }, question.sOverwriteMsg);
     Answered asked;
     asked.existingID = existingID;
-    asked.overwrite = [sport, existingID] { return sport->Delete(existingID); };
+    asked.overwrite = OverwriteOf<CSport>(connection(), m_wagerBook.get(), existingID,
+                                         [&](CSport &sport) { sport.GetSports(existingID); }, question);
     for (bool done = false; !done;) {
         const OptionsAnswer answer = ask(question);
         m_view.ShowWindow();
@@ -364,16 +374,11 @@ void ReferenceLoad::askSeason(const QString &sYear, const QString &sSport)
     if (existing.IsEOF() || StagedInt(existing, QStringLiteral("Editable")) != 1)
         return;
     const qint32 existingID = StagedInt(existing, QStringLiteral("SeasonID"));
-    auto season = std::make_shared<CSeason>();
-    season->SetActiveConnection(connection());
-    season->SetWagerRemover(m_wagerBook.get());
-    season->GetSeasons(existingID);
     OptionsQuestion question = SeasonQuestion(sName);
-    question.sOverwriteMsg = OverwriteMessage(
-        [&](const QString &message) { return season->DeleteQuestion(existingID, message); }, question.sOverwriteMsg);
     Answered asked;
     asked.existingID = existingID;
-    asked.overwrite = [season, existingID] { return season->Delete(existingID); };
+    asked.overwrite = OverwriteOf<CSeason>(connection(), m_wagerBook.get(), existingID,
+                                          [&](CSeason &season) { season.GetSeasons(existingID); }, question);
     for (bool done = false; !done;) {
         asked.answer = ask(question);
         m_view.ShowWindow();
