@@ -50,10 +50,15 @@ struct RestoreBook
 
 // The line history doubled until it holds the rows asked for, then a point taken and a few rows
 // added since; made once per back-end, off the clock.
-RestoreBook &restoreBook(Backend backend)
+std::map<Backend, std::unique_ptr<RestoreBook>> &restoreBooks()
 {
     static std::map<Backend, std::unique_ptr<RestoreBook>> books;
-    std::unique_ptr<RestoreBook> &book = books[backend];
+    return books;
+}
+
+RestoreBook &restoreBook(Backend backend)
+{
+    std::unique_ptr<RestoreBook> &book = restoreBooks()[backend];
     if (book)
         return *book;
     book = std::make_unique<RestoreBook>();
@@ -114,6 +119,11 @@ void restoreQuestion(benchmark::State &state, Backend backend)
 }
 
 } // namespace
+
+void DropRestoreBooks()
+{
+    restoreBooks().clear();
+}
 
 QList<Case> RestoreCases()
 {

@@ -22,6 +22,8 @@ QList<Case> PayoutsCases();
 QList<Case> DeleteCases();
 // The question before a restore, beside the backup of the same book.
 QList<Case> RestoreCases();
+// Lets go of the restore cases' books and points, before the databases are dropped.
+void DropRestoreBooks();
 // The book's first player, given the first 5,000 wagers of the graded book (about 15,000 pick
 // rows); the wager tickets and the payouts screen read his.
 qint32 TicketPlayer(Platform::Backend backend);

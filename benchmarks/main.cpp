@@ -17,6 +17,7 @@
 
 #include "benchmarks/BenchSupport.h"
 #include "benchmarks/Cases.h"
+#include "benchmarks/WagerRoad.h"
 #include "testing/DbFixture.h"
 
 #include <benchmark/benchmark.h>
@@ -327,6 +328,7 @@ int main(int argc, char **argv)
 
     SummaryReporter reporter;
     benchmark::RunSpecifiedBenchmarks(summary ? &reporter : nullptr);
+    Bench::DropRestoreBooks();
     Bench::DropDatabases();
     if (!Bench::DropStartUpDatabases())
         g_failed = true;
