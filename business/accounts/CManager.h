@@ -1,7 +1,7 @@
 #pragma once
 
 #include "business/datacore/CDataObject.h"
-#include "business/wagerbook/PaymentLedger.h"
+#include "business/accounts/PaymentLogRow.h"
 
 #include <QString>
 

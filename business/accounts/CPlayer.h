@@ -2,7 +2,7 @@
 
 #include "business/accounts/CAccountObject.h"
 #include "business/accounts/PaymentKind.h"
-#include "business/wagerbook/PaymentLedger.h"
+#include "business/accounts/PaymentLogRow.h"
 #include "common/Currency.h"
 
 #include <QDateTime>

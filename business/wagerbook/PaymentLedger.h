@@ -1,6 +1,7 @@
 #pragma once
 
 #include "business/accounts/PaymentKind.h"
+#include "business/accounts/PaymentLogRow.h"
 #include "common/Currency.h"
 
 #include <QList>
@@ -56,13 +57,6 @@ struct WagerWrite
     qint32 wagerResultID = 0; // as read
 };
 
-struct HistoryRow
-{
-    QString recipient; // "Manager" or "Player"
-    Currency amount;
-    QString comment;   // the row's own comment when the clerk gives none
-    PaymentKind kind = PaymentKind::Payment;
-};
 
 struct Result
 {
@@ -160,27 +154,7 @@ Adjustment ComputeAdjustment(const AdjustmentInput &input);
 // The side a stored debit/credit is owed to: the manager above 0, else the player (0 included).
 Direction OwedTo(Currency overPayment);
 
-// A change of `change` to the debit/credit the program makes (kind Move or Netting), logged as
-// money handed would move it but never negative: a rise (the player owes more) to the "Player", a
-// fall to the "Manager", each by the size of the change. Its kind keeps it out of the cash paid.
-HistoryRow DebitCreditHistory(Currency change, const QString &comment, PaymentKind kind);
 
-// An amount as the log's comments and the clerk's messages write it: unsigned, "1,234.50".
-QString CommentAmount(Currency amount);
-
-// One player's debit/credit as the book holds it: > 0 the player owes the manager.
-struct DebitCredit
-{
-    qint32 playerID = 0;
-    QString player; // the alias
-    Currency overPayment;
-
-    friend bool operator==(const DebitCredit &, const DebitCredit &) = default;
-};
-// Turning debits/credits off sets each one to 0. The question names every player and amount; the
-// adjustment row logs one player's, as an adjustment typed to 0 would be logged.
-QString ClearDebitsCreditsQuestion(const QList<DebitCredit> &debitsCredits);
-HistoryRow ClearingHistory(Currency overPayment);
 
 // The cash a list of payment log rows hands over, each way; moves, nettings and adjustments of
 // the debit/credit are left out.

@@ -113,6 +113,7 @@ public:
         if (m_application.Main() == Shell::Application::Start::Failed)
             return false;
         Shell::RegisterProgramScreens(m_navigation.Program(), m_application);
+        allowDemoRows();
         m_book.emplace(connection());
         Gallery::WriteDemoBook(*this);
         return true;
@@ -133,6 +134,7 @@ public:
             m_multiUser = std::make_unique<Shell::Application>(programFolder(), m_navigation);
             m_multiUser->SetLoginNameSource([] { return QStringLiteral("jdoe"); });
             const Shell::Application::Start start = m_multiUser->Main();
+            allowDemoRows();
             setMode(Shell::kSingleUserMode);
             if (start != Shell::Application::Start::Login)
                 throw std::runtime_error("the multi-user start did not ask for the login");
@@ -145,6 +147,9 @@ public:
     QString folder() const override { return m_tree; }
 
 private:
+    // The demo's rows are the gallery's own fixture, written beside the program on its connection;
+    // the windows pictured still open their own guarded writes.
+    void allowDemoRows() { Platform::SetWriteGate(connection(), {}); }
     QString programFolder() const { return QDir(m_tree).filePath(QStringLiteral("Corbalt")); }
 
     QString m_tree;

@@ -160,9 +160,12 @@ void AddShellEntries(Table &table)
         Platform::TransactionGuard undone(demo.connection());
         const Platform::Command command(demo.connection());
         command.Execute(QStringLiteral("UPDATE Manager SET AllowOverPayments = 1"));
-        command.Execute(QStringLiteral("UPDATE Player SET OverPayment = CASE WHEN PlayerID = ? THEN 52 ELSE -125.5 END "
-                                       "WHERE PlayerID IN (SELECT PlayerID FROM Player ORDER BY PlayerID LIMIT 2)"),
-                        QVariantList{demo.ann});
+        const qint32 second = command.ExecuteScalar(QStringLiteral("SELECT MIN(PlayerID) FROM Player WHERE PlayerID <> ?"),
+                                                    QVariantList{demo.ann}).toInt();
+        command.Execute(QStringLiteral("UPDATE Player SET OverPayment = ? WHERE PlayerID = ?"),
+                        QVariantList{QVariant::fromValue(Currency::FromUnits(52)), demo.ann});
+        command.Execute(QStringLiteral("UPDATE Player SET OverPayment = ? WHERE PlayerID = ?"),
+                        QVariantList{QVariant::fromValue(Currency::FromDouble(-125.5)), second});
         auto window = std::make_unique<Shell::frmManager>(demo.connection(),
                                                           demo.application().oQZV().Product()->Name(), false);
         window->GetManager();

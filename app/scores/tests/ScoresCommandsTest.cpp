@@ -737,7 +737,7 @@ TEST_P(ScoresCommandsTest, PushGradesTheFirstHalfWagersOfTheGamesItCopies)
     EXPECT_EQ(resultOf(paid), kLostResult);
     ASSERT_EQ(messages.size(), 1);
     EXPECT_EQ(messages[0].caption, QStringLiteral("Problem Grading Wagers"));
-    EXPECT_TRUE(messages[0].text.contains(QStringLiteral("Wager ID %1: the 90.91 paid to the player").arg(paid)))
+    EXPECT_TRUE(messages[0].text.contains(QStringLiteral("Wager ID %1: now Player Lost, was Player Won; the 90.91 paid to the player").arg(paid)))
         << messages[0].text.toStdString();
     EXPECT_EQ(window->iPeriod, 1) << "back on the first half";
 }

@@ -86,7 +86,8 @@ TEST(OptionsDialog, AnOverwriteNeedsItsYes)
     EXPECT_TRUE(dialog.Option(0)->isChecked());
     EXPECT_EQ(prompts.last().title, "Overwrite Data");
     EXPECT_EQ(prompts.last().text, "By overwritting NFL, you will lose it.\r\n\r\nDo you want to proceed?");
-    EXPECT_EQ(prompts.last().style, MsgBox::Exclamation | MsgBox::YesNo);
+    // Its Yes deletes: Enter answers No.
+    EXPECT_EQ(prompts.last().style, MsgBox::Exclamation | MsgBox::YesNo | MsgBox::DefaultButton2);
     dialog.cmdOK_Click();
     EXPECT_EQ(dialog.OptionSelected, 0);
     EXPECT_FALSE(dialog.isVisible());

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "business/accounts/PaymentKind.h"
+#include "common/Currency.h"
+
+#include <QList>
+#include <QString>
+
+// The payment log's rows as the ledger and the players' own writes make them. They live beside the
+// payment kinds so that a player's write (the manager's clearing of debits/credits) can make one
+// without reaching up into the wager book; the ledger in business/wagerbook builds on them.
+namespace Corbalt::PaymentLedger {
+
+struct HistoryRow
+{
+    QString recipient; // "Manager" or "Player"
+    Currency amount;
+    QString comment;   // the row's own comment when the clerk gives none
+    PaymentKind kind = PaymentKind::Payment;
+};
+
+// A change of `change` to the debit/credit the program makes (kind Move or Netting), logged as
+// money handed would move it but never negative: a rise (the player owes more) to the "Player", a
+// fall to the "Manager", each by the size of the change. Its kind keeps it out of the cash paid.
+HistoryRow DebitCreditHistory(Currency change, const QString &comment, PaymentKind kind);
+
+// An amount as the log's comments and the clerk's messages write it: unsigned, "1,234.50".
+QString CommentAmount(Currency amount);
+
+// One player's debit/credit as the book holds it: > 0 the player owes the manager.
+struct DebitCredit
+{
+    qint32 playerID = 0;
+    QString player; // the alias
+    Currency overPayment;
+
+    friend bool operator==(const DebitCredit &, const DebitCredit &) = default;
+};
+// Turning debits/credits off sets each one to 0. The question names every player and amount; the
+// adjustment row logs one player's, as an adjustment typed to 0 would be logged.
+QString ClearDebitsCreditsQuestion(const QList<DebitCredit> &debitsCredits);
+HistoryRow ClearingHistory(Currency overPayment);
+
+} // namespace Corbalt::PaymentLedger
