@@ -17,7 +17,9 @@ namespace Corbalt::Platform::detail {
 void TuneSqliteOnce()
 {
     static const bool tuned = [] {
-        constexpr int kSavepointJournalInMemory = 256 * 1024;
+        // SQLite 3.40 (Debian 12's) fails a statement whose journal spills past a limit above
+        // 128 KB with "database or disk is full": a large delete or insert in a transaction broke.
+        constexpr int kSavepointJournalInMemory = 128 * 1024;
         const int rc = sqlite3_config(SQLITE_CONFIG_STMTJRNL_SPILL, kSavepointJournalInMemory);
         // SQLite takes it only before its first use in the process; refused, every savepoint's
         // journal goes to a temporary file at once, which makes batches of savepoints slow.

@@ -52,10 +52,10 @@ private:
 };
 
 // Once, before the process's first SQLite book opens: a savepoint's journal (a batch's row, a
-// grading run's wager) stays in memory up to 256 KB instead of going to a temporary file at
+// grading run's wager) stays in memory up to 128 KB instead of going to a temporary file at
 // 64 KB. A large one (a restore's, an upgrade's) still goes to the file: held in memory it made a
-// restore several times slower. Without effect when SQLite was started already; only speed
-// depends on it.
+// restore several times slower. Past 128 KB, SQLite 3.40 fails the spill itself ("database or
+// disk is full"). Without effect when SQLite was started already.
 void TuneSqliteOnce();
 
 } // namespace Corbalt::Platform::detail

@@ -1,5 +1,6 @@
 #include "RecordsetTestSupport.h"
 
+#include "platform/recordset/Command.h"
 #include "platform/recordset/SqlErrors.h"
 #include "platform/recordset/TransactionGuard.h"
 #include "testing/DbFixture.h"
@@ -49,6 +50,26 @@ TEST(ConnectionTest, AFileThatIsNoDatabaseIsRefused)
         EXPECT_EQ(e.Number(), kDatabaseFailure);
         EXPECT_TRUE(e.Description().contains(QStringLiteral("not a database"))) << e.what();
     }
+}
+
+// A statement inside a transaction keeps its journal in memory until it grows large, then on
+// disk: one that outgrows memory must still write every row.
+TEST(ConnectionTest, AStatementWhoseJournalOutgrowsMemoryWritesEveryRow)
+{
+    QTemporaryDir folder;
+    Connection db = Connection::CreateSQLite(folder.filePath(QStringLiteral("large.db")), nullptr);
+    const Command sql(db);
+    sql.Execute(QStringLiteral("CREATE TABLE Kept (ID INTEGER PRIMARY KEY AUTOINCREMENT, Name TEXT UNIQUE, N INTEGER)"));
+    sql.Execute(QStringLiteral("WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < 20000) "
+                               "INSERT INTO Kept (Name, N) SELECT hex(randomblob(40)), x FROM c"));
+    sql.Execute(QStringLiteral("CREATE TABLE Copy AS SELECT * FROM Kept"));
+    {
+        TransactionGuard transaction(db);
+        sql.Execute(QStringLiteral("DELETE FROM Kept"));
+        sql.Execute(QStringLiteral("INSERT INTO Kept SELECT * FROM Copy"));
+        transaction.Commit();
+    }
+    EXPECT_EQ(sql.ExecuteScalar(QStringLiteral("SELECT COUNT(*) FROM Kept")).toInt(), 20000);
 }
 
 TEST(ConnectionTest, CloseOfTheLastCopyRemovesTheQtConnection)
