@@ -41,6 +41,7 @@ namespace {
 
 // Wagers written per commit: a large book is not one commit per wager, nor one huge transaction.
 constexpr int kBatchSize = 2000;
+constexpr int kPicksReserved = 4;
 
 // A batch's keys as one bound value (see BulkRows): the statement is the same for every batch.
 Platform::BulkRows BatchKeys(const Platform::SqlDialect &dialect, const std::vector<qint32> &keys, size_t from,
@@ -81,6 +82,8 @@ bool SameResult(const QVariant &stored, const QVariant &graded)
     const auto x = WholeNumber(stored), y = WholeNumber(graded);
     if (x && y)
         return *x == *y;
+    if (stored.isNull() && graded.isNull())
+        return true;
     // A number beside Null (an ungraded part), told apart without either's text.
     if ((x && Variant::IsNull(graded)) || (y && Variant::IsNull(stored)))
         return false;
@@ -107,6 +110,8 @@ QVariant KeyAt(const RowReader &r, int index)
     qint64 whole = 0;
     if (r.WholeNumber(index, &whole))
         return whole >= INT32_MIN && whole <= INT32_MAX ? QVariant(int(whole)) : QVariant(whole);
+    if (r.IsNull(index))
+        return Variant::Null();
     return r.Value(index);
 }
 
@@ -125,6 +130,8 @@ std::optional<int> OrderAt(const RowReader &r, int index)
     qint64 whole = 0;
     if (r.WholeNumber(index, &whole))
         return static_cast<int>(whole);
+    if (r.IsNull(index))
+        return std::nullopt;
     return OrderOf(r.Value(index));
 }
 
@@ -572,6 +579,10 @@ bool CWagers::UpdateResults(qint32 lSeasonID, const QString &sDateorWeek, qint16
                     w.reverseVig = rows.Text(cReverseVig).trimmed();
                     w.noAddDate = rows.IsNull(cAddDate);
                     w.exportStatus = rows.Text(cExportStatus);
+                    // Most wagers have a few picks: room for them at once, not grown pick by pick.
+                    w.priced.reserve(kPicksReserved);
+                    w.games.reserve(kPicksReserved);
+                    w.picks.reserve(kPicksReserved);
                     batch.push_back(std::move(w));
                 }
             }
@@ -728,6 +739,7 @@ bool CWagers::UpdateResults(qint32 lSeasonID, const QString &sDateorWeek, qint16
                                     QVariant::fromValue(amounts.payOut),
                                     QVariant::fromValue(amounts.totalPayout),
                                     MoneyParameter(amounts.amtPaid)};
+                    write.picks.reserve(qsizetype(run.picks.size()));
                     for (size_t i = 0; i < run.picks.size(); ++i) {
                         const StoredPick &read = run.picks[i];
                         const PricedPick &now = wager.picks[qsizetype(i)];

@@ -4,6 +4,7 @@
 #include "common/CorbaltError.h"
 #include "common/RoundRobin.h"
 
+#include <optional>
 
 namespace Corbalt::Settlement {
 
@@ -23,7 +24,7 @@ K PushRule(const QString &betType, const TieRules &rules)
     return K::NoAction;
 }
 
-double Points(const QString &text) { return Conv::Val(Conv::Trim(text)); }
+double Points(const QString &text) { return text.isEmpty() ? 0 : Conv::Val(Conv::Trim(text)); }
 
 TieRules TieRulesOf(const GradingRules &rules, bool seasonAllowsTies)
 {
@@ -126,8 +127,44 @@ ResultKind GetFutureResult(bool postponed, std::optional<qint32> markedWinner, q
     return *markedWinner == teamId ? K::Won : K::Lost;
 }
 
+namespace {
+
+// A plain decimal ("-3.5", "+7", "210.25") read without the general parser, which a large run
+// would call for every pick: at most 15 digits over a power of ten are exact, and their one
+// division rounds as the parser does. Anything else: nullopt.
+std::optional<double> PlainDecimal(QStringView text)
+{
+    qsizetype i = 0;
+    const bool negative = !text.isEmpty() && text[0] == u'-';
+    if (!text.isEmpty() && (text[0] == u'-' || text[0] == u'+'))
+        ++i;
+    qint64 digits = 0;
+    int count = 0, decimals = 0;
+    bool point = false;
+    for (; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c == u'.' && !point && count > 0) {
+            point = true;
+            continue;
+        }
+        if (c < u'0' || c > u'9' || ++count > 15)
+            return std::nullopt;
+        digits = digits * 10 + (c - u'0');
+        decimals += point ? 1 : 0;
+    }
+    if (count == 0 || (point && decimals == 0))
+        return std::nullopt;
+    static constexpr double kTens[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    const double value = static_cast<double>(digits) / kTens[decimals];
+    return negative ? -value : value;
+}
+
+} // namespace
+
 double LineValue(const QString &text, const QString &column)
 {
+    if (const auto plain = PlainDecimal(text))
+        return *plain;
     const QString value = Conv::Trim(text);
     if (value.compare(QLatin1String("PICK"), Qt::CaseInsensitive) == 0)
         return 0;

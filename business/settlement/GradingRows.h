@@ -63,6 +63,9 @@ inline qint32 Number(const QVariant &value)
 {
     if (const auto whole = WholeNumber(value); whole && *whole >= INT32_MIN && *whole <= INT32_MAX)
         return static_cast<qint32>(*whole);
+    // Null reads 0, as its empty text would.
+    if (value.isNull())
+        return 0;
     return Conv::CLng(Conv::Val(Variant::TrimmedText(value)));
 }
 

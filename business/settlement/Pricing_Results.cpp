@@ -16,7 +16,13 @@ bool IsNoAction(const PricedPart &part) { return part.result == ResultKind::NoAc
 
 bool BetTypeIsParlay(const QString &betType)
 {
-    return Conv::InStr(QStringLiteral("parlay*"), Conv::Trim(betType).toLower()) > 0;
+    // Trimmed of spaces only; compared without a lower-cased copy, as every wager's price asks.
+    QStringView type(betType);
+    while (type.startsWith(u' '))
+        type = type.mid(1);
+    while (type.endsWith(u' '))
+        type.chop(1);
+    return QLatin1String("parlay*").contains(type, Qt::CaseInsensitive);
 }
 
 } // namespace detail

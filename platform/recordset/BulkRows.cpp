@@ -1,6 +1,7 @@
 #include "platform/recordset/BulkRows.h"
 
 #include "common/CorbaltError.h"
+#include "common/Currency.h"
 #include "platform/recordset/Recordset.h"
 #include "platform/recordset/SqlStatements.h"
 
@@ -76,6 +77,38 @@ BulkRows::BulkRows(const SqlDialect &dialect, QStringList columnTypes)
 
 void BulkRows::Add(const QVariant &value)
 {
+    // Keys, money and Null are most of a large batch's values: SQLite's form of each (money in
+    // ten-thousandths) is packed without the general conversion.
+    if (m_packed) {
+        const QVariant::Private &held = value.data_ptr();
+        switch (value.typeId()) {
+        case QMetaType::Int:
+            if (!held.is_null) {
+                m_packed->AddInteger(*static_cast<const int *>(value.constData()));
+                ++m_values;
+                return;
+            }
+            break;
+        case QMetaType::LongLong:
+            if (!held.is_null) {
+                m_packed->AddInteger(*static_cast<const qlonglong *>(value.constData()));
+                ++m_values;
+                return;
+            }
+            break;
+        case QMetaType::UnknownType:
+        case QMetaType::Nullptr:
+            m_packed->AddNull();
+            ++m_values;
+            return;
+        default:
+            if (!held.is_null && value.metaType() == QMetaType::fromType<Currency>()) {
+                m_packed->AddInteger(static_cast<const Currency *>(value.constData())->Raw());
+                ++m_values;
+                return;
+            }
+        }
+    }
     const qsizetype column = m_values % m_types.size();
     const QVariant stored = StoredForm(value, m_backend);
     if (m_backend == Backend::PostgreSQL) {

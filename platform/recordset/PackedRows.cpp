@@ -251,7 +251,7 @@ PackedRows::PackedRows(int columns)
 void PackedRows::Add(const QVariant &value)
 {
     if (IsBoundNull(value)) {
-        m_bytes.append(kNull);
+        AddNull();
         return;
     }
     switch (value.typeId()) {
@@ -280,6 +280,16 @@ void PackedRows::Add(const QVariant &value)
     qToLittleEndian(static_cast<quint32>(text.size()), head + 1);
     m_bytes.append(head, sizeof head);
     m_bytes.append(text);
+}
+
+void PackedRows::AddInteger(qint64 number)
+{
+    AppendNumber(m_bytes, kInteger, static_cast<quint64>(number));
+}
+
+void PackedRows::AddNull()
+{
+    m_bytes.append(kNull);
 }
 
 void RegisterPackedRows(const QSqlDatabase &db)

@@ -26,6 +26,9 @@ public:
     // The next value, in row order; a value that is not Null, a whole number or a fraction is
     // packed as its text (values are in their stored form already).
     void Add(const QVariant &value);
+    // A whole number, as Add packs one, without a value to look at.
+    void AddInteger(qint64 number);
+    void AddNull();
     // The packed rows, to be bound as one value.
     QByteArray Bytes() const { return m_bytes; }
 

@@ -206,10 +206,11 @@ QString RowReader::Text(int index) const
 {
     const int i = State::current(d.get(), index);
     const ColumnKind kind = d->readers[i].kind;
+    // Null reads as no text whatever the column's kind, without a value to convert.
+    if (d->native && sqlite3_column_type(d->native, i) == SQLITE_NULL)
+        return QString();
     if (d->native && (kind == ColumnKind::Text || kind == ColumnKind::LongText)) {
         switch (sqlite3_column_type(d->native, i)) {
-        case SQLITE_NULL:
-            return QString();
         case SQLITE_TEXT:
             // Plain ASCII without SQLite's UTF-16 copy; any other byte as the driver reads it.
             if (const std::optional<QLatin1String> ascii = detail::SqliteSteps::AsciiText(d->native, i))

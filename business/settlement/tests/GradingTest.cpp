@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 using namespace Corbalt;
 using namespace Corbalt::Settlement;
 using namespace Corbalt::Settlement::Testing;
@@ -150,6 +152,21 @@ TEST(GradingParts, FutureAndLines)
     for (const char *bad : {"", "3.5x", "OFF"}) {
         SCOPED_TRACE(bad);
         EXPECT_THROW(LineValue(QString::fromLatin1(bad), QStringLiteral("line")), CorbaltError);
+    }
+}
+
+// A line is read to the same double as the general parser reads it, to the last bit, whatever
+// its form: fractions with no exact binary value, the most digits read directly and beyond.
+TEST(GradingParts, ALineReadsAsTheGeneralParserReadsIt)
+{
+    for (const char *text : {"0.1", "-0.3", "+0", "-0", "2.675", "210.55", "-110", "0.000000000000001",
+                             "123456789012345", "1234567890123456", "99999999999999.9", "1.", ".5", " 3.5 ", "007.50"}) {
+        SCOPED_TRACE(text);
+        bool ok = false;
+        const double parsed = QString::fromLatin1(text).trimmed().toDouble(&ok);
+        ASSERT_TRUE(ok);
+        const double read = LineValue(QString::fromLatin1(text), QStringLiteral("line"));
+        EXPECT_EQ(std::memcmp(&read, &parsed, sizeof read), 0) << read << " against " << parsed;
     }
 }
 

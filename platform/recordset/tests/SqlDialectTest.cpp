@@ -486,6 +486,30 @@ TEST_P(SqlDialectTest, BulkRowsKeepEachKindOfValueAndRefuseMalformedBytes)
     EXPECT_EQ(read.Value(3).toInt(), 0);
     EXPECT_FALSE(read.Next());
 
+    // Every form of Null is Null; a whole number and money come back as given, money exactly.
+    BulkRows keys(dialect(), {QStringLiteral("INTEGER"), QStringLiteral("NUMERIC(19,4)")});
+    const QVariant nulls[] = {QVariant(), Variant::Null(), QVariant(QMetaType::fromType<int>()),
+                              QVariant(QMetaType::fromType<qlonglong>()), QVariant(QMetaType::fromType<Currency>())};
+    for (const QVariant &null : nulls) {
+        keys.Add(null);
+        keys.Add(null);
+    }
+    keys.Add(-7);
+    keys.Add(QVariant::fromValue(Currency::FromRaw(-12345)));
+    const QVariant money = QVariant::fromValue(Currency::FromRaw(-12345));
+    read.Open(QStringLiteral("SELECT V.column1 IS NULL, V.column2 IS NULL, V.column1, V.column2 = ? FROM ") + keys.Source(),
+              db(), QVariantList{money} + keys.Parameters());
+    for (const QVariant &null : nulls) {
+        SCOPED_TRACE(null.metaType().name());
+        ASSERT_TRUE(read.Next());
+        EXPECT_EQ(read.Value(0).toInt(), 1);
+        EXPECT_EQ(read.Value(1).toInt(), 1);
+    }
+    ASSERT_TRUE(read.Next());
+    EXPECT_EQ(read.Value(2).toInt(), -7);
+    EXPECT_EQ(read.Value(3).toInt(), 1);
+    EXPECT_FALSE(read.Next());
+
     if (backend() != Backend::SQLite)
         return;
     EXPECT_THROW(BulkRows(dialect(), QStringList(65, QStringLiteral("INTEGER"))), CorbaltError);
