@@ -464,6 +464,8 @@ TEST_P(ApplicationTest, WritesAreTheUsersAndARestoreIsToldOnce)
 // it) ends this computer's session while it sits idle. The clerk's first action afterwards opens the
 // connection again; once it is done he is told of the restore, once. A first action that saves or
 // deletes from a screen read before the restore is refused for the restore, which tells it already.
+// A clerk who acts while the restore runs, after it ended his session, reads the book as it was and
+// is told nothing yet: he is told after his first action once the restore is done.
 TEST_P(ApplicationTest, ARestoreOnAnotherComputerIsToldOnceAtTheFirstActionAfterIt)
 {
     if (backend() != Platform::Backend::PostgreSQL)
@@ -473,11 +475,13 @@ TEST_P(ApplicationTest, ARestoreOnAnotherComputerIsToldOnceAtTheFirstActionAfter
     {
         const char *name;
         First first;
+        bool actsDuringTheRestore;
         bool told;
     } rows[] = {
-        {"a list read", First::Read, true},
-        {"a save of a player read before", First::Save, false},
-        {"a delete from a list read before", First::Delete, false},
+        {"a list read", First::Read, false, true},
+        {"a save of a player read before", First::Save, false, false},
+        {"a delete from a list read before", First::Delete, false, false},
+        {"a list read while the restore runs, then one after it", First::Read, true, true},
     };
     const qint32 ann = book().Player().Alias(QStringLiteral("Ann")).Add();
     const Platform::ServerLogin login = database().serverLogin();
@@ -496,7 +500,15 @@ TEST_P(ApplicationTest, ARestoreOnAnotherComputerIsToldOnceAtTheFirstActionAfter
         screen.SetActiveConnection(app.oCorbalt().ActiveConnection());
         ASSERT_TRUE(screen.GetPlayers(row.first == First::Save ? ann : 0));
 
+        managerLink.whenClosed = [&] {
+            if (!row.actsDuringTheRestore)
+                return;
+            EXPECT_TRUE(screen.GetPlayers(0));
+            QCoreApplication::processEvents();
+            EXPECT_TRUE(prompts.empty()) << "nothing restored yet";
+        };
         manager.Restore(point, {QDateTime(QDate(2026, 12, 14), QTime(9, 5)), QString()});
+        managerLink.whenClosed = {};
 
         QString refusal;
         try {
