@@ -1,15 +1,20 @@
 #include "app/shell/Application.h"
 #include "app/shell/Permissions.h"
 #include "app/tests/ShellTestSupport.h"
+#include "business/accounts/CPlayer.h"
 #include "business/datacore/WriteGuard.h"
 #include "common/CCommon.h"
 #include "common/Variant.h"
+#include "dbtools/backup/tests/MaintainedBook.h"
 #include "dbtools/schema/Migrations.h"
 #include "platform/recordset/Command.h"
 #include "platform/recordset/TransactionGuard.h"
 #include "testing/PromptRecorder.h"
+#include "testing/SmallBook.h"
 
 #include <gtest/gtest.h>
+
+#include <QCoreApplication>
 
 using namespace Corbalt;
 using namespace Corbalt::Testing;
@@ -453,6 +458,94 @@ TEST_P(ApplicationTest, WritesAreTheUsersAndARestoreIsToldOnce)
     EXPECT_EQ(prompts.last().text, WriteGuard::RestoredNoticeText());
     EXPECT_EQ(prompts.last().style, MsgBox::Exclamation);
     EXPECT_FALSE(app.TellOfRestore());
+}
+
+// A restore from Database Maintenance on another computer (the server's engine, as its screen runs
+// it) ends this computer's session while it sits idle. The clerk's first action afterwards opens the
+// connection again; once it is done he is told of the restore, once. A first action that saves or
+// deletes from a screen read before the restore is refused for the restore, which tells it already.
+// A clerk who acts while the restore runs, after it ended his session, reads the book as it was and
+// is told nothing yet: he is told after his first action once the restore is done.
+TEST_P(ApplicationTest, ARestoreOnAnotherComputerIsToldOnceAtTheFirstActionAfterIt)
+{
+    if (backend() != Platform::Backend::PostgreSQL)
+        GTEST_SKIP() << "only a server's restore ends another computer's session";
+    enum class First { Read, Save, Delete };
+    const struct
+    {
+        const char *name;
+        First first;
+        bool actsDuringTheRestore;
+        bool told;
+    } rows[] = {
+        {"a list read", First::Read, false, true},
+        {"a save of a player read before", First::Save, false, false},
+        {"a delete from a list read before", First::Delete, false, false},
+        {"a list read while the restore runs, then one after it", First::Read, true, true},
+    };
+    const qint32 ann = book().Player().Alias(QStringLiteral("Ann")).Add();
+    const Platform::ServerLogin login = database().serverLogin();
+    QTemporaryDir dumps;
+    TestLink managerLink([login] { return Platform::Connection::OpenPostgreSQL(login, &Schema::Catalogue()); });
+    Backup::ServerDbMaintenance manager(dumps.path(), login, QStringLiteral("Corbalt"), managerLink);
+    const Backup::RestorePoint point =
+        manager.Backup({QDateTime(QDate(2026, 12, 14), QTime(9, 0)), QStringLiteral("the morning")});
+
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        PromptRecorder prompts;
+        Application &app = start();
+        ASSERT_EQ(m_started, Application::Start::MainMenu);
+        CPlayer screen;
+        screen.SetActiveConnection(app.oCorbalt().ActiveConnection());
+        ASSERT_TRUE(screen.GetPlayers(row.first == First::Save ? ann : 0));
+
+        managerLink.whenClosed = [&] {
+            if (!row.actsDuringTheRestore)
+                return;
+            EXPECT_TRUE(screen.GetPlayers(0));
+            QCoreApplication::processEvents();
+            EXPECT_TRUE(prompts.empty()) << "nothing restored yet";
+        };
+        manager.Restore(point, {QDateTime(QDate(2026, 12, 14), QTime(9, 5)), QString()});
+        managerLink.whenClosed = {};
+
+        QString refusal;
+        try {
+            switch (row.first) {
+            case First::Read:
+                EXPECT_TRUE(screen.GetPlayers(0));
+                break;
+            case First::Save:
+                screen.rstData().SetValue(QStringLiteral("Alias"), QStringLiteral("Anne"));
+                screen.Save();
+                break;
+            case First::Delete:
+                screen.Delete(ann);
+                break;
+            }
+        } catch (const CorbaltError &e) {
+            refusal = e.Description();
+        }
+        EXPECT_EQ(refusal, row.first == First::Read ? QString() : WriteGuard::RestoredText());
+        EXPECT_TRUE(prompts.empty()) << "not before the action is done";
+        QCoreApplication::processEvents();
+        const QList<PromptRecorder::Prompt> told = prompts.prompts();
+        ASSERT_EQ(told.size(), row.told ? 1 : 0);
+        if (row.told) {
+            EXPECT_EQ(told[0].title, QStringLiteral("Book Restored"));
+            EXPECT_EQ(told[0].text, WriteGuard::RestoredNoticeText());
+            EXPECT_EQ(told[0].style, MsgBox::Exclamation);
+        }
+
+        // The screens opened again read and write the restored book, and nothing is told again.
+        ASSERT_TRUE(screen.GetPlayers(ann));
+        screen.rstData().SetValue(QStringLiteral("Alias"), QStringLiteral("Anne"));
+        EXPECT_TRUE(screen.Save());
+        QCoreApplication::processEvents();
+        EXPECT_EQ(prompts.prompts().size(), told.size());
+        app.ExitSequence();
+    }
 }
 
 } // namespace

@@ -121,6 +121,34 @@ END
 $$;
 )";
 
+// Run inside the restore's transaction once the book's tables are held: ends the sessions that
+// connected after the restore ended the others (a program that opened its connection again
+// meanwhile). Such a session took the book's restore mark as it was, and would keep it through the
+// restore, never hearing of it; ended here, it opens again after the commit and finds the mark
+// moved. A session connecting from now on waits for the tables until the restore is done. One this
+// login may not end stays: it was not there when the restore asked the user.
+const char *const kEndLateSessions = R"(DO $$
+DECLARE
+    session int;
+BEGIN
+    FOR session IN SELECT pid FROM pg_catalog.pg_stat_activity WHERE datname = current_database()
+        AND pid <> pg_backend_pid() AND usesysid IS NOT NULL
+        AND (backend_type = 'client backend' OR backend_type IS NULL) LOOP
+        BEGIN
+            PERFORM pg_catalog.pg_terminate_backend(session, %1);
+        EXCEPTION WHEN insufficient_privilege THEN
+            NULL;
+        END;
+    END LOOP;
+END
+$$;
+)";
+
+QString endLateSessions()
+{
+    return QString::fromLatin1(kEndLateSessions).arg(kTerminateWaitMs);
+}
+
 // Sets every sequence of a column of the book's tables past the column's highest value and its
 // floor in pg_temp.restore_key_floor (the highest key handed out before).
 const char *const kSetKeySequences = R"(DO $$
@@ -924,6 +952,7 @@ void ServerDbMaintenance::restoreData(const PointData &data, const QMap<QString,
                      {QString::number(kRestoreLockWaitMs)});
         runStatement(connection, QStringLiteral("SELECT pg_catalog.set_config('client_min_messages', 'warning', true)"));
         runStatement(connection, QString::fromLatin1(kEmptyBook));
+        runStatement(connection, endLateSessions());
         for (const Schema::Migration &m : Schema::Migrations(Schema::Database::Product, Platform::Backend::PostgreSQL)) {
             if (m.version > data.version)
                 continue;
@@ -1038,7 +1067,7 @@ void ServerDbMaintenance::restoreWhole(const QString &dump, int version, const Q
     const QString after = work.filePath(QStringLiteral("objects.sql"));
     writeScript(before, QStringLiteral("SET client_min_messages = warning;\n"
                                        "SELECT pg_catalog.set_config('search_path', 'public, pg_temp', false);\n") +
-                            QString::fromLatin1(kEmptyBook));
+                            QString::fromLatin1(kEmptyBook) + endLateSessions());
     QString objects = QStringLiteral("RESET ALL;\nSELECT pg_catalog.set_config('search_path', 'public, pg_temp', false);\n") +
                       Schema::RebuildStatements(Schema::Database::Product, Platform::Backend::PostgreSQL, version)
                           .join(QStringLiteral(";\n")) +

@@ -24,8 +24,9 @@ namespace Corbalt::Backup {
 // database (pg_terminate_backend; it stops, naming them, at a session it cannot end), takes the
 // automatic backup, ends any session that connected meanwhile, lets go of the program's
 // connection and, in one transaction on a session of its own (a failure leaves the book as it
-// was), empties the book, makes the schema of the point's version from the program's own scripts
-// and loads the point's rows into it. Of the point only the rows of that version's tables in the
+// was), empties the book, ends once more the sessions that connected meanwhile (a program that
+// opened its connection again; one connecting later waits for the restored book), makes the schema
+// of the point's version from the program's own scripts and loads the point's rows into it. Of the point only the rows of that version's tables in the
 // book's schemas are taken, checked whole before anything changes and handed to COPY as data:
 // every statement is the program's, and nothing of the point (its definitions, routines, other
 // schemas, settings, or text made to look like them) is ever read as one; the log names what it

@@ -14,21 +14,24 @@
 
 namespace Corbalt::Platform::detail {
 
+bool KeepStatementJournalsInMemory()
+{
+    // SQLite 3.40 (Debian 12's) fails a statement whose journal spills past a limit above
+    // 128 KB with "database or disk is full": a large delete or insert in a transaction broke.
+    constexpr int kSavepointJournalInMemory = 128 * 1024;
+    const int rc = sqlite3_config(SQLITE_CONFIG_STMTJRNL_SPILL, kSavepointJournalInMemory);
+    // Refused, every savepoint's journal goes to a temporary file at once, which makes batches
+    // of savepoints slow.
+    if (rc != SQLITE_OK)
+        qWarning().noquote() << QStringLiteral("SQLite refused to keep savepoint journals in memory (%1): "
+                                               "savepoints write them to temporary files")
+                                    .arg(QString::fromUtf8(sqlite3_errstr(rc)));
+    return rc == SQLITE_OK;
+}
+
 void TuneSqliteOnce()
 {
-    static const bool tuned = [] {
-        // SQLite 3.40 (Debian 12's) fails a statement whose journal spills past a limit above
-        // 128 KB with "database or disk is full": a large delete or insert in a transaction broke.
-        constexpr int kSavepointJournalInMemory = 128 * 1024;
-        const int rc = sqlite3_config(SQLITE_CONFIG_STMTJRNL_SPILL, kSavepointJournalInMemory);
-        // SQLite takes it only before its first use in the process; refused, every savepoint's
-        // journal goes to a temporary file at once, which makes batches of savepoints slow.
-        if (rc != SQLITE_OK)
-            qWarning().noquote() << QStringLiteral("SQLite refused to keep savepoint journals in memory (%1): "
-                                                   "savepoints write them to temporary files")
-                                        .arg(QString::fromUtf8(sqlite3_errstr(rc)));
-        return rc == SQLITE_OK;
-    }();
+    static const bool tuned = KeepStatementJournalsInMemory();
     Q_UNUSED(tuned);
 }
 

@@ -57,5 +57,8 @@ private:
 // restore several times slower. Past 128 KB, SQLite 3.40 fails the spill itself ("database or
 // disk is full"). Without effect when SQLite was started already.
 void TuneSqliteOnce();
+// What TuneSqliteOnce applies: false, with SQLite's reason in the log, when SQLite refused it
+// (it takes the setting only before its first use in the process).
+bool KeepStatementJournalsInMemory();
 
 } // namespace Corbalt::Platform::detail

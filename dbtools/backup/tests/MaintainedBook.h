@@ -35,12 +35,16 @@ public:
     {
         ++closes;
         m_connection.Close();
+        if (whenClosed)
+            whenClosed();
     }
     void Reopen() override { m_connection = m_open(); }
     // Another connection to the same book, as another computer has.
     Platform::Connection OpenAnother() const { return m_open(); }
 
     int closes = 0;
+    // What another computer does while a restore has let go of the program's connection.
+    std::function<void()> whenClosed;
 
 private:
     std::function<Platform::Connection()> m_open;

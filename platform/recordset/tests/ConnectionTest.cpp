@@ -2,6 +2,7 @@
 
 #include "platform/recordset/Command.h"
 #include "platform/recordset/SqlErrors.h"
+#include "platform/recordset/SqliteSteps.h"
 #include "platform/recordset/TransactionGuard.h"
 #include "testing/DbFixture.h"
 #include "testing/TestClock.h"
@@ -70,6 +71,19 @@ TEST(ConnectionTest, AStatementWhoseJournalOutgrowsMemoryWritesEveryRow)
         transaction.Commit();
     }
     EXPECT_EQ(sql.ExecuteScalar(QStringLiteral("SELECT COUNT(*) FROM Kept")).toInt(), 20000);
+}
+
+// SQLite takes the journal setting only before its first use in the process: once a book is
+// open it refuses it, and the log gives SQLite's reason.
+TEST(ConnectionTest, ARefusedJournalSettingIsLoggedWithSQLitesReason)
+{
+    QTemporaryDir folder;
+    Connection db = Connection::CreateSQLite(folder.filePath(QStringLiteral("started.db")), nullptr);
+    TestSupport::LogLines log;
+    EXPECT_FALSE(detail::KeepStatementJournalsInMemory());
+    EXPECT_EQ(log.Lines(), QStringList{QStringLiteral("default: SQLite refused to keep savepoint journals in memory "
+                                                      "(bad parameter or other API misuse): savepoints write them to "
+                                                      "temporary files")});
 }
 
 TEST(ConnectionTest, CloseOfTheLastCopyRemovesTheQtConnection)

@@ -1,6 +1,8 @@
 // What the program does over a PostgreSQL session beyond QtSql: the server's notices kept to the
 // log, and rows handed to COPY as data alone.
 
+#include "RecordsetTestSupport.h"
+
 #include "platform/recordset/Command.h"
 #include "platform/recordset/PostgresSession.h"
 #include "platform/recordset/TransactionGuard.h"
@@ -14,33 +16,7 @@
 namespace Corbalt::Platform {
 namespace {
 
-// The log's lines while it lives, with their categories; the filter rules it was given are
-// dropped again at its end.
-class LogLines
-{
-public:
-    explicit LogLines(const QString &rules = QString())
-    {
-        s_lines.clear();
-        if (!rules.isEmpty())
-            QLoggingCategory::setFilterRules(rules);
-        m_previous = qInstallMessageHandler(&LogLines::handle);
-    }
-    ~LogLines()
-    {
-        qInstallMessageHandler(m_previous);
-        QLoggingCategory::setFilterRules(QString());
-    }
-    QStringList Lines() const { return s_lines; }
-
-private:
-    static void handle(QtMsgType, const QMessageLogContext &context, const QString &message)
-    {
-        s_lines << QStringLiteral("%1: %2").arg(QLatin1String(context.category), message);
-    }
-    static inline QStringList s_lines;
-    QtMessageHandler m_previous = nullptr;
-};
+using TestSupport::LogLines;
 
 class ServerSession : public ::testing::Test
 {

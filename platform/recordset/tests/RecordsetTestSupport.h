@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <QDateTime>
+#include <QLoggingCategory>
 #include <QStringList>
 
 #include <ostream>
@@ -125,5 +126,33 @@ inline qint64 Count(const Connection &db, const QString &sql, const SqlParameter
 {
     return Command(db).ExecuteScalar(sql, params).toLongLong();
 }
+
+// The log's lines while it lives, with their categories; the filter rules it was given are
+// dropped again at its end.
+class LogLines
+{
+public:
+    explicit LogLines(const QString &rules = QString())
+    {
+        s_lines.clear();
+        if (!rules.isEmpty())
+            QLoggingCategory::setFilterRules(rules);
+        m_previous = qInstallMessageHandler(&LogLines::handle);
+    }
+    ~LogLines()
+    {
+        qInstallMessageHandler(m_previous);
+        QLoggingCategory::setFilterRules(QString());
+    }
+    QStringList Lines() const { return s_lines; }
+
+private:
+    static void handle(QtMsgType, const QMessageLogContext &context, const QString &message)
+    {
+        s_lines << QStringLiteral("%1: %2").arg(QLatin1String(context.category), message);
+    }
+    static inline QStringList s_lines;
+    QtMessageHandler m_previous = nullptr;
+};
 
 } // namespace Corbalt::Platform::TestSupport
