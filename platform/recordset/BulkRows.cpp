@@ -7,6 +7,8 @@
 
 #include <QMetaType>
 
+#include <optional>
+
 namespace Corbalt::Platform {
 
 namespace {
@@ -80,33 +82,33 @@ void BulkRows::Add(const QVariant &value)
     // Keys, money and Null are most of a large batch's values: SQLite's form of each (money in
     // ten-thousandths) is packed without the general conversion.
     if (m_packed) {
-        const QVariant::Private &held = value.data_ptr();
+        const bool held = !value.data_ptr().is_null;
+        std::optional<qint64> number;
+        bool null = false;
         switch (value.typeId()) {
         case QMetaType::Int:
-            if (!held.is_null) {
-                m_packed->AddInteger(*static_cast<const int *>(value.constData()));
-                ++m_values;
-                return;
-            }
+            if (held)
+                number = *static_cast<const int *>(value.constData());
             break;
         case QMetaType::LongLong:
-            if (!held.is_null) {
-                m_packed->AddInteger(*static_cast<const qlonglong *>(value.constData()));
-                ++m_values;
-                return;
-            }
+            if (held)
+                number = *static_cast<const qlonglong *>(value.constData());
             break;
         case QMetaType::UnknownType:
         case QMetaType::Nullptr:
-            m_packed->AddNull();
+            null = true;
+            break;
+        default:
+            if (held && value.metaType() == QMetaType::fromType<Currency>())
+                number = static_cast<const Currency *>(value.constData())->Raw();
+        }
+        if (number || null) {
+            if (number)
+                m_packed->AddInteger(*number);
+            else
+                m_packed->AddNull();
             ++m_values;
             return;
-        default:
-            if (!held.is_null && value.metaType() == QMetaType::fromType<Currency>()) {
-                m_packed->AddInteger(static_cast<const Currency *>(value.constData())->Raw());
-                ++m_values;
-                return;
-            }
         }
     }
     const qsizetype column = m_values % m_types.size();
