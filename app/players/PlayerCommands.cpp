@@ -22,6 +22,15 @@ bool MayDeleteWagersOf(const ScreenKit::PermissionCheck &permissions, CPlayer &p
     return false;
 }
 
+std::optional<CPlayer::WagersDeleted> AskDeleteWagersOf(CPlayer &player, qint32 playerID)
+{
+    const CPlayer::WagersDeleted what = player.WagersToDelete(playerID);
+    if (Prompts().Show(CPlayer::DeleteWagersQuestion(what), MsgBox::YesNo | MsgBox::Exclamation,
+                       QStringLiteral("Warning")) != MsgBox::Yes)
+        return std::nullopt;
+    return what;
+}
+
 QMenu *AddPlayerDeleteMenu(QToolButton *button, const std::function<void()> &deletePlayer,
                            const std::function<void()> &deleteWagers)
 {

@@ -671,13 +671,11 @@ void frmPlayerMaint::DeletePlayerWagers()
 {
     if (m_lPlayerID <= 0)
         return;
-    if (Prompts().Show(QStringLiteral("Are you sure you want to delete all the wagers for this player?"),
-                       MsgBox::YesNo | MsgBox::Exclamation, QStringLiteral("Warning")) != MsgBox::Yes)
-        return;
-    if (!MayDeleteWagersOf(m_permissions, *m_player, m_lPlayerID))
-        return;
     try {
-        m_player->DeleteWagers(m_lPlayerID);
+        const std::optional<CPlayer::WagersDeleted> asked = AskDeleteWagersOf(*m_player, m_lPlayerID);
+        if (!asked || !MayDeleteWagersOf(m_permissions, *m_player, m_lPlayerID))
+            return;
+        m_player->DeleteWagers(m_lPlayerID, asked);
     } catch (const CorbaltError &e) {
         showMaintError(e);
     }

@@ -407,11 +407,10 @@ void frmPlayers::DeleteSelectedPlayerWagers()
 {
     const qint32 playerID = CurrentPlayerID();
     try {
-        if (playerID != 0 &&
-            Prompts().Show(QStringLiteral("Are you sure you want to delete all the wagers for this player?"),
-                           MsgBox::YesNo | MsgBox::Exclamation, QStringLiteral("Warning")) == MsgBox::Yes &&
-            MayDeleteWagersOf(m_permissions, *m_player, playerID)) {
-            m_player->DeleteWagers(playerID);
+        const std::optional<CPlayer::WagersDeleted> asked =
+            playerID != 0 ? AskDeleteWagersOf(*m_player, playerID) : std::nullopt;
+        if (asked && MayDeleteWagersOf(m_permissions, *m_player, playerID)) {
+            m_player->DeleteWagers(playerID, asked);
             recordsDeleted();
         }
     } catch (const CorbaltError &e) {

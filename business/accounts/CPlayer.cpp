@@ -5,9 +5,11 @@
 #include "business/datacore/modCorbalt.h"
 #include "common/CCommon.h"
 #include "common/Conversion.h"
+#include "common/MoneyText.h"
 #include "common/Variant.h"
 #include "platform/recordset/BulkRows.h"
 #include "platform/recordset/Command.h"
+#include "platform/recordset/RowReader.h"
 #include "platform/recordset/SqlDialect.h"
 
 #include <QScopeGuard>
@@ -366,14 +368,67 @@ bool CPlayer::Delete(qint32 lPlayerID)
     return true;
 }
 
-bool CPlayer::DeleteWagers(qint32 lPlayerID)
+CPlayer::WagersDeleted CPlayer::WagersToDelete(qint32 lPlayerID)
 {
+    const QString source = QStringLiteral("Delete Player Wagers");
+    WagersDeleted what;
+    try {
+        Platform::RowReader row;
+        row.Open(QStringLiteral("SELECT (SELECT COUNT(*) FROM Wager WHERE PlayerID = ?), "
+                                "(SELECT COUNT(*) FROM PaymentHistory WHERE PlayerID = ?), "
+                                "(SELECT OverPayment FROM Player WHERE PlayerID = ?)"),
+                 ActiveConnection(), QVariantList{lPlayerID, lPlayerID, lPlayerID});
+        if (row.Next()) {
+            what.wagers = row.Value(0).toLongLong();
+            what.payments = row.Value(1).toLongLong();
+            what.debitCredit = StoredMoney(row.Value(2));
+        }
+    } catch (const CorbaltError &e) {
+        Raise(e, source);
+    }
+    return what;
+}
+
+QString CPlayer::DeleteWagersQuestion(const WagersDeleted &what)
+{
+    const auto counted = [](qint64 count, const QString &one, const QString &many) {
+        return count == 0 ? QStringLiteral("no ") + many
+                          : QStringLiteral("%1 %2").arg(count).arg(count == 1 ? one : many);
+    };
+    QStringList gone{counted(what.wagers, QStringLiteral("wager"), QStringLiteral("wagers")),
+                     counted(what.payments, QStringLiteral("payment"), QStringLiteral("payments"))
+                         + QStringLiteral(" of the payment history")};
+    if (what.debitCredit != Currency())
+        gone << QStringLiteral("the debit/credit (%1 %2)")
+                    .arg(PaymentLedger::CommentAmount(what.debitCredit),
+                         what.debitCredit > Currency() ? QStringLiteral("owed by the player")
+                                                       : QStringLiteral("owed to the player"));
+    return QStringLiteral("Are you sure you want to delete all the wagers for this player?\r\n\r\nThis deletes %1, "
+                          "and leaves the player's balance due at 0.")
+        .arg(gone.join(QStringLiteral(", ")));
+}
+
+bool CPlayer::DeleteWagers(qint32 lPlayerID, const std::optional<WagersDeleted> &asked)
+{
+    const QString source = QStringLiteral("Delete Player Wagers");
     // The picks go with their wagers by the database's delete rule.
     const QVariantList key{lPlayerID};
-    ExecuteInTransaction({{QStringLiteral("DELETE FROM Wager WHERE PlayerID = ?"), key},
-                          {QStringLiteral("DELETE FROM PaymentHistory WHERE PlayerID = ?"), key},
-                          {QStringLiteral("UPDATE Player SET OverPayment = 0 WHERE PlayerID = ?"), key}},
-                         QStringLiteral("Delete Player Wagers"));
+    try {
+        BookWrite transaction(ActiveConnection(), source, ReadMark());
+        // Under the write, as the clerk was asked: a wager, payment or debit/credit added or
+        // changed since is the clerk's to see first.
+        if (asked && WagersToDelete(lPlayerID) != *asked)
+            throw CorbaltError(kDeleteWagersChanged, source,
+                               QStringLiteral("The player's wagers, payments or debit/credit changed after you were "
+                                              "asked. Nothing was deleted; delete again to see them as they are now."));
+        const Platform::Command command(ActiveConnection());
+        command.Execute(QStringLiteral("DELETE FROM Wager WHERE PlayerID = ?"), key, source);
+        command.Execute(QStringLiteral("DELETE FROM PaymentHistory WHERE PlayerID = ?"), key, source);
+        command.Execute(QStringLiteral("UPDATE Player SET OverPayment = 0 WHERE PlayerID = ?"), key, source);
+        transaction.Commit();
+    } catch (const CorbaltError &e) {
+        Raise(e, source);
+    }
     Q_EMIT RecordDeleteWagersComplete();
     return true;
 }

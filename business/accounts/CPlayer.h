@@ -7,6 +7,8 @@
 
 #include <QDateTime>
 
+#include <optional>
+
 namespace Corbalt::Platform {
 class BulkRows;
 }
@@ -81,8 +83,23 @@ public:
     static constexpr std::uint32_t kManagerNotUpdated = 0x80040401u;
     // The player with his payments and wagers, all or nothing.
     bool Delete(qint32 lPlayerID);
-    // The player's wagers, payments and adjustment, all or nothing; the player stays.
-    bool DeleteWagers(qint32 lPlayerID);
+    // What deleting a player's wagers takes with them: his wagers, the rows of his payment history
+    // and his debit/credit (greater than 0 owed by the player).
+    struct WagersDeleted
+    {
+        qint64 wagers = 0;
+        qint64 payments = 0;
+        Currency debitCredit;
+        bool operator==(const WagersDeleted &) const = default;
+    };
+    WagersDeleted WagersToDelete(qint32 lPlayerID);
+    // The question before DeleteWagers, naming what goes.
+    static QString DeleteWagersQuestion(const WagersDeleted &what);
+    // The player's wagers, payments and adjustment, all or nothing; the player stays. After the
+    // question, `asked` is what it named: read again inside the write, anything else refuses
+    // (kDeleteWagersChanged), deleting nothing.
+    static constexpr std::uint32_t kDeleteWagersChanged = 0x80040403u;
+    bool DeleteWagers(qint32 lPlayerID, const std::optional<WagersDeleted> &asked = std::nullopt);
 
     // The key of the player with the alias, compared without regard to case and outer blanks; 0
     // when there is none.

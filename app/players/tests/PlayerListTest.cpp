@@ -233,7 +233,7 @@ TEST_P(PlayerListTest, WagersNeedTheDeleteWagersRight)
     window->ShowPlayer(smith);
     prompts.Answer(MsgBox::Yes);
     window->DeleteSelectedPlayerWagers();
-    EXPECT_EQ(prompts.last().text, "Are you sure you want to delete all the wagers for this player?");
+    EXPECT_TRUE(prompts.last().text.startsWith("Are you sure you want to delete all the wagers for this player?"));
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM Wager WHERE PlayerID = ?", {smith}), 0);
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM Player WHERE PlayerID = ?", {smith}), 1);
 }

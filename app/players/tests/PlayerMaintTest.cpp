@@ -296,7 +296,10 @@ TEST_P(PlayerMaintTest, DeletingHisWagersOpensTheInitialBalanceAgain)
     ASSERT_FALSE(window->InitialBalanceAllowed());
     prompts.Answer(MsgBox::Yes);
     window->DeletePlayerWagers();
-    EXPECT_EQ(prompts.last().text, "Are you sure you want to delete all the wagers for this player?");
+    EXPECT_EQ(prompts.last().text,
+              "Are you sure you want to delete all the wagers for this player?\r\n\r\nThis deletes 1 wager, no payments "
+              "of the payment history, the debit/credit (15.00 owed by the player), and leaves the player's balance "
+              "due at 0.");
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM Wager WHERE PlayerID = ?", {ann}).toInt(), 0);
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM Picks").toInt(), 0);
     EXPECT_TRUE(window->InitialBalanceAllowed());
