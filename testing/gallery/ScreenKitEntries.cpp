@@ -128,8 +128,9 @@ void AddScreenKitEntries(Table &table)
                            true, [] {});
         view->SetTransferProgress(60, 100);
         QApplication::restoreOverrideCursor(); // the gallery keeps no busy pointer
+        // Left shown as the view showed it: hiding it before the desktop has framed it and showing
+        // it again can leave it unframed under a busy window manager.
         QWidget *window = view->TransferWindow();
-        window->hide(); // the gallery shows it
         return Window(std::unique_ptr<QObject>(new ViewHolder(std::move(view))), window);
     });
     table.Add(QStringLiteral("frmStatus"), [](Demo &) {
