@@ -417,10 +417,14 @@ bool CPlayer::DeleteWagers(qint32 lPlayerID, const std::optional<WagersDeleted> 
         BookWrite transaction(ActiveConnection(), source, ReadMark());
         // Under the write, as the clerk was asked: a wager, payment or debit/credit added or
         // changed since is the clerk's to see first.
-        if (asked && WagersToDelete(lPlayerID) != *asked)
+        const WagersDeleted going = WagersToDelete(lPlayerID);
+        if (asked && going != *asked)
             throw CorbaltError(kDeleteWagersChanged, source,
                                QStringLiteral("The player's wagers, payments or debit/credit changed after you were "
                                               "asked. Nothing was deleted; delete again to see them as they are now."));
+        // A player without wagers is reset by anyone who may open him.
+        if (going.wagers > 0)
+            WriteGuard::RequireRight(ActiveConnection(), source, WriteGuard::kDeleteWagersRight);
         const Platform::Command command(ActiveConnection());
         command.Execute(QStringLiteral("DELETE FROM Wager WHERE PlayerID = ?"), key, source);
         command.Execute(QStringLiteral("DELETE FROM PaymentHistory WHERE PlayerID = ?"), key, source);

@@ -129,6 +129,34 @@ void Check(const Platform::Connection &connection, const QString &source, const 
         noteChecked(connection, readMark);
 }
 
+void RequireRight(const Platform::Connection &connection, const QString &source, const QString &functions)
+{
+    if (connection.TransactionDepth() == 0)
+        qWarning().noquote() << QStringLiteral("%1: a right was checked outside the write's transaction").arg(source);
+    const Watched *watched = watchedOf(connection);
+    if (!watched || watched->login.isEmpty())
+        return;
+    const QStringList names = functions.split(u'*', Qt::SkipEmptyParts);
+    if (names.isEmpty())
+        return;
+    QVariantList values{watched->login};
+    QStringList marks;
+    for (const QString &name : names) {
+        values << name.trimmed().toLower();
+        marks << QStringLiteral("?");
+    }
+    const QVariant held = Platform::Command(connection).ExecuteScalar(
+        QStringLiteral("SELECT COUNT(*) FROM \"user\" U INNER JOIN Role R ON R.RoleID = U.RoleID "
+                       "INNER JOIN RoleAppFunction RAF ON RAF.RoleID = R.RoleID "
+                       "INNER JOIN AppFunction AF ON AF.AppFunctionID = RAF.AppFunctionID "
+                       "WHERE lower(U.UserID) = lower(?) AND U.Active = 1 AND R.Active = 1 "
+                       "AND lower(AF.AppFunction) IN (%1)")
+            .arg(marks.join(QStringLiteral(", "))),
+        values, source);
+    if (held.toLongLong() == 0)
+        throw CorbaltError(kWriteRefused, source, RightRefusedText(functions));
+}
+
 void RefuseIfRestored(const Platform::Connection &connection, const QString &source, const Mark &readMark)
 {
     if (!readMark || connection.TransactionDepth() > 0)
@@ -211,6 +239,17 @@ QString UserRefusedText(const QString &login)
     return QStringLiteral("Your user account (%1) is no longer active: the manager disabled or removed it, or its "
                           "role. Nothing was saved.")
                .arg(login)
+        + kCrLf + kCrLf + QStringLiteral("Please contact the sportsbook manager for assistance.");
+}
+
+QString RightRefusedText(const QString &functions)
+{
+    QStringList names;
+    for (const QString &name : functions.split(u'*', Qt::SkipEmptyParts))
+        names << QLatin1Char('"') + name.trimmed() + QLatin1Char('"');
+    return QStringLiteral("Your role does not hold the %1 permission (the manager may have changed it since this "
+                          "screen opened). Nothing was changed.")
+               .arg(names.join(QStringLiteral(" or ")))
         + kCrLf + kCrLf + QStringLiteral("Please contact the sportsbook manager for assistance.");
 }
 

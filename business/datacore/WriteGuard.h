@@ -68,6 +68,18 @@ struct ShownPlayer
 void Check(const Platform::Connection &connection, const QString &source, const Mark &readMark = {},
            const std::optional<ShownPlayer> &player = {});
 
+// Inside the write's transaction, after its Check: the user the writes are made as holds any of
+// `functions` ("A*B", as the screens name them) now, not only when his screen opened, so that a
+// right the manager took away on another computer stops the write it guards. A write made as no
+// user (single-user, a login with every right) passes. Throws kWriteRefused (`source`) naming the
+// functions; nothing of the write was kept.
+void RequireRight(const Platform::Connection &connection, const QString &source, const QString &functions);
+
+// The rights the book's deletes of wagers stand on, as the roles name them.
+inline const QString kDeleteWagersRight = QStringLiteral("Delete Wagers");
+inline const QString kDeleteBeforeStartRight = QStringLiteral("Delete Wagers Before Game Start");
+inline const QString kFullMaintenanceRight = QStringLiteral("Full Maintenance Access");
+
 // The refusal of a restore, before a save's own checks: a screen read before a restore hears of
 // the restore, not of a lookup or a comparison that fails on the restored book. One small read
 // of the mark (none with `now`, a mark the caller read already); an empty readMark is left for
@@ -85,6 +97,7 @@ bool RestoredSinceKnown(const Platform::Connection &connection);
 // What the user is told.
 QString UserRefusedText(const QString &login);
 QString RestoredText();
+QString RightRefusedText(const QString &functions);
 QString PlayerChangedText(qint32 playerID, const QString &shownAlias, const QString &storedAlias);
 QString RestoredNoticeText();
 

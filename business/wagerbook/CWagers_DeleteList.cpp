@@ -171,6 +171,7 @@ bool CWagers::DeleteWagers(const QList<qint32> &wagerIDs)
     try {
         // All or none, so the clerk can simply retry.
         BookWrite transaction(m_connection, source, m_readMark);
+        WriteGuard::RequireRight(m_connection, source, WriteGuard::kDeleteWagersRight);
         DeleteMovingPaid(wagerIDs, source);
         transaction.Commit();
     } catch (const CorbaltError &e) {

@@ -608,6 +608,7 @@ bool CWagers::Delete(qint32 lWagerID)
     try {
         // Its picks go with it (the key cascades); what was paid on it stays in the player's books.
         BookWrite transaction(m_connection, source, m_readMark);
+        WriteGuard::RequireRight(m_connection, source, WriteGuard::kDeleteWagersRight);
         DeleteMovingPaid({lWagerID}, source);
         transaction.Commit();
     } catch (const CorbaltError &e) {
@@ -627,6 +628,8 @@ bool CWagers::DeleteBeforeGameStart(CWager *oWager, qint32 lWagerID, qint16 iPer
         // SQLite's transaction holds the write lock from its start; a server that locks rows
         // holds the wager's row, so no grading run writes it between the check and the delete.
         BookWrite transaction(m_connection, source, m_readMark);
+        WriteGuard::RequireRight(m_connection, source,
+                                   WriteGuard::kDeleteWagersRight + QLatin1Char('*') + WriteGuard::kDeleteBeforeStartRight);
         const Command command(m_connection);
         const SqlDialect &dialect = m_connection.Dialect();
         if (dialect.LocksRowsForUpdate())
@@ -651,6 +654,9 @@ bool CWagers::DeleteAll()
     try {
         const QString source = QStringLiteral("Delete All Wagers");
         BookWrite transaction(m_connection, source, m_readMark);
+        // As weighty as a restore: the right to delete wagers and full maintenance access.
+        WriteGuard::RequireRight(m_connection, source, WriteGuard::kDeleteWagersRight);
+        WriteGuard::RequireRight(m_connection, source, WriteGuard::kFullMaintenanceRight);
         const Command command(m_connection);
         command.Execute(QStringLiteral("DELETE FROM Wager"), {}, source);
         command.Execute(QStringLiteral("DELETE FROM PaymentHistory"), {}, source);

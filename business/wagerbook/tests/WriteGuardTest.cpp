@@ -3,6 +3,7 @@
 // screen read before a restore saves nothing, and a screen opened again saves; a player key that
 // names another player than the screen showed takes no wager.
 
+#include "business/accounts/CPlayer.h"
 #include "business/datacore/WriteGuard.h"
 #include "business/games/CLinesOdds.h"
 #include "business/wagerbook/CWager.h"
@@ -150,6 +151,80 @@ TEST_P(WriteGuardTest, AUserRemovedOrWhoseRoleIsDisabledSavesNothing)
         Platform::Command(other).Execute(QString::fromLatin1(c.undo), QVariantList{clerk});
         EXPECT_TRUE(entry.Save(sea, dayText));
         EXPECT_EQ(wagers(), before + 1);
+    }
+}
+
+// Each delete of wagers stands on its right as the role holds it when the delete is made: the
+// manager takes the right away on another computer while the clerk's screen is open, and the
+// delete is refused with nothing deleted; with the right held it deletes.
+TEST_P(WriteGuardTest, ARightTakenAwayElsewhereStopsTheDeleteItGuards)
+{
+    enum Right { kDelete = 4, kBeforeStart = 5, kFullMaintenance = 15 };
+    struct Case
+    {
+        const char *name;
+        QList<int> held;  // what the role holds when the delete is made
+        bool deletes;
+        std::function<bool(int wager)> remove;
+    };
+    const auto wagerBook = [this] {
+        auto wagers = std::make_shared<CWagers>();
+        wagers->SetActiveConnection(db());
+        wagers->GetWagers(0, WagerSearchType::SummaryGrid);
+        return wagers;
+    };
+    const auto one = [&](int wager) { return wagerBook()->Delete(wager); };
+    const auto heldToStart = [&](int wager) { return wagerBook()->DeleteBeforeGameStart(nullptr, wager, 0); };
+    const auto list = [&](int wager) { return wagerBook()->DeleteWagers({wager}); };
+    const auto all = [&](int) { return wagerBook()->DeleteAll(); };
+    const auto players = [&](int) {
+        CPlayer player;
+        player.SetActiveConnection(db());
+        player.TakeReadMark(); // as the player's screen read him
+        return player.DeleteWagers(pat, player.WagersToDelete(pat));
+    };
+    const Case cases[] = {
+        {"a wager", {kBeforeStart}, false, one},
+        {"a wager", {kDelete}, true, one},
+        {"a wager held to game start", {}, false, heldToStart},
+        {"a wager held to game start", {kBeforeStart}, true, heldToStart},
+        {"a list of wagers", {kBeforeStart, kFullMaintenance}, false, list},
+        {"a list of wagers", {kDelete}, true, list},
+        {"a player's wagers", {kBeforeStart, kFullMaintenance}, false, players},
+        {"a player's wagers", {kDelete}, true, players},
+        {"every wager", {kDelete}, false, all},
+        {"every wager", {kFullMaintenance}, false, all},
+        {"every wager", {kDelete, kFullMaintenance}, true, all},
+    };
+    const int role = book().Role().Grants({kDelete, kBeforeStart, kFullMaintenance}).Add();
+    const QString clerk = book().User().Login(QStringLiteral("clerk")).Role(role).Add();
+    QList<int> made;
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+        made << book().Wager().Player(pat).Amount("110").Pick(g1.id).Spread(Side::Home).Add();
+    WriteGuard::Watch(db(), clerk);
+    Platform::Connection other = otherConnection();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.name) + (c.deletes ? " with the right" : " without it"));
+        const int wager = made.takeFirst();
+        const int before = wagers();
+        // The manager's change, made as the clerk's screen stands open.
+        Platform::Command(other).Execute(QStringLiteral("DELETE FROM RoleAppFunction WHERE RoleID = ?"), QVariantList{role});
+        for (const int function : c.held)
+            Platform::Command(other).Execute(QStringLiteral("INSERT INTO RoleAppFunction (RoleID, AppFunctionID) VALUES (?, ?)"),
+                                             QVariantList{role, function});
+        if (c.deletes) {
+            EXPECT_TRUE(c.remove(wager));
+            EXPECT_EQ(count(QStringLiteral("Wager"), QStringLiteral("WagerID = ?"), {wager}), 0);
+        } else {
+            try {
+                c.remove(wager);
+                ADD_FAILURE() << "the delete went through";
+            } catch (const CorbaltError &e) {
+                EXPECT_EQ(e.Number(), WriteGuard::kWriteRefused) << e.Description().toStdString();
+                EXPECT_TRUE(e.Description().contains(QStringLiteral("permission"))) << e.Description().toStdString();
+            }
+            EXPECT_EQ(wagers(), before);
+        }
     }
 }
 
