@@ -19,10 +19,12 @@ void CAccountObject::OpenNewRow(const QString &sql, const Platform::SqlParameter
     modCorbalt::SetFieldDefaults(rstData(), Table());
 }
 
-void CAccountObject::ExecuteInTransaction(const QList<Step> &steps, const QString &source) const
+void CAccountObject::ExecuteInTransaction(const QList<Step> &steps, const QString &source, const QString &right) const
 {
     try {
         BookWrite transaction(ActiveConnection(), source, ReadMark());
+        if (!right.isEmpty())
+            WriteGuard::RequireRight(ActiveConnection(), source, right);
         const Platform::Command command(ActiveConnection());
         for (const Step &step : steps)
             command.Execute(step.sql, step.params, source);

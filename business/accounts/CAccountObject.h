@@ -31,7 +31,8 @@ protected:
     void OpenNewRow(const QString &sql, const Platform::SqlParameters &params);
 
     // The steps in one BookWrite under the object's mark: all of them stay, or none.
-    void ExecuteInTransaction(const QList<Step> &steps, const QString &source) const;
+    // `right`: the functions the steps stand on (WriteGuard::RequireRight), empty for none.
+    void ExecuteInTransaction(const QList<Step> &steps, const QString &source, const QString &right = {}) const;
 
     // Validate, then BeforeRecordSave, then write (one transaction around whatever write does),
     // then RecordSaveComplete, and RecordAddComplete for a new row when announceAdd. A write that

@@ -236,7 +236,7 @@ bool CPlayer::UpdatePaymentHistory(qint32 lPaymentHistoryID, const QString &sCom
         return false;
     ExecuteInTransaction({{QStringLiteral("UPDATE PaymentHistory SET Comment = ? WHERE PaymentHistoryID = ?"),
                            QVariantList{TextOrEmpty(sComment), lPaymentHistoryID}}},
-                         QStringLiteral("Update Payment History"));
+                         QStringLiteral("Update Payment History"), WriteGuard::kUpdatePaymentsRight);
     return true;
 }
 
@@ -244,7 +244,7 @@ bool CPlayer::DeletePaymentHistory(qint32 lPaymentHistoryID)
 {
     ExecuteInTransaction({{QStringLiteral("DELETE FROM PaymentHistory WHERE PaymentHistoryID = ?"),
                            QVariantList{lPaymentHistoryID}}},
-                         QStringLiteral("Delete Payment History"));
+                         QStringLiteral("Delete Payment History"), WriteGuard::kUpdatePaymentsRight);
     return true;
 }
 

@@ -12,6 +12,7 @@ bool CPlayer::AdjustOverPayment(qint32 lPlayerID, Currency dOpenedWith, Currency
     const QString source = QStringLiteral("Adjust Debit/Credit");
     try {
         BookWrite transaction(ActiveConnection(), source, ReadMark());
+        WriteGuard::RequireRight(ActiveConnection(), source, WriteGuard::kUpdatePaymentsRight);
         // Two clerks adjusting one player: the second is told, not silently overwritten.
         const int changed = Platform::Command(ActiveConnection())
                                 .Execute(QStringLiteral("UPDATE Player SET OverPayment = ? "

@@ -75,10 +75,11 @@ void Check(const Platform::Connection &connection, const QString &source, const 
 // functions; nothing of the write was kept.
 void RequireRight(const Platform::Connection &connection, const QString &source, const QString &functions);
 
-// The rights the book's deletes of wagers stand on, as the roles name them.
+// The rights the book's deletes of wagers and its payments stand on, as the roles name them.
 inline const QString kDeleteWagersRight = QStringLiteral("Delete Wagers");
 inline const QString kDeleteBeforeStartRight = QStringLiteral("Delete Wagers Before Game Start");
 inline const QString kFullMaintenanceRight = QStringLiteral("Full Maintenance Access");
+inline const QString kUpdatePaymentsRight = QStringLiteral("Update Payments");
 
 // The refusal of a restore, before a save's own checks: a screen read before a restore hears of
 // the restore, not of a lookup or a comparison that fails on the restored book. One small read

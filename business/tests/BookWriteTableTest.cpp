@@ -3,7 +3,8 @@
 // guard (kWriteRefused) and leaves every row of the book as it was. A run without a screen (the
 // XML import and export, the grading run, the downloads) takes its mark as it begins reading; its
 // restore comes as it opens its first write. The same writes made with nothing in their way do
-// write, so that a row refused for another reason cannot pass for the guard's refusal.
+// write, so that a row refused for another reason cannot pass for the guard's refusal. The deletes
+// of wagers and the payments also stand on their right as the role holds it at the write.
 
 #include "business/accounts/CCustomBet.h"
 #include "business/accounts/CCustomBets.h"
@@ -93,7 +94,10 @@ class BookWriteTable : public WagerBook
 {
 protected:
     // How a write finds the book.
-    enum class Way { Free, Restored, Disabled };
+    // RightHeld and RightTaken: made by a user whose role holds every function, or every one but
+    // those the write stands on (the manager's change made on another computer); only the writes
+    // that read their right again.
+    enum class Way { Free, Restored, Disabled, RightHeld, RightTaken };
 
     // One write: what its screen reads (the mark taken with it), and the write made on it.
     struct Row
@@ -101,6 +105,9 @@ protected:
         const char *name;
         bool run; // no screen: the run reads as it begins
         std::function<Write()> open;
+        // The functions the write stands on, as the roles name them ("A*B": any of them), read
+        // again inside the write; null: the screen's own check is all.
+        const char *right = nullptr;
     };
 
     void SetUp() override
@@ -228,6 +235,22 @@ protected:
             Schema::MoveSetupMarksStatement(Schema::Database::Product, backend(), Schema::CurrentVersion(other)));
         other.Close();
     }
+    // The clerk's role holds every function but those of `lacking` ("A*B").
+    void grantClerkAllBut(const QString &lacking)
+    {
+        Platform::Connection other = otherConnection();
+        const Platform::Command command(other);
+        const QVariant role = command.ExecuteScalar(QStringLiteral("SELECT RoleID FROM \"user\" WHERE UserID = ?"),
+                                                    QVariantList{clerk});
+        command.Execute(QStringLiteral("DELETE FROM RoleAppFunction WHERE RoleID = ?"), QVariantList{role});
+        command.Execute(QStringLiteral("INSERT INTO RoleAppFunction (RoleID, AppFunctionID) SELECT ?, AppFunctionID FROM AppFunction"),
+                        QVariantList{role});
+        for (const QString &function : lacking.split(u'*', Qt::SkipEmptyParts))
+            command.Execute(QStringLiteral("DELETE FROM RoleAppFunction WHERE RoleID = ? AND AppFunctionID = "
+                                           "(SELECT AppFunctionID FROM AppFunction WHERE AppFunction = ?)"),
+                            QVariantList{role, function});
+        other.Close();
+    }
     void setClerkActive(bool active)
     {
         Platform::Connection other = otherConnection();
@@ -240,17 +263,23 @@ protected:
     // written.
     void makeEvery(Way way)
     {
+        const bool byRight = way == Way::RightHeld || way == Way::RightTaken;
+        const bool writes = way == Way::Free || way == Way::RightHeld;
         for (const Row &row : rows()) {
             SCOPED_TRACE(row.name);
-            // A write made freely is undone afterwards, so that each finds the same book.
+            if (byRight && !row.right)
+                continue;
+            if (byRight)
+                grantClerkAllBut(way == Way::RightTaken ? QString::fromLatin1(row.right) : QString());
+            // A write that goes through is undone afterwards, so that each finds the same book.
             std::optional<Platform::TransactionGuard> undone;
-            if (way == Way::Free)
+            if (writes)
                 undone.emplace(db());
             Write write;
             ASSERT_NO_FATAL_FAILURE(write = row.open());
             // The user's connection is watched once the test has set up the row: the setup's
             // own statements are not the user's writes.
-            if (way == Way::Disabled)
+            if (way == Way::Disabled || byRight)
                 WriteGuard::Watch(db(), clerk);
             std::optional<RestoreAtFirstWrite> restoreInRun;
             if (way == Way::Restored && row.run)
@@ -269,23 +298,26 @@ protected:
                 refusal = e.Description();
             }
             const QStringList after = bookRows();
-            if (way == Way::Disabled) {
+            if (way == Way::Disabled)
                 setClerkActive(true);
+            if (way == Way::Disabled || byRight) {
+                WriteGuard::Watch(db(), QString());
                 Platform::SetWriteGate(db(), {});
             }
             if (restoreInRun) {
                 EXPECT_TRUE(RestoreAtFirstWrite::Done()) << "the run opened no write";
             }
             restoreInRun.reset();
-            if (way == Way::Free) {
+            if (writes) {
                 EXPECT_TRUE(refusal.isEmpty()) << refusal.toStdString();
                 EXPECT_TRUE(after != before) << "the write wrote nothing";
                 continue;
             }
             EXPECT_EQ(number, WriteGuard::kWriteRefused) << refusal.toStdString();
-            EXPECT_TRUE(refusal.contains(way == Way::Restored ? WriteGuard::RestoredText()
-                                                               : WriteGuard::UserRefusedText(clerk)))
-                << refusal.toStdString();
+            const QString told = way == Way::Restored   ? WriteGuard::RestoredText()
+                                 : way == Way::RightTaken ? WriteGuard::RightRefusedText(QString::fromLatin1(row.right))
+                                                          : WriteGuard::UserRefusedText(clerk);
+            EXPECT_TRUE(refusal.contains(told)) << refusal.toStdString();
             EXPECT_TRUE(after == before) << "the refused write left a row changed:\n"
                                          << changedRows(before, after).join(u'\n').toStdString();
         }
@@ -330,40 +362,40 @@ std::vector<BookWriteTable::Row> BookWriteTable::rows()
          [=, this] {
              auto search = searchScreen();
              return Write([=, this] { search->Delete(won); });
-         }},
+         }, "Delete Wagers"},
         {"wagers deleted in the grid", false,
          [=, this] {
              auto search = searchScreen();
              return Write([=, this] { search->DeleteWagers({won, pending}); });
-         }},
+         }, "Delete Wagers"},
         {"wager deleted before its game starts", false,
          [=, this] {
              auto search = searchScreen();
              return Write([=, this] { search->DeleteBeforeGameStart(nullptr, upcoming, 0); });
-         }},
+         }, "Delete Wagers*Delete Wagers Before Game Start"},
         {"every wager deleted", false,
          [=] {
              auto search = on<CWagers>(c);
              search->GetWagers(-1, WagerSearchType::SummaryGrid);
              return Write([=] { search->DeleteAll(); });
-         }},
+         }, "Full Maintenance Access"},
         {"payment on one wager", false,
          [=, this] {
              const CWagers::PaymentBasis basis = on<CWagers>(c)->LoadPayment(won);
              return Write([=, this] {
                  on<CWagers>(c)->SavePayment(won, basis, Money("100"), now());
              });
-         }},
+         }, "Update Payments"},
         {"payment on the payouts screen", false,
          [=, this] {
              auto payouts = payoutsScreen();
              return Write([=, this] { pay(*payouts, PaymentLedger::Mode::Save); });
-         }},
+         }, "Update Payments"},
         {"wins paid in full", false,
          [=, this] {
              auto payouts = payoutsScreen();
              return Write([=, this] { pay(*payouts, PaymentLedger::Mode::WinsPaidInFull); });
-         }},
+         }, "Update Payments"},
         {"picks write", false,
          [=, this] {
              auto board = std::make_shared<CPicks>();
@@ -412,7 +444,7 @@ std::vector<BookWriteTable::Row> BookWriteTable::rows()
                  player->AdjustOverPayment(pat, Currency(), Money("10"), Money("10"), QStringLiteral("Player"), now(),
                                            QStringLiteral("adjusted"));
              });
-         }},
+         }, "Update Payments"},
         {"player save", false,
          [=, this] {
              auto player = on<CPlayer>(c);
@@ -438,19 +470,19 @@ std::vector<BookWriteTable::Row> BookWriteTable::rows()
              auto player = on<CPlayer>(c);
              player->GetPlayers(pat);
              return Write([=, this] { player->DeleteWagers(pat); });
-         }},
+         }, "Delete Wagers"},
         {"payment history comment", false,
          [=, this] {
              auto payments = on<CPlayer>(c);
              payments->GetPaymentHistory(pat);
              return Write([=, this] { payments->UpdatePaymentHistory(history, QStringLiteral("counted twice")); });
-         }},
+         }, "Update Payments"},
         {"payment history delete", false,
          [=, this] {
              auto payments = on<CPlayer>(c);
              payments->GetPaymentHistory(pat);
              return Write([=, this] { payments->DeletePaymentHistory(history); });
-         }},
+         }, "Update Payments"},
         {"manager save", false,
          [=] {
              auto manager = on<CManager>(c);
@@ -671,6 +703,18 @@ TEST_P(BookWriteTable, EveryWriteOfAScreenReadBeforeARestoreIsRefusedAndWritesNo
 TEST_P(BookWriteTable, EveryWriteOfAUserDisabledMeanwhileIsRefusedAndWritesNothing)
 {
     makeEvery(Way::Disabled);
+}
+
+// A delete of wagers and a payment read the user's right again inside the write: with it the
+// write goes through; taken away since the screen opened, the write is refused and writes nothing.
+TEST_P(BookWriteTable, EveryWriteThatStandsOnARightWritesWithIt)
+{
+    makeEvery(Way::RightHeld);
+}
+
+TEST_P(BookWriteTable, EveryWriteWhoseRightWasTakenAwayMeanwhileIsRefusedAndWritesNothing)
+{
+    makeEvery(Way::RightTaken);
 }
 
 // The refusal's advice works: the screen's whole read again (a record read again, as Undo reads

@@ -70,6 +70,7 @@ bool CWagers::SaveLedger(qint32 lPlayerID, Currency dLoadedOverPayment, const Pa
         throw CorbaltError(Platform::kInvalidArgument, source, writes.refusal);
     try {
         BookWrite transaction(m_connection, source, m_readMark);
+        WriteGuard::RequireRight(m_connection, source, WriteGuard::kUpdatePaymentsRight);
         Platform::Command command(m_connection);
         if (shown) {
             // The figures the clerk answered for: the player's row held first where the server

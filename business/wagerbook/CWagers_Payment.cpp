@@ -99,6 +99,7 @@ bool CWagers::SavePayment(qint32 lWagerID, const PaymentBasis &loaded, Currency 
     const std::optional<PaymentLedger::HistoryRow> &history = change.history;
     try {
         BookWrite write(m_connection, kPaymentSource, mark);
+        WriteGuard::RequireRight(m_connection, kPaymentSource, WriteGuard::kUpdatePaymentsRight);
         // The row must still hold what the window showed: a payment another clerk saved, or a
         // regrade, in the meantime is reported instead of landing on the wrong side of the book.
         const int written =
