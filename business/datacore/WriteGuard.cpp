@@ -134,11 +134,18 @@ void RequireRight(const Platform::Connection &connection, const QString &source,
     if (connection.TransactionDepth() == 0)
         qWarning().noquote() << QStringLiteral("%1: a right was checked outside the write's transaction").arg(source);
     const Watched *watched = watchedOf(connection);
-    if (!watched || watched->login.isEmpty())
+    if (!watched || watched->login.isEmpty() || functions.split(u'*', Qt::SkipEmptyParts).isEmpty())
         return;
+    if (!UserHolds(connection, functions))
+        throw CorbaltError(kWriteRefused, source, RightRefusedText(functions));
+}
+
+bool UserHolds(const Platform::Connection &connection, const QString &functions)
+{
+    const Watched *watched = watchedOf(connection);
     const QStringList names = functions.split(u'*', Qt::SkipEmptyParts);
-    if (names.isEmpty())
-        return;
+    if (!watched || watched->login.isEmpty() || names.isEmpty())
+        return false;
     QVariantList values{watched->login};
     QStringList marks;
     for (const QString &name : names) {
@@ -152,9 +159,8 @@ void RequireRight(const Platform::Connection &connection, const QString &source,
                        "WHERE lower(U.UserID) = lower(?) AND U.Active = 1 AND R.Active = 1 "
                        "AND lower(AF.AppFunction) IN (%1)")
             .arg(marks.join(QStringLiteral(", "))),
-        values, source);
-    if (held.toLongLong() == 0)
-        throw CorbaltError(kWriteRefused, source, RightRefusedText(functions));
+        values, QStringLiteral("User Rights"));
+    return held.toLongLong() > 0;
 }
 
 void RefuseIfRestored(const Platform::Connection &connection, const QString &source, const Mark &readMark)

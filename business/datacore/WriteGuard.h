@@ -75,7 +75,15 @@ void Check(const Platform::Connection &connection, const QString &source, const 
 // functions; nothing of the write was kept.
 void RequireRight(const Platform::Connection &connection, const QString &source, const QString &functions);
 
-// The rights the book's deletes of wagers and its payments stand on, as the roles name them.
+// Whether the user the writes are made as holds any of `functions` now; false when the writes
+// are made as no user. For a rule that holds a user to a narrower right (a wager changed only
+// before its games start), inside the write's transaction.
+bool UserHolds(const Platform::Connection &connection, const QString &functions);
+
+// The rights the book's wagers and payments stand on, as the roles name them.
+inline const QString kAddWagersRight = QStringLiteral("Add Wagers");
+inline const QString kModifyWagersRight = QStringLiteral("Modify Wagers");
+inline const QString kModifyBeforeStartRight = QStringLiteral("Modify Wagers Before Game Start");
 inline const QString kDeleteWagersRight = QStringLiteral("Delete Wagers");
 inline const QString kDeleteBeforeStartRight = QStringLiteral("Delete Wagers Before Game Start");
 inline const QString kFullMaintenanceRight = QStringLiteral("Full Maintenance Access");

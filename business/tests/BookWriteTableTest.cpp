@@ -3,8 +3,9 @@
 // guard (kWriteRefused) and leaves every row of the book as it was. A run without a screen (the
 // XML import and export, the grading run, the downloads) takes its mark as it begins reading; its
 // restore comes as it opens its first write. The same writes made with nothing in their way do
-// write, so that a row refused for another reason cannot pass for the guard's refusal. The deletes
-// of wagers and the payments also stand on their right as the role holds it at the write.
+// write, so that a row refused for another reason cannot pass for the guard's refusal. A wager's
+// save, the deletes of wagers and the payments also stand on their right as the role holds it at
+// the write.
 
 #include "business/accounts/CCustomBet.h"
 #include "business/accounts/CCustomBets.h"
@@ -357,7 +358,7 @@ std::vector<BookWriteTable::Row> BookWriteTable::rows()
              set(pickOn(wager->Picks(), g1), {{"LineTeamID", id(g1.away)}, {"Line", QStringLiteral("+3.5")},
                                                {"LineVigAmt", QStringLiteral("-110")}});
              return Write([=] { entry->Save(season, date); });
-         }},
+         }, "Add Wagers"},
         {"wager delete", false,
          [=, this] {
              auto search = searchScreen();

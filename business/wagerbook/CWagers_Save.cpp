@@ -302,6 +302,18 @@ CWagers::SaveOutcome CWagers::SaveWager(CWager &oWager, qint32 lSeasonID, qint16
     }
 
     BookWrite transaction(m_connection, kSaveWagers, m_readMark, WriteGuard::ShownPlayer{playerID, oWager.PlayerAlias()});
+    // The rights as the role holds them now: a new wager stands on adding wagers, a changed one on
+    // changing them, and the narrower right holds its user to games not yet begun.
+    WriteGuard::RequireRight(m_connection, kSaveWagers,
+                             isNew ? WriteGuard::kAddWagersRight
+                                   : WriteGuard::kModifyWagersRight + QLatin1Char('*') + WriteGuard::kModifyBeforeStartRight);
+    if (!isNew && iPeriod <= 1 && WriteGuard::UserHolds(m_connection, WriteGuard::kModifyBeforeStartRight)
+        && WagerContainsInProgressGames(&oWager, KeyOf(FieldNumber(fields, QStringLiteral("WagerID"))))) {
+        outcome.kind = SaveOutcome::Refused;
+        outcome.message = QStringLiteral("You are not allowed to modify wagers that contain games that have begun. "
+                                         "Nothing was saved.");
+        return outcome;
+    }
     // The player's row is held until the wager is written, so that two clerks cannot both spend
     // the same credit; SQLite's transaction already holds the write lock from its start. The limits
     // are checked with the row as it is now: read with the lock, or read again inside SQLite's.

@@ -73,6 +73,8 @@ protected:
         }
     }
     int wagers() { return count(QStringLiteral("Wager")); }
+    // A role for the clerk's work here: adding and deleting wagers, lines, payments.
+    int clerksRole() { return book().Role().Grants({1, 4, 7, 13}).Add(); }
 
     FixedClock clock{QDateTime(day, QTime(9, 0))};
     int sea = 0, straight = 0, pat = 0;
@@ -81,7 +83,7 @@ protected:
 
 TEST_P(WriteGuardTest, ADisabledUserIsStoppedAtHisNextWrite)
 {
-    const QString clerk = book().User().Login(QStringLiteral("clerk")).Add();
+    const QString clerk = book().User().Login(QStringLiteral("clerk")).Role(clerksRole()).Add();
     const int won = book().Wager().Player(pat).Amount("110").Pick(g1.id).Spread(Side::Home).Won("100").Add();
     WriteGuard::Watch(db(), QStringLiteral("Clerk")); // the account's name in another case
 
@@ -135,9 +137,9 @@ TEST_P(WriteGuardTest, AUserRemovedOrWhoseRoleIsDisabledSavesNothing)
         {"role inactive", "UPDATE Role SET Active = 0 WHERE RoleID = (SELECT RoleID FROM \"user\" WHERE UserID = ?)",
          "UPDATE Role SET Active = 1 WHERE RoleID = (SELECT RoleID FROM \"user\" WHERE UserID = ?)"},
         {"user removed", "DELETE FROM \"user\" WHERE UserID = ?",
-         "INSERT INTO \"user\" (UserID, UserName, RoleID, Active) VALUES (?, 'Clerk', (SELECT MIN(RoleID) FROM Role), 1)"},
+         "INSERT INTO \"user\" (UserID, UserName, RoleID, Active) VALUES (?, 'Clerk', (SELECT MAX(RoleID) FROM Role), 1)"},
     };
-    const QString clerk = book().User().Login(QStringLiteral("clerk")).Add();
+    const QString clerk = book().User().Login(QStringLiteral("clerk")).Role(clerksRole()).Add(); // the newest role
     WriteGuard::Watch(db(), clerk);
     Platform::Connection other = otherConnection();
     for (const Case &c : cases) {
@@ -225,6 +227,73 @@ TEST_P(WriteGuardTest, ARightTakenAwayElsewhereStopsTheDeleteItGuards)
             }
             EXPECT_EQ(wagers(), before);
         }
+    }
+}
+
+// A saved wager changed stands on the right to change wagers as the role holds it at the save, and
+// a user held to games not yet begun is held to them at the save: a game that began while he typed
+// refuses the change, nothing saved.
+TEST_P(WriteGuardTest, AChangedWagerStandsOnItsRightAndTheGamesStartAtTheSave)
+{
+    enum Right { kModify = 2, kModifyBeforeStart = 3 };
+    struct Case
+    {
+        const char *name;
+        QList<int> held;      // what the role holds at the save
+        bool begun;           // the game began while the clerk typed
+        const char *refusal;  // null: saved
+    };
+    const Case cases[] = {
+        {"the wider right, the game begun", {kModify}, true, nullptr},
+        {"the narrower right, the game not begun", {kModifyBeforeStart}, false, nullptr},
+        {"the narrower right, the game begun", {kModifyBeforeStart}, true, "games that have begun"},
+        {"both rights, the game begun", {kModify, kModifyBeforeStart}, true, "games that have begun"},
+        {"neither right", {}, false, "permission"},
+    };
+    const int role = book().Role().Grants({kModify, kModifyBeforeStart}).Add();
+    const QString clerk = book().User().Login(QStringLiteral("clerk")).Role(role).Add();
+    QList<int> made;
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+        made << book().Wager().Player(pat).Amount("110").Pick(g1.id).Spread(Side::Home).Add();
+    WriteGuard::Watch(db(), clerk);
+    Platform::Connection other = otherConnection();
+    const QString ticket = QStringLiteral("SELECT ExtWagerID FROM Wager WHERE WagerID = ?");
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const int wager = made.takeFirst();
+        const Platform::Command elsewhere(other);
+        elsewhere.Execute(QStringLiteral("UPDATE Schedule SET GameTime = '01:00 PM' WHERE ScheduleID = ?"), QVariantList{g1.id});
+        elsewhere.Execute(QStringLiteral("DELETE FROM RoleAppFunction WHERE RoleID = ?"), QVariantList{role});
+        for (const int function : c.held)
+            elsewhere.Execute(QStringLiteral("INSERT INTO RoleAppFunction (RoleID, AppFunctionID) VALUES (?, ?)"),
+                              QVariantList{role, function});
+        CWagers entry;
+        entry.SetActiveConnection(db());
+        ASSERT_TRUE(entry.GetWagers(wager, WagerSearchType::Normal, sea, dayText));
+        ASSERT_NE(entry.Item(id(wager)), nullptr);
+        const QString typed = QStringLiteral("T-%1").arg(wager); // a ticket number is the wager's own
+        entry.Item(id(wager))->Fields().Item(QStringLiteral("ExtWagerID"))->SetValue(typed);
+        if (c.begun)  // moved to an hour already past
+            elsewhere.Execute(QStringLiteral("UPDATE Schedule SET GameTime = '08:00 AM' WHERE ScheduleID = ?"),
+                              QVariantList{g1.id});
+        bool saved = false;
+        QString told;
+        try {
+            saved = entry.Save(sea, dayText);
+            for (const QString &error : entry.Item(id(wager)) ? entry.Item(id(wager))->Errors() : QStringList())
+                told += error;
+        } catch (const CorbaltError &e) {
+            EXPECT_EQ(e.Number(), WriteGuard::kWriteRefused);
+            told = e.Description();
+        }
+        if (!c.refusal) {
+            EXPECT_TRUE(saved) << told.toStdString();
+            EXPECT_EQ(Variant::TrimmedText(scalar(ticket, {wager})), typed);
+            continue;
+        }
+        EXPECT_FALSE(saved);
+        EXPECT_TRUE(told.contains(QString::fromLatin1(c.refusal))) << told.toStdString();
+        EXPECT_TRUE(Variant::TrimmedText(scalar(ticket, {wager})).isEmpty());
     }
 }
 
