@@ -75,6 +75,25 @@ protected:
     int wagers() { return count(QStringLiteral("Wager")); }
     // A role for the clerk's work here: adding and deleting wagers, lines, payments.
     int clerksRole() { return book().Role().Grants({1, 4, 7, 13}).Add(); }
+    // A clerk of `role` at work on this connection, with `wagers` pending wagers made before.
+    QList<int> clerkWithWagers(int role, std::size_t wagers)
+    {
+        const QString clerk = book().User().Login(QStringLiteral("clerk")).Role(role).Add();
+        QList<int> made;
+        for (std::size_t i = 0; i < wagers; ++i)
+            made << book().Wager().Player(pat).Amount("110").Pick(g1.id).Spread(Side::Home).Add();
+        WriteGuard::Watch(db(), clerk);
+        return made;
+    }
+    // The manager's change of the role on another computer: it grants exactly `functions`.
+    static void grantOnly(const Platform::Connection &other, int role, const QList<int> &functions)
+    {
+        const Platform::Command command(other);
+        command.Execute(QStringLiteral("DELETE FROM RoleAppFunction WHERE RoleID = ?"), QVariantList{role});
+        for (const int function : functions)
+            command.Execute(QStringLiteral("INSERT INTO RoleAppFunction (RoleID, AppFunctionID) VALUES (?, ?)"),
+                            QVariantList{role, function});
+    }
 
     FixedClock clock{QDateTime(day, QTime(9, 0))};
     int sea = 0, straight = 0, pat = 0;
@@ -198,22 +217,14 @@ TEST_P(WriteGuardTest, ARightTakenAwayElsewhereStopsTheDeleteItGuards)
         {"every wager", {kFullMaintenance}, false, all},
         {"every wager", {kDelete, kFullMaintenance}, true, all},
     };
-    const int role = book().Role().Grants({kDelete, kBeforeStart, kFullMaintenance}).Add();
-    const QString clerk = book().User().Login(QStringLiteral("clerk")).Role(role).Add();
-    QList<int> made;
-    for (std::size_t i = 0; i < std::size(cases); ++i)
-        made << book().Wager().Player(pat).Amount("110").Pick(g1.id).Spread(Side::Home).Add();
-    WriteGuard::Watch(db(), clerk);
+    const int role = book().Role().Add();
+    QList<int> made = clerkWithWagers(role, std::size(cases));
     Platform::Connection other = otherConnection();
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.name) + (c.deletes ? " with the right" : " without it"));
         const int wager = made.takeFirst();
         const int before = wagers();
-        // The manager's change, made as the clerk's screen stands open.
-        Platform::Command(other).Execute(QStringLiteral("DELETE FROM RoleAppFunction WHERE RoleID = ?"), QVariantList{role});
-        for (const int function : c.held)
-            Platform::Command(other).Execute(QStringLiteral("INSERT INTO RoleAppFunction (RoleID, AppFunctionID) VALUES (?, ?)"),
-                                             QVariantList{role, function});
+        grantOnly(other, role, c.held); // the manager's change, made as the clerk's screen stands open
         if (c.deletes) {
             EXPECT_TRUE(c.remove(wager));
             EXPECT_EQ(count(QStringLiteral("Wager"), QStringLiteral("WagerID = ?"), {wager}), 0);
@@ -250,12 +261,8 @@ TEST_P(WriteGuardTest, AChangedWagerStandsOnItsRightAndTheGamesStartAtTheSave)
         {"both rights, the game begun", {kModify, kModifyBeforeStart}, true, "games that have begun"},
         {"neither right", {}, false, "permission"},
     };
-    const int role = book().Role().Grants({kModify, kModifyBeforeStart}).Add();
-    const QString clerk = book().User().Login(QStringLiteral("clerk")).Role(role).Add();
-    QList<int> made;
-    for (std::size_t i = 0; i < std::size(cases); ++i)
-        made << book().Wager().Player(pat).Amount("110").Pick(g1.id).Spread(Side::Home).Add();
-    WriteGuard::Watch(db(), clerk);
+    const int role = book().Role().Add();
+    QList<int> made = clerkWithWagers(role, std::size(cases));
     Platform::Connection other = otherConnection();
     const QString ticket = QStringLiteral("SELECT ExtWagerID FROM Wager WHERE WagerID = ?");
     for (const Case &c : cases) {
@@ -263,10 +270,7 @@ TEST_P(WriteGuardTest, AChangedWagerStandsOnItsRightAndTheGamesStartAtTheSave)
         const int wager = made.takeFirst();
         const Platform::Command elsewhere(other);
         elsewhere.Execute(QStringLiteral("UPDATE Schedule SET GameTime = '01:00 PM' WHERE ScheduleID = ?"), QVariantList{g1.id});
-        elsewhere.Execute(QStringLiteral("DELETE FROM RoleAppFunction WHERE RoleID = ?"), QVariantList{role});
-        for (const int function : c.held)
-            elsewhere.Execute(QStringLiteral("INSERT INTO RoleAppFunction (RoleID, AppFunctionID) VALUES (?, ?)"),
-                              QVariantList{role, function});
+        grantOnly(other, role, c.held);
         CWagers entry;
         entry.SetActiveConnection(db());
         ASSERT_TRUE(entry.GetWagers(wager, WagerSearchType::Normal, sea, dayText));
