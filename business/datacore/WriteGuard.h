@@ -88,6 +88,11 @@ inline const QString kDeleteWagersRight = QStringLiteral("Delete Wagers");
 inline const QString kDeleteBeforeStartRight = QStringLiteral("Delete Wagers Before Game Start");
 inline const QString kFullMaintenanceRight = QStringLiteral("Full Maintenance Access");
 inline const QString kUpdatePaymentsRight = QStringLiteral("Update Payments");
+// And those of the lines, the scores and the schedule.
+inline const QString kModifyLinesRight = QStringLiteral("Modify Lines/Odds");
+inline const QString kLinesOnTheFlyRight = QStringLiteral("Modify Lines On-The-Fly");
+inline const QString kUpdateScoresRight = QStringLiteral("Update Scores");
+inline const QString kMaintenanceRights = QStringLiteral("Limited Maintenance Access*Full Maintenance Access");
 
 // The refusal of a restore, before a save's own checks: a screen read before a restore hears of
 // the restore, not of a lookup or a comparison that fails on the restored book. One small read

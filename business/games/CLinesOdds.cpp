@@ -700,8 +700,10 @@ bool CLinesOdds::Save(bool bSaveGameTime)
         const QDateTime stamp = modCorbalt::GetServerDate(m_connection);
         // Nothing typed: nothing to write, so no write is opened (a board never read has no mark).
         std::optional<BookWrite> write;
-        if (!typed.empty())
+        if (!typed.empty()) {
             write.emplace(m_connection, source, m_readMark);
+            WriteGuard::RequireRight(m_connection, source, WriteGuard::kModifyLinesRight);
+        }
         QStringList moved;
         for (CLineOdd *item : typed) {
             const qsizetype movedBefore = moved.size();
@@ -718,7 +720,9 @@ bool CLinesOdds::Save(bool bSaveGameTime)
     } catch (const CorbaltError &e) {
         if (!e.Description().trimmed().isEmpty())
             m_errors.append(e.Description());
-        throw CorbaltError(e.Number() == kLineMoved ? kLineMoved : modCorbalt::kSaveFailed, source, e.Description());
+        // The guard's refusal keeps its number, as every write tells it.
+        const bool kept = e.Number() == kLineMoved || e.Number() == WriteGuard::kWriteRefused;
+        throw CorbaltError(kept ? e.Number() : modCorbalt::kSaveFailed, source, e.Description());
     }
     // The board again as stored: new lines under their keys.
     const QString dateOrWeek = m_dateOrWeek;
@@ -750,6 +754,8 @@ bool CLinesOdds::SaveLine(const QVariant &vIndex)
         const bool future = BetStyleOf(m_seasonID) == kFuture;
         const QDateTime stamp = modCorbalt::GetServerDate(m_connection);
         BookWrite write(m_connection, source, m_readMark);
+        // One line, changed from the wager entry board while a wager is taken.
+        WriteGuard::RequireRight(m_connection, source, WriteGuard::kLinesOnTheFlyRight);
         QStringList moved;
         const qint32 key = WriteLine(*item, future, stamp, moved);
         if (!moved.isEmpty())
@@ -764,7 +770,9 @@ bool CLinesOdds::SaveLine(const QVariant &vIndex)
     } catch (const CorbaltError &e) {
         if (!e.Description().trimmed().isEmpty())
             m_errors.append(e.Description());
-        throw CorbaltError(e.Number() == kLineMoved ? kLineMoved : modCorbalt::kSaveFailed, source, e.Description());
+        // The guard's refusal keeps its number, as every write tells it.
+        const bool kept = e.Number() == kLineMoved || e.Number() == WriteGuard::kWriteRefused;
+        throw CorbaltError(kept ? e.Number() : modCorbalt::kSaveFailed, source, e.Description());
     }
     return true;
 }
@@ -845,6 +853,7 @@ bool CLinesOdds::Copy1HLinesToFull(qint32 lSeasonID, const QString &sGameDate)
                                              "IgnoreWeb", "InfoAway",    "InfoHome"};
         const QDateTime stamp = modCorbalt::GetServerDate(m_connection);
         BookWrite write(m_connection, source, mark);
+        WriteGuard::RequireRight(m_connection, source, WriteGuard::kModifyLinesRight);
         for (; !halves.IsEOF(); halves.MoveNext()) {
             Recordset line;
             line.Open(QStringLiteral("SELECT * FROM LinesOdds WHERE ScheduleID = ? AND Period = 1 ORDER BY LinesOddsID"),
@@ -875,7 +884,8 @@ bool CLinesOdds::Copy1HLinesToFull(qint32 lSeasonID, const QString &sGameDate)
         return true;
     } catch (const CorbaltError &e) {
         m_errors.append(e.Description());
-        throw CorbaltError(modCorbalt::kSaveFailed, source, e.Description());
+        throw CorbaltError(e.Number() == WriteGuard::kWriteRefused ? e.Number() : modCorbalt::kSaveFailed, source,
+                           e.Description());
     }
 }
 

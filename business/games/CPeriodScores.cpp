@@ -213,6 +213,7 @@ bool CPeriodScores::Save()
     const QString source = QStringLiteral("Save Period Scores");
     try {
         BookWrite write(m_connection, source, m_readMark);
+        WriteGuard::RequireRight(m_connection, source, WriteGuard::kUpdateScoresRight);
         QStringList moved;
         const int written = Write(moved);
         if (!moved.isEmpty())
@@ -224,7 +225,9 @@ bool CPeriodScores::Save()
             ReadAgain();
     } catch (const CorbaltError &e) {
         m_errors.append(e.Description());
-        throw CorbaltError(e.Number() == kScoreMoved ? kScoreMoved : modCorbalt::kSaveFailed, source, e.Description());
+        // The guard's refusal keeps its number, as every write tells it.
+        const bool kept = e.Number() == kScoreMoved || e.Number() == WriteGuard::kWriteRefused;
+        throw CorbaltError(kept ? e.Number() : modCorbalt::kSaveFailed, source, e.Description());
     }
     Q_EMIT RecordSaveComplete();
     return true;

@@ -649,6 +649,9 @@ bool CSchedules::Save(bool bScoresOnly, qint16 iPeriod)
     qint32 lastSeason = 0;
     try {
         BookWrite write(m_connection, source, m_readMark);
+        // The scores screen saves results only; the schedule's own screen, the games.
+        WriteGuard::RequireRight(m_connection, source,
+                                 bScoresOnly ? WriteGuard::kUpdateScoresRight : WriteGuard::kMaintenanceRights);
         QStringList moved;
         // The winner of a futures date is one fact over its propositions: a save of results stands
         // on those it does not write as read too.
@@ -682,7 +685,9 @@ bool CSchedules::Save(bool bScoresOnly, qint16 iPeriod)
         write.Commit();
     } catch (const CorbaltError &e) {
         m_errors.append(e.Description());
-        throw CorbaltError(e.Number() == kScoreMoved ? kScoreMoved : modCorbalt::kSaveFailed, source, e.Description());
+        // The guard's refusal keeps its number, as every write tells it.
+        const bool kept = e.Number() == kScoreMoved || e.Number() == WriteGuard::kWriteRefused;
+        throw CorbaltError(kept ? e.Number() : modCorbalt::kSaveFailed, source, e.Description());
     }
     // The written scores and games are read again, so new ones are held under their stored keys.
     for (CPeriodScores *scores : std::as_const(scoresWritten))
@@ -837,6 +842,7 @@ bool CSchedules::Delete(qint32 lScheduleID)
         asked = AskedDelete{};
     try {
         BookWrite write(m_connection, source, m_readMark);
+        WriteGuard::RequireRight(m_connection, source, WriteGuard::kMaintenanceRights);
         DeleteGameRows({lScheduleID}, source, asked);
         write.Commit();
     } catch (const CorbaltError &e) {
@@ -863,6 +869,7 @@ bool CSchedules::DeleteGames(qint32 lSeasonID, const QString &sGameDate)
     QList<qint32> deleted;
     try {
         BookWrite write(m_connection, source, m_readMark);
+        WriteGuard::RequireRight(m_connection, source, WriteGuard::kMaintenanceRights);
         const QList<qint32> games = GamesOfDate(lSeasonID, date);
         if (!asked.of.isEmpty()) {
             const QStringList moved = GamesMoved(asked.games, games, date);

@@ -237,6 +237,7 @@ bool CSchedules::Copy1HScoresToFull(qint32 lSeasonID, const QStringList &gameDat
     try {
         // It writes the first halves this collection shows: under the mark of its read.
         BookWrite write(m_connection, source, m_readMark);
+        WriteGuard::RequireRight(m_connection, source, WriteGuard::kUpdateScoresRight);
         QStringList moved;
         QList<CPeriodScores *> written; // the held first halves this copy writes
         Command command(m_connection);
@@ -321,7 +322,9 @@ bool CSchedules::Copy1HScoresToFull(qint32 lSeasonID, const QStringList &gameDat
         return true;
     } catch (const CorbaltError &e) {
         m_errors.append(e.Description());
-        throw CorbaltError(e.Number() == kScoreMoved ? kScoreMoved : modCorbalt::kSaveFailed, source, e.Description());
+        // The guard's refusal keeps its number, as every write tells it.
+        const bool kept = e.Number() == kScoreMoved || e.Number() == WriteGuard::kWriteRefused;
+        throw CorbaltError(kept ? e.Number() : modCorbalt::kSaveFailed, source, e.Description());
     }
 }
 

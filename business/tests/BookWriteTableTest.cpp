@@ -17,6 +17,8 @@
 #include "business/accounts/CWagrex.h"
 #include "business/datacore/CAppConfig.h"
 #include "business/datacore/WriteGuard.h"
+#include "business/games/CLinesOdds.h"
+#include "business/games/CSchedules.h"
 #include "business/reference/CSeason.h"
 #include "business/reference/CSport.h"
 #include "business/reference/CTeam.h"
@@ -130,6 +132,10 @@ protected:
         lost = book().Wager().Player(pat).Bet(straight).Amount("110").Pick(g1.id).Spread(Side::Away).Lost().Add();
         pending = book().Wager().Player(pat).Bet(straight).Amount("110").Pick(g2.id).Spread(Side::Home).Add();
         upcoming = book().Wager().Player(pat).Bet(straight).Amount("55").Pick(g1.id).Spread(Side::Away).Add();
+        // The first half of the first game, over at the half, with its line: the pushes to the
+        // full game have a score and a line to copy.
+        half = game(sea, QStringLiteral("(1H) Bears"), QStringLiteral("(1H) Lions"), day, QStringLiteral("01:00 PM"));
+        run(QStringLiteral("UPDATE Schedule SET AwayScore = 10, HomeScore = 3 WHERE ScheduleID = ?"), {half.id});
         // The second game is over: the grading run has a wager to settle.
         run(QStringLiteral("UPDATE Schedule SET AwayScore = 21, HomeScore = 17 WHERE ScheduleID = ?"), {g2.id});
         clerk = book().User().Login(QStringLiteral("clerk")).Add();
@@ -190,6 +196,17 @@ protected:
                            mode == PaymentLedger::Mode::Save ? nullptr : &input);
     }
     QString path(const QString &name) const { return QDir(folder.path()).filePath(name); }
+    // The lines screen of the day, full game; a game's line on it.
+    std::shared_ptr<CLinesOdds> linesBoard()
+    {
+        auto lines = on<CLinesOdds>(db());
+        EXPECT_TRUE(lines->GetLinesOdds(sea, dayText, false, QDateTime(), 0, false, false, 0, 0, false));
+        return lines;
+    }
+    QString lineOf(const Game &g)
+    {
+        return QString::number(key(QStringLiteral("SELECT LinesOddsID FROM LinesOdds WHERE ScheduleID = ? AND Period IS NULL"), {g.id}));
+    }
 
     // Every row of every table a write of the table below could touch, as text, in one order.
     QStringList bookRows()
@@ -197,7 +214,7 @@ protected:
         static const char *const tables[] = {
             "Wager",       "Picks",    "PaymentHistory", "Player",   "Manager", "\"user\"", "Role",
             "RoleAppFunction", "CustomBet", "ReverseSetup", "Sport", "Team",   "Season",   "Schedule",
-            "LinesOdds",   "TeamTranslate", "AppConfig", "Wagrex",  "Web"};
+            "LinesOdds",   "PeriodScore", "TeamTranslate", "AppConfig", "Wagrex",  "Web"};
         QStringList rows;
         for (const char *table : tables) {
             Platform::Recordset read;
@@ -332,7 +349,7 @@ protected:
     int sea = 0, straight = 0, parlay = 0, pat = 0, sam = 0, won = 0, lost = 0, pending = 0, upcoming = 0;
     int temps = 0, history = 0, translation = 0, setting = 0;
     QString clerk, temp;
-    Game g1, g2;
+    Game g1, g2, half;
 };
 
 std::vector<BookWriteTable::Row> BookWriteTable::rows()
@@ -436,6 +453,53 @@ std::vector<BookWriteTable::Row> BookWriteTable::rows()
          }},
         {"grading run", true,
          [=] { return Write([=] { on<CWagers>(c)->UpdateResults(season, date, 0); }); }},
+        // ---- lines, scores and the schedule ------------------------------------------------
+        {"lines save", false,
+         [=, this] {
+             auto lines = linesBoard();
+             lines->Item(lineOf(g1))->Fields().Item(QStringLiteral("Line"))->SetValue(QStringLiteral("-4"));
+             return Write([=] { lines->Save(false); });
+         }, "Modify Lines/Odds"},
+        {"a line changed on the wager board", false,
+         [=, this] {
+             auto lines = linesBoard();
+             const QString line = lineOf(g1);
+             lines->Item(line)->Fields().Item(QStringLiteral("Line"))->SetValue(QStringLiteral("-4"));
+             return Write([=] { lines->SaveLine(line); });
+         }, "Modify Lines On-The-Fly"},
+        {"first-half lines pushed to the full game", false,
+         [=, this] {
+             auto lines = linesBoard();
+             return Write([=] { lines->Copy1HLinesToFull(season, date); });
+         }, "Modify Lines/Odds"},
+        {"scores save", false,
+         [=, this] {
+             auto scores = on<CSchedules>(c);
+             EXPECT_TRUE(scores->GetScheduleForDate(season, date, false, 0, false, true));
+             CFields &fields = scores->Item(QString::number(g1.id))->Fields();
+             fields.Item(QStringLiteral("AwayScore"))->SetValue(QStringLiteral("24"));
+             fields.Item(QStringLiteral("HomeScore"))->SetValue(QStringLiteral("10"));
+             return Write([=] { scores->Save(true, 0); });
+         }, "Update Scores"},
+        {"first-half scores pushed to the full game", false,
+         [=] {
+             auto scores = on<CSchedules>(c);
+             EXPECT_TRUE(scores->GetScheduleForDate(season, date, false, 1, false, false));
+             return Write([=] { scores->Copy1HScoresToFull(season, date); });
+         }, "Update Scores"},
+        {"schedule save", false,
+         [=, this] {
+             auto games = on<CSchedules>(c);
+             EXPECT_TRUE(games->GetSchedules(season, g1.id, false, 0));
+             games->Item(QString::number(g1.id))->Fields().Item(QStringLiteral("GameTime"))->SetValue(QStringLiteral("09:15 PM"));
+             return Write([=] { games->Save(false, 0); });
+         }, "Limited Maintenance Access*Full Maintenance Access"},
+        {"game delete", false,
+         [=, this] {
+             auto games = on<CSchedules>(c);
+             EXPECT_TRUE(games->GetSchedules(season, half.id, false, 0));
+             return Write([=, this] { games->Delete(half.id); });
+         }, "Limited Maintenance Access*Full Maintenance Access"},
         // ---- players, payments, the manager, users and roles ----------------------------------
         {"debit/credit adjustment", false,
          [=, this] {

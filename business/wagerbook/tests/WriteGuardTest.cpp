@@ -73,8 +73,9 @@ protected:
         }
     }
     int wagers() { return count(QStringLiteral("Wager")); }
-    // A role for the clerk's work here: adding and deleting wagers, lines, payments.
-    int clerksRole() { return book().Role().Grants({1, 4, 7, 13}).Add(); }
+    // A role for the clerk's work here: adding and deleting wagers, a line changed on the board,
+    // payments.
+    int clerksRole() { return book().Role().Grants({1, 4, 9, 13}).Add(); }
     // A clerk of `role` at work on this connection, with `wagers` pending wagers made before.
     QList<int> clerkWithWagers(int role, std::size_t wagers)
     {
