@@ -72,6 +72,10 @@ void AddScreenKitEntries(Table &table)
     table.Add(QStringLiteral("QMessageBox-SaveRefused-BookRestored"), [](Demo &) {
         return refusedSave(WriteGuard::RestoredText());
     }, showBox);
+    table.Add(QStringLiteral("QMessageBox-SaveRefused-RightTakenAway"), [](Demo &) {
+        return refusedSave(WriteGuard::RightRefusedText(WriteGuard::kModifyWagersRight + QLatin1Char('*')
+                                                        + WriteGuard::kModifyBeforeStartRight));
+    }, showBox);
     table.Add(QStringLiteral("QMessageBox-SaveRefused-PlayerChanged"), [](Demo &) {
         return refusedSave(WriteGuard::PlayerChangedText(3, QStringLiteral("BROWN"), QStringLiteral("GREEN")));
     }, showBox);
