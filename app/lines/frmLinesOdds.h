@@ -6,6 +6,7 @@
 #include "app/screenkit/Navigation.h"
 #include "app/screenkit/PermissionCheck.h"
 #include "business/accounts/CManager.h"
+#include "business/datacore/WriteGuard.h"
 #include "business/games/CLinesOdds.h"
 #include "business/games/CSchedules.h"
 #include "business/reference/CSeason.h"
@@ -121,7 +122,7 @@ class frmLinesOdds final : public ScreenKit::BoardScreen
 public:
     static constexpr int kDesignWidth = 13400; // twips
     static constexpr int kDesignHeight = 9600;
-    static inline const QString kModifyLines = QStringLiteral("Modify Lines/Odds");
+    static inline const QString &kModifyLines = WriteGuard::kModifyLinesRight;
 
     explicit frmLinesOdds(LinesContext context, QWidget *parent = nullptr);
     ~frmLinesOdds() override;

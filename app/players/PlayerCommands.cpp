@@ -2,6 +2,7 @@
 
 #include "app/screenkit/MessageTexts.h"
 #include "business/accounts/CPlayer.h"
+#include "business/datacore/WriteGuard.h"
 #include "common/PromptService.h"
 
 #include <QMenu>
@@ -11,7 +12,7 @@ namespace Corbalt::Players {
 
 bool MayDeleteWagersOf(const ScreenKit::PermissionCheck &permissions, CPlayer &player, qint32 playerID)
 {
-    if (!permissions || permissions(QStringLiteral("Delete Wagers")))
+    if (!permissions || permissions(WriteGuard::kDeleteWagersRight))
         return true;
     if (player.WagerCount(playerID) == 0)
         return true;

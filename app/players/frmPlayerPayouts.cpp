@@ -984,7 +984,7 @@ void frmPlayerPayouts::cmdSaveNotes_Click()
         m_txtPlayerNotes->setFocus();
         return;
     }
-    if (!allowed(QStringLiteral("Update Payments"))) {
+    if (!allowed(kUpdatePayments)) {
         accessDenied();
         return;
     }

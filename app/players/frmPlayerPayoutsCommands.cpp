@@ -8,6 +8,7 @@
 #include "app/screenkit/PaymentMoment.h"
 #include "app/screenkit/ScopedGuards.h"
 #include "app/screenkit/WindowKeys.h"
+#include "business/datacore/WriteGuard.h"
 #include "common/Clock.h"
 #include "common/Conversion.h"
 #include "common/PromptService.h"
@@ -38,7 +39,7 @@ using ScreenKit::kCrLf;
 namespace {
 
 const QString kLoadingWager = QStringLiteral("Loading wager information. Please wait...");
-const QString kDeleteRights = QStringLiteral("Delete Wagers*Delete Wagers Before Game Start");
+const QString kDeleteRights = WriteGuard::kDeleteWagersRight + QLatin1Char('*') + WriteGuard::kDeleteBeforeStartRight;
 
 } // namespace
 
@@ -54,7 +55,7 @@ void frmPlayerPayouts::updateCommands()
     m_cmdPaymentHistory->setEnabled(m_context.navigation &&
                                     m_context.navigation->CanShowScreen(ScreenKit::Navigation::Screen::PaymentHistory));
     // The notes are the player's record: a user who may only look at payments only reads them.
-    const bool update = allowed(QStringLiteral("Update Payments"));
+    const bool update = allowed(kUpdatePayments);
     m_txtPlayerNotes->setReadOnly(!update);
     m_cmdSaveNotes->setEnabled(update && player);
 }
@@ -154,7 +155,7 @@ void frmPlayerPayouts::cmdDelete_Click()
     const qint32 period = static_cast<qint32>(Conv::Val(currentText(QStringLiteral("Period"))));
     const qint32 playerID = static_cast<qint32>(Conv::Val(currentText(QStringLiteral("PlayerID"))));
     const bool heldToStart =
-        allowed(QStringLiteral("Delete Wagers Before Game Start")) && m_context.multiUser && !m_context.fullAccess;
+        allowed(WriteGuard::kDeleteBeforeStartRight) && m_context.multiUser && !m_context.fullAccess;
     const QString begunText =
         kCrLf + QStringLiteral("You are not allowed to delete wagers that contain games that have begun.");
     if (heldToStart) {
@@ -236,7 +237,7 @@ void frmPlayerPayouts::ResumePayouts()
 
 void frmPlayerPayouts::lblOverPayment2_Click()
 {
-    if (!allowed(QStringLiteral("Update Payments"))) {
+    if (!allowed(kUpdatePayments)) {
         accessDenied();
         return;
     }

@@ -8,6 +8,7 @@
 #include "app/screenkit/MessageTexts.h"
 #include "app/screenkit/frmMessage.h"
 #include "business/datacore/CField.h"
+#include "business/datacore/WriteGuard.h"
 #include "business/wagerbook/CWagers.h"
 #include "business/webscores/CWebScores.h"
 #include "common/Conversion.h"
@@ -23,7 +24,7 @@ namespace Corbalt::Scores {
 
 namespace {
 
-const QString kUpdateScores = QStringLiteral("Update Scores");
+const QString &kUpdateScores = WriteGuard::kUpdateScoresRight;
 const QString kFutureStyle = QStringLiteral("Future");
 
 // A game's title in the list of problems: "Away @ Home", or the proposition's entity.

@@ -5,6 +5,7 @@
 
 #include "app/screenkit/MessageTexts.h"
 #include "app/screenkit/ScopedGuards.h"
+#include "business/datacore/WriteGuard.h"
 #include "common/Conversion.h"
 #include "common/PromptService.h"
 #include "common/Variant.h"
@@ -18,9 +19,9 @@ using ScreenKit::kCrLf;
 
 namespace {
 
-const QString kDeleteWagers = QStringLiteral("Delete Wagers");
-const QString kDeleteBeforeStart = QStringLiteral("Delete Wagers Before Game Start");
-const QString kFullMaintenance = QStringLiteral("Full Maintenance Access");
+const QString &kDeleteWagers = WriteGuard::kDeleteWagersRight;
+const QString &kDeleteBeforeStart = WriteGuard::kDeleteBeforeStartRight;
+const QString &kFullMaintenance = WriteGuard::kFullMaintenanceRight;
 const QString kSearchPrintTitle = QStringLiteral("Wagers");
 const QString kSearchExportName = QStringLiteral("Payouts");
 const QString kMoneyWithoutSeparators = QStringLiteral("$######0.#0");

@@ -11,6 +11,7 @@
 #include "app/screenkit/frmMessage.h"
 #include "business/accounts/CManager.h"
 #include "business/datacore/CAppConfig.h"
+#include "business/datacore/WriteGuard.h"
 #include "business/wagerbook/CWagers.h"
 #include "common/CCommon.h"
 #include "common/Clock.h"
@@ -557,7 +558,7 @@ void frmWagerInfo::chkPaidInFull_Click()
 
 void frmWagerInfo::cmdSave_Click()
 {
-    if (m_context.permissions && !m_context.permissions(QStringLiteral("Update Payments"))) {
+    if (m_context.permissions && !m_context.permissions(WriteGuard::kUpdatePaymentsRight)) {
         if (m_context.showAccessDenied)
             m_context.showAccessDenied(QString());
         return;

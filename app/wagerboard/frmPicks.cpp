@@ -15,6 +15,7 @@
 #include "app/wagerboard/RowPricing.h"
 #include "business/accounts/CCustomBets.h"
 #include "business/datacore/CAppConfig.h"
+#include "business/datacore/WriteGuard.h"
 #include "common/Clock.h"
 #include "common/Conversion.h"
 #include "common/CorbaltError.h"
@@ -1112,7 +1113,7 @@ void frmPicks::LoadLinesPage()
     in.connection = m_context.connection;
     in.applyVig = m_state.bApplyVig;
     in.seasonBetStyle = m_state.sSeasonBetStyle;
-    in.allowLineChange = m_context.permissions && m_context.permissions(QStringLiteral("Modify Lines On-The-Fly"));
+    in.allowLineChange = m_context.permissions && m_context.permissions(WriteGuard::kLinesOnTheFlyRight);
     in.hasCustomBet = m_cboCustomBet->currentIndex() >= 0;
     if (in.hasCustomBet)
         in.customBetID = m_cboCustomBet->currentData().toInt();

@@ -5,6 +5,7 @@
 #include "app/screenkit/MessageTexts.h"
 #include "app/wagerboard/BoardPages.h"
 #include "app/wagerboard/WagerPicks.h"
+#include "business/datacore/WriteGuard.h"
 #include "business/games/CLineOdd.h"
 #include "business/wagerbook/CPick.h"
 #include "business/wagerbook/CWager.h"
@@ -21,7 +22,7 @@ namespace Corbalt::WagerBoard {
 
 namespace {
 
-const QString kModifyLines = QStringLiteral("Modify Lines On-The-Fly");
+const QString &kModifyLines = WriteGuard::kLinesOnTheFlyRight;
 
 QString pickText(CPick &pick, const QString &name)
 {

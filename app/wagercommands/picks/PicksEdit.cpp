@@ -11,6 +11,7 @@
 #include "app/screenkit/frmMessage.h"
 #include "app/wagerboard/frmPicks.h"
 #include "business/datacore/CField.h"
+#include "business/datacore/WriteGuard.h"
 #include "business/wagerbook/CPick.h"
 #include "business/wagerbook/CWager.h"
 #include "common/Conversion.h"
@@ -236,7 +237,7 @@ void PicksCommands::DeleteWager()
         const bool multiUser = m_env.multiUser && m_env.multiUser();
         const bool fullAccess = m_env.fullAccess && m_env.fullAccess();
         // The narrower right is held to the game start even beside the wider one.
-        const bool heldToStart = hasPermission(QStringLiteral("Delete Wagers Before Game Start")) && multiUser && !fullAccess;
+        const bool heldToStart = hasPermission(WriteGuard::kDeleteBeforeStartRight) && multiUser && !fullAccess;
         const QString begunText =
             ScreenKit::kCrLf + QStringLiteral("You are not allowed to delete wagers that contain games that have begun.");
         if (heldToStart && f.oWager().DeleteRefusedBeforeGameStart(wager, wager->Picks().WagerID(), qint16(st.iPeriod))) {

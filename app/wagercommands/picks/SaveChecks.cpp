@@ -1,5 +1,6 @@
 #include "app/wagercommands/picks/SaveChecks.h"
 
+#include "business/datacore/WriteGuard.h"
 #include "common/CorbaltError.h"
 
 #include <QDir>
@@ -26,11 +27,11 @@ SaveRight SaveRightOf(const SaveSituation &in, const std::function<bool(const QS
                       const std::function<bool()> &startedGames)
 {
     if (!in.savedWager)
-        return hasPermission(QStringLiteral("Add Wagers")) ? SaveRight::Allowed : SaveRight::Denied;
-    if (!hasPermission(QStringLiteral("Modify Wagers*Modify Wagers Before Game Start")))
+        return hasPermission(WriteGuard::kAddWagersRight) ? SaveRight::Allowed : SaveRight::Denied;
+    if (!hasPermission(WriteGuard::kModifyWagersRight + QLatin1Char('*') + WriteGuard::kModifyBeforeStartRight))
         return SaveRight::Denied;
     // The narrower right is held to the game start even beside the wider one.
-    if (hasPermission(QStringLiteral("Modify Wagers Before Game Start")) && in.iPeriod <= 1 && in.multiUser
+    if (hasPermission(WriteGuard::kModifyBeforeStartRight) && in.iPeriod <= 1 && in.multiUser
         && !in.fullAccess && startedGames())
         return SaveRight::GameStarted;
     return SaveRight::Allowed;
