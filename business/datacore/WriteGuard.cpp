@@ -4,6 +4,7 @@
 #include "common/Variant.h"
 #include "platform/recordset/Command.h"
 #include "platform/recordset/RowReader.h"
+#include "platform/recordset/SqlDialect.h"
 #include "platform/recordset/TransactionGuard.h"
 
 #include <QDebug>
@@ -350,6 +351,25 @@ void BookWrite::Require(const Platform::Connection &connection, const QString &s
         throw CorbaltError(WriteGuard::kWriteRefused, source,
                            QStringLiteral("This write was started outside a guarded write of the book. Nothing was "
                                           "saved."));
+}
+
+QString BookWrite::Holding(const Platform::Connection &connection, const QString &source, const QString &select)
+{
+    Require(connection, source);
+    const Platform::SqlDialect &dialect = connection.Dialect();
+    return dialect.LocksRowsForUpdate() ? select + dialect.ForUpdateClause() : select;
+}
+
+void BookWrite::Hold(const Platform::Connection &connection, const QString &source, const QString &select,
+                     const QVariantList &parameters)
+{
+    const QString text = Holding(connection, source, select);
+    if (!connection.Dialect().LocksRowsForUpdate())
+        return; // the write's own transaction holds the book
+    Platform::RowReader rows;
+    rows.Open(text, connection, parameters);
+    while (rows.Next()) {
+    }
 }
 
 struct BookWritePart::Savepoint
