@@ -467,6 +467,17 @@ Platform::Connection BackendTest::otherConnection()
                                         : Platform::Connection::OpenPostgreSQL(database().serverLogin(), &catalogue());
 }
 
+std::function<Platform::Connection()> BackendTest::connectionOpener()
+{
+    const bool sqlite = backend() == Backend::SQLite;
+    const QString file = sqlite ? database().sqliteFile() : QString();
+    const Platform::ServerLogin login = sqlite ? Platform::ServerLogin() : database().serverLogin();
+    const Platform::SchemaCatalogue *schema = &catalogue();
+    return [sqlite, file, login, schema] {
+        return sqlite ? Platform::Connection::OpenSQLite(file, schema) : Platform::Connection::OpenPostgreSQL(login, schema);
+    };
+}
+
 std::string BackendParamName(const ::testing::TestParamInfo<Backend> &info)
 {
     return Platform::BackendName(info.param).toStdString();

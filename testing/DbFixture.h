@@ -8,6 +8,7 @@
 
 #include <QTemporaryDir>
 
+#include <functional>
 #include <memory>
 #include <ostream>
 
@@ -67,6 +68,8 @@ protected:
     TestDatabase &database() { return *m_database; }
     // A connection of its own to the test's database, as a second computer holds one.
     Platform::Connection otherConnection();
+    // The same as a function that any thread may call (a second computer on a thread of its own).
+    std::function<Platform::Connection()> connectionOpener();
     // The test's rows, written into its database (see SmallBook.h).
     SmallBook &book();
 

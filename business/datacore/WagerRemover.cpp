@@ -8,6 +8,8 @@
 #include <QSet>
 #include <QStringList>
 
+#include <optional>
+
 namespace Corbalt {
 
 namespace {
@@ -215,9 +217,24 @@ QString WagersOf::Question(const Platform::Connection &connection, const QString
     return WagersGoingQuestion(going, question);
 }
 
-void WagersOf::Remove(const Platform::Connection &connection, const QString &source, const WagersGoing *asked) const
+void WagersOf::Remove(const Platform::Connection &connection, const QString &source, const WagersGoing *asked,
+                      AskedPart part) const
 {
+    for (const HeldRows &rows : held)
+        BookWrite::Hold(connection, source, rows.sql, rows.params, BookWrite::HeldFor::Remove);
     const QList<qint32> keys = Keys(connection, source);
+    // A part of what was asked: the wagers named that do not go are no change.
+    std::optional<WagersGoing> within;
+    if (asked && part == AskedPart::Part) {
+        within = *asked;
+        within->wagers.clear();
+        const QSet<qint32> going(keys.cbegin(), keys.cend());
+        for (const WagerGoing &wager : asked->wagers) {
+            if (going.contains(wager.wagerID))
+                within->wagers.append(wager);
+        }
+        asked = &*within;
+    }
     if (keys.isEmpty()) {
         if (asked && !asked->wagers.isEmpty())
             RefuseChangedDelete(WagersChanged(*asked, {}), source);

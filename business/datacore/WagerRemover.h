@@ -94,6 +94,20 @@ struct AskedDelete
     bool For(const QString &what) const { return !of.isEmpty() && of == what; }
 };
 
+// Rows a delete holds before it reads its wagers (a SELECT of their keys, in key order).
+struct HeldRows
+{
+    QString sql;
+    QVariantList params;
+};
+
+// Whether a delete takes all that its question named, or a part of it (a game of the date the
+// screen kept back): then each wager it takes must be one the question named, as named.
+enum class AskedPart {
+    Whole,
+    Part,
+};
+
 // The wagers a delete takes with it: the one query that finds their keys (a SELECT of WagerID)
 // and the wager book that removes them; without a book, a delete that would take a wager is
 // refused. They go by the rule of the deletes of reference rows: balances stay as they stand.
@@ -102,6 +116,19 @@ struct WagersOf
     WagerRemover *remover = nullptr; // not owned
     QString sql;                     // empty: the delete takes no wagers
     Platform::SqlParameters params;
+    // What the delete takes first inside its write, in this order (the parent, then its games):
+    // a pick another computer writes on one of them meanwhile has committed before the wagers
+    // are read (the delete then finds it and refuses as changed since its question), or waits
+    // for the delete. Every delete that takes games holds them.
+    QList<HeldRows> held;
+
+    // These wagers, with rows held before them (after those held already).
+    WagersOf Holding(const QString &heldSql, const QVariantList &heldParams) const
+    {
+        WagersOf copy = *this;
+        copy.held.append({heldSql, heldParams});
+        return copy;
+    }
 
     // The name of a delete of these wagers under `source`, for AskedDelete.
     QString Of(const QString &source) const;
@@ -115,7 +142,7 @@ struct WagersOf
     // Inside the delete's transaction, before the rows the picks hang on go. With the wagers a
     // question named, refuses (kDeleteChanged, nothing written) when they are not those found now.
     void Remove(const Platform::Connection &connection, const QString &source,
-                const WagersGoing *asked = nullptr) const;
+                const WagersGoing *asked = nullptr, AskedPart part = AskedPart::Whole) const;
 };
 
 } // namespace Corbalt

@@ -353,17 +353,20 @@ void BookWrite::Require(const Platform::Connection &connection, const QString &s
                                           "saved."));
 }
 
-QString BookWrite::Holding(const Platform::Connection &connection, const QString &source, const QString &select)
+QString BookWrite::Holding(const Platform::Connection &connection, const QString &source, const QString &select,
+                           HeldFor heldFor)
 {
     Require(connection, source);
     const Platform::SqlDialect &dialect = connection.Dialect();
-    return dialect.LocksRowsForUpdate() ? select + dialect.ForUpdateClause() : select;
+    if (!dialect.LocksRowsForUpdate())
+        return select;
+    return select + (heldFor == HeldFor::Remove ? dialect.ForUpdateClause() : dialect.ForNoKeyUpdateClause());
 }
 
 void BookWrite::Hold(const Platform::Connection &connection, const QString &source, const QString &select,
-                     const QVariantList &parameters)
+                     const QVariantList &parameters, HeldFor heldFor)
 {
-    const QString text = Holding(connection, source, select);
+    const QString text = Holding(connection, source, select, heldFor);
     if (!connection.Dialect().LocksRowsForUpdate())
         return; // the write's own transaction holds the book
     Platform::RowReader rows;

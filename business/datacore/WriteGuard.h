@@ -140,19 +140,25 @@ public:
     // open, whose check covers it.
     static void Require(const Platform::Connection &connection, const QString &source);
 
+    // What rows are held for.
+    enum class HeldFor {
+        Change, // changed, or compared for a change: rows that refer to them may still be written
+        Remove, // removed with what refers to them: a row referring to them meanwhile waits too
+    };
     // What a write compares before it writes (a stored score, a debit/credit, a count its question
     // named), read so that the comparison and the write are one step: inside an open BookWrite of
     // the connection (outside one it refuses, as Require), the rows the text reads stay held until
-    // the write ends, where the server locks rows (FOR UPDATE: another computer's write of them
-    // waits, and this read waits for one under way and then reads what it committed); SQLite's
-    // write holds the whole book from its start. `select` reads rows of one table, or of tables
-    // joined without an outer side, with no aggregate, DISTINCT or GROUP BY (a count is made over
-    // the held rows of its parent: Hold the parent first).
-    static QString Holding(const Platform::Connection &connection, const QString &source, const QString &select);
+    // the write ends, where the server locks rows (another computer's write of them waits, and
+    // this read waits for one under way and then reads what it committed); SQLite's write holds
+    // the whole book from its start. `select` reads rows of one table, or of tables joined without
+    // an outer side, with no aggregate, DISTINCT or GROUP BY (a count is made over the held rows of
+    // its parent: Hold the parent first).
+    static QString Holding(const Platform::Connection &connection, const QString &source, const QString &select,
+                           HeldFor heldFor = HeldFor::Change);
     // Runs Holding(select) with `parameters` for its locks alone: the parent rows that every write
     // of the children takes first (a player's row before his wagers and payments).
     static void Hold(const Platform::Connection &connection, const QString &source, const QString &select,
-                     const QVariantList &parameters);
+                     const QVariantList &parameters, HeldFor heldFor = HeldFor::Change);
 
 private:
     struct Open; // the transaction, counted among the connection's open writes until it ends

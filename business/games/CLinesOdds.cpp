@@ -571,7 +571,7 @@ qint32 CLinesOdds::WriteLine(CLineOdd &item, bool future, const QDateTime &stamp
             return refuse({kEnteredElsewhere});
     }
     Recordset rst;
-    rst.Open(select, m_connection, QVariantList{key});
+    SavedFields::ReadHeld(rst, m_connection, QStringLiteral("Save Lines Odds"), select, QVariantList{key});
     if (isNew) {
         rst.AddNew();
     } else if (rst.IsEOF()) {
@@ -638,8 +638,8 @@ void CLinesOdds::WriteGameTime(const CLineOdd &item, bool future, QStringList &m
         return;
     const qint32 game = static_cast<qint32>(item.Number(QStringLiteral("ScheduleID")));
     Recordset stored;
-    stored.Open(QStringLiteral("SELECT GameDate, GameTime FROM Schedule WHERE ScheduleID = ?"), m_connection,
-                QVariantList{game});
+    SavedFields::ReadHeld(stored, m_connection, source,
+                          QStringLiteral("SELECT GameDate, GameTime FROM Schedule WHERE ScheduleID = ?"), QVariantList{game});
     if (stored.IsEOF())
         return; // the game went with its line
     QStringList fields;
@@ -703,6 +703,11 @@ bool CLinesOdds::Save(bool bSaveGameTime)
         if (!typed.empty()) {
             write.emplace(m_connection, source, m_readMark);
             WriteGuard::RequireRight(m_connection, source, WriteGuard::kModifyLinesRight);
+            // The games of the lines held first, as every save of games does.
+            QList<qint32> games;
+            for (const CLineOdd *item : typed)
+                games.append(static_cast<qint32>(item->Number(QStringLiteral("ScheduleID"))));
+            SavedFields::HoldGames(m_connection, source, games);
         }
         QStringList moved;
         for (CLineOdd *item : typed) {
@@ -756,6 +761,7 @@ bool CLinesOdds::SaveLine(const QVariant &vIndex)
         BookWrite write(m_connection, source, m_readMark);
         // One line, changed from the wager entry board while a wager is taken.
         WriteGuard::RequireRight(m_connection, source, WriteGuard::kLinesOnTheFlyRight);
+        SavedFields::HoldGames(m_connection, source, {static_cast<qint32>(item->Number(QStringLiteral("ScheduleID")))});
         QStringList moved;
         const qint32 key = WriteLine(*item, future, stamp, moved);
         if (!moved.isEmpty())
@@ -828,6 +834,15 @@ bool CLinesOdds::Copy1HLinesToFull(qint32 lSeasonID, const QString &sGameDate)
             QStringLiteral("lower(trim(CASE WHEN lower(%1) LIKE '(1h)%' THEN substr(%1, 5) ELSE %1 END))");
         // As InactivateInProgressGames: the board's mark, or this read's.
         const WriteGuard::Mark mark = m_readMark ? m_readMark : WriteGuard::ReadMark(m_connection);
+        const QDateTime stamp = modCorbalt::GetServerDate(m_connection);
+        BookWrite write(m_connection, source, mark);
+        WriteGuard::RequireRight(m_connection, source, WriteGuard::kModifyLinesRight);
+        // The date's games held before the first halves' lines are read: a line saved on another
+        // computer meanwhile is copied as it committed it, never as it stood before.
+        BookWrite::Hold(m_connection, source,
+                        QStringLiteral("SELECT ScheduleID FROM Schedule WHERE SeasonID = ? AND GameDate = ? "
+                                       "ORDER BY ScheduleID"),
+                        QVariantList{lSeasonID, date});
         Recordset halves;
         halves.Open(QStringLiteral("SELECT F.ScheduleID AS FullID, F.SeasonID AS FullSeasonID, L.RotAway, L.RotHome, "
                                    "L.MoneyLineAway, L.MoneyLineHome, L.MoneyLineTie, L.Line, L.OverUnder, "
@@ -851,9 +866,6 @@ bool CLinesOdds::Copy1HLinesToFull(qint32 lSeasonID, const QString &sGameDate)
                                              "MoneyLineTie", "Line",     "OverUnder",     "VigLineAway",
                                              "VigLineHome", "VigOver",   "VigUnder",      "Inactive",
                                              "IgnoreWeb", "InfoAway",    "InfoHome"};
-        const QDateTime stamp = modCorbalt::GetServerDate(m_connection);
-        BookWrite write(m_connection, source, mark);
-        WriteGuard::RequireRight(m_connection, source, WriteGuard::kModifyLinesRight);
         for (; !halves.IsEOF(); halves.MoveNext()) {
             Recordset line;
             line.Open(QStringLiteral("SELECT * FROM LinesOdds WHERE ScheduleID = ? AND Period = 1 ORDER BY LinesOddsID"),

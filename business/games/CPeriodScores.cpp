@@ -214,6 +214,8 @@ bool CPeriodScores::Save()
     try {
         BookWrite write(m_connection, source, m_readMark);
         WriteGuard::RequireRight(m_connection, source, WriteGuard::kUpdateScoresRight);
+        // Every write of a game's results holds the game first (as the scores screen's save does).
+        SavedFields::HoldGames(m_connection, source, {m_scheduleID});
         QStringList moved;
         const int written = Write(moved);
         if (!moved.isEmpty())
@@ -265,7 +267,7 @@ int CPeriodScores::Write(QStringList &moved)
                                                   fields.Item(QStringLiteral("PeriodScoreID"))->Value())))}
                                             : QVariantList{m_scheduleID, int(m_period)};
         Recordset rst;
-        rst.Open(select, m_connection, key);
+        SavedFields::ReadHeld(rst, m_connection, source, select, key);
         const bool isNew = rst.IsEOF();
         if (isNew && readStored) {
             moved << QStringLiteral("the %1 score is no longer stored; another computer removed it").arg(halfName(m_period));

@@ -16,6 +16,7 @@
 #include "common/Variant.h"
 #include "platform/recordset/BulkRows.h"
 #include "platform/recordset/Command.h"
+#include "platform/recordset/RowReader.h"
 #include "platform/recordset/SqlText.h"
 
 #include <QStringList>
@@ -234,6 +235,9 @@ bool CSchedules::GetSchedules(qint32 lSeasonID, qint32 lScheduleID, bool bNoColl
             return true;
         if (lScheduleID > 0)
             m_items.Remove(QString::number(lScheduleID));
+        // A game read by its key alone may be a proposition: its line is read with it.
+        if ((lScheduleID != 0 && lSeasonID == 0) || FuturesBetStyle(season.betStyleID))
+            ReadFutureLines();
         LoadRows(lSeasonID, iPeriod);
         return true;
     } catch (const CorbaltError &e) {
@@ -322,6 +326,9 @@ bool CSchedules::GetScheduleForDate(qint32 lSeasonID, const QString &sDateWeek, 
         if (bNoCollection)
             return true;
         m_items.Clear();
+        m_futureLines.clear();
+        if (FuturesBetStyle(season.betStyleID))
+            ReadFutureLines();
         LoadRows(lSeasonID, iPeriod, periodRows ? &*periodRows : nullptr);
         return true;
     } catch (const CorbaltError &e) {
@@ -517,7 +524,7 @@ CSchedules::WrittenGame CSchedules::WriteGame(CSchedule &item, QStringList &move
         rst.OpenEmpty(QStringLiteral("Schedule"), m_connection);
         rst.AddNew();
     } else {
-        rst.Open(select, m_connection, QVariantList{key});
+        SavedFields::ReadHeld(rst, m_connection, source, select, QVariantList{key});
         if (rst.IsEOF()) {
             moved << SavedFields::Block(title, {QStringLiteral("the game is no longer in the schedule; another computer "
                                                                "removed it")});
@@ -590,10 +597,11 @@ QStringList CSchedules::MovedResultsOf(const QList<CSchedule *> &typed)
         return {};
     const BulkRows games = GameKeys(m_connection, keys);
     Recordset stored;
-    stored.Open(QStringLiteral("SELECT S.* FROM Schedule S WHERE S.ScheduleID IN (SELECT G.column1 FROM %1) "
-                               "ORDER BY S.ScheduleID")
-                    .arg(games.Source(QStringLiteral("G"))),
-                m_connection, games.Parameters());
+    SavedFields::ReadHeld(stored, m_connection, QStringLiteral("Save Schedule"),
+                          QStringLiteral("SELECT S.* FROM Schedule S WHERE S.ScheduleID IN (SELECT G.column1 FROM %1) "
+                                         "ORDER BY S.ScheduleID")
+                              .arg(games.Source(QStringLiteral("G"))),
+                          games.Parameters());
     QStringList blocks;
     for (; !stored.IsEOF(); stored.MoveNext()) {
         CSchedule *item = Item(QString::number(IdOf(stored.Value(QStringLiteral("ScheduleID")))));
@@ -655,7 +663,16 @@ bool CSchedules::Save(bool bScoresOnly, qint16 iPeriod)
         QStringList moved;
         // The winner of a futures date is one fact over its propositions: a save of results stands
         // on those it does not write as read too.
-        if (bScoresOnly && iPeriod < 1 && !typed.isEmpty() && GetSeasonInfo().betStyle == kFuture)
+        const bool wholeDate = bScoresOnly && iPeriod < 1 && !typed.isEmpty() && GetSeasonInfo().betStyle == kFuture;
+        // The games compared or written, held first: a save of the same games on another
+        // computer waits for this one and then compares with what it wrote.
+        QList<qint32> held;
+        for (auto &item : m_items) {
+            if (iPeriod >= 1 || wholeDate || typed.contains(item.get()))
+                held.append(static_cast<qint32>(item->Number(QStringLiteral("ScheduleID"))));
+        }
+        SavedFields::HoldGames(m_connection, source, held);
+        if (wholeDate)
             moved << MovedResultsOf(typed);
         QList<qint32> oddsWritten;
         for (auto &item : m_items) {
@@ -678,10 +695,10 @@ bool CSchedules::Save(bool bScoresOnly, qint16 iPeriod)
             if (written.odds)
                 oddsWritten.append(written.key);
         }
+        if (!bScoresOnly && moved.isEmpty())
+            SaveFuturesOdds(oddsWritten, moved);
         if (!moved.isEmpty())
             throw CorbaltError(kScoreMoved, source, SavedFields::GamesMovedText(moved));
-        if (!bScoresOnly)
-            SaveFuturesOdds(oddsWritten);
         write.Commit();
     } catch (const CorbaltError &e) {
         m_errors.append(e.Description());
@@ -700,49 +717,125 @@ bool CSchedules::Save(bool bScoresOnly, qint16 iPeriod)
     return true;
 }
 
-void CSchedules::SaveFuturesOdds(const QList<qint32> &written)
+void CSchedules::ReadFutureLines()
+{
+    if (m_rstData.IsEOF())
+        return;
+    QList<qint32> keys;
+    for (; !m_rstData.IsEOF(); m_rstData.MoveNext()) {
+        const qint32 key = IdOf(m_rstData.Field(0).Value());
+        if (key > 0)
+            keys.append(key);
+    }
+    m_rstData.MoveFirst();
+    if (keys.isEmpty())
+        return;
+    for (const qint32 key : std::as_const(keys))
+        m_futureLines.remove(key);
+    const BulkRows games = GameKeys(m_connection, keys);
+    Platform::RowReader line;
+    line.Open(QStringLiteral("SELECT L.ScheduleID, L.Line FROM LinesOdds L WHERE COALESCE(L.Period, 0) = 0 "
+                             "AND L.ScheduleID IN (SELECT G.column1 FROM %1) ORDER BY L.LinesOddsID")
+                  .arg(games.Source(QStringLiteral("G"))),
+              m_connection, games.Parameters());
+    while (line.Next())
+        m_futureLines.insert(IdOf(line.Value(0)), line.Value(1));
+}
+
+void CSchedules::SaveFuturesOdds(const QList<qint32> &written, QStringList &moved)
 {
     if (written.isEmpty() || GetSeasonInfo().betStyle != kFuture)
         return;
     const QString source = QStringLiteral("Save Schedule");
     // Every proposition whose odds this save wrote carries them to its full-game line, made when
     // it has none yet: the line is what the wagers take, and the futures board writes only what is
-    // typed into it. Inside the save's write, so under its check of the odds.
-    const QDateTime stamp = modCorbalt::GetServerDate(m_connection);
-    Command command(m_connection);
-    for (const qint32 id : written) {
-        Recordset game;
-        game.Open(QStringLiteral("SELECT S.SeasonID, S.Odds, L.LinesOddsID, L.Line FROM Schedule S "
-                                 "LEFT JOIN LinesOdds L ON L.ScheduleID = S.ScheduleID AND COALESCE(L.Period, 0) = 0 "
-                                 "WHERE S.ScheduleID = ?"),
-                  m_connection, QVariantList{id});
-        if (game.IsEOF())
-            continue;
-        const QVariant odds = game.Value(QStringLiteral("Odds"));
-        const QVariant line = game.Value(QStringLiteral("LinesOddsID"));
-        if (!Variant::IsNull(line)) {
-            if (Variant::TrimmedText(game.Value(QStringLiteral("Line"))) != Variant::TrimmedText(odds))
-                command.Execute(QStringLiteral("UPDATE LinesOdds SET Line = ?, ModifiedDate = ? WHERE LinesOddsID = ?"),
-                                QVariantList{odds, stamp, line}, source);
-        } else if (!Variant::TrimmedText(odds).isEmpty()) {
-            // As the futures board stores a new line: no rotation number is 9999, on the board.
-            command.Execute(QStringLiteral("INSERT INTO LinesOdds (SeasonID, ScheduleID, Line, RotAway, Inactive, "
-                                           "IgnoreWeb, ModifiedDate) VALUES (?, ?, ?, ?, 0, 0, ?)"),
-                            QVariantList{game.Value(QStringLiteral("SeasonID")), id, odds, CLineOdd::NoRotation(), stamp},
-                            source);
+    // typed into it. Inside the save's write, its games held (every write of a line holds its
+    // game first), so the lines read here stay as read until the write ends.
+    const BulkRows games = GameKeys(m_connection, written);
+    // The lines themselves held too, whoever else writes them.
+    QHash<qint32, std::pair<QVariant, QString>> lines; // game: the line's key and its price
+    {
+        Recordset held;
+        SavedFields::ReadHeld(held, m_connection, source,
+                              QStringLiteral("SELECT L.LinesOddsID, L.ScheduleID, L.Line FROM LinesOdds L "
+                                             "WHERE COALESCE(L.Period, 0) = 0 AND L.ScheduleID IN (SELECT G.column1 "
+                                             "FROM %1) ORDER BY L.LinesOddsID")
+                                  .arg(games.Source(QStringLiteral("G"))),
+                              games.Parameters());
+        for (; !held.IsEOF(); held.MoveNext()) {
+            const qint32 id = IdOf(held.Value(QStringLiteral("ScheduleID")));
+            if (!lines.contains(id))
+                lines.insert(id, {held.Value(QStringLiteral("LinesOddsID")),
+                                  Variant::TrimmedText(held.Value(QStringLiteral("Line")))});
         }
     }
+    Recordset game;
+    game.Open(QStringLiteral("SELECT S.ScheduleID, S.SeasonID, S.Odds FROM Schedule S "
+                             "WHERE S.ScheduleID IN (SELECT G.column1 FROM %1) ORDER BY S.ScheduleID")
+                  .arg(games.Source(QStringLiteral("G"))),
+              m_connection, games.Parameters());
+    BulkRows updates(m_connection.Dialect(), {QStringLiteral("INTEGER"), QStringLiteral("VARCHAR(15)")});
+    BulkRows inserts(m_connection.Dialect(), {QStringLiteral("INTEGER"), QStringLiteral("INTEGER"),
+                                              QStringLiteral("VARCHAR(15)")});
+    for (; !game.IsEOF(); game.MoveNext()) {
+        const qint32 id = IdOf(game.Value(QStringLiteral("ScheduleID")));
+        const QVariant odds = game.Value(QStringLiteral("Odds"));
+        const auto line = lines.constFind(id);
+        if (line == lines.constEnd()) {
+            if (!Variant::TrimmedText(odds).isEmpty()) {
+                inserts.Add(game.Value(QStringLiteral("SeasonID")));
+                inserts.Add(id);
+                inserts.Add(odds);
+            }
+            continue;
+        }
+        const QString stored = line->second;
+        if (stored == Variant::TrimmedText(odds))
+            continue; // the line reads so already
+        // Read with the games: a line that differs from it was priced elsewhere meanwhile.
+        const auto read = m_futureLines.constFind(id);
+        const bool known = read != m_futureLines.constEnd();
+        if (!known || Variant::TrimmedText(*read) != stored) {
+            CSchedule *item = Item(QString::number(id));
+            moved << SavedFields::Block(item ? TitleOf(*item) : SavedFields::GameTitle(m_connection, id),
+                                        {SavedFields::MovedText(QStringLiteral("Line"), SavedFields::Shown(stored),
+                                                                known ? SavedFields::Shown(*read)
+                                                                      : QStringLiteral("no line"))});
+            continue;
+        }
+        updates.Add(line->first);
+        updates.Add(odds);
+    }
+    if (!moved.isEmpty())
+        return;
+    const QDateTime stamp = modCorbalt::GetServerDate(m_connection);
+    Command command(m_connection);
+    if (!updates.IsEmpty())
+        command.Execute(QStringLiteral("UPDATE LinesOdds SET Line = V.column2, ModifiedDate = ? FROM %1 "
+                                       "WHERE LinesOdds.LinesOddsID = V.column1")
+                            .arg(updates.Source()),
+                        QVariantList{stamp} + updates.Parameters(), source);
+    // As the futures board stores a new line: no rotation number is 9999, on the board.
+    if (!inserts.IsEmpty())
+        command.Execute(QStringLiteral("INSERT INTO LinesOdds (SeasonID, ScheduleID, Line, RotAway, Inactive, IgnoreWeb, "
+                                       "ModifiedDate) SELECT V.column1, V.column2, V.column3, ?, 0, 0, ? FROM %1")
+                            .arg(inserts.Source()),
+                        QVariantList{CLineOdd::NoRotation(), stamp} + inserts.Parameters(), source);
 }
 
 WagersOf CSchedules::WagersOfGames(const QList<qint32> &scheduleIDs) const
 {
     const BulkRows games = GameKeys(m_connection, scheduleIDs);
     // Every wager with a pick on one of the games goes whole, picks on other games included.
-    return {m_wagerRemover,
-            QStringLiteral("SELECT DISTINCT P.WagerID FROM Picks P WHERE P.ScheduleID IN (SELECT G.column1 FROM %1) "
-                           "ORDER BY P.WagerID")
-                .arg(games.Source(QStringLiteral("G"))),
-            games.Parameters()};
+    const WagersOf wagers{m_wagerRemover,
+                          QStringLiteral("SELECT DISTINCT P.WagerID FROM Picks P WHERE P.ScheduleID IN (SELECT G.column1 "
+                                         "FROM %1) ORDER BY P.WagerID")
+                              .arg(games.Source(QStringLiteral("G"))),
+                          games.Parameters()};
+    return wagers.Holding(QStringLiteral("SELECT S.ScheduleID FROM Schedule S WHERE S.ScheduleID IN (SELECT G.column1 "
+                                         "FROM %1) ORDER BY S.ScheduleID")
+                              .arg(games.Source(QStringLiteral("G"))),
+                          games.Parameters());
 }
 
 QList<qint32> CSchedules::GamesOfDate(qint32 lSeasonID, const QDate &date) const
@@ -786,11 +879,12 @@ QStringList GamesMoved(const QList<qint32> &asked, const QList<qint32> &now, con
 
 } // namespace
 
-void CSchedules::DeleteGameRows(const QList<qint32> &scheduleIDs, const QString &source, const AskedDelete &asked)
+void CSchedules::DeleteGameRows(const QList<qint32> &scheduleIDs, const QString &source, const AskedDelete &asked,
+                                AskedPart part)
 {
     if (scheduleIDs.isEmpty())
         return;
-    WagersOfGames(scheduleIDs).Remove(m_connection, source, asked.of.isEmpty() ? nullptr : &asked.wagers);
+    WagersOfGames(scheduleIDs).Remove(m_connection, source, asked.of.isEmpty() ? nullptr : &asked.wagers, part);
     const BulkRows games = GameKeys(m_connection, scheduleIDs);
     const QString among =
         QStringLiteral(" WHERE ScheduleID IN (SELECT G.column1 FROM %1)").arg(games.Source(QStringLiteral("G")));
@@ -870,6 +964,12 @@ bool CSchedules::DeleteGames(qint32 lSeasonID, const QString &sGameDate)
     try {
         BookWrite write(m_connection, source, m_readMark);
         WriteGuard::RequireRight(m_connection, source, WriteGuard::kMaintenanceRights);
+        // The date's games held before they are counted: a game moved onto or off the date on
+        // another computer meanwhile has committed, or waits for this delete.
+        BookWrite::Hold(m_connection, source,
+                        QStringLiteral("SELECT ScheduleID FROM Schedule WHERE SeasonID = ? AND GameDate = ? "
+                                       "ORDER BY ScheduleID"),
+                        QVariantList{lSeasonID, date}, BookWrite::HeldFor::Remove);
         const QList<qint32> games = GamesOfDate(lSeasonID, date);
         if (!asked.of.isEmpty()) {
             const QStringList moved = GamesMoved(asked.games, games, date);
@@ -883,8 +983,8 @@ bool CSchedules::DeleteGames(qint32 lSeasonID, const QString &sGameDate)
                 deleted.append(id);
         }
         // A game the screen kept back keeps its wagers: the question's wagers are then not all
-        // that goes, and only what goes is compared.
-        DeleteGameRows(deleted, source, deleted == games ? asked : AskedDelete{});
+        // that goes, and each wager that goes must be one it named, as it named it.
+        DeleteGameRows(deleted, source, asked, deleted == games ? AskedPart::Whole : AskedPart::Part);
         write.Commit();
     } catch (const CorbaltError &e) {
         throw CorbaltError(e.Number(), source, e.Description());

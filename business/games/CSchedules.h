@@ -154,8 +154,14 @@ private:
     WagersOf WagersOfGames(const QList<qint32> &scheduleIDs) const;
     QList<qint32> GamesOfDate(qint32 lSeasonID, const QDate &date) const;
     // Inside a delete's write: the games with their wagers, lines, line history and scores.
-    void DeleteGameRows(const QList<qint32> &scheduleIDs, const QString &source, const AskedDelete &asked);
-    void SaveFuturesOdds(const QList<qint32> &written);
+    void DeleteGameRows(const QList<qint32> &scheduleIDs, const QString &source, const AskedDelete &asked,
+                        AskedPart part = AskedPart::Whole);
+    // Inside the save's write, its games held: the written propositions' odds carried to their
+    // full-game lines, set-based. A line stored now as neither what this object read of it nor
+    // the odds written was priced on another computer since: its block goes to moved.
+    void SaveFuturesOdds(const QList<qint32> &written, QStringList &moved);
+    // The full-game lines of the games in m_rstData, as read with them (propositions), in one read.
+    void ReadFutureLines();
     // Takes the book's restore mark before a read: always when the collection holds nothing read
     // before (whole), else only when it has none, so the mark is never newer than a held item.
     struct WrittenGame
@@ -181,6 +187,8 @@ private:
     // The book's restore mark when the held games were read (WriteGuard).
     WriteGuard::HeldMark m_readMark;
     Platform::Recordset m_rstData;
+    // A proposition's full-game line as read with the games (no entry: it had none).
+    QHash<qint32, QVariant> m_futureLines;
     QStringList m_errors;
     KeyedCollection<std::shared_ptr<CSchedule>> m_items;
     bool m_warningCancelled = false;

@@ -238,6 +238,18 @@ bool CSchedules::Copy1HScoresToFull(qint32 lSeasonID, const QStringList &gameDat
         // It writes the first halves this collection shows: under the mark of its read.
         BookWrite write(m_connection, source, m_readMark);
         WriteGuard::RequireRight(m_connection, source, WriteGuard::kUpdateScoresRight);
+        // The dates' games held first, as every write of a game's results does: a first half
+        // saved on another computer meanwhile is committed before the reads below, or waits.
+        QString onDates;
+        QVariantList held{lSeasonID};
+        for (const QDate &date : std::as_const(dates)) {
+            onDates += (onDates.isEmpty() ? QString() : QStringLiteral(" OR ")) + QStringLiteral("GameDate = ?");
+            held.append(date);
+        }
+        BookWrite::Hold(m_connection, source,
+                        QStringLiteral("SELECT ScheduleID FROM Schedule WHERE SeasonID = ? AND (") + onDates
+                            + QStringLiteral(") ORDER BY ScheduleID"),
+                        held);
         QStringList moved;
         QList<CPeriodScores *> written; // the held first halves this copy writes
         Command command(m_connection);
@@ -299,14 +311,49 @@ bool CSchedules::Copy1HScoresToFull(qint32 lSeasonID, const QStringList &gameDat
                 if (same)
                     continue; // the full game's first half already reads so
                 const QVariantList values{away, home, postponed, full};
-                const int updated = command.Execute(
-                    QStringLiteral("UPDATE PeriodScore SET AwayScore = ?, HomeScore = ?, Postponed = ? "
-                                   "WHERE ScheduleID = ? AND Period = 1"),
-                    values, source);
-                if (updated == 0) {
-                    command.Execute(QStringLiteral("INSERT INTO PeriodScore (AwayScore, HomeScore, Postponed, ScheduleID, "
-                                                   "Period, IgnoreWeb) VALUES (?, ?, ?, ?, 1, 0)"),
-                                    values, source);
+                // The write stands on the half as read above: its condition carries it, so a half
+                // stored since by anyone is refused, never overwritten.
+                const bool stored = !Variant::IsNull(rst.Value(QStringLiteral("PeriodScoreID")));
+                const QString movedHere =
+                    QStringLiteral("the 1st half score was changed on another computer while this one copied it");
+                if (stored) {
+                    const int updated = command.Execute(
+                        QStringLiteral("UPDATE PeriodScore SET AwayScore = ?, HomeScore = ?, Postponed = ? "
+                                       "WHERE ScheduleID = ? AND Period = 1 AND PeriodScoreID = ? "
+                                       "AND AwayScore IS NOT DISTINCT FROM ? AND HomeScore IS NOT DISTINCT FROM ? "
+                                       "AND Postponed IS NOT DISTINCT FROM ?"),
+                        values
+                            + QVariantList{rst.Value(QStringLiteral("PeriodScoreID")),
+                                           rst.Value(QStringLiteral("StoredAwayScore")),
+                                           rst.Value(QStringLiteral("StoredHomeScore")),
+                                           rst.Value(QStringLiteral("StoredPostponed"))},
+                        source);
+                    if (updated == 0) {
+                        moved << SavedFields::Block(SavedFields::GameTitle(m_connection, full), {movedHere});
+                        continue;
+                    }
+                } else {
+                    // Another computer's first half of the game, committed since the read, is
+                    // refused by the one row per game and period.
+                    bool duplicate = false;
+                    {
+                        BookWritePart insert(m_connection, source);
+                        try {
+                            command.Execute(QStringLiteral("INSERT INTO PeriodScore (AwayScore, HomeScore, Postponed, "
+                                                           "ScheduleID, Period, IgnoreWeb) VALUES (?, ?, ?, ?, 1, 0)"),
+                                            values, source);
+                            insert.Commit();
+                        } catch (const CorbaltError &e) {
+                            const auto *database = dynamic_cast<const Platform::DatabaseError *>(&e);
+                            if (!database || database->kind() != Platform::DatabaseError::Kind::UniqueViolation)
+                                throw;
+                            duplicate = true;
+                        }
+                    }
+                    if (duplicate) {
+                        moved << SavedFields::Block(SavedFields::GameTitle(m_connection, full), {movedHere});
+                        continue;
+                    }
                 }
                 CSchedule *held = Item(QString::number(full));
                 if (held && held->PeriodScores().Period() == 1)

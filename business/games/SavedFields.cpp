@@ -5,6 +5,7 @@
 #include "common/CorbaltError.h"
 #include "common/LineBreak.h"
 #include "common/Variant.h"
+#include "platform/recordset/BulkRows.h"
 #include "platform/recordset/RowReader.h"
 
 #include <QHash>
@@ -99,6 +100,30 @@ std::vector<const Compared *> MovedByUnit(const std::vector<Compared> &row, cons
             found.push_back(&column);
     }
     return found;
+}
+
+void HoldGames(const Platform::Connection &connection, const QString &source, const QList<qint32> &scheduleIDs)
+{
+    Platform::BulkRows games(connection.Dialect(), {QStringLiteral("INTEGER")});
+    for (const qint32 id : scheduleIDs) {
+        if (id > 0)
+            games.Add(id);
+    }
+    if (games.IsEmpty()) {
+        BookWrite::Require(connection, source);
+        return;
+    }
+    BookWrite::Hold(connection, source,
+                    QStringLiteral("SELECT S.ScheduleID FROM Schedule S WHERE S.ScheduleID IN (SELECT G.column1 FROM %1) "
+                                   "ORDER BY S.ScheduleID")
+                        .arg(games.Source(QStringLiteral("G"))),
+                    games.Parameters());
+}
+
+void ReadHeld(Platform::Recordset &rst, const Platform::Connection &connection, const QString &source,
+              const QString &select, const QVariantList &parameters)
+{
+    rst.Open(BookWrite::Holding(connection, source, select), connection, parameters);
 }
 
 RowWrite WriteRow(Platform::Recordset &rst, const Platform::Connection &connection, bool isNew)

@@ -54,6 +54,16 @@ enum class RowWrite
     Duplicate, // a new row the unique key refused: another computer's first row came in between
     Moved,     // the stored row no longer held what the save read (another computer's write)
 };
+// Every save of games, their scores or their lines holds the rows of the games it writes first,
+// in key order and in one statement, inside its BookWrite: two computers saving the same games
+// then take turns (the second reads what the first committed) and never wait on each other in a
+// circle. Games not stored yet (key 0 or less) hold nothing.
+void HoldGames(const Platform::Connection &connection, const QString &source, const QList<qint32> &scheduleIDs);
+// Opens into rst the stored row a save compares with what its screen read, held until the save's
+// write ends (BookWrite::Holding): the comparison and the write it guards are one step.
+void ReadHeld(Platform::Recordset &rst, const Platform::Connection &connection, const QString &source,
+              const QString &select, const QVariantList &parameters);
+
 // Writes the current row of rst inside the caller's BookWrite (outside one it refuses); a new
 // row in a savepoint of its own, so that the save goes on to list every refusal. Any other
 // failure raises.

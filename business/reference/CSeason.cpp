@@ -315,9 +315,13 @@ bool CSeason::TeasersExist() const
 WagersOf CSeason::WagersOfSeason(qint32 lSeasonID) const
 {
     // A wager goes as a whole, picks of other seasons included.
+    // The season, then its games, held first: a game or a pick another computer adds on them
+    // meanwhile waits for the delete.
     return Wagers(QStringLiteral("SELECT DISTINCT P.WagerID FROM Picks P WHERE P.SeasonID = ? OR P.ScheduleID IN "
                                  "(SELECT S.ScheduleID FROM Schedule S WHERE S.SeasonID = ?) ORDER BY P.WagerID"),
-                  QVariantList{lSeasonID, lSeasonID});
+                  QVariantList{lSeasonID, lSeasonID})
+        .Holding(QStringLiteral("SELECT SeasonID FROM Season WHERE SeasonID = ?"), {lSeasonID})
+        .Holding(QStringLiteral("SELECT ScheduleID FROM Schedule WHERE SeasonID = ? ORDER BY ScheduleID"), {lSeasonID});
 }
 
 QString CSeason::DeleteQuestion(qint32 lSeasonID, const QString &question) const

@@ -168,8 +168,15 @@ const QString kPicksOfSport = QStringLiteral(
 
 WagersOf CSport::WagersOfSport(qint32 lSportID) const
 {
+    // The sport, its seasons, then their games, held first: a season, game or pick another
+    // computer adds on them meanwhile waits for the delete.
     return Wagers(QStringLiteral("SELECT DISTINCT S.WagerID FROM (%1) S ORDER BY S.WagerID").arg(kPicksOfSport),
-                  QVariantList{lSportID, lSportID});
+                  QVariantList{lSportID, lSportID})
+        .Holding(QStringLiteral("SELECT SportID FROM Sport WHERE SportID = ?"), {lSportID})
+        .Holding(QStringLiteral("SELECT SeasonID FROM Season WHERE SportID = ? ORDER BY SeasonID"), {lSportID})
+        .Holding(QStringLiteral("SELECT Sch.ScheduleID FROM Schedule Sch WHERE Sch.SeasonID IN (SELECT Sea.SeasonID "
+                                "FROM Season Sea WHERE Sea.SportID = ?) ORDER BY Sch.ScheduleID"),
+                 {lSportID});
 }
 
 QString CSport::CustomBetsInUse(qint32 lSportID, const QString &source) const

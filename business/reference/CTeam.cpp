@@ -102,10 +102,16 @@ bool CTeam::TeamExists(qint32 lTeamID, const QVariant &vSportID, const QString &
 
 WagersOf CTeam::WagersOfTeam(qint32 lTeamID) const
 {
+    // The team, then its games, held first: a game or a pick another computer adds on them
+    // meanwhile waits for the delete.
     return Wagers(QStringLiteral("SELECT DISTINCT P.WagerID FROM Picks P "
                                  "INNER JOIN Schedule Sch ON Sch.ScheduleID = P.ScheduleID "
                                  "WHERE Sch.AwayTeamID = ? OR Sch.HomeTeamID = ? ORDER BY P.WagerID"),
-                  QVariantList{lTeamID, lTeamID});
+                  QVariantList{lTeamID, lTeamID})
+        .Holding(QStringLiteral("SELECT TeamID FROM Team WHERE TeamID = ?"), {lTeamID})
+        .Holding(QStringLiteral("SELECT ScheduleID FROM Schedule WHERE AwayTeamID = ? OR HomeTeamID = ? "
+                                "ORDER BY ScheduleID"),
+                 {lTeamID, lTeamID});
 }
 
 QString CTeam::DeleteQuestion(qint32 lTeamID, const QString &question) const

@@ -52,6 +52,9 @@ public:
     virtual bool LocksRowsForUpdate() const { return false; }
     // Appended to a SELECT that reads rows for an update; empty where no lock is needed.
     virtual QString ForUpdateClause() const { return {}; }
+    // The lock of rows read to be changed but not removed: other writers of them wait, while rows
+    // that refer to them (a game's line, a pick on it) may still be written.
+    virtual QString ForNoKeyUpdateClause() const { return {}; }
     // How long a long run of writes (the grading run's batches) may go before it commits; 0:
     // after every batch. An SQLite commit waits for the disk twice (the journal, then the file),
     // which on a busy machine costs more than a batch's work, so batches of about a second share
@@ -160,6 +163,7 @@ public:
     QStringList BeginReadOnlyStatements() const override { return {QStringLiteral("BEGIN READ ONLY")}; }
     QStringList EndReadOnlyStatements() const override { return {QStringLiteral("ROLLBACK")}; }
     QString ForUpdateClause() const override { return QStringLiteral(" FOR UPDATE"); }
+    QString ForNoKeyUpdateClause() const override { return QStringLiteral(" FOR NO KEY UPDATE"); }
 
     QString MoneyText(const QString &amount) const override;
     QString MoneyFromNumber(const QString &dollars) const override;

@@ -852,6 +852,7 @@ struct OtherComputerWrite
     const char *verb = "";
     QString sql;
     QVariantList values;
+    QString refusal; // what the server told the other computer, when its write did not go through
 };
 OtherComputerWrite g_otherWrite;
 void writeOnTheOtherComputer(const QString &sql)
@@ -861,13 +862,18 @@ void writeOnTheOtherComputer(const QString &sql)
         return;
     Platform::Connection other = *g_otherWrite.connection;
     g_otherWrite.connection = nullptr;
-    Platform::Command(other).Execute(g_otherWrite.sql, g_otherWrite.values);
+    try {
+        Platform::Command(other).Execute(g_otherWrite.sql, g_otherWrite.values);
+    } catch (const CorbaltError &e) {
+        g_otherWrite.refusal = e.Description();
+    }
 }
 
-// The other computer writes between this save's read of the row and its write (the server keeps
-// no lock between them; SQLite's writers queue, so only the server's back-end meets this): the
-// same refusal with the value stored now, never the row-not-located text, and nothing written.
-TEST_P(LinesOddsTest, ALineWrittenElsewhereDuringTheSaveIsRefusedPlainly)
+// The other computer writes the line between this save's read of the row and its write: the save
+// holds the row from its read, so the other computer's write waits for it (here it gives up after
+// a moment; SQLite's writers queue, so only the server's back-end meets this) and this save, which
+// compared what it holds, stores its price.
+TEST_P(LinesOddsTest, ALineIsHeldFromItsReadToItsWrite)
 {
     if (backend() != Platform::Backend::PostgreSQL)
         GTEST_SKIP() << "SQLite's writers queue: no write comes between a save's read and its write";
@@ -876,21 +882,17 @@ TEST_P(LinesOddsTest, ALineWrittenElsewhereDuringTheSaveIsRefusedPlainly)
     ASSERT_TRUE(read(QStringLiteral("12/14/2026")));
     board.Item(QString::number(lineID))->Fields().Item(QStringLiteral("MoneyLineHome"))->SetValue(QStringLiteral("-180"));
     Platform::Connection otherComputer = otherConnection();
+    Platform::Command(otherComputer)
+        .ExecuteScalar(QStringLiteral("SELECT pg_catalog.set_config('lock_timeout', '100', false)"));
     g_otherWrite = {&otherComputer, "UPDATE",
-                    QStringLiteral("UPDATE LinesOdds SET MoneyLineHome = '-155' WHERE LinesOddsID = ?"), {lineID}};
+                    QStringLiteral("UPDATE LinesOdds SET MoneyLineHome = '-155' WHERE LinesOddsID = ?"), {lineID}, {}};
     const Platform::StatementObserver before = Platform::SetStatementObserver(&writeOnTheOtherComputer);
-    try {
-        board.Save(false);
-        ADD_FAILURE() << "saved over the other computer's line";
-    } catch (const CorbaltError &e) {
-        EXPECT_EQ(e.Number(), CLinesOdds::kLineMoved);
-        EXPECT_TRUE(e.Description().contains(QStringLiteral("Home money line is now -155 (this screen read -170)")))
-            << e.Description().toStdString();
-    }
+    EXPECT_NO_THROW(board.Save(false));
     Platform::SetStatementObserver(before);
-    EXPECT_EQ(g_otherWrite.connection, nullptr) << "the other computer wrote";
-    g_otherWrite.connection = nullptr;
-    EXPECT_EQ(text(QStringLiteral("SELECT MoneyLineHome FROM LinesOdds WHERE LinesOddsID = ?"), {lineID}), QStringLiteral("-155"));
+    EXPECT_EQ(g_otherWrite.connection, nullptr) << "the other computer tried to write";
+    EXPECT_FALSE(g_otherWrite.refusal.isEmpty()) << "the other computer's write did not wait for the save";
+    g_otherWrite = {};
+    EXPECT_EQ(text(QStringLiteral("SELECT MoneyLineHome FROM LinesOdds WHERE LinesOddsID = ?"), {lineID}), QStringLiteral("-180"));
 }
 
 // Two computers give a game its first line at the same instant: each looks and finds none, and
@@ -910,7 +912,7 @@ TEST_P(LinesOddsTest, TwoFirstLinesOfAGameAtTheSameInstantLeaveOne)
     Platform::Connection otherComputer = otherConnection();
     g_otherWrite = {&otherComputer, "INSERT",
                     QStringLiteral("INSERT INTO LinesOdds (SeasonID, ScheduleID, Line, ModifiedDate) VALUES (?, ?, '-3', ?)"),
-                    {seasonID, first, ten}};
+                    {seasonID, first, ten}, {}};
     const Platform::StatementObserver before = Platform::SetStatementObserver(&writeOnTheOtherComputer);
     try {
         board.Save(false);

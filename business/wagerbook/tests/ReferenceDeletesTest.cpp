@@ -15,6 +15,7 @@
 #include "dbtools/schema/Migrations.h"
 #include "platform/recordset/Command.h"
 #include "testing/DbFixture.h"
+#include "testing/HeldRows.h"
 #include "testing/PaidWagers.h"
 #include "testing/TestSupport.h"
 #include "testing/WagerBookRemover.h"
@@ -22,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <initializer_list>
 
 using namespace Corbalt;
@@ -320,5 +322,78 @@ TEST_P(ReferenceDeletesTest, AListReadBeforeARestoreDeletesNothing)
 }
 
 } // namespace
+
+// Another computer moves a pick onto the game while the delete runs (its write not yet
+// committed when the delete begins): whichever delete it is, it waits for that write and then
+// refuses in its own words, naming the wager added since its question; nothing is deleted and no
+// database message reaches the clerk. A date's games with one game kept back compare the same way.
+TEST_P(ReferenceDeletesTest, APickMovedOntoTheGameDuringTheDeleteIsRefusedAsAChange)
+{
+    const Platform::Connection holder = otherConnection();
+    const OpenConnection open = connectionOpener();
+    for (const Path &path : Paths()) {
+        SCOPED_TRACE(path.name);
+        const Stage s = stage();
+        // A wager on a game of another sport, whose pick the other computer moves.
+        const int elsewhere = book().Game().Season(book().Season().Sport(book().Sport().Add()).Add()).On(book().Day()).Add();
+        book().Line().Game(elsewhere).Add();
+        const int moved = book().Wager().Player(s.ann).Amount("110").Pick(elsewhere).Spread(Side::Home).Add();
+        const HeldOutcome outcome = WriteWhileHeld(
+            holder,
+            {{QStringLiteral("UPDATE Picks SET ScheduleID = ?, SeasonID = ? WHERE WagerID = ?"), {s.game, s.season, moved}}},
+            open, [&](const Platform::Connection &on) {
+                auto held = std::make_shared<Held>(on, &wagerBook);
+                path.list(*held, s);
+                path.question(*held, s, QStringLiteral("Delete?"));
+                return PreparedSave([held, &path, &s] {
+                    return path.remove(*held, s) ? QString() : QStringLiteral("the delete did not go ahead");
+                });
+            });
+        EXPECT_TRUE(outcome.refusal.contains(QStringLiteral("Since the question was asked, wager %1 was added").arg(moved)))
+            << outcome.refusal.toStdString();
+        EXPECT_EQ(gamesLeft(s), 1);
+        EXPECT_EQ(s.WagersLeft(db()), 4);
+    }
+}
+
+// A date's games deleted with one game kept back by the screen: the wagers that go must be ones
+// the question named, as it named them; a wager graded since on a game that goes is refused, one
+// on the kept game is no change.
+TEST_P(ReferenceDeletesTest, ADatesGamesWithOneKeptBackTakeOnlyWhatTheQuestionNamed)
+{
+    for (const bool onTheKeptGame : {true, false}) {
+        SCOPED_TRACE(onTheKeptGame ? "a wager on the kept game graded since" : "a wager on a game that goes graded since");
+        const Stage s = stage();
+        const int kept = book().Game().Season(s.season).On(book().Day()).Add();
+        book().Line().Game(kept).Add();
+        const int onKept = book().Wager().Player(s.bob).Amount("20").Pick(kept).Spread(Side::Home).Add();
+        const int graded = onTheKeptGame ? onKept : s.pending;
+        Held held(db(), &wagerBook);
+        ASSERT_TRUE(held.games.GetSchedules(s.season, 0, true, 0));
+        held.games.DeleteGamesQuestion(s.season, kDay, QStringLiteral("Delete?"));
+        Platform::Command(otherConnection())
+            .Execute(QStringLiteral("UPDATE Wager SET WagerResultID = ? WHERE WagerID = ?"),
+                     QVariantList{SmallBookKeys::kLost, graded});
+        // The screen keeps the second game of the date back.
+        QObject::connect(&held.games, &CSchedules::BeforeRecordDelete, [first = true](short &cancel) mutable {
+            cancel = first ? 0 : 1;
+            first = false;
+        });
+        if (onTheKeptGame) {
+            EXPECT_TRUE(held.games.DeleteGames(s.season, kDay));
+            EXPECT_EQ(gamesLeft(s), 0);
+            continue;
+        }
+        try {
+            held.games.DeleteGames(s.season, kDay);
+            ADD_FAILURE() << "deleted a wager graded since the question";
+        } catch (const CorbaltError &e) {
+            EXPECT_TRUE(e.Description().contains(QStringLiteral("wager %1 was graded again").arg(graded)))
+                << e.Description().toStdString();
+        }
+        EXPECT_EQ(gamesLeft(s), 1);
+        EXPECT_EQ(s.WagersLeft(db()), 4);
+    }
+}
 
 CORBALT_INSTANTIATE_BACKENDS(ReferenceDeletesTest);

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "platform/recordset/Connection.h"
+
+#include <QString>
+#include <QVariantList>
+
+#include <functional>
+#include <vector>
+
+// Two computers at the same instant: one has begun a write and holds rows (an UPDATE it has not
+// committed, a SELECT ... FOR UPDATE) while the other saves through the program's own classes.
+namespace Corbalt::Testing {
+
+// A connection to the test's book, opened on the calling thread.
+using OpenConnection = std::function<Platform::Connection()>;
+
+// One statement the holding computer runs inside its open transaction.
+struct HeldStatement
+{
+    QString sql;
+    QVariantList values;
+};
+
+// How the saving computer's write ended.
+struct HeldOutcome
+{
+    bool waited = false; // it waited for the held rows (PostgreSQL; SQLite's queue cannot be watched)
+    QString refusal;     // empty: it went through; else the error it raised, or why it did not write
+    bool Written() const { return refusal.isEmpty(); }
+};
+
+// A save prepared on its computer (its screen read, the clerk's entries typed): it returns an
+// empty text when it wrote, else why not; a CorbaltError it raises is its refusal.
+using PreparedSave = std::function<QString()>;
+
+// `prepare` runs on a thread of its own with a connection that `open` makes there (the screen is
+// read before the other computer writes); then `holder` begins a transaction and runs `hold`; then
+// the prepared save runs, and the holder commits once the save waits on a lock (PostgreSQL) or
+// has begun (SQLite, whose writer waits for the holder's and then reads anew), or has ended.
+HeldOutcome WriteWhileHeld(const Platform::Connection &holder, const std::vector<HeldStatement> &hold,
+                           const OpenConnection &open,
+                           const std::function<PreparedSave(const Platform::Connection &)> &prepare);
+
+// `count` clerks, each on a thread and a connection of its own: each prepares its save (reads its
+// screen, types), then all press Save together. Returns each one's refusal (empty: written), in
+// order.
+QStringList WriteAtOnce(int count, const OpenConnection &open,
+                        const std::function<PreparedSave(int, const Platform::Connection &)> &prepare);
+
+} // namespace Corbalt::Testing
