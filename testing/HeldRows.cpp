@@ -95,6 +95,86 @@ HeldOutcome WriteWhileHeld(const Platform::Connection &holder, const std::vector
     return outcome;
 }
 
+struct HeldElsewhere::State
+{
+    bool server = false;
+    std::atomic<bool> saving{false}, done{false}, waited{false};
+    std::barrier<> ready{2};
+    std::thread holder;
+    QString failure;
+};
+
+HeldElsewhere::HeldElsewhere(Platform::Backend backend, const OpenConnection &open, std::vector<HeldStatement> hold)
+    : m_state(std::make_unique<State>())
+{
+    State &state = *m_state;
+    state.server = backend == Platform::Backend::PostgreSQL;
+    state.holder = std::thread([&state, open, hold = std::move(hold)] {
+        bool arrived = false;
+        try {
+            Platform::Connection connection = open();
+            std::optional<Platform::Connection> watcher;
+            if (state.server)
+                watcher = open();
+            {
+                Platform::TransactionGuard held(connection);
+                Platform::Command command(connection);
+                for (const HeldStatement &statement : hold)
+                    command.Execute(statement.sql, statement.values);
+                arrived = true;
+                state.ready.arrive_and_wait();
+                const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+                while (!state.done && std::chrono::steady_clock::now() < deadline) {
+                    if (!state.server && state.saving)
+                        break;
+                    if (state.server && state.saving
+                        && Variant::TrimmedText(
+                               Platform::Command(*watcher).ExecuteScalar(QStringLiteral(
+                                   "SELECT COUNT(*) FROM pg_stat_activity WHERE datname = current_database() "
+                                   "AND wait_event_type = 'Lock'")))
+                                   .toLongLong()
+                               > 0) {
+                        state.waited = true;
+                        break;
+                    }
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1)); // a poll, not a wait for time
+                }
+                held.Commit();
+            }
+            if (watcher)
+                watcher->Close();
+            connection.Close();
+        } catch (const CorbaltError &e) {
+            state.failure = e.Description();
+        }
+        if (!arrived)
+            state.ready.arrive_and_drop();
+    });
+    state.ready.arrive_and_wait();
+}
+
+HeldElsewhere::~HeldElsewhere()
+{
+    Done();
+}
+
+void HeldElsewhere::Saving()
+{
+    m_state->saving = true;
+}
+
+void HeldElsewhere::Done()
+{
+    m_state->done = true;
+    if (m_state->holder.joinable())
+        m_state->holder.join();
+}
+
+bool HeldElsewhere::Waited() const
+{
+    return m_state->waited;
+}
+
 QStringList WriteAtOnce(int count, const OpenConnection &open,
                         const std::function<PreparedSave(int, const Platform::Connection &)> &prepare)
 {

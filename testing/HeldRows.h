@@ -6,6 +6,7 @@
 #include <QVariantList>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 // Two computers at the same instant: one has begun a write and holds rows (an UPDATE it has not
@@ -41,6 +42,28 @@ using PreparedSave = std::function<QString()>;
 HeldOutcome WriteWhileHeld(const Platform::Connection &holder, const std::vector<HeldStatement> &hold,
                            const OpenConnection &open,
                            const std::function<PreparedSave(const Platform::Connection &)> &prepare);
+
+// Another computer's write under way while this thread (a screen's) saves: made on a thread of
+// its own, it begins a transaction and runs `hold` before the constructor returns; it commits
+// once this thread's save waits on a lock (PostgreSQL), or once Saving() was called (SQLite, whose
+// writer then waits for it), or at Done(). Call Saving() just before the save and Done() after it.
+class HeldElsewhere
+{
+public:
+    HeldElsewhere(Platform::Backend backend, const OpenConnection &open, std::vector<HeldStatement> hold);
+    ~HeldElsewhere();
+    HeldElsewhere(const HeldElsewhere &) = delete;
+    HeldElsewhere &operator=(const HeldElsewhere &) = delete;
+
+    void Saving();
+    void Done();
+    // The save waited for the held rows (PostgreSQL only; SQLite's queue cannot be watched).
+    bool Waited() const;
+
+private:
+    struct State;
+    std::unique_ptr<State> m_state;
+};
 
 // `count` clerks, each on a thread and a connection of its own: each prepares its save (reads its
 // screen, types), then all press Save together. Returns each one's refusal (empty: written), in

@@ -16,6 +16,7 @@
 #include "platform/pickcontrols/XBOddsScore.h"
 #include "printing/print/PainterSurface.h"
 #include "printing/print/RecordingSurface.h"
+#include "testing/HeldRows.h"
 
 #include <QLineEdit>
 #include <QPrinter>
@@ -769,6 +770,32 @@ TEST_P(ScoresCommandsTest, APartOfAResultCorrectedElsewhereRefusesTheOtherPart)
         << messages[0].text.toStdString();
     EXPECT_EQ(stored(QStringLiteral("SELECT AwayScore || '-' || HomeScore FROM Schedule WHERE ScheduleID = ?"), {game}).toString(),
               QStringLiteral("21-17"));
+}
+
+// Two clerks at the same instant: the other computer is storing a corrected home score, not yet
+// committed, when this clerk saves a corrected away score from the board read before. The save
+// waits for it and is refused, naming the score that moved; the other clerk's result stands.
+TEST_P(ScoresCommandsTest, AScoreSavedWhileAnotherComputerStoresTheOtherIsRefused)
+{
+    const int season = book().Season().Add();
+    const int game = book().Game().Season(season).Teams(QStringLiteral("Alpha"), QStringLiteral("Bravo")).On(kToday)
+                         .Score(10, 7).Add();
+    auto window = openScreen();
+    choose(*window, season);
+    Testing::HeldElsewhere other(backend(), connectionOpener(),
+                                 {{QStringLiteral("UPDATE Schedule SET HomeScore = 31 WHERE ScheduleID = ?"), {game}}});
+    window->LinesRow(1)->Cell(QStringLiteral("AwayScore"))->setText(QStringLiteral("21"));
+    window->ValidateAllControls();
+    other.Saving();
+    EXPECT_FALSE(window->SaveScores());
+    other.Done();
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages[0].caption, QStringLiteral("Scores Changed on Another Computer"));
+    EXPECT_TRUE(messages[0].text.contains(QStringLiteral("Alpha @ Bravo, 12/14/2026\r\n"
+                                                         "   * Full game home score is now 31 (this screen read 7)\r\n")))
+        << messages[0].text.toStdString();
+    EXPECT_EQ(stored(QStringLiteral("SELECT AwayScore || '-' || HomeScore FROM Schedule WHERE ScheduleID = ?"), {game}).toString(),
+              QStringLiteral("10-31"));
 }
 
 TEST_P(ScoresCommandsTest, PushStopsWhenTheFirstHalfIsRefused)
