@@ -16,6 +16,8 @@
 #include "platform/recordset/Command.h"
 #include "platform/recordset/SqlText.h"
 
+#include <functional>
+
 // The schedule collection's calendar (game dates, weeks, the next game date), the status of a
 // game (in progress, its start) and the download of a date's games; the collection itself is
 // CSchedules.cpp.
@@ -288,24 +290,35 @@ bool CSchedules::Copy1HScoresToFull(qint32 lSeasonID, const QStringList &gameDat
                 // The full game's first half as the board showed it, when it did: a result another
                 // computer stored since is not overwritten unseen.
                 const auto halfShown = shown.constFind(full);
-                std::vector<SavedFields::Compared> row;
-                bool same = !Variant::IsNull(rst.Value(QStringLiteral("PeriodScoreID")));
-                for (int c = 0; c < 3; ++c) {
-                    const QString column = QLatin1String(columns[c]);
-                    const QVariant stored = rst.Value(QStringLiteral("Stored") + column);
+                // What moved of the half as the board showed it, given the half as stored.
+                const auto movedFrom = [&](const std::function<QVariant(const QString &)> &storedOf) {
+                    std::vector<SavedFields::Compared> row;
                     if (halfShown != shown.constEnd()) {
-                        for (const CField &field : *halfShown) {
-                            if (field.Name().compare(column, Qt::CaseInsensitive) == 0)
-                                row.push_back({&field, stored, copied[c]});
+                        for (int c = 0; c < 3; ++c) {
+                            const QString column = QLatin1String(columns[c]);
+                            for (const CField &field : *halfShown) {
+                                if (field.Name().compare(column, Qt::CaseInsensitive) == 0)
+                                    row.push_back({&field, storedOf(column), copied[c]});
+                            }
                         }
                     }
+                    return CPeriodScores::MovedText(row, 1);
+                };
+                const auto refuse = [&](const QStringList &fields) {
+                    CSchedule *held = Item(QString::number(full));
+                    moved << SavedFields::Block(held ? TitleOf(*held) : SavedFields::GameTitle(m_connection, full), fields);
+                };
+                bool same = !Variant::IsNull(rst.Value(QStringLiteral("PeriodScoreID")));
+                for (int c = 0; c < 3; ++c) {
+                    const QVariant stored = rst.Value(QStringLiteral("Stored") + QLatin1String(columns[c]));
                     const bool equal = c == 2 ? FlagValue(stored) == copied[c].toInt()
                                               : Variant::TrimmedText(stored) == Variant::TrimmedText(copied[c]);
                     same = same && equal;
                 }
-                if (const QStringList fields = CPeriodScores::MovedText(row, 1); !fields.isEmpty()) {
-                    CSchedule *held = Item(QString::number(full));
-                    moved << SavedFields::Block(held ? TitleOf(*held) : SavedFields::GameTitle(m_connection, full), fields);
+                if (const QStringList fields =
+                        movedFrom([&](const QString &column) { return rst.Value(QStringLiteral("Stored") + column); });
+                    !fields.isEmpty()) {
+                    refuse(fields);
                     continue;
                 }
                 if (same)
@@ -314,8 +327,20 @@ bool CSchedules::Copy1HScoresToFull(qint32 lSeasonID, const QStringList &gameDat
                 // The write stands on the half as read above: its condition carries it, so a half
                 // stored since by anyone is refused, never overwritten.
                 const bool stored = !Variant::IsNull(rst.Value(QStringLiteral("PeriodScoreID")));
-                const QString movedHere =
-                    QStringLiteral("the 1st half score was changed on another computer while this one copied it");
+                // Stored on another computer between the read above and this write: what it is now.
+                const auto refuseAsStoredNow = [&] {
+                    Recordset now;
+                    now.Open(QStringLiteral("SELECT AwayScore, HomeScore, Postponed FROM PeriodScore "
+                                            "WHERE ScheduleID = ? AND Period = 1"),
+                             m_connection, QVariantList{full});
+                    QStringList fields;
+                    if (!now.IsEOF())
+                        fields = movedFrom([&](const QString &column) { return now.Value(column); });
+                    if (fields.isEmpty())
+                        fields << QStringLiteral("the 1st half score was changed on another computer while this one "
+                                                 "copied it");
+                    refuse(fields);
+                };
                 if (stored) {
                     const int updated = command.Execute(
                         QStringLiteral("UPDATE PeriodScore SET AwayScore = ?, HomeScore = ?, Postponed = ? "
@@ -329,7 +354,7 @@ bool CSchedules::Copy1HScoresToFull(qint32 lSeasonID, const QStringList &gameDat
                                            rst.Value(QStringLiteral("StoredPostponed"))},
                         source);
                     if (updated == 0) {
-                        moved << SavedFields::Block(SavedFields::GameTitle(m_connection, full), {movedHere});
+                        refuseAsStoredNow();
                         continue;
                     }
                 } else {
@@ -351,7 +376,7 @@ bool CSchedules::Copy1HScoresToFull(qint32 lSeasonID, const QStringList &gameDat
                         }
                     }
                     if (duplicate) {
-                        moved << SavedFields::Block(SavedFields::GameTitle(m_connection, full), {movedHere});
+                        refuseAsStoredNow();
                         continue;
                     }
                 }

@@ -772,30 +772,63 @@ TEST_P(ScoresCommandsTest, APartOfAResultCorrectedElsewhereRefusesTheOtherPart)
               QStringLiteral("21-17"));
 }
 
-// Two clerks at the same instant: the other computer is storing a corrected home score, not yet
-// committed, when this clerk saves a corrected away score from the board read before. The save
-// waits for it and is refused, naming the score that moved; the other clerk's result stands.
-TEST_P(ScoresCommandsTest, AScoreSavedWhileAnotherComputerStoresTheOtherIsRefused)
+// Two clerks at the same instant: the other computer is storing a corrected result, not yet
+// committed, when this clerk saves another part of it from the board read before, or pushes the
+// first halves over it. The save or push waits for it and is refused, naming the game and what
+// moved; the other clerk's result stands.
+TEST_P(ScoresCommandsTest, AResultSavedWhileAnotherComputerStoresItIsRefused)
 {
-    const int season = book().Season().Add();
-    const int game = book().Game().Season(season).Teams(QStringLiteral("Alpha"), QStringLiteral("Bravo")).On(kToday)
-                         .Score(10, 7).Add();
-    auto window = openScreen();
-    choose(*window, season);
-    Testing::HeldElsewhere other(backend(), connectionOpener(),
-                                 {{QStringLiteral("UPDATE Schedule SET HomeScore = 31 WHERE ScheduleID = ?"), {game}}});
-    window->LinesRow(1)->Cell(QStringLiteral("AwayScore"))->setText(QStringLiteral("21"));
-    window->ValidateAllControls();
-    other.Saving();
-    EXPECT_FALSE(window->SaveScores());
-    other.Done();
-    ASSERT_EQ(messages.size(), 1);
-    EXPECT_EQ(messages[0].caption, QStringLiteral("Scores Changed on Another Computer"));
-    EXPECT_TRUE(messages[0].text.contains(QStringLiteral("Alpha @ Bravo, 12/14/2026\r\n"
-                                                         "   * Full game home score is now 31 (this screen read 7)\r\n")))
-        << messages[0].text.toStdString();
-    EXPECT_EQ(stored(QStringLiteral("SELECT AwayScore || '-' || HomeScore FROM Schedule WHERE ScheduleID = ?"), {game}).toString(),
-              QStringLiteral("10-31"));
+    const struct
+    {
+        const char *name;
+        int period;
+        const char *held;
+        std::function<bool(frmScores &)> act;
+        const char *moved;
+        const char *stored;
+    } cases[] = {
+        {"a score", 0, "UPDATE Schedule SET HomeScore = 31 WHERE ScheduleID = ?",
+         [](frmScores &window) {
+             window.LinesRow(1)->Cell(QStringLiteral("AwayScore"))->setText(QStringLiteral("21"));
+             window.ValidateAllControls();
+             return window.SaveScores();
+         },
+         "   * Full game home score is now 31 (this screen read 7)\r\n",
+         "SELECT AwayScore || '-' || HomeScore FROM Schedule WHERE ScheduleID = ?"},
+        {"the push of the first halves", 1,
+         "UPDATE PeriodScore SET AwayScore = 7, HomeScore = 13 WHERE ScheduleID = ? AND Period = 1",
+         [](frmScores &window) {
+             window.PushToFull().click();
+             return false;
+         },
+         "   * 1st half away score is now 7 (this screen read 10)\r\n   * 1st half home score is now 13 (this screen read 3)",
+         "SELECT AwayScore || '-' || HomeScore FROM PeriodScore WHERE ScheduleID = ? AND Period = 1"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        messages.clear();
+        const int season = c.period == 0 ? book().Season().Add() : book().Season().Halves().Add();
+        const int game = book().Game().Season(season).Teams(QStringLiteral("Alpha"), QStringLiteral("Bravo")).On(kToday)
+                             .Score(10, 7).Add();
+        if (c.period != 0) {
+            book().PeriodScore().Game(game).Period(1).Score(10, 3).Add();
+            book().Game().Season(season).Teams(QStringLiteral("(1H) Alpha"), QStringLiteral("(1H) Bravo")).On(kToday)
+                .Score(14, 10).Add();
+        }
+        auto window = openScreen();
+        choose(*window, season);
+        if (c.period != 0)
+            choosePeriod(*window, c.period);
+        Testing::HeldElsewhere other(backend(), connectionOpener(), {{QString::fromLatin1(c.held), {game}}});
+        other.Saving();
+        EXPECT_FALSE(c.act(*window));
+        other.Done();
+        ASSERT_FALSE(messages.isEmpty());
+        EXPECT_EQ(messages.last().caption, QStringLiteral("Scores Changed on Another Computer"));
+        EXPECT_TRUE(messages.last().text.contains(QStringLiteral("Alpha @ Bravo, 12/14/2026\r\n") + QString::fromLatin1(c.moved)))
+            << messages.last().text.toStdString();
+        EXPECT_EQ(stored(QString::fromLatin1(c.stored), {game}).toString(), c.period == 0 ? QStringLiteral("10-31") : QStringLiteral("7-13"));
+    }
 }
 
 TEST_P(ScoresCommandsTest, PushStopsWhenTheFirstHalfIsRefused)
