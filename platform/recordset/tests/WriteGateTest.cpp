@@ -101,7 +101,8 @@ TEST_P(WriteGateTest, ReadsPassWithoutAskingTheGate)
     watch(true);
     const QString reads[] = {
         QStringLiteral("SELECT Sport FROM Sport WHERE Sport <> 'DELETE FROM Sport' AND Sport <> 'UPDATE'"),
-        QStringLiteral("WITH s AS (SELECT Sport FROM Sport) SELECT lower(Sport), COUNT(*) FROM s GROUP BY lower(Sport)"),
+        QStringLiteral("WITH s AS (SELECT Sport FROM Sport WHERE Sport <> 'DELETE') "
+                       "SELECT lower(Sport), COUNT(*) FROM s GROUP BY lower(Sport)"),
         QStringLiteral("SELECT CAST(SportID AS NUMERIC(9, 2)), coalesce(MaxBuyPoints, 0) FROM Sport"),
         QStringLiteral("VALUES (1, 'a')"),
         QStringLiteral("EXPLAIN SELECT Sport FROM Sport"),
