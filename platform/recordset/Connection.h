@@ -159,9 +159,10 @@ private:
 };
 
 // The layer above that answers for the writes made on a connection (the book's write guard): each
-// statement that changes the database on it (rows or schema) first calls `gate`, whose throw
-// refuses the statement before it runs. The copies share it; an empty gate removes it. A
-// connection no layer watches (an installer's, a migration's) writes as it is.
+// statement on it not known to read (rows, schema, a sequence, a row lock, a call that may write:
+// StatementEffect) first calls `gate`, whose throw refuses the statement before it runs; a text of
+// more than one statement is refused there whatever the gate says. The copies share it; an empty
+// gate removes it. A connection no layer watches (an installer's, a migration's) writes as it is.
 using WriteGate = std::function<void(const Connection &connection, const QString &source)>;
 void SetWriteGate(const Connection &connection, WriteGate gate);
 

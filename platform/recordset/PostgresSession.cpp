@@ -1,6 +1,7 @@
 #include "platform/recordset/PostgresSession.h"
 
 #include "platform/recordset/DriverLibrary.h"
+#include "platform/recordset/SqlStatements.h"
 
 #include <QDebug>
 #include <QSqlDriver>
@@ -132,6 +133,7 @@ CopyIn::CopyIn(const Connection &connection, const QString &statement)
     pg_conn *session = sessionOf(connection.database());
     if (!session)
         throw copyFailure(QStringLiteral("Rows can be copied into a PostgreSQL book only."));
+    detail::PassWriteGate(connection, statement, kCopySource);
     pg_result *result = pq.exec(session, statement.toUtf8().constData());
     const int status = result ? pq.resultStatus(result) : -1;
     QString failure;

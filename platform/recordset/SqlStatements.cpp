@@ -182,27 +182,25 @@ bool readsOnly(const QString &sql)
 // Kept with the connection (Kept) under this address: the gate of SetWriteGate.
 const char kWriteGateKey = 0;
 
-// A statement that changes rows or the schema: what a write gate is asked about. A WITH that
-// changes rows names the change after its queries.
-bool changesDatabase(const QString &sql)
-{
-    static const QRegularExpression change(
-        QStringLiteral("^\\s*(?:--[^\\n]*\\n\\s*|/\\*.*?\\*/\\s*)*"
-                       "(?:INSERT|UPDATE|DELETE|REPLACE|MERGE|TRUNCATE|CREATE|ALTER|DROP|"
-                       "WITH\\b.*\\b(?:INSERT|UPDATE|DELETE)\\b)"),
-        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
-    return change.match(sql).hasMatch();
-}
+} // namespace
 
-// The connection's write gate passes the statement, or throws.
-void passWriteGate(const Connection &connection, const QString &sql, const QString &source)
+void PassWriteGate(const Connection &connection, const QString &sql, const QString &source)
 {
     const std::shared_ptr<void> &slot = connection.Kept(&kWriteGateKey);
-    if (slot && changesDatabase(sql))
+    if (!slot)
+        return;
+    switch (EffectOf(sql, connection.backend())) {
+    case StatementEffect::Reads:
+        return;
+    case StatementEffect::Several:
+        throw CorbaltError(kDatabaseFailure, source,
+                           QStringLiteral("A statement text holding more than one statement was refused: this "
+                                          "connection runs one statement at a time. Nothing was run."));
+    case StatementEffect::MayWrite:
         (*static_cast<const WriteGate *>(slot.get()))(connection, source);
+        return;
+    }
 }
-
-} // namespace
 
 Statement::Statement(const Connection &connection)
     : m_connection(connection)
@@ -266,7 +264,7 @@ void Statement::execute(const QString &source)
 void Statement::Run(const QString &sql, const SqlParameters &params, const QString &source,
                     const PlaceholderTargets *targets)
 {
-    passWriteGate(m_connection, sql, source);
+    PassWriteGate(m_connection, sql, source);
     try {
         runOnce(sql, params, source, targets);
     } catch (const DatabaseError &e) {
@@ -305,7 +303,7 @@ void Statement::runOnce(const QString &sql, const SqlParameters &params, const Q
 
 void Statement::RunBound(const QString &sql, const QVariantList &bound, const QString &source)
 {
-    passWriteGate(m_connection, sql, source);
+    PassWriteGate(m_connection, sql, source);
     prepare(sql, source);
     for (int i = 0; i < bound.size(); ++i)
         m_query->bindValue(i, bound[i]);

@@ -56,6 +56,12 @@ private:
     QString m_cachedSql; // the text it is cached under; empty when not from the cache
 };
 
+// The connection's write gate (SetWriteGate) passes the statement, or throws. The gate is asked
+// about every statement not known to read (EffectOf, StatementAnalysis.h); a text of several
+// statements is refused on a watched connection whatever the gate says, as what is read of the
+// first tells nothing of the others. A connection without a gate passes everything.
+void PassWriteGate(const Connection &connection, const QString &sql, const QString &source);
+
 // In a failed PostgreSQL transaction a prepared statement cannot even be deallocated until the
 // transaction is rolled back: DisposeQuery parks it with the connection until
 // ReleaseParkedQueries (the transaction guard calls it when it ends, the connection when it

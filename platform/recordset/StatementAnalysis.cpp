@@ -24,8 +24,29 @@ QString fold(const QString &name)
 // ---------------------------------------------------------------------------------------------
 // Tokens
 
-QList<SqlToken> TokenizeSql(const QString &sql)
+namespace {
+
+// The length of the PostgreSQL dollar quote's tag ($$ or $name$) that starts at `at`; 0 if none.
+qsizetype dollarQuote(const QString &sql, qsizetype at)
 {
+    qsizetype k = at + 1;
+    while (k < sql.size() && (sql[k].isLetter() || sql[k] == QLatin1Char('_') || sql[k].unicode() >= 0x80 ||
+                              (k > at + 1 && sql[k].isDigit())))
+        ++k;
+    return k < sql.size() && sql[k] == QLatin1Char('$') ? k - at + 1 : 0;
+}
+
+} // namespace
+
+QList<SqlToken> TokenizeSql(const QString &sql, SqlLexing lexing, bool *closed)
+{
+    const bool postgres = lexing == SqlLexing::PostgreSQL;
+    if (closed)
+        *closed = true;
+    auto unclosed = [closed] {
+        if (closed)
+            *closed = false;
+    };
     QList<SqlToken> tokens;
     int depth = 0;
     const qsizetype n = sql.size();
@@ -42,14 +63,48 @@ QList<SqlToken> TokenizeSql(const QString &sql)
             while (i < n && sql[i] != QLatin1Char('\n'))
                 ++i;
         } else if (c == QLatin1Char('/') && next == QLatin1Char('*')) {
-            const qsizetype end = sql.indexOf(QLatin1String("*/"), i + 2);
-            i = end < 0 ? n : end + 2;
-        } else if (c == QLatin1Char('\'') || c == QLatin1Char('"') || c == QLatin1Char('[') ||
-                   c == QLatin1Char('`')) {
+            // PostgreSQL's comments nest; SQLite's end at the first "*/".
+            int open = 1;
+            i += 2;
+            while (i < n && open > 0) {
+                if (sql[i] == QLatin1Char('*') && at(i + 1) == QLatin1Char('/')) {
+                    --open;
+                    i += 2;
+                } else if (postgres && sql[i] == QLatin1Char('/') && at(i + 1) == QLatin1Char('*')) {
+                    ++open;
+                    i += 2;
+                } else {
+                    ++i;
+                }
+            }
+            if (open > 0)
+                unclosed();
+        } else if (postgres && c == QLatin1Char('$') && dollarQuote(sql, i) > 0) {
+            // $tag$...$tag$: PostgreSQL's text that nothing inside ends but its own tag.
+            const qsizetype tagLength = dollarQuote(sql, i);
+            const QString tag = sql.mid(i, tagLength);
+            const qsizetype end = sql.indexOf(tag, i + tagLength);
+            if (end < 0)
+                unclosed();
+            const qsizetype stop = end < 0 ? n : end;
+            tokens.append({SqlToken::String, sql.mid(i + tagLength, stop - i - tagLength), depth});
+            i = end < 0 ? n : end + tagLength;
+        } else if (c == QLatin1Char('\'') || c == QLatin1Char('"') ||
+                   (!postgres && (c == QLatin1Char('[') || c == QLatin1Char('`')))) {
             const QChar close = c == QLatin1Char('[') ? QLatin1Char(']') : c;
+            // E'...' on PostgreSQL: a backslash escapes the character after it.
+            const bool escapes = postgres && c == QLatin1Char('\'') && i > 0 &&
+                                 (sql[i - 1] == QLatin1Char('E') || sql[i - 1] == QLatin1Char('e')) &&
+                                 (i == 1 || !isWordChar(sql[i - 2]));
             QString text;
             ++i;
+            bool ended = false;
             while (i < n) {
+                if (escapes && sql[i] == QLatin1Char('\\') && i + 1 < n) {
+                    text += sql[i + 1];
+                    i += 2;
+                    continue;
+                }
                 if (sql[i] == close) {
                     if (close != QLatin1Char(']') && at(i + 1) == close) {
                         text += close;
@@ -57,10 +112,13 @@ QList<SqlToken> TokenizeSql(const QString &sql)
                         continue;
                     }
                     ++i;
+                    ended = true;
                     break;
                 }
                 text += sql[i++];
             }
+            if (!ended)
+                unclosed();
             tokens.append({c == QLatin1Char('\'') ? SqlToken::String : SqlToken::Quoted, text, depth});
         } else if (isWordStart(c)) {
             const qsizetype start = i;
@@ -82,6 +140,29 @@ QList<SqlToken> TokenizeSql(const QString &sql)
         } else if (c == QLatin1Char('?')) {
             ++i;
             tokens.append({SqlToken::Placeholder, QStringLiteral("?"), depth});
+        } else if (lexing == SqlLexing::SQLite &&
+                   (c == QLatin1Char('$') || c == QLatin1Char('@') || c == QLatin1Char('#') || c == QLatin1Char(':')) &&
+                   isWordChar(next) && (i == 0 || sql[i - 1] != QLatin1Char(':'))) {
+            // SQLite's named value: $a::b(anything up to ')' or a space) is one name.
+            const qsizetype start = i++;
+            while (i < n) {
+                if (isWordChar(sql[i])) {
+                    ++i;
+                } else if (sql[i] == QLatin1Char(':') && at(i + 1) == QLatin1Char(':')) {
+                    i += 2;
+                } else if (sql[i] == QLatin1Char('(')) {
+                    while (i < n && sql[i] != QLatin1Char(')') && !sql[i].isSpace())
+                        ++i;
+                    if (i < n && sql[i] == QLatin1Char(')'))
+                        ++i;
+                    else
+                        unclosed();
+                    break;
+                } else {
+                    break;
+                }
+            }
+            tokens.append({SqlToken::Placeholder, sql.mid(start, i - start), depth});
         } else if (c == QLatin1Char(':') && isWordStart(next) && (i == 0 || sql[i - 1] != QLatin1Char(':'))) {
             const qsizetype start = i++;
             while (i < n && isWordChar(sql[i]))
@@ -1669,6 +1750,236 @@ ResolvedColumn ResolveColumn(const QString &driverName, const SchemaCatalogue *c
         }
     }
     return {aliases.value(fold(driverName), driverName), ColumnKind::Unknown, 0};
+}
+
+// ---------------------------------------------------------------------------------------------
+// What a statement may do
+
+namespace {
+
+using Tokens = QList<SqlToken>;
+
+bool isWord(const Tokens &t, qsizetype k, qsizetype end, const char *word)
+{
+    return k < end && t[k].kind == SqlToken::Word && t[k].text.compare(QLatin1String(word), Qt::CaseInsensitive) == 0;
+}
+
+bool isOperator(const Tokens &t, qsizetype k, qsizetype end, const char *op)
+{
+    return k < end && t[k].kind == SqlToken::Operator && t[k].text == QLatin1String(op);
+}
+
+// The names a query may put before a parenthesis without changing anything: the words of the
+// grammar and types, and the functions that only compute or read (a session setting included,
+// which is no part of the book). Any other call (setval, nextval, a large object's, a function
+// of the database's own) may write.
+bool readsBeforeParenthesis(const QString &name)
+{
+    static const QSet<QString> names = [] {
+        const char *const list[] = {
+            // the grammar's words and types
+            "all", "and", "any", "array", "as", "between", "by", "case", "cast", "character", "char", "decimal",
+            "distinct", "else", "end", "escape", "except", "exists", "extract", "filter", "float", "from", "glob",
+            "group", "having", "ilike", "in", "intersect", "interval", "is", "join", "lateral", "like", "limit",
+            "materialized", "not", "numeric", "offset", "on", "or", "order", "over", "overlay", "partition",
+            "position", "recursive", "row", "select", "some", "substring", "then", "time", "timestamp", "trim",
+            "union", "using", "values", "varchar", "varying", "when", "where", "window", "with", "bit",
+            // aggregates and windows
+            "count", "sum", "avg", "min", "max", "total", "group_concat", "string_agg", "array_agg", "bool_and",
+            "bool_or", "every", "json_agg", "json_group_array", "json_group_object", "row_number", "rank",
+            "dense_rank", "percent_rank", "cume_dist", "ntile", "lag", "lead", "first_value", "last_value",
+            "nth_value",
+            // values
+            "coalesce", "nullif", "ifnull", "iif", "greatest", "least", "lower", "upper", "ltrim", "rtrim",
+            "btrim", "length", "char_length", "character_length", "octet_length", "substr", "replace", "instr",
+            "strpos", "left", "right", "lpad", "rpad", "concat", "concat_ws", "format", "printf", "split_part",
+            "reverse", "repeat", "initcap", "chr", "ascii", "unicode", "hex", "quote", "quote_ident",
+            "quote_literal", "translate", "regexp_replace", "md5", "to_hex", "starts_with", "abs", "round",
+            "floor", "ceil", "ceiling", "trunc", "mod", "power", "sqrt", "sign", "exp", "ln", "log", "div",
+            "random", "randomblob", "zeroblob", "typeof", "pg_typeof", "date", "datetime", "julianday",
+            "strftime", "unixepoch", "now", "date_trunc", "date_part", "age", "to_char", "to_date",
+            "to_timestamp", "to_number", "make_date", "make_time", "make_timestamp", "make_interval",
+            "clock_timestamp", "statement_timestamp", "transaction_timestamp", "current_timestamp",
+            "localtimestamp", "timezone", "json", "json_extract", "json_array", "json_object",
+            "json_build_array", "json_build_object", "to_json", "row_to_json", "json_array_length",
+            // rows of a value
+            "unnest", "generate_series", "json_each", "corbalt_rows",
+            // the session and the catalogue
+            "current_setting", "set_config", "current_schema", "current_database", "current_user", "version",
+            "pg_backend_pid", "pg_get_serial_sequence", "pg_get_expr", "pg_get_constraintdef",
+            "pg_get_indexdef"};
+        QSet<QString> set;
+        for (const char *n : list)
+            set.insert(QString::fromLatin1(n));
+        return set;
+    }();
+    return names.contains(name);
+}
+
+// The index just past the ')' that closes the '(' at `open`.
+qsizetype pastParenthesis(const Tokens &t, qsizetype open, qsizetype end)
+{
+    for (qsizetype k = open + 1; k < end; ++k) {
+        if (isOperator(t, k, end, ")") && t[k].depth == t[open].depth)
+            return k + 1;
+    }
+    return end;
+}
+
+bool queryReads(const Tokens &t, qsizetype from, qsizetype end, Backend backend)
+{
+    for (qsizetype k = from; k < end; ++k) {
+        const SqlToken &token = t[k];
+        if (token.kind == SqlToken::Word) {
+            for (const char *verb : {"insert", "update", "delete", "merge", "truncate", "into"}) {
+                if (isWord(t, k, end, verb))
+                    return false;
+            }
+            // FOR SHARE, FOR NO KEY UPDATE, FOR KEY SHARE lock rows (FOR UPDATE's verb stops above).
+            if (isWord(t, k, end, "for") &&
+                (isWord(t, k + 1, end, "share") || isWord(t, k + 1, end, "no") || isWord(t, k + 1, end, "key")))
+                return false;
+        }
+        if ((token.kind != SqlToken::Word && token.kind != SqlToken::Quoted) || !isOperator(t, k + 1, end, "("))
+            continue;
+        // A type's size or an alias's columns: CAST(x AS NUMERIC(19, 4)), x::VARCHAR(8), AS v(a, b).
+        if (k > from && (isWord(t, k - 1, end, "as") || isOperator(t, k - 1, end, "::")))
+            continue;
+        // A common table's columns: WITH w(a, b) AS (...).
+        if (isWord(t, pastParenthesis(t, k + 1, end), end, "as"))
+            continue;
+        const QString name = token.text.toLower();
+        const bool qualified = k > from && isOperator(t, k - 1, end, ".");
+        if (qualified && !(k >= from + 2 && t[k - 2].text.compare(QLatin1String("pg_catalog"), Qt::CaseInsensitive) == 0))
+            return false;
+        // SQLite offers only the PRAGMAs that change nothing as tables.
+        if (backend == Backend::SQLite && !qualified && name.startsWith(QLatin1String("pragma_")))
+            continue;
+        if (!readsBeforeParenthesis(name))
+            return false;
+    }
+    return true;
+}
+
+// PRAGMA [schema.]name [= value | (value)]: only those that read, and a setting only when asked
+// without a value (PRAGMA user_version(7) sets it as = 7 does).
+bool pragmaReads(const Tokens &t, qsizetype from, qsizetype end)
+{
+    qsizetype k = from + 1;
+    if (isOperator(t, k + 1, end, "."))
+        k += 2;
+    if (k >= end || t[k].kind != SqlToken::Word)
+        return false;
+    const QString name = t[k].text.toLower();
+    static const QSet<QString> takingAName = {
+        QStringLiteral("table_info"),   QStringLiteral("table_xinfo"),      QStringLiteral("index_list"),
+        QStringLiteral("index_info"),   QStringLiteral("index_xinfo"),      QStringLiteral("foreign_key_list"),
+        QStringLiteral("foreign_key_check"), QStringLiteral("integrity_check"), QStringLiteral("quick_check")};
+    static const QSet<QString> askedAlone = {
+        QStringLiteral("user_version"),  QStringLiteral("application_id"), QStringLiteral("schema_version"),
+        QStringLiteral("page_size"),     QStringLiteral("page_count"),     QStringLiteral("freelist_count"),
+        QStringLiteral("data_version"),  QStringLiteral("encoding"),       QStringLiteral("foreign_keys"),
+        QStringLiteral("journal_mode"),  QStringLiteral("cache_size"),     QStringLiteral("busy_timeout"),
+        QStringLiteral("query_only"),    QStringLiteral("synchronous"),    QStringLiteral("compile_options"),
+        QStringLiteral("database_list"), QStringLiteral("collation_list"), QStringLiteral("function_list"),
+        QStringLiteral("table_list"),    QStringLiteral("pragma_list")};
+    if (takingAName.contains(name))
+        return true;
+    return askedAlone.contains(name) && k + 1 == end;
+}
+
+bool statementReads(const Tokens &t, qsizetype from, qsizetype end, Backend backend)
+{
+    qsizetype k = from;
+    while (isOperator(t, k, end, "("))
+        ++k; // (SELECT ...) UNION (SELECT ...)
+    if (k >= end || t[k].kind != SqlToken::Word)
+        return false;
+    const QString verb = t[k].text.toUpper();
+    if (verb == QLatin1String("SELECT") || verb == QLatin1String("WITH") || verb == QLatin1String("VALUES"))
+        return queryReads(t, k, end, backend);
+    if (k != from)
+        return false;
+    if (verb == QLatin1String("SHOW"))
+        return true;
+    if (verb == QLatin1String("PRAGMA"))
+        return pragmaReads(t, k, end);
+    if (verb == QLatin1String("EXPLAIN")) {
+        // EXPLAIN [QUERY PLAN] [(options) | ANALYZE | VERBOSE ...] statement: ANALYZE runs the
+        // statement, so it reads only where the statement does.
+        ++k;
+        if (isWord(t, k, end, "query") && isWord(t, k + 1, end, "plan"))
+            k += 2;
+        if (isOperator(t, k, end, "("))
+            k = pastParenthesis(t, k, end);
+        while (isWord(t, k, end, "analyze") || isWord(t, k, end, "analyse") || isWord(t, k, end, "verbose"))
+            ++k;
+        return k < end && statementReads(t, k, end, backend);
+    }
+    static const QSet<QString> transactionWords = {
+        QStringLiteral("BEGIN"),     QStringLiteral("START"),   QStringLiteral("COMMIT"), QStringLiteral("END"),
+        QStringLiteral("ROLLBACK"),  QStringLiteral("ABORT"),   QStringLiteral("SAVEPOINT"),
+        QStringLiteral("RELEASE")};
+    if (transactionWords.contains(verb)) {
+        // COMMIT PREPARED ends another session's transaction, with its writes.
+        for (qsizetype j = k + 1; j < end; ++j) {
+            if (isWord(t, j, end, "prepared"))
+                return false;
+        }
+        return true;
+    }
+    return false;
+}
+
+StatementEffect effectOfText(const QString &sql, Backend backend)
+{
+    bool closed = true;
+    const Tokens t =
+        TokenizeSql(sql, backend == Backend::PostgreSQL ? SqlLexing::PostgreSQL : SqlLexing::SQLite, &closed);
+    // The statements, split at each ';' (PostgreSQL runs them all when the text has no values).
+    qsizetype first = -1, firstEnd = t.size();
+    int statements = 0;
+    bool inStatement = false;
+    for (qsizetype k = 0; k < t.size(); ++k) {
+        if (t[k].kind == SqlToken::Operator && t[k].text == QLatin1String(";")) {
+            if (inStatement && statements == 1)
+                firstEnd = k;
+            inStatement = false;
+        } else if (!inStatement) {
+            inStatement = true;
+            if (++statements == 1)
+                first = k;
+        }
+    }
+    if (statements > 1)
+        return StatementEffect::Several;
+    if (!closed)
+        return StatementEffect::MayWrite;
+    if (statements == 0)
+        return StatementEffect::Reads;
+    return statementReads(t, first, firstEnd, backend) ? StatementEffect::Reads : StatementEffect::MayWrite;
+}
+
+} // namespace
+
+StatementEffect EffectOf(const QString &sql, Backend backend)
+{
+    // A watched connection asks this of every statement: each text is read once.
+    static QMutex lock;
+    static QHash<QString, StatementEffect> known[2];
+    QHash<QString, StatementEffect> &cache = known[backend == Backend::PostgreSQL ? 1 : 0];
+    {
+        const QMutexLocker locked(&lock);
+        const auto it = cache.constFind(sql);
+        if (it != cache.constEnd())
+            return *it;
+    }
+    const StatementEffect effect = effectOfText(sql, backend);
+    const QMutexLocker locked(&lock);
+    if (cache.size() >= static_cast<qsizetype>(StatementAnalysis::kCacheCapacity))
+        cache.clear();
+    cache.insert(sql, effect);
+    return effect;
 }
 
 } // namespace Corbalt::Platform::detail

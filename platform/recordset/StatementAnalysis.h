@@ -26,6 +26,7 @@
 // cover more SQL: a caller declares the kinds of such columns when it opens a recordset
 // (ColumnKinds, Recordset.h). A test build reports every soft stop (StatementChecks.h).
 
+#include "platform/recordset/Connection.h"
 #include "platform/recordset/SchemaCatalogue.h"
 
 #include <QHash>
@@ -104,7 +105,20 @@ struct SqlToken
     QString text; // words and identifiers as written; "?" or ":name" for placeholders
     int depth;
 };
-QList<SqlToken> TokenizeSql(const QString &sql);
+// How the text is read where the back-ends differ. Either: names in brackets and backticks too,
+// as the statement reader takes any text. PostgreSQL: $tag$ texts, E'' texts with backslash
+// escapes and nested comments, and no brackets or backticks around names. `closed`, when given,
+// tells whether the text ended outside every quote and comment.
+enum class SqlLexing { Either, SQLite, PostgreSQL };
+QList<SqlToken> TokenizeSql(const QString &sql, SqlLexing lexing = SqlLexing::Either, bool *closed = nullptr);
+
+// What a statement text may do to the database, as the back-end reads it (the write gate's
+// question). Reads: what is known to read: a query (SELECT, WITH, VALUES) that names no writing
+// verb, no INTO, no FOR UPDATE/SHARE and calls only functions known to read; EXPLAIN of such a
+// query; SHOW; the transaction and savepoint words; a PRAGMA that only reads. Several: more than
+// one statement. MayWrite: anything else, a text with an unended quote or comment among it.
+enum class StatementEffect { Reads, MayWrite, Several };
+StatementEffect EffectOf(const QString &sql, Backend backend);
 
 // What a statement text tells of its tables and result aliases (outer statement only).
 struct SqlScan

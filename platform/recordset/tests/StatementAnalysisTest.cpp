@@ -521,5 +521,73 @@ TEST_P(StatementAnalysisBackendTest, ADeclaredKindWinsWhereTheReaderGivesUp)
 
 CORBALT_INSTANTIATE_BACKENDS(StatementAnalysisBackendTest);
 
+// What the write gate is told of a text, on the back-end that runs it: where the back-ends read a
+// text differently (PostgreSQL's $$ and E'' texts, nested comments, brackets; SQLite's $names),
+// what hides a second statement or a writing call from one reading must not hide it from the gate.
+TEST(StatementAnalysisTest, EffectsAreReadAsTheBackEndReadsTheText)
+{
+    using detail::EffectOf;
+    using detail::StatementEffect;
+    constexpr StatementEffect R = StatementEffect::Reads, W = StatementEffect::MayWrite,
+                              S = StatementEffect::Several;
+    struct Case
+    {
+        const char *sql;
+        StatementEffect sqlite, postgres;
+    };
+    const Case cases[] = {
+        {"SELECT Alias FROM Player WHERE Alias <> 'x; DELETE FROM Player' -- ; DELETE", R, R},
+        {"SELECT 'it''s'; DELETE FROM Player", S, S},
+        {"SELECT 1;", R, R},
+        {"SELECT $q$'$q$; DELETE FROM Player; --'", R, S},
+        {"SELECT E'\\''; DELETE FROM Player; --'", R, S},
+        {"SELECT 1 /* /* */ ' */ ; DELETE FROM Player; --'", R, S},
+        {"SELECT ARRAY['x]']; DELETE FROM Player; --'", R, S},
+        {"SELECT $lower(') , load_extension('x') --')", W, R}, // PostgreSQL: a syntax error
+        {"SELECT 'unended", W, W},
+        {"SELECT 1 /* unended", W, W},
+        // calls: only those known to read
+        {"SELECT lower(Alias), COUNT(*), coalesce(SUM(CreditLimit), 0) FROM Player GROUP BY lower(Alias)", R, R},
+        {"SELECT CAST(Alias AS VARCHAR(8)), Points::NUMERIC(9, 2) FROM Wager AS w(a, b)", R, R},
+        {"WITH w(a) AS (SELECT 1) SELECT a FROM w", R, R},
+        {"SELECT pg_catalog.lower('A')", R, R},
+        {"SELECT nextval('s')", W, W},
+        {"SELECT pg_catalog.setval('s', 1)", W, W},
+        {"SELECT \"setval\"('s', 1)", W, W},
+        {"SELECT public.lower('A')", W, W},
+        {"SELECT * FROM pragma_table_info('Player')", R, W},
+        // row locks, a table made, a writing common table
+        {"SELECT Alias FROM Player FOR UPDATE", W, W},
+        {"SELECT Alias FROM Player FOR KEY SHARE", W, W},
+        {"SELECT Alias INTO Copy FROM Player", W, W},
+        {"WITH gone AS (DELETE FROM Player RETURNING PlayerID) SELECT COUNT(*) FROM gone", W, W},
+        {"WITH w AS (SELECT 1) DELETE FROM Player", W, W},
+        {"VALUES (1, 'a'), (2, 'b')", R, R},
+        {"(SELECT 1) UNION (SELECT 2)", R, R},
+        // the other statements
+        {"EXPLAIN ANALYZE SELECT 1", R, R},
+        {"EXPLAIN QUERY PLAN SELECT 1", R, R},
+        {"EXPLAIN (ANALYZE, FORMAT JSON) DELETE FROM Player", W, W},
+        {"SHOW TimeZone", R, R},
+        {"BEGIN IMMEDIATE", R, R},
+        {"ROLLBACK TO SAVEPOINT corbalt_savepoint_2", R, R},
+        {"COMMIT PREPARED 'other'", W, W},
+        {"PRAGMA user_version", R, R},
+        {"PRAGMA main.table_info(Player)", R, R},
+        {"PRAGMA user_version = 7", W, W},
+        {"PRAGMA user_version(7)", W, W},
+        {"PRAGMA optimize", W, W},
+        {"SET client_min_messages = warning", W, W},
+        {"DO $$BEGIN DELETE FROM Player; END$$", S, W}, // SQLite: $$BEGIN is a name
+        {"COMMENT ON TABLE Player IS 'x'", W, W},
+        {"INSERT INTO Player (Alias) VALUES ('SELECT')", W, W},
+    };
+    for (const Case &c : cases) {
+        const QString sql = QString::fromUtf8(c.sql);
+        EXPECT_EQ(EffectOf(sql, Backend::SQLite), c.sqlite) << c.sql << " on SQLite";
+        EXPECT_EQ(EffectOf(sql, Backend::PostgreSQL), c.postgres) << c.sql << " on PostgreSQL";
+    }
+}
+
 } // namespace
 } // namespace Corbalt::Platform
