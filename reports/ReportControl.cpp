@@ -208,7 +208,7 @@ void ReportControl::processReport()
                 throw;
             }
         }
-        if (!rows.IsOpen() || rows.IsEOF())
+        if (!rows.IsOpen() || (rows.IsEOF() && !(m_variant.listsWithoutRows && m_variant.listsWithoutRows(*this))))
             refuse(kNoRecordsText);
 
         if (presentation == Presentation::Workbook)

@@ -136,6 +136,9 @@ struct ReportVariant
     std::function<void(ReportControl &, ProcedureCall &)> setParameters;
     // Whether the run first asks CountOverpayments (ReportControl::OverpaymentsExist).
     bool countsOverpayments = false;
+    // Whether the writer has groups of its own when the query gives no row (players listed with
+    // their debits/credits alone): the run then writes rather than finding no records.
+    std::function<bool(const ReportControl &)> listsWithoutRows;
 
     ReportWriter writer;
     int writerTextParameter = -1; // the parameter whose text the writer gets; -1: none

@@ -444,6 +444,12 @@ void frmPaymentHistory::SetColumnWidths()
     }
     layout.cellColours = recipientColour;
     m_grdSearch->SetLayout(layout);
+    // The kind beside the amount: a move or a netting is never read as cash for a comment too
+    // wide to leave the last column on the screen.
+    if (fields.size() > colPaymentType) {
+        QHeaderView *header = m_grdSearch->view()->horizontalHeader();
+        header->moveSection(header->visualIndex(colPaymentType), header->visualIndex(colPaymentAmt) + 1);
+    }
     // The widths are the least: a caption or text the program's font makes wider is not cut.
     for (int position = 0; position < fields.size(); ++position)
         m_grdSearch->FitColumnToContents(position);

@@ -287,8 +287,7 @@ void frmPlayerPayouts::cmdSave_Click()
                    != MsgBox::Yes)
             return;
         if (writes.createsDebitCredit &&
-            Prompts().Show(QStringLiteral("The amount entered will cause a player debit/credit.") + kCrLf + kCrLf +
-                               QStringLiteral("Do you want to allow this?"),
+            Prompts().Show(PaymentLedger::DebitCreditQuestion(writes),
                            MsgBox::YesNo | MsgBox::Exclamation, QStringLiteral("Debit/Credit")) != MsgBox::Yes)
             return;
         ScreenKit::BusyCursor busy;

@@ -23,26 +23,32 @@ Exact americanPayout(const QString &odds, const Exact &stake)
     detail::FailPayout(); // "OFF": no price
 }
 
-// The row a parlay or teaser is priced from once its No Action picks are taken off.
-const CustomBetRow *oddsRowFor(int teams, const CustomBetRow &own, const PricingBook &book)
+// The row a parlay or teaser is priced from once its No Action picks took teams off. A parlay
+// takes the row of its own sport (or of none, as its own) before any other of its bet type.
+const CustomBetRow *reducedRowFor(int teams, const CustomBetRow &own, const PricingBook &book)
 {
+    const CustomBetRow *otherSport = nullptr;
     for (const CustomBetRow &row : book.customBets) {
-        bool match;
         if (teams == 1) {
-            match = row.teams == 1 && row.odds == QLatin1String("1/1");
+            if (row.teams == 1 && row.odds == QLatin1String("1/1"))
+                return &row;
         } else if (own.betType == QLatin1String("Parlay")) {
-            match = row.teams == teams && row.betTypeId == own.betTypeId;
+            if (row.teams != teams || row.betTypeId != own.betTypeId)
+                continue;
+            if (row.sportId == own.sportId)
+                return &row;
+            if (!otherSport)
+                otherSport = &row;
         } else if (own.betType == QLatin1String("Teaser")) {
-            match = row.teams == teams && row.betTypeId == own.betTypeId && !row.points.isEmpty()
+            if (row.teams == teams && row.betTypeId == own.betTypeId && !row.points.isEmpty()
                 && !own.points.isEmpty() && Conv::Val(row.points) == Conv::Val(own.points) && row.sportId
-                && own.sportId && *row.sportId == *own.sportId;
-        } else {
-            match = row.customBetId == own.customBetId;
-        }
-        if (match)
+                && own.sportId && *row.sportId == *own.sportId)
+                return &row;
+        } else if (row.customBetId == own.customBetId) {
             return &row;
+        }
     }
-    return nullptr;
+    return otherSport;
 }
 
 // A live spread or total part that carries a vig or bought points: a single pick's own price.
@@ -76,14 +82,19 @@ Exact PointSpreadPayout(const PricingWager &wager, const PricingBook &book)
         return ReversePayout(wager, own->teams, book.reverseSetup);
     }
 
+    // The wager's own row prices it while every team is live: another row of the same bet type
+    // and count (a second 2-team parlay at other odds) is a different offer.
     int teams = own->teams;
-    if (wager.result != ResultKind::Lost)
-        teams -= NoActionCount(wager);
-    if (teams <= 0)
-        return Exact();
-    const CustomBetRow *row = oddsRowFor(teams, *own, book);
-    if (!row)
-        FailPayout();
+    const int noAction = wager.result != ResultKind::Lost ? NoActionCount(wager) : 0;
+    const CustomBetRow *row = own;
+    if (noAction != 0) {
+        teams -= noAction;
+        if (teams <= 0)
+            return Exact();
+        row = reducedRowFor(teams, *own, book);
+        if (!row)
+            FailPayout();
+    }
     teams = row->teams;
     QString odds = Conv::Trim(row->odds);
     const Exact stake = Exact::FromCurrency(wager.wagerAmt);

@@ -123,6 +123,10 @@ bool CWagers::SaveLedger(qint32 lPlayerID, Currency dLoadedOverPayment, const Pa
         for (const PaymentLedger::Result::PaidBeyond &move : writes.moves)
             payments.AddPaymentHistory(lPlayerID, move.history.recipient, move.history.amount, dPaymentDate,
                                        move.history.kind, move.history.comment);
+        // The netting says what it set against the wagers, whatever the clerk wrote of the payment.
+        if (writes.netting)
+            payments.AddPaymentHistory(lPlayerID, writes.netting->recipient, writes.netting->amount, dPaymentDate,
+                                       writes.netting->kind, writes.netting->comment);
         for (const std::optional<PaymentLedger::HistoryRow> &row : {writes.history, writes.payout}) {
             if (row)
                 payments.AddPaymentHistory(lPlayerID, row->recipient, row->amount, dPaymentDate, row->kind,

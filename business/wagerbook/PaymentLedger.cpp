@@ -17,6 +17,21 @@ namespace Corbalt::PaymentLedger {
 
 namespace {
 
+// Money handed or moved goes in whole cents: to the nearest cent (halves away from 0), or toward 0.
+Currency nearestCent(Currency amount)
+{
+    const qint64 half = amount.Raw() < 0 ? -50 : 50;
+    return Currency::FromRaw((amount.Raw() + half) / 100 * 100);
+}
+Currency wholeCents(Currency amount) { return Currency::FromRaw(amount.Raw() / 100 * 100); }
+
+// What a wager was paid beyond what it owes, in the whole cents that move to the debit/credit: a
+// part of a cent stays paid on the wager, which then owes nothing and never moves it.
+Currency excessMoved(const OpenWager &w)
+{
+    return w.amtPaid > w.amount ? wholeCents(w.amtPaid - w.amount) : Currency();
+}
+
 Currency openTotal(const QList<OpenWager> &wagers)
 {
     Currency total;
@@ -38,7 +53,7 @@ public:
     void payAll(bool won)
     {
         for (Entry &e : side(won))
-            e.paid = e.wager.amount;
+            e.paid = std::max(e.paid, e.wager.amount);
     }
     // Over the open wagers of one side, lowest WagerID first; what no wager takes is returned.
     Currency spread(bool won, Currency amount)
@@ -59,17 +74,26 @@ public:
     void offset(bool balanceToManager)
     {
         const bool settled = balanceToManager; // the player owes: his wins pay his losses
-        const Currency total = open(settled);
+        const Currency total = owing(settled);
         if (total <= Currency())
             return;
         payAll(settled);
         spread(!settled, total);
     }
+    // Net of what the wagers hold beyond what they owe (a part of a cent): the balance's figure.
     Currency open(bool won) const
     {
         Currency total;
         for (const Entry &e : side(won))
             total += e.wager.amount - e.paid;
+        return total;
+    }
+    // What the wagers still owe.
+    Currency owing(bool won) const
+    {
+        Currency total;
+        for (const Entry &e : side(won))
+            total += std::max(e.wager.amount - e.paid, Currency());
         return total;
     }
     QList<WagerWrite> writes() const
@@ -94,7 +118,7 @@ private:
         // A wager paid beyond what it owes starts settled: the excess is the debit/credit's
         // (see Overpaid), never an amount open the other way.
         for (const OpenWager &w : wagers)
-            out.append({w, std::min(w.amtPaid, w.amount)});
+            out.append({w, w.amtPaid - excessMoved(w)});
         std::sort(out.begin(), out.end(), [](const Entry &a, const Entry &b) { return a.wager.wagerID < b.wager.wagerID; });
         return out;
     }
@@ -109,12 +133,15 @@ Result save(const Input &in, Currency due)
 {
     Result r;
     const Currency owed = due.Abs();
+    // The balance as the screen shows it, to the cent: a balance holding a part of a cent is paid
+    // by typing the amount shown, the part left in the debit/credit.
+    const Currency owedShown = nearestCent(owed);
     const Currency paid = in.amount;
     if (paid <= Currency()) {
         r.refusal = QStringLiteral("Invalid Amount Paid. The amount entered must be greater than zero.");
         return r;
     }
-    if (paid > owed && !in.allowOverPayments) {
+    if (paid > owedShown && !in.allowOverPayments) {
         r.refusal = QStringLiteral("Invalid Amount Paid. The amount entered caused the balance to be less than zero.");
         return r;
     }
@@ -122,7 +149,7 @@ Result save(const Input &in, Currency due)
         r.refusal = QStringLiteral("There is no balance to pay. Set up a debit/credit for this player first.");
         return r;
     }
-    r.createsDebitCredit = paid > owed;
+    r.createsDebitCredit = paid > owedShown;
     const bool toManager = in.direction == Direction::ToManager;
     // The side the balance lies on once the payment is taken.
     const bool redAfter = toManager != (paid > owed);
@@ -174,12 +201,33 @@ QList<QPair<qint32, Currency>> Overpaid(const Input &in)
     QList<QPair<qint32, Currency>> out;
     for (bool won : {true, false})
         for (const OpenWager &w : won ? in.won : in.lost) {
-            const Currency excess = w.amtPaid - w.amount;
+            const Currency excess = excessMoved(w);
             if (excess > Currency())
                 out.append({w.wagerID, won ? excess : -excess});
         }
     std::sort(out.begin(), out.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
     return out;
+}
+
+// The part of the debit/credit's change that was set against the wagers, as its own row. The
+// payment moves the balance by what was typed, the wagers and the debit/credit each by their share
+// of it or not at all; what the debit/credit gave the wagers (or took from them) beyond that is
+// the netting, the least that explains both changes.
+std::optional<HistoryRow> Netting(const Input &in, const Result &r)
+{
+    const Currency debitCredit = r.overPayment.value_or(in.overPayment) - in.overPayment;
+    Currency balance; // the change of the balance due
+    if (in.mode == Mode::Save)
+        balance = in.direction == Direction::ToManager ? in.amount : -in.amount;
+    const Currency wagers = balance + debitCredit;
+    const Currency netted = std::clamp(Currency(), std::min(debitCredit, wagers), std::max(debitCredit, wagers));
+    if (netted.IsZero())
+        return std::nullopt;
+    return DebitCreditHistory(netted,
+                              QStringLiteral("%1: %2 of the debit/credit netted against open wagers")
+                                  .arg(in.mode == Mode::Save ? QStringLiteral("Payment") : QStringLiteral("Auto adjust"),
+                                       CommentAmount(netted)),
+                              PaymentKind::Netting);
 }
 
 } // namespace
@@ -289,11 +337,7 @@ WagerPayment ComputeWagerPayment(const WagerPaymentInput &in)
 
 WagerPaymentWrite WagerPaymentChange(qint32 wagerID, Direction owedTo, Currency before, Currency after, Currency open)
 {
-    const auto toCent = [](Currency amount) {
-        const qint64 half = amount.Raw() < 0 ? -50 : 50;
-        return Currency::FromRaw((amount.Raw() + half) / 100 * 100);
-    };
-    const Currency change = toCent(after) - toCent(before);
+    const Currency change = nearestCent(after) - nearestCent(before);
     WagerPaymentWrite write{std::clamp(before + change, Currency(), std::max(open, before)), std::nullopt};
     if (change.IsZero() || owedTo == Direction::None)
         return write;
@@ -401,7 +445,11 @@ Result Compute(const Input &given)
     for (const auto &[wagerID, change] : overpaid)
         in.overPayment += change;
     Result r = in.mode == Mode::Save ? save(in, due) : settle(in, due);
-    if (!r.refusal.isEmpty() || overpaid.isEmpty())
+    if (!r.refusal.isEmpty())
+        return r;
+    if (in.mode == Mode::Save || in.mode == Mode::AutoAdjust)
+        r.netting = Netting(in, r);
+    if (overpaid.isEmpty())
         return r;
     for (const auto &[wagerID, change] : overpaid)
         r.moves.append({wagerID, change.Abs(),
@@ -412,6 +460,14 @@ Result Compute(const Input &given)
     if (!r.overPayment)
         r.overPayment = in.overPayment;
     return r;
+}
+
+QString DebitCreditQuestion(const Result &result)
+{
+    const Currency left = result.overPayment.value_or(Currency());
+    return QStringLiteral("The amount entered will cause a player debit/credit of %1, owed %2 the player.\r\n\r\n"
+                          "Do you want to allow this?")
+        .arg(CommentAmount(left), left > Currency() ? QStringLiteral("by") : QStringLiteral("to"));
 }
 
 QString PaidBeyondText(const Result &result, bool done)
@@ -438,7 +494,7 @@ Result settle(const Input &in, Currency due)
         // a payout paid before a regrade took it back (now the player's debit) is not paid again
         // when the wager is won again.
         const bool wins = in.mode == Mode::WinsPaidInFull;
-        const Currency open = book.open(wins);
+        const Currency open = book.owing(wins);
         book.payAll(wins);
         const Currency held = wins ? in.overPayment : -in.overPayment;
         const Currency netted = held > Currency() ? std::min(held, open) : Currency();

@@ -73,7 +73,8 @@ struct Result
     Currency netted;
     Currency handed;
     // A wager paid beyond what it owes is settled at what it owes, never open the other way: the
-    // excess moves to the debit/credit (overPayment then holds it), a row for each such wager.
+    // excess moves to the debit/credit (overPayment then holds it), a row for each such wager. It
+    // moves in whole cents: a part of a cent stays paid on the wager.
     struct PaidBeyond
     {
         qint32 wagerID = 0;
@@ -81,6 +82,9 @@ struct Result
         HistoryRow history; // kind Move
     };
     QList<PaidBeyond> moves;
+    // A typed payment or an auto adjust that sets the debit/credit against open wagers (what a
+    // move just put there too): the netting's own row, kind Netting, beside the payment's.
+    std::optional<HistoryRow> netting;
 };
 
 // The question before a paid-in-full command that nets the debit/credit or moves what a wager was
@@ -91,6 +95,9 @@ QString PaidInFullMessage(Mode mode, const Result &result);
 // The moves of a result as the clerk reads them ("Wager 12 was paid 22.00 more than it owes; the
 // 22.00 goes to the player's debit/credit."; "went" once done), one sentence each; empty without.
 QString PaidBeyondText(const Result &result, bool done);
+
+// The question before a typed payment that leaves a debit/credit, naming it and who owes it.
+QString DebitCreditQuestion(const Result &result);
 
 // Open won amounts less open lost amounts less the debit/credit: > 0 the manager owes the player.
 Currency BalanceDue(const QList<OpenWager> &won, const QList<OpenWager> &lost, Currency overPayment);

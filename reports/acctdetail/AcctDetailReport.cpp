@@ -116,6 +116,9 @@ void RegisterAcctDetailReport()
     ReportVariant variant = ReportVariant::WorkbookOrViewer();
     variant.buildQuery = [](ReportControl &control) { return AcctDetail::BuildAcctDetailSQL(control); };
     variant.countsOverpayments = true;
+    // Players with a debit/credit and no wager (a season deleted at its end) are listed even
+    // when no wager is.
+    variant.listsWithoutRows = [](const ReportControl &control) { return !PlayersWithoutWagers(control).IsEmpty(); };
     variant.writer = AcctDetail::WriteReport;
     variant.writerTextParameter = 0;
     ReportRegistry::Instance().Register(*kind, variant);

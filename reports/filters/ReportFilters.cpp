@@ -9,6 +9,7 @@
 #include <QDateTime>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <utility>
 
 namespace Corbalt::Reports {
@@ -261,29 +262,56 @@ PlayersWithoutWagers::PlayersWithoutWagers(const ReportControl &control, short w
         return;
     if (wagerIdsParameter >= 0 && !isUnset(control, wagerIdsParameter))
         return;
+    // The players with wagers come too, so that the database's own order of aliases (its
+    // collation, its lower()) places each player listed alone among the report's groups.
     const FilterClause players = BuildFilterClause(control, {{FilterKind::Players, 1}});
-    const QString sql = QStringLiteral("SELECT P.Alias AS \"Alias\", P.OverPayment AS \"OverPayment\" FROM Player P ")
+    const QString sql =
+        QStringLiteral("SELECT P.Alias AS \"Alias\", P.OverPayment AS \"OverPayment\", CASE WHEN EXISTS (SELECT 1 FROM "
+                       "Wager W INNER JOIN Picks PK ON PK.WagerID = W.WagerID WHERE W.PlayerID = P.PlayerID) THEN 0 "
+                       "ELSE 1 END AS \"Alone\" FROM Player P ")
         + (players.text.isEmpty() ? QStringLiteral(" WHERE ") : players.text + QStringLiteral(" AND "))
-        + QStringLiteral("COALESCE(P.OverPayment, 0) <> 0 AND NOT EXISTS (SELECT 1 FROM Wager W INNER JOIN Picks PK ON "
-                         "PK.WagerID = W.WagerID WHERE W.PlayerID = P.PlayerID) ORDER BY lower(P.Alias), P.PlayerID");
+        + QStringLiteral("(COALESCE(P.OverPayment, 0) <> 0 OR EXISTS (SELECT 1 FROM Wager W INNER JOIN Picks PK ON "
+                         "PK.WagerID = W.WagerID WHERE W.PlayerID = P.PlayerID)) ORDER BY lower(P.Alias), P.PlayerID");
     Platform::Recordset rows;
     rows.Open(sql, control.ActiveConnection(), Platform::SqlParameters(players.parameters),
               {{QStringLiteral("OverPayment"), Platform::ColumnKind::Currency}});
-    for (; !rows.IsEOF(); rows.MoveNext())
-        m_players.append({Variant::TrimmedText(rows.Field(0).Value()), StoredMoney(rows.Field(1).Value())});
+    bool any = false;
+    for (; !rows.IsEOF(); rows.MoveNext()) {
+        const bool alone = rows.Field(2).Value().toInt() == 1;
+        any = any || alone;
+        m_entries.append({{Variant::TrimmedText(rows.Field(0).Value()), StoredMoney(rows.Field(1).Value())}, alone});
+    }
+    if (!any)
+        m_entries.clear();
+}
+
+bool PlayersWithoutWagers::IsEmpty() const
+{
+    return std::none_of(m_entries.cbegin(), m_entries.cend(), [](const Entry &e) { return e.alone; });
 }
 
 QList<PlayersWithoutWagers::Player> PlayersWithoutWagers::Before(const QString &alias)
 {
+    const QString group = alias.trimmed();
+    const auto found = std::find_if(m_entries.cbegin(), m_entries.cend(),
+                                    [&group](const Entry &e) { return !e.alone && e.player.alias == group; });
+    if (found == m_entries.cend())
+        return {};
     QList<Player> taken;
-    while (!m_players.isEmpty() && m_players.first().alias.toLower() < alias.trimmed().toLower())
-        taken.append(m_players.takeFirst());
+    for (auto e = m_entries.cbegin(); e != found; ++e)
+        if (e->alone)
+            taken.append(e->player);
+    m_entries.erase(m_entries.cbegin(), found + 1);
     return taken;
 }
 
 QList<PlayersWithoutWagers::Player> PlayersWithoutWagers::Rest()
 {
-    return std::exchange(m_players, {});
+    QList<Player> taken;
+    for (const Entry &e : std::exchange(m_entries, {}))
+        if (e.alone)
+            taken.append(e.player);
+    return taken;
 }
 
 } // namespace Corbalt::Reports

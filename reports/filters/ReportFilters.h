@@ -61,7 +61,8 @@ bool IncludeOverpaymentPlayersBalance(const ReportControl &control, bool bOverpa
 // debit/credit is not 0 counts, and one with no wager listed (none with a pick) is listed without
 // wagers, his debit/credit his balance, as the account summary lists him. None while a wager id
 // filter (wagerIdsParameter, -1 for none) is set: it passes only the players of those wagers.
-// In the order the reports list players: by alias without regard to case.
+// In the order the reports list players, by alias without regard to case as the database sorts
+// them: the database places each among the players the report lists with wagers.
 class PlayersWithoutWagers
 {
 public:
@@ -72,13 +73,22 @@ public:
     };
 
     PlayersWithoutWagers(const ReportControl &control, short wagerIdsParameter = -1);
+    // Whether any player is still to be listed: a report with no wager row still lists them.
+    bool IsEmpty() const;
     // The players to list before the group of this player (all that sort before him), taken from the list.
     QList<Player> Before(const QString &alias);
     // The players not yet listed, taken from the list.
     QList<Player> Rest();
 
 private:
-    QList<Player> m_players;
+    // Every player in the database's order: those listed alone, and those with wagers (by alias
+    // only) that place them.
+    struct Entry
+    {
+        Player player;
+        bool alone = false;
+    };
+    QList<Entry> m_entries;
 };
 
 } // namespace Corbalt::Reports

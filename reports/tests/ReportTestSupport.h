@@ -41,7 +41,55 @@ inline QList<QStringList> TextRows(Platform::Recordset &rows, const QStringList 
     return out;
 }
 
-// A file's text; empty when it cannot be read (a run that failed leaves none).
+// Two players in one season's game: Ann with a lost 25 and a won 90 on 100, Bob (who has a debit
+// of 10) with a lost 50.
+struct TwoPlayersKeys
+{
+    int ann = 0;
+    int won = 0; // Ann's won wager
+};
+inline TwoPlayersKeys TwoPlayers(SmallBook &book, int game)
+{
+    const int ann = book.Player().Alias(QStringLiteral("Ann")).Add();
+    const int bob = book.Player().Alias(QStringLiteral("Bob")).OverPayment(QStringLiteral("10")).Add();
+    book.Wager().Player(ann).Amount(QStringLiteral("25")).Pick(game).Spread(Side::Away).Lost()
+        .TakenAt(QDateTime(QDate(2026, 12, 1), QTime(13, 0))).Add();
+    const int won = book.Wager().Player(ann).Amount(QStringLiteral("100")).Pick(game).Spread(Side::Away)
+                        .Won(QStringLiteral("90")).TakenAt(QDateTime(QDate(2026, 12, 2), QTime(13, 0))).Add();
+    book.Wager().Player(bob).Amount(QStringLiteral("50")).Pick(game).Spread(Side::Home).Lost()
+        .TakenAt(QDateTime(QDate(2026, 12, 3), QTime(13, 0))).Add();
+    return {ann, won};
+}
+
+// The two players beside two with a debit/credit and no wager, Al owing 160 and Zed owed 20:
+// what an account report lists for every player, and the keys its filters choose by.
+struct DebitCreditPlayers
+{
+    int ann = 0;
+    int al = 0;
+    int won = 0; // Ann's won wager
+
+    static DebitCreditPlayers Add(SmallBook &book, int game)
+    {
+        const TwoPlayersKeys two = TwoPlayers(book, game);
+        DebitCreditPlayers players;
+        players.ann = two.ann;
+        players.won = two.won;
+        players.al = book.Player().Alias(QStringLiteral("Al")).OverPayment(QStringLiteral("160")).Add();
+        book.Player().Alias(QStringLiteral("Zed")).OverPayment(QStringLiteral("-20")).Add();
+        return players;
+    }
+    // The groups and balances of every player (BalanceLines): the debits/credits counted.
+    static QStringList EveryPlayerLines()
+    {
+        return {QStringLiteral("Player: Al"), QStringLiteral("Totals For: Al (0 wagers) = $160.00 To Manager *"),
+                QStringLiteral("Player: Ann"), QStringLiteral("Totals For: Ann (2 wagers) = $65.00 To Player"),
+                QStringLiteral("Player: Bob"), QStringLiteral("Totals For: Bob (1 wagers) = $60.00 To Manager *"),
+                QStringLiteral("Player: Zed"), QStringLiteral("Totals For: Zed (0 wagers) = $20.00 To Player *"),
+                QStringLiteral("Grand Total For 3 Wagers = $135.00 To Manager *")};
+    }
+};
+
 // A workbook's rows top to bottom, each as its cells' values left to right with the empty ones
 // left out: a layout read back without counting its rows.
 inline QList<QStringList> SheetRows(const WorkbookReader &sheet)
@@ -83,6 +131,7 @@ inline QStringList BalanceLines(const WorkbookReader &sheet)
     return lines;
 }
 
+// A file's text; empty when it cannot be read (a run that failed leaves none).
 inline QString FileText(const QString &path)
 {
     QFile file(path);

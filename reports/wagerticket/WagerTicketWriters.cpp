@@ -471,6 +471,9 @@ void RegisterWagerTicketReport()
     ReportVariant variant = ReportVariant::WorkbookOrViewer();
     variant.buildQuery = [](ReportControl &control) { return BuildWagerTicketSQL(control); };
     variant.countsOverpayments = true;
+    // Players with a debit/credit and no wager (a season deleted at its end) are listed even
+    // when no wager is.
+    variant.listsWithoutRows = [](const ReportControl &control) { return !PlayersWithoutWagers(control, 7).IsEmpty(); };
     variant.writer = WriteWagerTickets;
     variant.writerTextParameter = 0;
     ReportRegistry::Instance().Register(*kind, variant);

@@ -23,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPageSize>
@@ -31,6 +32,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QStandardPaths>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -232,6 +234,25 @@ TEST_P(PaymentHistoryTest, MovesNettingsAndAdjustmentsAreNotCash)
     EXPECT_EQ(w.lblCashTotal()->text(),
               "Cash handed in the rows shown: $314.50 to the player, $0.00 to the manager (moves, nettings and "
               "adjustments of the debit/credit are not cash).");
+}
+
+// A move's kind stays on the screen beside its amount, however long the comments are.
+TEST_P(PaymentHistoryTest, TheKindOfAMoveIsShownBesideItsAmount)
+{
+    const int sue = book().Player().Alias("Sue").Add();
+    pay(sue, "Player", "300", QDateTime(day.addDays(-1), QTime(10, 0)),
+        "Season 2025 NFL Football deleted at its end: wager 12 won 300.00, unpaid, moved to the player's debit/credit "
+        "with the rest of his balance",
+        PaymentKind::Move);
+    frmPaymentHistory &w = open(sue);
+    ASSERT_EQ(w.grdSearch()->RowCount(), 1);
+    const QTableView &view = *w.grdSearch()->view();
+    const QHeaderView &header = *view.horizontalHeader();
+    EXPECT_EQ(header.visualIndex(frmPaymentHistory::colPaymentType), header.visualIndex(frmPaymentHistory::colPaymentAmt) + 1);
+    const int right = view.columnViewportPosition(frmPaymentHistory::colPaymentType)
+        + view.columnWidth(frmPaymentHistory::colPaymentType);
+    EXPECT_LE(right, view.viewport()->width());
+    EXPECT_EQ(cell(0, frmPaymentHistory::colPaymentType), "Moved to debit/credit");
 }
 
 // A round robin won 12, paid 5 in the wager result window, then brought to 12, then lowered to 10:

@@ -383,7 +383,8 @@ TEST_P(PayoutsPaymentTest, DebitCreditModeAsksBeforeAPaymentLeavesADebitOrCredit
     child<QPushButton>(*window, "cmdSave")->click();
     ASSERT_EQ(prompts.prompts().size(), 1);
     EXPECT_EQ(prompts.last().text,
-              "The amount entered will cause a player debit/credit.\r\n\r\nDo you want to allow this?");
+              "The amount entered will cause a player debit/credit of 30.00, owed to the player.\r\n\r\n"
+              "Do you want to allow this?");
     EXPECT_EQ(prompts.last().title, "Debit/Credit");
     EXPECT_EQ(prompts.last().style, MsgBox::YesNo | MsgBox::Exclamation | MsgBox::DefaultButton2);
     EXPECT_EQ(paid(l), "");

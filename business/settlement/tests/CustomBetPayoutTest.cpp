@@ -22,6 +22,10 @@ PricingBook Book()
         Row(8, 3, "Parlay", 9, "OFF"),
         Row(9, 2, "Parlay", 10, "5/0"),
         Row(10, 2, "Parlay", 11, "+250"),
+        // Parlays of sport 4 beside the book's own: a second 2-team parlay at other odds.
+        Row(11, 2, "Parlay", 2, "3/1", "", 4),
+        Row(12, 3, "Parlay", 2, "7/1", "", 4),
+        Row(13, 4, "Parlay", 2, "10/1", "", 5), // sport 5 has no 3-team row
     };
     return book;
 }
@@ -54,6 +58,10 @@ TEST(CustomBetPayout, TableOdds)
         {"straight total at +120", On(1, Wager("Straight Wager", "100", K::Pending, {TotalPick(Line("41", "+120"))})), "120"},
         // A lost wager keeps every team: no reduction, so a lost reverse or round robin part prices in full.
         {"lost wager is not reduced", On(3, Wager("Parlay", "10", K::Lost, {Spread("-110", K::Lost), Spread("-110", K::NoAction), Spread("-110")})), "60"},
+        // Every team live: the wager's own row, not the first of its bet type and count.
+        {"second 2-team parlay at its own odds", On(11, Wager("Parlay", "50", K::Won, {Spread("-110", K::Won), Spread("-110", K::Won)})), "150"},
+        {"reduced parlay takes its own sport's row", On(12, Wager("Parlay", "10", K::Won, {Spread("-110", K::Won), Spread("-110", K::NoAction), Spread("-110", K::Won)})), "30"},
+        {"reduced parlay without its sport's row takes the first", On(13, Wager("Parlay", "10", K::Won, {Spread("-110", K::Won), Spread("-110", K::NoAction), Spread("-110", K::Won), Spread("-110", K::Won)})), "60"},
         {"american row odds", On(10, Wager("Parlay", "10", K::Pending, {Spread("-110"), Spread("-110")})), "25"},
         // 0.025 x 13/5 is the tie 0.065 (a double reads 0.06500000000000000222): the even 0.06.
         {"fractional odds tie to the even cent", On(2, Wager("Parlay", "0.025", K::Pending, {Spread("-110"), Spread("-110")})), "0.06"},

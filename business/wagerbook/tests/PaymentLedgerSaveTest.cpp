@@ -112,6 +112,28 @@ TEST_P(PaymentLedgerSaveTest, APaymentOffsetsSpreadsAndLogsInOneGo)
     EXPECT_EQ(text("SELECT Comment FROM PaymentHistory"), "O'Brien's cash");
 }
 
+// A win paid 80 beyond its 20: the 80 moves to his debit, and the auto adjust sets 50 of it against
+// his open loss with his open win; each change of the debit/credit has its row, and they add up to it.
+TEST_P(PaymentLedgerSaveTest, AnAutoAdjustLogsTheNettingOfAMovedExcess)
+{
+    const int game = book().Game().On(book().Day()).Add();
+    book().Line().Game(game).Add();
+    const int overpaid =
+        book().Wager().Player(player).Amount("22").Pick(game).Spread(Side::Home).Won("20").Paid("100").Add();
+    run("UPDATE Wager SET AmtPaid = WagerAmt WHERE WagerID = ?", {lost1});
+    const PaymentLedger::Result r = compute(PaymentLedger::Mode::AutoAdjust);
+    ASSERT_TRUE(r.refusal.isEmpty());
+    ASSERT_TRUE(wagers.SaveLedger(player, loaded.overPayment, r, moment(), QString()));
+    EXPECT_EQ(paid(overpaid), "20");
+    EXPECT_EQ(paid(won), "100");
+    EXPECT_EQ(paid(lost2), "50");
+    EXPECT_EQ(overPayment(), "30");
+    EXPECT_EQ(history(player),
+              QStringList({QStringLiteral("M Player 80 Wager %1: paid 80.00 more than it owes, moved to debit/credit")
+                               .arg(overpaid),
+                           "N Manager 50 Auto adjust: 50.00 of the debit/credit netted against open wagers"}));
+}
+
 TEST_P(PaymentLedgerSaveTest, PaidInFullMarksOnlyTheRowsItSettles)
 {
     run("UPDATE Wager SET AmtPaid = ? WHERE WagerID = ?", {QVariant::fromValue(Money("110")), lost1});

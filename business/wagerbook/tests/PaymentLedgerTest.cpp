@@ -60,6 +60,9 @@ struct Case
     // What the wagers were paid beyond what they owe, moved to the debit/credit: "1:-22" is wager
     // 1's 22 held for the player.
     std::vector<const char *> moved = {};
+    // A typed payment's or an auto adjust's netting row: "Manager:50" sets 50 of a debit the
+    // player owes against his wins.
+    const char *netting = nullptr;
 };
 
 const Direction M = Direction::ToManager, P = Direction::ToPlayer;
@@ -84,7 +87,7 @@ const Case kCases[] = {
     {"PaymentEqualToOwedWithADebitSettlesEverything", {{1, "40"}}, {{2, "100"}}, "10", "70", M, Mode::Save, true,
      {{1, "40"}, {2, "100"}}, "0"},
     {"CreditFoldedIntoThePayment", {}, {{1, "60"}, {2, "40"}}, "-20", "50", M, Mode::Save, true,
-     {{1, "60"}, {2, "10"}}, "0"},
+     {{1, "60"}, {2, "10"}}, "0", "", nullptr, nullptr, nullptr, nullptr, {}, "Player:20"},
     {"StoredDebitWithoutDebitCreditModeIsStillPaid", {}, {{1, "50"}}, "10", "60", M, Mode::Save, false, {{1, "50"}},
      "0"},
     {"WinsPaidInFullTouchOnlyOpenWins", {{1, "100", "40"}, {2, "10"}}, {{3, "5"}}, "0", "0", P, Mode::WinsPaidInFull,
@@ -112,17 +115,38 @@ const Case kCases[] = {
     {"AutoAdjustWithoutABalanceDoesNothing", {{1, "50"}}, {{2, "50"}}, "0", "0", Direction::None, Mode::AutoAdjust,
      false, {}, nullptr},
     {"AutoAdjustKeepsTheBalanceWhenTheOffsetIsNotAbsorbed", {}, {{1, "50"}}, "-100", "0", P, Mode::AutoAdjust, true,
-     {{1, "50"}}, "-50"},
+     {{1, "50"}}, "-50", "", nullptr, nullptr, nullptr, nullptr, {}, "Player:50"},
     // A wager paid beyond what it owes (a loss a regrade lowered) is settled at what it owes, its
     // excess moved to the debit/credit, whatever the command; the balance stands.
     {"LossesPaidInFullOverAnOverpaidLoss", {}, {{1, "26.40", "48.40"}, {2, "11"}}, "0", "0", P, Mode::LossesPaidInFull,
      false, {{1, "26.40"}, {2, "11"}}, "-11", "", "Player", "11", nullptr, nullptr, {"1:-22"}},
     {"WinsPaidInFullOverAnOverpaidWin", {{1, "100", "150"}, {2, "40"}}, {}, "0", "0", P, Mode::WinsPaidInFull, false,
      {{1, "100"}, {2, "40"}}, "10", "", "Manager", "40", nullptr, nullptr, {"1:50"}},
+    // The 22 held for the player settles his open 11; the other 11 is handed to him.
     {"PaymentOverAnOverpaidLoss", {}, {{1, "26.40", "48.40"}, {2, "11"}}, "0", "11", P, Mode::Save, false,
-     {{1, "26.40"}, {2, "11"}}, "0", "", nullptr, nullptr, nullptr, nullptr, {"1:-22"}},
+     {{1, "26.40"}, {2, "11"}}, "0", "", nullptr, nullptr, nullptr, nullptr, {"1:-22"}, "Player:11"},
     {"AutoAdjustOverAnOverpaidLoss", {{3, "30"}}, {{1, "26.40", "48.40"}}, "0", "0", P, Mode::AutoAdjust, false,
      {{1, "26.40"}}, "-22", "", nullptr, nullptr, nullptr, nullptr, {"1:-22"}},
+    // A win paid 80 beyond it: the 80 he owes back pays his loss of 50 with his win of 100.
+    {"AutoAdjustNetsAMovedExcessAgainstOpenWagers", {{1, "100"}, {3, "20", "100"}}, {{2, "50"}}, "0", "0", M,
+     Mode::AutoAdjust, false, {{1, "100"}, {2, "50"}, {3, "20"}}, "30", "", nullptr, nullptr, nullptr, nullptr,
+     {"3:80"}, "Manager:50"},
+    {"PaymentNetsAMovedExcessAgainstOpenWagers", {}, {{1, "26.40", "48.40"}, {2, "50"}}, "0", "28", M, Mode::Save,
+     true, {{1, "26.40"}, {2, "50"}}, "0", "", nullptr, nullptr, nullptr, nullptr, {"1:-22"}, "Player:22"},
+    // The payment goes to the debit/credit and the wagers by its own direction: nothing netted.
+    {"PaymentPaysADebitAndALossWithoutNetting", {{1, "20", "100"}}, {{2, "50"}}, "0", "130", M, Mode::Save, false,
+     {{1, "20"}, {2, "50"}}, "0", "", nullptr, nullptr, nullptr, nullptr, {"1:80"}},
+    {"PaymentFromACreditWithoutNetting", {}, {{1, "30"}}, "-100", "50", P, Mode::Save, true, {}, "-50"},
+    // A part of a cent paid beyond a win stays on it; the whole cents move. The balance, 19.0091
+    // owed, is paid by the 19.01 shown, the 0.0009 left to the player in his debit/credit.
+    {"PartOfACentPaidBeyondStaysOnTheWager", {{1, "21.9909", "30"}}, {{2, "11"}}, "0", "19.01", M, Mode::Save, false,
+     {{1, "22"}, {2, "11"}}, "-0.01", "", nullptr, nullptr, nullptr, nullptr, {"1:8"}},
+    {"PartOfACentAloneDoesNotMove", {{1, "21.9909", "21.9999"}}, {{2, "11"}}, "0", "11.01", M, Mode::Save, false,
+     {{2, "11"}}, "-0.01"},
+    {"BalanceWithAPartOfACentPaidAsShown", {}, {{1, "19.0091"}}, "0", "19.01", M, Mode::Save, false, {{1, "19.0091"}},
+     "-0.0009"},
+    {"BalanceWithAPartOfACentPaidACentAboveRefused", {}, {{1, "19.0091"}}, "0", "19.02", M, Mode::Save, false, {},
+     nullptr, "caused the balance to be less than zero"},
     {"ZeroAmountRefused", {}, {{1, "50"}}, "0", "0", M, Mode::Save, false, {}, nullptr, "must be greater than zero"},
     {"NegativeAmountRefused", {}, {{1, "50"}}, "0", "-5", M, Mode::Save, true, {}, nullptr, "must be greater than zero"},
     {"OverpaymentRefusedWithoutDebitCreditMode", {}, {{1, "50"}}, "0", "50.01", M, Mode::Save, false, {}, nullptr,
@@ -195,6 +219,26 @@ TEST_P(PaymentLedgerTable, Computes)
     for (const char *move : c.moved)
         expectedMoves << QString::fromLatin1(move);
     EXPECT_EQ(moved, expectedMoves);
+    for (const Result::PaidBeyond &move : r.moves)
+        EXPECT_EQ(move.excess.Raw() % 100, 0) << "a move of a part of a cent";
+    if (c.netting) {
+        ASSERT_TRUE(r.netting.has_value());
+        EXPECT_EQ(QStringLiteral("%1:%2").arg(r.netting->recipient, r.netting->amount.ToString()), c.netting);
+        EXPECT_EQ(r.netting->kind, Corbalt::PaymentKind::Netting);
+        EXPECT_TRUE(r.netting->comment.contains("of the debit/credit netted against open wagers"))
+            << r.netting->comment.toStdString();
+    } else {
+        EXPECT_FALSE(r.netting.has_value()) << r.netting->amount.ToString().toStdString();
+    }
+    // An auto adjust hands nothing over: its rows explain the whole change of the debit/credit.
+    if (c.mode == Mode::AutoAdjust) {
+        Currency logged = in.overPayment;
+        for (const Result::PaidBeyond &move : r.moves)
+            logged += move.history.recipient == "Player" ? move.history.amount : -move.history.amount;
+        if (r.netting)
+            logged += r.netting->recipient == "Player" ? r.netting->amount : -r.netting->amount;
+        EXPECT_EQ(logged, r.overPayment.value_or(in.overPayment));
+    }
     // Only a netting command, or one that moves what a wager was paid beyond what it owes, asks first.
     EXPECT_EQ(Corbalt::PaymentLedger::PaidInFullQuestion(c.mode, r).isEmpty(),
               r.moves.isEmpty() && (!c.historyTo || c.mode == Mode::Save));

@@ -1,4 +1,5 @@
 #include "AcctDetailTestSupport.h"
+#include "reports/tests/SeasonEndBook.h"
 
 #include "reports/acctdetail/AcctDetailLayout.h"
 
@@ -68,25 +69,11 @@ TEST_P(AcctDetailWriterTest, TextFileOfAGrouping)
     EXPECT_EQ(linesOf(runText(control(QStringLiteral("Wager Result")))), linesOf(golden));
 }
 
-// Two players in one season: Ann with a lost and a won wager, Bob (who has an overpayment of 10)
-// with a lost one.
-void twoPlayers(SmallBook &book, int g)
-{
-    const int ann = book.Player().Alias(QStringLiteral("Ann")).Add();
-    const int bob = book.Player().Alias(QStringLiteral("Bob")).OverPayment(QStringLiteral("10")).Add();
-    book.Wager().Player(ann).Amount(QStringLiteral("25")).Pick(g).Spread(Side::Away).Lost()
-        .TakenAt(QDateTime(QDate(2026, 12, 1), QTime(13, 0))).Add();
-    book.Wager().Player(ann).Amount(QStringLiteral("100")).Pick(g).Spread(Side::Away).Won(QStringLiteral("90"))
-        .TakenAt(QDateTime(QDate(2026, 12, 2), QTime(13, 0))).Add();
-    book.Wager().Player(bob).Amount(QStringLiteral("50")).Pick(g).Spread(Side::Home).Lost()
-        .TakenAt(QDateTime(QDate(2026, 12, 3), QTime(13, 0))).Add();
-}
-
 const QString kRed = QStringLiteral("FFFF0000");
 
 TEST_P(AcctDetailWriterTest, WorkbookByPlayerAddsTheOverpaymentAndDropsTheSportColumn)
 {
-    twoPlayers(book(), game(book().Season().Sport(SmallBookKeys::kNFL).Year(2010).Add()));
+    TwoPlayers(book(), game(book().Season().Sport(SmallBookKeys::kNFL).Year(2010).Add()));
     const WorkbookReader sheet = runWorkbook(control(QStringLiteral("Player"), QStringLiteral("EXCEL")));
     ASSERT_TRUE(sheet.Error().isEmpty()) << sheet.Error().toStdString();
     EXPECT_EQ(sheet.SheetName(), QStringLiteral("Wager Details"));
@@ -144,10 +131,7 @@ TEST_P(AcctDetailWriterTest, WorkbookByPlayerAddsTheOverpaymentAndDropsTheSportC
 TEST_P(AcctDetailWriterTest, APlayerWithADebitCreditAndNoWagerIsListedAndCounted)
 {
     const int season = book().Season().Sport(SmallBookKeys::kNFL).Year(2010).Add();
-    twoPlayers(book(), game(season));
-    const int al = book().Player().Alias(QStringLiteral("Al")).OverPayment(QStringLiteral("160")).Add();
-    book().Player().Alias(QStringLiteral("Zed")).OverPayment(QStringLiteral("-20")).Add();
-    const QString ann = Variant::Text(Platform::Command(db()).ExecuteScalar(QStringLiteral("SELECT PlayerID FROM Player WHERE Alias = 'Ann'")));
+    const DebitCreditPlayers players = DebitCreditPlayers::Add(book(), game(season));
     struct Case
     {
         const char *name;
@@ -156,13 +140,8 @@ TEST_P(AcctDetailWriterTest, APlayerWithADebitCreditAndNoWagerIsListedAndCounted
         QStringList lines;
     };
     const Case cases[] = {
-        {"every player", 1, QString(),
-         {QStringLiteral("Player: Al"), QStringLiteral("Totals For: Al (0 wagers) = $160.00 To Manager *"),
-          QStringLiteral("Player: Ann"), QStringLiteral("Totals For: Ann (2 wagers) = $65.00 To Player"),
-          QStringLiteral("Player: Bob"), QStringLiteral("Totals For: Bob (1 wagers) = $60.00 To Manager *"),
-          QStringLiteral("Player: Zed"), QStringLiteral("Totals For: Zed (0 wagers) = $20.00 To Player *"),
-          QStringLiteral("Grand Total For 3 Wagers = $135.00 To Manager *")}},
-        {"two players chosen", 1, ann + QLatin1Char(',') + QString::number(al),
+        {"every player", 1, QString(), DebitCreditPlayers::EveryPlayerLines()},
+        {"two players chosen", 1, QString::number(players.ann) + QLatin1Char(',') + QString::number(players.al),
          {QStringLiteral("Player: Al"), QStringLiteral("Totals For: Al (0 wagers) = $160.00 To Manager *"),
           QStringLiteral("Player: Ann"), QStringLiteral("Totals For: Ann (2 wagers) = $65.00 To Player"),
           QStringLiteral("Grand Total For 2 Wagers = $95.00 To Manager *")}},
@@ -186,9 +165,49 @@ TEST_P(AcctDetailWriterTest, APlayerWithADebitCreditAndNoWagerIsListedAndCounted
     EXPECT_TRUE(text.contains(QStringLiteral("$135.00 To Manager *"))) << qPrintable(text);
 }
 
+// A season deleted at its end leaves its players' balances in their debits/credits and no wager
+// in the book: each is listed and counted, where a filter of wagers finds no records.
+TEST_P(AcctDetailWriterTest, AfterASeasonDeleteThePlayersWithABalanceAreListed)
+{
+    EndSeason(book(), db());
+    const WorkbookReader sheet = runWorkbook(control(QStringLiteral("Player"), QStringLiteral("EXCEL")));
+    ASSERT_TRUE(sheet.Error().isEmpty()) << sheet.Error().toStdString();
+    EXPECT_EQ(BalanceLines(sheet), SeasonEndLines());
+    const QString text = runText(control(QStringLiteral("Player")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Player: Bob"))) << qPrintable(text);
+    EXPECT_TRUE(text.contains(QStringLiteral("$150.00 To Manager *"))) << qPrintable(text);
+
+    ReportControl &byResult = control(QStringLiteral("Player"), QStringLiteral("EXCEL"));
+    byResult.SetParameter(5, QStringLiteral("1"));
+    byResult.RunReport(2);
+    EXPECT_EQ(byResult.ErrorText(1), QStringLiteral("No Records Match Your Criteria."));
+}
+
+// Players listed alone fall among the others as the database orders the aliases, whatever its
+// lower() and collation make of a letter beyond ASCII.
+TEST_P(AcctDetailWriterTest, PlayersWithoutWagersTakeTheDatabasesOrder)
+{
+    const int g = game(book().Season().Sport(SmallBookKeys::kNFL).Year(2010).Add());
+    for (const char *alias : {"Zed", "\u00e9a"}) {
+        const int player = book().Player().Alias(QString::fromUtf8(alias)).Add();
+        book().Wager().Player(player).Amount(QStringLiteral("10")).Pick(g).Spread(Side::Away).Lost().Add();
+    }
+    for (const char *alias : {"\u00c9z", "Al"})
+        book().Player().Alias(QString::fromUtf8(alias)).OverPayment(QStringLiteral("5")).Add();
+    Platform::Recordset ordered;
+    ordered.Open(QStringLiteral("SELECT Alias FROM Player ORDER BY lower(Alias), PlayerID"), db());
+    QStringList expected;
+    for (; !ordered.IsEOF(); ordered.MoveNext())
+        expected << QStringLiteral("Player: ") + Variant::TrimmedText(ordered.Value(QStringLiteral("Alias")));
+
+    const WorkbookReader sheet = runWorkbook(control(QStringLiteral("Player"), QStringLiteral("EXCEL")));
+    ASSERT_TRUE(sheet.Error().isEmpty()) << sheet.Error().toStdString();
+    EXPECT_EQ(BalanceLines(sheet).filter(QStringLiteral("Player: ")), expected);
+}
+
 TEST_P(AcctDetailWriterTest, SeasonAndPlayerRows)
 {
-    twoPlayers(book(), game(book().Season().Sport(SmallBookKeys::kNFL).Year(2010).Add()));
+    TwoPlayers(book(), game(book().Season().Sport(SmallBookKeys::kNFL).Year(2010).Add()));
     const WorkbookReader sheet = runWorkbook(control(QStringLiteral("Season & Player"), QStringLiteral("EXCEL")));
     ASSERT_TRUE(sheet.Error().isEmpty()) << sheet.Error().toStdString();
     EXPECT_EQ(sheet.Cell(QStringLiteral("A1")).value, QStringLiteral("Account Detail Report - By Season & Player"));
@@ -272,7 +291,7 @@ TEST_P(AcctDetailWriterTest, AWagerOfTwoSportsIsOneRowUnderItsOwnSeason)
 // Bob's overpayment is left out.
 TEST_P(AcctDetailWriterTest, RawDataHasNoGroups)
 {
-    twoPlayers(book(), game(book().Season().Sport(SmallBookKeys::kNFL).Year(2010).Add()));
+    TwoPlayers(book(), game(book().Season().Sport(SmallBookKeys::kNFL).Year(2010).Add()));
     const QStringList lines = runText(control(QStringLiteral("None (Raw Data)"))).split(QStringLiteral("\r\n"));
     ASSERT_EQ(lines.size(), 13);
     EXPECT_EQ(lines.at(0), QStringLiteral("Account Detail Report - By None (Raw Data)"));

@@ -1,4 +1,5 @@
 #include "reports/tests/ReportTestSupport.h"
+#include "reports/tests/SeasonEndBook.h"
 
 #include "platform/recordset/Command.h"
 #include "reports/wagerticket/WagerTicketQuery.h"
@@ -65,15 +66,8 @@ TEST_P(WagerTicketWriterTest, CurrentBalance)
 // counts him: listed with no tickets under a filter of players alone, left out when wagers are chosen.
 TEST_P(WagerTicketWriterTest, APlayerWithADebitCreditAndNoTicketIsListedAndCounted)
 {
-    const int g = game(m_season, "Dallas", "Miami", QDate(2026, 12, 13));
-    const int ann = book().Player().Alias(QStringLiteral("Ann")).Add();
-    const int bob = book().Player().Alias(QStringLiteral("Bob")).OverPayment(QStringLiteral("10")).Add();
-    book().Player().Alias(QStringLiteral("Al")).OverPayment(QStringLiteral("160")).Add();
-    book().Player().Alias(QStringLiteral("zed")).OverPayment(QStringLiteral("-20")).Add();
-    book().Wager().Player(ann).Amount(QStringLiteral("25")).Pick(g).Spread(Side::Away).Lost().TakenAt(taken(1)).Add();
-    const int won = book().Wager().Player(ann).Amount(QStringLiteral("100")).Pick(g).Spread(Side::Away)
-                        .Won(QStringLiteral("90")).TakenAt(taken(2)).Add();
-    book().Wager().Player(bob).Amount(QStringLiteral("50")).Pick(g).Spread(Side::Home).Lost().TakenAt(taken(3)).Add();
+    const DebitCreditPlayers players =
+        DebitCreditPlayers::Add(book(), game(m_season, "Dallas", "Miami", QDate(2026, 12, 13)));
     struct Case
     {
         const char *name;
@@ -82,13 +76,8 @@ TEST_P(WagerTicketWriterTest, APlayerWithADebitCreditAndNoTicketIsListedAndCount
         QStringList lines;
     };
     const Case cases[] = {
-        {"every player", 1, QString(),
-         {QStringLiteral("Player: Al"), QStringLiteral("Totals For: Al (0 wagers) = $160.00 To Manager *"),
-          QStringLiteral("Player: Ann"), QStringLiteral("Totals For: Ann (2 wagers) = $65.00 To Player"),
-          QStringLiteral("Player: Bob"), QStringLiteral("Totals For: Bob (1 wagers) = $60.00 To Manager *"),
-          QStringLiteral("Player: zed"), QStringLiteral("Totals For: zed (0 wagers) = $20.00 To Player *"),
-          QStringLiteral("Grand Total For 3 Wagers = $135.00 To Manager *")}},
-        {"a wager chosen", 7, QString::number(won),
+        {"every player", 1, QString(), DebitCreditPlayers::EveryPlayerLines()},
+        {"a wager chosen", 7, QString::number(players.won),
          {QStringLiteral("Player: Ann"), QStringLiteral("Totals For: Ann (1 wagers) = $90.00 To Player"),
           QStringLiteral("Grand Total For 1 Wagers = $90.00 To Player")}},
     };
@@ -104,6 +93,18 @@ TEST_P(WagerTicketWriterTest, APlayerWithADebitCreditAndNoTicketIsListedAndCount
     const QString text = runText(tickets(QStringLiteral("TEXT")));
     EXPECT_TRUE(text.contains(QStringLiteral("Player: Al (Current Balance: "))) << qPrintable(text);
     EXPECT_TRUE(text.contains(QStringLiteral("$135.00 To Manager *"))) << qPrintable(text);
+}
+
+// A season deleted at its end leaves no ticket: the players with a balance are listed and counted.
+TEST_P(WagerTicketWriterTest, AfterASeasonDeleteThePlayersWithABalanceAreListed)
+{
+    EndSeason(book(), db());
+    const WorkbookReader sheet = runWorkbook(tickets(QStringLiteral("EXCEL")));
+    ASSERT_TRUE(sheet.Error().isEmpty()) << sheet.Error().toStdString();
+    EXPECT_EQ(BalanceLines(sheet), SeasonEndLines());
+    const QString text = runText(tickets(QStringLiteral("TEXT")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Player: Bob (Current Balance: "))) << qPrintable(text);
+    EXPECT_TRUE(text.contains(QStringLiteral("$150.00 To Manager *"))) << qPrintable(text);
 }
 
 // One player: a won straight wager, a wager whose pick record holds no pick, and a lost teaser
