@@ -39,7 +39,7 @@ using ScreenKit::kCrLf;
 namespace {
 
 const QString kLoadingWager = QStringLiteral("Loading wager information. Please wait...");
-const QString kDeleteRights = WriteGuard::kDeleteWagersRight + QLatin1Char('*') + WriteGuard::kDeleteBeforeStartRight;
+const QString &kDeleteRights = WriteGuard::kDeleteWagersRights;
 
 } // namespace
 
@@ -65,7 +65,7 @@ void frmPlayerPayouts::updateCommands()
 void frmPlayerPayouts::cmdNew_Click()
 {
     m_grdSearch->view()->setFocus();
-    if (!allowed(QStringLiteral("Add Wagers"))) {
+    if (!allowed(WriteGuard::kAddWagersRight)) {
         accessDenied();
         return;
     }
@@ -100,7 +100,7 @@ void frmPlayerPayouts::cmdNew_Click()
 void frmPlayerPayouts::cmdEdit_Click()
 {
     m_grdSearch->view()->setFocus();
-    if (!allowed(QStringLiteral("Modify Wagers*Modify Wagers Before Game Start"))) {
+    if (!allowed(WriteGuard::kModifyWagersRights)) {
         accessDenied();
         return;
     }
