@@ -742,19 +742,19 @@ std::vector<BookWriteTable::Row> BookWriteTable::rows()
                  settings->SaveValues({{QStringLiteral("Probe"), QStringLiteral("2")},
                                        {QStringLiteral("CorbaltName"), QStringLiteral("Corner Book")}});
              });
-         }},
+         }, "Full Maintenance Access"},
         {"one setting save", false,
          [=] {
              auto settings = on<CAppConfig>(c);
              settings->TakeReadMark();
              return Write([=] { settings->SaveValue(QStringLiteral("Probe"), QStringLiteral("3")); });
-         }},
+         }, "Full Maintenance Access"},
         {"setting delete", false,
          [=, this] {
              auto settings = on<CAppConfig>(c);
              settings->TakeReadMark();
              return Write([=, this] { settings->Delete(setting); });
-         }},
+         }, "Full Maintenance Access"},
         // ---- the downloads ---------------------------------------------------------------------
         {"schedule download's games", true,
          [=, this] {
