@@ -2,6 +2,7 @@
 // adjustment, the payment history, help, the status bar and hint, the payment date defaults and
 // leaving the screen.
 
+#include "app/players/PaymentRights.h"
 #include "app/players/frmPlayerPayouts.h"
 #include "app/screenkit/KeyedStatusBar.h"
 #include "app/screenkit/MessageTexts.h"
