@@ -116,9 +116,9 @@ protected:
 
     // The steps of a Save: the save event, the refusal of a restore since the read, Validate, the
     // write (a BookWrite under the object's mark, the class's WriteRight read in it), and the
-    // completion events. The
-    // insert of a new row hands back its key and every column the table filled in; the row is
-    // read again (Reload, under the key column) only when the class needs columns beyond them.
+    // completion events. The insert of a new row hands back its key and every column the table
+    // filled in; the row is read again (Reload, under the key column) only when the class needs
+    // columns beyond them.
     // A row that would repeat a key a unique index guards is a validation failure with the
     // class's DuplicateMessage.
     bool SaveRow(const QString &source);
