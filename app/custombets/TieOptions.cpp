@@ -3,6 +3,7 @@
 #include "app/screenkit/MessageTexts.h"
 #include "app/screenkit/ScopedGuards.h"
 #include "business/accounts/CManager.h"
+#include "business/datacore/WriteGuard.h"
 #include "common/Conversion.h"
 #include "common/CorbaltError.h"
 #include "common/PromptService.h"
@@ -21,7 +22,7 @@ namespace Corbalt::CustomBets {
 
 const QString TieOptions::kNotice = QStringLiteral("This change won't affect an existing wager result unless it's regenerated.");
 // As the manager settings screen's command asks for it.
-const QString TieOptions::kManagerSettingsRight = QStringLiteral("Full Maintenance Access");
+const QString TieOptions::kManagerSettingsRight = WriteGuard::kFullMaintenanceRight;
 
 namespace {
 

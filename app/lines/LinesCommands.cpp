@@ -5,6 +5,7 @@
 #include "app/lines/frmLinesOdds.h"
 #include "app/screenkit/BoardPaging.h"
 #include "business/datacore/CField.h"
+#include "business/datacore/WriteGuard.h"
 #include "business/games/CLineOdd.h"
 #include "business/games/CSchedule.h"
 #include "business/reference/CReports.h"
@@ -144,7 +145,7 @@ void frmLinesOdds::mnuHTMLExport_Click()
 
 void frmLinesOdds::ExportPickSheet(const QString &kind)
 {
-    if (m_context.permissions && !m_context.permissions(QStringLiteral("Reporting"))) {
+    if (m_context.permissions && !m_context.permissions(WriteGuard::kReportingRight)) {
         accessDenied();
         return;
     }

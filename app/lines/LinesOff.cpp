@@ -6,6 +6,7 @@
 #include "app/screenkit/BoardPaging.h"
 #include "app/screenkit/MessageTexts.h"
 #include "business/datacore/CField.h"
+#include "business/datacore/WriteGuard.h"
 #include "business/games/CLineOdd.h"
 #include "business/games/CSchedule.h"
 #include "common/Clock.h"
@@ -52,8 +53,7 @@ bool GameInProgress(const QString &gameDate, const QString &gameTime, qint16 per
 
 void frmLinesOdds::OpenSchedule()
 {
-    if (m_context.permissions
-        && !m_context.permissions(QStringLiteral("Limited Maintenance Access*Full Maintenance Access"))) {
+    if (m_context.permissions && !m_context.permissions(WriteGuard::kMaintenanceRights)) {
         accessDenied();
         return;
     }

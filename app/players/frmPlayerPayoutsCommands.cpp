@@ -2,6 +2,7 @@
 // adjustment, the payment history, help, the status bar and hint, the payment date defaults and
 // leaving the screen.
 
+#include "app/players/PaymentRights.h"
 #include "app/players/frmPlayerPayouts.h"
 #include "app/screenkit/KeyedStatusBar.h"
 #include "app/screenkit/MessageTexts.h"
@@ -39,7 +40,7 @@ using ScreenKit::kCrLf;
 namespace {
 
 const QString kLoadingWager = QStringLiteral("Loading wager information. Please wait...");
-const QString kDeleteRights = WriteGuard::kDeleteWagersRight + QLatin1Char('*') + WriteGuard::kDeleteBeforeStartRight;
+const QString &kDeleteRights = WriteGuard::kDeleteWagersRights;
 
 } // namespace
 
@@ -65,7 +66,7 @@ void frmPlayerPayouts::updateCommands()
 void frmPlayerPayouts::cmdNew_Click()
 {
     m_grdSearch->view()->setFocus();
-    if (!allowed(QStringLiteral("Add Wagers"))) {
+    if (!allowed(WriteGuard::kAddWagersRight)) {
         accessDenied();
         return;
     }
@@ -100,7 +101,7 @@ void frmPlayerPayouts::cmdNew_Click()
 void frmPlayerPayouts::cmdEdit_Click()
 {
     m_grdSearch->view()->setFocus();
-    if (!allowed(QStringLiteral("Modify Wagers*Modify Wagers Before Game Start"))) {
+    if (!allowed(WriteGuard::kModifyWagersRights)) {
         accessDenied();
         return;
     }

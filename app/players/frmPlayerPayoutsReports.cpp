@@ -5,6 +5,7 @@
 #include "app/screenkit/MessageTexts.h"
 #include "app/screenkit/ScopedGuards.h"
 #include "app/screenkit/frmMessage.h"
+#include "business/datacore/WriteGuard.h"
 #include "common/Conversion.h"
 #include "common/PromptService.h"
 #include "common/Variant.h"
@@ -222,7 +223,7 @@ QStringList frmPlayerPayouts::WagerIDList(bool highlightedOnly) const
 
 void frmPlayerPayouts::cmdRunReport_Click()
 {
-    if (!allowed(QStringLiteral("Reporting"))) {
+    if (!allowed(WriteGuard::kReportingRight)) {
         accessDenied();
         return;
     }

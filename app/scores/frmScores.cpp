@@ -13,6 +13,7 @@
 #include "app/screenkit/BoardPaging.h"
 #include "business/datacore/CAppConfig.h"
 #include "business/datacore/CField.h"
+#include "business/datacore/WriteGuard.h"
 #include "business/datacore/modCorbalt.h"
 #include "common/Clock.h"
 #include "common/Conversion.h"
@@ -227,7 +228,7 @@ void frmScores::ClearBoard()
 
 void frmScores::ShowPayouts()
 {
-    const bool allowed = !m_context.permissions || m_context.permissions(QStringLiteral("Update Payments*View Only Payments"));
+    const bool allowed = !m_context.permissions || m_context.permissions(WriteGuard::kPaymentsRights);
     if (!allowed) {
         if (m_context.showAccessDenied)
             m_context.showAccessDenied(QString());

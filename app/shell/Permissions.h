@@ -1,19 +1,22 @@
 #pragma once
 
+#include "business/datacore/WriteGuard.h"
+
 #include <QString>
 
 // The lists of application functions that the menu commands pass to Application::HasPermission:
-// a command is open to a user who holds any of them.
+// a command is open to a user who holds any of them. Named by the write guard's names, which the
+// writes read again.
 namespace Corbalt::Shell::Permissions {
 
-inline const QString kLinesOdds = QStringLiteral("Modify Lines/Odds*View Only Lines/Odds");
-inline const QString kWagers = QStringLiteral("Add Wagers*Modify Wagers*Modify Wagers Before Game Start*Delete Wagers*"
-                                              "Delete Wagers Before Game Start*View Only Wagers");
-inline const QString kScores = QStringLiteral("Update Scores*View Only Scores");
-inline const QString kReports = QStringLiteral("Reporting");
-inline const QString kMaintenance = QStringLiteral("Limited Maintenance Access*Full Maintenance Access");
-inline const QString kPayouts = QStringLiteral("Update Payments*View Only Payments");
-inline const QString kManagerSettings = QStringLiteral("Full Maintenance Access");
+inline const QString &kLinesOdds = WriteGuard::kLinesOddsRights;
+inline const QString kWagers = WriteGuard::kAddWagersRight + QLatin1Char('*') + WriteGuard::kModifyWagersRights
+    + QLatin1Char('*') + WriteGuard::kDeleteWagersRights + QLatin1Char('*') + WriteGuard::kViewOnlyWagersRight;
+inline const QString &kScores = WriteGuard::kScoresRights;
+inline const QString &kReports = WriteGuard::kReportingRight;
+inline const QString &kMaintenance = WriteGuard::kMaintenanceRights;
+inline const QString &kPayouts = WriteGuard::kPaymentsRights;
+inline const QString &kManagerSettings = WriteGuard::kFullMaintenanceRight;
 
 // The extra text of a refused deletion of a wager whose games have begun.
 inline const QString kGamesBegunExtra =

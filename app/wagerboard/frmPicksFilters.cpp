@@ -5,6 +5,7 @@
 #include "app/screenkit/MessageTexts.h"
 #include "app/screenkit/ScopedGuards.h"
 #include "app/wagerboard/DateList.h"
+#include "business/datacore/WriteGuard.h"
 #include "business/wagerbook/CWager.h"
 #include "common/Clock.h"
 #include "common/Conversion.h"
@@ -150,7 +151,7 @@ void frmPicks::optDisplay_Click(int Index)
         m_optDisplay[option]->setChecked(true);
     };
     if (Index == 1) {
-        const bool allowed = m_context.permissions && m_context.permissions(QStringLiteral("Display Inactive Games"));
+        const bool allowed = m_context.permissions && m_context.permissions(WriteGuard::kDisplayInactiveGamesRight);
         if (!allowed) {
             if (m_context.showAccessDenied)
                 m_context.showAccessDenied(QString());

@@ -256,6 +256,8 @@ bool CCustomBet::SaveReverseSports()
         CSport sport;
         sport.SetActiveConnection(m_connection);
         sport.SetReadMark(m_readMark);
+        // A part of the custom bets' save, which read the right once for all its rows.
+        sport.SetWriteRight(QString());
         sport.SetrstData(rst);
         bool saved = true;
         for (rst.MoveFirst(); !rst.IsEOF(); rst.MoveNext()) {
@@ -292,6 +294,7 @@ bool CCustomBet::SaveReverseBetStyles()
         reverse.SetActiveConnection(m_connection);
         reverse.GetReverseSetup(ReverseBetStyle);
         reverse.SetReadMark(m_readMark);
+        reverse.SetWriteRight(QString()); // read once by the custom bets' save
         Recordset &rst = reverse.rstData();
         for (rst.MoveFirst(); !rst.IsEOF(); rst.MoveNext()) {
             const QString offered =

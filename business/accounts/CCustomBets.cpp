@@ -578,6 +578,9 @@ bool CCustomBets::Save()
     QList<QPair<qint32, qint32>> written; // the record's identifier, the stored one
     try {
         BookWrite transaction(m_connection, source, m_readMark);
+        // Custom bets and their if-wager and reverse settings price wagers: the maintenance
+        // screens' right, as the role holds it now.
+        WriteGuard::RequireRight(m_connection, source, WriteGuard::kMaintenanceRights);
         for (const auto &record : records) {
             if (!record->DataChanged() && record->State != Platform::kEditAdd)
                 continue;
@@ -708,6 +711,7 @@ bool CCustomBets::Delete(qint32 lCustomBetID)
     QString refusal;
     try {
         BookWrite transaction(m_connection, source, m_readMark);
+        WriteGuard::RequireRight(m_connection, source, WriteGuard::kMaintenanceRights);
         CCustomBets target;
         target.SetActiveConnection(m_connection);
         target.GetCustomBets(GetDataType(0), 0, lCustomBetID);

@@ -57,6 +57,8 @@ int columnIndex(const Recordset &rst, const QString &name)
 CReverse::CReverse(QObject *parent)
     : CDataObject(QStringLiteral("ReverseSetup"), parent)
 {
+    // Written from the maintenance screens.
+    SetWriteRight(WriteGuard::kMaintenanceRights);
 }
 
 bool CReverse::GetReverseOdds()
@@ -113,6 +115,7 @@ bool CReverse::SaveReverseOdds()
             return false;
         }
         BookWrite transaction(ActiveConnection(), source, ReadMark());
+        RequireWriteRight(source);
         rst.UpdateBatch();
         transaction.Commit();
     } catch (const CorbaltError &e) {

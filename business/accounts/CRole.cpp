@@ -92,6 +92,8 @@ bool CRole::Save(const QList<qint32> &AppFunctions)
     return SaveCurrentRow(
         QStringLiteral("Save Role"),
         [this, &AppFunctions] {
+            // Roles are the manager's: a role screen opened before his right was taken saves nothing.
+            WriteGuard::RequireRight(ActiveConnection(), QStringLiteral("Save Role"), WriteGuard::kFullMaintenanceRight);
             rstData().Update();
             SaveRoleAppFunctions(rstData().Value(QStringLiteral("RoleID")).toInt(), AppFunctions);
         },
@@ -104,7 +106,7 @@ bool CRole::Delete(qint32 lRoleID)
     ExecuteInTransaction({{QStringLiteral("DELETE FROM \"user\" WHERE RoleID = ?"), key},
                           {QStringLiteral("DELETE FROM RoleAppFunction WHERE RoleID = ?"), key},
                           {QStringLiteral("DELETE FROM Role WHERE RoleID = ?"), key}},
-                         QStringLiteral("Delete Role"));
+                         QStringLiteral("Delete Role"), WriteGuard::kFullMaintenanceRight);
     Q_EMIT RecordDeleteComplete();
     return true;
 }

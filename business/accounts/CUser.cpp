@@ -99,7 +99,15 @@ bool CUser::GetAppFunctions(const QString &sUserID)
 bool CUser::Save()
 {
     // The key is what the caller typed, so a new user is no add the screens must hear of.
-    const bool saved = SaveCurrentRow(QStringLiteral("Save User"), [this] { WriteRow(); }, false);
+    // Users are the manager's: his right as the role holds it at the write, so that a screen
+    // opened before the right was taken saves nothing.
+    const bool saved = SaveCurrentRow(
+        QStringLiteral("Save User"),
+        [this] {
+            WriteGuard::RequireRight(ActiveConnection(), QStringLiteral("Save User"), WriteGuard::kFullMaintenanceRight);
+            WriteRow();
+        },
+        false);
     if (saved)
         m_verifyPassword.clear();
     return saved;
@@ -152,6 +160,7 @@ bool CUser::Delete(const QString &sUserID)
     const QString source = QStringLiteral("Delete User");
     try {
         BookWrite transaction(ActiveConnection(), source, ReadMark());
+        WriteGuard::RequireRight(ActiveConnection(), source, WriteGuard::kFullMaintenanceRight);
         Platform::Command(ActiveConnection())
             .Execute(QStringLiteral("DELETE FROM \"user\" WHERE lower(UserID) = lower(trim(?))"),
                      QVariantList{sUserID}, source);

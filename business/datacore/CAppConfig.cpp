@@ -10,6 +10,8 @@ namespace Corbalt {
 CAppConfig::CAppConfig(QObject *parent)
     : CDataObject(QStringLiteral("AppConfig"), parent)
 {
+    // The book's settings (line rounding, games made inactive) are the manager's: his screen's right.
+    SetWriteRight(WriteGuard::kFullMaintenanceRight);
 }
 
 QString CAppConfig::GetValue(const QString &sKey, const QString &sDefault)
@@ -52,6 +54,7 @@ bool CAppConfig::SaveValue(const QString &sKey, const QString &sValue, const QSt
         return false;
     try {
         BookWrite transaction(ActiveConnection(), source, ReadMark());
+        RequireWriteRight(source);
         if (!WriteValue(sKey, sValue))
             return false;
         transaction.Commit();
@@ -106,6 +109,7 @@ bool CAppConfig::SaveValues(const QList<std::pair<QString, QString>> &values)
             return false;
     }
     BookWrite transaction(ActiveConnection(), source, ReadMark());
+    RequireWriteRight(source);
     try {
         for (const auto &[key, value] : values) {
             if (!WriteValue(key, value))
@@ -123,6 +127,7 @@ bool CAppConfig::Delete(qint32 lAppConfigID)
     const QString source = QStringLiteral("Delete AppConfig Value");
     try {
         BookWrite transaction(ActiveConnection(), source, ReadMark());
+        RequireWriteRight(source);
         Platform::Command(ActiveConnection())
             .Execute(QStringLiteral("DELETE FROM AppConfig WHERE AppConfigID = ?"), QVariantList{lAppConfigID}, source);
         transaction.Commit();

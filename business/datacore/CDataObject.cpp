@@ -104,6 +104,7 @@ bool CDataObject::SaveRow(const QString &source)
         if (!Validate())
             return false;
         BookWrite transaction(m_connection, source, m_readMark);
+        RequireWriteRight(source);
         m_rstData.Update();
         transaction.Commit();
     } catch (const Platform::DatabaseError &e) {
@@ -156,6 +157,7 @@ bool CDataObject::DeleteRows(const WagersOf &wagers, const QList<Statement> &sta
         // What the question of this delete named, once.
         const AskedDelete asked = std::exchange(m_deleteAsked, AskedDelete{});
         BookWrite write(m_connection, source, m_readMark);
+        RequireWriteRight(source);
         // The wagers first: their picks hold the rows below.
         if (refuse)
             refuse();
@@ -181,6 +183,12 @@ QString CDataObject::WagersQuestion(const WagersOf &wagers, const QString &quest
     } catch (const CorbaltError &e) {
         Raise(e, source);
     }
+}
+
+void CDataObject::RequireWriteRight(const QString &source) const
+{
+    if (!m_writeRight.isEmpty())
+        WriteGuard::RequireRight(m_connection, source, m_writeRight);
 }
 
 bool CDataObject::Validate()

@@ -99,6 +99,13 @@ public:
     void SetReadMark(const WriteGuard::Mark &mark) { m_readMark = mark; }
     void TakeReadMark();
 
+    // The functions ("A*B") the class's writes stand on, read again inside each write, so that a
+    // right the manager took away on another computer stops a screen opened before; empty: the
+    // screen's own check is all. A class sets the right of the screens that write its rows; a run
+    // that writes them for another purpose (a download adding a team) hands its own.
+    const QString &WriteRight() const { return m_writeRight; }
+    void SetWriteRight(const QString &functions) { m_writeRight = functions; }
+
 protected:
     // The steps of a Get: the add event for a new row (id -1), a fresh rstData, a new row with the
     // table's defaults, and for classes that edit one row the trimmed texts written back so they
@@ -108,16 +115,18 @@ protected:
     bool OpenRows(qint64 id, const QString &sql, const Platform::SqlParameters &params, bool trimEditedRow);
 
     // The steps of a Save: the save event, the refusal of a restore since the read, Validate, the
-    // write (a BookWrite under the object's mark), and the completion events. The
-    // insert of a new row hands back its key and every column the table filled in; the row is
-    // read again (Reload, under the key column) only when the class needs columns beyond them.
+    // write (a BookWrite under the object's mark, the class's WriteRight read in it), and the
+    // completion events. The insert of a new row hands back its key and every column the table
+    // filled in; the row is read again (Reload, under the key column) only when the class needs
+    // columns beyond them.
     // A row that would repeat a key a unique index guards is a validation failure with the
     // class's DuplicateMessage.
     bool SaveRow(const QString &source);
 
     // The steps of a Delete: the delete event, in one write of the book (BookWrite, with the
-    // object's read mark) the wagers that go with the rows, through the wager book, then the
-    // class's statements (dependants first), and the completion event.
+    // object's read mark, the class's WriteRight read first) the wagers that go with the rows,
+    // through the wager book, then the class's statements (dependants first), and the completion
+    // event.
     struct Statement
     {
         QString sql;
@@ -158,6 +167,10 @@ protected:
     void AddError(const QString &sMessage);
     const QString &Table() const { return m_table; }
 
+    // Inside the class's BookWrite: refuses the write (kWriteRefused, `source`) unless the user
+    // holds WriteRight now. Every write of the class calls it.
+    void RequireWriteRight(const QString &source) const;
+
     // Raises a failure under the operation's name, keeping the underlying number and text.
     [[noreturn]] static void Raise(const CorbaltError &e, const QString &source);
     [[noreturn]] static void Raise(const CorbaltError &e, std::uint32_t number, const QString &source);
@@ -168,6 +181,7 @@ private:
     Platform::Connection m_connection; // not owned: the program's one connection
     QStringList m_errors;
     WriteGuard::HeldMark m_readMark;
+    QString m_writeRight;
     WagerRemover *m_wagerRemover = nullptr; // not owned
     // What the last delete question named, for the delete it asked about.
     mutable AskedDelete m_deleteAsked;

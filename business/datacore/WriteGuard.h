@@ -93,6 +93,19 @@ inline const QString kModifyLinesRight = QStringLiteral("Modify Lines/Odds");
 inline const QString kLinesOnTheFlyRight = QStringLiteral("Modify Lines On-The-Fly");
 inline const QString kUpdateScoresRight = QStringLiteral("Update Scores");
 inline const QString kMaintenanceRights = QStringLiteral("Limited Maintenance Access*Full Maintenance Access");
+// The rest the screens check, and the lists of them the screens and the writes share.
+inline const QString kViewOnlyWagersRight = QStringLiteral("View Only Wagers");
+inline const QString kViewOnlyLinesRight = QStringLiteral("View Only Lines/Odds");
+inline const QString kDisplayInactiveGamesRight = QStringLiteral("Display Inactive Games");
+inline const QString kViewOnlyScoresRight = QStringLiteral("View Only Scores");
+inline const QString kViewOnlyPaymentsRight = QStringLiteral("View Only Payments");
+inline const QString kLimitedMaintenanceRight = QStringLiteral("Limited Maintenance Access");
+inline const QString kReportingRight = QStringLiteral("Reporting");
+inline const QString kModifyWagersRights = kModifyWagersRight + QLatin1Char('*') + kModifyBeforeStartRight;
+inline const QString kDeleteWagersRights = kDeleteWagersRight + QLatin1Char('*') + kDeleteBeforeStartRight;
+inline const QString kLinesOddsRights = kModifyLinesRight + QLatin1Char('*') + kViewOnlyLinesRight;
+inline const QString kScoresRights = kUpdateScoresRight + QLatin1Char('*') + kViewOnlyScoresRight;
+inline const QString kPaymentsRights = kUpdatePaymentsRight + QLatin1Char('*') + kViewOnlyPaymentsRight;
 
 // The refusal of a restore, before a save's own checks: a screen read before a restore hears of
 // the restore, not of a lookup or a comparison that fails on the restored book. One small read

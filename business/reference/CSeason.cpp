@@ -57,6 +57,8 @@ QVariant shiftedDate(const QVariant &value, int years)
 CSeason::CSeason(QObject *parent)
     : CDataObject(QStringLiteral("Season"), parent)
 {
+    // Written from the maintenance screens.
+    SetWriteRight(WriteGuard::kMaintenanceRights);
 }
 
 bool CSeason::GetSeasons(qint32 lSeasonID, ListBox *vBox, bool bIncludeParlayCard, bool bActiveOnly,
@@ -369,6 +371,7 @@ bool CSeason::Copy(qint32 lCopyFromID, qint32 lSportID, qint16 iNewYear)
     // and its games are written together or not at all.
     try {
         BookWrite transaction(ActiveConnection(), source, ReadMark());
+        RequireWriteRight(source);
         Platform::Command command(ActiveConnection());
         Platform::Recordset from;
         from.Open(QStringLiteral("SELECT S.Year, S.SportID, S.BetStyleID, S.Weeks, S.Active, S.StartDate, S.EndDate, "

@@ -32,6 +32,8 @@ bool inHalfPoints(const QString &text)
 CSport::CSport(QObject *parent)
     : CDataObject(QStringLiteral("Sport"), parent)
 {
+    // Written from the maintenance screens.
+    SetWriteRight(WriteGuard::kMaintenanceRights);
 }
 
 bool CSport::GetSports(qint32 lSportID)
@@ -257,6 +259,7 @@ bool CSport::Copy(qint32 lCopyFromID, const QString &sNewSport)
     // and its teams are written together or not at all.
     try {
         BookWrite transaction(ActiveConnection(), source, ReadMark());
+        RequireWriteRight(source);
         Platform::Command command(ActiveConnection());
         const QVariant newKey = command.ExecuteScalar(
             QStringLiteral("INSERT INTO Sport (Sport, Editable, Active, BuyPointsPrice, MaxBuyPoints) "

@@ -11,6 +11,8 @@ namespace Corbalt {
 CTeam::CTeam(QObject *parent)
     : CDataObject(QStringLiteral("Team"), parent)
 {
+    // Written from the maintenance screens (a download hands its own right).
+    SetWriteRight(WriteGuard::kMaintenanceRights);
 }
 
 bool CTeam::GetTeams(qint32 lSportID, qint32 lTeamID)

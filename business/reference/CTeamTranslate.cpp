@@ -19,6 +19,8 @@ const QString kListOrder = QStringLiteral(" ORDER BY S.SportID, T.Team NULLS FIR
 CTeamTranslate::CTeamTranslate(QObject *parent)
     : CDataObject(QStringLiteral("TeamTranslate"), parent)
 {
+    // Written from the maintenance screens (a download hands its own right).
+    SetWriteRight(WriteGuard::kMaintenanceRights);
 }
 
 bool CTeamTranslate::GetTranslations(qint32 lTranslateID, qint32 lSportID, qint32 lTeamID)
@@ -146,6 +148,7 @@ bool CTeamTranslate::Delete(qint32 lTranslationID)
     const QString source = QStringLiteral("Delete Team");
     try {
         BookWrite transaction(ActiveConnection(), source, ReadMark());
+        RequireWriteRight(source);
         Platform::Command(ActiveConnection())
             .Execute(QStringLiteral("DELETE FROM TeamTranslate WHERE TranslateID = ?"), QVariantList{lTranslationID},
                      source);

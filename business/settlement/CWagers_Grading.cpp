@@ -546,6 +546,8 @@ bool CWagers::UpdateResults(qint32 lSeasonID, const QString &sDateorWeek, qint16
             // write below finds its row still as read, so a clerk's edit is never overwritten.
             if (!commit) {
                 commit.emplace(m_connection, kUpdateResultsSource, mark);
+                // The run grades from the scores and stands on their right, as the role holds it.
+                WriteGuard::RequireRight(m_connection, kUpdateResultsSource, WriteGuard::kUpdateScoresRight);
                 uncommitted.start();
             }
             const QDateTime now = modCorbalt::GetServerDate(m_connection);

@@ -3,9 +3,10 @@
 // guard (kWriteRefused) and leaves every row of the book as it was. A run without a screen (the
 // XML import and export, the grading run, the downloads) takes its mark as it begins reading; its
 // restore comes as it opens its first write. The same writes made with nothing in their way do
-// write, so that a row refused for another reason cannot pass for the guard's refusal. A wager's
-// save, the deletes of wagers and the payments also stand on their right as the role holds it at
-// the write.
+// write, so that a row refused for another reason cannot pass for the guard's refusal. Every write
+// that changes money, a wager, a result, a setting that prices wagers, a reference row, a user or a
+// role also stands on its right as the role holds it at the write (a run, on the right of the
+// screen that starts it).
 
 #include "business/accounts/CCustomBet.h"
 #include "business/accounts/CCustomBets.h"
@@ -345,6 +346,7 @@ protected:
 
     FixedClock clock{QDateTime(day, QTime(9, 0))};
     QTemporaryDir folder;
+    CWagers::Remover wagerBook; // the wager book the reference deletes take wagers through
     static constexpr int kMLB = 5, kLinesKind = 1, kScheduleKind = 3, kSiteList = 7;
     int sea = 0, straight = 0, parlay = 0, pat = 0, sam = 0, won = 0, lost = 0, pending = 0, upcoming = 0;
     int temps = 0, history = 0, translation = 0, setting = 0;
@@ -421,7 +423,7 @@ std::vector<BookWriteTable::Row> BookWriteTable::rows()
              set(pickOn(*board, g2), {{"LineVigAmt", QStringLiteral("-115")}});
              board->SetWagerID(pending);
              return Write([=] { board->Save(); });
-         }},
+         }, "Modify Wagers"},
         {"XML import", true,
          [=, this] {
              const QString file = path(QStringLiteral("in.xml"));
@@ -442,7 +444,7 @@ std::vector<BookWriteTable::Row> BookWriteTable::rows()
                            .toUtf8());
              out.close();
              return Write([=] { on<CWagers>(c)->XMLImport(file); });
-         }},
+         }, "Add Wagers"},
         {"XML export's marks", true,
          [=, this] {
              const QString file = path(QStringLiteral("out.xml"));
@@ -452,7 +454,7 @@ std::vector<BookWriteTable::Row> BookWriteTable::rows()
              });
          }},
         {"grading run", true,
-         [=] { return Write([=] { on<CWagers>(c)->UpdateResults(season, date, 0); }); }},
+         [=] { return Write([=] { on<CWagers>(c)->UpdateResults(season, date, 0); }); }, "Update Scores"},
         // ---- lines, scores and the schedule ------------------------------------------------
         {"lines save", false,
          [=, this] {
@@ -577,7 +579,7 @@ std::vector<BookWriteTable::Row> BookWriteTable::rows()
              user->GetUsers(clerk);
              user->rstData().SetValue(QStringLiteral("UserName"), QStringLiteral("Clerk of the day"));
              return Write([=] { user->Save(); });
-         }},
+         }, "Full Maintenance Access"},
         {"password change", false,
          [=, this] {
              auto user = on<CUser>(c);
@@ -585,26 +587,26 @@ std::vector<BookWriteTable::Row> BookWriteTable::rows()
              user->rstData().SetValue(QStringLiteral("Password"), QStringLiteral("a new secret"));
              user->SetVerifyPassword(QStringLiteral("a new secret"));
              return Write([=] { user->Save(); });
-         }},
+         }, "Full Maintenance Access"},
         {"user delete", false,
          [=, this] {
              auto users = on<CUser>(c);
              users->GetUsers(QString());
              return Write([=, this] { users->Delete(temp); });
-         }},
+         }, "Full Maintenance Access"},
         {"role save", false,
          [=, this] {
              auto role = on<CRole>(c);
              role->GetRoles(temps);
              role->rstData().SetValue(QStringLiteral("Role"), QStringLiteral("Temporaries"));
              return Write([=] { role->Save({1, 2}); });
-         }},
+         }, "Full Maintenance Access"},
         {"role delete", false,
          [=, this] {
              auto roles = on<CRole>(c);
              roles->GetRoles(0);
              return Write([=, this] { roles->Delete(temps); });
-         }},
+         }, "Full Maintenance Access"},
         // ---- custom bets and the wager calculator ----------------------------------------------
         {"custom bet save", false,
          [=] {
@@ -617,13 +619,30 @@ std::vector<BookWriteTable::Row> BookWriteTable::rows()
                  added->Fields().Item(QStringLiteral("Odds"))->SetValue(QStringLiteral("6/1"));
              }
              return Write([=] { bets->Save(); });
-         }},
+         }, "Limited Maintenance Access*Full Maintenance Access"},
         {"custom bet delete", false,
          [=, this] {
              auto bets = on<CCustomBets>(c);
              bets->GetCustomBets(Parlay, 0, 0);
              return Write([=, this] { bets->Delete(parlay); });
-         }},
+         }, "Limited Maintenance Access*Full Maintenance Access"},
+        {"if-wager settings", false,
+         [=] {
+             // The settings tab's pair of if-wager rows, added as the tab adds them.
+             auto bets = on<CCustomBets>(c);
+             bets->GetCustomBets(IfActionWager, 0, 0);
+             if (bets->Count() == 0) {
+                 EXPECT_TRUE(bets->AddNew(IfActionWager));
+             }
+             if (!bets->GetCustomBets(IfWinWager, 0, 0)) {
+                 EXPECT_TRUE(bets->AddNew(IfWinWager));
+             }
+             for (int i = 1; i <= bets->Count(); ++i) {
+                 bets->Item(i)->Fields().Item(QStringLiteral("Teams"))->SetValue(3);
+                 bets->Item(i)->Fields().Item(QStringLiteral("WagerAmts"))->SetValue(QStringLiteral("50,100"));
+             }
+             return Write([=] { bets->Save(); });
+         }, "Limited Maintenance Access*Full Maintenance Access"},
         {"reverse settings", false,
          [=] {
              auto reverse = on<CReverse>(c);
@@ -631,7 +650,7 @@ std::vector<BookWriteTable::Row> BookWriteTable::rows()
              reverse->rstData().MoveFirst();
              reverse->rstData().SetValue(QStringLiteral("SetupValue"), QStringLiteral("3"));
              return Write([=] { reverse->SaveReverseOdds(); });
-         }},
+         }, "Limited Maintenance Access*Full Maintenance Access"},
         {"calculator buttons", false,
          [=] {
              auto calculator = on<CWagrex>(c);
@@ -648,46 +667,72 @@ std::vector<BookWriteTable::Row> BookWriteTable::rows()
              sport->GetSports(cricket);
              sport->rstData().SetValue(QStringLiteral("Sport"), QStringLiteral("Pro Football"));
              return Write([=] { sport->Save(); });
-         }},
+         }, "Limited Maintenance Access*Full Maintenance Access"},
         {"team save", false,
          [=, this] {
              auto team = on<CTeam>(c);
              team->GetTeams(kNFL, g1.away);
              team->rstData().SetValue(QStringLiteral("Team"), QStringLiteral("Chicago Bears"));
              return Write([=] { team->Save(); });
-         }},
+         }, "Limited Maintenance Access*Full Maintenance Access"},
         {"season save", false,
          [=] {
              auto one = on<CSeason>(c);
              one->GetSeasons(season);
              one->rstData().SetValue(QStringLiteral("Year"), 2030);
              return Write([=] { one->Save(); });
-         }},
+         }, "Limited Maintenance Access*Full Maintenance Access"},
         {"season copy", false,
          [=] {
              auto seasons = on<CSeason>(c);
              seasons->GetSeasons(0);
              return Write([=] { seasons->Copy(season, kNFL, 2031); });
-         }},
+         }, "Limited Maintenance Access*Full Maintenance Access"},
         {"sport copy", false,
          [=] {
              auto sports = on<CSport>(c);
              sports->GetSports(0);
              return Write([=] { sports->Copy(kNFL, QStringLiteral("Arena Football")); });
-         }},
+         }, "Limited Maintenance Access*Full Maintenance Access"},
         {"team translation save", false,
          [=, this] {
              auto translate = on<CTeamTranslate>(c);
              translate->GetTranslations(-1, kNFL, g1.home);
              translate->rstData().SetValue(QStringLiteral("Translation"), QStringLiteral("DET"));
              return Write([=] { translate->Save(); });
-         }},
+         }, "Limited Maintenance Access*Full Maintenance Access"},
         {"team translation delete", false,
          [=, this] {
              auto translations = on<CTeamTranslate>(c);
              translations->GetTranslations(0, kNFL, 0);
              return Write([=, this] { translations->Delete(translation); });
-         }},
+         }, "Limited Maintenance Access*Full Maintenance Access"},
+        // A reference delete takes the wagers on what it deletes (a graded one too) and moves what
+        // was owed on them into the players' debits/credits.
+        {"team delete", false,
+         [=, this] {
+             auto teams = on<CTeam>(c);
+             teams->SetWagerRemover(&wagerBook);
+             teams->GetTeams(kNFL, 0);
+             teams->DeleteQuestion(g1.away, QStringLiteral("Delete?"));
+             return Write([=, this] { teams->Delete(g1.away); });
+         }, "Limited Maintenance Access*Full Maintenance Access"},
+        {"season delete", false,
+         [=, this] {
+             auto seasons = on<CSeason>(c);
+             seasons->SetWagerRemover(&wagerBook);
+             seasons->GetSeasons(0);
+             seasons->DeleteQuestion(season, QStringLiteral("Delete?"));
+             return Write([=] { seasons->Delete(season); });
+         }, "Limited Maintenance Access*Full Maintenance Access"},
+        {"sport delete", false,
+         [=, this] {
+             auto sports = on<CSport>(c);
+             sports->SetWagerRemover(&wagerBook);
+             sports->GetSports(0);
+             sports->DeleteQuestion(kNFL, QStringLiteral("Delete?"));
+             return Write([=] { sports->Delete(kNFL); });
+         }, "Limited Maintenance Access*Full Maintenance Access"},
         // ---- settings --------------------------------------------------------------------------
         {"settings save", false,
          [=] {
@@ -697,19 +742,19 @@ std::vector<BookWriteTable::Row> BookWriteTable::rows()
                  settings->SaveValues({{QStringLiteral("Probe"), QStringLiteral("2")},
                                        {QStringLiteral("CorbaltName"), QStringLiteral("Corner Book")}});
              });
-         }},
+         }, "Full Maintenance Access"},
         {"one setting save", false,
          [=] {
              auto settings = on<CAppConfig>(c);
              settings->TakeReadMark();
              return Write([=] { settings->SaveValue(QStringLiteral("Probe"), QStringLiteral("3")); });
-         }},
+         }, "Full Maintenance Access"},
         {"setting delete", false,
          [=, this] {
              auto settings = on<CAppConfig>(c);
              settings->TakeReadMark();
              return Write([=, this] { settings->Delete(setting); });
-         }},
+         }, "Full Maintenance Access"},
         // ---- the downloads ---------------------------------------------------------------------
         {"schedule download's games", true,
          [=, this] {
@@ -735,7 +780,7 @@ std::vector<BookWriteTable::Row> BookWriteTable::rows()
                  download.SetActiveConnection(c);
                  download.GetSchedule(false);
              });
-         }},
+         }, "Limited Maintenance Access*Full Maintenance Access"},
         {"download sites refreshed", true,
          [=, this] {
              auto server = std::make_shared<LoopbackFeedServer>(QStringLiteral(CORBALT_SOURCE_DIR "/business/weblines/tests/feeds"));
@@ -751,7 +796,7 @@ std::vector<BookWriteTable::Row> BookWriteTable::rows()
                  sites.SetSilent(true);
                  sites.GetDownloadSites(kMLB, DownloadType::Lines);
              });
-         }},
+         }, "Limited Maintenance Access*Full Maintenance Access"},
     };
 }
 
@@ -770,8 +815,9 @@ TEST_P(BookWriteTable, EveryWriteOfAUserDisabledMeanwhileIsRefusedAndWritesNothi
     makeEvery(Way::Disabled);
 }
 
-// A delete of wagers and a payment read the user's right again inside the write: with it the
-// write goes through; taken away since the screen opened, the write is refused and writes nothing.
+// The writes that stand on a right read it again inside the write: with it the write goes through;
+// taken away since the screen opened (the manager's change on another computer), the write is
+// refused and writes nothing.
 TEST_P(BookWriteTable, EveryWriteThatStandsOnARightWritesWithIt)
 {
     makeEvery(Way::RightHeld);

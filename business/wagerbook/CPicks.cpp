@@ -393,6 +393,9 @@ bool CPicks::Save()
         return false;
     try {
         BookWrite transaction(m_connection, kSavePicks, m_readMark);
+        // A saved wager's picks changed apart from its save: the right to modify wagers, with no
+        // game-start rule to hold a narrower one to.
+        WriteGuard::RequireRight(m_connection, kSavePicks, WriteGuard::kModifyWagersRight);
         WriteChanged(modCorbalt::GetServerDate(m_connection));
         transaction.Commit();
     } catch (const CorbaltError &e) {

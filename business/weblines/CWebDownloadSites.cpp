@@ -118,6 +118,7 @@ void CWebDownloadSites::UpdateWebSite(DownloadType UpdateWhat)
             }
             sites.SetValue(QStringLiteral("SortOrder"), Conv::CLng(Conv::Val(m_entry.order)));
             BookWrite transaction(ActiveConnection(), QStringLiteral("Get Download Sites"), m_readMark);
+            WriteGuard::RequireRight(ActiveConnection(), QStringLiteral("Get Download Sites"), WriteRight());
             sites.Update();
             transaction.Commit();
             return;

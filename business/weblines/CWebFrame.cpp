@@ -1,6 +1,7 @@
 #include "business/weblines/CWebFrame.h"
 
 #include "business/datacore/CCorbalt.h"
+#include "business/datacore/WriteGuard.h"
 #include "business/datacore/modCorbalt.h"
 #include "business/reference/CSport.h"
 #include "business/weblines/CWebDownloadSites.h"
@@ -36,7 +37,11 @@ const QString kSiteRowsOrder =
 
 } // namespace
 
-CWebFrame::CWebFrame(QObject *parent) : QObject(parent) {}
+CWebFrame::CWebFrame(QObject *parent)
+    : QObject(parent)
+    , m_writeRight(WriteGuard::kMaintenanceRights)
+{
+}
 
 QStringList CWebFrame::Errors() const
 {
@@ -215,6 +220,7 @@ bool CWebFrame::UpdateDownloadSites(DownloadType kind)
     bool ran = true;
     try {
         sites.SetActiveConnection(m_connection);
+        sites.SetWriteRight(m_writeRight);
         sites.SetSilent(m_silent);
         sites.GetDownloadSites(m_sportID, kind);
     } catch (const std::exception &) {
@@ -233,6 +239,7 @@ bool CWebFrame::UpdateTranslations(bool announce)
     bool ran = true;
     try {
         translations.SetActiveConnection(m_connection);
+        translations.SetWriteRight(m_writeRight);
         translations.SetSilent(m_silent);
         translations.GetTranslations(m_sportID);
     } catch (const std::exception &) {

@@ -63,6 +63,12 @@ public:
     void SetSeasonYear(const QString &year) { m_seasonYear = year.trimmed(); }
     qint16 Period() const { return m_period; }
     void SetPeriod(qint16 period) { m_period = period; }
+    // The functions ("A*B") the download's writes stand on, read again inside each of them: those
+    // the screen that starts it checks (the lines, the scores, the schedule's maintenance). The
+    // refreshes of the site list and the translations it runs write under the same. Maintenance
+    // unless a class or its caller names another.
+    const QString &WriteRight() const { return m_writeRight; }
+    void SetWriteRight(const QString &functions) { m_writeRight = functions; }
 
     // The kind of a sport by its name, compared exactly; 0 for any other name.
     static SportType SportTypeOf(const QString &sportName);
@@ -129,6 +135,7 @@ private:
     QString m_week;
     QString m_seasonYear;
     qint16 m_period = 0;
+    QString m_writeRight;
 };
 
 } // namespace Corbalt

@@ -1,5 +1,6 @@
 #include "business/weblines/CWebLines.h"
 
+#include "business/datacore/WriteGuard.h"
 #include "business/weblines/frmStatus.h"
 #include "common/Conversion.h"
 #include "platform/web/XmlDocument.h"
@@ -12,6 +13,7 @@ using Platform::Xml::RequiredAttribute;
 
 CWebLines::CWebLines(QObject *parent) : CWebFrame(parent)
 {
+    SetWriteRight(WriteGuard::kModifyLinesRight);
     m_matchLine = [this] { MatchDownloadedLine(); };
 }
 

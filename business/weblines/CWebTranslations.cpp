@@ -80,6 +80,7 @@ qint32 CWebTranslations::GetTranslationTeamID()
     try {
         CTeam team;
         team.SetActiveConnection(ActiveConnection());
+        team.SetWriteRight(WriteRight());
         const qint32 found = team.GetTeamID(SportID(), m_team);
         if (found >= 1)
             return found;
@@ -111,6 +112,7 @@ void CWebTranslations::AddTeamTranslation(qint32 lTeamID)
             return;
         CTeamTranslate translate;
         translate.SetActiveConnection(ActiveConnection());
+        translate.SetWriteRight(WriteRight());
         translate.GetTranslations(-1, SportID(), lTeamID);
         translate.rstData().SetValue(QStringLiteral("Translation"), m_translation);
         if (translate.Save())

@@ -1,5 +1,6 @@
 #include "business/webscores/CWebScores.h"
 
+#include "business/datacore/WriteGuard.h"
 #include "business/datacore/modCorbalt.h"
 #include "business/games/CSchedules.h"
 #include "business/reference/CSeason.h"
@@ -55,6 +56,7 @@ CWebScores::CWebScores(QObject *parent)
     : CWebFrame(parent)
     , m_translator(std::make_unique<CTeamTranslate>())
 {
+    SetWriteRight(WriteGuard::kUpdateScoresRight);
 }
 
 CWebScores::~CWebScores() = default;

@@ -227,7 +227,7 @@ void PicksCommands::DeleteWager()
     WagerBoard::frmPicks &f = m_form;
     const WagerBoard::PicksState &st = f.State();
     try {
-        if (!hasPermission(QStringLiteral("Delete Wagers*Delete Wagers Before Game Start"))) {
+        if (!hasPermission(WriteGuard::kDeleteWagersRights)) {
             accessDenied(QString());
             return;
         }
@@ -280,7 +280,7 @@ void PicksCommands::DeleteWager()
 void PicksCommands::OpenLinesOdds()
 {
     WagerBoard::frmPicks &f = m_form;
-    if (!hasPermission(QStringLiteral("Modify Lines/Odds*View Only Lines/Odds"))) {
+    if (!hasPermission(WriteGuard::kLinesOddsRights)) {
         accessDenied(QString());
         return;
     }

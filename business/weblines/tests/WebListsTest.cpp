@@ -2,6 +2,7 @@
 #include "business/weblines/CWebDownloadSites.h"
 #include "business/weblines/CWebTranslations.h"
 
+#include "business/datacore/WriteGuard.h"
 #include "business/weblines/frmWeb.h"
 #include "common/CorbaltError.h"
 #include "platform/recordset/Command.h"
@@ -297,6 +298,47 @@ TEST_P(WebListsTest, RefreshesRunByADownloadJoinItsLog)
     // A sport the site lists do not serve is not refreshed.
     download.SetSportID(7); // MLS Soccer
     EXPECT_FALSE(download.UpdateDownloadSites(DownloadType::Lines));
+}
+
+// The refreshes a download runs write under the right of the screen that starts it, read at each
+// write: a lines clerk whose role lost "Modify Lines/Odds" on another computer changes nothing,
+// even with maintenance access; given it back (and no maintenance access), the same refreshes write.
+TEST_P(WebListsTest, TheRefreshesOfADownloadStandOnItsScreensRight)
+{
+    addSite(QStringLiteral("QZV SYSTEMS XML"), server.Url(QStringLiteral("/translations.xml")), kPreSeason,
+            kTranslation, {}, 1);
+    addSite(QStringLiteral("QZV SYSTEMS XML"), server.Url(QStringLiteral("/sites.xml")), kPreSeason, kSiteList, {},
+            1);
+    const qint32 lines = addSite(QStringLiteral("QZV SYSTEMS XML"), QStringLiteral("http://old"), kPreSeason,
+                                 kLines, 0, 1);
+    constexpr int kModifyLines = 7, kFullMaintenance = 15, kLimitedMaintenance = 16;
+    const int role = book().Role().Grants({kFullMaintenance, kLimitedMaintenance}).Add();
+    const QString clerk = book().User().Role(role).Add();
+    WriteGuard::Watch(db(), clerk);
+
+    RefreshProbe download;
+    download.SetActiveConnection(db());
+    download.SetSilent(true);
+    download.SetSportID(kPreSeason);
+    EXPECT_FALSE(download.UpdateDownloadSites(DownloadType::Lines));
+    download.UpdateTranslations(false);
+    EXPECT_EQ(site(lines), QStringLiteral("http://old|1"));
+    EXPECT_TRUE(translations(kPreSeason).isEmpty());
+
+    Platform::Connection other = otherConnection();
+    Platform::Command(other).Execute(QStringLiteral("UPDATE RoleAppFunction SET AppFunctionID = ? WHERE RoleID = ? "
+                                                    "AND AppFunctionID = ?"),
+                                     QVariantList{kModifyLines, role, kFullMaintenance});
+    Platform::Command(other).Execute(QStringLiteral("DELETE FROM RoleAppFunction WHERE RoleID = ? AND AppFunctionID = ?"),
+                                     QVariantList{role, kLimitedMaintenance});
+    other.Close();
+    EXPECT_TRUE(download.UpdateDownloadSites(DownloadType::Lines));
+    EXPECT_TRUE(download.UpdateTranslations(false));
+    EXPECT_EQ(site(lines), QStringLiteral("http://nfl.example/lines.xml|8"));
+    EXPECT_EQ(translations(kPreSeason), QStringList{QStringLiteral("Dallas Cowboys: BOS")});
+
+    WriteGuard::Watch(db(), QString());
+    Platform::SetWriteGate(db(), {});
 }
 
 CORBALT_INSTANTIATE_BACKENDS(WebListsTest);
