@@ -24,7 +24,7 @@ struct HistoryRow
 // fall to the "Manager", each by the size of the change. Its kind keeps it out of the cash paid.
 HistoryRow DebitCreditHistory(Currency change, const QString &comment, PaymentKind kind);
 
-// An amount as the log's comments and the clerk's messages write it: unsigned, "1,234.50".
+// An amount as the log's comments and the clerk's messages write it: ClerkAmount, "1,234.50".
 QString CommentAmount(Currency amount);
 
 // One player's debit/credit as the book holds it: > 0 the player owes the manager.
