@@ -50,7 +50,8 @@ const DeleteBook &deleteBook(Backend backend)
     Connection &db = Database(Purpose::Delete, backend);
     DeleteBook b;
     Testing::BookSize size;
-    size.players = 50;
+    // The wagers spread over many players, as the moves' update joins one row per player.
+    size.players = settings().smoke ? 50 : 2000;
     size.days = 1;
     size.gamesPerDay = 4;
     size.wagers = settings().smoke ? 50 : 5002;

@@ -60,4 +60,9 @@ Currency StoredMoney(const QVariant &value)
     return LeadingMoney(text);
 }
 
+QString ClerkAmount(Currency amount)
+{
+    return amount.Abs().Format(QStringLiteral("###,###0.00"));
+}
+
 } // namespace Corbalt

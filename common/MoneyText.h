@@ -33,4 +33,8 @@ std::optional<Currency> WholeMoney(const QString &text);
 // Past the range of money it throws CorbaltError 6 "Overflow".
 Currency StoredMoney(const QVariant &value);
 
+// An amount as the clerk reads it in a message or a log's comment: unsigned, with thousands'
+// commas and two decimals, "1,234.50" for -1234.5.
+QString ClerkAmount(Currency amount);
+
 } // namespace Corbalt

@@ -296,11 +296,18 @@ bool CPlayer::ClearOverpayments(const QList<PaymentLedger::DebitCredit> &named)
             return true;
         Platform::Command(ActiveConnection())
             .Execute(QStringLiteral("UPDATE Player SET OverPayment = 0 WHERE COALESCE(OverPayment, 0) <> 0"), {}, source);
-        const QDateTime when = modCorbalt::GetServerDate(ActiveConnection());
+        // One insert of every player's adjustment row.
+        Platform::BulkRows rows(ActiveConnection().Dialect(),
+                                {QStringLiteral("INTEGER"), QStringLiteral("VARCHAR(20)"),
+                                 QStringLiteral("NUMERIC(19,4)"), QStringLiteral("VARCHAR(1000)")});
         for (const PaymentLedger::DebitCredit &d : named) {
             const PaymentLedger::HistoryRow row = PaymentLedger::ClearingHistory(d.overPayment);
-            AddPaymentHistory(d.playerID, row.recipient, row.amount, when, row.kind, row.comment);
+            rows.Add(d.playerID);
+            rows.Add(row.recipient);
+            rows.Add(QVariant::fromValue(row.amount));
+            rows.Add(row.comment);
         }
+        AddPaymentHistories(rows, modCorbalt::GetServerDate(ActiveConnection()), PaymentKind::Adjustment);
     } catch (const CorbaltError &e) {
         Raise(e, source);
     }

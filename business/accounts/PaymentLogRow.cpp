@@ -1,5 +1,7 @@
 #include "business/accounts/PaymentLogRow.h"
 
+#include "common/MoneyText.h"
+
 #include <QStringList>
 
 namespace Corbalt::PaymentLedger {
@@ -13,7 +15,7 @@ HistoryRow DebitCreditHistory(Currency change, const QString &comment, PaymentKi
 
 QString CommentAmount(Currency amount)
 {
-    return amount.Abs().Format(QStringLiteral("###,###0.00"));
+    return ClerkAmount(amount);
 }
 
 namespace {

@@ -26,7 +26,7 @@ struct HistoryRow
 // fall to the "Manager", each by the size of the change. Its kind keeps it out of the cash paid.
 HistoryRow DebitCreditHistory(Currency change, const QString &comment, PaymentKind kind);
 
-// An amount as the log's comments and the clerk's messages write it: unsigned, "1,234.50".
+// An amount as the log's comments and the clerk's messages write it: ClerkAmount, "1,234.50".
 QString CommentAmount(Currency amount);
 
 // What a debit/credit is made of, by the payment log, each signed as the debit/credit (> 0 the

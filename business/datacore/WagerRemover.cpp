@@ -1,6 +1,7 @@
 #include "business/datacore/WagerRemover.h"
 
 #include "common/LineBreak.h"
+#include "common/MoneyText.h"
 #include "common/Variant.h"
 #include "platform/recordset/RowReader.h"
 
@@ -16,11 +17,6 @@ namespace {
 
 // The stored columns as WagerGoing::stored holds them.
 enum Stored { kPlayer, kResult, kWagerAmt, kPayOut, kAmtPaid };
-
-QString Amount(Currency amount)
-{
-    return amount.Abs().Format(QStringLiteral("###,###0.00"));
-}
 
 QString WagerCount(qint32 count)
 {
@@ -53,7 +49,7 @@ QString PerPlayer(const QList<WagerGoing> &wagers)
     QString lines;
     for (const qint32 player : order) {
         const Currency amount = net.value(player);
-        lines += kCrLf + QStringLiteral("    %1: %2").arg(names.value(player), Amount(amount));
+        lines += kCrLf + QStringLiteral("    %1: %2").arg(names.value(player), ClerkAmount(amount));
         if (amount != Currency())
             lines += QStringLiteral(" (%1)").arg(Side(amount));
     }
@@ -93,7 +89,7 @@ QString VoidLead(const WagersGoing &going)
             return wager.graded ? QStringLiteral("Wager ID %1: %2, nothing paid on it.").arg(wager.wagerID).arg(result)
                                 : QString();
         }
-        const QString amount = Amount(*wager.toDebitCredit);
+        const QString amount = ClerkAmount(*wager.toDebitCredit);
         return QStringLiteral("Wager ID %1: %2, %3 paid %4 the player. Deleting it moves the %3 to the player's "
                               "debit/credit (%5).")
             .arg(QString::number(wager.wagerID), result, amount,
@@ -113,7 +109,7 @@ QString VoidLead(const WagersGoing &going)
         return QString();
     return QStringLiteral("Money was paid on %1 of these wagers: %2 to players and %3 by players. Deleting them "
                           "moves it to the players' debits/credits:")
-               .arg(QString::number(paid), Amount(toPlayers), Amount(byPlayers))
+               .arg(QString::number(paid), ClerkAmount(toPlayers), ClerkAmount(byPlayers))
         + PerPlayer(going.wagers);
 }
 

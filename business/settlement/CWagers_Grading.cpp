@@ -787,10 +787,13 @@ bool CWagers::UpdateResults(qint32 lSeasonID, const QString &sDateorWeek, qint16
                     BookWritePart all(m_connection, kUpdateResultsSource);
                     written = WriteBatch(command, m_connection.Dialect(), writes, stamps.mid(0, 3), now);
                     if (written) {
+                        // The batch's moves in one update of the players and one insert of the log.
+                        QList<DebitCreditMove> moves;
                         for (const GradedWrite &write : writes)
                             if (write.toDebitCredit)
-                                AddToDebitCredit(write.run->playerId, write.run->wagerId, *write.toDebitCredit,
-                                                 PaidMove::Regraded, now, kUpdateResultsSource);
+                                moves.append({write.run->playerId, write.run->wagerId, *write.toDebitCredit,
+                                              MoveComment(write.run->wagerId, *write.toDebitCredit, PaidMove::Regraded)});
+                        AddToDebitCredit(moves, now, kUpdateResultsSource);
                         all.Commit();
                         for (const GradedWrite &write : writes)
                             moved(write);

@@ -89,7 +89,7 @@ bool CWagers::SavePayment(qint32 lWagerID, const PaymentBasis &loaded, Currency 
     if (dAmtPaid > *open)
         throw CorbaltError(Platform::kInvalidArgument, kPaymentSource,
                            QStringLiteral("The amount paid cannot be more than the %1 the wager settles.")
-                               .arg(open->Format(QStringLiteral("###,###0.00"))));
+                               .arg(ClerkAmount(*open)));
     // What changed hands is the change from what the update below finds stored, never the total:
     // a wager paid in two visits logs each visit's money once, in whole cents.
     const PaymentLedger::WagerPaymentWrite change = PaymentLedger::WagerPaymentChange(

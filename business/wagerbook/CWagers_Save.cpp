@@ -22,6 +22,7 @@
 
 #include <QMetaMethod>
 
+#include <map>
 #include <optional>
 
 namespace Corbalt {
@@ -440,9 +441,10 @@ void CWagers::AddToDebitCredit(const QList<DebitCreditMove> &moves, const QDateT
     BulkRows changes(dialect, {QStringLiteral("INTEGER"), QStringLiteral("NUMERIC(19,4)")});
     BulkRows rows(dialect, {QStringLiteral("INTEGER"), QStringLiteral("VARCHAR(20)"), QStringLiteral("NUMERIC(19,4)"),
                             QStringLiteral("VARCHAR(1000)")});
+    // Each player's moves summed once, so that the update joins one row per player.
+    std::map<qint32, Currency> perPlayer;
     for (const DebitCreditMove &move : moves) {
-        changes.Add(move.playerID);
-        changes.Add(QVariant::fromValue(move.amount));
+        perPlayer[move.playerID] += move.amount;
         const PaymentLedger::HistoryRow history =
             PaymentLedger::DebitCreditHistory(move.amount, move.comment, PaymentKind::Move);
         rows.Add(move.playerID);
@@ -450,12 +452,15 @@ void CWagers::AddToDebitCredit(const QList<DebitCreditMove> &moves, const QDateT
         rows.Add(QVariant::fromValue(history.amount));
         rows.Add(history.comment);
     }
+    for (const auto &[player, change] : perPlayer) {
+        changes.Add(player);
+        changes.Add(QVariant::fromValue(change));
+    }
     const Command command(m_connection);
-    command.Execute(QStringLiteral("UPDATE Player SET OverPayment = COALESCE(OverPayment, 0) + "
-                                   "(SELECT SUM(V.column2) FROM %1 WHERE V.column1 = Player.PlayerID) "
-                                   "WHERE PlayerID IN (SELECT V.column1 FROM %1)")
+    command.Execute(QStringLiteral("UPDATE Player SET OverPayment = COALESCE(OverPayment, 0) + V.column2 FROM %1 "
+                                   "WHERE Player.PlayerID = V.column1")
                         .arg(changes.Source()),
-                    changes.Parameters() + changes.Parameters(), source);
+                    changes.Parameters(), source);
     // A player deleted meanwhile takes his wagers with him: there is no one to owe it.
     CPlayer payments;
     payments.SetActiveConnection(m_connection);

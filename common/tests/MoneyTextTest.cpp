@@ -94,3 +94,24 @@ TEST(MoneyText, StoredValuesThatAreNotText)
         EXPECT_EQ(outcome([&] { return StoredMoney(row.value); }), QLatin1String(row.expected));
     }
 }
+
+// An amount as the clerk reads it: unsigned, thousands' commas, two decimals rounded.
+TEST(MoneyText, ClerkAmountAsTheClerkReadsIt)
+{
+    const struct
+    {
+        const char *amount, *text;
+    } rows[] = {
+        {"0", "0.00"},
+        {"0.5", "0.50"},
+        {"1234.5", "1,234.50"},
+        {"-1234.5", "1,234.50"},
+        {"999.995", "1,000.00"},
+        {"-0.004", "0.00"},
+        {"0.125", "0.13"},
+        {"1234567.891", "1,234,567.89"},
+        {"922337203685477.5807", "922,337,203,685,477.58"},
+    };
+    for (const auto &row : rows)
+        EXPECT_EQ(ClerkAmount(*Currency::FromText(QLatin1String(row.amount))), QLatin1String(row.text)) << row.amount;
+}

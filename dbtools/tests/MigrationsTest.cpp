@@ -410,6 +410,7 @@ struct LoggedRow
 {
     const char *recipient, *amount, *comment;
     const char *after;
+    int minutesAgo = 30; // when the clerk dated it, for a row logged with its kind
 };
 const LoggedRow kLoggedBefore[] = {
     {"Player", "100", "Cash", "P Player 100"},
@@ -468,11 +469,13 @@ int logRowsBefore(Platform::Connection &db)
     return sue;
 }
 
-// Rows the program logged with their kinds once it had the kind column: a netting whose comment
-// the clerk typed (that version wrote it onto the cash row too) in words the looser test took for
-// a netting, cash with a look-alike comment, an adjustment, a move whose comment the clerk retyped
-// in lower case.
+// Rows the program logged with their kinds once it had the kind column: an opening balance and a
+// netting the clerk dated back to before the upgrade, a netting whose comment the clerk typed (that
+// version wrote it onto the cash row too) in words the looser test took for a netting, cash with a
+// look-alike comment, an adjustment, a move whose comment the clerk retyped in lower case.
 const LoggedRow kLoggedWithKinds[] = {
+    {"Player", "50", "Opening balance", "A Player 50", 30 * 24 * 60},
+    {"Manager", "60", "Paid Friday", "N Manager 60", 5 * 24 * 60},
     {"Player", "50", "Losses paid in full: 70.00 in cash, the rest netted against them", "N Player 50"},
     {"Manager", "70", "Losses paid in full: 70.00 in cash, the rest netted against them", "P Manager 70"},
     {"Manager", "60", "Paid Friday", "N Manager 60"},
@@ -481,11 +484,12 @@ const LoggedRow kLoggedWithKinds[] = {
     {"Player", "60", "wager 11 regraded: paid 60.00 moved to debit/credit", "M Player 60"},
 };
 
-void logRowsWithKinds(Platform::Connection &db, int player)
+// `clerkAhead`: how many minutes the clerk's clock runs ahead of the server's.
+void logRowsWithKinds(Platform::Connection &db, int player, int clerkAhead)
 {
     for (const LoggedRow &row : kLoggedWithKinds)
         logRow(db, player, QString::fromLatin1(row.recipient), row.amount, QString::fromUtf8(row.comment),
-               QString(QLatin1Char(row.after[0])), minutesAgo(30));
+               QString(QLatin1Char(row.after[0])), minutesAgo(row.minutesAgo - clerkAhead));
 }
 
 // The marking of the payment kinds as the earlier form of script 0016 shipped it.
@@ -550,7 +554,7 @@ WHERE PaymentType IN ('M', 'N') AND PaymentAmt < 0;
 // program logged with their kinds since.
 enum class Shape { BeforeKinds, ShippedMarking, Shipped0019 };
 
-void upgradeBook(Platform::Connection &db, Shape shape)
+void upgradeBook(Platform::Connection &db, Shape shape, int clerkAhead = 0)
 {
     const Backend backend = db.backend();
     QList<Schema::Migration> scripts = scriptsUpTo(Database::Product, backend, shape == Shape::Shipped0019 ? 20 : 18);
@@ -574,7 +578,7 @@ void upgradeBook(Platform::Connection &db, Shape shape)
     ASSERT_EQ(Schema::ApplyMigrations(db, Database::Product, scripts), scripts.size());
     // Version 16 applied an hour ago, and the rows logged since.
     run(db, QStringLiteral("UPDATE SchemaVersion SET AppliedAt = ? WHERE Version = 16"), {minutesAgo(60)});
-    logRowsWithKinds(db, sue);
+    logRowsWithKinds(db, sue, clerkAhead);
     Schema::Migrate(db, Database::Product);
 }
 
@@ -643,6 +647,15 @@ TEST_P(EmptyDatabaseTest, AnUpgradedBookMendsTheKindsAnEarlierUpgradeGaveIt)
 TEST_P(EmptyDatabaseTest, AnUpgradedBookMendsTheKindsTheShippedScriptGaveIt)
 {
     upgradeBook(db(), Shape::Shipped0019);
+    EXPECT_EQ(kindsLogged(db()), kindsExpected(Shape::Shipped0019));
+    EXPECT_EQ(cashHanded(db()), QStringLiteral("Manager 145, Player 255"));
+}
+
+// ... and the same book where the clerk's clock ran three hours ahead of the server's: every row
+// logged since version 16 is dated after the upgrade's now, and still keeps its kind.
+TEST_P(EmptyDatabaseTest, AnUpgradedBookKeepsTheKindsOfRowsDatedByAClockAheadOfTheServer)
+{
+    upgradeBook(db(), Shape::Shipped0019, 3 * 60);
     EXPECT_EQ(kindsLogged(db()), kindsExpected(Shape::Shipped0019));
     EXPECT_EQ(cashHanded(db()), QStringLiteral("Manager 145, Player 255"));
 }

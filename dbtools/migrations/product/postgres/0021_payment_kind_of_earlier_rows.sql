@@ -12,18 +12,25 @@
 -- comment was edited). A move or a netting carries no negative amount: such a row turns its sign
 -- and its recipient, which leaves what it did to the debit/credit as it was.
 --
--- The rows logged before the kind column are those before the first row dated from when version
--- 16 was applied up to now: the program logs a row dated now unless the clerk dates it otherwise,
--- and logged every row since with its kind, which stays. Any marking of those earlier rows by an
+-- The rows logged before the kind column are those before the first row the program logged with
+-- its kind. That row is told by what it shows: a kind no marking of the earlier rows could give (an
+-- adjustment not below zero, a move or netting whose comment does not even loosely read as one),
+-- or else a date from when version 16 was applied up to now. The date alone does not tell it: the
+-- clerk may date a row back (an opening balance a month ago) and his clock need not be the
+-- server's. Every row since it has its kind, which stays. Any marking of those earlier rows by an
 -- earlier form of scripts 0016 and 0019 (by a looser test, one that ignored case in the embedded
 -- book) gives way to this one; a sign that marking turned on a row that is no move nor netting is
 -- no longer known.
 
--- The first row the program logged with its kind: dated from when version 16 was applied.
+-- The first row the program logged with its kind.
 WITH RECURSIVE Logged (FirstID) AS (
     SELECT MIN(PaymentHistoryID) FROM PaymentHistory
-    WHERE PaymentDate >= (SELECT AppliedAt FROM SchemaVersion WHERE Version = 16)
-      AND PaymentDate <= LOCALTIMESTAMP),
+    WHERE (PaymentType = 'A' AND PaymentAmt >= 0)
+       OR (PaymentType IN ('M', 'N')
+           AND lower(COALESCE(Comment, '')) NOT LIKE '%wager % moved to debit/credit%'
+           AND lower(COALESCE(Comment, '')) NOT LIKE '%paid in full: % netted against them%')
+       OR (PaymentDate >= (SELECT AppliedAt FROM SchemaVersion WHERE Version = 16)
+           AND PaymentDate <= LOCALTIMESTAMP)),
 Earlier (ID, Comment) AS (
     SELECT PaymentHistoryID, Comment FROM PaymentHistory
     WHERE PaymentHistoryID < COALESCE((SELECT FirstID FROM Logged), PaymentHistoryID + 1)),
