@@ -47,7 +47,11 @@ inline HeldOutcome WriteWhileHeld(const Platform::Connection &watch, const std::
     waited.start();
     const Platform::Command command(watch);
     while (!done && waited.elapsed() < 60000) {
-        if (command.ExecuteScalar(QStringLiteral("SELECT COUNT(*) FROM pg_locks WHERE NOT granted")).toInt() > 0)
+        // This test's database only: the cluster serves other tests at the same time.
+        if (command.ExecuteScalar(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE datname = "
+                                                 "current_database() AND wait_event_type = 'Lock'"))
+                .toInt()
+            > 0)
             break;
         QThread::yieldCurrentThread();
     }
