@@ -65,7 +65,7 @@ void frmPlayerPayouts::updateCommands()
 void frmPlayerPayouts::cmdNew_Click()
 {
     m_grdSearch->view()->setFocus();
-    if (!allowed(QStringLiteral("Add Wagers"))) {
+    if (!allowed(WriteGuard::kAddWagersRight)) {
         accessDenied();
         return;
     }
@@ -100,7 +100,7 @@ void frmPlayerPayouts::cmdNew_Click()
 void frmPlayerPayouts::cmdEdit_Click()
 {
     m_grdSearch->view()->setFocus();
-    if (!allowed(QStringLiteral("Modify Wagers*Modify Wagers Before Game Start"))) {
+    if (!allowed(WriteGuard::kModifyWagersRight + QLatin1Char('*') + WriteGuard::kModifyBeforeStartRight)) {
         accessDenied();
         return;
     }

@@ -2,6 +2,7 @@
 // back-ends.
 
 #include "app/players/frmPlayers.h"
+#include "business/accounts/CPlayer.h"
 #include "common/PromptService.h"
 #include "platform/grid/DataGrid.h"
 #include "platform/grid/GridExport.h"
@@ -194,6 +195,40 @@ TEST_P(PlayerListTest, DeletingAPlayerTakesHisWagersPicksAndPaymentsAndKeepsTheF
     // The list kept its filter and order.
     EXPECT_EQ(aliases(*window), QStringList{"Annie"});
     EXPECT_EQ(window->Player().rstData().Sort(), "[Alias] Desc");
+}
+
+// Between the question and Yes another computer logs a payment of the player's: Delete Player and
+// Delete Wagers refuse, say what changed, and delete nothing.
+TEST_P(PlayerListTest, APaymentLoggedWhileTheQuestionStoodRefusesTheDelete)
+{
+    threePlayers();
+    book().Wager().Player(smith).Amount("110").Lost().Add();
+    const Platform::Connection other = otherConnection();
+    const auto logPayment = [&] {
+        CPlayer payments;
+        payments.SetActiveConnection(other);
+        BookWrite write(other, QStringLiteral("Payment"), WriteGuard::ReadMark(other));
+        payments.AddPaymentHistory(smith, QStringLiteral("Manager"), Money("50"), QDateTime(book().Day(), QTime(9, 0)));
+        write.Commit();
+    };
+    auto window = openList();
+    for (const bool withPlayer : {true, false}) {
+        SCOPED_TRACE(withPlayer ? "Delete Player" : "Delete Wagers");
+        window->ShowPlayer(smith);
+        ASSERT_EQ(window->CurrentPlayerID(), smith);
+        const int payments = scalar("SELECT COUNT(*) FROM PaymentHistory WHERE PlayerID = ?", {smith});
+        prompts.AnswerAfter(logPayment, MsgBox::Yes);
+        if (withPlayer)
+            window->DeleteSelectedPlayer();
+        else
+            window->DeleteSelectedPlayerWagers();
+        EXPECT_TRUE(prompts.last().text.contains("a payment was added")) << prompts.last().text.toStdString();
+        EXPECT_TRUE(prompts.last().text.contains("Nothing was deleted")) << prompts.last().text.toStdString();
+        EXPECT_EQ(scalar("SELECT COUNT(*) FROM Player WHERE PlayerID = ?", {smith}), 1);
+        EXPECT_EQ(scalar("SELECT COUNT(*) FROM Wager WHERE PlayerID = ?", {smith}), 1);
+        EXPECT_EQ(scalar("SELECT COUNT(*) FROM PaymentHistory WHERE PlayerID = ?", {smith}), payments + 1);
+        EXPECT_EQ(deletes, 0);
+    }
 }
 
 TEST_P(PlayerListTest, NoOnTheQuestionDeletesNothing)
