@@ -100,7 +100,8 @@ public:
     static QString DeleteQuestion(const AskedDelete &what, bool withPlayer);
     // The player with his payments and wagers, all or nothing. With `asked` (WhatGoes, as the
     // question named it): read again held inside the write, anything else refuses (kDeleteChanged),
-    // deleting nothing.
+    // deleting nothing. Stands on "Delete Wagers" when wagers go, on maintenance access otherwise,
+    // as the role holds them at the write.
     bool Delete(qint32 lPlayerID, const AskedDelete *asked = nullptr);
     // The player's wagers, payments and debit/credit, all or nothing; the player stays. `asked` as
     // for Delete.
