@@ -3,6 +3,7 @@
 // leaving the screen.
 
 #include "app/players/frmPlayerPayouts.h"
+#include "app/players/PaymentRights.h"
 #include "app/screenkit/KeyedStatusBar.h"
 #include "app/screenkit/MessageTexts.h"
 #include "app/screenkit/PaymentMoment.h"
