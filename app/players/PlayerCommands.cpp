@@ -23,10 +23,10 @@ bool MayDeleteWagersOf(const ScreenKit::PermissionCheck &permissions, CPlayer &p
     return false;
 }
 
-std::optional<CPlayer::WagersDeleted> AskDeleteWagersOf(CPlayer &player, qint32 playerID)
+std::optional<AskedDelete> AskDeleteOf(CPlayer &player, qint32 playerID, bool withPlayer)
 {
-    const CPlayer::WagersDeleted what = player.WagersToDelete(playerID);
-    if (Prompts().Show(CPlayer::DeleteWagersQuestion(what), MsgBox::YesNo | MsgBox::Exclamation,
+    AskedDelete what = player.WhatGoes(playerID, withPlayer);
+    if (Prompts().Show(CPlayer::DeleteQuestion(what, withPlayer), MsgBox::YesNo | MsgBox::Exclamation,
                        QStringLiteral("Warning")) != MsgBox::Yes)
         return std::nullopt;
     return what;

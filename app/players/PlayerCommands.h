@@ -18,10 +18,10 @@ namespace Corbalt::Players {
 // wager does; a player without wagers needs no such right. Says "Access Denied" when refused.
 bool MayDeleteWagersOf(const ScreenKit::PermissionCheck &permissions, CPlayer &player, qint32 playerID);
 
-// Asks before a player's wagers are deleted, naming what goes with them (No is the default): what
-// the question named, for the delete to hold to, or nullopt when the clerk said No. A failed read
-// is raised.
-std::optional<CPlayer::WagersDeleted> AskDeleteWagersOf(CPlayer &player, qint32 playerID);
+// Asks before a player's wagers (withPlayer: the player with them) are deleted, naming what goes
+// with them and the balance due that goes (No is the default): what the question named, for the
+// delete to hold to, or nullopt when the clerk said No. A failed read is raised.
+std::optional<AskedDelete> AskDeleteOf(CPlayer &player, qint32 playerID, bool withPlayer);
 
 // The Delete button's menu of the player screens: "Delete Player" (key DeletePlayer) and "Delete
 // Wagers" (key DeleteWagers); the button itself keeps deleting the player.

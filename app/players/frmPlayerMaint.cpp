@@ -91,11 +91,15 @@ frmPlayerMaint::frmPlayerMaint(const Platform::Connection &connection, QWidget *
     connect(m_player.get(), &CPlayer::BeforeRecordSave, this, [this](short &) {
         // Any doubt here leaves the setting alone: the player is saved as typed.
         try {
-            const std::optional<Currency> amount = amountOf(txtData(Overpayment)->text());
+            // Only an initial balance this save sets up: a debit/credit typed, not 0.
+            const Platform::Field field = m_player->rstData().Field(QStringLiteral("OverPayment"));
+            const Currency typed = StoredMoney(field.Value());
+            const bool setsUp = !typed.IsZero()
+                                && (m_lPlayerID <= 0 || typed != StoredMoney(field.OriginalValue()));
             // Read as the payouts screen reads it, so the two never disagree on the mode.
             const bool allowed = Platform::StoredFlagOn(m_manager->rstData().Value(QStringLiteral("AllowOverPayments")),
                                                         Platform::UnreadableFlag::CountsAsOff);
-            if (!allowed && m_bInitialBalanceAllowed && amount && !amount->IsZero()) {
+            if (!allowed && m_bInitialBalanceAllowed && setsUp) {
                 m_player->SetAllowOverPaymentsOnSave(true);
                 m_switchingManager = true;
             }
@@ -418,7 +422,9 @@ void frmPlayerMaint::placeAmount(int option)
 void frmPlayerMaint::LoadInitialBalance()
 {
     try {
-        m_bInitialBalanceAllowed = m_lPlayerID <= 0 || m_player->WagerCount(m_lPlayerID) == 0;
+        // Only a player who never had a wager or a payment has an initial balance; any other
+        // debit/credit is changed by an adjustment, which logs it.
+        m_bInitialBalanceAllowed = m_lPlayerID <= 0 || !m_player->HasHistory(m_lPlayerID);
         if (m_bInitialBalanceAllowed && !managerSaved()) {
             // The options stay off and no amount comes beside them: their rows need no height of their own.
             for (int row = 0; row < 3; ++row)
@@ -563,8 +569,13 @@ void frmPlayerMaint::txtData_Validate(int index)
                 return QVariant::fromValue(-amountOf(text).value_or(Currency()));
             case PlayerOwesManager:
                 return money(text);
-            default:
-                return Variant::Null();
+            default: {
+                // A stored 0 is Paid In Full already: nothing typed, nothing changed.
+                const QVariant stored = Row().Field(QStringLiteral("OverPayment")).OriginalValue();
+                return !Variant::IsEmpty(stored) && !Variant::IsNull(stored) && StoredMoney(stored).IsZero()
+                           ? stored
+                           : Variant::Null();
+            }
             }
         });
         return;
@@ -650,14 +661,11 @@ void frmPlayerMaint::DeletePlayer()
 {
     if (m_lPlayerID <= 0)
         return;
-    if (Prompts().Show(QStringLiteral("Are you sure you want to delete this player?") + kCrLf + kCrLf +
-                           QStringLiteral("Note: This will also delete all wagers made by this player."),
-                       MsgBox::YesNo | MsgBox::Exclamation, QStringLiteral("Warning")) != MsgBox::Yes)
-        return;
-    if (!MayDeleteWagersOf(m_permissions, *m_player, m_lPlayerID))
-        return;
     try {
-        m_player->Delete(m_lPlayerID);
+        const std::optional<AskedDelete> asked = AskDeleteOf(*m_player, m_lPlayerID, true);
+        if (!asked || !MayDeleteWagersOf(m_permissions, *m_player, m_lPlayerID))
+            return;
+        m_player->Delete(m_lPlayerID, &*asked);
     } catch (const CorbaltError &e) {
         showMaintError(e);
         return;
@@ -672,10 +680,10 @@ void frmPlayerMaint::DeletePlayerWagers()
     if (m_lPlayerID <= 0)
         return;
     try {
-        const std::optional<CPlayer::WagersDeleted> asked = AskDeleteWagersOf(*m_player, m_lPlayerID);
+        const std::optional<AskedDelete> asked = AskDeleteOf(*m_player, m_lPlayerID, false);
         if (!asked || !MayDeleteWagersOf(m_permissions, *m_player, m_lPlayerID))
             return;
-        m_player->DeleteWagers(m_lPlayerID, asked);
+        m_player->DeleteWagers(m_lPlayerID, &*asked);
     } catch (const CorbaltError &e) {
         showMaintError(e);
     }

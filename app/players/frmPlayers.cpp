@@ -385,15 +385,13 @@ void frmPlayers::DeleteSelectedPlayer()
 {
     const qint32 playerID = CurrentPlayerID();
     try {
-        if (playerID != 0 &&
-            Prompts().Show(QStringLiteral("Are you sure you want to delete this player?") + kCrLf + kCrLf +
-                               QStringLiteral("Note: This will also delete all wagers made by this player."),
-                           MsgBox::YesNo | MsgBox::Exclamation, QStringLiteral("Warning")) == MsgBox::Yes &&
-            MayDeleteWagersOf(m_permissions, *m_player, playerID)) {
+        const std::optional<AskedDelete> asked =
+            playerID != 0 ? AskDeleteOf(*m_player, playerID, true) : std::nullopt;
+        if (asked && MayDeleteWagersOf(m_permissions, *m_player, playerID)) {
             const Platform::Recordset &rst = m_player->rstData();
             const QString filter = rst.Filter();
             const QString sort = rst.Sort();
-            m_player->Delete(playerID);
+            m_player->Delete(playerID, &*asked);
             recordsDeleted();
             LoadGrid(filter, sort);
         }
@@ -407,10 +405,10 @@ void frmPlayers::DeleteSelectedPlayerWagers()
 {
     const qint32 playerID = CurrentPlayerID();
     try {
-        const std::optional<CPlayer::WagersDeleted> asked =
-            playerID != 0 ? AskDeleteWagersOf(*m_player, playerID) : std::nullopt;
+        const std::optional<AskedDelete> asked =
+            playerID != 0 ? AskDeleteOf(*m_player, playerID, false) : std::nullopt;
         if (asked && MayDeleteWagersOf(m_permissions, *m_player, playerID)) {
-            m_player->DeleteWagers(playerID, asked);
+            m_player->DeleteWagers(playerID, &*asked);
             recordsDeleted();
         }
     } catch (const CorbaltError &e) {

@@ -5,12 +5,14 @@
 #include "app/shell/TimeZoneChoice.h"
 #include "app/shell/frmManager.h"
 #include "app/shell/frmUserMaint.h"
+#include "business/accounts/CPlayer.h"
 #include "business/accounts/PasswordHash.h"
 #include "testing/QuickHashes.h"
 #include "common/CCommon.h"
 #include "common/RuntimeErrors.h"
 #include "common/Variant.h"
 #include "platform/recordset/Command.h"
+#include "platform/recordset/TransactionGuard.h"
 #include "testing/DbFixture.h"
 #include "testing/PromptRecorder.h"
 #include "testing/TestSupport.h"
@@ -28,7 +30,12 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <QElapsedTimer>
+#include <QThread>
+
 #include <deque>
+#include <future>
+#include <thread>
 
 using namespace Corbalt;
 using namespace Corbalt::Testing;
@@ -283,6 +290,70 @@ TEST_P(RecordScreensTest, OnlyTheSaveThatTurnsDebitsCreditsOffClearsThemAfterIts
     window->chkData(5)->click();
     window->ToolButton(QStringLiteral("Save"))->click();
     EXPECT_EQ(scalar(owed).value<Currency>(), Money("-52"));
+}
+
+// Another computer adjusts a debit/credit the question named while the clerk answers Yes: the save
+// compares with what it committed (on the server it waits for that adjustment under way) and
+// refuses, nothing saved and nothing cleared.
+TEST_P(RecordScreensTest, ADebitCreditChangedAsTheClearingIsAnsweredRefusesTheSave)
+{
+    run(QStringLiteral("UPDATE Manager SET AllowOverPayments = 1"));
+    run(QStringLiteral("INSERT INTO Player (Alias, OverPayment) VALUES ('Ann', ?), ('Bob', ?)"),
+        {QVariant::fromValue(Money("25")), QVariant::fromValue(Money("-52"))});
+    const qint32 ann = scalar(QStringLiteral("SELECT PlayerID FROM Player WHERE Alias = 'Ann'")).toInt();
+    // The other computer's adjustment of Ann, 25 to 80, with its row.
+    const auto adjust = [ann](const Platform::Connection &connection) {
+        CPlayer player;
+        player.SetActiveConnection(connection);
+        player.TakeReadMark();
+        player.AdjustOverPayment(ann, Money("25"), Money("80"), Money("55"), QStringLiteral("Player"),
+                                 QDateTime(QDate(2026, 12, 14), QTime(9, 0)), QString());
+    };
+    auto window = openManager();
+    window->chkData(5)->click();
+    const bool server = backend() == Platform::Backend::PostgreSQL;
+    const Platform::ServerLogin login = server ? database().serverLogin() : Platform::ServerLogin();
+    const Platform::SchemaCatalogue *schema = &catalogue();
+    std::thread other;
+    std::promise<void> held;
+    prompts.AnswerAfter(
+        [&] {
+            if (!server) {
+                adjust(otherConnection());
+                return;
+            }
+            // Held until the save is seen waiting for it.
+            other = std::thread([&] {
+                Platform::Connection connection = Platform::Connection::OpenPostgreSQL(login, schema);
+                Platform::Connection watch = Platform::Connection::OpenPostgreSQL(login, schema);
+                {
+                    Platform::TransactionGuard transaction(connection);
+                    adjust(connection);
+                    held.set_value();
+                    QElapsedTimer waited;
+                    waited.start();
+                    while (waited.elapsed() < 60000
+                           && Platform::Command(watch)
+                                      .ExecuteScalar(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE datname = "
+                                                                    "current_database() AND wait_event_type = 'Lock'"))
+                                      .toInt()
+                                  == 0)
+                        QThread::yieldCurrentThread();
+                    transaction.Commit();
+                }
+                watch.Close();
+                connection.Close();
+            });
+            held.get_future().wait();
+        },
+        MsgBox::Yes);
+    window->ToolButton(QStringLiteral("Save"))->click();
+    if (other.joinable())
+        other.join();
+    EXPECT_TRUE(prompts.last().text.contains(QStringLiteral("changed after you were asked"))) << qPrintable(prompts.last().text);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT OverPayment FROM Player WHERE PlayerID = ?"), {ann}).value<Currency>(), Money("80"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM PaymentHistory")).toInt(), 1) << "the adjustment's row alone";
+    EXPECT_EQ(scalar(QStringLiteral("SELECT AllowOverPayments FROM Manager")).toInt(), 1);
 }
 
 TEST_P(RecordScreensTest, StoredManagerPasswordIsNeverShownAndKeptUnlessTyped)

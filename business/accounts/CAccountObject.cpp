@@ -34,7 +34,8 @@ void CAccountObject::ExecuteInTransaction(const QList<Step> &steps, const QStrin
     }
 }
 
-bool CAccountObject::SaveCurrentRow(const QString &source, const std::function<void()> &write, bool announceAdd)
+bool CAccountObject::SaveCurrentRow(const QString &source, const std::function<void()> &write, bool announceAdd,
+                                    const QString &right)
 {
     // A screen read before a restore hears of the restore before any rule of the save.
     WriteGuard::RefuseIfRestored(ActiveConnection(), source, ReadMark());
@@ -54,6 +55,8 @@ bool CAccountObject::SaveCurrentRow(const QString &source, const std::function<v
         return false;
     try {
         BookWrite transaction(ActiveConnection(), source, ReadMark());
+        if (!right.isEmpty())
+            WriteGuard::RequireRight(ActiveConnection(), source, right);
         write();
         transaction.Commit();
     } catch (const Platform::DatabaseError &e) {

@@ -37,8 +37,10 @@ protected:
     // Validate, then BeforeRecordSave, then write (one transaction around whatever write does),
     // then RecordSaveComplete, and RecordAddComplete for a new row when announceAdd. A write that
     // repeats a unique key is a validation failure with the class's DuplicateMessage; any other
-    // failure is raised under source and leaves the edit in rstData.
-    bool SaveCurrentRow(const QString &source, const std::function<void()> &write, bool announceAdd);
+    // failure is raised under source and leaves the edit in rstData. `right`: the functions the
+    // screen checks before it saves, read again inside the write (WriteGuard::RequireRight).
+    bool SaveCurrentRow(const QString &source, const std::function<void()> &write, bool announceAdd,
+                        const QString &right = {});
 
     // The 0-based position of a column of rstData, -1 when it has none.
     int ColumnIndex(const QString &name) const;

@@ -156,6 +156,7 @@ bool CManager::Save()
         if (!Variant::IsNull(typed))
             rst.SetValue(kPassword, Variant::Null());
         BookWrite transaction(ActiveConnection(), source, ReadMark());
+        WriteGuard::RequireRight(ActiveConnection(), source, WriteGuard::kFullMaintenanceRight);
         rst.Update();
         if (!hash.isEmpty()) {
             Command(ActiveConnection())

@@ -5,6 +5,7 @@
 #include "business/datacore/modCorbalt.h"
 #include "common/CCommon.h"
 #include "common/Conversion.h"
+#include "common/LineBreak.h"
 #include "common/MoneyText.h"
 #include "common/Variant.h"
 #include "platform/recordset/BulkRows.h"
@@ -191,36 +192,45 @@ bool CPlayer::AddPaymentHistory(qint32 lPlayerID, const QString &sRecipient, Cur
 {
     const QString &source = kAddPaymentHistory;
     try {
-        // Only ever a part of the payment, adjustment or regrade it logs, under that write's check.
-        BookWrite::Require(ActiveConnection(), source);
-        const QDateTime when = LoggedMoment(dPaymentDate);
-        CCommon common;
-        Platform::Command(ActiveConnection())
-            .Execute(QStringLiteral("INSERT INTO PaymentHistory (PlayerID, Recipient, PaymentAmt, PaymentDate, "
-                                    "AddedBy, Comment, PaymentType) VALUES (?, ?, ?, ?, ?, ?, ?)"),
-                     QVariantList{lPlayerID, TextOrEmpty(sRecipient), QVariant::fromValue(dPaymentAmt), when,
-                                  Variant::Text(common.GetUser()), TextOrEmpty(sComment), PaymentKindCode(kind)},
-                     source);
+        Platform::BulkRows rows = PaymentRows(ActiveConnection().Dialect());
+        rows.Add(lPlayerID);
+        rows.Add(TextOrEmpty(sRecipient));
+        rows.Add(QVariant::fromValue(dPaymentAmt));
+        rows.Add(TextOrEmpty(sComment));
+        if (AddPaymentHistories(rows, dPaymentDate, kind) != 1)
+            throw CorbaltError(kOverPaymentChanged, source,
+                               QStringLiteral("Player %1 was deleted by another user; the payment was not logged.")
+                                   .arg(lPlayerID));
     } catch (const CorbaltError &e) {
         Raise(e, source);
     }
     return true;
 }
 
-void CPlayer::AddPaymentHistories(const Platform::BulkRows &rows, const QDateTime &when, PaymentKind kind)
+Platform::BulkRows CPlayer::PaymentRows(const Platform::SqlDialect &dialect)
+{
+    // The texts unbounded here: a cast to the column's length would cut a comment too long
+    // without a word, where the column itself refuses it.
+    return Platform::BulkRows(dialect, {QStringLiteral("INTEGER"), QStringLiteral("TEXT"),
+                                        QStringLiteral("NUMERIC(19,4)"), QStringLiteral("TEXT")});
+}
+
+qint64 CPlayer::AddPaymentHistories(const Platform::BulkRows &rows, const QDateTime &when, PaymentKind kind)
 {
     const QString &source = kAddPaymentHistory;
-    if (rows.IsEmpty())
-        return;
     try {
+        // Only ever a part of the payment, adjustment or regrade it logs, under that write's check.
         BookWrite::Require(ActiveConnection(), source);
         const QDateTime moment = LoggedMoment(when);
+        if (rows.IsEmpty())
+            return 0;
         CCommon common;
-        Platform::Command(ActiveConnection())
+        // A null text would be bound as a database null; the log keeps what was typed, "" too.
+        return Platform::Command(ActiveConnection())
             .Execute(QStringLiteral("INSERT INTO PaymentHistory (PlayerID, Recipient, PaymentAmt, PaymentDate, "
                                     "AddedBy, Comment, PaymentType) "
-                                    "SELECT V.column1, V.column2, V.column3, %1, CAST(? AS VARCHAR(50)), V.column4, "
-                                    "CAST(? AS VARCHAR(1)) FROM %2 "
+                                    "SELECT V.column1, COALESCE(V.column2, ''), V.column3, %1, CAST(? AS VARCHAR(50)), "
+                                    "COALESCE(V.column4, ''), CAST(? AS VARCHAR(1)) FROM %2 "
                                     "WHERE EXISTS (SELECT 1 FROM Player P WHERE P.PlayerID = V.column1)")
                          .arg(ActiveConnection().Dialect().DateParameter(QStringLiteral("?"), true), rows.Source()),
                      QVariantList{moment, Variant::Text(common.GetUser()), PaymentKindCode(kind)} + rows.Parameters(),
@@ -286,27 +296,35 @@ bool CPlayer::ClearOverpayments(const QList<PaymentLedger::DebitCredit> &named)
     try {
         // Only ever a part of the manager's save that forbids debits/credits.
         BookWrite::Require(ActiveConnection(), source);
-        // Under the write, as the clerk was asked: a debit/credit changed, made or gone since is
-        // the clerk's to see first.
+        WriteGuard::RequireRight(ActiveConnection(), source, WriteGuard::kUpdatePaymentsRight);
+        // Every player, not only those with a debit/credit: one whose 0 another computer is
+        // changing now would otherwise be passed over and keep his amount with debits/credits off.
+        // Held, the comparison below and the clearing are one step.
+        BookWrite::Hold(ActiveConnection(), source, QStringLiteral("SELECT PlayerID FROM Player"), {});
+        // As the clerk was asked: a debit/credit changed, made or gone since is the clerk's to see
+        // first.
         if (DebitsCredits() != named)
             throw CorbaltError(kOverPaymentChanged, source,
                                QStringLiteral("The players' debits/credits changed after you were asked. Nothing was "
                                               "saved; save again to see them as they are now."));
         if (named.isEmpty())
             return true;
-        Platform::Command(ActiveConnection())
-            .Execute(QStringLiteral("UPDATE Player SET OverPayment = 0 WHERE COALESCE(OverPayment, 0) <> 0"), {}, source);
-        // One insert of every player's adjustment row.
-        Platform::BulkRows rows(ActiveConnection().Dialect(),
-                                {QStringLiteral("INTEGER"), QStringLiteral("VARCHAR(20)"),
-                                 QStringLiteral("NUMERIC(19,4)"), QStringLiteral("VARCHAR(1000)")});
+        const Platform::SqlDialect &dialect = ActiveConnection().Dialect();
+        Platform::BulkRows keys(dialect, {QStringLiteral("INTEGER")});
+        Platform::BulkRows rows = PaymentRows(dialect);
         for (const PaymentLedger::DebitCredit &d : named) {
+            keys.Add(d.playerID);
             const PaymentLedger::HistoryRow row = PaymentLedger::ClearingHistory(d.overPayment);
             rows.Add(d.playerID);
             rows.Add(row.recipient);
             rows.Add(QVariant::fromValue(row.amount));
             rows.Add(row.comment);
         }
+        // Exactly the players named, each at the amount named (held above, compared above).
+        Platform::Command(ActiveConnection())
+            .Execute(QStringLiteral("UPDATE Player SET OverPayment = 0 WHERE PlayerID IN (SELECT V.column1 FROM %1)")
+                         .arg(keys.Source()),
+                     keys.Parameters(), source);
         AddPaymentHistories(rows, modCorbalt::GetServerDate(ActiveConnection()), PaymentKind::Adjustment);
     } catch (const CorbaltError &e) {
         Raise(e, source);
@@ -345,10 +363,28 @@ bool CPlayer::Save()
                        && rstData().EditMode() == Platform::kEditAdd;
     // Read after BeforeRecordSave, whose handler may ask for the switch.
     const auto clear = qScopeGuard([this] { m_allowOverPaymentsOnSave = false; });
+    const QString source = QStringLiteral("Save Player");
     return SaveCurrentRow(
-        QStringLiteral("Save Player"),
-        [this, isNew] {
-            if (m_allowOverPaymentsOnSave
+        source,
+        [this, isNew, &source] {
+            const QString column = QStringLiteral("OverPayment");
+            const Platform::Field field = rstData().Field(column);
+            const Currency typed = StoredMoney(field.Value());
+            const bool changed = isNew ? !typed.IsZero() : typed != StoredMoney(field.OriginalValue());
+            if (changed && !isNew) {
+                // An initial balance only for a player who never had a wager or a payment: any
+                // other change of a stored debit/credit is an adjustment with its row in the log.
+                const qint32 key = rstData().Value(QStringLiteral("PlayerID")).toInt();
+                BookWrite::Hold(ActiveConnection(), source, QStringLiteral("SELECT PlayerID FROM Player WHERE PlayerID = ?"),
+                                QVariantList{key});
+                if (HasHistory(key))
+                    throw CorbaltError(kInitialBalanceClosed, source,
+                                       QStringLiteral("This player has wagers or payments, so his debit/credit is no "
+                                                      "initial balance: change it with Adjust Debit/Credit on the "
+                                                      "payouts screen, which logs the change. Nothing was saved."));
+            }
+            // Only an initial balance set up by this save turns the setting on.
+            if (m_allowOverPaymentsOnSave && changed && !typed.IsZero()
                 && Platform::Command(ActiveConnection())
                            .Execute(QStringLiteral("UPDATE Manager SET AllowOverPayments = 1"), {},
                                     QStringLiteral("Save Manager"))
@@ -361,84 +397,179 @@ bool CPlayer::Save()
             if (isNew)
                 GetPlayers(rstData().Value(QStringLiteral("PlayerID")).toInt());
         },
-        true);
+        true, WriteGuard::kMaintenanceRights);
 }
 
-bool CPlayer::Delete(qint32 lPlayerID)
+bool CPlayer::HasHistory(qint32 lPlayerID)
 {
+    return Platform::Command(ActiveConnection())
+               .ExecuteScalar(QStringLiteral("SELECT CASE WHEN EXISTS (SELECT 1 FROM Wager WHERE PlayerID = ?) "
+                                             "OR EXISTS (SELECT 1 FROM PaymentHistory WHERE PlayerID = ?) "
+                                             "THEN 1 ELSE 0 END"),
+                              QVariantList{lPlayerID, lPlayerID}, QStringLiteral("Player History"))
+               .toInt()
+        != 0;
+}
+
+namespace {
+
+const QString kDeletePlayer = QStringLiteral("Delete Player");
+const QString kDeletePlayerWagers = QStringLiteral("Delete Player Wagers");
+
+QString DeleteOf(qint32 lPlayerID, bool withPlayer)
+{
+    return QStringLiteral("%1 %2").arg(withPlayer ? kDeletePlayer : kDeletePlayerWagers).arg(lPlayerID);
+}
+
+QString Counted(qsizetype count, const QString &one, const QString &many)
+{
+    return count == 0 ? QStringLiteral("no ") + many : QStringLiteral("%1 %2").arg(count).arg(count == 1 ? one : many);
+}
+
+} // namespace
+
+AskedDelete CPlayer::ReadGoing(qint32 lPlayerID, bool withPlayer, bool hold, const QString &source)
+{
+    const Platform::Connection &connection = ActiveConnection();
     const QVariantList key{lPlayerID};
-    ExecuteInTransaction({{QStringLiteral("DELETE FROM PaymentHistory WHERE PlayerID = ?"), key},
-                          {QStringLiteral("DELETE FROM Wager WHERE PlayerID = ?"), key},
-                          {QStringLiteral("DELETE FROM Player WHERE PlayerID = ?"), key}},
-                         QStringLiteral("Delete Player"));
+    AskedDelete going;
+    going.of = DeleteOf(lPlayerID, withPlayer);
+    going.wagers.rule = WagerDeleteRule::Void;
+    // Inside the delete: the player's row first, as every wager save and payment takes it (a
+    // wager's key on him waits for it too), then his wagers and log rows as they are read.
+    if (hold)
+        BookWrite::Hold(connection, source, QStringLiteral("SELECT PlayerID FROM Player WHERE PlayerID = ?"), key);
+    const auto read = [&](const QString &select) {
+        return hold ? BookWrite::Holding(connection, source, select) : select;
+    };
+    Platform::RowReader row;
+    row.Open(read(QStringLiteral(
+                 "SELECT W.WagerID, W.PlayerID, W.WagerResultID, W.WagerAmt, W.PayOut, W.AmtPaid, "
+                 "(SELECT WR.Result FROM WagerResult WR WHERE WR.WagerResultID = W.WagerResultID) AS Result "
+                 "FROM Wager W WHERE W.PlayerID = ? ORDER BY W.WagerID")),
+             connection, key);
+    while (row.Next()) {
+        WagerGoing wager;
+        wager.wagerID = row.Value(0).toInt();
+        wager.playerID = lPlayerID;
+        wager.result = Variant::TrimmedText(row.Value(6));
+        wager.graded = !wager.result.isEmpty() && wager.result != QLatin1String("Pending");
+        // As WagersChanged compares them: player, result, stake, payout, paid.
+        wager.stored = {row.Value(1), row.Value(2), row.Value(3), row.Value(4), row.Value(5)};
+        going.wagers.wagers.append(wager);
+    }
+    row.Close();
+    row.Open(read(QStringLiteral("SELECT PaymentHistoryID, PaymentAmt, Recipient, PaymentType, PaymentDate "
+                                 "FROM PaymentHistory WHERE PlayerID = ? ORDER BY PaymentHistoryID")),
+             connection, key);
+    while (row.Next())
+        going.money.payments.append({row.Value(0), row.Value(1), row.Value(2), row.Value(3), row.Value(4)});
+    row.Close();
+    // Made of the rows read above and the player's own, held: no lock of its own.
+    row.Open(QStringLiteral("SELECT OverPayment, \"balance due\" FROM vPlayerBalance WHERE PlayerID = ?"), connection,
+             key);
+    if (row.Next()) {
+        going.money.debitCredit = StoredMoney(row.Value(0));
+        going.money.balanceDue = StoredMoney(row.Value(1));
+    }
+    return going;
+}
+
+AskedDelete CPlayer::WhatGoes(qint32 lPlayerID, bool withPlayer)
+{
+    const QString &source = withPlayer ? kDeletePlayer : kDeletePlayerWagers;
+    // A list read before a restore hears of the restore, not of what the player had.
+    WriteGuard::RefuseIfRestored(ActiveConnection(), source, ReadMark());
+    try {
+        return ReadGoing(lPlayerID, withPlayer, false, source);
+    } catch (const CorbaltError &e) {
+        Raise(e, source);
+    }
+}
+
+QString CPlayer::DeleteQuestion(const AskedDelete &what, bool withPlayer)
+{
+    const PlayerMoneyGoing &money = what.money;
+    QStringList gone{Counted(what.wagers.wagers.size(), QStringLiteral("wager"), QStringLiteral("wagers")),
+                     Counted(money.payments.size(), QStringLiteral("payment"), QStringLiteral("payments"))
+                         + QStringLiteral(" of the payment history")};
+    if (!money.debitCredit.IsZero())
+        gone << QStringLiteral("the debit/credit (%1 %2)")
+                    .arg(PaymentLedger::CommentAmount(money.debitCredit),
+                         money.debitCredit > Currency() ? QStringLiteral("owed by the player")
+                                                        : QStringLiteral("owed to the player"));
+    QString balance;
+    if (money.balanceDue.IsZero())
+        balance = QStringLiteral("The player's balance due is 0.00.");
+    else
+        balance = QStringLiteral("The player's balance due of %1, %2, goes with them: nobody owes it afterwards.")
+                      .arg(PaymentLedger::CommentAmount(money.balanceDue),
+                           money.balanceDue > Currency() ? QStringLiteral("owed by the manager to the player")
+                                                         : QStringLiteral("owed by the player to the manager"));
+    const QString lead = withPlayer ? QStringLiteral("Are you sure you want to delete this player?") + kCrLf + kCrLf
+                                          + QStringLiteral("Note: This will also delete all wagers made by this player.")
+                                    : QStringLiteral("Are you sure you want to delete all the wagers for this player?");
+    return lead + kCrLf + kCrLf
+        + QStringLiteral("This deletes %1%2. ")
+              .arg(withPlayer ? QStringLiteral("the player with ") : QString(), gone.join(QStringLiteral(", ")))
+        + balance;
+}
+
+void CPlayer::DeleteGoing(qint32 lPlayerID, bool withPlayer, const AskedDelete *asked, const QString &source)
+{
+    BookWrite transaction(ActiveConnection(), source, ReadMark());
+    const AskedDelete going = ReadGoing(lPlayerID, withPlayer, true, source);
+    // The right the player screens check, as the role holds it now: "Delete Wagers" when wagers
+    // go, else the maintenance that opens them.
+    WriteGuard::RequireRight(ActiveConnection(), source,
+                             going.wagers.wagers.isEmpty() ? WriteGuard::kMaintenanceRights
+                                                           : WriteGuard::kDeleteWagersRight);
+    // Under the write, as the clerk was asked: a wager, payment or debit/credit added or changed
+    // since is the clerk's to see first.
+    if (asked) {
+        if (!asked->For(going.of))
+            throw CorbaltError(kDeleteChanged, source,
+                               QStringLiteral("The question asked was about another delete. Nothing was deleted."));
+        const QStringList changes = asked->Changed(going);
+        if (!changes.isEmpty())
+            RefuseChangedDelete(changes, source);
+    }
+    // The picks go with their wagers by the database's delete rule. Each statement takes exactly
+    // the rows read: the player's row held, nothing of his could be added since.
+    const QVariantList key{lPlayerID};
+    const Platform::Command command(ActiveConnection());
+    const auto takes = [&](const QString &sql, qsizetype read) {
+        if (command.Execute(sql, key, source) != read)
+            throw CorbaltError(kDeleteChanged, source,
+                               QStringLiteral("The player's wagers or payments changed while they were deleted. "
+                                              "Nothing was deleted: delete again to see what it takes now."));
+    };
+    takes(QStringLiteral("DELETE FROM Wager WHERE PlayerID = ?"), going.wagers.wagers.size());
+    takes(QStringLiteral("DELETE FROM PaymentHistory WHERE PlayerID = ?"), going.money.payments.size());
+    if (withPlayer)
+        takes(QStringLiteral("DELETE FROM Player WHERE PlayerID = ?"), 1);
+    else
+        command.Execute(QStringLiteral("UPDATE Player SET OverPayment = 0 WHERE PlayerID = ?"), key, source);
+    transaction.Commit();
+}
+
+bool CPlayer::Delete(qint32 lPlayerID, const AskedDelete *asked)
+{
+    try {
+        DeleteGoing(lPlayerID, true, asked, kDeletePlayer);
+    } catch (const CorbaltError &e) {
+        Raise(e, kDeletePlayer);
+    }
     Q_EMIT RecordDeleteComplete();
     return true;
 }
 
-CPlayer::WagersDeleted CPlayer::WagersToDelete(qint32 lPlayerID)
+bool CPlayer::DeleteWagers(qint32 lPlayerID, const AskedDelete *asked)
 {
-    const QString source = QStringLiteral("Delete Player Wagers");
-    WagersDeleted what;
     try {
-        Platform::RowReader row;
-        row.Open(QStringLiteral("SELECT (SELECT COUNT(*) FROM Wager WHERE PlayerID = ?), "
-                                "(SELECT COUNT(*) FROM PaymentHistory WHERE PlayerID = ?), "
-                                "(SELECT OverPayment FROM Player WHERE PlayerID = ?)"),
-                 ActiveConnection(), QVariantList{lPlayerID, lPlayerID, lPlayerID});
-        if (row.Next()) {
-            what.wagers = row.Value(0).toLongLong();
-            what.payments = row.Value(1).toLongLong();
-            what.debitCredit = StoredMoney(row.Value(2));
-        }
+        DeleteGoing(lPlayerID, false, asked, kDeletePlayerWagers);
     } catch (const CorbaltError &e) {
-        Raise(e, source);
-    }
-    return what;
-}
-
-QString CPlayer::DeleteWagersQuestion(const WagersDeleted &what)
-{
-    const auto counted = [](qint64 count, const QString &one, const QString &many) {
-        return count == 0 ? QStringLiteral("no ") + many
-                          : QStringLiteral("%1 %2").arg(count).arg(count == 1 ? one : many);
-    };
-    QStringList gone{counted(what.wagers, QStringLiteral("wager"), QStringLiteral("wagers")),
-                     counted(what.payments, QStringLiteral("payment"), QStringLiteral("payments"))
-                         + QStringLiteral(" of the payment history")};
-    if (what.debitCredit != Currency())
-        gone << QStringLiteral("the debit/credit (%1 %2)")
-                    .arg(PaymentLedger::CommentAmount(what.debitCredit),
-                         what.debitCredit > Currency() ? QStringLiteral("owed by the player")
-                                                       : QStringLiteral("owed to the player"));
-    return QStringLiteral("Are you sure you want to delete all the wagers for this player?\r\n\r\nThis deletes %1, "
-                          "and leaves the player's balance due at 0.")
-        .arg(gone.join(QStringLiteral(", ")));
-}
-
-bool CPlayer::DeleteWagers(qint32 lPlayerID, const std::optional<WagersDeleted> &asked)
-{
-    const QString source = QStringLiteral("Delete Player Wagers");
-    // The picks go with their wagers by the database's delete rule.
-    const QVariantList key{lPlayerID};
-    try {
-        BookWrite transaction(ActiveConnection(), source, ReadMark());
-        // Under the write, as the clerk was asked: a wager, payment or debit/credit added or
-        // changed since is the clerk's to see first.
-        const WagersDeleted going = WagersToDelete(lPlayerID);
-        if (asked && going != *asked)
-            throw CorbaltError(kDeleteWagersChanged, source,
-                               QStringLiteral("The player's wagers, payments or debit/credit changed after you were "
-                                              "asked. Nothing was deleted; delete again to see them as they are now."));
-        // A player without wagers is reset by anyone who may open him.
-        if (going.wagers > 0)
-            WriteGuard::RequireRight(ActiveConnection(), source, WriteGuard::kDeleteWagersRight);
-        const Platform::Command command(ActiveConnection());
-        command.Execute(QStringLiteral("DELETE FROM Wager WHERE PlayerID = ?"), key, source);
-        command.Execute(QStringLiteral("DELETE FROM PaymentHistory WHERE PlayerID = ?"), key, source);
-        command.Execute(QStringLiteral("UPDATE Player SET OverPayment = 0 WHERE PlayerID = ?"), key, source);
-        transaction.Commit();
-    } catch (const CorbaltError &e) {
-        Raise(e, source);
+        Raise(e, kDeletePlayerWagers);
     }
     Q_EMIT RecordDeleteWagersComplete();
     return true;

@@ -11,6 +11,7 @@
 
 namespace Corbalt::Platform {
 class BulkRows;
+class SqlDialect;
 }
 
 namespace Corbalt {
@@ -42,13 +43,16 @@ public:
                            const QString &sEndDate = QString());
     // Logs a payment under the login name of this computer's user, with its kind (money handed
     // over, or an entry on the debit/credit). The comment is stored as typed. Only inside the
-    // BookWrite of the payment it logs (refused kWriteRefused otherwise).
+    // BookWrite of the payment it logs (refused kWriteRefused otherwise); a player deleted
+    // meanwhile is refused (kOverPaymentChanged). One row of AddPaymentHistories.
     bool AddPaymentHistory(qint32 lPlayerID, const QString &sRecipient, Currency dPaymentAmt,
                            const QDateTime &dPaymentDate, PaymentKind kind = PaymentKind::Payment,
                            const QString &sComment = QString());
-    // The same for many rows of one write, in one statement: rows of (PlayerID, Recipient,
-    // PaymentAmt, Comment), all dated `when` and of `kind`; a row whose player is gone is left out.
-    void AddPaymentHistories(const Platform::BulkRows &rows, const QDateTime &when, PaymentKind kind);
+    // The rows AddPaymentHistories takes: (PlayerID, Recipient, PaymentAmt, Comment).
+    static Platform::BulkRows PaymentRows(const Platform::SqlDialect &dialect);
+    // The same for many rows of one write, in one statement, all dated `when` and of `kind`; a row
+    // whose player is gone is left out. The number of rows logged.
+    qint64 AddPaymentHistories(const Platform::BulkRows &rows, const QDateTime &when, PaymentKind kind);
     bool UpdatePaymentHistory(qint32 lPaymentHistoryID, const QString &sComment);
     // Sets the player's debit/credit (greater than 0 owed to the manager) to dOverPayment, only
     // while it still holds dOpenedWith (a Null counts as 0), and logs the adjustment when
@@ -75,31 +79,33 @@ public:
 
     bool Save();
     // The next Save also turns the manager's AllowOverPayments on, in the player row's
-    // transaction: a player saved with an initial balance and the setting that allows it are
-    // written together or not at all. Cleared by every Save.
+    // transaction, when it sets up an initial balance (a debit/credit typed, not 0): a player saved
+    // with an initial balance and the setting that allows it are written together or not at all.
+    // Cleared by every Save.
     void SetAllowOverPaymentsOnSave(bool bAllow) { m_allowOverPaymentsOnSave = bAllow; }
     bool AllowOverPaymentsOnSave() const { return m_allowOverPaymentsOnSave; }
     // Raised (under "Save Player") when there was no manager row to switch.
     static constexpr std::uint32_t kManagerNotUpdated = 0x80040401u;
-    // The player with his payments and wagers, all or nothing.
-    bool Delete(qint32 lPlayerID);
-    // What deleting a player's wagers takes with them: his wagers, the rows of his payment history
-    // and his debit/credit (greater than 0 owed by the player).
-    struct WagersDeleted
-    {
-        qint64 wagers = 0;
-        qint64 payments = 0;
-        Currency debitCredit;
-        bool operator==(const WagersDeleted &) const = default;
-    };
-    WagersDeleted WagersToDelete(qint32 lPlayerID);
-    // The question before DeleteWagers, naming what goes.
-    static QString DeleteWagersQuestion(const WagersDeleted &what);
-    // The player's wagers, payments and adjustment, all or nothing; the player stays. After the
-    // question, `asked` is what it named: read again inside the write, anything else refuses
-    // (kDeleteWagersChanged), deleting nothing.
-    static constexpr std::uint32_t kDeleteWagersChanged = 0x80040403u;
-    bool DeleteWagers(qint32 lPlayerID, const std::optional<WagersDeleted> &asked = std::nullopt);
+    // Raised (under "Save Player") for a debit/credit typed on a player who has or had wagers or
+    // payments: only a player with neither has an initial balance.
+    static constexpr std::uint32_t kInitialBalanceClosed = 0x80040404u;
+    // Whether the player has a wager or a row of payment history (an initial balance is for a
+    // player with neither). A failure is raised.
+    bool HasHistory(qint32 lPlayerID);
+    // What a delete of the player's wagers (withPlayer: of the player with them) takes, as read
+    // now: each wager (its player, result, stake, payout, paid), the rows of his payment history,
+    // his debit/credit and his balance due. For the question, and for the delete to hold to.
+    AskedDelete WhatGoes(qint32 lPlayerID, bool withPlayer);
+    // The question before the delete, naming what goes and the balance due that goes with it.
+    static QString DeleteQuestion(const AskedDelete &what, bool withPlayer);
+    // The player with his payments and wagers, all or nothing. With `asked` (WhatGoes, as the
+    // question named it): read again held inside the write, anything else refuses (kDeleteChanged),
+    // deleting nothing. Stands on "Delete Wagers" when wagers go, on maintenance access otherwise,
+    // as the role holds them at the write.
+    bool Delete(qint32 lPlayerID, const AskedDelete *asked = nullptr);
+    // The player's wagers, payments and debit/credit, all or nothing; the player stays. `asked` as
+    // for Delete.
+    bool DeleteWagers(qint32 lPlayerID, const AskedDelete *asked = nullptr);
 
     // The key of the player with the alias, compared without regard to case and outer blanks; 0
     // when there is none.
@@ -112,6 +118,8 @@ protected:
     QString DuplicateMessage() const override { return QStringLiteral("Alias already exists"); }
 
 private:
+    AskedDelete ReadGoing(qint32 lPlayerID, bool withPlayer, bool hold, const QString &source);
+    void DeleteGoing(qint32 lPlayerID, bool withPlayer, const AskedDelete *asked, const QString &source);
     bool OpenView(const QString &view, qint32 lPlayerID, const QString &source);
     bool AliasExists(qint32 lPlayerID, const QString &sAlias);
     static bool ValidatePlayerVig(const QString &sVig, QString &sMsg);

@@ -161,6 +161,63 @@ QStringList WagersChanged(const WagersGoing &asked, const WagersGoing &now)
     return changes;
 }
 
+QStringList PlayerMoneyChanged(const PlayerMoneyGoing &asked, const PlayerMoneyGoing &now)
+{
+    QHash<QString, const QVariantList *> before;
+    const auto keyOf = [](const QVariantList &row) { return Shown(row.value(0)); };
+    for (const QVariantList &row : asked.payments)
+        before.insert(keyOf(row), &row);
+    QStringList changes;
+    int added = 0;
+    int changed = 0;
+    QSet<QString> found;
+    for (const QVariantList &row : now.payments) {
+        const QString key = keyOf(row);
+        found.insert(key);
+        const QVariantList *was = before.value(key);
+        if (!was) {
+            ++added;
+            continue;
+        }
+        for (int column = 1; column < row.size(); ++column) {
+            if (Shown(was->value(column)) != Shown(row.value(column))) {
+                ++changed;
+                break;
+            }
+        }
+    }
+    qsizetype gone = 0;
+    for (const QVariantList &row : asked.payments)
+        gone += found.contains(keyOf(row)) ? 0 : 1;
+    const auto rows = [](qsizetype n) {
+        return n == 1 ? QStringLiteral("a payment was") : QStringLiteral("%1 payments were").arg(n);
+    };
+    if (added > 0)
+        changes << rows(added) + QStringLiteral(" added");
+    if (changed > 0)
+        changes << rows(changed) + QStringLiteral(" changed");
+    if (gone > 0)
+        changes << rows(gone) + QStringLiteral(" deleted");
+    const auto owed = [](Currency amount, const QString &owes, const QString &owed) {
+        return amount.IsZero() ? QStringLiteral("0.00")
+                               : QStringLiteral("%1 %2").arg(Amount(amount), amount > Currency() ? owes : owed);
+    };
+    if (asked.debitCredit != now.debitCredit)
+        changes << QStringLiteral("the debit/credit changed (now %1)")
+                       .arg(owed(now.debitCredit, QStringLiteral("owed by the player"),
+                                 QStringLiteral("owed to the player")));
+    if (asked.balanceDue != now.balanceDue)
+        changes << QStringLiteral("the balance due changed (now %1)")
+                       .arg(owed(now.balanceDue, QStringLiteral("owed to the player"),
+                                 QStringLiteral("owed by the player")));
+    return changes;
+}
+
+QStringList AskedDelete::Changed(const AskedDelete &now) const
+{
+    return WagersChanged(wagers, now.wagers) + PlayerMoneyChanged(money, now.money);
+}
+
 void RefuseChangedDelete(const QStringList &changes, const QString &source)
 {
     throw CorbaltError(kDeleteChanged, source,

@@ -83,13 +83,32 @@ QStringList WagersChanged(const WagersGoing &asked, const WagersGoing &now);
 // deleted.
 [[noreturn]] void RefuseChangedDelete(const QStringList &changes, const QString &source);
 
+// A player's money that a delete of his wagers takes with them, as read: each row of his payment
+// log (its key and the columns its money depends on), his debit/credit (> 0 he owes it) and his
+// balance due (> 0 owed to him).
+struct PlayerMoneyGoing
+{
+    QList<QVariantList> payments;
+    Currency debitCredit;
+    Currency balanceDue;
+};
+
+// What changed between a player's money a question named and what a delete finds now, one clause
+// per change ("a payment was added"); empty when nothing did.
+QStringList PlayerMoneyChanged(const PlayerMoneyGoing &asked, const PlayerMoneyGoing &now);
+
 // What a delete question named, kept by the object that asked, so that the delete at Yes takes
-// exactly that: the delete it was asked for, the games of a date and the wagers as read.
+// exactly that: the delete it was asked for, the games of a date, the wagers as read and, for a
+// delete of a player's wagers, his money.
 struct AskedDelete
 {
     QString of;          // the object's own name of the delete ("season 4"); empty: nothing asked
     QList<qint32> games; // a delete of a date's games: the games it named
     WagersGoing wagers;
+    PlayerMoneyGoing money = {};
+
+    // Every change since the question: the wagers', then the money's.
+    QStringList Changed(const AskedDelete &now) const;
 
     bool For(const QString &what) const { return !of.isEmpty() && of == what; }
 };

@@ -2,6 +2,7 @@
 // back-ends.
 
 #include "app/players/frmPlayers.h"
+#include "business/accounts/CPlayer.h"
 #include "common/PromptService.h"
 #include "platform/grid/DataGrid.h"
 #include "platform/grid/GridExport.h"
@@ -181,7 +182,9 @@ TEST_P(PlayerListTest, DeletingAPlayerTakesHisWagersPicksAndPaymentsAndKeepsTheF
     prompts.Answer(MsgBox::Yes);
     window->DeleteSelectedPlayer();
     EXPECT_EQ(prompts.last().text, "Are you sure you want to delete this player?\r\n\r\n"
-                                   "Note: This will also delete all wagers made by this player.");
+                                   "Note: This will also delete all wagers made by this player.\r\n\r\n"
+                                   "This deletes the player with 1 wager, 1 payment of the payment history. The "
+                                   "player's balance due is 0.00.");
     EXPECT_EQ(prompts.last().title, "Warning");
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM Player WHERE PlayerID = ?", {smith}), 0);
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM Wager WHERE PlayerID = ?", {smith}), 0);
@@ -192,6 +195,40 @@ TEST_P(PlayerListTest, DeletingAPlayerTakesHisWagersPicksAndPaymentsAndKeepsTheF
     // The list kept its filter and order.
     EXPECT_EQ(aliases(*window), QStringList{"Annie"});
     EXPECT_EQ(window->Player().rstData().Sort(), "[Alias] Desc");
+}
+
+// Between the question and Yes another computer logs a payment of the player's: Delete Player and
+// Delete Wagers refuse, say what changed, and delete nothing.
+TEST_P(PlayerListTest, APaymentLoggedWhileTheQuestionStoodRefusesTheDelete)
+{
+    threePlayers();
+    book().Wager().Player(smith).Amount("110").Lost().Add();
+    const Platform::Connection other = otherConnection();
+    const auto logPayment = [&] {
+        CPlayer payments;
+        payments.SetActiveConnection(other);
+        BookWrite write(other, QStringLiteral("Payment"), WriteGuard::ReadMark(other));
+        payments.AddPaymentHistory(smith, QStringLiteral("Manager"), Money("50"), QDateTime(book().Day(), QTime(9, 0)));
+        write.Commit();
+    };
+    auto window = openList();
+    for (const bool withPlayer : {true, false}) {
+        SCOPED_TRACE(withPlayer ? "Delete Player" : "Delete Wagers");
+        window->ShowPlayer(smith);
+        ASSERT_EQ(window->CurrentPlayerID(), smith);
+        const int payments = scalar("SELECT COUNT(*) FROM PaymentHistory WHERE PlayerID = ?", {smith});
+        prompts.AnswerAfter(logPayment, MsgBox::Yes);
+        if (withPlayer)
+            window->DeleteSelectedPlayer();
+        else
+            window->DeleteSelectedPlayerWagers();
+        EXPECT_TRUE(prompts.last().text.contains("a payment was added")) << prompts.last().text.toStdString();
+        EXPECT_TRUE(prompts.last().text.contains("Nothing was deleted")) << prompts.last().text.toStdString();
+        EXPECT_EQ(scalar("SELECT COUNT(*) FROM Player WHERE PlayerID = ?", {smith}), 1);
+        EXPECT_EQ(scalar("SELECT COUNT(*) FROM Wager WHERE PlayerID = ?", {smith}), 1);
+        EXPECT_EQ(scalar("SELECT COUNT(*) FROM PaymentHistory WHERE PlayerID = ?", {smith}), payments + 1);
+        EXPECT_EQ(deletes, 0);
+    }
 }
 
 TEST_P(PlayerListTest, NoOnTheQuestionDeletesNothing)

@@ -111,7 +111,9 @@ TEST_P(PlayerMaintTest, AddSaveEditUndoAndDelete)
     prompts.Answer(MsgBox::No);
     QTest::keyClick(window.get(), Qt::Key_D, Qt::ControlModifier);
     EXPECT_EQ(prompts.last().text, "Are you sure you want to delete this player?\r\n\r\n"
-                                   "Note: This will also delete all wagers made by this player.");
+                                   "Note: This will also delete all wagers made by this player.\r\n\r\n"
+                                   "This deletes the player with no wagers, no payments of the payment history. "
+                                   "The player's balance due is 0.00.");
     EXPECT_EQ(prompts.last().title, "Warning");
     EXPECT_TRUE(window->isVisible());
     prompts.Answer(MsgBox::Yes);
@@ -222,10 +224,8 @@ TEST_P(PlayerMaintTest, AStoredBalanceOpensAsItIsAndStaysOnAnUnchangedSave)
     EXPECT_FALSE(window->Player().DataChanged());
     save(*window);
     EXPECT_EQ(overPayment(kay), Money("-1234.5"));
-    // A second save with a balance says nothing more.
-    EXPECT_EQ(allowOverPayments(), 1);
-    prompts.clear();
-    save(*window);
+    // The save set up no initial balance: the manager's setting stays as it was, and nothing is said.
+    EXPECT_EQ(allowOverPayments(), 0);
     EXPECT_TRUE(prompts.empty());
 
     // Paid In Full empties the box and the column at once.
@@ -298,14 +298,51 @@ TEST_P(PlayerMaintTest, DeletingHisWagersOpensTheInitialBalanceAgain)
     window->DeletePlayerWagers();
     EXPECT_EQ(prompts.last().text,
               "Are you sure you want to delete all the wagers for this player?\r\n\r\nThis deletes 1 wager, no payments "
-              "of the payment history, the debit/credit (15.00 owed by the player), and leaves the player's balance "
-              "due at 0.");
+              "of the payment history, the debit/credit (15.00 owed by the player). The player's balance due of "
+              "125.00, owed by the player to the manager, goes with them: nobody owes it afterwards.");
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM Wager WHERE PlayerID = ?", {ann}).toInt(), 0);
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM Picks").toInt(), 0);
     EXPECT_TRUE(window->InitialBalanceAllowed());
     EXPECT_EQ(window->fraBalance()->title(), "Initial Balance");
     EXPECT_TRUE(window->optBalance(frmPlayerMaint::PaidInFull)->isChecked());
     EXPECT_TRUE(window->isVisible());
+}
+
+// A player with no wager now but a row of payment history (a season's delete moved what he was
+// owed into his debit/credit) has no initial balance: his debit/credit shows as his balance due, a
+// phone number saved leaves it and the manager's setting alone, and closing unchanged asks nothing.
+TEST_P(PlayerMaintTest, APlayerWithPaymentsHasNoInitialBalance)
+{
+    const qint32 ann = book().Player().Alias("Ann").OverPayment("-400").Add();
+    Platform::Command(db()).Execute("INSERT INTO PaymentHistory (PlayerID, Recipient, PaymentAmt, PaymentType) "
+                                    "VALUES (?, 'Manager', 400, 'M')",
+                                    QVariantList{ann});
+    auto window = openMaint(ann);
+    EXPECT_FALSE(window->InitialBalanceAllowed());
+    EXPECT_EQ(window->fraBalance()->title(), "Balance Information");
+    EXPECT_EQ(window->lblBalance()->text(), "Balance Due To Player: $400.00");
+    window->txtData(frmPlayerMaint::Phone)->setText("555-0100");
+    save(*window);
+    EXPECT_EQ(scalar("SELECT Phone FROM Player WHERE PlayerID = ?", {ann}).toString(), "555-0100");
+    EXPECT_EQ(overPayment(ann), Money("-400"));
+    EXPECT_EQ(allowOverPayments(), 0);
+    EXPECT_TRUE(prompts.empty());
+    window->close();
+    EXPECT_TRUE(prompts.empty()) << "nothing was typed since the save";
+}
+
+TEST_P(PlayerMaintTest, ClosingUnchangedAsksNothing)
+{
+    const qint32 kay = book().Player().Alias("Kay").Add();
+    const qint32 lee = book().Player().Alias("Lee").OverPayment("-20").Add();
+    for (const qint32 player : {kay, lee}) {
+        auto window = openMaint(player);
+        window->ValidateAllControls();
+        window->close();
+        EXPECT_FALSE(window->isVisible());
+        EXPECT_TRUE(prompts.empty()) << player << ": " << (prompts.empty() ? std::string() : prompts.last().text.toStdString());
+        prompts.clear();
+    }
 }
 
 TEST_P(PlayerMaintTest, ClosingAsksOnceAndARefusedSaveKeepsTheWindow)

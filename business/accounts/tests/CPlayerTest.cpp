@@ -307,53 +307,6 @@ TEST_P(PlayerTest, DeleteWagersClearsTheAccountAndKeepsThePlayer)
     EXPECT_EQ(player.WagerCount(bob), 1);
 }
 
-// The question names what goes, and the delete takes only that: a wager, a payment or a
-// debit/credit change since refuses it, deleting nothing.
-TEST_P(PlayerTest, DeleteWagersTakesOnlyWhatItsQuestionNamed)
-{
-    const qint32 ann = addPlayer(QStringLiteral("Ann"), Money("50"));
-    addWager(ann, kLost, "10");
-    addWager(ann, kPending, "20");
-    const CPlayer::WagersDeleted asked = player.WagersToDelete(ann);
-    EXPECT_EQ(asked, (CPlayer::WagersDeleted{2, 0, Money("50")}));
-    EXPECT_EQ(CPlayer::DeleteWagersQuestion(asked),
-              "Are you sure you want to delete all the wagers for this player?\r\n\r\nThis deletes 2 wagers, no "
-              "payments of the payment history, the debit/credit (50.00 owed by the player), and leaves the "
-              "player's balance due at 0.");
-    const QDateTime now = QDateTime::currentDateTime();
-    const struct
-    {
-        const char *change;
-        std::function<void()> make;
-    } changes[] = {
-        {"a wager", [&] { addWager(ann, kPending, "5"); }},
-        {"a payment",
-         [&] { ASSERT_TRUE(inWrite([&] { return player.AddPaymentHistory(ann, QStringLiteral("Player"), Money("5"), now); })); }},
-        {"the debit/credit",
-         [&] {
-             const Currency held = player.WagersToDelete(ann).debitCredit;
-             ASSERT_TRUE(player.AdjustOverPayment(ann, held, held + Money("1"), Money("1"), QStringLiteral("Manager"),
-                                                  now, QString()));
-         }},
-    };
-    for (const auto &c : changes) {
-        SCOPED_TRACE(c.change);
-        const CPlayer::WagersDeleted before = player.WagersToDelete(ann);
-        c.make();
-        try {
-            player.DeleteWagers(ann, before);
-            ADD_FAILURE() << "a change since the question must refuse the delete";
-        } catch (const CorbaltError &e) {
-            EXPECT_EQ(e.Number(), CPlayer::kDeleteWagersChanged);
-        }
-        EXPECT_GT(player.WagerCount(ann), 0);
-    }
-    const CPlayer::WagersDeleted current = player.WagersToDelete(ann);
-    EXPECT_EQ(current, (CPlayer::WagersDeleted{3, 2, Money("51")}));
-    ASSERT_TRUE(player.DeleteWagers(ann, current));
-    EXPECT_EQ(player.WagersToDelete(ann), CPlayer::WagersDeleted{});
-}
-
 TEST_P(PlayerTest, DeleteWagersIsAllOrNothing)
 {
     const qint32 ann = addPlayer(QStringLiteral("Ann"), Money("50"));

@@ -203,7 +203,8 @@ TEST_P(WriteGuardTest, ARightTakenAwayElsewhereStopsTheDeleteItGuards)
         CPlayer player;
         player.SetActiveConnection(db());
         player.TakeReadMark(); // as the player's screen read him
-        return player.DeleteWagers(pat, player.WagersToDelete(pat));
+        const AskedDelete asked = player.WhatGoes(pat, false);
+        return player.DeleteWagers(pat, &asked);
     };
     const Case cases[] = {
         {"a wager", {kBeforeStart}, false, one},
