@@ -1,5 +1,5 @@
-// A season's schedule from the staging tables as the reference load brings it in: 100,000 staged
-// games of one season (200 teams, 100 games a day) through ReferenceLoad::LoadSchedule (the staged
+// A season's schedule from the staging tables as the reference load brings it in: --walk-rows
+// (100,000) staged games of one season (200 teams, 100 games a day) through ReferenceLoad::LoadSchedule (the staged
 // names resolved, the conflicts looked for, the games inserted and marked for the web, the
 // unresolved listed), beside the insert of the same games alone, their teams resolved beforehand.
 // The season's games are deleted between passes, off the clock.
@@ -28,7 +28,6 @@ using Platform::Connection;
 
 namespace {
 
-constexpr int kSeasonGames = 100000;
 constexpr int kTeams = 200;
 const QString kSeason = QStringLiteral("2030 Curling");
 
@@ -129,7 +128,7 @@ SeasonBook &seasonBook(Backend backend)
             Fail(QStringLiteral("a team: ") + team.lastError().text());
     }
     // Each day every team plays once: 100 games a day.
-    book->games = settings().smoke ? 40 : kSeasonGames;
+    book->games = settings().walkRows;
     QSqlQuery game(db.database());
     game.prepare(QStringLiteral("INSERT INTO staging.ScheduleStaging (Season, GameDate, GameTime, AwayTeam, HomeTeam, "
                                 "Web, IgnoreWeb) VALUES (?, ?, ?, ?, ?, 0, 0)"));
@@ -222,7 +221,7 @@ QList<Case> SeasonLoadCases()
 {
     return {
         {"SeasonLoad", "Bare", loadBare},
-        {"SeasonLoad", "Schedule", loadSeason, 4.0},
+        {"SeasonLoad", "Schedule", loadSeason},
     };
 }
 
