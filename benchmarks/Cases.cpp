@@ -310,7 +310,7 @@ const QList<Case> &AllCases()
         {"Memory", "RecordsetWalk", memoryRecordsetWalk, 0, 40.0},
     };
     static const QList<Case> all = cases + WagerRoadCases() + ReportCases() + PayoutsCases() + ClerkSaveCases() + DeleteCases()
-                                     + StartUpCases() + RestoreCases();
+                                     + StartUpCases() + RestoreCases() + SeasonLoadCases();
     return all;
 }
 

@@ -3,6 +3,7 @@
 // that took the point, which is its yardstick (the clerk waits as long for either).
 
 #include "benchmarks/BenchSupport.h"
+#include "benchmarks/HeldBook.h"
 #include "benchmarks/WagerRoad.h"
 #include "dbtools/backup/DbMaintenanceLocal.h"
 #include "dbtools/backup/DbMaintenanceServer.h"
@@ -21,22 +22,6 @@ using Platform::Backend;
 using Platform::Connection;
 
 namespace {
-
-// The program's hold on the book; neither the backup nor the question lets go of it.
-class HeldBook final : public Backup::ProductDatabaseLink
-{
-public:
-    explicit HeldBook(Platform::Connection connection)
-        : m_connection(std::move(connection))
-    {
-    }
-    Platform::Connection Connection() const override { return m_connection; }
-    void Close() override {}
-    void Reopen() override {}
-
-private:
-    Platform::Connection m_connection;
-};
 
 struct RestoreBook
 {

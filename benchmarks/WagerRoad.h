@@ -24,6 +24,9 @@ QList<Case> DeleteCases();
 QList<Case> RestoreCases();
 // Lets go of the restore cases' books and points, before the databases are dropped.
 void DropRestoreBooks();
+// A season's 100,000 staged games through the reference load's schedule step, beside their insert.
+QList<Case> SeasonLoadCases();
+void DropSeasonBooks();
 // The book's first player, given the first 5,000 wagers of the graded book (about 15,000 pick
 // rows); the wager tickets and the payouts screen read his.
 qint32 TicketPlayer(Platform::Backend backend);

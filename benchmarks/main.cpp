@@ -329,6 +329,7 @@ int main(int argc, char **argv)
     SummaryReporter reporter;
     benchmark::RunSpecifiedBenchmarks(summary ? &reporter : nullptr);
     Bench::DropRestoreBooks();
+    Bench::DropSeasonBooks();
     Bench::DropDatabases();
     if (!Bench::DropStartUpDatabases())
         g_failed = true;

@@ -144,6 +144,20 @@ END
 $$;
 )";
 
+// A restored point of an earlier version whose migrations failed: the restore's transaction rolled
+// back, and its message is the restore's whole.
+class NotBroughtUpToDate : public CorbaltError
+{
+public:
+    explicit NotBroughtUpToDate(const CorbaltError &cause)
+        : CorbaltError(kRestoreFailed, kRestoreSource,
+                       QStringLiteral("The restore point's book could not be brought up to this program's version: "
+                                      "%1\r\n\r\nThe book was not changed.")
+                           .arg(cause.Description()))
+    {
+    }
+};
+
 QString endLateSessions()
 {
     return QString::fromLatin1(kEndLateSessions).arg(kTerminateWaitMs);
@@ -932,18 +946,22 @@ void ServerDbMaintenance::setKeyFloors(Platform::Connection &connection, const Q
     transaction.Commit();
 }
 
-void ServerDbMaintenance::restoreData(const PointData &data, const QMap<QString, qint64> &keys) const
+Schema::RebuildReport ServerDbMaintenance::restoreData(const PointData &data, const QMap<QString, qint64> &keys,
+                                                       const Schema::SchemaObjects &held) const
 {
     // The book emptied, then the version's schema from the program's own scripts (their seed rows
-    // cleared again), the point's rows with the triggers quiet, then the key sequences and the
-    // setup marks: in one transaction on a session of the program's own, so that a failure
-    // anywhere leaves the book as it was. The statements are all the program's; the point gives
-    // rows alone, which reach the server as COPY data.
+    // cleared again), the point's rows with the triggers quiet, the later versions' migrations,
+    // then the key sequences and the setup marks: in one transaction on a session of the program's
+    // own, so that a failure anywhere leaves the book as it was and no other computer reads the
+    // book between the point's rows and their migrations. The statements are all the program's;
+    // the point gives rows alone, which reach the server as COPY data.
+    const int latest = Schema::LatestVersion(Schema::Database::Product);
     QStringList order;
     for (const Schema::ObjectDefinition &d : Schema::TablesInKeyOrder(Schema::Database::Product, Platform::Backend::PostgreSQL, data.version))
         order << d.sqlName;
     Platform::Connection connection = Platform::Connection::OpenPostgreSQL(m_login, nullptr);
     const auto close = qScopeGuard([&connection] { connection.Close(); });
+    Schema::RebuildReport extras;
     try {
         Platform::TransactionGuard transaction(connection);
         // A session that holds a lock the restore needs makes it fail after a while, rather
@@ -966,17 +984,29 @@ void ServerDbMaintenance::restoreData(const PointData &data, const QMap<QString,
         copyRows(connection, data.script, data.encoding, data.blocks);
         for (const QString &table : std::as_const(order))
             runStatement(connection, QStringLiteral("ALTER TABLE %1 ENABLE TRIGGER USER").arg(table));
+        if (beforeMigrations)
+            beforeMigrations();
+        if (data.version < latest) {
+            try {
+                Schema::Migrate(connection, Schema::Database::Product);
+            } catch (const CorbaltError &e) {
+                throw NotBroughtUpToDate(e);
+            }
+        }
         // No key handed out before the restore is handed out again: each sequence stands past the
-        // live book's and the rows' own. The point's own sequences do not count: one standing
-        // past its rows (however high) would stop every later key.
+        // live book's and the rows' own (a table the migrations made anew too). The point's own
+        // sequences do not count: one standing past its rows (however high) would stop every later key.
         setKeyFloors(connection, keys);
-        const QString marks = Schema::MoveSetupMarksStatement(Schema::Database::Product, Platform::Backend::PostgreSQL, data.version);
+        const QString marks = Schema::MoveSetupMarksStatement(Schema::Database::Product, Platform::Backend::PostgreSQL, latest);
         if (!marks.isEmpty())
             runStatement(connection, marks);
+        extras = Schema::ExtrasAfter(Schema::ObjectsOfVersion(Schema::Database::Product, Platform::Backend::PostgreSQL, latest),
+                                     held, Schema::ObjectsOf(connection.database(), Platform::Backend::PostgreSQL));
         transaction.Commit();
     } catch (const Platform::DatabaseError &e) {
         throw CorbaltError(kRestoreFailed, kRestoreSource, e.Description());
     }
+    return extras;
 }
 
 void ServerDbMaintenance::countWorkSince(const QString &dump, RestoreOutlook &outlook) const
@@ -1181,10 +1211,12 @@ RestorePoint ServerDbMaintenance::restore(const RestorePoint &point, const Backu
     m_link.Close();
     if (!failure) {
         try {
-            if (whole)
+            if (whole) {
                 restoreWhole(dump, version, keys);
-            else
-                restoreData(data, keys);
+            } else {
+                const Schema::RebuildReport extras = restoreData(data, keys, held);
+                LogRestoreExtras(extras.dropped, extras.kept);
+            }
             if (!data.leftOut.isEmpty())
                 qWarning().noquote() << QStringLiteral("Restore: the restore point held besides its version's tables, "
                                                        "which were not taken: ") +
@@ -1194,35 +1226,36 @@ RestorePoint ServerDbMaintenance::restore(const RestorePoint &point, const Backu
                                                     "version %1 and only the point's rows were taken; its own "
                                                     "definitions (columns' defaults, rules, routines) were not.")
                                          .arg(version);
+        } catch (const NotBroughtUpToDate &e) {
+            failure = e;
         } catch (const CorbaltError &e) {
             failure = RestoreFailure(e);
         }
     }
-    if (!failure) {
-        // A point from before the program's last update: its book is brought up to date, or the
-        // book as it was comes back. The setup marks move again after the migrations.
+    if (!failure && whole) {
+        // The whole dump is psql's own transaction: a dump from before the program's last update
+        // is brought up to date after it, or the book as it was comes back. A dump of this
+        // version had its marks moved inside that transaction and needs nothing more.
         try {
             Platform::Connection connection = Platform::Connection::OpenPostgreSQL(m_login, &Schema::Catalogue());
+            const auto close = qScopeGuard([&connection] { connection.Close(); });
             if (version < latest) {
                 Schema::Migrate(connection, Schema::Database::Product);
                 // A table the migrations made anew counts its keys from where the live book's stood.
                 setKeyFloors(connection, keys);
+                const QString marks =
+                    Schema::MoveSetupMarksStatement(Schema::Database::Product, Platform::Backend::PostgreSQL, latest);
+                if (!marks.isEmpty())
+                    Platform::Command(connection).Execute(marks);
             }
-            const QString marks = Schema::MoveSetupMarksStatement(Schema::Database::Product, Platform::Backend::PostgreSQL, latest);
-            if (!marks.isEmpty())
-                Platform::Command(connection).Execute(marks);
             const Schema::RebuildReport extras = Schema::ExtrasAfter(
                 Schema::ObjectsOfVersion(Schema::Database::Product, Platform::Backend::PostgreSQL, latest), held,
                 Schema::ObjectsOf(connection.database(), Platform::Backend::PostgreSQL));
             LogRestoreExtras(extras.dropped, extras.kept);
-            connection.Close();
         } catch (const CorbaltError &e) {
             QString outcome = QStringLiteral("The book was put back as it was before the restore.");
             try {
-                if (whole)
-                    restoreWhole(DumpFile(automaticPoint), latest, keys);
-                else
-                    restoreData(readPointData(DumpFile(automaticPoint), latest), keys);
+                restoreWhole(DumpFile(automaticPoint), latest, keys);
             } catch (const CorbaltError &back) {
                 outcome = QStringLiteral("Putting the book back failed too: %1\r\n\r\nThe automatic restore point of "
                                          "%2 holds the book as it was before.")

@@ -8,6 +8,8 @@
 #include <QProcessEnvironment>
 #include <QStringList>
 
+#include <functional>
+
 namespace Corbalt::Backup {
 
 // Backup and restore of the book on a PostgreSQL server. A restore point is a dump in
@@ -30,8 +32,11 @@ namespace Corbalt::Backup {
 // book's schemas are taken, checked whole before anything changes and handed to COPY as data:
 // every statement is the program's, and nothing of the point (its definitions, routines, other
 // schemas, settings, or text made to look like them) is ever read as one; the log names what it
-// held besides. Then it brings an older book up to date (putting the book as it was back when
-// that fails) and opens the connection again.
+// held besides. In the same transaction it brings an older book up to date (a migration that
+// fails leaves the book as it was) and moves the setup marks once: no other computer reads or
+// writes the book until the whole restore is done. Then it opens the connection again. The
+// loader's put-back of a whole dump is psql's transaction; a dump of an earlier version is
+// brought up to date after it (the book as it was put back when that fails).
 class ServerDbMaintenance final : public DbMaintenanceService
 {
 public:
@@ -59,6 +64,10 @@ public:
     void Delete(const RestorePoint &point) override;
     RestoreOutlook Outlook(const RestorePoint &point) const override;
     QStringList RemoveLeftovers() const override;
+
+    // Called in a restore of the point's rows once they are in and before their migrations run,
+    // as another computer would act at that moment (tests).
+    std::function<void()> beforeMigrations;
 
     QString DumpFile(const RestorePoint &point) const;
     QString DescriptionFile(const RestorePoint &point) const;
@@ -91,9 +100,14 @@ private:
     // The highest key each key sequence of the book has handed out, by "schema.sequence".
     QMap<QString, qint64> keysHandedOut() const;
     // Puts the point's rows into the book in one transaction: the book emptied, its version's
-    // schema made by the scripts, the rows loaded, every key sequence set past keys and the
-    // rows' own highest keys, the setup marks moved.
-    void restoreData(const PointData &data, const QMap<QString, qint64> &keys) const;
+    // schema made by the scripts, the rows loaded, a point of an earlier version brought up to
+    // date by the migrations, every key sequence set past keys and the rows' own highest keys, the
+    // setup marks moved once. No other session reads the book until all of it is done, and a
+    // migration that fails leaves the book as it was (raised as the restore's whole message).
+    // Returns the objects of held (the book's before) that the restored book no longer has or
+    // still has besides its version's.
+    Schema::RebuildReport restoreData(const PointData &data, const QMap<QString, qint64> &keys,
+                                      const Schema::SchemaObjects &held) const;
     // What the live book holds beyond the point of dump (CountWorkSince).
     void countWorkSince(const QString &dump, RestoreOutlook &outlook) const;
     // The whole dump (the loader's put-back): the book emptied, the dump's statements, then the

@@ -3,7 +3,10 @@
 #include <QRegularExpression>
 #include <QSet>
 
+#include <algorithm>
+#include <cctype>
 #include <cstring>
+#include <limits>
 
 namespace Corbalt::Backup {
 
@@ -74,22 +77,90 @@ QString rowFault(const QByteArray &line)
     return QString();
 }
 
-// The value of column in a row's line (tab-separated), as a whole number; none for anything else.
-std::optional<qint64> wholeNumberAt(const QByteArray &line, qsizetype column)
+// A value of a row's line as COPY's text form hands it to its column: "\N" alone is Null (none),
+// and each escape is read (\b \f \n \r \t \v, one to three octal digits, x and one or two hex
+// digits, else the byte after the backslash as it is).
+std::optional<QByteArray> copyValue(QByteArrayView field)
+{
+    if (field == "\\N")
+        return std::nullopt;
+    QByteArray value;
+    value.reserve(field.size());
+    const auto octal = [](char c) { return c >= '0' && c <= '7'; };
+    const auto hex = [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; };
+    const auto hexValue = [](char c) { return c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10; };
+    for (qsizetype at = 0; at < field.size(); ++at) {
+        const char c = field[at];
+        if (c != '\\' || at + 1 == field.size()) {
+            value += c;
+            continue;
+        }
+        const char e = field[++at];
+        switch (e) {
+        case 'b': value += '\b'; break;
+        case 'f': value += '\f'; break;
+        case 'n': value += '\n'; break;
+        case 'r': value += '\r'; break;
+        case 't': value += '\t'; break;
+        case 'v': value += '\v'; break;
+        case 'x':
+            if (at + 1 < field.size() && hex(field[at + 1])) {
+                int byte = hexValue(field[++at]);
+                if (at + 1 < field.size() && hex(field[at + 1]))
+                    byte = byte * 16 + hexValue(field[++at]);
+                value += char(byte);
+            } else {
+                value += e;
+            }
+            break;
+        default:
+            if (octal(e)) {
+                int byte = e - '0';
+                for (int more = 0; more < 2 && at + 1 < field.size() && octal(field[at + 1]); ++more)
+                    byte = byte * 8 + (field[++at] - '0');
+                value += char(byte & 0xff);
+            } else {
+                value += e;
+            }
+        }
+    }
+    return value;
+}
+
+// The key in column of a row's line (tab-separated), read as COPY reads it.
+struct KeyValue
+{
+    bool null = false;
+    std::optional<qint64> number; // none when the value is not a plain whole number
+    QByteArrayView written;       // as the line holds it
+};
+
+KeyValue keyAt(const QByteArray &line, qsizetype column)
 {
     qsizetype from = 0;
-    for (qsizetype i = 0; i < column; ++i) {
-        from = line.indexOf('\t', from);
-        if (from < 0)
-            return std::nullopt;
-        ++from;
-    }
+    for (qsizetype i = 0; i < column; ++i)
+        from = line.indexOf('\t', from) + 1;
     qsizetype to = line.indexOf('\t', from);
     if (to < 0)
         to = line.size();
+    KeyValue key;
+    key.written = QByteArrayView(line).sliced(from, to - from);
+    const std::optional<QByteArray> value = copyValue(key.written);
+    if (!value) {
+        key.null = true;
+        return key;
+    }
+    // Only what pg_dump writes: an optional minus and digits (the server would take blanks about
+    // it, or a plus, but no dump of the book holds them).
+    const QByteArrayView digits = value->startsWith('-') ? QByteArrayView(*value).sliced(1) : QByteArrayView(*value);
+    if (digits.isEmpty() || !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return key;
     bool ok = false;
-    const qint64 value = QByteArrayView(line).sliced(from, to - from).toLongLong(&ok);
-    return ok ? std::optional<qint64>(value) : std::nullopt;
+    const qint64 number = value->toLongLong(&ok);
+    // Digits past the widest key stand for the highest, which is refused anyway.
+    key.number = ok ? number : (value->startsWith('-') ? std::numeric_limits<qint64>::min()
+                                                        : std::numeric_limits<qint64>::max());
+    return key;
 }
 
 } // namespace
@@ -161,8 +232,14 @@ RowsScript ReadRowsScript(QIODevice &in, const std::function<CorbaltError(const 
                                  .arg(values)
                                  .arg(block->columns.size()));
             if (block->keyColumn >= 0) {
-                if (const std::optional<qint64> key = wholeNumberAt(line, block->keyColumn))
-                    block->highestKey = std::max(block->highestKey.value_or(*key), *key);
+                // As the server will hold it: "\x32147483647" is 2,147,483,647.
+                const KeyValue key = keyAt(line, block->keyColumn);
+                if (!key.null && !key.number)
+                    throw refuse(QStringLiteral("a row of %1 holds the key \"%2\", which does not read as a whole "
+                                                "number.")
+                                     .arg(block->table, QString::fromUtf8(key.written.first(std::min<qsizetype>(key.written.size(), 40)))));
+                if (key.number)
+                    block->highestKey = std::max(block->highestKey.value_or(*key.number), *key.number);
             }
             continue;
         }

@@ -41,8 +41,10 @@ struct RowsScript
 // reader is refused: a carriage return (pg_dump writes "\r"), a "\." anywhere but alone on the
 // line that ends the rows (COPY takes it for the end of the data wherever it stands), a backslash
 // that ends a line (COPY would join the next line to it), an encoding whose characters may hold
-// a backslash's byte. Everything else raises through refuse(why). onCopy sees each block at its
-// COPY line, before its rows, and may refuse it or name its key column.
+// a backslash's byte. A key is read as COPY will hand it to its column, escapes first
+// ("\x32147483647" is 2,147,483,647); one that then is not a plain whole number is refused.
+// Everything else raises through refuse(why). onCopy sees each block at its COPY line, before its
+// rows, and may refuse it or name its key column.
 RowsScript ReadRowsScript(QIODevice &in, const std::function<CorbaltError(const QString &)> &refuse,
                           const std::function<void(CopyBlock &)> &onCopy = {});
 

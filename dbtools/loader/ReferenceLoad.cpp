@@ -15,6 +15,10 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QScopeGuard>
+
+#include <optional>
+#include <set>
 
 namespace Corbalt::Loader {
 
@@ -159,13 +163,44 @@ ReferenceLoad::~ReferenceLoad() = default;
 
 Platform::Connection ReferenceLoad::connection() const { return m_product.Connection(); }
 
-void ReferenceLoad::tell(const QString &description) const
+void ReferenceLoad::say(const QString &text, int style, const QString &title)
 {
-    Prompts().Show(description, MsgBox::OKOnly, m_title);
+    m_messages.push_back({text, style, title, false});
+}
+
+void ReferenceLoad::sayIssues(const QString &caption, const QString &text)
+{
+    m_messages.push_back({text, 0, caption, true});
+}
+
+void ReferenceLoad::refused(const CorbaltError &e)
+{
+    // Whatever refused a unit, the whole load is rolled back: the box names the action refused.
+    say(e.Description() + kCrLf + kCrLf + QStringLiteral("Nothing was loaded: run the load again."), MsgBox::OKOnly,
+        e.Source().isEmpty() ? m_title : e.Source());
+}
+
+void ReferenceLoad::showMessages()
+{
+    // Only once no write of the load holds the book: another computer saves while a box stands.
+    if (connection().TransactionDepth() > 0)
+        return;
+    std::vector<Message> messages;
+    messages.swap(m_messages);
+    for (const Message &m : messages) {
+        if (m.issues) {
+            m_view.HideWindow();
+            m_dialogs.ShowIssues(m.title, m.text);
+            m_view.ShowWindow();
+        } else {
+            Prompts().Show(m.text, m.style, m.title);
+        }
+    }
 }
 
 bool ReferenceLoad::inUnit(const std::function<bool()> &work, bool tellError)
 {
+    const auto show = qScopeGuard([this] { showMessages(); });
     TransactionGuard unit(connection());
     try {
         const bool result = work();
@@ -173,7 +208,7 @@ bool ReferenceLoad::inUnit(const std::function<bool()> &work, bool tellError)
         return result;
     } catch (const CorbaltError &e) {
         if (tellError)
-            tell(e.Description());
+            refused(e);
         fail();
         return false;
     }
@@ -218,23 +253,27 @@ void ReferenceLoad::LoadData()
             oSport->SetActiveConnection(product);
             oSeason->SetActiveConnection(product);
             AskOverwrites();
-            TransactionGuard load(product);
-            if (m_switches.bSport)
-                LoadSports();
-            if (m_switches.bWeb)
-                LoadWebSites();
-            if (m_switches.bTeams)
-                LoadTeams();
-            if (m_switches.bTeamTranslate)
-                LoadTeamTranslations();
-            if (m_switches.bSeason)
-                LoadSeasons();
-            // Inside the load: a failed load keeps its staging rows for another try.
-            if (m_switches.bDeleteStaging)
-                DeleteStagingData(QString());
-            if (!bLoadFailed) {
-                load.Commit();
-            } else {
+            {
+                TransactionGuard load(product);
+                if (m_switches.bSport)
+                    LoadSports();
+                if (m_switches.bWeb)
+                    LoadWebSites();
+                if (m_switches.bTeams)
+                    LoadTeams();
+                if (m_switches.bTeamTranslate)
+                    LoadTeamTranslations();
+                if (m_switches.bSeason)
+                    LoadSeasons();
+                // Inside the load: a failed load keeps its staging rows for another try.
+                if (m_switches.bDeleteStaging)
+                    DeleteStagingData(QString());
+                if (!bLoadFailed)
+                    load.Commit();
+            }
+            // The load's messages once its write has ended, committed or rolled back.
+            showMessages();
+            if (bLoadFailed) {
                 m_loader.WriteFailMarker(QString());
                 m_view.HideWindow();
                 Prompts().Show(QStringLiteral("Problems were encountered while updating your sports book. No changes "
@@ -251,6 +290,7 @@ void ReferenceLoad::LoadData()
     } catch (const CorbaltError &e) {
         // Nothing of the load stays: its transaction was rolled back on the way here.
         bLoadFailed = true;
+        showMessages();
         Prompts().Show(e.Description(), MsgBox::Critical, ErrorTitle(e));
         m_loader.WriteFailMarker(e.Description());
     }
@@ -277,8 +317,7 @@ QString NameKey(const QString &name)
 
 QString ChangedSince(const QString &name)
 {
-    return QStringLiteral("%1 changed in your sports book on another computer after you were asked about it. Nothing "
-                          "was loaded: load again to be asked anew.")
+    return QStringLiteral("%1 changed in your sports book on another computer after you were asked about it.")
         .arg(name.trimmed());
 }
 
@@ -304,8 +343,11 @@ std::function<bool()> OverwriteOf(const Platform::Connection &connection, WagerR
     record->SetActiveConnection(connection);
     record->SetWagerRemover(book);
     read(*record);
-    question.sOverwriteMsg = OverwriteMessage(
-        [&](const QString &message) { return record->DeleteQuestion(id, message); }, question.sOverwriteMsg);
+    // Counted when the confirmation is shown, not when the dialog is made: the delete takes what
+    // the clerk read last.
+    question.overwriteMessage = [record, id, message = question.sOverwriteMsg] {
+        return OverwriteMessage([&](const QString &text) { return record->DeleteQuestion(id, text); }, message);
+    };
     return [record, id] { return record->Delete(id); };
 }
 
@@ -398,8 +440,11 @@ const ReferenceLoad::Answered &ReferenceLoad::answered(const std::map<QString, A
 
 bool ReferenceLoad::LoadSports()
 {
+    const auto show = qScopeGuard([this] { showMessages(); });
     TransactionGuard step(connection());
     bool loaded = false;
+    // The lines of one name ("Curling", "curling ") are one sport, as its question was.
+    std::set<QString> names;
     try {
         Recordset staged;
         staged.Open(QStringLiteral("SELECT * FROM staging.SportStaging ORDER BY SportStagingID"), connection());
@@ -409,6 +454,8 @@ bool ReferenceLoad::LoadSports()
         }
         for (; !staged.IsEOF(); staged.MoveNext()) {
             const QString sSport = StagedText(staged, QStringLiteral("Sport"));
+            if (!names.insert(NameKey(sSport)).second)
+                continue;
             m_view.ShowStepMessage(QStringLiteral("Loading ") + sSport);
             qint32 lSportID = 0;
             bool skipInsert = false;
@@ -450,7 +497,7 @@ bool ReferenceLoad::LoadSports()
         }
         step.Commit();
     } catch (const CorbaltError &e) {
-        tell(e.Description());
+        refused(e);
         fail();
         return false;
     }
@@ -540,13 +587,14 @@ bool ReferenceLoad::LoadWebSites()
 
 bool ReferenceLoad::LoadTeams()
 {
+    const auto show = qScopeGuard([this] { showMessages(); });
     const Platform::Connection product = connection();
-    TransactionGuard unit(product);
+    std::optional<TransactionGuard> unit(std::in_place, product);
     QString unknown;
     try {
         m_view.ShowStepMessage(QStringLiteral("Loading Teams"));
         if (Count(product, QStringLiteral("SELECT COUNT(*) FROM staging.TeamStaging")) == 0) {
-            unit.Commit();
+            unit->Commit();
             return false;
         }
         Run(product, QStringLiteral("UPDATE staging.TeamStaging AS TS SET SportID = (SELECT S.SportID FROM Sport S "
@@ -564,19 +612,17 @@ bool ReferenceLoad::LoadTeams()
                                     "(SELECT 1 FROM Team T WHERE T.SportID = TS.SportID AND lower(T.Team) = lower(trim(TS.Team)))"));
         Run(product, QStringLiteral("UPDATE Team SET Editable = 0 WHERE TeamID IN (SELECT T.TeamID FROM staging.TeamStaging TS "
                                     "INNER JOIN Team T ON T.SportID = TS.SportID AND lower(T.Team) = lower(trim(TS.Team)))"));
-        unit.Commit();
+        unit->Commit();
     } catch (const CorbaltError &) {
         fail();
         return false;
     }
-    if (!unknown.isEmpty()) {
-        m_view.HideWindow();
-        m_dialogs.ShowIssues(QStringLiteral("Problem Loading Teams"),
-                             QStringLiteral("The following issues were encountered:") + kCrLf + kCrLf +
-                                 QStringLiteral("These teams weren't loaded since their sport is not in your sports book: ") +
-                                 kCrLf + IssuesRuleLine() + kCrLf + unknown);
-        m_view.ShowWindow();
-    }
+    unit.reset();
+    if (!unknown.isEmpty())
+        sayIssues(QStringLiteral("Problem Loading Teams"),
+                  QStringLiteral("The following issues were encountered:") + kCrLf + kCrLf +
+                      QStringLiteral("These teams weren't loaded since their sport is not in your sports book: ") + kCrLf +
+                      IssuesRuleLine() + kCrLf + unknown);
     LoadTeamTranslations();
     return true;
 }
@@ -640,9 +686,12 @@ bool ReferenceLoad::FillStagingTables(const std::array<QString, 6> &sources)
 
 bool ReferenceLoad::LoadSeasons()
 {
+    const auto show = qScopeGuard([this] { showMessages(); });
     const Platform::Connection product = connection();
     TransactionGuard step(product);
     bool loaded = false;
+    // The lines of one season's name are one season, as its question was.
+    std::set<QString> names;
     try {
         m_view.ShowWindow();
         Recordset staged;
@@ -669,6 +718,8 @@ bool ReferenceLoad::LoadSeasons()
             const QString sYear = StagedText(staged, QStringLiteral("Year"));
             const QString sSport = StagedText(staged, QStringLiteral("Sport"));
             const QString sName = sYear + QLatin1Char(' ') + sSport;
+            if (!names.insert(NameKey(sName)).second)
+                continue;
             const qint32 lSportID = StagedInt(staged, QStringLiteral("SportID"));
             const qint32 betStyleID = StagedInt(staged, QStringLiteral("BetStyleID"));
             const qint32 year = static_cast<qint32>(Conv::Val(sYear));
@@ -714,9 +765,9 @@ bool ReferenceLoad::LoadSeasons()
             }
             if (!skip && !updated) {
                 if (betStyleID == 0 || lSportID == 0)
-                    Prompts().Show(QStringLiteral("Could not find sport or betting style for the ") + sName +
-                                       QStringLiteral(" season in your sports book."),
-                                   MsgBox::Exclamation | MsgBox::OKOnly, QStringLiteral("Could Not Load Season"));
+                    say(QStringLiteral("Could not find sport or betting style for the ") + sName +
+                            QStringLiteral(" season in your sports book."),
+                        MsgBox::Exclamation | MsgBox::OKOnly, QStringLiteral("Could Not Load Season"));
                 else
                     lSeasonID = InsertSeason(sYear, lSportID, staged);
             }
@@ -728,7 +779,7 @@ bool ReferenceLoad::LoadSeasons()
         }
         step.Commit();
     } catch (const CorbaltError &e) {
-        tell(e.Description());
+        refused(e);
         fail();
         return false;
     }
@@ -759,14 +810,16 @@ bool ReferenceLoad::LoadSchedule(qint32 lSeasonID, qint32 lSportID, const QStrin
                                  qint16 weekly)
 {
     if (lSeasonID == 0) {
-        Prompts().Show(QStringLiteral("Could not locate season identifier for the ") + sYear + QLatin1Char(' ') + sSport +
-                           QStringLiteral(" season."),
-                       MsgBox::Exclamation | MsgBox::OKOnly, QStringLiteral("Could Not Load Season"));
+        say(QStringLiteral("Could not locate season identifier for the ") + sYear + QLatin1Char(' ') + sSport +
+                QStringLiteral(" season."),
+            MsgBox::Exclamation | MsgBox::OKOnly, QStringLiteral("Could Not Load Season"));
+        showMessages();
         return false;
     }
     const bool byWeek = weekly == 1;
     const QString season = sYear + QLatin1Char(' ') + sSport;
     const Platform::Connection product = connection();
+    const auto show = qScopeGuard([this] { showMessages(); });
     TransactionGuard unit(product);
     QString issues;
     try {
@@ -812,11 +865,14 @@ bool ReferenceLoad::LoadSchedule(qint32 lSeasonID, qint32 lSportID, const QStrin
                                "Sch.HomeTeamID = SS.HomeTeamID)"),
             {lSeasonID, season, lSeasonID});
 
+        // From the staged games to the season's, through its index, as the insert before: a probe
+        // of the staged games per game of the season costs the square of its games.
         if (!m_switches.bNoWeb)
-            Run(product, QStringLiteral("UPDATE Schedule SET Web = 1 WHERE SeasonID = ? AND COALESCE(Web, 0) = 0 AND EXISTS "
-                                        "(SELECT 1 FROM staging.ScheduleStaging SS WHERE trim(SS.Season) = ? AND "
-                                        "SS.GameDate = Schedule.GameDate AND SS.AwayTeamID = Schedule.AwayTeamID AND "
-                                        "SS.HomeTeamID = Schedule.HomeTeamID)"),
+            Run(product, QStringLiteral("UPDATE Schedule SET Web = 1 WHERE ScheduleID IN (SELECT Sch.ScheduleID "
+                                        "FROM staging.ScheduleStaging SS INNER JOIN Schedule Sch ON Sch.SeasonID = ? "
+                                        "AND Sch.GameDate = SS.GameDate AND Sch.AwayTeamID = SS.AwayTeamID AND "
+                                        "Sch.HomeTeamID = SS.HomeTeamID WHERE trim(SS.Season) = ? "
+                                        "AND COALESCE(Sch.Web, 0) = 0)"),
                 {lSeasonID, season});
 
         rs.Open(QStringLiteral("SELECT * FROM staging.ScheduleStaging WHERE (COALESCE(SeasonID, 0) = 0 OR ") +
@@ -841,13 +897,13 @@ bool ReferenceLoad::LoadSchedule(qint32 lSeasonID, qint32 lSportID, const QStrin
             issues += (issues.isEmpty() ? QString() : kCrLf + kCrLf) + conflicts;
         unit.Commit();
     } catch (const CorbaltError &e) {
-        tell(e.Description());
+        refused(e);
         fail();
         return false;
     }
     if (!issues.isEmpty())
-        m_dialogs.ShowIssues(QStringLiteral("Problem Loading ") + season + QStringLiteral(" Season"),
-                             QStringLiteral("The following issues were encountered:") + kCrLf + kCrLf + issues);
+        sayIssues(QStringLiteral("Problem Loading ") + season + QStringLiteral(" Season"),
+                  QStringLiteral("The following issues were encountered:") + kCrLf + kCrLf + issues);
     return true;
 }
 

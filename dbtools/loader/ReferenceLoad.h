@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/CorbaltError.h"
 #include "dbtools/backup/DbMaintenance.h"
 #include "dbtools/loader/CLoader.h"
 #include "platform/recordset/Connection.h"
@@ -10,6 +11,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <vector>
 
 namespace Corbalt {
 class CSeason;
@@ -32,6 +34,9 @@ struct OptionsQuestion
     QString sName;
     QString sOverwriteMsg;
     bool bRenamingAllowed = true;
+    // When set, the overwrite's confirmation made when it is shown (what goes is counted then).
+    std::function<QString()> overwriteMessage;
+    QString OverwriteMessage() const { return overwriteMessage ? overwriteMessage() : sOverwriteMsg; }
 };
 
 // The dialog's answer: 0 overwrite (confirmed), 1 rename or update, 2 leave (also Cancel and
@@ -121,7 +126,14 @@ public:
 private:
     Platform::Connection connection() const;
     void fail() { bLoadFailed = true; }
-    void tell(const QString &description) const; // OK box titled with the program's title
+    // The load's boxes wait until no write of the load holds the book (another computer's save
+    // would wait on a box left standing): say and sayIssues gather them, showMessages shows them
+    // once the outermost unit has ended, committed or rolled back.
+    void say(const QString &text, int style, const QString &title);
+    void sayIssues(const QString &caption, const QString &text);
+    // A unit refused: its error, titled by the action refused, saying to run the load again.
+    void refused(const CorbaltError &e);
+    void showMessages();
     OptionsAnswer ask(const OptionsQuestion &question);
     // One unit of the load in a savepoint: its work stays when it returns (with its result) and
     // goes when it throws, which fails the load (after the error's box when tellError).
@@ -153,6 +165,14 @@ private:
     // What was answered before the write, by the sport's or season's name in lower case.
     std::map<QString, Answered> m_sportAnswers;
     std::map<QString, Answered> m_seasonAnswers;
+    struct Message
+    {
+        QString text;
+        int style = 0;
+        QString title;
+        bool issues = false; // the issues window rather than a box
+    };
+    std::vector<Message> m_messages;
     QString sRestorePoint;
     bool bLoadFailed = false;
 };

@@ -111,7 +111,7 @@ frmOptions::frmOptions(QWidget *parent)
 void frmOptions::Apply(const OptionsQuestion &question)
 {
     sName = question.sName;
-    sOverwriteMsg = question.sOverwriteMsg;
+    overwriteMessage = [question] { return question.OverwriteMessage(); };
     bRenamingAllowed = question.bRenamingAllowed;
     setWindowTitle(question.caption);
     lblMessage->setText(question.message);
@@ -154,7 +154,7 @@ void frmOptions::cmdOK_Click()
         sRename = name;
         OptionSelected = 1;
     } else if (optAction[0]->isChecked()) {
-        if (Prompts().Show(sOverwriteMsg + kCrLf + kCrLf + QStringLiteral("Do you want to proceed?"),
+        if (Prompts().Show(overwriteMessage() + kCrLf + kCrLf + QStringLiteral("Do you want to proceed?"),
                            MsgBox::Exclamation | MsgBox::YesNo, QStringLiteral("Overwrite Data")) != MsgBox::Yes)
             return;
         OptionSelected = 0;

@@ -5,6 +5,7 @@
 #include <QDialog>
 
 #include <array>
+#include <functional>
 
 class QFrame;
 class QGroupBox;
@@ -49,7 +50,7 @@ private:
     void optAction_Click(int index);
 
     QString sName;
-    QString sOverwriteMsg;
+    std::function<QString()> overwriteMessage = [] { return QString(); }; // made when the confirmation is shown
     bool bRenamingAllowed = true;
     QLabel *picLogo;
     QLabel *lblMessage;

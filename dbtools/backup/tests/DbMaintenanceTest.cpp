@@ -358,7 +358,7 @@ TEST_P(DbMaintenance, ARestorePointOfEveryEarlierVersionRestoresAndIsBroughtUpTo
 
 // A point whose book cannot be brought up to date (two sports whose names differ only in case,
 // which a later version refuses) leaves the book as it was, with a message that says why: the
-// embedded book refuses it before anything changes, the server puts the book back.
+// embedded book refuses it before anything changes, the server's restore rolls back whole.
 TEST_P(DbMaintenance, APointThatCannotBeBroughtUpToDateLeavesTheBookAsItWas)
 {
     book->SetValue("Probe", "kept");
@@ -371,13 +371,53 @@ TEST_P(DbMaintenance, APointThatCannotBeBroughtUpToDateLeavesTheBookAsItWas)
         ADD_FAILURE() << "a book that cannot be brought up to date was restored";
     } catch (const CorbaltError &e) {
         EXPECT_TRUE(e.Description().contains("brought up to this program's version")) << e.Description().toStdString();
-        EXPECT_TRUE(e.Description().contains(GetParam() == Backend::SQLite ? "The book was not changed."
-                                                                           : "The book was put back as it was"))
-            << e.Description().toStdString();
+        EXPECT_TRUE(e.Description().contains("The book was not changed.")) << e.Description().toStdString();
     }
     const Platform::Connection live = book->link->Connection();
     EXPECT_EQ(Schema::CurrentVersion(live), Schema::LatestVersion(Schema::Database::Product));
     EXPECT_EQ(book->Value("Probe"), "kept");
+}
+
+// Another computer that connects while a server restore of an earlier version's point has its rows
+// in and its migrations still to run neither reads the book's restore mark nor saves a payment: it
+// waits for the whole restore. (The embedded book is one file, replaced whole under SQLite's lock.)
+TEST_P(DbMaintenance, AnotherComputerWaitsForTheWholeRestoreItsMigrationsIncluded)
+{
+    if (GetParam() != Backend::PostgreSQL)
+        GTEST_SKIP() << "the server's restore";
+    const RestorePoint point = takeOldPoint(*book, GetParam(), at(2024, 1, 15, 10, 0, 0),
+                                            [](Platform::Connection &old) { fillOldBook(old, 15); });
+    const char *const payment = "INSERT INTO PaymentHistory (PlayerID, PaymentAmt, PaymentDate, Comment) "
+                                "SELECT PlayerID, 25, LOCALTIMESTAMP, 'Probe' FROM Player WHERE Alias = 'Sam'";
+    const struct
+    {
+        const char *what;
+        const char *sql;
+    } tries[] = {{"read the restore mark", "SELECT Mark FROM SetupMark WHERE TableName = 'restore'"},
+                 {"saved a payment", payment}};
+    QStringList through;
+    int asked = 0;
+    book->serverService->beforeMigrations = [&] {
+        ++asked;
+        Platform::Connection other = book->OtherSession();
+        QSqlQuery query(other.database());
+        ASSERT_TRUE(query.exec("SET lock_timeout = 300"));
+        for (const auto &t : tries) {
+            if (query.exec(t.sql))
+                through << t.what;
+            else
+                EXPECT_EQ(query.lastError().nativeErrorCode(), "55P03") << query.lastError().text().toStdString();
+        }
+        other.Close();
+    };
+
+    service().Restore(point, {at(2024, 1, 15, 11, 0, 0), QString()});
+
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(through, QStringList()) << "another computer went into the book before its migrations ran";
+    const Platform::Connection live = book->link->Connection();
+    EXPECT_EQ(Schema::CurrentVersion(live), Schema::LatestVersion(Schema::Database::Product));
+    EXPECT_EQ(Platform::Command(live).ExecuteScalar("SELECT COUNT(*) FROM PaymentHistory").toInt(), 0);
 }
 
 // A point brings back its rows, never its own objects: a trigger that raises a player's credit

@@ -8,6 +8,9 @@
 
 #include <QBuffer>
 
+#include <limits>
+#include <optional>
+
 namespace {
 
 using namespace Corbalt;
@@ -88,6 +91,49 @@ TEST(PointScript, AScriptThatCopyWouldReadOtherwiseIsRefused)
             ADD_FAILURE() << "read";
         } catch (const CorbaltError &e) {
             EXPECT_TRUE(e.Description().contains(QLatin1String(c.why))) << e.Description().toStdString();
+        }
+    }
+}
+
+// A key is what COPY will store: its escapes read first, then a plain whole number or refused.
+TEST(PointScript, AKeyIsReadAsCopyStoresIt)
+{
+    struct Case
+    {
+        const char *written;
+        std::optional<qint64> highest; // with a second row keyed 7
+        const char *why;               // the refusal, when refused
+    };
+    const Case cases[] = {
+        {"12", 12, nullptr},
+        {"\\x32147483647", 2147483647, nullptr},
+        {"\\0622", 22, nullptr},            // three octal digits: "2"
+        {"\\71", 9, nullptr},               // two: "9"
+        {"\\621", std::nullopt, "does not read as a whole number"}, // three read, whatever follows
+        {"\\x39", 9, nullptr},
+        {"1\\9", 19, nullptr},              // a backslash before another character: the character
+        {"\\N", 7, nullptr},                // Null: no key (COPY refuses it for a key column)
+        {"-4", 7, nullptr},
+        {"99999999999999999999", std::numeric_limits<qint64>::max(), nullptr},
+        {"1e3", std::nullopt, "holds the key \"1e3\", which does not read as a whole number"},
+        {"\\x31\\t", std::nullopt, "does not read as a whole number"},
+        {"1\\2", std::nullopt, "does not read as a whole number"},
+        {"\\x", std::nullopt, "does not read as a whole number"},
+        {"\\x7", std::nullopt, "does not read as a whole number"}, // one hex digit: a bell
+        {"", std::nullopt, "does not read as a whole number"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.written);
+        const QByteArray text = script(QByteArray(c.written) + "\tSAM\tx\n7\tBROWN\ty\n");
+        try {
+            const RowsScript read = readScript(text);
+            if (c.why) {
+                ADD_FAILURE() << "read";
+            } else {
+                EXPECT_EQ(read.blocks[0].highestKey, c.highest);
+            }
+        } catch (const CorbaltError &e) {
+            EXPECT_TRUE(c.why && e.Description().contains(QLatin1String(c.why))) << e.Description().toStdString();
         }
     }
 }

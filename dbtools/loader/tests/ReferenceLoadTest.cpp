@@ -23,20 +23,32 @@ class ScriptedDialogs final : public Loader::LoadDialogs
 public:
     Loader::OptionsAnswer AskOptions(const Loader::OptionsQuestion &question) override
     {
-        questions << question;
+        if (whileShown)
+            whileShown();
+        const Loader::OptionsAnswer answer = answers.isEmpty() ? Loader::OptionsAnswer{} : answers.takeFirst();
+        // An overwrite is confirmed as the dialog confirms it, its text made then.
+        Loader::OptionsQuestion asked = question;
+        if (answer.OptionSelected == 0)
+            asked.sOverwriteMsg = question.OverwriteMessage();
+        asked.overwriteMessage = nullptr; // it holds the load's connection, which the test's book outlives
+        questions << asked;
         if (whileAsked)
             whileAsked();
-        return answers.isEmpty() ? Loader::OptionsAnswer{} : answers.takeFirst();
+        return answer;
     }
     void ShowIssues(const QString &caption, const QString &text) override
     {
         captions << caption;
         issues << text;
+        if (whileIssues)
+            whileIssues();
     }
 
     QList<Loader::OptionsAnswer> answers;
     QList<Loader::OptionsQuestion> questions;
-    std::function<void()> whileAsked; // what another computer does while a question is open
+    std::function<void()> whileShown; // what another computer does before the overwrite's confirmation
+    std::function<void()> whileAsked; // what another computer does once it was confirmed
+    std::function<void()> whileIssues; // what is done while an issues window stands
     QStringList captions;
     QStringList issues;
 };
@@ -108,9 +120,10 @@ protected:
     {
         return Count(QStringLiteral("SELECT TeamID FROM Team WHERE Team = ? AND SportID = ?"), QVariantList{name, sportID});
     }
-    int AddSport(const QString &name, int editable)
+    int AddSport(const QString &name, int editable) { return AddSportOn(product(), name, editable); }
+    static int AddSportOn(const Platform::Connection &on, const QString &name, int editable = 1)
     {
-        return Platform::Command(product())
+        return Platform::Command(on)
             .ExecuteScalar(QStringLiteral("INSERT INTO Sport (Sport, Editable, Active) VALUES (?, ?, 1) RETURNING SportID"),
                            QVariantList{name, editable})
             .toInt();
@@ -300,6 +313,97 @@ TEST_P(ReferenceLoadTest, AnOverwriteIsAskedBeforeTheWriteAndTakesOnlyWhatItName
     EXPECT_EQ(balance(), Money("40"));
 }
 
+// The overwrite's confirmation counts what goes when it is shown: a wager saved on another
+// computer while the dialog stood is named and taken, not refused as a change since.
+TEST_P(ReferenceLoadTest, AnOverwriteCountsItsWagersWhenItsConfirmationIsShown)
+{
+    SmallBook here(product());
+    const int sport = here.Sport().Name(QStringLiteral("Curling")).Add();
+    const int season = here.Season().Sport(sport).Add();
+    const int game = here.Game().Season(season).Teams(here.Team().Sport(sport).Add(), here.Team().Sport(sport).Add())
+                         .On(here.Day()).Add();
+    here.Line().Game(game).Add();
+    const int ann = here.Player().Alias(QStringLiteral("Ann")).Add();
+    StageSport(QStringLiteral("Curling"));
+
+    const Platform::Connection other = book->link->OpenAnother();
+    int added = 0;
+    dialogs.answers = {{0, {}}};
+    dialogs.whileShown = [&] {
+        SmallBook there(other);
+        added = there.Wager().Player(ann).Amount("20").Pick(game).Spread(Side::Away).Add();
+    };
+    EXPECT_TRUE(Load(QStringLiteral("/SPORT")));
+    ASSERT_EQ(dialogs.questions.size(), 1);
+    EXPECT_TRUE(dialogs.questions.first().sOverwriteMsg.startsWith(QStringLiteral("This deletes 1 wager")))
+        << dialogs.questions.first().sOverwriteMsg.toStdString();
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM Wager WHERE WagerID = ?"), {added}), 0);
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM Sport WHERE SportID = ?"), {sport}), 0);
+}
+
+// No box of the load stands while its write holds the book: the issues, a season it could not
+// load, a refusal and "Problems Encountered" come once the load has rolled back, and another
+// computer saves meanwhile.
+TEST_P(ReferenceLoadTest, TheLoadsMessagesComeOnceItsWriteHasEnded)
+{
+    SmallBook here(product());
+    const int sport = here.Sport().Name(QStringLiteral("Curling")).Add();
+    StageSport(QStringLiteral("Curling"));
+    StageTeam(QStringLiteral("Ghosts"), QStringLiteral("Quidditch"));
+    Stage("SeasonStaging", {"Year", "Sport", "BetStyle", "Weeks", "Editable", "Active", "StartDate", "EndDate"},
+          {"2030", "Quidditch", "Point Spread", 0, 1, 1, QDate(2030, 9, 1), QDate(2031, 2, 1)});
+    const Platform::Connection other = book->link->OpenAnother();
+    QStringList shown; // each box and window as it stood: its title, whether the load held the book, the save
+    const auto meanwhile = [&](const QString &title) {
+        const bool held = product().TransactionDepth() > 0;
+        int saved = 0;
+        try {
+            SmallBook there(other);
+            saved = there.Player().Alias(QStringLiteral("Walk-in %1").arg(shown.size())).Add();
+        } catch (const CorbaltError &) {
+            // the book held by the load: "database is locked"
+        }
+        shown << QStringLiteral("%1 %2 %3").arg(title, held ? "held" : "free", saved > 0 ? "saved" : "not saved");
+    };
+    dialogs.answers = {{0, {}}};
+    // The sport changes on another computer after its overwrite was confirmed: the load is refused.
+    dialogs.whileAsked = [&] {
+        Platform::Command(other).Execute(QStringLiteral("DELETE FROM Sport WHERE SportID = ?"), QVariantList{sport});
+        AddSportOn(other, QStringLiteral("Curling"));
+    };
+    dialogs.whileIssues = [&] { meanwhile(dialogs.captions.last()); };
+    for (int i = 0; i < 3; ++i)
+        prompts.AnswerAfter([&] { meanwhile(prompts.last().title); }, MsgBox::OK);
+
+    EXPECT_FALSE(Load(QStringLiteral("/SPORT /TEAMS /SEASON")));
+
+    EXPECT_EQ(shown, (QStringList{"Load Data free saved", "Problem Loading Teams free saved",
+                                  "Could Not Load Season free saved", "Problems Encountered free saved"}));
+    ASSERT_FALSE(prompts.empty());
+    EXPECT_TRUE(prompts.prompts().first().text.startsWith("Curling changed in your sports book on another computer"))
+        << prompts.prompts().first().text.toStdString();
+}
+
+// A load file that names one sport on two lines, in two spellings, loads it once with the teams
+// of both lines.
+TEST_P(ReferenceLoadTest, ASportNamedOnTwoLinesIsOneSport)
+{
+    const int old = AddSport(QStringLiteral("Curling"), 1);
+    StageSport(QStringLiteral("Curling"));
+    StageSport(QStringLiteral("curling "));
+    StageTeam(QStringLiteral("Perth"), QStringLiteral("Curling"));
+    StageTeam(QStringLiteral("Oslo"), QStringLiteral("curling "));
+    dialogs.answers = {{1, QStringLiteral("Curling (old)")}};
+
+    ASSERT_TRUE(Load(QStringLiteral("/SPORT")));
+    EXPECT_EQ(dialogs.questions.size(), 1);
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM Sport WHERE lower(Sport) = 'curling'")), 1);
+    const int sport = SportID(QStringLiteral("Curling"));
+    EXPECT_NE(sport, old);
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM Team WHERE SportID = ?"), {sport}), 2);
+    EXPECT_TRUE(prompts.empty()) << prompts.last().text.toStdString();
+}
+
 TEST_P(ReferenceLoadTest, TeamsLoadOnceAndATeamOfAnUnknownSportIsListed)
 {
     const int dallas = AddTeam(QStringLiteral("Dallas"), kNFL);
@@ -333,6 +437,16 @@ protected:
               {year, sport, "Point Spread", weeks, editable, 1, 0, 0, QDate(2030, 9, 1), QDate(2031, 2, 1)});
     }
 };
+
+// Two lines of one season, in two spellings: one season, loaded once.
+TEST_P(ReferenceSeasons, ASeasonNamedOnTwoLinesIsOneSeason)
+{
+    StageSeason(QStringLiteral("2030"), QStringLiteral("NFL Football"), 0, 1);
+    StageSeason(QStringLiteral("2030"), QStringLiteral("nfl football "), 0, 1);
+    ASSERT_TRUE(Load(QStringLiteral("/SEASON")));
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM Season WHERE Year = 2030 AND SportID = ?"), {kNFL}), 1);
+    EXPECT_TRUE(prompts.empty()) << prompts.last().text.toStdString();
+}
 
 TEST_P(ReferenceSeasons, ANewSeasonTakesTheEditionsHalvesAndTheImportSwitch)
 {
@@ -459,7 +573,9 @@ TEST_P(ReferenceLoadTest, AFailingStepLeavesTheBookAndTheStagingRowsAsBefore)
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM staging.WebStaging WHERE SportID IS NULL")), 1);
     EXPECT_EQ(Read(QStringLiteral("Fail.txt")), "Database modifications failed.\r\n");
     ASSERT_FALSE(prompts.empty());
-    EXPECT_EQ(prompts.prompts().first().title, "Corbalt") << "the web step's own error";
+    EXPECT_EQ(prompts.prompts().first().title, "Load Data") << "the web step's own error, titled by its action";
+    EXPECT_TRUE(prompts.prompts().first().text.endsWith("\r\n\r\nNothing was loaded: run the load again."))
+        << prompts.prompts().first().text.toStdString();
     EXPECT_EQ(prompts.last().title, "Problems Encountered");
     EXPECT_EQ(prompts.last().text,
               "Problems were encountered while updating your sports book. No changes have been made.");
