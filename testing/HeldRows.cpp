@@ -15,7 +15,8 @@ namespace Corbalt::Testing {
 
 namespace {
 
-QString Run(const OpenConnection &open, const std::function<QString(const Platform::Connection &)> &write)
+QString Run(const OpenConnection &open, const std::function<QString(const Platform::Connection &)> &write,
+            std::uint32_t *number = nullptr)
 {
     try {
         Platform::Connection connection = open();
@@ -23,16 +24,33 @@ QString Run(const OpenConnection &open, const std::function<QString(const Platfo
         connection.Close();
         return refusal;
     } catch (const CorbaltError &e) {
+        if (number)
+            *number = e.Number();
         return e.Description().isEmpty() ? QStringLiteral("refused (%1)").arg(e.Number()) : e.Description();
     } catch (const std::exception &e) {
         return QString::fromUtf8(e.what());
     }
 }
 
+HoldOn Statements(std::vector<HeldStatement> hold)
+{
+    return [hold = std::move(hold)](const Platform::Connection &connection) {
+        Platform::Command command(connection);
+        for (const HeldStatement &statement : hold)
+            command.Execute(statement.sql, statement.values);
+    };
+}
+
 } // namespace
 
 HeldOutcome WriteWhileHeld(const Platform::Connection &holder, const std::vector<HeldStatement> &hold,
                            const OpenConnection &open,
+                           const std::function<PreparedSave(const Platform::Connection &)> &prepare)
+{
+    return WriteWhileHeld(holder, Statements(hold), open, prepare);
+}
+
+HeldOutcome WriteWhileHeld(const Platform::Connection &holder, const HoldOn &hold, const OpenConnection &open,
                            const std::function<PreparedSave(const Platform::Connection &)> &prepare)
 {
     const bool server = holder.backend() == Platform::Backend::PostgreSQL;
@@ -48,14 +66,17 @@ HeldOutcome WriteWhileHeld(const Platform::Connection &holder, const std::vector
         std::optional<Platform::TransactionGuard> held;
         std::thread saving([&] {
             bool stepped = false;
-            outcome.refusal = Run(open, [&](const Platform::Connection &connection) {
-                const PreparedSave save = prepare(connection);
-                stepped = true;
-                step.arrive_and_wait();
-                step.arrive_and_wait();
-                begun = true;
-                return save();
-            });
+            outcome.refusal = Run(
+                open,
+                [&](const Platform::Connection &connection) {
+                    const PreparedSave save = prepare(connection);
+                    stepped = true;
+                    step.arrive_and_wait();
+                    step.arrive_and_wait();
+                    begun = true;
+                    return save();
+                },
+                &outcome.number);
             if (!stepped) {
                 step.arrive_and_drop();
             }
@@ -64,9 +85,7 @@ HeldOutcome WriteWhileHeld(const Platform::Connection &holder, const std::vector
         step.arrive_and_wait();
         if (!ended) {
             held.emplace(holder);
-            Platform::Command command(holder);
-            for (const HeldStatement &statement : hold)
-                command.Execute(statement.sql, statement.values);
+            hold(holder);
             step.arrive_and_wait();
         }
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
@@ -105,6 +124,11 @@ struct HeldElsewhere::State
 };
 
 HeldElsewhere::HeldElsewhere(Platform::Backend backend, const OpenConnection &open, std::vector<HeldStatement> hold)
+    : HeldElsewhere(backend, open, Statements(std::move(hold)))
+{
+}
+
+HeldElsewhere::HeldElsewhere(Platform::Backend backend, const OpenConnection &open, HoldOn hold)
     : m_state(std::make_unique<State>())
 {
     State &state = *m_state;
@@ -118,9 +142,7 @@ HeldElsewhere::HeldElsewhere(Platform::Backend backend, const OpenConnection &op
                 watcher = open();
             {
                 Platform::TransactionGuard held(connection);
-                Platform::Command command(connection);
-                for (const HeldStatement &statement : hold)
-                    command.Execute(statement.sql, statement.values);
+                hold(connection);
                 arrived = true;
                 state.ready.arrive_and_wait();
                 const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);

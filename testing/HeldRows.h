@@ -5,6 +5,8 @@
 #include <QString>
 #include <QVariantList>
 
+#include <cstdint>
+
 #include <functional>
 #include <memory>
 #include <vector>
@@ -26,10 +28,15 @@ struct HeldStatement
 // How the saving computer's write ended.
 struct HeldOutcome
 {
-    bool waited = false; // it waited for the held rows (PostgreSQL; SQLite's queue cannot be watched)
-    QString refusal;     // empty: it went through; else the error it raised, or why it did not write
+    bool waited = false;      // it waited for the held rows (PostgreSQL; SQLite's queue cannot be watched)
+    QString refusal;          // empty: it went through; else the error it raised, or why it did not write
+    std::uint32_t number = 0; // the number of the CorbaltError it raised; 0 for none
     bool Written() const { return refusal.isEmpty(); }
 };
+
+// What the holding computer does inside its open transaction: statements, or a write through the
+// program's own classes on its connection.
+using HoldOn = std::function<void(const Platform::Connection &)>;
 
 // A save prepared on its computer (its screen read, the clerk's entries typed): it returns an
 // empty text when it wrote, else why not; a CorbaltError it raises is its refusal.
@@ -42,6 +49,8 @@ using PreparedSave = std::function<QString()>;
 HeldOutcome WriteWhileHeld(const Platform::Connection &holder, const std::vector<HeldStatement> &hold,
                            const OpenConnection &open,
                            const std::function<PreparedSave(const Platform::Connection &)> &prepare);
+HeldOutcome WriteWhileHeld(const Platform::Connection &holder, const HoldOn &hold, const OpenConnection &open,
+                           const std::function<PreparedSave(const Platform::Connection &)> &prepare);
 
 // Another computer's write under way while this thread (a screen's) saves: made on a thread of
 // its own, it begins a transaction and runs `hold` before the constructor returns; it commits
@@ -51,6 +60,7 @@ class HeldElsewhere
 {
 public:
     HeldElsewhere(Platform::Backend backend, const OpenConnection &open, std::vector<HeldStatement> hold);
+    HeldElsewhere(Platform::Backend backend, const OpenConnection &open, HoldOn hold);
     ~HeldElsewhere();
     HeldElsewhere(const HeldElsewhere &) = delete;
     HeldElsewhere &operator=(const HeldElsewhere &) = delete;

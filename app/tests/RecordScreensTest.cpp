@@ -14,6 +14,7 @@
 #include "platform/recordset/Command.h"
 #include "platform/recordset/TransactionGuard.h"
 #include "testing/DbFixture.h"
+#include "testing/HeldRows.h"
 #include "testing/PromptRecorder.h"
 #include "testing/TestSupport.h"
 
@@ -30,12 +31,8 @@
 #include <QTest>
 #include <QToolButton>
 
-#include <QElapsedTimer>
-#include <QThread>
-
 #include <deque>
-#include <future>
-#include <thread>
+#include <optional>
 
 using namespace Corbalt;
 using namespace Corbalt::Testing;
@@ -311,45 +308,17 @@ TEST_P(RecordScreensTest, ADebitCreditChangedAsTheClearingIsAnsweredRefusesTheSa
     };
     auto window = openManager();
     window->chkData(5)->click();
-    const bool server = backend() == Platform::Backend::PostgreSQL;
-    const Platform::ServerLogin login = server ? database().serverLogin() : Platform::ServerLogin();
-    const Platform::SchemaCatalogue *schema = &catalogue();
-    std::thread other;
-    std::promise<void> held;
+    // Held until the save is seen waiting for it (on SQLite, until the save begins).
+    std::optional<Testing::HeldElsewhere> other;
     prompts.AnswerAfter(
         [&] {
-            if (!server) {
-                adjust(otherConnection());
-                return;
-            }
-            // Held until the save is seen waiting for it.
-            other = std::thread([&] {
-                Platform::Connection connection = Platform::Connection::OpenPostgreSQL(login, schema);
-                Platform::Connection watch = Platform::Connection::OpenPostgreSQL(login, schema);
-                {
-                    Platform::TransactionGuard transaction(connection);
-                    adjust(connection);
-                    held.set_value();
-                    QElapsedTimer waited;
-                    waited.start();
-                    while (waited.elapsed() < 60000
-                           && Platform::Command(watch)
-                                      .ExecuteScalar(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE datname = "
-                                                                    "current_database() AND wait_event_type = 'Lock'"))
-                                      .toInt()
-                                  == 0)
-                        QThread::yieldCurrentThread();
-                    transaction.Commit();
-                }
-                watch.Close();
-                connection.Close();
-            });
-            held.get_future().wait();
+            other.emplace(backend(), connectionOpener(), adjust);
+            other->Saving();
         },
         MsgBox::Yes);
     window->ToolButton(QStringLiteral("Save"))->click();
-    if (other.joinable())
-        other.join();
+    if (other)
+        other->Done();
     EXPECT_TRUE(prompts.last().text.contains(QStringLiteral("changed after you were asked"))) << qPrintable(prompts.last().text);
     EXPECT_EQ(scalar(QStringLiteral("SELECT OverPayment FROM Player WHERE PlayerID = ?"), {ann}).value<Currency>(), Money("80"));
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM PaymentHistory")).toInt(), 1) << "the adjustment's row alone";

@@ -200,7 +200,7 @@ QStringList PlayerMoneyChanged(const PlayerMoneyGoing &asked, const PlayerMoneyG
         changes << rows(gone) + QStringLiteral(" deleted");
     const auto owed = [](Currency amount, const QString &owes, const QString &owed) {
         return amount.IsZero() ? QStringLiteral("0.00")
-                               : QStringLiteral("%1 %2").arg(Amount(amount), amount > Currency() ? owes : owed);
+                               : QStringLiteral("%1 %2").arg(ClerkAmount(amount), amount > Currency() ? owes : owed);
     };
     if (asked.debitCredit != now.debitCredit)
         changes << QStringLiteral("the debit/credit changed (now %1)")

@@ -5,14 +5,15 @@
 #include "business/accounts/CManager.h"
 #include "business/accounts/CPlayer.h"
 #include "business/accounts/tests/AccountsBook.h"
-#include "business/accounts/tests/HeldRow.h"
 #include "business/datacore/modCorbalt.h"
 #include "common/MoneyText.h"
 #include "business/wagerbook/CWagers.h"
 #include "platform/recordset/TransactionGuard.h"
+#include "testing/HeldRows.h"
 #include "testing/SmallBook.h"
 
 #include <functional>
+#include <memory>
 
 using namespace Corbalt;
 using Testing::Money;
@@ -242,25 +243,27 @@ TEST_P(PlayerMoneyTest, ADeleteWaitsForAPaymentOrWagerUnderWayAndRefusesIt)
             const int wagers = wagersOf(s.player);
             const int payments = paymentsOf(s.player);
 
-            auto held = std::make_unique<Platform::TransactionGuard>(other);
-            Platform::Command(other).Execute(QStringLiteral("SELECT PlayerID FROM Player WHERE PlayerID = ? FOR UPDATE"),
-                                             QVariantList{s.player});
-            const QString named = change.change(s);
+            QString named;
             const Testing::HeldOutcome outcome = Testing::WriteWhileHeld(
-                db(), [&] { held->Commit(); },
-                [&] {
-                    Platform::Connection own = ownConnection();
-                    {
-                        CPlayer player;
-                        player.SetActiveConnection(own);
-                        player.TakeReadMark();
-                        remove(player, path, s.player, &asked);
-                    }
-                    own.Close();
+                other,
+                [&](const Platform::Connection &on) {
+                    Platform::Command(on).Execute(QStringLiteral("SELECT PlayerID FROM Player WHERE PlayerID = ? FOR UPDATE"),
+                                                  QVariantList{s.player});
+                    named = change.change(s);
+                },
+                connectionOpener(),
+                [&](const Platform::Connection &own) {
+                    auto player = std::make_shared<CPlayer>();
+                    player->SetActiveConnection(own);
+                    player->TakeReadMark();
+                    return Testing::PreparedSave([&, player] {
+                        remove(*player, path, s.player, &asked);
+                        return QString();
+                    });
                 });
-            EXPECT_TRUE(outcome.raised) << "deleted";
+            EXPECT_FALSE(outcome.Written()) << "deleted";
             EXPECT_EQ(outcome.number, kDeleteChanged);
-            EXPECT_TRUE(outcome.description.contains(named)) << outcome.description.toStdString();
+            EXPECT_TRUE(outcome.refusal.contains(named)) << outcome.refusal.toStdString();
             EXPECT_EQ(players(s.player), 1);
             EXPECT_EQ(wagersOf(s.player), wagers + (QLatin1String(change.name) == QLatin1String("a wager") ? 1 : 0));
             EXPECT_EQ(paymentsOf(s.player), payments + (QLatin1String(change.name) == QLatin1String("a payment") ? 1 : 0));
@@ -387,8 +390,8 @@ protected:
     }
     void expectRefused(const Testing::HeldOutcome &outcome)
     {
-        EXPECT_TRUE(outcome.raised) << "cleared";
-        EXPECT_EQ(outcome.number, CPlayer::kOverPaymentChanged) << outcome.description.toStdString();
+        EXPECT_FALSE(outcome.Written()) << "cleared";
+        EXPECT_EQ(outcome.number, CPlayer::kOverPaymentChanged) << outcome.refusal.toStdString();
         EXPECT_EQ(cleared(), clearedBefore);
         EXPECT_EQ(allowed(), 1) << "the manager's save is undone with its clearing";
     }
@@ -422,7 +425,8 @@ TEST_P(ClearingTest, AChangeSinceTheQuestionRefusesTheClearing)
         try {
             saveClearing(db(), named);
         } catch (const CorbaltError &e) {
-            outcome = {true, e.Number(), e.Description()};
+            outcome.refusal = e.Description().isEmpty() ? QStringLiteral("refused") : e.Description();
+            outcome.number = e.Number();
         }
         expectRefused(outcome);
         change.expect();
@@ -441,13 +445,14 @@ TEST_P(ClearingTest, AChangeUnderWayIsWaitedForAndRefusesTheClearing)
         stagePlayers();
         const Platform::Connection other = otherConnection();
         const QList<PaymentLedger::DebitCredit> named = asked();
-        auto held = std::make_unique<Platform::TransactionGuard>(other);
-        change.make(other);
-        const Testing::HeldOutcome outcome = Testing::WriteWhileHeld(db(), [&] { held->Commit(); }, [&] {
-            Platform::Connection own = ownConnection();
-            saveClearing(own, named);
-            own.Close();
-        });
+        const Testing::HeldOutcome outcome = Testing::WriteWhileHeld(
+            other, [&](const Platform::Connection &on) { change.make(on); }, connectionOpener(),
+            [&](const Platform::Connection &own) {
+                return Testing::PreparedSave([&, own] {
+                    saveClearing(own, named);
+                    return QString();
+                });
+            });
         expectRefused(outcome);
         change.expect();
         clearAgain();
