@@ -438,7 +438,8 @@ AskedDelete CPlayer::ReadGoing(qint32 lPlayerID, bool withPlayer, bool hold, con
     // Inside the delete: the player's row first, as every wager save and payment takes it (a
     // wager's key on him waits for it too), then his wagers and log rows as they are read.
     if (hold)
-        BookWrite::Hold(connection, source, QStringLiteral("SELECT PlayerID FROM Player WHERE PlayerID = ?"), key);
+        BookWrite::Hold(connection, source, QStringLiteral("SELECT PlayerID FROM Player WHERE PlayerID = ?"), key,
+                        withPlayer ? BookWrite::HeldFor::Remove : BookWrite::HeldFor::Change);
     const auto read = [&](const QString &select) {
         return hold ? BookWrite::Holding(connection, source, select) : select;
     };
