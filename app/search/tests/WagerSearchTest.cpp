@@ -408,7 +408,7 @@ TEST_P(WagerSearchTest, ResultAndBalanceCellsTakeTheirColours)
 TEST_P(WagerSearchTest, TheOriginalStakeIsMoneyAsTheOtherAmounts)
 {
     const int owed = book().Wager().Player(ann).Amount("20").OriginalAmount("1234.5").Pick(
-        book().Game().Season(dates).On(day).Add()).Spread(Side::Home).Lost().Add();
+        lined(book().Game().Season(dates).On(day).Add())).Spread(Side::Home).Lost().Add();
     frmFindPicks &w = open();
     w.mnuSearch();
     EXPECT_EQ(w.grdSearch()->ColumnCaption(frmFindPicks::colOrigWagerAmt), QStringLiteral("OrigWagerAmt"));

@@ -2,6 +2,7 @@
 // the Order command writing the order into the picks, Cancel leaving them, the orders shown back
 // as saved, the save of an ordered wager, and a part whose game left the board.
 
+#include "app/screenkit/frmMessage.h"
 #include "app/wagercommands/picks/tests/PicksScreenFixture.h"
 
 #include "business/datacore/CField.h"
@@ -33,6 +34,8 @@ protected:
             book().CustomBet().Parlay(3).Description(QLatin1String(description)).Add();
         const int seasonID = season(2);
         auto window = openScreen();
+        // A refused save lists its reasons in a window of its own: kept, not shown.
+        commands->ShowMessageWindow = [this](ScreenKit::frmMessage &shown) { refusals << shown.Text(); };
         enterWager(*window, seasonID);
         window->LinesPick(1)->ClickOver();
         window->LinesPick(2)->ClickHome();
@@ -41,6 +44,8 @@ protected:
         window->cboCustomBet_Validate();
         return window;
     }
+
+    QStringList refusals;
 
     // Each pick's spread and total orders, in pick order.
     static QStringList orders(frmPicks &window)
@@ -149,6 +154,7 @@ TEST_P(OrderPicksTest, AnIfWagerIsKnownByItsBetTypeNotItsName)
         EXPECT_TRUE(orderMessage.endsWith(QLatin1String(c.afterTheFirst))) << orderMessage.toStdString();
         EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Wager")), 1);
         EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Picks WHERE LineOrder = 2 AND OUOrder = 3")), 1);
+        EXPECT_EQ(refusals, QStringList{});
         arrangeOrder = nullptr;
         orderRows.clear();
     }
@@ -172,6 +178,7 @@ TEST_P(OrderPicksTest, ASavedIfWagerOverTwoDatesIsOrderedWhole)
                           .Pick(second).Spread(Side::Home).Order(2)
                           .Add();
     auto window = openScreen();
+    commands->ShowMessageWindow = [this](ScreenKit::frmMessage &shown) { refusals << shown.Text(); };
     window->GetWager(wager, 0);
     ASSERT_EQ(window->oWager().Item(QVariant(1))->Picks().Selected(), 1) << "the second date is not on this board";
 
