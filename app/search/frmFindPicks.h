@@ -90,6 +90,7 @@ public:
         colWagerPayout = 14,
         colTotalPayout = 15,
         colBalanceDue = 20,
+        colOrigWagerAmt = 21,
     };
     // The command buttons, by their fixed index in the row of buttons.
     enum Button {

@@ -3,6 +3,8 @@
 
 #include "app/search/frmFindPicks.h"
 
+#include "app/search/DeleteFailure.h"
+
 #include "app/screenkit/MessageTexts.h"
 #include "app/screenkit/ScopedGuards.h"
 #include "business/datacore/WriteGuard.h"
@@ -56,8 +58,7 @@ void frmFindPicks::accessDenied(const QString &extraText)
 
 void frmFindPicks::showDeleteError(const CorbaltError &e)
 {
-    Prompts().Show(QStringLiteral("The following error has occurred:") + kCrLf + kCrLf + e.Description(),
-                   MsgBox::Critical, e.Source() + QStringLiteral(" (Error: %1)").arg(e.Number()));
+    ShowDeleteFailure(e);
 }
 
 bool frmFindPicks::entryShowsWager(qint32 wagerID) const

@@ -45,6 +45,8 @@ const ShownColumn kShownColumns[] = {
     {frmFindPicks::colWagerPayout, 1142, "$###,###0.#0", true},
     {frmFindPicks::colTotalPayout, 1142, "$###,###0.#0", true},
     {frmFindPicks::colBalanceDue, 1780, nullptr, false},
+    // The stake of an owed kind, money as the other amounts are.
+    {frmFindPicks::colOrigWagerAmt, 0, "$###,###0.#0", true},
 };
 
 const char *const kHiddenColumns[] = {"PlayerID", "SeasonID", "Year", "Sport", "GameDate", "Week", "CustomBetID",

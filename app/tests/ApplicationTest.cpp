@@ -456,6 +456,8 @@ TEST_P(ApplicationTest, WritesAreTheUsersAndARestoreIsToldOnce)
     EXPECT_TRUE(app.TellOfRestore());
     ASSERT_EQ(prompts.prompts().size(), 1);
     EXPECT_EQ(prompts.last().text, WriteGuard::RestoredNoticeText());
+    // The restore was this account's own: no other computer is named.
+    EXPECT_FALSE(prompts.last().text.contains(QStringLiteral("computer"))) << prompts.last().text.toStdString();
     EXPECT_EQ(prompts.last().style, MsgBox::Exclamation);
     EXPECT_FALSE(app.TellOfRestore());
 }

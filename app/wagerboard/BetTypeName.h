@@ -4,22 +4,24 @@
 
 namespace Corbalt::WagerBoard {
 
-// What a custom bet's name tells of its kind, tested on the name in capitals: an if-wager begins
-// with "IF"; reverses, round robins, parlays and teasers contain "REVERSE", "ROUND ROBIN",
-// "PARLAY" and "TEASER". The one place the wager screens classify a bet type by its name.
+// What a custom bet's bet type ("Parlay", "If Win Wager", ...) tells of its kind. A custom bet's
+// description is the manager's own text ("2 team if win", "Arena 2 team parlay"), so the kind is
+// read from the bet type it was made with, never from its name. The one place the wager screens
+// classify a custom bet.
 class BetTypeName
 {
 public:
-    explicit BetTypeName(const QString &name)
-        : m_upper(name.toUpper())
+    explicit BetTypeName(const QString &betType)
+        : m_type(betType.trimmed())
     {
     }
 
-    bool IfWager() const { return m_upper.startsWith(QLatin1String("IF")); }
-    bool Reverse() const { return m_upper.contains(QLatin1String("REVERSE")); }
-    bool RoundRobin() const { return m_upper.contains(QLatin1String("ROUND ROBIN")); }
-    bool Parlay() const { return m_upper.contains(QLatin1String("PARLAY")); }
-    bool Teaser() const { return m_upper.contains(QLatin1String("TEASER")); }
+    bool IfWager() const { return IfWin() || is("If Action Wager"); }
+    bool IfWin() const { return is("If Win Wager"); }
+    bool Reverse() const { return is("Reverse"); }
+    bool RoundRobin() const { return is("Round Robin"); }
+    bool Parlay() const { return is("Parlay"); }
+    bool Teaser() const { return is("Teaser"); }
     // Reverses, if-wagers, round robins, and parlays at the player's own parlay vig: the stake
     // is shown as the amount staked and a lost wager as what the player owes.
     bool OwedKind(bool ownVigParlay) const
@@ -28,7 +30,9 @@ public:
     }
 
 private:
-    QString m_upper;
+    bool is(const char *type) const { return m_type.compare(QLatin1String(type), Qt::CaseInsensitive) == 0; }
+
+    QString m_type;
 };
 
 } // namespace Corbalt::WagerBoard

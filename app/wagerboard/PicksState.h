@@ -45,6 +45,7 @@ struct PicksState
     qint32 iUnderID = 0;
     QString sSeasonBetStyle;
     QString sCustomBetDesc;
+    QString sCustomBetType; // the chosen custom bet's bet type, which tells the wager's kind
     qint32 iCustomBetTeams = 0;
     QString sCustomBetOdds;
     QString sCustomBetVigAmt;

@@ -120,7 +120,7 @@ void frmPicks::xbLinesPick_BuyPointsClick(int Index, PickPart part)
                            MsgBox::OKOnly | MsgBox::Exclamation, QStringLiteral("Pick Required"));
             return;
         }
-        if (BetTypeName(m_cboCustomBet->currentText()).Teaser()) {
+        if (BetTypeName(m_state.sCustomBetType).Teaser()) {
             Prompts().Show(QStringLiteral("Cannot buy points for teaser bets."), MsgBox::OKOnly | MsgBox::Exclamation,
                            QStringLiteral("Cannot Buy Points"));
             xbLinesPick_ClearBuyPoints(Index, part);

@@ -202,13 +202,16 @@ void frmPicks::cboPeriod_Validate()
 void frmPicks::cboCustomBet_Click()
 {
     // Runs while loading too: the toolbar follows the wager type whoever chose it.
-    const bool ifWager = BetTypeName(m_cboCustomBet->currentText()).IfWager();
-    m_toolActions.value(QStringLiteral("Order"))->setVisible(ifWager);
-    m_toolActions.value(QStringLiteral("Review"))->setVisible(!ifWager);
+    const auto showOrder = [this] {
+        const bool ifWager = BetTypeName(m_state.sCustomBetType).IfWager();
+        m_toolActions.value(QStringLiteral("Order"))->setVisible(ifWager);
+        m_toolActions.value(QStringLiteral("Review"))->setVisible(!ifWager);
+    };
+    m_state.iCustomBetTeams = 0;
+    m_state.sCustomBetType.clear();
+    m_state.sCustomBetOdds.clear();
+    m_state.sCustomBetVigAmt.clear();
     try {
-        m_state.iCustomBetTeams = 0;
-        m_state.sCustomBetOdds.clear();
-        m_state.sCustomBetVigAmt.clear();
         if (m_cboCustomBet->currentIndex() >= 0) {
             CCustomBets customBets;
             customBets.SetActiveConnection(m_context.connection);
@@ -216,16 +219,19 @@ void frmPicks::cboCustomBet_Click()
             Platform::Recordset &rst = customBets.rstData();
             if (rst.IsOpen() && !rst.IsEOF()) {
                 m_state.iCustomBetTeams = qint32(Conv::Val(Variant::Text(rst.Value(QStringLiteral("Teams")))));
+                m_state.sCustomBetType = Variant::TrimmedText(rst.Value(QStringLiteral("Bet Type")));
                 m_state.sCustomBetOdds = Variant::Text(rst.Value(QStringLiteral("Odds")));
                 m_state.sCustomBetVigAmt = Variant::Text(rst.Value(QStringLiteral("VigAmt")));
             }
         }
+        showOrder();
         // Outside loading the wager takes the clerk's choice at once, so that the payout box
         // prices the wager type shown, not the one before.
         if (!Loading())
             cboCustomBet_Validate();
         m_controller.Commands().SetComputePayout();
     } catch (const CorbaltError &e) {
+        showOrder();
         Prompts().Show(e.Description(), MsgBox::Exclamation, e.Source());
     }
 }
@@ -323,7 +329,7 @@ void frmPicks::placeAmounts(bool owed)
 
 void frmPicks::SetPayoutLabels()
 {
-    const BetTypeName kind(m_state.sCustomBetDesc);
+    const BetTypeName kind(m_state.sCustomBetType);
     const bool ownVigParlay = kind.Parlay() && m_state.bPlayerVigs
         && !m_controller.Commands().GetPlayerParlayVig(m_state.sCustomBetDesc).isEmpty();
     const bool lost = m_lblResult->text() == QLatin1String("Player Lost");

@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QToolButton>
 
 namespace Corbalt::WagerBoard {
@@ -147,6 +148,12 @@ void frmPicks::GetWager(qint32 lWagerID, qint32 iGamePeriod)
         m_state.bChoiceEvents = true;
 
         const double customBet = Conv::Val(text("CustomBetID"));
+        // A bet the board no longer offers (a reverse its sport's setup has since turned off) is
+        // still the wager's own: it is shown, so that the wager is saved as what it is.
+        if (customBet >= 1 && m_cboCustomBet->findData(qint32(customBet)) < 0 && !text("Bet Type").isEmpty()) {
+            const QSignalBlocker quiet(m_cboCustomBet);
+            m_cboCustomBet->addItem(text("Bet Type"), qint32(customBet));
+        }
         for (int i = 0; i < m_cboCustomBet->count(); ++i) {
             if (m_cboCustomBet->itemData(i).toDouble() != customBet)
                 continue;

@@ -278,9 +278,11 @@ QString PlayerChangedText(qint32 playerID, const QString &shownAlias, const QStr
 
 QString RestoredNoticeText()
 {
+    // Said alike to every clerk: the mark tells that the book was restored, not who restored it
+    // nor where (the clerk who ran it, on this computer, hears it too).
     return QStringLiteral("The connection to the database server was lost and has been opened again. Meanwhile the "
-                          "book was restored from a restore point on another computer: what the open screens show "
-                          "may no longer be in the book, and they will save nothing.")
+                          "book was restored from a restore point: what the open screens show may no longer be in "
+                          "the book, and they will save nothing.")
         + kCrLf + kCrLf + QStringLiteral("Close every open screen and open it again before you go on.");
 }
 

@@ -12,6 +12,8 @@
 #include "common/CorbaltError.h"
 #include "common/Variant.h"
 
+#include <functional>
+
 namespace Corbalt {
 
 using namespace Tickets;
@@ -172,6 +174,19 @@ QString betTypeLine(const TicketRow &row)
 bool isCard(const TicketRow &row)
 {
     return !(row.Number("ParlayCard") == 0 && row.Number("TeaserCard") == 0);
+}
+
+// A lost if-wager, reverse or round robin, or a lost parlay at the player's own vig: staked at its
+// original amount (OrigWagerAmt), its amount is what the player owes.
+bool lostOwingLessThanStake(const TicketRow &first, const std::function<bool()> &ownParlayVig)
+{
+    if (first.Text("Wager Result") != QLatin1String("Player Lost"))
+        return false;
+    const QString betType = first.Text("Bet Type Name");
+    if (betType.left(2) == QLatin1String("If") || betType == QLatin1String("Reverse") ||
+        betType == QLatin1String("Round Robin"))
+        return true;
+    return !first.IsNull("Bet Type Name") && QStringLiteral("parlay*").contains(betType.toLower()) && ownParlayVig();
 }
 
 enum class Layout { Standard, Customer };
@@ -372,24 +387,18 @@ Platform::Recordset CWagers::ResultInfo(qint32 lWagerID, QString *sResult)
             return rst;
         const TicketRows rows = readRows(rst);
         const TicketRow &first = rows.first();
-
-        // The "/Owes" form shows what a lost wager of a stake other than the amount costs.
-        bool playerVig = false;
-        if (!first.IsNull("Bet Type Name") &&
-            QStringLiteral("parlay*").contains(first.Text("Bet Type Name").toLower())) {
+        const auto ownParlayVig = [this, &first] {
             QString vig;
-            playerVig = GetPlayerVig(Conv::CLng(first.Number("PlayerID")), first.Text("Bet Type Name"), vig);
-        }
+            return GetPlayerVig(Conv::CLng(first.Number("PlayerID")), first.Text("Bet Type Name"), vig);
+        };
 
         QString header = headerLine("Wager ID:", first.Text("WagerID")) + entryLines(first) +
                          headerLine("Player:", first.Text("Alias"));
         if (!isCard(first))
             header += headerLine("Season:", (first.Text("Year") + QLatin1Char(' ') + first.Text("Sport")).trimmed());
         header += betTypeLine(first);
-        const QString betTypeName = first.Text("Bet Type Name");
-        if (first.Text("Wager Result") == QLatin1String("Player Lost") &&
-            (betTypeName.left(2) == QLatin1String("If") || betTypeName == QLatin1String("Reverse") ||
-             betTypeName == QLatin1String("Round Robin") || playerVig))
+        // The "/Owes" form shows what a lost wager of a stake other than the amount costs.
+        if (lostOwingLessThanStake(first, ownParlayVig))
             header += headerLine("Wager Amt:", DollarText(first.Value("OrigWagerAmt")) + QStringLiteral("/Owes ") +
                                                    DollarText(first.Value("Wager Amt")));
         else
@@ -432,12 +441,18 @@ QString CWagers::KT_Ticket(qint32 lWagerID, const QString &sTicketStyle)
             return QString();
         const TicketRows rows = readRows(rst);
         const TicketRow &first = rows.first();
+        const auto ownParlayVig = [this, &first] {
+            QString vig;
+            return GetPlayerVig(Conv::CLng(first.Number("PlayerID")), first.Text("Bet Type Name"), vig);
+        };
 
         QString header = headerLine("Wager ID:", first.Text("WagerID")) + entryLines(first);
         if (sTicketStyle == QLatin1String("RW"))
             header += headerLine("Player:", first.Text("Alias"));
         header += betTypeLine(first);
-        header += headerLine("Bet Amt:", AmountText(first.Value("Wager Amt")) + QStringLiteral(" pts"));
+        // A lost wager staked at other than what it owes was staked at its original amount.
+        header += headerLine("Bet Amt:", AmountText(first.Value(lostOwingLessThanStake(first, ownParlayVig) ? "OrigWagerAmt" : "Wager Amt"))
+                                             + QStringLiteral(" pts"));
         const QString result = first.Text("Wager Result");
         if (result == QLatin1String("Player Lost")) {
             header += headerLine("Amt Owed:", AmountText(first.Value("Wager Amt")) + QStringLiteral(" pts"));

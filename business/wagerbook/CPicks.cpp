@@ -263,6 +263,7 @@ void CPicks::RemovePick(qint32 key)
         return;
     if (key == -1) {
         m_items.Clear();
+        m_offBoardOrders.clear();
         return;
     }
     m_items.Remove(QString::number(key));
@@ -274,6 +275,55 @@ bool CPicks::Clear()
     return false;
 }
 
+QList<QHash<QString, QString>> CPicks::StoredOffBoard() const
+{
+    QList<QHash<QString, QString>> rows;
+    if (m_wagerID <= 0)
+        return rows;
+    static const char *const pickColumns[] = {"PickID", "ScheduleID", "LineTeamID", "Line", "LineBuyPoints",
+                                              "LineOrder", "OverUnderID", "OUAmt", "OUBuyPoints", "OUOrder",
+                                              "MoneyLineTeamID", "MoneyLine", "MoneyLineTie", "MoneyLineOrder"};
+    QString sql = QStringLiteral("SELECT ");
+    for (const char *column : pickColumns)
+        sql += QStringLiteral("P.") + QLatin1String(column) + QStringLiteral(", ");
+    sql += QStringLiteral("Sch.GameDate AS \"GameDate\", Sch.AwayTeamID AS \"AwayTeamID\", "
+                          "Sch.HomeTeamID AS \"HomeTeamID\", A.Team AS \"Away Team\", H.Team AS \"Home Team\" "
+                          "FROM Picks P "
+                          "LEFT JOIN Schedule Sch ON Sch.SeasonID = P.SeasonID AND Sch.ScheduleID = P.ScheduleID "
+                          "LEFT JOIN Team A ON A.TeamID = Sch.AwayTeamID LEFT JOIN Team H ON H.TeamID = Sch.HomeTeamID "
+                          "WHERE P.WagerID = ? "
+                          "ORDER BY Sch.GameDate NULLS FIRST, Sch.GameTime NULLS FIRST, P.PickID");
+    Recordset read;
+    modCorbalt::NewRecordset(read, m_connection);
+    read.Open(sql, m_connection, QVariantList{m_wagerID});
+    for (; !read.IsEOF(); read.MoveNext()) {
+        const QString pickID = Variant::TrimmedText(read.Value(QStringLiteral("PickID")));
+        if (m_items.HasKey(pickID))
+            continue;
+        QHash<QString, QString> row;
+        for (const char *column : pickColumns)
+            row.insert(QLatin1String(column), Variant::TrimmedText(read.Value(QLatin1String(column))));
+        for (const char *column : {"AwayTeamID", "HomeTeamID", "Away Team", "Home Team"})
+            row.insert(QLatin1String(column), Variant::TrimmedText(read.Value(QLatin1String(column))));
+        const QVariant date = read.Value(QStringLiteral("GameDate"));
+        row.insert(QStringLiteral("GameDate"),
+                   Variant::IsEmpty(date) ? QString() : Conv::CDate(date).date().toString(QStringLiteral("MM/dd/yyyy")));
+        rows.append(row);
+    }
+    return rows;
+}
+
+void CPicks::SetOffBoardOrder(qint32 pickID, const QString &orderField, qint16 order)
+{
+    for (OffBoardOrder &held : m_offBoardOrders) {
+        if (held.pickID == pickID && held.field == orderField) {
+            held.order = order;
+            return;
+        }
+    }
+    m_offBoardOrders.append({pickID, orderField, order});
+}
+
 CPick *CPicks::Item(const QVariant &vIndex)
 {
     auto *item = m_items.FindItem(vIndex);
@@ -282,6 +332,10 @@ CPick *CPicks::Item(const QVariant &vIndex)
 
 bool CPicks::DataChanged()
 {
+    if (!m_offBoardOrders.isEmpty()) {
+        Q_EMIT RecordChanged();
+        return true;
+    }
     for (const auto &pick : m_items) {
         if (pick->DataChanged()) {
             Q_EMIT RecordChanged();
@@ -445,6 +499,20 @@ void CPicks::WriteChanged(const QDateTime &now)
             continue;
         }
         WritePick(*pick, now);
+    }
+    for (const OffBoardOrder &held : std::as_const(m_offBoardOrders)) {
+        const char *column = held.field == QLatin1String("LineOrder")        ? "LineOrder"
+                             : held.field == QLatin1String("OUOrder")        ? "OUOrder"
+                             : held.field == QLatin1String("MoneyLineOrder") ? "MoneyLineOrder"
+                                                                             : nullptr;
+        if (!column)
+            continue;
+        const int written = Command(m_connection).Execute(
+            QStringLiteral("UPDATE Picks SET %1 = ? WHERE PickID = ? AND WagerID = ?").arg(QLatin1String(column)),
+            QVariantList{held.order, held.pickID, m_wagerID}, kSavePicks);
+        if (written != 1)
+            throw CorbaltError(modCorbalt::kSaveFailed, kSavePicks,
+                               QStringLiteral("The pick %1 is no longer stored.").arg(held.pickID));
     }
 }
 

@@ -5,6 +5,9 @@
 #include "business/wagerbook/CPick.h"
 #include "common/KeyedCollection.h"
 
+#include <QHash>
+#include <QList>
+
 #include <memory>
 
 namespace Corbalt {
@@ -89,8 +92,20 @@ public:
     CPick *Item(const QVariant &vIndex);
     auto begin() { return m_items.begin(); }
     auto end() { return m_items.end(); }
-    // Any pick field but PickID differs from what was read (trimmed texts); RecordChanged once.
+    // Any pick field but PickID differs from what was read (trimmed texts), or an order is held
+    // for a pick off the board; RecordChanged once.
     bool DataChanged();
+
+    // The wager's stored picks that this board does not hold (a wager over several dates or
+    // sports is opened on the board of its first): each a row of the pick's columns (PickID,
+    // ScheduleID, the chosen parts, their lines and orders) with its game's GameDate
+    // ("MM/dd/yyyy"), Away Team, Home Team, AwayTeamID and HomeTeamID, in game order; none for a
+    // wager not stored. One read.
+    QList<QHash<QString, QString>> StoredOffBoard() const;
+    // An order (LineOrder, OUOrder or MoneyLineOrder) for a part of such a pick, which the next
+    // save writes with the board's picks; the save refuses when the pick is no longer the
+    // wager's. Emptied when the board is read again.
+    void SetOffBoardOrder(qint32 pickID, const QString &orderField, qint16 order);
 
     // The checks of the picks as a set (season, date, reverse and teaser rules, every pick's own
     // rules, the number of picks). Messages of the set go to Errors, a pick's to its own Errors;
@@ -129,6 +144,13 @@ private:
     Platform::Recordset m_rstData;
     QStringList m_errors;
     KeyedCollection<std::shared_ptr<CPick>> m_items;
+    struct OffBoardOrder
+    {
+        qint32 pickID = 0;
+        QString field;
+        qint16 order = 0;
+    };
+    QList<OffBoardOrder> m_offBoardOrders;
     qint32 m_wagerID = 0;
     qint32 m_customBetID = 0;
     qint32 m_seasonID = 0;

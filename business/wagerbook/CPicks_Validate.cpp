@@ -12,6 +12,8 @@
 
 #include <cmath>
 
+#include <functional>
+
 namespace Corbalt {
 
 using namespace Platform;
@@ -184,13 +186,18 @@ bool CPicks::ValidPickCount(QString &sMessage, const QString &sBetType, const Sa
     }
     const bool future = sBetType == QLatin1String("Future");
     qint32 picks = 0;
-    for (const auto &pick : m_items) {
-        picks += pick->Text(QStringLiteral("Line")).isEmpty() ? 0 : 1;
+    const auto countParts = [&picks, future](const std::function<QString(const QString &)> &text) {
+        picks += text(QStringLiteral("Line")).isEmpty() ? 0 : 1;
         if (!future) {
-            picks += pick->Text(QStringLiteral("MoneyLine")).isEmpty() ? 0 : 1;
-            picks += pick->Text(QStringLiteral("OUAmt")).isEmpty() ? 0 : 1;
+            picks += text(QStringLiteral("MoneyLine")).isEmpty() ? 0 : 1;
+            picks += text(QStringLiteral("OUAmt")).isEmpty() ? 0 : 1;
         }
-    }
+    };
+    for (const auto &pick : m_items)
+        countParts([&pick](const QString &name) { return pick->Text(name); });
+    // A stored wager over several dates or sports is on this board in part: its other picks count.
+    for (const auto &stored : StoredOffBoard())
+        countParts([&stored](const QString &name) { return stored.value(name); });
     bool valid = true;
     if (picks == 0) {
         sMessage = QStringLiteral("No picks have been made.");

@@ -33,11 +33,14 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QScreen>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QWindow>
 
 #include <cstdio>
+#include <functional>
 #include <optional>
 
 using namespace Corbalt;
@@ -113,6 +116,7 @@ public:
         if (m_application.Main() == Shell::Application::Start::Failed)
             return false;
         Shell::RegisterProgramScreens(m_navigation.Program(), m_application);
+        writeWithoutWaitingForTheDisk(connection());
         allowDemoRows();
         m_book.emplace(connection());
         Gallery::WriteDemoBook(*this);
@@ -134,6 +138,7 @@ public:
             m_multiUser = std::make_unique<Shell::Application>(programFolder(), m_navigation);
             m_multiUser->SetLoginNameSource([] { return QStringLiteral("jdoe"); });
             const Shell::Application::Start start = m_multiUser->Main();
+            writeWithoutWaitingForTheDisk(m_multiUser->oCorbalt().ActiveConnection());
             allowDemoRows();
             setMode(Shell::kSingleUserMode);
             if (start != Shell::Application::Start::Login)
@@ -150,6 +155,20 @@ private:
     // The demo's rows are the gallery's own fixture, written beside the program on its connection;
     // the windows pictured still open their own guarded writes.
     void allowDemoRows() { Platform::SetWriteGate(connection(), {}); }
+    // The demo book is thrown away at the end and need not outlast a crash: its commits (some
+    // thousand, most of them the fixture's rows, one at a time) neither wait for the disk to
+    // confirm them nor make and remove a journal file each. On a machine whose disk is busy with
+    // other builds and tests those waits, not the gallery's own work, were most of its time.
+    static void writeWithoutWaitingForTheDisk(const Platform::Connection &connection)
+    {
+        if (connection.backend() != Platform::Backend::SQLite)
+            return;
+        QSqlQuery pragma(connection.database());
+        for (const char *statement : {"PRAGMA synchronous = OFF", "PRAGMA journal_mode = MEMORY"}) {
+            if (!pragma.exec(QLatin1String(statement)))
+                throw std::runtime_error(qPrintable(pragma.lastError().text()));
+        }
+    }
     QString programFolder() const { return QDir(m_tree).filePath(QStringLiteral("Corbalt")); }
 
     QString m_tree;
@@ -191,19 +210,30 @@ QString oversize(const QWidget &window)
         .arg(window.minimumHeight());
 }
 
+// Runs the events until `done` holds, or for `limitMs` at most. It sleeps between events: what
+// the gallery waits for is done by others (the window manager and the X server framed, a modal
+// window's loop otherwise), and on a busy machine a loop that polls takes the processor they need.
+void waitFor(const std::function<bool()> &done, int limitMs)
+{
+    QElapsedTimer waited;
+    waited.start();
+    // Wakes the sleeping loop to look again, and to give up on time.
+    QTimer look;
+    look.start(10);
+    while (!done() && waited.elapsed() < limitMs)
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
 // Framed: waits until the desktop has mapped and framed the window (a window the desktop frames
 // not at all, after a while: a loaded machine's window manager may take seconds). Whether it
 // was exposed.
 bool awaitDesktop(QWidget &window)
 {
-    QElapsedTimer waited;
-    waited.start();
     const auto framed = [&window] {
         const QWindow *handle = window.windowHandle();
         return handle && handle->isExposed() && (!Gallery::DesktopFrames(window) || handle->frameMargins().top() > 0);
     };
-    while (!framed() && waited.elapsed() < 15000)
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    waitFor(framed, 15000);
     // What the window manager does on mapping (its placing, the frame's moves) reaches the window.
     for (int i = 0; i < 3; ++i)
         QApplication::processEvents();
@@ -264,10 +294,7 @@ QStringList picture(const Gallery::Entry &entry, Gallery::Demo &demo, GalleryPro
             entry.open(window);
         else
             window.show();
-        QElapsedTimer waited;
-        waited.start();
-        while (!pictured && waited.elapsed() < 10000)
-            QApplication::processEvents(QEventLoop::AllEvents, 50);
+        waitFor([&pictured] { return pictured; }, 10000);
         if (!pictured)
             failures << QStringLiteral("was never shown");
         window.hide();

@@ -236,6 +236,41 @@ TEST_P(WagerDeleteTest, DeleteChecksRightsGameStartAndAliasBeforeAsking)
 
 // A won wager paid to the player and a lost one the player paid on: the questions say what was
 // paid, and the deletes keep that money in the players' debits/credits.
+// A delete refused because its wager changed after the question is no error: the box is titled by
+// the delete, not by a number, and nothing goes.
+TEST_P(WagerDeleteTest, ARefusedDeleteIsTitledByItsAction)
+{
+    const struct
+    {
+        const char *title;
+        void (frmFindPicks::*command)();
+    } cases[] = {
+        {"Delete Wager", &frmFindPicks::mnuDelete},
+        {"Delete Wagers", &frmFindPicks::mnuDeleteAllInGrid},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.title);
+        const int taken = wagerOf(Kind::Ahead, ann);
+        open({kDeleteWagers});
+        select(taken);
+        prompts.clear();
+        // Paid on another computer while the clerk read the question.
+        prompts.AnswerAfter(
+            [&] {
+                Platform::Command(db()).Execute(QStringLiteral("UPDATE Wager SET AmtPaid = 5 WHERE WagerID = ?"),
+                                                QVariantList{taken});
+            },
+            MsgBox::Yes);
+        (window.get()->*c.command)();
+        ASSERT_EQ(prompts.prompts().size(), 2);
+        EXPECT_EQ(prompts.last().title, QLatin1String(c.title));
+        EXPECT_EQ(prompts.last().style & MsgBox::IconMask, MsgBox::Exclamation);
+        EXPECT_TRUE(prompts.last().text.startsWith(QLatin1String("Since the question was asked"))) << prompts.last().text.toStdString();
+        EXPECT_TRUE(stored().contains(taken));
+        Platform::Command(db()).Execute(QStringLiteral("DELETE FROM Wager"));
+    }
+}
+
 TEST_P(WagerDeleteTest, DeletingPaidWagersNamesWhatWasPaidAndMovesIt)
 {
     const int annWon = book().Wager().Player(ann).Amount("110").Pick(yesterday).Spread(Side::Away).Won("100").Paid("100").Add();

@@ -223,6 +223,43 @@ TEST_P(WagerResultTest, CustomerTicketBooksSwitchViewsAndLeaveOutTheAmounts)
     EXPECT_EQ(plain.AmountLines().size(), 3);
 }
 
+// A lost wager of the kinds staked at their original amount (an if-win of 220 that owes 20) shows
+// that stake as its bet on the customer ticket, and what it owes below it.
+TEST_P(WagerResultTest, TheCustomerTicketBetsTheOriginalStakeOfAnOwedKind)
+{
+    bookCode(QStringLiteral("KT"));
+    const int ifWin = book().CustomBet().IfWin(2).Add();
+    const int reverse = book().CustomBet().Reverse(2).Add();
+    const struct
+    {
+        const char *what;
+        int bet;
+        bool lost;
+        const char *bet_, *owed;
+    } cases[] = {
+        {"if-win lost", ifWin, true, "220.00", "20.00"},
+        {"reverse lost", reverse, true, "220.00", "20.00"},
+        {"if-win won", ifWin, false, "20.00", nullptr},
+        {"straight lost", 0, true, "20.00", "20.00"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        SmallBook::WagerRow row = wager(ann).Amount("20").OriginalAmount("220");
+        if (c.bet)
+            row.Bet(c.bet);
+        if (c.lost)
+            row.Lost();
+        else
+            row.Won("18");
+        frmWagerInfo &w = open(row.Add());
+        ASSERT_TRUE(w.CustomTicketShown());
+        const QString ticket = w.txtMessage()->toPlainText();
+        EXPECT_TRUE(ticket.contains(QStringLiteral("Bet Amt:    %1 pts").arg(QLatin1String(c.bet_)))) << ticket.toStdString();
+        if (c.owed)
+            EXPECT_TRUE(ticket.contains(QStringLiteral("Amt Owed:   %1 pts").arg(QLatin1String(c.owed)))) << ticket.toStdString();
+    }
+}
+
 TEST_P(WagerResultTest, MailLinkCarriesTheWholeTicket)
 {
     RecordingOpener opener;

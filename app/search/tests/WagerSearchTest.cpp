@@ -405,6 +405,17 @@ TEST_P(WagerSearchTest, ResultAndBalanceCellsTakeTheirColours)
     EXPECT_EQ(column(frmFindPicks::colBalanceDue).at(won), "$100.00 To Player");
 }
 
+TEST_P(WagerSearchTest, TheOriginalStakeIsMoneyAsTheOtherAmounts)
+{
+    const int owed = book().Wager().Player(ann).Amount("20").OriginalAmount("1234.5").Pick(
+        lined(book().Game().Season(dates).On(day).Add())).Spread(Side::Home).Lost().Add();
+    frmFindPicks &w = open();
+    w.mnuSearch();
+    EXPECT_EQ(w.grdSearch()->ColumnCaption(frmFindPicks::colOrigWagerAmt), QStringLiteral("OrigWagerAmt"));
+    EXPECT_EQ(column(frmFindPicks::colOrigWagerAmt).at(shownWagers().indexOf(owed)), "$1,234.50");
+    EXPECT_EQ(column(frmFindPicks::colOrigWagerAmt).at(shownWagers().indexOf(fullGameWon)), "$110.00");
+}
+
 TEST_P(WagerSearchTest, OpeningAWagerFoundAndNotFound)
 {
     frmFindPicks &w = open();

@@ -143,16 +143,16 @@ TEST_P(WagerHeaderScreenTest, TheOwedLayoutOnlyForALostWagerOfTheOwedKind)
         const char *parlayVig;
         bool owed;
     } cases[] = {
-        {"Round Robin 3 Way", "Player Lost", false, "", true},
-        {"Round Robin 3 Way", "Player Won", false, "", false},
-        {"If Win 2 Teams", "Player Lost", false, "", true},
-        {"Parlay 3 Teams", "Player Lost", false, "-120", false}, // player vigs off: never owed
-        {"Parlay 3 Teams", "Player Lost", true, "", false},      // no parlay vig of his own
-        {"Parlay 3 Teams", "Player Lost", true, "-120", true},
+        {"Round Robin", "Player Lost", false, "", true},
+        {"Round Robin", "Player Won", false, "", false},
+        {"If Win Wager", "Player Lost", false, "", true},
+        {"Parlay", "Player Lost", false, "-120", false}, // player vigs off: never owed
+        {"Parlay", "Player Lost", true, "", false},      // no parlay vig of his own
+        {"Parlay", "Player Lost", true, "-120", true},
         {"Straight Wager", "Player Lost", false, "", false},     // after an owed layout: "Payout:" again
     };
     for (const auto &c : cases) {
-        window->State().sCustomBetDesc = QLatin1String(c.betType);
+        window->State().sCustomBetType = QLatin1String(c.betType);
         window->State().bPlayerVigs = c.playerVigs;
         commands.parlayVig = QLatin1String(c.parlayVig);
         result->setText(QLatin1String(c.result));

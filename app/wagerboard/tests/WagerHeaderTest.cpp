@@ -66,30 +66,35 @@ TEST(HeaderMoneyTest, TheBalanceLabelsAsATable)
     }
 }
 
-TEST(BetTypeNameTest, TheKindsByTheNameInCapitals)
+TEST(BetTypeNameTest, TheKindsByTheBetTypeNotTheName)
 {
     const struct
     {
-        const char *name;
-        bool ifWager, reverse, roundRobin, parlay, teaser;
+        const char *betType;
+        bool ifWager, ifWin, reverse, roundRobin, parlay, teaser;
     } cases[] = {
-        {"If Win Wager", true, false, false, false, false},
-        {"IF ACTION 3 TEAMS", true, false, false, false, false},
-        {"Gift if won", false, false, false, false, false}, // "if" further on is no if-wager
-        {"3 Team Reverse", false, true, false, false, false},
-        {"round robin 3 way", false, false, true, false, false},
-        {"Parlay 4 Teams", false, false, false, true, false},
-        {"NFL Teaser 6 pt", false, false, false, false, true},
-        {"Straight Wager", false, false, false, false, false},
-        {"", false, false, false, false, false},
+        {"If Win Wager", true, true, false, false, false, false},
+        {"If Action Wager", true, false, false, false, false, false},
+        {"if win wager ", true, true, false, false, false, false},
+        {"Reverse", false, false, true, false, false, false},
+        {"Round Robin", false, false, false, true, false, false},
+        {"Parlay", false, false, false, false, true, false},
+        {"Teaser", false, false, false, false, false, true},
+        {"Straight Wager", false, false, false, false, false, false},
+        {"Future", false, false, false, false, false, false},
+        // Descriptions the manager may give: none tells a kind.
+        {"If Win Wager (3 team max)", false, false, false, false, false, false},
+        {"2 team parlay", false, false, false, false, false, false},
+        {"", false, false, false, false, false, false},
     };
     for (const auto &c : cases) {
-        const BetTypeName kind(QLatin1String(c.name));
-        EXPECT_EQ(kind.IfWager(), c.ifWager) << c.name;
-        EXPECT_EQ(kind.Reverse(), c.reverse) << c.name;
-        EXPECT_EQ(kind.RoundRobin(), c.roundRobin) << c.name;
-        EXPECT_EQ(kind.Parlay(), c.parlay) << c.name;
-        EXPECT_EQ(kind.Teaser(), c.teaser) << c.name;
+        const BetTypeName kind(QLatin1String(c.betType));
+        EXPECT_EQ(kind.IfWager(), c.ifWager) << c.betType;
+        EXPECT_EQ(kind.IfWin(), c.ifWin) << c.betType;
+        EXPECT_EQ(kind.Reverse(), c.reverse) << c.betType;
+        EXPECT_EQ(kind.RoundRobin(), c.roundRobin) << c.betType;
+        EXPECT_EQ(kind.Parlay(), c.parlay) << c.betType;
+        EXPECT_EQ(kind.Teaser(), c.teaser) << c.betType;
     }
     EXPECT_TRUE(BetTypeName(QStringLiteral("Round Robin")).OwedKind(false));
     EXPECT_FALSE(BetTypeName(QStringLiteral("Parlay")).OwedKind(false));

@@ -194,7 +194,7 @@ void PicksCommands::ReviewWager(qint32 lReviewMode, bool &bConfirmed)
             ReviewInputs in{st.iOverID, multiple};
             // A teaser's legs read at their teased lines, by the ticket's rule.
             const QString betType = f.m_cboCustomBet->currentText();
-            if (WagerBoard::BetTypeName(betType).Teaser() && f.m_cboCustomBet->currentIndex() >= 0) {
+            if (WagerBoard::BetTypeName(st.sCustomBetType).Teaser() && f.m_cboCustomBet->currentIndex() >= 0) {
                 CCustomBets bets;
                 bets.SetActiveConnection(f.m_context.connection);
                 bets.GetCustomBets(GetDataType(0), 0, f.m_cboCustomBet->currentData().toInt());
@@ -235,7 +235,7 @@ void PicksCommands::ReviewWager(qint32 lReviewMode, bool &bConfirmed)
                         + (periods ? QStringLiteral(" - ") + f.m_cboPeriod->itemText(period) : QString());
         }
         dialog.SetBetTypes(betTypes);
-        const WagerBoard::BetTypeName kind(st.sCustomBetDesc);
+        const WagerBoard::BetTypeName kind(st.sCustomBetType);
         const bool ownVigParlay = kind.Parlay() && st.bPlayerVigs && !GetPlayerParlayVig(st.sCustomBetDesc).isEmpty();
         if (kind.Reverse() || kind.IfWager() || kind.RoundRobin() || ownVigParlay) {
             if (f.m_lblResult->text() == QLatin1String("Player Lost")) {

@@ -9,6 +9,7 @@
 #include "app/screenkit/CloseQuestion.h"
 #include "app/screenkit/MessageTexts.h"
 #include "app/screenkit/frmMessage.h"
+#include "app/search/DeleteFailure.h"
 #include "app/wagerboard/frmPicks.h"
 #include "business/datacore/CField.h"
 #include "business/datacore/WriteGuard.h"
@@ -273,7 +274,7 @@ void PicksCommands::DeleteWager()
         }
         f.oWager().Delete(wagerID);
     } catch (const CorbaltError &e) {
-        ShowError(e);
+        Search::ShowDeleteFailure(e);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/wagercommands/frmIfWager.h"
 #include "app/wagercommands/picks/IfWagerRows.h"
+#include "app/wagerboard/BetTypeName.h"
 #include "app/wagerboard/frmPicks.h"
 #include "business/datacore/CField.h"
 #include "business/games/CLineOdd.h"
@@ -15,6 +16,7 @@
 #include "common/PromptService.h"
 
 #include <QComboBox>
+#include <QHash>
 #include <QLabel>
 #include <QSet>
 
@@ -28,7 +30,16 @@ void PicksCommands::OrderPicks(bool &bOrdered)
     bOrdered = false;
     try {
         CWager *wager = f.oWager().Count() > 0 ? f.currentWager() : nullptr;
-        const qint32 chosen = wager ? wager->Picks().Selected() : 0;
+        // A saved wager over several dates or sports is opened on the board of its first: its
+        // legs stored on the others are ordered with the ones shown, as the book holds them.
+        QList<QHash<QString, QString>> offBoard;
+        if (wager && f.WagerNumber() > 0)
+            offBoard = wager->Picks().StoredOffBoard();
+        qint32 chosen = wager ? wager->Picks().Selected() : 0;
+        for (const auto &stored : std::as_const(offBoard)) {
+            for (const char *part : {"LineTeamID", "OverUnderID", "MoneyLineTeamID"})
+                chosen += stored.value(QLatin1String(part)).isEmpty() ? 0 : 1;
+        }
         if (chosen < 2) {
             Prompts().Show(QStringLiteral("At least two picks must be made before the order can be set."),
                            MsgBox::Exclamation, QStringLiteral("More Picks Required"));
@@ -48,7 +59,24 @@ void PicksCommands::OrderPicks(bool &bOrdered)
             const CPick *one = pick.get();
             picks.append([one](const QString &name) { return one->Text(name); });
         }
-        const IfWagerList list = IfWagerRows(picks, lines, f.State().iOverID);
+        IfWagerList list = IfWagerRows(picks, lines, f.State().iOverID);
+        // Each leg off the board against its own game only; its parts never ordered follow the
+        // board's, in game order.
+        qint16 nextOrder = 1000;
+        for (const IfWagerRow &row : std::as_const(list.rows)) {
+            if (row.order >= nextOrder)
+                nextOrder = qint16(row.order + 1);
+        }
+        for (const auto &stored : std::as_const(offBoard)) {
+            const FieldText columns = [&stored](const QString &name) { return stored.value(name); };
+            IfWagerList own = IfWagerRows({columns}, {columns}, f.State().iOverID);
+            list.unlisted += own.unlisted;
+            for (IfWagerRow &row : own.rows) {
+                if (row.order >= 1000)
+                    row.order = nextOrder++;
+                list.rows.append(row);
+            }
+        }
         // An order with a leg left out would let that leg be played anywhere.
         if (list.unlisted > 0) {
             Prompts().Show(QStringLiteral("A pick of this wager is not on the board, so the order cannot be set."),
@@ -60,7 +88,7 @@ void PicksCommands::OrderPicks(bool &bOrdered)
         dialog.InitArray(qint16(list.rows.size()));
         for (const IfWagerRow &row : list.rows)
             dialog.AddRow(row.order, row.scheduleID, row.date, row.game, row.pick, row.type);
-        const bool ifWin = f.m_cboCustomBet->currentText().toUpper().contains(QLatin1String("IF WIN WAGER"));
+        const bool ifWin = WagerBoard::BetTypeName(f.State().sCustomBetType).IfWin();
         dialog.lblMessage()->setText(dialog.lblMessage()->text().replace(
             QLatin1String("{xxx}"), ifWin ? QLatin1String("non-winning") : QLatin1String("losing")));
         dialog.FormatGrid();
@@ -70,6 +98,13 @@ void PicksCommands::OrderPicks(bool &bOrdered)
 
         // Every field is found before any is written, so a failure leaves no order half written.
         QList<std::pair<CField *, qint16>> writes;
+        struct StoredOrder
+        {
+            qint32 pickID;
+            QString field;
+            qint16 order;
+        };
+        QList<StoredOrder> storedOrders;
         const Platform::ArrayRows &rows = dialog.TeamArray;
         for (int r = 0; r < rows.RowCount(); ++r) {
             const qint32 schedule = Conv::CLng(Conv::Val(rows.Value(r, frmIfWager::kScheduleID)));
@@ -81,6 +116,14 @@ void PicksCommands::OrderPicks(bool &bOrdered)
             if (!field)
                 continue;
             const qint16 order = Conv::CInt(Conv::Val(rows.Value(r, frmIfWager::kOrder)));
+            if (!onBoard.contains(QString::number(schedule))) {
+                for (const auto &stored : std::as_const(offBoard)) {
+                    if (Conv::CLng(Conv::Val(stored.value(QStringLiteral("ScheduleID")))) == schedule)
+                        storedOrders.append({Conv::CLng(Conv::Val(stored.value(QStringLiteral("PickID")))),
+                                             QLatin1String(field), order});
+                }
+                continue;
+            }
             for (auto &pick : wager->Picks()) {
                 const QString pickSchedule = Conv::Trim(pick->Text(QStringLiteral("ScheduleID")));
                 if (Conv::CLng(Conv::Val(pickSchedule)) != schedule || !onBoard.contains(pickSchedule))
@@ -94,6 +137,8 @@ void PicksCommands::OrderPicks(bool &bOrdered)
         }
         for (const auto &[target, order] : std::as_const(writes))
             target->SetValue(order);
+        for (const StoredOrder &stored : std::as_const(storedOrders))
+            wager->Picks().SetOffBoardOrder(stored.pickID, stored.field, stored.order);
         bOrdered = true;
     } catch (const CorbaltError &e) {
         ShowError(e);

@@ -97,7 +97,7 @@ void PicksCommands::SetComputePayout()
         return;
     }
     const QString description = f.m_cboCustomBet->currentText();
-    const WagerBoard::BetTypeName kind(description);
+    const WagerBoard::BetTypeName kind(f.State().sCustomBetType);
     const bool isNew = wager->State() == 2;
     // A payout the wager book keeps of its own (a saved if-wager or round robin, a graded
     // reverse, a saved parlay at the player's own vig) is not previewed.

@@ -43,7 +43,7 @@ struct PrintedWager
 {
     QString player;
     QString betType;   // as the bet type box shows it
-    QString customBet; // the chosen bet type's name, which tells the wager's kind
+    QString customBet; // the chosen custom bet's bet type, which tells the wager's kind
     QString origAmount; // the amount as entered
     QString wagerAmount;
     QString payout;

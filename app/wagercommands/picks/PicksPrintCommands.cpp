@@ -184,13 +184,13 @@ void PicksCommands::PrintSelectedPicks()
         PrintedWager wager;
         wager.player = m_form.m_luPlayer->Text();
         wager.betType = m_form.m_cboCustomBet->currentText();
-        wager.customBet = st.sCustomBetDesc;
+        wager.customBet = st.sCustomBetType;
         wager.origAmount = m_form.m_txtOrigWagerAmt->text();
         wager.wagerAmount = m_form.m_txtWager->Value();
         wager.payout = m_form.m_txtPayout->text();
         wager.result = m_form.m_lblResult->text();
         // The player's parlay vig is asked for only where it can matter.
-        wager.ownVigParlay = WagerBoard::BetTypeName(st.sCustomBetDesc).Parlay() && st.bPlayerVigs
+        wager.ownVigParlay = WagerBoard::BetTypeName(st.sCustomBetType).Parlay() && st.bPlayerVigs
             && !GetPlayerParlayVig(st.sCustomBetDesc).isEmpty();
         Printing::SetDatePrintedFrame(print, QStringLiteral("Selected Picks For Wager ID ") + m_form.m_panWagerID->property("Tag").toString(),
                      kBoardHeader);

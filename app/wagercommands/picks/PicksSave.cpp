@@ -111,7 +111,7 @@ SaveSituation PicksCommands::saveSituation(bool lookForDownloadProgram) const
 
 void PicksCommands::oWager_BeforeRecordSave(short &Cancel)
 {
-    if (WagerBoard::BetTypeName(m_form.m_cboCustomBet->currentText()).IfWager()) {
+    if (WagerBoard::BetTypeName(m_form.State().sCustomBetType).IfWager()) {
         bool ordered = false;
         OrderPicks(ordered);
         if (!ordered) {
@@ -163,7 +163,7 @@ void PicksCommands::oWager_ConfirmWager(short &Cancel)
 {
     const WagerBoard::PicksState &st = m_form.State();
     // An if-wager's picks were reviewed while they were put in order.
-    if (WagerBoard::BetTypeName(st.sCustomBetDesc).IfWager() || !st.bConfirmWager)
+    if (WagerBoard::BetTypeName(st.sCustomBetType).IfWager() || !st.bConfirmWager)
         return;
     m_busy.reset();
     ShowWagerStatus(QStringLiteral("Confirm the wager."));
@@ -248,7 +248,7 @@ void PicksCommands::saveCompleteFirstPart(qint32 &lWagerID)
         f.m_lblEqual->hide();
         f.m_txtTotalPaid->hide();
     }
-    const WagerBoard::BetTypeName kind(st.sCustomBetDesc);
+    const WagerBoard::BetTypeName kind(st.sCustomBetType);
     if (kind.Reverse() || kind.RoundRobin() || kind.Parlay() || kind.IfWager())
         f.m_txtWager->SetValue(money(fieldText(*wager, "WagerAmt"), kBoxMoney));
     if (st.sSeasonBetStyle == QLatin1String("Future"))
@@ -283,7 +283,7 @@ void PicksCommands::saveCompleteSecondPart(qint32 lWagerID)
     });
     Quietly([&] { PositionResultButton(); });
     const bool teaserToday = f.m_cboData[0]->currentText() == QLatin1String("Todays Games")
-        && WagerBoard::BetTypeName(f.m_cboCustomBet->currentText()).Teaser();
+        && WagerBoard::BetTypeName(f.State().sCustomBetType).Teaser();
     if (f.m_chkAutoCopy->checkState() != Qt::Checked) {
         Quietly([&] { SetComputePayout(); });
         // The saved wager stays, and counts against the player's credit now.

@@ -9,6 +9,7 @@
 #include "testing/TestSupport.h"
 
 #include <QHash>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -221,7 +222,8 @@ TEST(PicksPrint, SelectedPicksAmountsByBetTypeAndResult)
     struct Case
     {
         const char *name;
-        const char *betType;
+        const char *betType; // the custom bet's description, as the box shows it
+        const char *kind;    // its bet type
         bool ownVigParlay;
         const char *result;
         const char *style;
@@ -230,18 +232,22 @@ TEST(PicksPrint, SelectedPicksAmountsByBetTypeAndResult)
         const char *amount; // the third sub-header's amount
     };
     const QList<Case> cases = {
-        {"straight won", "Straight", false, "Player Won", "Point Spread", false, "$110.00", "Payout:   $100.00"},
-        {"straight lost", "Straight", false, "Player Lost", "Point Spread", false, "$110.00", "Payout:   $100.00"},
-        {"reverse lost", "Reverse 2 Teams", false, "Player Lost", "Point Spread", false, "$55.00", "Owes:     $110.00"},
-        {"if-wager pending", "If Win Only", false, "Pending", "Money Line", false, "$55.00", "Payout:   $100.00"},
-        {"round robin lost on a futures date", "Round Robin 3", false, "Player Lost", "Future", false, "$55.00",
+        {"straight won", "Straight", "Straight Wager", false, "Player Won", "Point Spread", false, "$110.00", "Payout:   $100.00"},
+        {"straight lost", "Straight", "Straight Wager", false, "Player Lost", "Point Spread", false, "$110.00", "Payout:   $100.00"},
+        {"reverse lost", "Reverse 2 Teams", "Reverse", false, "Player Lost", "Point Spread", false, "$55.00", "Owes:     $110.00"},
+        {"if-wager pending", "If Win Only", "If Win Wager", false, "Pending", "Money Line", false, "$55.00", "Payout:   $100.00"},
+        {"round robin lost on a futures date", "Round Robin 3", "Round Robin", false, "Player Lost", "Future", false, "$55.00",
          "Payout:   $100.00"},
-        {"round robin lost in a futures week", "Round Robin 3", false, "Player Lost", "Future", true, "$55.00",
+        {"round robin lost in a futures week", "Round Robin 3", "Round Robin", false, "Player Lost", "Future", true, "$55.00",
          "Owes:     $110.00"},
-        {"parlay at the player's vig lost", "3 Team Parlay", true, "Player Lost", "Point Spread", false, "$55.00",
+        {"parlay at the player's vig lost", "3 Team Parlay", "Parlay", true, "Player Lost", "Point Spread", false, "$55.00",
          "Owes:     $110.00"},
-        {"parlay at the book's vig lost", "3 Team Parlay", false, "Player Lost", "Point Spread", false, "$110.00",
+        {"parlay at the book's vig lost", "3 Team Parlay", "Parlay", false, "Player Lost", "Point Spread", false, "$110.00",
          "Payout:   $100.00"},
+        {"a straight wager named like an if-wager lost", "If Only Straight", "Straight Wager", false, "Player Lost",
+         "Point Spread", false, "$110.00", "Payout:   $100.00"},
+        {"an if-win named its own way lost", "2 team if win", "If Win Wager", false, "Player Lost", "Point Spread", false,
+         "$55.00", "Owes:     $110.00"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -249,8 +255,8 @@ TEST(PicksPrint, SelectedPicksAmountsByBetTypeAndResult)
         board.week = c.week;
         board.dateOrWeekText = c.week ? QStringLiteral("Week 15") : QStringLiteral("12/14/2026");
         PrintedWager wager{QStringLiteral("A_PLAYER_WITH_A_VERY_LONG_ALIAS_NAME"), QLatin1String(c.betType),
-                           // The kind is told from the name in any case.
-                           QLatin1String(c.betType).toString().toLower(), QStringLiteral("55.00"), QStringLiteral("110.00"), QStringLiteral("100.00"),
+                           // The kind is told by the bet type, whatever the name says.
+                           QLatin1String(c.kind), QStringLiteral("55.00"), QStringLiteral("110.00"), QStringLiteral("100.00"),
                            QLatin1String(c.result), c.ownVigParlay};
         RecordingSurface surface;
         CPrint print(surface);

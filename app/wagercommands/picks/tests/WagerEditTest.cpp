@@ -183,6 +183,74 @@ TEST_P(WagerEditTest, UndoPutsTheHeaderBackInItsFormats)
     EXPECT_TRUE(prompts.prompts().isEmpty()) << "no save question on undo";
 }
 
+// A reverse whose sport no longer offers reverses (the setup was changed after it was taken) is
+// opened from the search with its own bet type, not a blank one.
+TEST_P(WagerEditTest, ASavedReverseShowsItsBetTypeThoughTheBoardNoLongerOffersIt)
+{
+    player = book().Player().Add();
+    const int reverse = book().CustomBet().Reverse(2).Description(QStringLiteral("2 Team Reverse")).Add();
+    seasonID = season(2);
+    const int first = count(QStringLiteral("SELECT MIN(ScheduleID) FROM Schedule"));
+    const int taken = book().Wager().Player(player).Bet(reverse).Amount(QStringLiteral("50"))
+                          .Pick(first).Spread(Side::Away).Pick(game).Spread(Side::Home).Add();
+    auto window = openScreen();
+    window->GetWager(taken, 0);
+    auto *betType = window->findChild<QComboBox *>(QStringLiteral("cboCustomBet"));
+    EXPECT_EQ(betType->currentText(), QStringLiteral("2 Team Reverse"));
+    EXPECT_EQ(betType->currentData().toInt(), reverse);
+    EXPECT_EQ(window->State().sCustomBetType, QStringLiteral("Reverse"));
+    EXPECT_TRUE(prompts.prompts().isEmpty());
+}
+
+// A saved wager whose picks are on two dates opens on the board of the first; its pick on the
+// second still counts: a 2-team parlay saves with a new amount, and a third leg added to a 2-team
+// if-win is one too many.
+TEST_P(WagerEditTest, PicksOnAnotherDateCountInTheSaveOfAWagerOpenedOnTheFirst)
+{
+    player = book().Player().Add();
+    const int parlay = book().CustomBet().Parlay(2).Add();
+    const int ifWin = book().CustomBet().IfWin(2).Add();
+    seasonID = season(2);
+    const int first = count(QStringLiteral("SELECT MIN(ScheduleID) FROM Schedule"));
+    const int later = book().Game().Season(seasonID).On(kGameDay.addDays(1)).At(QStringLiteral("7:30 PM")).Add();
+    book().Line().Game(later).Spread(QStringLiteral("-3")).Total(QStringLiteral("40")).Add();
+    const struct
+    {
+        const char *what;
+        int bet;
+        bool addLeg;
+        bool saved;
+    } cases[] = {
+        {"a parlay with a new amount", parlay, false, true},
+        {"an if-win given a leg over its maximum", ifWin, true, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        // Taken after its lines were set (see OrderPicksTest).
+        const int taken = book().Wager().Player(player).Bet(c.bet).Amount(QStringLiteral("50"))
+                              .TakenAt(QDateTime::currentDateTime().addSecs(60))
+                              .Pick(first).Spread(Side::Away).Order(1).Pick(later).Spread(Side::Home).Order(2).Add();
+        auto window = openScreen();
+        commands->ShowMessageWindow = [this](ScreenKit::frmMessage &shown) {
+            windows << QStringList{shown.windowTitle(), shown.Text()};
+        };
+        window->GetWager(taken, 0);
+        changeAmount(*window, QStringLiteral("75"));
+        if (c.addLeg)
+            window->LinesPick(2)->ClickHome();
+        arrangeOrder = [](frmIfWager &order) { order.cmdOK_Click(); };
+        prompts.clear();
+        commands->SaveWagerCommand();
+        const double stored = Platform::Command(db())
+                                  .ExecuteScalar(QStringLiteral("SELECT WagerAmt FROM Wager WHERE WagerID = ?"), QVariantList{taken})
+                                  .toDouble();
+        EXPECT_EQ(stored, c.saved ? 75.0 : 50.0);
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Picks WHERE WagerID = ?"), {taken}), 2);
+        EXPECT_EQ(windows.size(), c.saved ? 0 : 1) << "the reasons of a refused save";
+        windows.clear();
+    }
+}
+
 TEST_P(WagerEditTest, DeleteAsksAndDeletesOnlyOnYes)
 {
     auto window = savedWager();
@@ -201,6 +269,24 @@ TEST_P(WagerEditTest, DeleteAsksAndDeletesOnlyOnYes)
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Picks")), 0);
     EXPECT_EQ(window->WagerNumber(), 0);
     EXPECT_FALSE(window->ToolbarButtonEnabled(QStringLiteral("Delete")));
+}
+
+TEST_P(WagerEditTest, ADeleteRefusedForAChangeSinceTheQuestionIsTitledByTheDelete)
+{
+    auto window = savedWager();
+    rights << QStringLiteral("Delete Wagers");
+    prompts.AnswerAfter(
+        [this] {
+            Platform::Command(db()).Execute(QStringLiteral("UPDATE Wager SET AmtPaid = 5 WHERE WagerID = ?"),
+                                            QVariantList{wagerID});
+        },
+        MsgBox::Yes);
+    commands->tlbSearch_ButtonClick(QStringLiteral("Delete"));
+    ASSERT_EQ(prompts.prompts().size(), 2);
+    EXPECT_EQ(prompts.prompts()[1].title, QStringLiteral("Delete Wager"));
+    EXPECT_EQ(prompts.prompts()[1].style & MsgBox::IconMask, MsgBox::Exclamation);
+    EXPECT_TRUE(prompts.prompts()[1].text.startsWith(QLatin1String("Since the question was asked")));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Wager")), 1);
 }
 
 TEST_P(WagerEditTest, DeleteGuardsRightsAndTheUsersPlayer)
