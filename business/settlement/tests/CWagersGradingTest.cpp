@@ -896,14 +896,14 @@ TEST_P(CWagersGradingTest, OddsChangedBetweenTwoSavesOfOneCollectionAreUsed)
     saveWith(QStringLiteral("second"));
     EXPECT_EQ(money("PayOut", w), Money("600"));
 
-    // A custom bet made after the collection first priced is found (a two-team parlay is priced
-    // by the first two-team parlay row of the table).
+    // A custom bet made after the collection first priced is found, and the wager moved onto it
+    // is priced at its own odds (no part of it is No Action, so no other row stands in for it).
     const int later = customBet(kParlay, 2, QStringLiteral("3/1"), QVariant());
     clerk.Item(1)->Fields().Item(QStringLiteral("CustomBetID"))->SetValue(QString::number(later));
     clerk.Item(1)->SetCustomBetID(later);
     saveWith(QStringLiteral("third"));
     EXPECT_EQ(key(QStringLiteral("SELECT CustomBetID FROM Wager WHERE WagerID = ?"), {w}), later);
-    EXPECT_EQ(money("PayOut", w), Money("600"));
+    EXPECT_EQ(money("PayOut", w), Money("300"));
 }
 
 TEST_P(CWagersGradingTest, GradesOneLoadedWagerInMemory)
