@@ -1,6 +1,7 @@
 #include "app/players/frmPlayerMaint.h"
 
 #include "app/players/PlayerCommands.h"
+#include "app/screenkit/DeleteFailure.h"
 #include "app/screenkit/MessageTexts.h"
 #include "app/screenkit/ScopedGuards.h"
 #include "app/screenkit/WindowSize.h"
@@ -667,7 +668,7 @@ void frmPlayerMaint::DeletePlayer()
             return;
         m_player->Delete(m_lPlayerID, &*asked);
     } catch (const CorbaltError &e) {
-        showMaintError(e);
+        ScreenKit::ShowDeleteFailure(e, QStringLiteral("Delete Player"));
         return;
     }
     // The row is gone: closing asks nothing about it.
@@ -685,7 +686,7 @@ void frmPlayerMaint::DeletePlayerWagers()
             return;
         m_player->DeleteWagers(m_lPlayerID, &*asked);
     } catch (const CorbaltError &e) {
-        showMaintError(e);
+        ScreenKit::ShowDeleteFailure(e, QStringLiteral("Delete Player Wagers"));
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/players/PlayerCommands.h"
 #include "app/players/frmPlayerMaint.h"
+#include "app/screenkit/DeleteFailure.h"
 #include "app/screenkit/GridFileCommands.h"
 #include "app/screenkit/MessageTexts.h"
 #include "app/screenkit/ScopedGuards.h"
@@ -396,7 +397,7 @@ void frmPlayers::DeleteSelectedPlayer()
             LoadGrid(filter, sort);
         }
     } catch (const CorbaltError &e) {
-        showPlayerListError(e);
+        ScreenKit::ShowDeleteFailure(e, QStringLiteral("Delete Player"));
     }
     UpdateStatusBar();
 }
@@ -412,7 +413,7 @@ void frmPlayers::DeleteSelectedPlayerWagers()
             recordsDeleted();
         }
     } catch (const CorbaltError &e) {
-        showPlayerListError(e);
+        ScreenKit::ShowDeleteFailure(e, QStringLiteral("Delete Player Wagers"));
     }
     UpdateStatusBar();
 }

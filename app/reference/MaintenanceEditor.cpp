@@ -1,6 +1,7 @@
 #include "app/reference/MaintenanceEditor.h"
 
 #include "app/reference/MaintenanceHelpers.h"
+#include "app/screenkit/DeleteFailure.h"
 #include "app/screenkit/MessageTexts.h"
 #include "app/screenkit/ScopedGuards.h"
 #include "business/datacore/CDataObject.h"
@@ -182,7 +183,7 @@ void MaintenanceEditor::DeleteRecord()
         recordsDeleted();
         RefreshBrowserAfterDelete();
     } catch (const CorbaltError &e) {
-        ShowCriticalError(e);
+        ScreenKit::ShowDeleteFailure(e, QStringLiteral("Delete"));
         return;
     }
     // The row is gone: closing asks nothing about it.

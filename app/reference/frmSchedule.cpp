@@ -4,6 +4,7 @@
 #include "app/reference/frmImport.h"
 #include "app/reference/frmScheduleMaint.h"
 #include "app/reference/frmSeasonMaint.h"
+#include "app/screenkit/DeleteFailure.h"
 #include "app/screenkit/Icons.h"
 #include "app/screenkit/MessageTexts.h"
 #include "app/screenkit/RecordScreen.h"
@@ -786,7 +787,7 @@ void frmSchedule::DeleteSeason()
         LoadSeasonsGrid(filter, sort);
     } catch (const CorbaltError &e) {
         busy.release();
-        ShowCriticalError(e);
+        ScreenKit::ShowDeleteFailure(e, QStringLiteral("Delete Season"));
     }
 }
 
@@ -932,7 +933,7 @@ void frmSchedule::DeleteSelectedGame()
         LoadSchedulesGrid(CurrentSeasonID(), filter, sort);
         RestorePosition(remembered);
     } catch (const CorbaltError &e) {
-        ShowCriticalError(e);
+        ScreenKit::ShowDeleteFailure(e, QStringLiteral("Delete Schedule"));
     }
 }
 
@@ -961,7 +962,7 @@ void frmSchedule::DeleteGamesOfDate()
         RestorePosition(remembered);
     } catch (const CorbaltError &e) {
         busy.release();
-        ShowCriticalError(e);
+        ScreenKit::ShowDeleteFailure(e, QStringLiteral("Delete Multi Games"));
     }
 }
 

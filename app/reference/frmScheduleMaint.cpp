@@ -2,6 +2,7 @@
 
 #include "app/reference/MaintenanceHelpers.h"
 #include "app/reference/frmSchedule.h"
+#include "app/screenkit/DeleteFailure.h"
 #include "app/screenkit/MessageTexts.h"
 #include "app/screenkit/ScopedGuards.h"
 #include "business/datacore/CCorbalt.h"
@@ -516,7 +517,7 @@ void frmScheduleMaint::DeleteRecord()
         if (m_browser)
             m_browser->LoadSchedulesGrid(lSeasonID);
     } catch (const CorbaltError &e) {
-        ShowCriticalError(e);
+        ScreenKit::ShowDeleteFailure(e, QStringLiteral("Delete Schedule"));
         return;
     }
     // The item is gone: closing asks nothing about it.

@@ -3,6 +3,7 @@
 #include "app/reference/frmCopy.h"
 #include "app/reference/frmSportMaint.h"
 #include "app/reference/frmTeamMaint.h"
+#include "app/screenkit/DeleteFailure.h"
 #include "app/screenkit/Icons.h"
 #include "app/screenkit/MessageTexts.h"
 #include "app/screenkit/RecordScreen.h"
@@ -559,7 +560,7 @@ void frmSportsTeams::DeleteSport()
         LoadSportsGrid(filter, sort);
     } catch (const CorbaltError &e) {
         busy.release();
-        ShowCriticalError(e);
+        ScreenKit::ShowDeleteFailure(e, QStringLiteral("Delete Sport"));
     }
 }
 
@@ -585,7 +586,7 @@ void frmSportsTeams::DeleteTeam()
         recordsDeleted();
         LoadTeamsGrid(CurrentSportID(), filter, sort);
     } catch (const CorbaltError &e) {
-        ShowCriticalError(e);
+        ScreenKit::ShowDeleteFailure(e, QStringLiteral("Delete Team"));
     }
 }
 

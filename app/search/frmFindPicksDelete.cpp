@@ -3,7 +3,7 @@
 
 #include "app/search/frmFindPicks.h"
 
-#include "app/search/DeleteFailure.h"
+#include "app/screenkit/DeleteFailure.h"
 
 #include "app/screenkit/MessageTexts.h"
 #include "app/screenkit/ScopedGuards.h"
@@ -58,7 +58,7 @@ void frmFindPicks::accessDenied(const QString &extraText)
 
 void frmFindPicks::showDeleteError(const CorbaltError &e)
 {
-    ShowDeleteFailure(e);
+    ScreenKit::ShowDeleteFailure(e, QStringLiteral("Delete Wager"));
 }
 
 bool frmFindPicks::entryShowsWager(qint32 wagerID) const

@@ -224,6 +224,8 @@ TEST_P(PlayerListTest, APaymentLoggedWhileTheQuestionStoodRefusesTheDelete)
             window->DeleteSelectedPlayerWagers();
         EXPECT_TRUE(prompts.last().text.contains("a payment was added")) << prompts.last().text.toStdString();
         EXPECT_TRUE(prompts.last().text.contains("Nothing was deleted")) << prompts.last().text.toStdString();
+        // A refusal, titled by the delete, not an error's number.
+        EXPECT_EQ(prompts.last().title, withPlayer ? QStringLiteral("Delete Player") : QStringLiteral("Delete Player Wagers"));
         EXPECT_EQ(scalar("SELECT COUNT(*) FROM Player WHERE PlayerID = ?", {smith}), 1);
         EXPECT_EQ(scalar("SELECT COUNT(*) FROM Wager WHERE PlayerID = ?", {smith}), 1);
         EXPECT_EQ(scalar("SELECT COUNT(*) FROM PaymentHistory WHERE PlayerID = ?", {smith}), payments + 1);

@@ -6,6 +6,7 @@
 #include "app/reference/frmSportsTeams.h"
 #include "app/reference/tests/ReferenceFixture.h"
 #include "app/screenkit/RecordScreen.h"
+#include "platform/recordset/Command.h"
 #include "testing/PaidWagers.h"
 
 #include <gtest/gtest.h>
@@ -64,13 +65,15 @@ protected:
     }
 };
 
+struct DeleteCommand
+{
+    const char *name;
+    std::function<void(const PaidWagers &)> command;
+};
+
 TEST_P(WagerDeletesTest, EveryDeleteCommandAsksWithWhatWasPaidAndKeepsIt)
 {
-    const struct
-    {
-        const char *name;
-        std::function<void(const PaidWagers &)> command;
-    } commands[] = {
+    const DeleteCommand commands[] = {
         {"the schedule's game", [this](const PaidWagers &s) { scheduleOn(s)->DeleteSelectedGame(); }},
         {"the game's editor", [this](const PaidWagers &s) { scheduleOn(s)->EditScheduleItem(); }},
         {"the games of the date", [this](const PaidWagers &s) { scheduleOn(s)->DeleteGamesOfDate(); }},
@@ -92,6 +95,40 @@ TEST_P(WagerDeletesTest, EveryDeleteCommandAsksWithWhatWasPaidAndKeepsIt)
             << prompts.prompts().first().text.toStdString();
         EXPECT_EQ(prompts.prompts().size(), 1) << prompts.last().text.toStdString();
         s.ExpectKept(db());
+    }
+}
+
+// A wager graded on another computer while the question stood: every command refuses, deletes
+// nothing, and tells the clerk in a box titled by its delete, not by an error's number.
+TEST_P(WagerDeletesTest, EveryDeleteCommandRefusedForAChangeSaysSoUnderItsOwnTitle)
+{
+    const DeleteCommand commands[] = {
+        {"the schedule's game", [this](const PaidWagers &s) { scheduleOn(s)->DeleteSelectedGame(); }},
+        {"the game's editor", [this](const PaidWagers &s) { scheduleOn(s)->EditScheduleItem(); }},
+        {"the games of the date", [this](const PaidWagers &s) { scheduleOn(s)->DeleteGamesOfDate(); }},
+        {"the seasons' season", [this](const PaidWagers &s) { scheduleOn(s)->DeleteSeason(); }},
+        {"the sports' sport", [this](const PaidWagers &s) { sportsOn(s)->DeleteSport(); }},
+        {"the teams' team", [this](const PaidWagers &s) { sportsOn(s)->DeleteTeam(); }},
+        {"the team's editor", [this](const PaidWagers &s) { sportsOn(s)->EditTeam(); }},
+    };
+    const Platform::Connection other = otherConnection();
+    for (const auto &c : commands) {
+        SCOPED_TRACE(c.name);
+        const PaidWagers s = PaidWagers::Stage(book());
+        prompts.clear();
+        prompts.AnswerAfter(
+            [&] {
+                Platform::Command(other).Execute(QStringLiteral("UPDATE Wager SET WagerResultID = ? WHERE WagerID = ?"),
+                                                 QVariantList{SmallBookKeys::kLost, s.pending});
+            },
+            MsgBox::Yes);
+        c.command(s);
+        ASSERT_EQ(prompts.prompts().size(), 2);
+        EXPECT_TRUE(prompts.last().text.contains(QStringLiteral("wager %1 was graded again").arg(s.pending)))
+            << prompts.last().text.toStdString();
+        EXPECT_TRUE(prompts.last().title.startsWith(QStringLiteral("Delete "))) << prompts.last().title.toStdString();
+        EXPECT_FALSE(prompts.last().title.contains(QStringLiteral("Error"))) << prompts.last().title.toStdString();
+        EXPECT_EQ(s.WagersLeft(db()), 4);
     }
 }
 

@@ -9,7 +9,7 @@
 #include "app/screenkit/CloseQuestion.h"
 #include "app/screenkit/MessageTexts.h"
 #include "app/screenkit/frmMessage.h"
-#include "app/search/DeleteFailure.h"
+#include "app/screenkit/DeleteFailure.h"
 #include "app/wagerboard/frmPicks.h"
 #include "business/datacore/CField.h"
 #include "business/datacore/WriteGuard.h"
@@ -274,7 +274,7 @@ void PicksCommands::DeleteWager()
         }
         f.oWager().Delete(wagerID);
     } catch (const CorbaltError &e) {
-        Search::ShowDeleteFailure(e);
+        ScreenKit::ShowDeleteFailure(e, QStringLiteral("Delete Wager"));
     }
 }
 
