@@ -30,6 +30,13 @@ void PressDelete(QWidget &editor)
     button->click();
 }
 
+// A command of a screen that deletes, as the clerk gives it on the staged book.
+struct DeleteCommand
+{
+    const char *name;
+    std::function<void(const PaidWagers &)> command;
+};
+
 class WagerDeletesTest : public ReferenceScreenTest
 {
 protected:
@@ -63,17 +70,13 @@ protected:
         EXPECT_EQ(window->CurrentTeamID(), s.home);
         return window;
     }
+    // Every command of the screens that deletes what wagers stand on.
+    QList<DeleteCommand> everyCommand();
 };
 
-struct DeleteCommand
+QList<DeleteCommand> WagerDeletesTest::everyCommand()
 {
-    const char *name;
-    std::function<void(const PaidWagers &)> command;
-};
-
-TEST_P(WagerDeletesTest, EveryDeleteCommandAsksWithWhatWasPaidAndKeepsIt)
-{
-    const DeleteCommand commands[] = {
+    return {
         {"the schedule's game", [this](const PaidWagers &s) { scheduleOn(s)->DeleteSelectedGame(); }},
         {"the game's editor", [this](const PaidWagers &s) { scheduleOn(s)->EditScheduleItem(); }},
         {"the games of the date", [this](const PaidWagers &s) { scheduleOn(s)->DeleteGamesOfDate(); }},
@@ -84,6 +87,11 @@ TEST_P(WagerDeletesTest, EveryDeleteCommandAsksWithWhatWasPaidAndKeepsIt)
         {"the teams' team", [this](const PaidWagers &s) { sportsOn(s)->DeleteTeam(); }},
         {"the team's editor", [this](const PaidWagers &s) { sportsOn(s)->EditTeam(); }},
     };
+}
+
+TEST_P(WagerDeletesTest, EveryDeleteCommandAsksWithWhatWasPaidAndKeepsIt)
+{
+    const QList<DeleteCommand> commands = everyCommand();
     for (const auto &c : commands) {
         SCOPED_TRACE(c.name);
         const PaidWagers s = PaidWagers::Stage(book());
@@ -102,15 +110,7 @@ TEST_P(WagerDeletesTest, EveryDeleteCommandAsksWithWhatWasPaidAndKeepsIt)
 // nothing, and tells the clerk in a box titled by its delete, not by an error's number.
 TEST_P(WagerDeletesTest, EveryDeleteCommandRefusedForAChangeSaysSoUnderItsOwnTitle)
 {
-    const DeleteCommand commands[] = {
-        {"the schedule's game", [this](const PaidWagers &s) { scheduleOn(s)->DeleteSelectedGame(); }},
-        {"the game's editor", [this](const PaidWagers &s) { scheduleOn(s)->EditScheduleItem(); }},
-        {"the games of the date", [this](const PaidWagers &s) { scheduleOn(s)->DeleteGamesOfDate(); }},
-        {"the seasons' season", [this](const PaidWagers &s) { scheduleOn(s)->DeleteSeason(); }},
-        {"the sports' sport", [this](const PaidWagers &s) { sportsOn(s)->DeleteSport(); }},
-        {"the teams' team", [this](const PaidWagers &s) { sportsOn(s)->DeleteTeam(); }},
-        {"the team's editor", [this](const PaidWagers &s) { sportsOn(s)->EditTeam(); }},
-    };
+    const QList<DeleteCommand> commands = everyCommand();
     const Platform::Connection other = otherConnection();
     for (const auto &c : commands) {
         SCOPED_TRACE(c.name);
