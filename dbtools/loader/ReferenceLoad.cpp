@@ -823,14 +823,18 @@ bool ReferenceLoad::LoadSchedule(qint32 lSeasonID, qint32 lSportID, const QStrin
     TransactionGuard unit(product);
     QString issues;
     try {
+        // The staged names resolved to teams by one join of the season's staged games with the
+        // sport's teams (a team's name is its sport's once, case aside): a look-up per staged game
+        // costs a scan of the teams each.
         Run(product,
             QStringLiteral("UPDATE staging.ScheduleStaging AS SS SET SeasonID = ?, ") +
                 (byWeek ? QStringLiteral("WeekID = (SELECT W.WeekID FROM Week W WHERE lower(W.Week) = lower(trim(SS.Week))), ")
                         : QString()) +
-                QStringLiteral("AwayTeamID = (SELECT T.TeamID FROM Team T WHERE T.SportID = ? "
-                               "AND lower(T.Team) = lower(trim(SS.AwayTeam))), "
-                               "HomeTeamID = (SELECT T.TeamID FROM Team T WHERE T.SportID = ? "
-                               "AND lower(T.Team) = lower(trim(SS.HomeTeam))) WHERE trim(SS.Season) = ?"),
+                QStringLiteral("AwayTeamID = R.AwayID, HomeTeamID = R.HomeID FROM (SELECT S2.ScheduleStagingID AS StagedID, "
+                               "A.TeamID AS AwayID, H.TeamID AS HomeID FROM staging.ScheduleStaging S2 "
+                               "LEFT JOIN Team A ON A.SportID = ? AND lower(A.Team) = lower(trim(S2.AwayTeam)) "
+                               "LEFT JOIN Team H ON H.SportID = ? AND lower(H.Team) = lower(trim(S2.HomeTeam)) "
+                               "WHERE trim(S2.Season) = ?) AS R WHERE SS.ScheduleStagingID = R.StagedID"),
             {lSeasonID, lSportID, lSportID, season});
 
         QString conflicts;
@@ -852,21 +856,9 @@ bool ReferenceLoad::LoadSchedule(qint32 lSeasonID, qint32 lSportID, const QStrin
                 conflicts += GameText(rs) + kCrLf;
         }
 
-        Run(product,
-            QStringLiteral("INSERT INTO Schedule (SeasonID, WeekID, GameDate, GameTime, AwayTeamID, HomeTeamID, Odds, Web, "
-                           "IgnoreWeb) SELECT CAST(? AS INTEGER), SS.WeekID, SS.GameDate, SS.GameTime, SS.AwayTeamID, "
-                           "SS.HomeTeamID, SS.Odds, ") +
-                (m_switches.bNoWeb ? QStringLiteral("0") : QStringLiteral("COALESCE(SS.Web, 0)")) +
-                QStringLiteral(", COALESCE(SS.IgnoreWeb, 0) FROM staging.ScheduleStaging SS WHERE trim(SS.Season) = ? "
-                               "AND COALESCE(SS.AwayTeamID, 0) <> 0 AND COALESCE(SS.HomeTeamID, 0) <> 0 ") +
-                (byWeek ? QStringLiteral("AND COALESCE(SS.WeekID, 0) <> 0 ") : QString()) +
-                QStringLiteral("AND NOT EXISTS (SELECT 1 FROM Schedule Sch WHERE Sch.SeasonID = ? AND "
-                               "Sch.GameDate = SS.GameDate AND Sch.AwayTeamID = SS.AwayTeamID AND "
-                               "Sch.HomeTeamID = SS.HomeTeamID)"),
-            {lSeasonID, season, lSeasonID});
-
-        // From the staged games to the season's, through its index, as the insert before: a probe
-        // of the staged games per game of the season costs the square of its games.
+        // The season's games already stored that the staged games name are marked for the web
+        // before the new ones go in (those are inserted marked), so the marking meets only games
+        // stored before this load: from the staged games to the season's, through its index.
         if (!m_switches.bNoWeb)
             Run(product, QStringLiteral("UPDATE Schedule SET Web = 1 WHERE ScheduleID IN (SELECT Sch.ScheduleID "
                                         "FROM staging.ScheduleStaging SS INNER JOIN Schedule Sch ON Sch.SeasonID = ? "
@@ -874,6 +866,19 @@ bool ReferenceLoad::LoadSchedule(qint32 lSeasonID, qint32 lSportID, const QStrin
                                         "Sch.HomeTeamID = SS.HomeTeamID WHERE trim(SS.Season) = ? "
                                         "AND COALESCE(Sch.Web, 0) = 0)"),
                 {lSeasonID, season});
+
+        Run(product,
+            QStringLiteral("INSERT INTO Schedule (SeasonID, WeekID, GameDate, GameTime, AwayTeamID, HomeTeamID, Odds, Web, "
+                           "IgnoreWeb) SELECT CAST(? AS INTEGER), SS.WeekID, SS.GameDate, SS.GameTime, SS.AwayTeamID, "
+                           "SS.HomeTeamID, SS.Odds, ") +
+                (m_switches.bNoWeb ? QStringLiteral("0") : QStringLiteral("1")) +
+                QStringLiteral(", COALESCE(SS.IgnoreWeb, 0) FROM staging.ScheduleStaging SS WHERE trim(SS.Season) = ? "
+                               "AND COALESCE(SS.AwayTeamID, 0) <> 0 AND COALESCE(SS.HomeTeamID, 0) <> 0 ") +
+                (byWeek ? QStringLiteral("AND COALESCE(SS.WeekID, 0) <> 0 ") : QString()) +
+                QStringLiteral("AND NOT EXISTS (SELECT 1 FROM Schedule Sch WHERE Sch.SeasonID = ? AND "
+                               "Sch.GameDate = SS.GameDate AND Sch.AwayTeamID = SS.AwayTeamID AND "
+                               "Sch.HomeTeamID = SS.HomeTeamID)"),
+            {lSeasonID, season, lSeasonID});
 
         rs.Open(QStringLiteral("SELECT * FROM staging.ScheduleStaging WHERE (COALESCE(SeasonID, 0) = 0 OR ") +
                     (byWeek ? QStringLiteral("COALESCE(WeekID, 0) = 0 OR ") : QString()) +
