@@ -518,20 +518,20 @@ std::vector<BookWriteTable::Row> BookWriteTable::rows()
              player->GetPlayers(pat);
              player->rstData().SetValue(QStringLiteral("Notes"), QStringLiteral("pays on Fridays"));
              return Write([=] { player->Save(); });
-         }},
+         }, "Limited Maintenance Access*Full Maintenance Access"},
         {"new player", false,
          [=] {
              auto player = on<CPlayer>(c);
              player->GetPlayers(-1);
              player->rstData().SetValue(QStringLiteral("Alias"), QStringLiteral("Newcomer"));
              return Write([=] { player->Save(); });
-         }},
+         }, "Limited Maintenance Access*Full Maintenance Access"},
         {"player delete", false,
          [=, this] {
              auto players = on<CPlayer>(c);
              players->GetPlayers(0);
              return Write([=, this] { players->Delete(sam); });
-         }},
+         }, "Limited Maintenance Access*Full Maintenance Access"}, // a player with no wager
         {"player's wagers deleted", false,
          [=, this] {
              auto player = on<CPlayer>(c);
@@ -556,7 +556,7 @@ std::vector<BookWriteTable::Row> BookWriteTable::rows()
              manager->GetManager();
              manager->rstData().SetValue(QStringLiteral("FirstName"), QStringLiteral("Morgan"));
              return Write([=] { manager->Save(); });
-         }},
+         }, "Full Maintenance Access"},
         {"manager save clearing debits/credits", false,
          [=] {
              auto manager = on<CManager>(c);
@@ -565,7 +565,7 @@ std::vector<BookWriteTable::Row> BookWriteTable::rows()
              auto players = on<CPlayer>(c);
              manager->SetClearDebitsCreditsOnSave(players->DebitsCredits());
              return Write([=] { manager->Save(); });
-         }},
+         }, "Full Maintenance Access"},
         {"manager password cleared", false,
          [=, this] {
              run(QStringLiteral("UPDATE Manager SET PasswordRequired = 1"));
