@@ -16,6 +16,8 @@
 #include "productinfo/CQZV.h"
 
 #include <QDir>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 
 #include <map>
