@@ -51,6 +51,17 @@ protected:
         ASSERT_TRUE(server.Start());
     }
 
+    // The pre-season's translation list and site list served here, and its lines site at an old
+    // address, whose key is returned.
+    qint32 preSeasonSites()
+    {
+        addSite(QStringLiteral("QZV SYSTEMS XML"), server.Url(QStringLiteral("/translations.xml")), kPreSeason,
+                kTranslation, {}, 1);
+        addSite(QStringLiteral("QZV SYSTEMS XML"), server.Url(QStringLiteral("/sites.xml")), kPreSeason, kSiteList,
+                {}, 1);
+        return addSite(QStringLiteral("QZV SYSTEMS XML"), QStringLiteral("http://old"), kPreSeason, kLines, 0, 1);
+    }
+
     qint32 addSite(const QString &name, const QString &url, qint32 sport, qint32 kind, const QVariant &period,
                    const QVariant &order)
     {
@@ -272,12 +283,7 @@ TEST_P(WebListsTest, TranslationsAddWhatIsMissingAndLogEachAddition)
 TEST_P(WebListsTest, RefreshesRunByADownloadJoinItsLog)
 {
     // The pre-season reads the list of "NFL Football"; "BOS" of another sport does not count.
-    addSite(QStringLiteral("QZV SYSTEMS XML"), server.Url(QStringLiteral("/translations.xml")), kPreSeason,
-            kTranslation, {}, 1);
-    addSite(QStringLiteral("QZV SYSTEMS XML"), server.Url(QStringLiteral("/sites.xml")), kPreSeason, kSiteList, {},
-            1);
-    const qint32 lines = addSite(QStringLiteral("QZV SYSTEMS XML"), QStringLiteral("http://old"), kPreSeason,
-                                 kLines, 0, 1);
+    const qint32 lines = preSeasonSites();
     addTranslation(kMLB, addTeam(kMLB, QStringLiteral("Boston Red Sox")), QStringLiteral("BOS"));
 
     RefreshProbe download;
@@ -305,12 +311,7 @@ TEST_P(WebListsTest, RefreshesRunByADownloadJoinItsLog)
 // even with maintenance access; given it back (and no maintenance access), the same refreshes write.
 TEST_P(WebListsTest, TheRefreshesOfADownloadStandOnItsScreensRight)
 {
-    addSite(QStringLiteral("QZV SYSTEMS XML"), server.Url(QStringLiteral("/translations.xml")), kPreSeason,
-            kTranslation, {}, 1);
-    addSite(QStringLiteral("QZV SYSTEMS XML"), server.Url(QStringLiteral("/sites.xml")), kPreSeason, kSiteList, {},
-            1);
-    const qint32 lines = addSite(QStringLiteral("QZV SYSTEMS XML"), QStringLiteral("http://old"), kPreSeason,
-                                 kLines, 0, 1);
+    const qint32 lines = preSeasonSites();
     constexpr int kModifyLines = 7, kFullMaintenance = 15, kLimitedMaintenance = 16;
     const int role = book().Role().Grants({kFullMaintenance, kLimitedMaintenance}).Add();
     const QString clerk = book().User().Role(role).Add();

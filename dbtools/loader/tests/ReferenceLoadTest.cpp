@@ -69,6 +69,23 @@ protected:
         Attach();
     }
 
+    // Curling in the book with a season, a game with its line, and the player Ann.
+    struct Curling
+    {
+        int sport = 0, game = 0, ann = 0;
+    };
+    static Curling curlingInTheBook(SmallBook &here)
+    {
+        Curling c;
+        c.sport = here.Sport().Name(QStringLiteral("Curling")).Add();
+        const int season = here.Season().Sport(c.sport).Add();
+        c.game = here.Game().Season(season).Teams(here.Team().Sport(c.sport).Add(), here.Team().Sport(c.sport).Add())
+                     .On(here.Day()).Add();
+        here.Line().Game(c.game).Add();
+        c.ann = here.Player().Alias(QStringLiteral("Ann")).Add();
+        return c;
+    }
+
     // The staging tables reachable through the product connection, as the load has them.
     void Attach()
     {
@@ -266,12 +283,7 @@ TEST_P(ReferenceLoadTest, AnEditableSportIsOverwrittenRenamedOrLeftAsTheUserAnsw
 TEST_P(ReferenceLoadTest, AnOverwriteIsAskedBeforeTheWriteAndTakesOnlyWhatItNamed)
 {
     SmallBook here(product());
-    const int sport = here.Sport().Name(QStringLiteral("Curling")).Add();
-    const int season = here.Season().Sport(sport).Add();
-    const int game = here.Game().Season(season).Teams(here.Team().Sport(sport).Add(), here.Team().Sport(sport).Add())
-                         .On(here.Day()).Add();
-    here.Line().Game(game).Add();
-    const int ann = here.Player().Alias(QStringLiteral("Ann")).Add();
+    const auto [sport, game, ann] = curlingInTheBook(here);
     const int won = here.Wager().Player(ann).Amount("110").Pick(game).Spread(Side::Home).Won("100").Paid("60").Add();
     const auto balance = [&] {
         CPlayer player;
@@ -318,12 +330,7 @@ TEST_P(ReferenceLoadTest, AnOverwriteIsAskedBeforeTheWriteAndTakesOnlyWhatItName
 TEST_P(ReferenceLoadTest, AnOverwriteCountsItsWagersWhenItsConfirmationIsShown)
 {
     SmallBook here(product());
-    const int sport = here.Sport().Name(QStringLiteral("Curling")).Add();
-    const int season = here.Season().Sport(sport).Add();
-    const int game = here.Game().Season(season).Teams(here.Team().Sport(sport).Add(), here.Team().Sport(sport).Add())
-                         .On(here.Day()).Add();
-    here.Line().Game(game).Add();
-    const int ann = here.Player().Alias(QStringLiteral("Ann")).Add();
+    const auto [sport, game, ann] = curlingInTheBook(here);
     StageSport(QStringLiteral("Curling"));
 
     const Platform::Connection other = book->link->OpenAnother();
