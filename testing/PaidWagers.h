@@ -7,6 +7,7 @@
 #include "common/Variant.h"
 #include "platform/recordset/Command.h"
 #include "platform/recordset/Recordset.h"
+#include "testing/DebitCreditPartsOf.h"
 #include "testing/SmallBook.h"
 #include "testing/TestSupport.h"
 
@@ -78,8 +79,8 @@ struct PaidWagers
     }
 
     // The wagers gone and every balance as it stood: what Ann and Bob were still owed or owed is
-    // in their debits/credits, each moved by a logged "move" naming the wager; Cy's settled and
-    // pending wagers moved nothing.
+    // in their debits/credits, each moved by a logged "move" naming the wager and kept as a
+    // delete's balance; Cy's settled and pending wagers moved nothing.
     void ExpectKept(const Platform::Connection &db) const
     {
         EXPECT_EQ(WagersLeft(db), 0);
@@ -87,6 +88,10 @@ struct PaidWagers
         EXPECT_EQ(DebitCredit(db, ann), Money("-40"));
         EXPECT_EQ(DebitCredit(db, bob), Money("60"));
         EXPECT_EQ(DebitCredit(db, cy), Currency());
+        // Each a balance a delete moved there.
+        EXPECT_EQ(DebitCreditPartsOf(db, ann), QStringLiteral("D -40"));
+        EXPECT_EQ(DebitCreditPartsOf(db, bob), QStringLiteral("D 60"));
+        EXPECT_EQ(DebitCreditPartsOf(db, cy), QString());
         EXPECT_EQ(History(db, ann), (QStringList{"Player 60 P", "Manager 40 M"}));
         EXPECT_EQ(History(db, bob), (QStringList{"Manager 50 P", "Player 60 M"}));
         EXPECT_EQ(History(db, cy), (QStringList{"Manager 55 P"}));

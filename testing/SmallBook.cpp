@@ -194,7 +194,7 @@ int SmallBook::PeriodScoreRow::Add()
 int SmallBook::PlayerRow::Add()
 {
     const QString alias = m_alias.isEmpty() ? QStringLiteral("Player %1").arg(m_book.NextNumber()) : m_alias;
-    return key(m_book,
+    const int player = key(m_book,
                QStringLiteral("INSERT INTO Player (Active, Alias, FirstName, LastName, Email, Phone, OverPayment, "
                               "StraightVig, ParlayVig, TeaserVig, ReverseVig, RoundRobinVig, IfVig, CreditLimit, "
                               "WagerLimit, Notes) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) "
@@ -204,6 +204,12 @@ int SmallBook::PlayerRow::Add()
                 orNull(m_reverseVig), orNull(m_roundRobinVig), orNull(m_ifVig), moneyOrNull(m_credit), moneyOrNull(m_wagerLimit),
                 orNull(m_notes)})
         .toInt();
+    // As the player screen saves one: a debit/credit typed on a new player is his initial balance.
+    const QVariant overPayment = moneyOrNull(m_overPayment);
+    if (!overPayment.isNull() && !overPayment.value<Currency>().IsZero())
+        run(m_book, QStringLiteral("INSERT INTO DebitCreditPart (PlayerID, Part, Amount) VALUES (?, 'I', ?)"),
+            {player, overPayment});
+    return player;
 }
 
 SmallBook::CustomBetRow &SmallBook::CustomBetRow::Parlay(int teams)

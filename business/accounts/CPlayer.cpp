@@ -1,6 +1,7 @@
 #include "business/accounts/CPlayer.h"
 
 #include "business/accounts/CManager.h"
+#include "business/accounts/DebitCreditRecord.h"
 #include "business/datacore/ListBox.h"
 #include "business/datacore/modCorbalt.h"
 #include "common/CCommon.h"
@@ -277,13 +278,31 @@ QList<PaymentLedger::DebitCredit> CPlayer::DebitsCredits()
     const QString source = QStringLiteral("Debits/Credits");
     QList<PaymentLedger::DebitCredit> list;
     try {
+        // Each player with his parts, in one read.
         Platform::Recordset rst;
-        rst.Open(QStringLiteral("SELECT PlayerID, Alias, OverPayment FROM Player WHERE COALESCE(OverPayment, 0) <> 0 "
-                                "ORDER BY lower(Alias), PlayerID"),
-                 ActiveConnection(), {}, Platform::ColumnKinds{{QStringLiteral("OverPayment"), Platform::ColumnKind::Currency}});
-        for (; !rst.IsEOF(); rst.MoveNext())
-            list.append({rst.Value(QStringLiteral("PlayerID")).toInt(), Variant::TrimmedText(rst.Value(QStringLiteral("Alias"))),
-                         rst.Value(QStringLiteral("OverPayment")).value<Currency>()});
+        rst.Open(QStringLiteral("SELECT P.PlayerID, P.Alias, P.OverPayment, D.Part, D.Amount FROM Player P "
+                                "LEFT JOIN DebitCreditPart D ON D.PlayerID = P.PlayerID "
+                                "WHERE COALESCE(P.OverPayment, 0) <> 0 ORDER BY lower(P.Alias), P.PlayerID, D.Part"),
+                 ActiveConnection(), {},
+                 Platform::ColumnKinds{{QStringLiteral("OverPayment"), Platform::ColumnKind::Currency},
+                                       {QStringLiteral("Amount"), Platform::ColumnKind::Currency}});
+        for (; !rst.IsEOF(); rst.MoveNext()) {
+            const qint32 player = rst.Value(QStringLiteral("PlayerID")).toInt();
+            if (list.isEmpty() || list.last().playerID != player)
+                list.append({player, Variant::TrimmedText(rst.Value(QStringLiteral("Alias"))),
+                             rst.Value(QStringLiteral("OverPayment")).value<Currency>(), PaymentLedger::DebitCreditParts{}});
+            PaymentLedger::DebitCredit &d = list.last();
+            const QString code = Variant::TrimmedText(rst.Value(QStringLiteral("Part")));
+            const std::optional<PaymentLedger::DebitCreditPart> part = PaymentLedger::DebitCreditPartOf(code);
+            if (part && d.parts)
+                d.parts->Add(*part, rst.Value(QStringLiteral("Amount")).value<Currency>());
+            else if (!code.isEmpty())
+                d.parts.reset();
+        }
+        // Parts that do not make up the amount (a debit/credit written by other means) say nothing.
+        for (PaymentLedger::DebitCredit &d : list)
+            if (d.parts && d.parts->Total() != d.overPayment)
+                d.parts.reset();
     } catch (const CorbaltError &e) {
         Raise(e, source);
     }
@@ -312,8 +331,10 @@ bool CPlayer::ClearOverpayments(const QList<PaymentLedger::DebitCredit> &named)
         const Platform::SqlDialect &dialect = ActiveConnection().Dialect();
         Platform::BulkRows keys(dialect, {QStringLiteral("INTEGER")});
         Platform::BulkRows rows = PaymentRows(dialect);
+        QList<DebitCreditRecord::Change> changes;
         for (const PaymentLedger::DebitCredit &d : named) {
             keys.Add(d.playerID);
+            changes.append({d.playerID, PaymentLedger::DebitCreditPart::Adjustment, -d.overPayment});
             const PaymentLedger::HistoryRow row = PaymentLedger::ClearingHistory(d.overPayment);
             rows.Add(d.playerID);
             rows.Add(row.recipient);
@@ -326,6 +347,7 @@ bool CPlayer::ClearOverpayments(const QList<PaymentLedger::DebitCredit> &named)
                          .arg(keys.Source()),
                      keys.Parameters(), source);
         AddPaymentHistories(rows, modCorbalt::GetServerDate(ActiveConnection()), PaymentKind::Adjustment);
+        DebitCreditRecord::Add(ActiveConnection(), changes, source);
     } catch (const CorbaltError &e) {
         Raise(e, source);
     }
@@ -392,10 +414,13 @@ bool CPlayer::Save()
                 throw CorbaltError(kManagerNotUpdated, QStringLiteral("Save Manager"),
                                    QStringLiteral("There is no manager row to allow initial balances."));
             rstData().Update();
+            const qint32 saved = rstData().Value(QStringLiteral("PlayerID")).toInt();
+            if (changed)
+                DebitCreditRecord::Restart(ActiveConnection(), saved, typed, source);
             // The insert hands back the key; a new row is read again so that its computed
             // column ("Balance Due") holds the stored value before anyone hears of the save.
             if (isNew)
-                GetPlayers(rstData().Value(QStringLiteral("PlayerID")).toInt());
+                GetPlayers(saved);
         },
         true, WriteGuard::kMaintenanceRights);
 }
@@ -547,10 +572,12 @@ void CPlayer::DeleteGoing(qint32 lPlayerID, bool withPlayer, const AskedDelete *
     };
     takes(QStringLiteral("DELETE FROM Wager WHERE PlayerID = ?"), going.wagers.wagers.size());
     takes(QStringLiteral("DELETE FROM PaymentHistory WHERE PlayerID = ?"), going.money.payments.size());
-    if (withPlayer)
+    if (withPlayer) {
         takes(QStringLiteral("DELETE FROM Player WHERE PlayerID = ?"), 1);
-    else
+    } else {
         command.Execute(QStringLiteral("UPDATE Player SET OverPayment = 0 WHERE PlayerID = ?"), key, source);
+        DebitCreditRecord::Restart(ActiveConnection(), lPlayerID, Currency(), source);
+    }
     transaction.Commit();
 }
 

@@ -2,6 +2,8 @@
 
 #include "business/accounts/CPlayer.h"
 
+#include "business/accounts/DebitCreditRecord.h"
+
 #include "platform/recordset/Command.h"
 
 namespace Corbalt {
@@ -24,6 +26,8 @@ bool CPlayer::AdjustOverPayment(qint32 lPlayerID, Currency dOpenedWith, Currency
             throw CorbaltError(kOverPaymentChanged, source,
                                QStringLiteral("The player's debit/credit was changed or the player deleted by another "
                                               "user. Open the adjustment again to see the current amount."));
+        DebitCreditRecord::Add(ActiveConnection(),
+                               {{lPlayerID, PaymentLedger::DebitCreditPart::Adjustment, dOverPayment - dOpenedWith}}, source);
         if (!dAdjustment.IsZero())
             AddPaymentHistory(lPlayerID, sRecipient, dAdjustment, dPaymentDate, PaymentKind::Adjustment, sComment);
         transaction.Commit();

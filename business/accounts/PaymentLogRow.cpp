@@ -13,9 +13,53 @@ HistoryRow DebitCreditHistory(Currency change, const QString &comment, PaymentKi
     return {QStringLiteral("Manager"), change.Abs(), comment, kind};
 }
 
+Currency DebitCreditChange(const HistoryRow &row)
+{
+    return row.recipient == QLatin1String("Player") ? row.amount : -row.amount;
+}
+
 QString CommentAmount(Currency amount)
 {
     return ClerkAmount(amount);
+}
+
+QString DebitCreditPartCode(DebitCreditPart part)
+{
+    switch (part) {
+    case DebitCreditPart::Earlier: return QStringLiteral("E");
+    case DebitCreditPart::InitialBalance: return QStringLiteral("I");
+    case DebitCreditPart::Overpayment: return QStringLiteral("O");
+    case DebitCreditPart::MovedPayment: return QStringLiteral("M");
+    case DebitCreditPart::DeletedBalance: return QStringLiteral("D");
+    case DebitCreditPart::Adjustment: return QStringLiteral("A");
+    case DebitCreditPart::Netting: return QStringLiteral("N");
+    }
+    return {};
+}
+
+std::optional<DebitCreditPart> DebitCreditPartOf(const QString &code)
+{
+    for (const DebitCreditPart part : kDebitCreditParts)
+        if (DebitCreditPartCode(part) == code.trimmed())
+            return part;
+    return std::nullopt;
+}
+
+void DebitCreditParts::Add(DebitCreditPart part, Currency amount)
+{
+    const Currency sum = amounts[part] + amount;
+    if (sum.IsZero())
+        amounts.erase(part);
+    else
+        amounts[part] = sum;
+}
+
+Currency DebitCreditParts::Total() const
+{
+    Currency total;
+    for (const auto &[part, amount] : amounts)
+        total += amount;
+    return total;
 }
 
 namespace {
@@ -25,22 +69,29 @@ QString owedBy(Currency amount)
     return amount > Currency() ? QStringLiteral("owed by the player") : QStringLiteral("owed to the player");
 }
 
-// "150.00 a moved payment owed to the player; 50.00 an overpayment owed by the player": each part
-// that is not 0, the rest of the debit/credit an overpayment.
-QString partsText(const DebitCredit &d)
+QString partName(DebitCreditPart part)
 {
-    const DebitCreditParts &parts = *d.parts;
-    const Currency overpaid = d.overPayment - parts.movedPayments - parts.deletedBalances - parts.adjustments;
-    const std::pair<Currency, const char *> named[] = {
-        {parts.movedPayments, "a moved payment"},
-        {parts.deletedBalances, "a delete's balance"},
-        {parts.adjustments, "an adjustment"},
-        {overpaid, "an overpayment"},
-    };
+    switch (part) {
+    case DebitCreditPart::Earlier: return QStringLiteral("earlier amounts");
+    case DebitCreditPart::InitialBalance: return QStringLiteral("initial balance");
+    case DebitCreditPart::Overpayment: return QStringLiteral("payments beyond the balance due");
+    case DebitCreditPart::MovedPayment: return QStringLiteral("moved payments");
+    case DebitCreditPart::DeletedBalance: return QStringLiteral("balances of deleted wagers");
+    case DebitCreditPart::Adjustment: return QStringLiteral("adjustments");
+    case DebitCreditPart::Netting: return QStringLiteral("set against open wagers");
+    }
+    return {};
+}
+
+// "moved payments: 20.00 owed to the player; balances of deleted wagers: 180.00 owed to the
+// player"; a debit/credit of one part is named by it alone.
+QString partsText(const DebitCreditParts &parts)
+{
+    if (parts.amounts.size() == 1)
+        return partName(parts.amounts.begin()->first);
     QStringList texts;
-    for (const auto &[amount, what] : named)
-        if (!amount.IsZero())
-            texts << QStringLiteral("%1 %2 %3").arg(CommentAmount(amount), QLatin1String(what), owedBy(amount));
+    for (const auto &[part, amount] : parts.amounts)
+        texts << QStringLiteral("%1: %2 %3").arg(partName(part), CommentAmount(amount), owedBy(amount));
     return texts.join(QStringLiteral("; "));
 }
 
@@ -52,8 +103,8 @@ QString ClearDebitsCreditsQuestion(const QList<DebitCredit> &debitsCredits)
     for (const DebitCredit &d : debitsCredits) {
         QString line = (d.overPayment > Currency() ? QStringLiteral("   %1 owes %2") : QStringLiteral("   %1 is owed %2"))
                            .arg(d.player, CommentAmount(d.overPayment));
-        if (d.parts)
-            line += QStringLiteral(" (") + partsText(d) + QLatin1Char(')');
+        if (d.parts && !d.parts->amounts.empty())
+            line += QStringLiteral(" (") + partsText(*d.parts) + QLatin1Char(')');
         lines << line;
     }
     return QStringLiteral("Payments that exceed the balance due are no longer allowed. Saving sets these players' "

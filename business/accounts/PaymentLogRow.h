@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 
+#include <map>
 #include <optional>
 
 // The payment log's rows as the ledger and the players' own writes make them. They live beside the
@@ -25,21 +26,38 @@ struct HistoryRow
 // money handed would move it but never negative: a rise (the player owes more) to the "Player", a
 // fall to the "Manager", each by the size of the change. Its kind keeps it out of the cash paid.
 HistoryRow DebitCreditHistory(Currency change, const QString &comment, PaymentKind kind);
+// The change of the debit/credit a row of DebitCreditHistory logs.
+Currency DebitCreditChange(const HistoryRow &row);
 
 // An amount as the log's comments and the clerk's messages write it: ClerkAmount, "1,234.50".
 QString CommentAmount(Currency amount);
 
-// What a debit/credit is made of, by the payment log, each signed as the debit/credit (> 0 the
-// player owes it): amounts paid on wagers and moved there (a wager regraded, given to another
-// player, deleted, or paid beyond what it owes), balances still owed on wagers a delete of their
-// games moved there, and adjustments typed. The rest of the debit/credit is what payments beyond
-// the balance due left.
+// What a debit/credit is made of since it was last zero, each part signed as the debit/credit
+// (> 0 the player owes it). Every write that changes a debit/credit adds its change to its part
+// (table DebitCreditPart, code in parentheses), so the parts sum to the debit/credit.
+enum class DebitCreditPart {
+    Earlier,        // "E": held before the parts were kept
+    InitialBalance, // "I": typed on a player who never had a wager or a payment
+    Overpayment,    // "O": payments beyond the balance due
+    MovedPayment,   // "M": paid on wagers and moved there (regraded, given away, deleted, paid beyond what they owe)
+    DeletedBalance, // "D": still owed on wagers a delete of their games moved there
+    Adjustment,     // "A": adjustments typed, and the clearing
+    Netting,        // "N": set against open wagers
+};
+inline constexpr DebitCreditPart kDebitCreditParts[] = {
+    DebitCreditPart::Earlier,      DebitCreditPart::InitialBalance, DebitCreditPart::Overpayment,
+    DebitCreditPart::MovedPayment, DebitCreditPart::DeletedBalance, DebitCreditPart::Adjustment,
+    DebitCreditPart::Netting,
+};
+QString DebitCreditPartCode(DebitCreditPart part);
+std::optional<DebitCreditPart> DebitCreditPartOf(const QString &code);
+
 struct DebitCreditParts
 {
-    Currency movedPayments;
-    Currency deletedBalances;
-    Currency adjustments;
+    std::map<DebitCreditPart, Currency> amounts; // parts at 0 are left out
 
+    void Add(DebitCreditPart part, Currency amount);
+    Currency Total() const;
     friend bool operator==(const DebitCreditParts &, const DebitCreditParts &) = default;
 };
 
@@ -49,12 +67,14 @@ struct DebitCredit
     qint32 playerID = 0;
     QString player; // the alias
     Currency overPayment;
-    std::optional<DebitCreditParts> parts; // none: not read, the question names the amount alone
+    // None when the parts kept do not sum to the amount (a debit/credit written by other means):
+    // the question then names the amount alone.
+    std::optional<DebitCreditParts> parts;
 
     friend bool operator==(const DebitCredit &, const DebitCredit &) = default;
 };
 // Turning debits/credits off sets each one to 0. The question names every player and amount, and,
-// where its parts were read, what each amount is; the adjustment row logs one player's, as an
+// where its parts are known, what each amount is; the adjustment row logs one player's, as an
 // adjustment typed to 0 would be logged.
 QString ClearDebitsCreditsQuestion(const QList<DebitCredit> &debitsCredits);
 HistoryRow ClearingHistory(Currency overPayment);

@@ -792,7 +792,7 @@ bool CWagers::UpdateResults(qint32 lSeasonID, const QString &sDateorWeek, qint16
                         for (const GradedWrite &write : writes)
                             if (write.toDebitCredit)
                                 moves.append({write.run->playerId, write.run->wagerId, *write.toDebitCredit,
-                                              MoveComment(write.run->wagerId, *write.toDebitCredit, PaidMove::Regraded)});
+                                              PaidMove::Regraded});
                         AddToDebitCredit(moves, now, kUpdateResultsSource);
                         all.Commit();
                         for (const GradedWrite &write : writes)

@@ -493,7 +493,7 @@ private:
         qint32 playerID = 0;
         qint32 wagerID = 0;
         Currency amount; // > 0 the player owes it
-        QString comment; // the log row's comment, naming the wager
+        PaidMove why;    // names the log row's comment and the debit/credit's part
     };
     // The moves of a list of wagers, in one statement per table: each player's debit/credit
     // changed by the sum of his moves, and one log row per move (a player deleted meanwhile has

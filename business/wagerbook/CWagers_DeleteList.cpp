@@ -91,8 +91,7 @@ void CWagers::DeleteGoing(const WagersGoing &going, const QString &source)
     for (const WagerGoing &wager : going.wagers) {
         keys.Add(wager.wagerID);
         if (wager.toDebitCredit)
-            moves.append({wager.playerID, wager.wagerID, *wager.toDebitCredit,
-                          MoveComment(wager.wagerID, *wager.toDebitCredit, why)});
+            moves.append({wager.playerID, wager.wagerID, *wager.toDebitCredit, why});
     }
     // One statement, the keys bound as one value.
     Platform::Command(m_connection)

@@ -3,6 +3,7 @@
 #include "business/wagerbook/CWagers.h"
 
 #include "business/accounts/CPlayer.h"
+#include "business/accounts/DebitCreditRecord.h"
 #include "common/MoneyText.h"
 #include "common/Variant.h"
 #include "platform/recordset/Command.h"
@@ -116,6 +117,12 @@ bool CWagers::SaveLedger(qint32 lPlayerID, Currency dLoadedOverPayment, const Pa
             throw CorbaltError(kPaymentChanged, source,
                                QStringLiteral("The player's debit/credit was changed by another user. Select the "
                                               "player again to see what is owed."));
+        if (writes.overPayment) {
+            QList<DebitCreditRecord::Change> parts;
+            for (const auto &[part, change] : PaymentLedger::DebitCreditChanges(writes, dLoadedOverPayment))
+                parts.append({lPlayerID, part, change});
+            DebitCreditRecord::Add(m_connection, parts, source);
+        }
         CPlayer payments;
         payments.SetActiveConnection(m_connection);
         // A move comes first, as the command works on the debit/credit it leaves, and names its

@@ -1,6 +1,7 @@
 #include "business/wagerbook/CWagers.h"
 
 #include "business/accounts/CPlayer.h"
+#include "business/accounts/DebitCreditRecord.h"
 #include "business/datacore/BookNames.h"
 #include "business/datacore/FieldLoader.h"
 #include "business/datacore/FieldValues.h"
@@ -428,7 +429,7 @@ QString CWagers::MoveComment(qint32 lWagerID, Currency amount, PaidMove why)
 void CWagers::AddToDebitCredit(qint32 lPlayerID, qint32 lWagerID, Currency amount, PaidMove why,
                                const QDateTime &when, const QString &source)
 {
-    AddToDebitCredit({{lPlayerID, lWagerID, amount, MoveComment(lWagerID, amount, why)}}, when, source);
+    AddToDebitCredit({{lPlayerID, lWagerID, amount, why}}, when, source);
 }
 
 void CWagers::AddToDebitCredit(const QList<DebitCreditMove> &moves, const QDateTime &when, const QString &source)
@@ -443,10 +444,15 @@ void CWagers::AddToDebitCredit(const QList<DebitCreditMove> &moves, const QDateT
                             QStringLiteral("VARCHAR(1000)")});
     // Each player's moves summed once, so that the update joins one row per player.
     std::map<qint32, Currency> perPlayer;
+    QList<DebitCreditRecord::Change> parts;
     for (const DebitCreditMove &move : moves) {
         perPlayer[move.playerID] += move.amount;
-        const PaymentLedger::HistoryRow history =
-            PaymentLedger::DebitCreditHistory(move.amount, move.comment, PaymentKind::Move);
+        parts.append({move.playerID,
+                      move.why == PaidMove::Cleared ? PaymentLedger::DebitCreditPart::DeletedBalance
+                                                    : PaymentLedger::DebitCreditPart::MovedPayment,
+                      move.amount});
+        const PaymentLedger::HistoryRow history = PaymentLedger::DebitCreditHistory(
+            move.amount, MoveComment(move.wagerID, move.amount, move.why), PaymentKind::Move);
         rows.Add(move.playerID);
         rows.Add(history.recipient);
         rows.Add(QVariant::fromValue(history.amount));
@@ -461,6 +467,7 @@ void CWagers::AddToDebitCredit(const QList<DebitCreditMove> &moves, const QDateT
                                    "WHERE Player.PlayerID = V.column1")
                         .arg(changes.Source()),
                     changes.Parameters(), source);
+    DebitCreditRecord::Add(m_connection, parts, source);
     // A player deleted meanwhile takes his wagers with him: there is no one to owe it.
     CPlayer payments;
     payments.SetActiveConnection(m_connection);

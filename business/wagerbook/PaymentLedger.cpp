@@ -462,6 +462,26 @@ Result Compute(const Input &given)
     return r;
 }
 
+std::map<DebitCreditPart, Currency> DebitCreditChanges(const Result &result, Currency stored)
+{
+    std::map<DebitCreditPart, Currency> changes;
+    if (!result.overPayment)
+        return changes;
+    Currency rest = *result.overPayment - stored;
+    const auto add = [&](DebitCreditPart part, Currency change) {
+        changes[part] += change;
+        rest -= change;
+    };
+    for (const Result::PaidBeyond &move : result.moves)
+        add(DebitCreditPart::MovedPayment, DebitCreditChange(move.history));
+    for (const std::optional<HistoryRow> &row : {result.netting, result.history})
+        if (row && row->kind == PaymentKind::Netting)
+            add(DebitCreditPart::Netting, DebitCreditChange(*row));
+    if (!rest.IsZero())
+        changes[DebitCreditPart::Overpayment] += rest;
+    return changes;
+}
+
 QString DebitCreditQuestion(const Result &result)
 {
     const Currency left = result.overPayment.value_or(Currency());

@@ -994,6 +994,7 @@ TEST(BookCatalogue, KindsSizesAndKeysAreThoseTheLoadersExpect)
         {"Manager", "Balance", ColumnKind::Currency, 0},
         {"User", "UserID", ColumnKind::Text, 50},
         {"PaymentHistory", "Comment", ColumnKind::Text, 1000},
+        {"DebitCreditPart", "Amount", ColumnKind::Currency, 0},
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(std::string(row.table) + "." + row.column);
@@ -1025,7 +1026,8 @@ TEST(BookCatalogue, KindsSizesAndKeysAreThoseTheLoadersExpect)
         for (const Platform::CatalogueColumn &c : table->columns)
             EXPECT_EQ(catalogue.CanonicalColumnName(c.name.toLower()).value_or(QString()), c.name);
     }
-    EXPECT_EQ(keyless, (QStringList{QStringLiteral("RoleAppFunction"), QStringLiteral("User")}));
+    EXPECT_EQ(keyless, (QStringList{QStringLiteral("DebitCreditPart"), QStringLiteral("RoleAppFunction"),
+                                    QStringLiteral("User")}));
     EXPECT_EQ(catalogue.Table(QStringLiteral("LinesOddsH"))->keyColumn, QStringLiteral("LinesOddsHID"));
 
     const Platform::CatalogueTable *due = catalogue.Table(QStringLiteral("vPlayerBalanceDueIncludingPending"));

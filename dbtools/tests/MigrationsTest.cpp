@@ -377,6 +377,13 @@ TEST_P(EmptyDatabaseTest, AnUpgradedBookKeepsEveryRowWithExactMoney)
     EXPECT_EQ(rs.Value(QStringLiteral("OverPayment")).value<Currency>(), Currency::FromRaw(3000));
     EXPECT_EQ(rs.Value(QStringLiteral("CreditLimit")).value<Currency>(), Currency::FromRaw(5002500));
     EXPECT_EQ(rs.Value(QStringLiteral("Active")).toInt(), 1);
+    // The debit/credit held before its parts were kept is one part, "earlier", of the same amount.
+    rs.Open(QStringLiteral("SELECT Part, Amount FROM DebitCreditPart"), db(), {},
+            Platform::ColumnKinds{{QStringLiteral("Amount"), ColumnKind::Currency}});
+    EXPECT_EQ(rs.Value(QStringLiteral("Part")).toString() + u' ' + rs.Value(QStringLiteral("Amount")).value<Currency>().ToString(),
+              QStringLiteral("E 0.3"));
+    rs.MoveNext();
+    EXPECT_TRUE(rs.IsEOF());
     EXPECT_EQ(scalar(db(), QStringLiteral("SELECT Inactive FROM LinesOdds WHERE LinesOddsID = ?"), {line}).toInt(), 1);
     // Vigs become the texts the board shows: 0 was EVEN, a positive vig gets its "+".
     EXPECT_EQ(scalar(db(), QStringLiteral("SELECT VigLineAway || ' ' || VigLineHome || ' ' || VigOver || ' ' || "

@@ -154,8 +154,8 @@ void AddShellEntries(Table &table)
     });
     table.Add(QStringLiteral("frmManager"), [](Demo &demo) { return manager(demo, false); });
     table.Add(QStringLiteral("frmManager-MultiUser"), [](Demo &demo) { return manager(demo, true); });
-    // Debits/credits turned off: the save's question names each player and amount (answered No,
-    // so the demo book stays as it is).
+    // Debits/credits turned off: the save's question names each player and amount, and what each
+    // amount is made of (answered No, so the demo book stays as it is).
     table.Add(QStringLiteral("frmManager-ClearDebitsCredits"), [](Demo &demo) {
         Platform::TransactionGuard undone(demo.connection());
         const Platform::Command command(demo.connection());
@@ -166,6 +166,15 @@ void AddShellEntries(Table &table)
                         QVariantList{QVariant::fromValue(Currency::FromUnits(52)), demo.ann});
         command.Execute(QStringLiteral("UPDATE Player SET OverPayment = ? WHERE PlayerID = ?"),
                         QVariantList{QVariant::fromValue(Currency::FromDouble(-125.5)), second});
+        // What each amount is made of, as the book keeps it: a moved payment and an adjustment; a
+        // delete's balance partly set against open wagers.
+        command.Execute(QStringLiteral("DELETE FROM DebitCreditPart WHERE PlayerID IN (?, ?)"), QVariantList{demo.ann, second});
+        command.Execute(QStringLiteral("INSERT INTO DebitCreditPart (PlayerID, Part, Amount) VALUES (?, 'M', ?), (?, 'A', ?), "
+                                       "(?, 'D', ?), (?, 'N', ?)"),
+                        QVariantList{demo.ann, QVariant::fromValue(Currency::FromUnits(40)), demo.ann,
+                                     QVariant::fromValue(Currency::FromUnits(12)), second,
+                                     QVariant::fromValue(Currency::FromDouble(-150.5)), second,
+                                     QVariant::fromValue(Currency::FromUnits(25))});
         auto window = std::make_unique<Shell::frmManager>(demo.connection(),
                                                           demo.application().oQZV().Product()->Name(), false);
         window->GetManager();

@@ -1,5 +1,5 @@
 // The manager's question before debits/credits are cleared: every player and amount, and what each
-// amount is where the payment log was read for it.
+// amount is where its parts are known.
 
 #include "business/accounts/PaymentLogRow.h"
 #include "testing/TestSupport.h"
@@ -11,21 +11,45 @@ namespace {
 using Corbalt::Testing::Money;
 using namespace Corbalt::PaymentLedger;
 
+DebitCreditParts partsOf(std::initializer_list<std::pair<DebitCreditPart, const char *>> amounts)
+{
+    DebitCreditParts parts;
+    for (const auto &[part, amount] : amounts)
+        parts.Add(part, Money(amount));
+    return parts;
+}
+
 TEST(ClearingQuestion, NamesWhatEachAmountIs)
 {
-    DebitCredit season{1, QStringLiteral("Ann"), Money("-150"), DebitCreditParts{Money("-20"), Money("-180"), {}}};
-    DebitCredit overpaid{2, QStringLiteral("Bob"), Money("65"), DebitCreditParts{}};
-    DebitCredit adjusted{3, QStringLiteral("Cid"), Money("-25"), DebitCreditParts{{}, {}, Money("-25")}};
-    DebitCredit unread{4, QStringLiteral("Dee"), Money("10"), std::nullopt};
-    EXPECT_EQ(ClearDebitsCreditsQuestion({season, overpaid, adjusted, unread}),
+    DebitCredit season{1, QStringLiteral("Ann"), Money("-150"),
+                       partsOf({{DebitCreditPart::MovedPayment, "-20"},
+                                {DebitCreditPart::DeletedBalance, "-180"},
+                                {DebitCreditPart::Netting, "50"}})};
+    DebitCredit overpaid{2, QStringLiteral("Bob"), Money("65"), partsOf({{DebitCreditPart::Overpayment, "65"}})};
+    DebitCredit adjusted{3, QStringLiteral("Cid"), Money("-25"),
+                         partsOf({{DebitCreditPart::Earlier, "-40"}, {DebitCreditPart::Adjustment, "15"}})};
+    DebitCredit unknown{4, QStringLiteral("Dee"), Money("10"), std::nullopt};
+    EXPECT_EQ(ClearDebitsCreditsQuestion({season, overpaid, adjusted, unknown}),
               QStringLiteral("Payments that exceed the balance due are no longer allowed. Saving sets these players' "
                              "debits/credits to zero, each with an adjustment in the payment history:\r\n\r\n"
-                             "   Ann is owed 150.00 (20.00 a moved payment owed to the player; 180.00 a delete's "
-                             "balance owed to the player; 50.00 an overpayment owed by the player)\r\n"
-                             "   Bob owes 65.00 (65.00 an overpayment owed by the player)\r\n"
-                             "   Cid is owed 25.00 (25.00 an adjustment owed to the player)\r\n"
+                             "   Ann is owed 150.00 (moved payments: 20.00 owed to the player; balances of deleted "
+                             "wagers: 180.00 owed to the player; set against open wagers: 50.00 owed by the player)\r\n"
+                             "   Bob owes 65.00 (payments beyond the balance due)\r\n"
+                             "   Cid is owed 25.00 (earlier amounts: 40.00 owed to the player; adjustments: 15.00 "
+                             "owed by the player)\r\n"
                              "   Dee owes 10.00\r\n\r\n"
                              "Do you want to save and set them to zero?"));
+}
+
+TEST(ClearingQuestion, APartBackAtZeroIsNoPart)
+{
+    DebitCreditParts parts = partsOf({{DebitCreditPart::Adjustment, "15"}, {DebitCreditPart::Overpayment, "-5"}});
+    parts.Add(DebitCreditPart::Adjustment, Money("-15"));
+    EXPECT_EQ(parts, partsOf({{DebitCreditPart::Overpayment, "-5"}}));
+    EXPECT_EQ(parts.Total(), Money("-5"));
+    for (const DebitCreditPart part : kDebitCreditParts)
+        EXPECT_EQ(DebitCreditPartOf(DebitCreditPartCode(part)), part);
+    EXPECT_EQ(DebitCreditPartOf(QStringLiteral("P")), std::nullopt);
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "platform/recordset/Command.h"
 #include "platform/recordset/Recordset.h"
 #include "testing/DbFixture.h"
+#include "testing/DebitCreditPartsOf.h"
 #include "testing/SmallBook.h"
 #include "testing/TestClock.h"
 #include "testing/TestSupport.h"
@@ -387,6 +388,8 @@ TEST_P(CWagersGradingTest, APaymentARegradeDropsStaysInTheBalanceAndIsListed)
             EXPECT_EQ(scalar(history.arg(QStringLiteral("Recipient")), {players[i]}).toString(), c.recipient);
             EXPECT_EQ(scalar(history.arg(QStringLiteral("PaymentType")), {players[i]}).toString(), "M");
             EXPECT_EQ(scalar(history.arg(QStringLiteral("PaymentAmt")), {players[i]}).value<Currency>(), Money(c.logged));
+            const Currency moved = QLatin1String(c.recipient) == QLatin1String("Player") ? Money(c.logged) : -Money(c.logged);
+            EXPECT_EQ(Testing::DebitCreditPartsOf(db(), players[i]), QStringLiteral("M ") + moved.ToString());
             EXPECT_EQ(scalar(history.arg(QStringLiteral("Comment")), {players[i]}).toString(),
                       QStringLiteral("Wager %1 regraded: paid %2.00 moved to debit/credit").arg(ids[i]).arg(c.logged));
         } else {

@@ -11,6 +11,7 @@
 #include "platform/recordset/Command.h"
 #include "platform/recordset/Recordset.h"
 #include "testing/DbFixture.h"
+#include "testing/DebitCreditPartsOf.h"
 #include "testing/SmallBook.h"
 #include "testing/TestSupport.h"
 
@@ -110,12 +111,15 @@ TEST_P(DeleteWagersTest, DeletingAPaidWagerMovesWhatWasPaidToTheDebitCredit)
         Platform::Command(db()).Execute(QStringLiteral("DELETE FROM PaymentHistory"));
         const int paidOn = graded(c.won, c.paid);
         Platform::Command(db()).Execute(QStringLiteral("UPDATE Player SET OverPayment = 0"));
+        Platform::Command(db()).Execute(QStringLiteral("DELETE FROM DebitCreditPart"));
         const int kept = wager();
         CWagers wagers;
         wagers.SetActiveConnection(db());
         wagers.GetWagers(0, WagerSearchType::SummaryGrid); // the search the wager is deleted from
         EXPECT_TRUE(c.path == One ? wagers.Delete(paidOn) : wagers.DeleteWagers({paidOn}));
         EXPECT_EQ(overPayment(), Money(c.overPaymentAfter));
+        EXPECT_EQ(DebitCreditPartsOf(db(), player),
+                  Money(c.overPaymentAfter).IsZero() ? QString() : QStringLiteral("M ") + QString::fromLatin1(c.overPaymentAfter));
         EXPECT_EQ(history(), *c.logged ? QStringList{QString::fromLatin1(c.logged).arg(paidOn)} : QStringList());
         EXPECT_EQ(column(QStringLiteral("SELECT WagerID FROM Wager WHERE WagerID IN (%1, %2)").arg(paidOn).arg(kept)),
                   QList<int>{kept});

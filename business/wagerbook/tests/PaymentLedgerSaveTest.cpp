@@ -9,6 +9,7 @@
 #include "platform/recordset/Command.h"
 #include "platform/recordset/Recordset.h"
 #include "testing/DbFixture.h"
+#include "testing/DebitCreditPartsOf.h"
 #include "testing/SmallBook.h"
 #include "testing/TestSupport.h"
 
@@ -131,7 +132,23 @@ TEST_P(PaymentLedgerSaveTest, AnAutoAdjustLogsTheNettingOfAMovedExcess)
     EXPECT_EQ(history(player),
               QStringList({QStringLiteral("M Player 80 Wager %1: paid 80.00 more than it owes, moved to debit/credit")
                                .arg(overpaid),
-                           "N Manager 50 Auto adjust: 50.00 of the debit/credit netted against open wagers"}));
+                           "N Manager 50 Auto adjust: 50.00 of the debit/credit netted against open wagers"}));    EXPECT_EQ(DebitCreditPartsOf(db(), player), QStringLiteral("M 80, N -50"));
+}
+
+// A typed payment beyond what the player owes leaves the rest in his debit/credit, kept as such.
+TEST_P(PaymentLedgerSaveTest, APaymentBeyondTheBalanceDueIsKeptAsSuch)
+{
+    const PaymentLedger::Result r = [&] {
+        loaded = wagers.LoadLedger(player);
+        loaded.amount = Money("100"); // he owes 60: 160 lost against 100 won
+        loaded.direction = PaymentLedger::Direction::ToManager;
+        loaded.allowOverPayments = true;
+        return PaymentLedger::Compute(loaded);
+    }();
+    ASSERT_TRUE(r.refusal.isEmpty()) << r.refusal.toStdString();
+    ASSERT_TRUE(wagers.SaveLedger(player, loaded.overPayment, r, moment(), QString()));
+    EXPECT_EQ(overPayment(), "-40");
+    EXPECT_EQ(DebitCreditPartsOf(db(), player), QStringLiteral("O -40"));
 }
 
 TEST_P(PaymentLedgerSaveTest, PaidInFullMarksOnlyTheRowsItSettles)
@@ -294,6 +311,7 @@ TEST_P(PaymentLedgerSaveTest, WinsPaidInFullAfterARegradeAreNotPaidTwice)
     grade(10, 30); // lost: the 100 handed over is now owed back
     EXPECT_EQ(text("SELECT OverPayment FROM Player WHERE PlayerID = ?", {ann}), "100");
     EXPECT_EQ(Currency::FromText(balance()), Money("-210"));
+    EXPECT_EQ(DebitCreditPartsOf(db(), ann), QStringLiteral("M 100"));
     grade(20, 21); // won again
     EXPECT_EQ(Currency::FromText(balance()), Money("0"));
     winsPaidInFull();
@@ -301,6 +319,7 @@ TEST_P(PaymentLedgerSaveTest, WinsPaidInFullAfterARegradeAreNotPaidTwice)
     EXPECT_EQ(paid(w), "100");
     EXPECT_EQ(Currency::FromText(balance()), Money("0"));
     EXPECT_EQ(text("SELECT OverPayment FROM Player WHERE PlayerID = ?", {ann}), "0");
+    EXPECT_EQ(DebitCreditPartsOf(db(), ann), QString()) << "back at zero, it is made of nothing";
     // The first payout (cash), the regrade's move and the netting, the last two of their own kinds
     // and unsigned; the second command hands nothing over.
     EXPECT_EQ(history(ann),
@@ -341,7 +360,7 @@ TEST_P(PaymentLedgerSaveTest, LossesPaidInFullMoveWhatAWagerWasPaidBeyondWhatItO
                                                 "debit/credit")
                                      .arg(overpaid),
                                  QStringLiteral("N Player 11 Losses paid in full: 11.00 of the debit/credit netted "
-                                                "against them")}));
+                                                "against them")}));    EXPECT_EQ(DebitCreditPartsOf(db(), kim), QStringLiteral("M -22, N 11"));
 }
 
 } // namespace

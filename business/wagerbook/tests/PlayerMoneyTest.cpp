@@ -9,6 +9,7 @@
 #include "business/wagerbook/CWagers.h"
 #include "common/MoneyText.h"
 #include "platform/recordset/TransactionGuard.h"
+#include "testing/DebitCreditPartsOf.h"
 #include "testing/HeldRows.h"
 #include "testing/SmallBook.h"
 
@@ -307,6 +308,7 @@ TEST_P(PlayerMoneyTest, AnInitialBalanceOnlyForAPlayerWithNoWagerAndNoPayment)
             ASSERT_TRUE(player.Save());
             EXPECT_EQ(debitCredit(id), Money("10"));
             EXPECT_EQ(count(QStringLiteral("SELECT AllowOverPayments FROM Manager")), 1);
+            EXPECT_EQ(Testing::DebitCreditPartsOf(db(), id), QStringLiteral("I 10"));
         } else {
             try {
                 player.Save();
@@ -432,6 +434,40 @@ TEST_P(ClearingTest, AChangeSinceTheQuestionRefusesTheClearing)
         change.expect();
         clearAgain();
     }
+}
+
+// The question names what each amount is made of, as the writes that changed it kept it: an initial
+// balance, then adjusted; a payment beyond the balance due; an amount written by other means (its
+// parts no longer make it up) is named alone. Cleared, no part is left, and the next change starts
+// them again.
+TEST_P(ClearingTest, TheQuestionNamesWhatEachAmountIsMadeOf)
+{
+    stagePlayers();
+    adjust(db(), ann, "50", "80");
+    addWager(cy, kLost, "30");
+    CWagers wagers;
+    wagers.SetActiveConnection(db());
+    PaymentLedger::Input in = wagers.LoadLedger(cy);
+    in.amount = Money("50");
+    in.direction = PaymentLedger::Direction::ToManager;
+    in.allowOverPayments = true;
+    ASSERT_TRUE(wagers.SaveLedger(cy, in.overPayment, PaymentLedger::Compute(in),
+                                  QDateTime(QDate(2026, 12, 14), QTime(9, 30)), QString()));
+    const qint32 dee = addPlayer(QStringLiteral("Dee"));
+    sql().Execute(QStringLiteral("UPDATE Player SET OverPayment = ? WHERE PlayerID = ?"),
+                  QVariantList{QVariant::fromValue(Money("5")), dee});
+
+    const QList<PaymentLedger::DebitCredit> named = asked();
+    EXPECT_TRUE(PaymentLedger::ClearDebitsCreditsQuestion(named).contains(
+        QStringLiteral("   Ann1 owes 80.00 (initial balance: 50.00 owed by the player; adjustments: 30.00 owed by the "
+                       "player)\r\n   Bob1 is owed 20.00 (initial balance)\r\n   Cy1 is owed 20.00 (payments beyond "
+                       "the balance due)\r\n   Dee owes 5.00\r\n")))
+        << PaymentLedger::ClearDebitsCreditsQuestion(named).toStdString();
+
+    saveClearing(db(), named);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM DebitCreditPart")), 0);
+    adjust(db(), ann, "0", "15");
+    EXPECT_EQ(Testing::DebitCreditPartsOf(db(), ann), QStringLiteral("A 15"));
 }
 
 // On the server, another computer's change is under way (its row held, not committed) as the

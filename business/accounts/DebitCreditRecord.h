@@ -1,0 +1,33 @@
+#pragma once
+
+#include "business/accounts/PaymentLogRow.h"
+#include "common/Currency.h"
+
+#include <QList>
+#include <QString>
+
+namespace Corbalt::Platform {
+class Connection;
+}
+
+// The parts of the players' debits/credits (table DebitCreditPart), kept by every write that
+// changes a debit/credit, inside that write, after it changed Player.OverPayment.
+namespace Corbalt::DebitCreditRecord {
+
+struct Change
+{
+    qint32 playerID = 0;
+    PaymentLedger::DebitCreditPart part = PaymentLedger::DebitCreditPart::Adjustment;
+    Currency amount; // the change of the debit/credit, > 0 the player owes more
+};
+
+// Adds each change to its player's part, in one statement; a player whose debit/credit is now 0
+// keeps no part, so that the parts say what it is made of since it was last zero. A player
+// deleted meanwhile has none.
+void Add(const Platform::Connection &connection, const QList<Change> &changes, const QString &source);
+
+// The player's debit/credit was just set without a history (an initial balance, or 0 when his
+// wagers and payments went): his parts are that amount alone.
+void Restart(const Platform::Connection &connection, qint32 playerID, Currency initialBalance, const QString &source);
+
+} // namespace Corbalt::DebitCreditRecord
