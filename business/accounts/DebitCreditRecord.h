@@ -21,9 +21,11 @@ struct Change
     Currency amount; // the change of the debit/credit, > 0 the player owes more
 };
 
-// Adds each change to its player's part, in one statement; a player whose debit/credit is now 0
-// keeps no part, so that the parts say what it is made of since it was last zero. A player
-// deleted meanwhile has none.
+// Adds each change, given in the order the write made them, to its player's part, in one
+// statement: the parts say what the debit/credit is made of since it was last zero. A write that
+// leaves it at zero leaves no part; one that carries it past zero settled every part it had, and
+// what is left beyond is what the write's last changes that way put there. A player deleted
+// meanwhile has none.
 void Add(const Platform::Connection &connection, const QList<Change> &changes, const QString &source);
 
 // The player's debit/credit was just set without a history (an initial balance, or 0 when his

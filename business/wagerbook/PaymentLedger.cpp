@@ -462,14 +462,14 @@ Result Compute(const Input &given)
     return r;
 }
 
-std::map<DebitCreditPart, Currency> DebitCreditChanges(const Result &result, Currency stored)
+QList<std::pair<DebitCreditPart, Currency>> DebitCreditChanges(const Result &result, Currency stored)
 {
-    std::map<DebitCreditPart, Currency> changes;
+    QList<std::pair<DebitCreditPart, Currency>> changes;
     if (!result.overPayment)
         return changes;
     Currency rest = *result.overPayment - stored;
     const auto add = [&](DebitCreditPart part, Currency change) {
-        changes[part] += change;
+        changes.append({part, change});
         rest -= change;
     };
     for (const Result::PaidBeyond &move : result.moves)
@@ -478,7 +478,7 @@ std::map<DebitCreditPart, Currency> DebitCreditChanges(const Result &result, Cur
         if (row && row->kind == PaymentKind::Netting)
             add(DebitCreditPart::Netting, DebitCreditChange(*row));
     if (!rest.IsZero())
-        changes[DebitCreditPart::Overpayment] += rest;
+        changes.append({DebitCreditPart::Overpayment, rest});
     return changes;
 }
 

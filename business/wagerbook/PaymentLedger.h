@@ -7,7 +7,7 @@
 #include <QList>
 #include <QString>
 
-#include <map>
+#include <utility>
 
 #include <optional>
 
@@ -89,9 +89,10 @@ struct Result
     std::optional<HistoryRow> netting;
 };
 
-// What a result written on a debit/credit stored as `stored` does to each of its parts: its moves,
-// its netting, and for the rest of the change what a payment beyond the balance due left there.
-std::map<DebitCreditPart, Currency> DebitCreditChanges(const Result &result, Currency stored);
+// What a result written on a debit/credit stored as `stored` does to each of its parts, in the
+// order it does it: its moves, its netting, and for the rest of the change what a payment beyond
+// the balance due left there.
+QList<std::pair<DebitCreditPart, Currency>> DebitCreditChanges(const Result &result, Currency stored);
 
 // The question before a paid-in-full command that nets the debit/credit or moves what a wager was
 // paid beyond what it owes, naming what it gives up, what it moves and what changes hands; empty

@@ -1,6 +1,7 @@
 #include "business/accounts/CPlayer.h"
 #include "business/accounts/tests/AccountsBook.h"
 #include "business/datacore/modCorbalt.h"
+#include "testing/DebitCreditPartsOf.h"
 #include "testing/ListBoxRecorder.h"
 
 #include <functional>
@@ -158,6 +159,7 @@ TEST_P(PlayerTest, ANewPlayerIsAddedWhateverTheHandlerSaysAndReadBackAfterItsSav
     const qint32 key = player.rstData().Value(QStringLiteral("PlayerID")).toInt();
     EXPECT_GT(key, 0);
     EXPECT_EQ(player.rstData().Value(QStringLiteral("Balance Due")).value<Currency>(), Money("-12.34"));
+    EXPECT_EQ(Testing::DebitCreditPartsOf(db(), key), QStringLiteral("I 12.34")) << "kept as his initial balance";
     EXPECT_FALSE(player.DataChanged());
     EXPECT_EQ(player.GetPlayerIDByAlias(QStringLiteral("Newton")), key);
 }

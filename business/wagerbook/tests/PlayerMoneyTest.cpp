@@ -323,6 +323,60 @@ TEST_P(PlayerMoneyTest, AnInitialBalanceOnlyForAPlayerWithNoWagerAndNoPayment)
     }
 }
 
+// A debit/credit is named by what it is made of since it was last zero: a change that carries it
+// past zero settled what it was made of, and what is left beyond is that change's; one that leaves
+// it on its side adds to what it is made of.
+TEST_P(PlayerMoneyTest, AChangeThatCarriesADebitCreditPastZeroSettlesItsParts)
+{
+    const auto pay = [this](qint32 player, const char *amount) {
+        CWagers wagers;
+        wagers.SetActiveConnection(db());
+        PaymentLedger::Input in = wagers.LoadLedger(player);
+        in.amount = Money(amount);
+        in.direction = PaymentLedger::Direction::ToManager;
+        in.allowOverPayments = true;
+        ASSERT_TRUE(wagers.SaveLedger(player, in.overPayment, PaymentLedger::Compute(in),
+                                      QDateTime(QDate(2026, 12, 14), QTime(9, 30)), QString()));
+    };
+    const auto adjustTo = [this](qint32 player, const char *from, const char *to) {
+        CPlayer adjusting;
+        adjusting.SetActiveConnection(db());
+        adjusting.TakeReadMark();
+        ASSERT_TRUE(adjusting.AdjustOverPayment(player, Money(from), Money(to), Money(to) - Money(from),
+                                                QStringLiteral("Player"), QDateTime(QDate(2026, 12, 14), QTime(9, 0)),
+                                                QString()));
+    };
+    const struct
+    {
+        const char *name;
+        const char *initial; // the player's initial balance, > 0 he owes it
+        std::function<void(qint32)> change;
+        const char *debitCredit, *parts;
+    } cases[] = {
+        {"a payment beyond the debit", "75", [&](qint32 p) { pay(p, "100"); }, "-25", "O -25"},
+        {"a payment of the debit", "75", [&](qint32 p) { pay(p, "75"); }, "0", ""},
+        {"an adjustment past zero", "75", [&](qint32 p) { adjustTo(p, "75", "-25"); }, "-25", "A -25"},
+        {"an adjustment on its side", "75", [&](qint32 p) { adjustTo(p, "75", "100"); }, "100", "A 25, I 75"},
+        {"a paid win deleted past a credit", "-40",
+         [this](qint32 p) {
+             const int won = book().Wager().Player(p).Amount("110").Won("100").Paid("100").Add();
+             CWagers wagers;
+             wagers.SetActiveConnection(db());
+             wagers.GetWagers(0, WagerSearchType::SummaryGrid);
+             ASSERT_TRUE(wagers.Delete(won));
+         },
+         "60", "M 60"},
+    };
+    int n = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const qint32 player = addPlayer(QStringLiteral("Z%1").arg(++n), Money(c.initial));
+        c.change(player);
+        EXPECT_EQ(debitCredit(player), Money(c.debitCredit));
+        EXPECT_EQ(Testing::DebitCreditPartsOf(db(), player), QString::fromLatin1(c.parts));
+    }
+}
+
 namespace {
 
 // The manager's clearing against another computer's debit/credit: Ann owes 50, Bob is owed 20,
