@@ -77,6 +77,7 @@ void putBack(const Connection &db)
     sql.transaction();
     run(db, QStringLiteral("DELETE FROM Wager"));
     run(db, QStringLiteral("DELETE FROM PaymentHistory"));
+    run(db, QStringLiteral("DELETE FROM DebitCreditPart"));
     run(db, QStringLiteral("UPDATE Player SET OverPayment = 0"));
     for (const char *table : {"Schedule", "LinesOdds", "Wager", "Picks"})
         run(db, QStringLiteral("INSERT INTO %1 SELECT * FROM BenchKept%1 K WHERE NOT EXISTS (SELECT 1 FROM %1 T "
@@ -105,8 +106,8 @@ void deleteThroughSchedules(const Connection &db, const DeleteBook &b, benchmark
     games.Delete(b.game);
 }
 
-// The same rows by hand: the moves summed per player, one log row per wager, the wagers and the
-// game's rows, one statement each.
+// The same rows by hand: the moves summed per player, one log row per wager, each player's part of
+// his debit/credit, the wagers and the game's rows, one statement each.
 void deleteBare(const Connection &db, const DeleteBook &b, benchmark::State &)
 {
     const QString going = QStringLiteral("SELECT P.WagerID FROM Picks P WHERE P.ScheduleID = ?");
@@ -125,6 +126,11 @@ void deleteBare(const Connection &db, const DeleteBook &b, benchmark::State &)
                        "PaymentType) SELECT W.PlayerID, CASE WHEN %1 > 0 THEN 'Player' ELSE 'Manager' END, ABS(%1), "
                        "CURRENT_TIMESTAMP, 'bench', 'Wager ' || CAST(W.WagerID AS VARCHAR(12)) || ' deleted', 'M' "
                        "FROM Wager W WHERE W.WagerID IN (%2) ORDER BY W.WagerID")
+            .arg(owed, going),
+        {b.game});
+    run(db,
+        QStringLiteral("INSERT INTO DebitCreditPart (PlayerID, Part, Amount) SELECT W.PlayerID, 'D', SUM(%1) FROM Wager W "
+                       "WHERE W.WagerID IN (%2) GROUP BY W.PlayerID HAVING SUM(%1) <> 0")
             .arg(owed, going),
         {b.game});
     run(db, QStringLiteral("DELETE FROM Wager WHERE WagerID IN (%1)").arg(going), {b.game});
