@@ -66,6 +66,28 @@ protected:
         write.Commit();
     }
 
+    // An adjustment of a player's debit/credit from `from` to `to`, made on a connection.
+    static void adjust(const Platform::Connection &connection, qint32 player, const char *from, const char *to)
+    {
+        CPlayer adjusting;
+        adjusting.SetActiveConnection(connection);
+        adjusting.TakeReadMark();
+        adjusting.AdjustOverPayment(player, Money(from), Money(to), Money(to) - Money(from), QStringLiteral("Player"),
+                                    QDateTime(QDate(2026, 12, 14), QTime(9, 0)), QString());
+    }
+    // A payment the player hands the manager on the payouts screen, debits/credits allowed.
+    void payManager(qint32 player, const char *amount)
+    {
+        CWagers wagers;
+        wagers.SetActiveConnection(db());
+        PaymentLedger::Input in = wagers.LoadLedger(player);
+        in.amount = Money(amount);
+        in.direction = PaymentLedger::Direction::ToManager;
+        in.allowOverPayments = true;
+        ASSERT_TRUE(wagers.SaveLedger(player, in.overPayment, PaymentLedger::Compute(in),
+                                      QDateTime(QDate(2026, 12, 14), QTime(9, 30)), QString()));
+    }
+
     Platform::Connection ownConnection()
     {
         return backend() == Platform::Backend::SQLite
@@ -166,11 +188,7 @@ TEST_P(PlayerMoneyTest, ADeleteTakesOnlyWhatItsQuestionNamed)
          }},
         {"the debit/credit adjusted",
          [&](const Stage &s) {
-             CPlayer adjust;
-             adjust.SetActiveConnection(other);
-             adjust.TakeReadMark();
-             adjust.AdjustOverPayment(s.player, Money("-140"), Money("-100"), Money("40"), QStringLiteral("Player"),
-                                      QDateTime(book().Day(), QTime(9, 0)), QString());
+             adjust(other, s.player, "-140", "-100");
              return QStringLiteral("the debit/credit changed (now 100.00 owed to the player)");
          }},
     };
@@ -328,24 +346,6 @@ TEST_P(PlayerMoneyTest, AnInitialBalanceOnlyForAPlayerWithNoWagerAndNoPayment)
 // it on its side adds to what it is made of.
 TEST_P(PlayerMoneyTest, AChangeThatCarriesADebitCreditPastZeroSettlesItsParts)
 {
-    const auto pay = [this](qint32 player, const char *amount) {
-        CWagers wagers;
-        wagers.SetActiveConnection(db());
-        PaymentLedger::Input in = wagers.LoadLedger(player);
-        in.amount = Money(amount);
-        in.direction = PaymentLedger::Direction::ToManager;
-        in.allowOverPayments = true;
-        ASSERT_TRUE(wagers.SaveLedger(player, in.overPayment, PaymentLedger::Compute(in),
-                                      QDateTime(QDate(2026, 12, 14), QTime(9, 30)), QString()));
-    };
-    const auto adjustTo = [this](qint32 player, const char *from, const char *to) {
-        CPlayer adjusting;
-        adjusting.SetActiveConnection(db());
-        adjusting.TakeReadMark();
-        ASSERT_TRUE(adjusting.AdjustOverPayment(player, Money(from), Money(to), Money(to) - Money(from),
-                                                QStringLiteral("Player"), QDateTime(QDate(2026, 12, 14), QTime(9, 0)),
-                                                QString()));
-    };
     const struct
     {
         const char *name;
@@ -353,10 +353,10 @@ TEST_P(PlayerMoneyTest, AChangeThatCarriesADebitCreditPastZeroSettlesItsParts)
         std::function<void(qint32)> change;
         const char *debitCredit, *parts;
     } cases[] = {
-        {"a payment beyond the debit", "75", [&](qint32 p) { pay(p, "100"); }, "-25", "O -25"},
-        {"a payment of the debit", "75", [&](qint32 p) { pay(p, "75"); }, "0", ""},
-        {"an adjustment past zero", "75", [&](qint32 p) { adjustTo(p, "75", "-25"); }, "-25", "A -25"},
-        {"an adjustment on its side", "75", [&](qint32 p) { adjustTo(p, "75", "100"); }, "100", "A 25, I 75"},
+        {"a payment beyond the debit", "75", [this](qint32 p) { payManager(p, "100"); }, "-25", "O -25"},
+        {"a payment of the debit", "75", [this](qint32 p) { payManager(p, "75"); }, "0", ""},
+        {"an adjustment past zero", "75", [this](qint32 p) { adjust(db(), p, "75", "-25"); }, "-25", "A -25"},
+        {"an adjustment on its side", "75", [this](qint32 p) { adjust(db(), p, "75", "100"); }, "100", "A 25, I 75"},
         {"a paid win deleted past a credit", "-40",
          [this](qint32 p) {
              const int won = book().Wager().Player(p).Amount("110").Won("100").Paid("100").Add();
@@ -417,15 +417,6 @@ protected:
         return count(QStringLiteral("SELECT COUNT(*) FROM PaymentHistory WHERE Comment LIKE 'Debits/credits no longer%'"));
     }
     int allowed() { return count(QStringLiteral("SELECT AllowOverPayments FROM Manager")); }
-    // Another computer's adjustment of a player's debit/credit.
-    static void adjust(const Platform::Connection &connection, qint32 player, const char *from, const char *to)
-    {
-        CPlayer adjusting;
-        adjusting.SetActiveConnection(connection);
-        adjusting.TakeReadMark();
-        adjusting.AdjustOverPayment(player, Money(from), Money(to), Money(to) - Money(from), QStringLiteral("Player"),
-                                    QDateTime(QDate(2026, 12, 14), QTime(9, 0)), QString());
-    }
 
     struct Change
     {
@@ -499,14 +490,7 @@ TEST_P(ClearingTest, TheQuestionNamesWhatEachAmountIsMadeOf)
     stagePlayers();
     adjust(db(), ann, "50", "80");
     addWager(cy, kLost, "30");
-    CWagers wagers;
-    wagers.SetActiveConnection(db());
-    PaymentLedger::Input in = wagers.LoadLedger(cy);
-    in.amount = Money("50");
-    in.direction = PaymentLedger::Direction::ToManager;
-    in.allowOverPayments = true;
-    ASSERT_TRUE(wagers.SaveLedger(cy, in.overPayment, PaymentLedger::Compute(in),
-                                  QDateTime(QDate(2026, 12, 14), QTime(9, 30)), QString()));
+    payManager(cy, "50");
     const qint32 dee = addPlayer(QStringLiteral("Dee"));
     sql().Execute(QStringLiteral("UPDATE Player SET OverPayment = ? WHERE PlayerID = ?"),
                   QVariantList{QVariant::fromValue(Money("5")), dee});
