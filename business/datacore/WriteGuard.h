@@ -153,6 +153,18 @@ public:
     // open, whose check covers it.
     static void Require(const Platform::Connection &connection, const QString &source);
 
+    // The book's one order of holds. Every write takes the rows it holds in this order, each
+    // kind in key order in one statement, so that two writes never wait on each other in a
+    // circle:
+    //   1. the manager's row (the house settings a clearing compares);
+    //   2. players, by PlayerID;
+    //   3. sports, seasons and teams a reference delete removes;
+    //   4. games (Schedule rows), by ScheduleID;
+    //   5. wagers, by WagerID (their picks go with them);
+    //   6. the log: payment rows, line and score history.
+    // A write that learns what it must hold only from rows further down the order (a game's
+    // delete, which finds its wagers' players through the wagers) reads those without a hold,
+    // holds in the order above, then reads again under the hold and refuses what moved.
     // What rows are held for.
     enum class HeldFor {
         Change, // changed, or compared for a change: rows that refer to them may still be written
