@@ -5,6 +5,8 @@
 #include "platform/recordset/Command.h"
 #include "platform/recordset/TransactionGuard.h"
 
+#include <QSettings>
+
 #include <atomic>
 #include <barrier>
 #include <chrono>
@@ -117,22 +119,25 @@ HeldOutcome WriteWhileHeld(const Platform::Connection &holder, const HoldOn &hol
 struct HeldElsewhere::State
 {
     bool server = false;
+    Until until = Until::SaveWaits;
     std::atomic<bool> saving{false}, done{false}, waited{false};
     std::barrier<> ready{2};
     std::thread holder;
     QString failure;
 };
 
-HeldElsewhere::HeldElsewhere(Platform::Backend backend, const OpenConnection &open, std::vector<HeldStatement> hold)
-    : HeldElsewhere(backend, open, Statements(std::move(hold)))
+HeldElsewhere::HeldElsewhere(Platform::Backend backend, const OpenConnection &open, std::vector<HeldStatement> hold,
+                             Until until)
+    : HeldElsewhere(backend, open, Statements(std::move(hold)), until)
 {
 }
 
-HeldElsewhere::HeldElsewhere(Platform::Backend backend, const OpenConnection &open, HoldOn hold)
+HeldElsewhere::HeldElsewhere(Platform::Backend backend, const OpenConnection &open, HoldOn hold, Until until)
     : m_state(std::make_unique<State>())
 {
     State &state = *m_state;
     state.server = backend == Platform::Backend::PostgreSQL;
+    state.until = until;
     state.holder = std::thread([&state, open, hold = std::move(hold)] {
         bool arrived = false;
         try {
@@ -146,10 +151,11 @@ HeldElsewhere::HeldElsewhere(Platform::Backend backend, const OpenConnection &op
                 arrived = true;
                 state.ready.arrive_and_wait();
                 const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+                const bool untilDone = state.until == Until::Done;
                 while (!state.done && std::chrono::steady_clock::now() < deadline) {
-                    if (!state.server && state.saving)
+                    if (!state.server && state.saving && !untilDone)
                         break;
-                    if (state.server && state.saving
+                    if (state.server && state.saving && !state.waited
                         && Variant::TrimmedText(
                                Platform::Command(*watcher).ExecuteScalar(QStringLiteral(
                                    "SELECT COUNT(*) FROM pg_stat_activity WHERE datname = current_database() "
@@ -157,7 +163,8 @@ HeldElsewhere::HeldElsewhere(Platform::Backend backend, const OpenConnection &op
                                    .toLongLong()
                                > 0) {
                         state.waited = true;
-                        break;
+                        if (!untilDone)
+                            break;
                     }
                     std::this_thread::sleep_for(std::chrono::milliseconds(1)); // a poll, not a wait for time
                 }
@@ -195,6 +202,26 @@ void HeldElsewhere::Done()
 bool HeldElsewhere::Waited() const
 {
     return m_state->waited;
+}
+
+namespace {
+
+const QString kLockWaitKey = QStringLiteral("Database/LockWaitSeconds");
+
+} // namespace
+
+LockWaitSetting::LockWaitSetting(const QString &seconds)
+    : m_before(QSettings().value(kLockWaitKey))
+{
+    QSettings().setValue(kLockWaitKey, seconds);
+}
+
+LockWaitSetting::~LockWaitSetting()
+{
+    if (m_before.isValid())
+        QSettings().setValue(kLockWaitKey, m_before);
+    else
+        QSettings().remove(kLockWaitKey);
 }
 
 QStringList WriteAtOnce(int count, const OpenConnection &open,

@@ -3,6 +3,7 @@
 #include "platform/recordset/Connection.h"
 
 #include <QString>
+#include <QVariant>
 #include <QVariantList>
 
 #include <cstdint>
@@ -56,11 +57,15 @@ HeldOutcome WriteWhileHeld(const Platform::Connection &holder, const HoldOn &hol
 // its own, it begins a transaction and runs `hold` before the constructor returns; it commits
 // once this thread's save waits on a lock (PostgreSQL), or once Saving() was called (SQLite, whose
 // writer then waits for it), or at Done(). Call Saving() just before the save and Done() after it.
+// Held until Done, it commits at Done() alone: a computer that stopped mid-write, which the save
+// waits for until its limit.
 class HeldElsewhere
 {
 public:
-    HeldElsewhere(Platform::Backend backend, const OpenConnection &open, std::vector<HeldStatement> hold);
-    HeldElsewhere(Platform::Backend backend, const OpenConnection &open, HoldOn hold);
+    enum class Until { SaveWaits, Done };
+    HeldElsewhere(Platform::Backend backend, const OpenConnection &open, std::vector<HeldStatement> hold,
+                  Until until = Until::SaveWaits);
+    HeldElsewhere(Platform::Backend backend, const OpenConnection &open, HoldOn hold, Until until = Until::SaveWaits);
     ~HeldElsewhere();
     HeldElsewhere(const HeldElsewhere &) = delete;
     HeldElsewhere &operator=(const HeldElsewhere &) = delete;
@@ -73,6 +78,20 @@ public:
 private:
     struct State;
     std::unique_ptr<State> m_state;
+};
+
+// The limit of a wait for another computer's write (the setting Platform::LockWaitLimit reads)
+// for the connections opened while it lives, in seconds; the setting as it was afterwards.
+class LockWaitSetting
+{
+public:
+    explicit LockWaitSetting(const QString &seconds);
+    ~LockWaitSetting();
+    LockWaitSetting(const LockWaitSetting &) = delete;
+    LockWaitSetting &operator=(const LockWaitSetting &) = delete;
+
+private:
+    QVariant m_before;
 };
 
 // `count` clerks, each on a thread and a connection of its own: each prepares its save (reads its

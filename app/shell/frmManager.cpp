@@ -446,16 +446,16 @@ bool frmManager::SaveRecord()
         // Only the save that turns debits/credits off clears them, and only those the clerk was
         // shown: deletes and regrades make debits/credits whatever the box says, and a later save
         // (a phone number) must not take them. The row and the clearing stay together or not at all.
-        QList<PaymentLedger::DebitCredit> cleared;
+        // With nobody named the save still clears: a debit/credit made meanwhile refuses it.
         if (turnedOffOverpayments() && m_manager->ValidRow()) {
-            cleared = m_player->DebitsCredits();
+            const QList<PaymentLedger::DebitCredit> cleared = m_player->DebitsCredits();
             if (!cleared.isEmpty()
                 && Prompts().Show(PaymentLedger::ClearDebitsCreditsQuestion(cleared), MsgBox::YesNo | MsgBox::Exclamation,
                                   QStringLiteral("Player Debits/Credits Exist"))
                        != MsgBox::Yes)
                 return false;
+            m_manager->SetClearDebitsCreditsOnSave(cleared);
         }
-        m_manager->SetClearDebitsCreditsOnSave(cleared);
         saved = m_manager->Save();
     } catch (const CorbaltError &e) {
         Prompts().Show(e.Description(), MsgBox::Exclamation, e.Source());

@@ -139,7 +139,7 @@ bool CManager::Save()
 {
     const QString source = QStringLiteral("Save Manager");
     // Whatever the save ends in, the next one clears only when asked again.
-    const auto clearOnce = qScopeGuard([this] { m_clearDebitsCredits.clear(); });
+    const auto clearOnce = qScopeGuard([this] { m_clearDebitsCredits.reset(); });
     // A screen read before a restore hears of the restore before any rule of the save.
     WriteGuard::RefuseIfRestored(ActiveConnection(), source, ReadMark());
     Recordset &rst = rstData();
@@ -163,10 +163,11 @@ bool CManager::Save()
                 .Execute(QStringLiteral("UPDATE Manager SET PasswordHash = ? WHERE ManagerID = ?"),
                          QVariantList{hash, rst.Value(QStringLiteral("ManagerID"))}, source);
         }
-        if (!m_clearDebitsCredits.isEmpty()) {
+        // Also when the question named nobody: a debit/credit made meanwhile refuses the save.
+        if (m_clearDebitsCredits) {
             CPlayer players;
             players.SetActiveConnection(ActiveConnection());
-            players.ClearOverpayments(m_clearDebitsCredits);
+            players.ClearOverpayments(*m_clearDebitsCredits);
         }
         transaction.Commit();
     } catch (const CorbaltError &e) {

@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <optional>
+
 namespace Corbalt {
 
 // The book manager's row and the house rules it holds (vig, ties, game order, wager entry
@@ -34,8 +36,9 @@ public:
     // only before a save that can be made.
     bool ValidRow() { return Validate(); }
     // The next Save also sets the debits/credits named to 0, each with its adjustment row, in its
-    // own write, and refuses when they are no longer what the book holds: the manager's screen
-    // asks it once, when the clerk turns debits/credits off and agrees to the question that names them.
+    // own write, and refuses when they are no longer what the book holds (none named: when one was
+    // made meanwhile): the manager's screen asks it once, when the clerk turns debits/credits off
+    // (and agrees to the question that names them, when there are any).
     void SetClearDebitsCreditsOnSave(const QList<PaymentLedger::DebitCredit> &named) { m_clearDebitsCredits = named; }
     bool Delete(qint32 lManagerID);
     // A change of any column but the key; also true while a required password is not confirmed,
@@ -67,7 +70,7 @@ private:
     bool PasswordConfirmed(QString &sMsg) const;
 
     QString m_verifyPassword;
-    QList<PaymentLedger::DebitCredit> m_clearDebitsCredits;
+    std::optional<QList<PaymentLedger::DebitCredit>> m_clearDebitsCredits;
 };
 
 } // namespace Corbalt

@@ -66,6 +66,13 @@ QDate DayOf(const QString &sDate, const QString &what)
     return Conv::DateValue(sDate.trimmed());
 }
 
+// The manager's row, first in the book's order of holds: a write that changes the house setting
+// with players' money holds it before any player.
+void holdManager(const Platform::Connection &connection, const QString &source)
+{
+    BookWrite::Hold(connection, source, QStringLiteral("SELECT ManagerID FROM Manager ORDER BY ManagerID"), {});
+}
+
 } // namespace
 
 CPlayer::CPlayer(QObject *parent)
@@ -316,10 +323,12 @@ bool CPlayer::ClearOverpayments(const QList<PaymentLedger::DebitCredit> &named)
         // Only ever a part of the manager's save that forbids debits/credits.
         BookWrite::Require(ActiveConnection(), source);
         WriteGuard::RequireRight(ActiveConnection(), source, WriteGuard::kUpdatePaymentsRight);
-        // Every player, not only those with a debit/credit: one whose 0 another computer is
+        // In the book's order: the manager's row (whose setting the clearing goes with), then
+        // every player, not only those with a debit/credit: one whose 0 another computer is
         // changing now would otherwise be passed over and keep his amount with debits/credits off.
         // Held, the comparison below and the clearing are one step.
-        BookWrite::Hold(ActiveConnection(), source, QStringLiteral("SELECT PlayerID FROM Player"), {});
+        holdManager(ActiveConnection(), source);
+        BookWrite::Hold(ActiveConnection(), source, QStringLiteral("SELECT PlayerID FROM Player ORDER BY PlayerID"), {});
         // As the clerk was asked: a debit/credit changed, made or gone since is the clerk's to see
         // first.
         if (DebitsCredits() != named)
@@ -393,6 +402,10 @@ bool CPlayer::Save()
             const Platform::Field field = rstData().Field(column);
             const Currency typed = StoredMoney(field.Value());
             const bool changed = isNew ? !typed.IsZero() : typed != StoredMoney(field.OriginalValue());
+            const bool allowOverPayments = m_allowOverPaymentsOnSave && changed && !typed.IsZero();
+            // The book's order: the manager's row before the player's.
+            if (allowOverPayments)
+                holdManager(ActiveConnection(), source);
             if (changed && !isNew) {
                 // An initial balance only for a player who never had a wager or a payment: any
                 // other change of a stored debit/credit is an adjustment with its row in the log.
@@ -406,7 +419,7 @@ bool CPlayer::Save()
                                                       "payouts screen, which logs the change. Nothing was saved."));
             }
             // Only an initial balance set up by this save turns the setting on.
-            if (m_allowOverPaymentsOnSave && changed && !typed.IsZero()
+            if (allowOverPayments
                 && Platform::Command(ActiveConnection())
                            .Execute(QStringLiteral("UPDATE Manager SET AllowOverPayments = 1"), {},
                                     QStringLiteral("Save Manager"))

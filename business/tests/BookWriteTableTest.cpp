@@ -36,6 +36,7 @@
 #include "platform/recordset/Recordset.h"
 #include "platform/recordset/StatementChecks.h"
 #include "platform/recordset/TransactionGuard.h"
+#include "testing/HeldRows.h"
 #include "testing/LoopbackFeedServer.h"
 #include "testing/TestClock.h"
 #include "testing/TestSupport.h"
@@ -44,6 +45,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -877,6 +879,53 @@ TEST_P(BookWriteTable, AWholeReadAgainTakesTheMarkAgainAndTheWriteGoesThrough)
         c.read();
         EXPECT_NO_THROW(c.write());
         EXPECT_TRUE(bookRows() != before) << "read again, the write went through";
+    }
+}
+
+// Another computer stopped mid-write holds a game, a wager or a player (on SQLite, the book): the
+// write that needs it waits up to the limit, then is refused in the program's words whatever the
+// back-end said, and writes nothing.
+TEST_P(BookWriteTable, AWriteThatMeetsAnotherComputersWritePastTheLimitIsRefusedAndWritesNothing)
+{
+    const LockWaitSetting limit(QStringLiteral("0.3"));
+    db() = otherConnection(); // this computer's book opened again, under the limit
+    const struct
+    {
+        const char *write;
+        HeldStatement held;
+    } cases[] = {
+        {"scores save", {QStringLiteral("UPDATE Schedule SET GameTime = GameTime WHERE ScheduleID = ?"), {g1.id}}},
+        {"payment on one wager", {QStringLiteral("UPDATE Wager SET WagerAmt = WagerAmt WHERE WagerID = ?"), {won}}},
+        {"payment on the payouts screen", {QStringLiteral("UPDATE Player SET Notes = Notes WHERE PlayerID = ?"), {pat}}},
+        {"player's wagers deleted", {QStringLiteral("UPDATE Wager SET WagerAmt = WagerAmt WHERE WagerID = ?"), {won}}},
+        {"manager save clearing debits/credits",
+         {QStringLiteral("UPDATE Player SET Notes = Notes WHERE PlayerID = ?"), {sam}}},
+    };
+    const std::vector<Row> writes = rows();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.write);
+        const auto row = std::find_if(writes.begin(), writes.end(),
+                                      [&](const Row &r) { return qstrcmp(r.name, c.write) == 0; });
+        ASSERT_NE(row, writes.end());
+        Write write;
+        ASSERT_NO_FATAL_FAILURE(write = row->open());
+        const QStringList before = bookRows();
+        QString refusal;
+        {
+            HeldElsewhere held(backend(), connectionOpener(), {c.held}, HeldElsewhere::Until::Done);
+            held.Saving();
+            try {
+                write();
+            } catch (const CorbaltError &e) {
+                refusal = e.Description();
+            }
+            EXPECT_EQ(held.Waited(), backend() == Platform::Backend::PostgreSQL);
+            held.Done();
+        }
+        EXPECT_EQ(refusal, Platform::kHeldElsewhereText);
+        const QStringList after = bookRows();
+        EXPECT_TRUE(after == before) << "the refused write left a row changed:\n"
+                                     << changedRows(before, after).join(u'\n').toStdString();
     }
 }
 

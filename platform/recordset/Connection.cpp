@@ -1,6 +1,5 @@
 #include "platform/recordset/Connection.h"
 
-#include "platform/recordset/Command.h"
 #include "platform/recordset/PackedRows.h"
 #include "platform/recordset/PostgresSession.h"
 #include "platform/recordset/SessionSettings.h"
@@ -20,6 +19,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QRegularExpression>
+#include <QSettings>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -27,6 +27,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <optional>
 #include <unordered_map>
 #include <vector>
@@ -36,9 +37,6 @@ namespace Corbalt::Platform {
 namespace {
 
 const QString kOpenSource = QStringLiteral("Open Connection");
-
-// Writers hold SQLite's lock only briefly; a reader or writer that meets it waits this long.
-constexpr int kBusyTimeoutMs = 5000;
 
 Backend backendOf(const QSqlDatabase &db)
 {
@@ -52,6 +50,16 @@ QString newConnectionName()
 }
 
 } // namespace
+
+std::chrono::milliseconds LockWaitLimit()
+{
+    bool number = false;
+    const double seconds = QSettings().value(QStringLiteral("Database/LockWaitSeconds")).toString().trimmed().toDouble(&number);
+    // No wait at all would be no limit on the server (lock_timeout 0); a day is past any save.
+    if (!number || !(seconds > 0) || seconds > 86400)
+        return kDefaultLockWait;
+    return std::max(std::chrono::milliseconds(1), std::chrono::milliseconds(std::llround(seconds * 1000)));
+}
 
 QString BackendName(Backend backend)
 {
@@ -173,7 +181,7 @@ Connection Connection::CreateSQLite(const QString &file, const SchemaCatalogue *
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
         db.setDatabaseName(file);
-        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(kBusyTimeoutMs));
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(LockWaitLimit().count()));
         QString failure;
         if (!db.open()) {
             failure = detail::DriverMessage(db.lastError());
@@ -188,7 +196,7 @@ Connection Connection::CreateSQLite(const QString &file, const SchemaCatalogue *
                 setup(db, QStringLiteral("PRAGMA cache_size = -65536"), {}, {});
                 // The rollback journal (not WAL) keeps the database one file, so that copying it
                 // is a whole backup and it works from a shared folder; the busy time-out covers
-                // the short writes of a desktop book.
+                // the short writes of a desktop book, and ends a wait for a long one.
             } catch (const CorbaltError &e) {
                 failure = e.Description();
             }
@@ -243,14 +251,16 @@ void setUpSession(const QSqlDatabase &db, const QString &password)
     // Numbers and dates in one form whatever the server's or the user's locale. The session keeps
     // the server's own time zone: every computer stamps the same wall time for the same moment,
     // whatever its own zone. The book is the public schema and nothing else: a schema named as
-    // the login ("$user" of the default path) can never stand in for one of its tables.
+    // the login ("$user" of the default path) can never stand in for one of its tables. A wait
+    // for another session's locks ends, as SQLite's busy time-out ends one for its writer.
     setup(db,
           QStringLiteral("SELECT set_config('datestyle', 'ISO, MDY', false), "
                          "set_config('client_encoding', 'UTF8', false), "
                          "set_config('intervalstyle', 'iso_8601', false), "
                          "set_config('search_path', 'public, pg_temp', false), "
-                         "set_config('application_name', ?, false)"),
-          {sessionName()}, password);
+                         "set_config('application_name', ?, false), "
+                         "set_config('lock_timeout', ?, false)"),
+          {sessionName(), QString::number(LockWaitLimit().count())}, password);
 }
 
 DatabaseError connectionLost(const QString &source)
@@ -456,8 +466,16 @@ QStringList SetSessionSettings(const Connection &connection, const SessionSettin
     const QString sql = QStringLiteral("WITH before AS MATERIALIZED (SELECT json_build_array(%1)::text AS previous) "
                                        "SELECT previous, %2 FROM before")
                             .arg(before.join(QStringLiteral(", ")), set.join(QStringLiteral(", ")));
-    const QJsonArray read =
-        QJsonDocument::fromJson(Command(connection).ExecuteScalar(sql, params, source).toString().toUtf8()).array();
+    // The session's settings change nothing of the book: the write gate is not asked.
+    detail::ReviveConnection(connection);
+    detail::Statement statement(connection, detail::Statement::Gate::Unasked);
+    statement.Run(sql, params, source);
+    QSqlQuery &query = statement.query();
+    if (!query.next()) {
+        detail::NoteStatementFailure(connection);
+        detail::ThrowStatementFailure(connection, query.lastError(), source);
+    }
+    const QJsonArray read = QJsonDocument::fromJson(query.value(0).toString().toUtf8()).array();
     QStringList previous;
     for (const QJsonValue &value : read)
         previous.append(value.toString());

@@ -5,6 +5,7 @@
 #include <QSqlDatabase>
 #include <QString>
 
+#include <chrono>
 #include <functional>
 #include <future>
 #include <memory>
@@ -71,8 +72,11 @@ public:
     // NoSuchObject: a statement names a table, view or function that is not there.
     // ConnectionLost: the server could not be reached, or broke off the connection; nothing of
     // the operation was kept (kConnectionLostText).
+    // HeldElsewhere: another connection's write held what the statement needed past the lock wait
+    // limit, or the server broke a deadlock by ending this statement; its transaction is spoiled
+    // (kHeldElsewhereText).
     enum class Kind { AuthenticationFailed, DatabaseMissing, UniqueViolation, AlreadyExists, NoSuchObject,
-                      ConnectionLost, Other };
+                      ConnectionLost, HeldElsewhere, Other };
     DatabaseError(Kind kind, std::uint32_t number, QString source, QString description);
     Kind kind() const { return m_kind; }
 
@@ -90,6 +94,18 @@ inline const QString kConnectionLostText = QStringLiteral(
     "The database server could not be reached, so this work was not saved. Try again in a moment; if the "
     "server stays away, ask the administrator to check it.");
 
+// What the clerk is told when another computer's write held his save's rows (or the embedded book)
+// past the limit, or the two writes waited on each other: the database's own words help nobody.
+inline const QString kHeldElsewhereText = QStringLiteral(
+    "Another computer is saving the same player, game or wager. Nothing was saved; save again.");
+
+// How long a statement waits for rows, tables or the embedded book that another connection's
+// write holds before it is refused (HeldElsewhere): the setting "Database/LockWaitSeconds" of the
+// program's settings store (seconds, fractions allowed), kDefaultLockWait when it is not set or
+// not a positive number. Read at each opening of a connection, so a change holds from the next.
+inline constexpr std::chrono::milliseconds kDefaultLockWait{15000};
+std::chrono::milliseconds LockWaitLimit();
+
 // One open database connection. Copies share the connection; it closes when the last copy goes
 // or on Close().
 class Connection
@@ -98,10 +114,11 @@ public:
     Connection(); // not open
 
     // Opens an existing SQLite file; a missing file is DatabaseMissing and is never created.
-    // Foreign keys are enforced and a busy time-out waits for other writers.
+    // Foreign keys are enforced; another connection's write is waited for up to LockWaitLimit().
     static Connection OpenSQLite(const QString &file, const SchemaCatalogue *catalogue);
     // Creates a new SQLite file (for the installer and the test fixture only).
     static Connection CreateSQLite(const QString &file, const SchemaCatalogue *catalogue);
+    // A lock another session holds is waited for up to LockWaitLimit() (lock_timeout).
     static Connection OpenPostgreSQL(const ServerLogin &login, const SchemaCatalogue *catalogue);
     // Runs `open` (an opening of a server connection with its checks) on a thread of its own while
     // the caller goes on, and hands the connection to the calling thread, which takes it, or the

@@ -1,5 +1,6 @@
 #include "platform/recordset/SqlErrors.h"
 
+#include <QDebug>
 #include <QRegularExpression>
 
 namespace Corbalt::Platform::detail {
@@ -28,6 +29,12 @@ DatabaseError::Kind KindOfFailure(const QSqlError &error)
         return DatabaseError::Kind::AlreadyExists;
     if (code == QLatin1String("42P01") || code == QLatin1String("42883") || code == QLatin1String("42704"))
         return DatabaseError::Kind::NoSuchObject;
+    // Another connection's write stood in the way: PostgreSQL's deadlock_detected and
+    // lock_not_available (lock_timeout); SQLite's SQLITE_BUSY with its extended codes
+    // BUSY_RECOVERY, BUSY_SNAPSHOT and BUSY_TIMEOUT ("database is locked").
+    if (code == QLatin1String("40P01") || code == QLatin1String("55P03") || code == QLatin1String("5") ||
+        code == QLatin1String("261") || code == QLatin1String("517") || code == QLatin1String("773"))
+        return DatabaseError::Kind::HeldElsewhere;
     // SQLite gives SQLITE_ERROR (1) for all of these; only its text tells them apart.
     if (code == QLatin1String("1")) {
         const QString text = error.databaseText();
@@ -41,7 +48,13 @@ DatabaseError::Kind KindOfFailure(const QSqlError &error)
 
 void ThrowDriverError(const QSqlError &error, const QString &source)
 {
-    throw DatabaseError(KindOfFailure(error), kDatabaseFailure, source, DriverMessage(error));
+    const DatabaseError::Kind kind = KindOfFailure(error);
+    // The clerk reads the program's words; the database's go to the log.
+    if (kind == DatabaseError::Kind::HeldElsewhere) {
+        qInfo().noquote() << source << "waited for another connection's write:" << DriverMessage(error);
+        throw DatabaseError(kind, kDatabaseFailure, source, kHeldElsewhereText);
+    }
+    throw DatabaseError(kind, kDatabaseFailure, source, DriverMessage(error));
 }
 
 namespace {

@@ -15,7 +15,8 @@ inline const QString kInvalidArgumentText = QStringLiteral(
 
 // The driver's message: database text and driver text, trimmed.
 QString DriverMessage(const QSqlError &error);
-// Throws DatabaseError: UniqueViolation for a repeated key of a unique index, else Other.
+// Throws DatabaseError of the failure's kind (KindOfFailure): the driver's message, except for
+// HeldElsewhere, which says kHeldElsewhereText whatever the back-end.
 [[noreturn]] void ThrowDriverError(const QSqlError &error, const QString &source);
 DatabaseError::Kind KindOfFailure(const QSqlError &error);
 // A statement of the connection failed: a failure because the server is gone (the connection

@@ -189,7 +189,8 @@ void PassWriteGate(const Connection &connection, const QString &sql, const QStri
     const std::shared_ptr<void> &slot = connection.Kept(&kWriteGateKey);
     if (!slot)
         return;
-    switch (EffectOf(sql, connection.backend())) {
+    // The text's analysis is the one its runner took: its effect is read once with it.
+    switch (StatementAnalysis::Of(sql, connection.catalogue())->Effect(connection.backend())) {
     case StatementEffect::Reads:
         return;
     case StatementEffect::Several:
@@ -202,8 +203,9 @@ void PassWriteGate(const Connection &connection, const QString &sql, const QStri
     }
 }
 
-Statement::Statement(const Connection &connection)
+Statement::Statement(const Connection &connection, Gate gate)
     : m_connection(connection)
+    , m_gate(gate)
 {
 }
 
@@ -264,7 +266,8 @@ void Statement::execute(const QString &source)
 void Statement::Run(const QString &sql, const SqlParameters &params, const QString &source,
                     const PlaceholderTargets *targets)
 {
-    PassWriteGate(m_connection, sql, source);
+    if (m_gate == Gate::Asked)
+        PassWriteGate(m_connection, sql, source);
     try {
         runOnce(sql, params, source, targets);
     } catch (const DatabaseError &e) {
@@ -303,7 +306,8 @@ void Statement::runOnce(const QString &sql, const SqlParameters &params, const Q
 
 void Statement::RunBound(const QString &sql, const QVariantList &bound, const QString &source)
 {
-    PassWriteGate(m_connection, sql, source);
+    if (m_gate == Gate::Asked)
+        PassWriteGate(m_connection, sql, source);
     prepare(sql, source);
     for (int i = 0; i < bound.size(); ++i)
         m_query->bindValue(i, bound[i]);

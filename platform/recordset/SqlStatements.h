@@ -27,7 +27,10 @@ struct PlaceholderTargets; // StatementAnalysis.h
 class Statement
 {
 public:
-    explicit Statement(const Connection &connection);
+    // Whether the connection's write gate is asked: not for the data layer's own settings of the
+    // session (SessionSettings.h), which change nothing of the book.
+    enum class Gate { Asked, Unasked };
+    explicit Statement(const Connection &connection, Gate gate = Gate::Asked);
     ~Statement();
     Statement(const Statement &) = delete;
     Statement &operator=(const Statement &) = delete;
@@ -52,6 +55,7 @@ private:
     void release();
 
     Connection m_connection;
+    Gate m_gate;
     std::unique_ptr<QSqlQuery> m_query;
     QString m_cachedSql; // the text it is cached under; empty when not from the cache
 };

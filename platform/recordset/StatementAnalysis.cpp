@@ -1691,6 +1691,7 @@ std::shared_ptr<const StatementAnalysis> StatementAnalysis::Of(const QString &sq
         return found;
     auto analysis = std::make_shared<StatementAnalysis>();
     analysis->m_catalogue = catalogue;
+    analysis->m_sql = sql;
     StatementParser(sql, catalogue, *analysis).Read();
     return cache().Insert(revision, sql, std::move(analysis));
 }
@@ -1770,9 +1771,9 @@ bool isOperator(const Tokens &t, qsizetype k, qsizetype end, const char *op)
 }
 
 // The names a query may put before a parenthesis without changing anything: the words of the
-// grammar and types, and the functions that only compute or read (a session setting included,
-// which is no part of the book). Any other call (setval, nextval, a large object's, a function
-// of the database's own) may write.
+// grammar and types, and the functions that only compute or read (a session setting read, which
+// is no part of the book). Any other call (setval, nextval, set_config, a large object's, an
+// advisory lock, a function of the database's own) may write.
 bool readsBeforeParenthesis(const QString &name)
 {
     static const QSet<QString> names = [] {
@@ -1805,7 +1806,7 @@ bool readsBeforeParenthesis(const QString &name)
             // rows of a value
             "unnest", "generate_series", "json_each", "corbalt_rows",
             // the session and the catalogue
-            "current_setting", "set_config", "current_schema", "current_database", "current_user", "version",
+            "current_setting", "current_schema", "current_database", "current_user", "version",
             "pg_backend_pid", "pg_get_serial_sequence", "pg_get_expr", "pg_get_constraintdef",
             "pg_get_indexdef"};
         QSet<QString> set;
@@ -1842,12 +1843,26 @@ bool queryReads(const Tokens &t, qsizetype from, qsizetype end, Backend backend)
         }
         if ((token.kind != SqlToken::Word && token.kind != SqlToken::Quoted) || !isOperator(t, k + 1, end, "("))
             continue;
-        // A type's size or an alias's columns: CAST(x AS NUMERIC(19, 4)), x::VARCHAR(8), AS v(a, b).
-        if (k > from && (isWord(t, k - 1, end, "as") || isOperator(t, k - 1, end, "::")))
+        // A type's size or an alias's columns: CAST(x AS NUMERIC(19, 4)), x::VARCHAR(8), AS v(a, b),
+        // and a derived table's alias without AS: (VALUES (1)) v(a), generate_series(1, 3) g(n).
+        if (k > from && (isWord(t, k - 1, end, "as") || isOperator(t, k - 1, end, "::") ||
+                         isOperator(t, k - 1, end, ")")))
             continue;
-        // A common table's columns: WITH w(a, b) AS (...).
-        if (isWord(t, pastParenthesis(t, k + 1, end), end, "as"))
-            continue;
+        // A common table's columns: WITH w(a, b) AS [[NOT] MATERIALIZED] (...). A call followed by
+        // AS is a call still: nextval('s') AS n, CAST(setval('s', 1) AS BIGINT).
+        if (k > from && (isWord(t, k - 1, end, "with") || isWord(t, k - 1, end, "recursive") ||
+                         isOperator(t, k - 1, end, ","))) {
+            qsizetype next = pastParenthesis(t, k + 1, end);
+            if (isWord(t, next, end, "as")) {
+                ++next;
+                if (isWord(t, next, end, "not"))
+                    ++next;
+                if (isWord(t, next, end, "materialized"))
+                    ++next;
+                if (isOperator(t, next, end, "("))
+                    continue;
+            }
+        }
         const QString name = token.text.toLower();
         const bool qualified = k > from && isOperator(t, k - 1, end, ".");
         if (qualified && !(k >= from + 2 && t[k - 2].text.compare(QLatin1String("pg_catalog"), Qt::CaseInsensitive) == 0))
@@ -1964,22 +1979,19 @@ StatementEffect effectOfText(const QString &sql, Backend backend)
 
 StatementEffect EffectOf(const QString &sql, Backend backend)
 {
-    // A watched connection asks this of every statement: each text is read once.
-    static QMutex lock;
-    static QHash<QString, StatementEffect> known[2];
-    QHash<QString, StatementEffect> &cache = known[backend == Backend::PostgreSQL ? 1 : 0];
-    {
-        const QMutexLocker locked(&lock);
-        const auto it = cache.constFind(sql);
-        if (it != cache.constEnd())
-            return *it;
+    return effectOfText(sql, backend);
+}
+
+StatementEffect StatementAnalysis::Effect(Backend backend) const
+{
+    // A watched connection asks this of every statement; two threads reading it at once agree.
+    std::atomic<int> &kept = m_effects[backend == Backend::PostgreSQL ? 1 : 0];
+    int effect = kept.load(std::memory_order_relaxed);
+    if (effect < 0) {
+        effect = static_cast<int>(EffectOf(m_sql, backend));
+        kept.store(effect, std::memory_order_relaxed);
     }
-    const StatementEffect effect = effectOfText(sql, backend);
-    const QMutexLocker locked(&lock);
-    if (cache.size() >= static_cast<qsizetype>(StatementAnalysis::kCacheCapacity))
-        cache.clear();
-    cache.insert(sql, effect);
-    return effect;
+    return static_cast<StatementEffect>(effect);
 }
 
 } // namespace Corbalt::Platform::detail

@@ -35,6 +35,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
 #include <cstddef>
 #include <memory>
 
@@ -56,6 +57,8 @@ struct PlaceholderTargets
     QList<bool> positionalWrites;
     QSet<QString> namedWrites;
 };
+
+enum class StatementEffect { Reads, MayWrite, Several }; // see EffectOf
 
 class StatementAnalysis
 {
@@ -83,8 +86,14 @@ public:
     // The outer result aliases as written, by case-folded name.
     const QHash<QString, QString> &Aliases() const { return m_aliases; }
 
+    // EffectOf the text on that back-end, read once and kept with the analysis.
+    StatementEffect Effect(Backend backend) const;
+
 private:
     friend class StatementParser;
+
+    QString m_sql;
+    mutable std::atomic<int> m_effects[2] = {-1, -1}; // by back-end; -1 until read
 
     const SchemaCatalogue *m_catalogue = nullptr; // not owned
     QStringList m_tables;
@@ -113,11 +122,11 @@ enum class SqlLexing { Either, SQLite, PostgreSQL };
 QList<SqlToken> TokenizeSql(const QString &sql, SqlLexing lexing = SqlLexing::Either, bool *closed = nullptr);
 
 // What a statement text may do to the database, as the back-end reads it (the write gate's
-// question). Reads: what is known to read: a query (SELECT, WITH, VALUES) that names no writing
-// verb, no INTO, no FOR UPDATE/SHARE and calls only functions known to read; EXPLAIN of such a
-// query; SHOW; the transaction and savepoint words; a PRAGMA that only reads. Several: more than
-// one statement. MayWrite: anything else, a text with an unended quote or comment among it.
-enum class StatementEffect { Reads, MayWrite, Several };
+// question), read anew each call: StatementAnalysis::Effect keeps it with the text's analysis.
+// Reads: what is known to read: a query (SELECT, WITH, VALUES) that names no writing verb, no
+// INTO, no FOR UPDATE/SHARE and calls only functions known to read; EXPLAIN of such a query;
+// SHOW; the transaction and savepoint words; a PRAGMA that only reads. Several: more than one
+// statement. MayWrite: anything else, a text with an unended quote or comment among it.
 StatementEffect EffectOf(const QString &sql, Backend backend);
 
 // What a statement text tells of its tables and result aliases (outer statement only).

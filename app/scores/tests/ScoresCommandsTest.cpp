@@ -831,6 +831,32 @@ TEST_P(ScoresCommandsTest, AResultSavedWhileAnotherComputerStoresItIsRefused)
     }
 }
 
+// Another computer stopped mid-write holds the game past the limit: the clerk's save is refused in
+// the program's words, and the result stays as stored.
+TEST_P(ScoresCommandsTest, ASaveThatWaitsPastTheLimitIsRefusedInTheProgramsWords)
+{
+    const int season = book().Season().Add();
+    const int game = book().Game().Season(season).Teams(QStringLiteral("Alpha"), QStringLiteral("Bravo")).On(kToday)
+                         .Score(10, 7).Add();
+    const Testing::LockWaitSetting limit(QStringLiteral("0.3"));
+    const Platform::Connection mine = otherConnection();
+    auto window = openScreen([&mine](ScoresContext &context) { context.connection = mine; });
+    choose(*window, season);
+    typeScores(*window, 1, QStringLiteral("21"), QStringLiteral("14"));
+    {
+        Testing::HeldElsewhere other(backend(), connectionOpener(),
+                                     {{QStringLiteral("UPDATE Schedule SET GameTime = GameTime WHERE ScheduleID = ?"), {game}}},
+                                     Testing::HeldElsewhere::Until::Done);
+        other.Saving();
+        EXPECT_FALSE(window->SaveScores());
+        other.Done();
+    }
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].text.contains(Platform::kHeldElsewhereText)) << messages[0].text.toStdString();
+    EXPECT_EQ(stored(QStringLiteral("SELECT AwayScore || '-' || HomeScore FROM Schedule WHERE ScheduleID = ?"), {game}).toString(),
+              QStringLiteral("10-7"));
+}
+
 TEST_P(ScoresCommandsTest, PushStopsWhenTheFirstHalfIsRefused)
 {
     ASSERT_NO_FATAL_FAILURE(bookCode(QStringLiteral("KT")));

@@ -533,6 +533,28 @@ TEST_P(ClearingTest, AChangeUnderWayIsWaitedForAndRefusesTheClearing)
     }
 }
 
+// Debits/credits turned off when nobody has one: the save holds every player all the same and
+// compares, so an amount another computer is making at that moment refuses the save rather than
+// stay with debits/credits off.
+TEST_P(ClearingTest, AnAmountMadeWhileNobodyWasNamedRefusesTheClearing)
+{
+    const qint32 dee = addPlayer(QStringLiteral("Dee"));
+    sql().Execute(QStringLiteral("UPDATE Manager SET AllowOverPayments = 1"));
+    clearedBefore = cleared();
+    const QList<PaymentLedger::DebitCredit> named = asked();
+    ASSERT_TRUE(named.isEmpty());
+    const Testing::HeldOutcome outcome = Testing::WriteWhileHeld(
+        otherConnection(), [&](const Platform::Connection &on) { adjust(on, dee, "0", "30"); }, connectionOpener(),
+        [&](const Platform::Connection &own) {
+            return Testing::PreparedSave([&, own] {
+                saveClearing(own, named);
+                return QString();
+            });
+        });
+    expectRefused(outcome);
+    EXPECT_EQ(debitCredit(dee), Money("30"));
+}
+
 namespace {
 
 // A clerk on a computer of his own, whose role the manager changes on another.

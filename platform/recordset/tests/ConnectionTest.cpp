@@ -1,10 +1,12 @@
 #include "RecordsetTestSupport.h"
 
+#include "common/Variant.h"
 #include "platform/recordset/Command.h"
 #include "platform/recordset/SqlErrors.h"
 #include "platform/recordset/SqliteSteps.h"
 #include "platform/recordset/TransactionGuard.h"
 #include "testing/DbFixture.h"
+#include "testing/HeldRows.h"
 #include "testing/TestClock.h"
 
 #include <QFile>
@@ -243,7 +245,98 @@ TEST_P(ConnectionBackendTest, LocalTimesReadAsWallClockTimes)
     }
 }
 
+// A wait for another connection's write ends at the limit the setting names, the same on both
+// back-ends (the server's lock_timeout, SQLite's busy time-out, set as the connection opens), and
+// is refused in the program's words: nothing of the refused transaction is kept.
+TEST_P(ConnectionBackendTest, AWaitForAnotherConnectionsWriteEndsAtTheLimitInTheProgramsWords)
+{
+    const int sport = TestSupport::AddSport(db(), QStringLiteral("Hockey"));
+    const Testing::LockWaitSetting limit(QStringLiteral("0.3"));
+    Connection waiting = otherConnection();
+    EXPECT_EQ(Variant::Text(Command(waiting).ExecuteScalar(GetParam() == Backend::PostgreSQL
+                                                               ? QStringLiteral("SHOW lock_timeout")
+                                                               : QStringLiteral("PRAGMA busy_timeout"))),
+              GetParam() == Backend::PostgreSQL ? QStringLiteral("300ms") : QStringLiteral("300"));
+    Connection holding = otherConnection();
+    TransactionGuard held(holding);
+    Command(holding).Execute(QStringLiteral("UPDATE Sport SET Sport = 'Held' WHERE SportID = ?"), QVariantList{sport});
+
+    const auto started = std::chrono::steady_clock::now();
+    try {
+        TransactionGuard write(waiting);
+        Command(waiting).Execute(QStringLiteral("INSERT INTO Player (Alias) VALUES ('Walk-in')"));
+        Command(waiting).Execute(QStringLiteral("UPDATE Sport SET Sport = 'Mine' WHERE SportID = ?"), QVariantList{sport});
+        write.Commit();
+        ADD_FAILURE() << "written past the held row";
+    } catch (const DatabaseError &e) {
+        EXPECT_EQ(e.kind(), DatabaseError::Kind::HeldElsewhere) << e.what();
+        EXPECT_EQ(e.Description(), kHeldElsewhereText);
+    }
+    const auto waited = std::chrono::steady_clock::now() - started;
+    EXPECT_GE(waited, std::chrono::milliseconds(250));
+    EXPECT_LT(waited, kDefaultLockWait) << "waited past the limit the setting names";
+    held.Commit();
+    EXPECT_EQ(TestSupport::Count(db(), QStringLiteral("SELECT COUNT(*) FROM Player WHERE Alias = 'Walk-in'")), 0);
+    EXPECT_EQ(Variant::Text(Command(db()).ExecuteScalar(QStringLiteral("SELECT Sport FROM Sport WHERE SportID = ?"),
+                                                        QVariantList{sport})),
+              QStringLiteral("Held"));
+    waiting.Close();
+    holding.Close();
+}
+
 CORBALT_INSTANTIATE_BACKENDS(ConnectionBackendTest);
+
+// The setting in seconds, fractions allowed; anything that is no positive number is the default
+// (no wait at all would be no limit on the server).
+TEST(LockWaitTest, TheLimitIsTheSettingInSecondsOrTheDefault)
+{
+    const struct
+    {
+        const char *setting;
+        std::chrono::milliseconds limit;
+    } cases[] = {
+        {"0.3", std::chrono::milliseconds(300)}, {" 2 ", std::chrono::milliseconds(2000)},
+        {"", kDefaultLockWait},                  {"0", kDefaultLockWait},
+        {"-1", kDefaultLockWait},                {"soon", kDefaultLockWait},
+    };
+    for (const auto &c : cases) {
+        const Testing::LockWaitSetting setting(QString::fromLatin1(c.setting));
+        EXPECT_EQ(LockWaitLimit().count(), c.limit.count()) << c.setting;
+    }
+    EXPECT_EQ(LockWaitLimit(), kDefaultLockWait) << "the setting put back";
+}
+
+// Another connection's write in the way, whatever the back-end says of it, is one kind of failure
+// told in the program's words; the rest keep the database's.
+TEST(LockWaitTest, EveryWaitThatEndedIsOneRefusal)
+{
+    const struct
+    {
+        const char *code, *text;
+        DatabaseError::Kind kind;
+    } cases[] = {
+        {"40P01", "deadlock detected", DatabaseError::Kind::HeldElsewhere},
+        {"55P03", "canceling statement due to lock timeout", DatabaseError::Kind::HeldElsewhere},
+        {"5", "database is locked", DatabaseError::Kind::HeldElsewhere},
+        {"517", "database is locked", DatabaseError::Kind::HeldElsewhere},
+        {"23505", "duplicate key value violates unique constraint", DatabaseError::Kind::UniqueViolation},
+        {"23503", "insert or update on table violates foreign key constraint", DatabaseError::Kind::Other},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.code);
+        const QSqlError error(QStringLiteral("Unable to fetch row"), QString::fromLatin1(c.text),
+                              QSqlError::StatementError, QString::fromLatin1(c.code));
+        EXPECT_EQ(detail::KindOfFailure(error), c.kind);
+        try {
+            detail::ThrowDriverError(error, QStringLiteral("Save"));
+        } catch (const DatabaseError &e) {
+            EXPECT_EQ(e.Source(), QStringLiteral("Save"));
+            EXPECT_EQ(e.Description().contains(QString::fromLatin1(c.text)),
+                      c.kind != DatabaseError::Kind::HeldElsewhere);
+            EXPECT_EQ(e.Description() == kHeldElsewhereText, c.kind == DatabaseError::Kind::HeldElsewhere);
+        }
+    }
+}
 
 // Two computers in different zones stamp the same wall time for the same moment.
 TEST(PostgresSessionTest, SessionsKeepTheServersZoneWhateverTheComputersZone)

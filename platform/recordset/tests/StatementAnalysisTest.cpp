@@ -556,6 +556,19 @@ TEST(StatementAnalysisTest, EffectsAreReadAsTheBackEndReadsTheText)
         {"SELECT \"setval\"('s', 1)", W, W},
         {"SELECT public.lower('A')", W, W},
         {"SELECT * FROM pragma_table_info('Player')", R, W},
+        // a call followed by AS is a call still; a session's setting set may write
+        {"SELECT nextval('sport_sportid_seq') AS n", W, W},
+        {"SELECT setval('sport_sportid_seq', 3000000) AS v", W, W},
+        {"SELECT CAST(setval('s', 1) AS BIGINT)", W, W},
+        {"SELECT 1 AS a, lo_create(0) AS o", W, W},
+        {"SELECT pg_advisory_lock(4242) AS l", W, W},
+        {"SELECT set_config('search_path', 'elsewhere', false)", W, W},
+        {"SELECT current_setting('search_path') AS path", R, R},
+        // a derived table's columns without AS; a common table's, materialized or not
+        {"SELECT x FROM (VALUES (1)) V(x)", R, R},
+        {"SELECT n FROM generate_series(1, 3) g(n)", R, R},
+        {"WITH RECURSIVE a(x) AS (SELECT 1), b(y) AS NOT MATERIALIZED (SELECT 2) SELECT x, y FROM a, b", R, R},
+        {"WITH a AS (SELECT 1), b(y) AS MATERIALIZED (SELECT setval('s', 1)) SELECT y FROM b", W, W},
         // row locks, a table made, a writing common table
         {"SELECT Alias FROM Player FOR UPDATE", W, W},
         {"SELECT Alias FROM Player FOR KEY SHARE", W, W},

@@ -1,6 +1,8 @@
 #include "RecordsetTestSupport.h"
 
 #include "platform/recordset/RowReader.h"
+#include "platform/recordset/SqlDialect.h"
+#include "platform/recordset/StatementTimeLimit.h"
 
 #include "testing/DbFixture.h"
 
@@ -75,6 +77,8 @@ TEST_P(WriteGateTest, WhatIsNotKnownToReadIsAskedAboutAndRefusedWithNothingChang
         {"COMMENT ON TABLE Sport IS 'changed'", Backend::PostgreSQL},
         {"SELECT Sport FROM Sport FOR UPDATE", Backend::PostgreSQL},
         {"SELECT Sport INTO SportCopy FROM Sport", Backend::PostgreSQL},
+        {"SELECT nextval(pg_get_serial_sequence('player', 'playerid')) AS n", Backend::PostgreSQL},
+        {"SELECT set_config('search_path', 'elsewhere', false)", Backend::PostgreSQL},
         {"PRAGMA user_version = 7", Backend::SQLite},
         {"PRAGMA user_version(7)", Backend::SQLite},
     };
@@ -115,6 +119,18 @@ TEST_P(WriteGateTest, ReadsPassWithoutAskingTheGate)
             rows.Open(sql, db());
             EXPECT_TRUE(rows.Next());
         });
+    }
+    EXPECT_EQ(m_asked, 0);
+}
+
+// The data layer's own settings of the session (a report's time limit) change nothing of the
+// book: they are made on a watched connection without asking the gate.
+TEST_P(WriteGateTest, TheSessionsOwnSettingsPassWithoutAskingTheGate)
+{
+    watch(true);
+    {
+        const auto limit = db().Dialect().LimitStatementTime(db(), std::chrono::milliseconds(4000), StatementPlans::ForValues);
+        EXPECT_EQ(Count(db(), QStringLiteral("SELECT COUNT(*) FROM Sport")), 1);
     }
     EXPECT_EQ(m_asked, 0);
 }
