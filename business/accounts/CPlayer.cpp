@@ -322,7 +322,9 @@ bool CPlayer::ClearOverpayments(const QList<PaymentLedger::DebitCredit> &named)
     try {
         // Only ever a part of the manager's save that forbids debits/credits.
         BookWrite::Require(ActiveConnection(), source);
-        WriteGuard::RequireRight(ActiveConnection(), source, WriteGuard::kUpdatePaymentsRight);
+        // Nobody named, nothing is set to zero: the comparison below is all.
+        if (!named.isEmpty())
+            WriteGuard::RequireRight(ActiveConnection(), source, WriteGuard::kUpdatePaymentsRight);
         // In the book's order: the manager's row (whose setting the clearing goes with), then
         // every player, not only those with a debit/credit: one whose 0 another computer is
         // changing now would otherwise be passed over and keep his amount with debits/credits off.

@@ -851,8 +851,9 @@ TEST_P(ScoresCommandsTest, ASaveThatWaitsPastTheLimitIsRefusedInTheProgramsWords
         EXPECT_FALSE(window->SaveScores());
         other.Done();
     }
-    ASSERT_EQ(messages.size(), 1);
-    EXPECT_TRUE(messages[0].text.contains(Platform::kHeldElsewhereText)) << messages[0].text.toStdString();
+    EXPECT_TRUE(messages.isEmpty());
+    ASSERT_EQ(prompts.prompts().size(), 1);
+    EXPECT_TRUE(prompts.last().text.contains(Platform::kHeldElsewhereText)) << prompts.last().text.toStdString();
     EXPECT_EQ(stored(QStringLiteral("SELECT AwayScore || '-' || HomeScore FROM Schedule WHERE ScheduleID = ?"), {game}).toString(),
               QStringLiteral("10-7"));
 }
