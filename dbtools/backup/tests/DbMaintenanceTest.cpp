@@ -1344,12 +1344,12 @@ TEST_P(DbMaintenance, AProgramThatKeepsConnectingDoesNotStopTheRestore)
     book->SetValue("Probe", "before");
     const RestorePoint point = service().Backup({at(2024, 1, 31, 13, 0, 0), QString()});
     book->SetValue("Probe", "after");
-    std::vector<Platform::Connection> sessions;
+    std::vector<Platform::Connection> sessions{book->OtherSession()};
     ServerRestoreMoments::SessionsEnded(*book->serverService) = [&] { sessions.push_back(book->OtherSession()); };
 
     service().Restore(point, {at(2024, 1, 31, 14, 0, 0), QString()});
 
-    EXPECT_GE(sessions.size(), 2u);
+    EXPECT_GE(sessions.size(), 4u) << "a session again after each round";
     EXPECT_EQ(book->Value("Probe"), "before");
     for (Platform::Connection &session : sessions)
         session.Close();
