@@ -402,7 +402,8 @@ void frmDBMaint::RestoreData()
                                       point.text);
     std::optional<CorbaltError> failure;
     try {
-        m_service.Restore(point, {m_backupStamp, m_txtBackupComment->toPlainText()});
+        // Only what the question named: the book changed since is refused, nothing restored.
+        m_service.Restore(point, {m_backupStamp, m_txtBackupComment->toPlainText()}, &outlook);
     } catch (const CorbaltError &e) {
         failure = e;
     }

@@ -183,6 +183,34 @@ TEST_F(DbMaintenanceWindow, TheRestoreQuestionNamesWhatTheRestoreTakesAwayWithNo
     EXPECT_EQ(listed().size(), 1) << "no automatic restore point";
 }
 
+// While the restore's question stands, another computer saves a wager: Yes restores nothing, and
+// the clerk reads what changed since the question.
+TEST_F(DbMaintenanceWindow, WorkSavedWhileTheRestoreQuestionStoodStopsTheRestore)
+{
+    const Platform::Connection live = book.link->Connection();
+    SmallBook small(live);
+    const int sam = small.Player().Alias("SAM").Add();
+    book.service->Backup({QDateTime(QDate(2024, 1, 31), QTime(13, 0)), QString()});
+    small.Wager().Player(sam).Amount("50").Add();
+
+    click("optAction_1");
+    prompts.AnswerAfter(
+        [&] {
+            Platform::Connection other = book.OtherSession();
+            SmallBook(other).Wager().Player(sam).Amount("60").Add();
+            other.Close();
+        },
+        MsgBox::Yes);
+    click("cmdButton_0");
+
+    ASSERT_FALSE(prompts.empty());
+    EXPECT_TRUE(prompts.last().text.contains("Since the question was asked, the book changed: the wagers saved since "
+                                             "the restore point are now 2 (the question named 1).\r\n\r\nNothing was "
+                                             "restored: restore again to see what the restore takes now."))
+        << prompts.last().text.toStdString();
+    EXPECT_EQ(Platform::Command(book.link->Connection()).ExecuteScalar("SELECT COUNT(*) FROM Wager").toInt(), 2);
+}
+
 // The book's own service, but for the question's counts, which come as given; it notes the cursor
 // the window shows while it counts.
 class CountingService final : public Backup::DbMaintenanceService
@@ -199,7 +227,9 @@ public:
     QList<Backup::RestorePoint> RestorePoints() const override { return m_book.RestorePoints(); }
     bool Exists(const Backup::RestorePoint &point) const override { return m_book.Exists(point); }
     QString Comment(const Backup::RestorePoint &point) const override { return m_book.Comment(point); }
-    Backup::RestorePoint Restore(const Backup::RestorePoint &point, const Backup::BackupRequest &automatic) override
+    // The counts given are no book's: the book compares nothing with them.
+    Backup::RestorePoint Restore(const Backup::RestorePoint &point, const Backup::BackupRequest &automatic,
+                                 const Backup::RestoreOutlook *) override
     {
         return m_book.Restore(point, automatic);
     }

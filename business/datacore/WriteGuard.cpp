@@ -2,6 +2,7 @@
 
 #include "common/LineBreak.h"
 #include "common/Variant.h"
+#include "dbtools/schema/Migrations.h"
 #include "platform/recordset/Command.h"
 #include "platform/recordset/RowReader.h"
 #include "platform/recordset/SqlDialect.h"
@@ -103,6 +104,16 @@ void Check(const Platform::Connection &connection, const QString &source, const 
     const bool checkPlayer = player && player->playerID > 0 && !player->alias.trimmed().isEmpty();
     if (!checkPlayer && readMark && checkedInThisTransaction(connection, readMark))
         return;
+    // On a server, a restore under way holds the restore lock: the write takes it shared for as
+    // long as it lasts (the restore waits for it), or is refused before it reads any table the
+    // restore is about to replace. A statement of its own, as a statement that reads tables takes
+    // them before it runs anything.
+    if (connection.backend() == Platform::Backend::PostgreSQL) {
+        const QVariant free = Platform::Command(connection).ExecuteScalar(
+            QStringLiteral("SELECT pg_try_advisory_xact_lock_shared(?)"), QVariantList{Schema::kRestoreLock}, source);
+        if (!free.toBool())
+            throw CorbaltError(kWriteRefused, source, RestoreUnderWayText());
+    }
     // One round trip, inside the write's transaction (and on a server under its locks).
     Platform::RowReader row;
     row.Open(QStringLiteral("SELECT (SELECT Mark FROM SetupMark WHERE TableName = 'restore'), "
@@ -267,6 +278,14 @@ QString RestoredText()
         + QStringLiteral("Close the screen and open it again, then enter the work again on the book as it is now.");
 }
 
+QString RestoreUnderWayText()
+{
+    return QStringLiteral("The book is being restored from a restore point on another computer. Nothing was saved.")
+        + kCrLf + kCrLf
+        + QStringLiteral("When the restore is done, close the screen and open it again, then enter the work again on "
+                         "the book as it is then.");
+}
+
 QString PlayerChangedText(qint32 playerID, const QString &shownAlias, const QString &storedAlias)
 {
     const QString now = storedAlias.isEmpty() ? QStringLiteral("no player has that ID any more")
@@ -331,9 +350,10 @@ BookWrite::BookWrite(const Platform::Connection &connection, const QString &sour
         throw CorbaltError(WriteGuard::kWriteRefused, source,
                            QStringLiteral("This write was started without the book's restore mark, so it could not "
                                           "tell a restore since its data was read. Nothing was saved."));
-    WriteGuard::Check(connection, source, readMark, player);
+    // Counted before the check, whose hold of the restore lock is a statement of the write.
     ++openWrites(connection);
     m_open->counted = true;
+    WriteGuard::Check(connection, source, readMark, player);
 }
 
 BookWrite::~BookWrite() = default;

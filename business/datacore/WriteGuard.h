@@ -15,7 +15,9 @@
 //   active role: a user the manager disables is stopped at his next save, not at his next start;
 // - the book was not restored since the screen read what it saves: a restore (and an upgrade)
 //   moves the 'restore' mark of SetupMark, and a screen holds the mark it read with its data;
-// - the player key a wager is saved under still names the player the screen showed.
+// - the player key a wager is saved under still names the player the screen showed;
+// - on a server, no restore is under way (Schema::kRestoreLock): a save then is refused in words
+//   before it touches a table the restore replaces.
 namespace Corbalt::WriteGuard {
 
 // The book's restore mark as a screen read it with its data; empty: not read, not compared.
@@ -124,6 +126,7 @@ bool RestoredSinceKnown(const Platform::Connection &connection);
 // What the user is told.
 QString UserRefusedText(const QString &login);
 QString RestoredText();
+QString RestoreUnderWayText();
 QString RightRefusedText(const QString &functions);
 QString PlayerChangedText(qint32 playerID, const QString &shownAlias, const QString &storedAlias);
 QString RestoredNoticeText();

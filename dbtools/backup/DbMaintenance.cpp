@@ -1,6 +1,7 @@
 #include "dbtools/backup/DbMaintenance.h"
 
 #include "common/LineBreak.h"
+#include "common/MoneyText.h"
 #include "platform/recordset/SqlDialect.h"
 #include "platform/recordset/TransactionGuard.h"
 
@@ -105,6 +106,83 @@ CorbaltError RestoreFailure(const CorbaltError &cause)
 {
     return CorbaltError(kRestoreFailed, QStringLiteral("Restore Data"),
                         QStringLiteral("The restore failed: %1\r\n\r\nThe book was not changed.").arg(cause.Description()));
+}
+
+CorbaltError PointBreaksALaterRule(const Schema::MigrationRefusal &cause)
+{
+    return CorbaltError(kRestorePointRefused, kRestoreSource,
+                        QStringLiteral("The restore point cannot be restored: its rows break a rule the book keeps "
+                                       "since a later version than the point's (%1). Found: %2.\r\n\r\nThe book "
+                                       "was not changed.")
+                            .arg(cause.Rule(), cause.Found().join(QStringLiteral(", "))));
+}
+
+QStringList OutlookChanges(const RestoreOutlook &asked, const RestoreOutlook &now)
+{
+    QStringList changes;
+    const auto count = [](int n) { return n < 0 ? QStringLiteral("could not be counted") : QString::number(n); };
+    const auto kind = [&](int before, int after, const char *what) {
+        if (before != after)
+            changes << QStringLiteral("the %1 since the restore point are now %2 (the question named %3)")
+                           .arg(QLatin1String(what), count(after), count(before));
+    };
+    kind(asked.wagersSince, now.wagersSince, "wagers saved");
+    kind(asked.paymentsSince, now.paymentsSince, "cash payments");
+    if (asked.paymentsSince == now.paymentsSince &&
+        (asked.cashToPlayer != now.cashToPlayer || asked.cashToManager != now.cashToManager))
+        changes << QStringLiteral("the cash payments since the restore point now hand %1 to players and %2 to the "
+                                  "manager (the question named %3 and %4)")
+                       .arg(ClerkAmount(now.cashToPlayer), ClerkAmount(now.cashToManager),
+                            ClerkAmount(asked.cashToPlayer), ClerkAmount(asked.cashToManager));
+    kind(asked.playersSince, now.playersSince, "players added");
+    kind(asked.scoresSince, now.scoresSince, "scores entered or changed");
+    kind(asked.linesSince, now.linesSince, "lines added, changed or removed");
+    return changes;
+}
+
+void RefuseChangedRestore(const QStringList &changes)
+{
+    if (changes.isEmpty())
+        return;
+    throw CorbaltError(kRestoreChanged, kRestoreSource,
+                       QStringLiteral("Since the question was asked, the book changed: %1.\r\n\r\nNothing was "
+                                      "restored: restore again to see what the restore takes now.")
+                           .arg(changes.join(QStringLiteral("; "))));
+}
+
+int MendDebitCreditParts(const QSqlDatabase &db)
+{
+    const auto run = [&db](const QString &sql) {
+        QSqlQuery query(db);
+        query.setForwardOnly(true);
+        if (!query.exec(sql))
+            throw CorbaltError(kRestoreFailed, kRestoreSource,
+                               QStringLiteral("The parts of the players' debits/credits could not be checked: ") +
+                                   query.lastError().text().trimmed());
+        return query;
+    };
+    // A player's parts, with none counting as 0, against his debit/credit.
+    const QString unlike = QStringLiteral(
+        "COALESCE(P.OverPayment, 0) <> COALESCE((SELECT SUM(D.Amount) FROM DebitCreditPart D "
+        "WHERE D.PlayerID = P.PlayerID), 0)");
+    QStringList aliases;
+    QSqlQuery found = run(QStringLiteral("SELECT P.Alias FROM Player P WHERE %1 ORDER BY P.PlayerID").arg(unlike));
+    while (found.next())
+        aliases << found.value(0).toString().trimmed();
+    if (aliases.isEmpty())
+        return 0;
+    run(QStringLiteral("DELETE FROM DebitCreditPart WHERE PlayerID IN (SELECT P.PlayerID FROM Player P WHERE %1)")
+            .arg(unlike));
+    // Those players now have no part; neither has any player whose debit/credit is zero.
+    run(QStringLiteral("INSERT INTO DebitCreditPart (PlayerID, Part, Amount) SELECT P.PlayerID, 'E', P.OverPayment "
+                       "FROM Player P WHERE COALESCE(P.OverPayment, 0) <> 0 AND NOT EXISTS "
+                       "(SELECT 1 FROM DebitCreditPart D WHERE D.PlayerID = P.PlayerID)"));
+    qWarning().noquote() << QStringLiteral("Restore: the parts of the debit/credit of %1 did not sum to it; each now "
+                                           "has one part, of what an older book held: %2")
+                                .arg(aliases.size() == 1 ? QStringLiteral("1 player")
+                                                         : QStringLiteral("%1 players").arg(aliases.size()),
+                                     aliases.join(QStringLiteral(", ")));
+    return int(aliases.size());
 }
 
 QString NoRoomForKeys(const QString &table, qint64 key)

@@ -25,6 +25,7 @@ inline constexpr std::uint32_t kAutomaticBackupFailed = ObjectError(3403);     /
 inline constexpr std::uint32_t kBackupFailed = ObjectError(3404);
 inline constexpr std::uint32_t kRestoreFailed = ObjectError(3405);
 inline constexpr std::uint32_t kDeleteFailed = ObjectError(3406);
+inline constexpr std::uint32_t kRestoreChanged = ObjectError(3407);          // the book changed since the question
 
 // One restore point as the list shows it. name is the point's own folder (local) or the base
 // name of its dump file (server): the services find the point by it, never by the entry text.
@@ -98,6 +99,9 @@ public:
 // the book was not changed.
 CorbaltError AutomaticBackupFailure(const CorbaltError &cause);
 CorbaltError RestoreFailure(const CorbaltError &cause);
+// A point whose rows a later version's migration refuses (kRestorePointRefused): the point cannot
+// be restored, and why; no installer run mends a point.
+CorbaltError PointBreaksALaterRule(const Schema::MigrationRefusal &cause);
 
 // The highest key the program hands out, on both back-ends: the server's key columns are 32-bit
 // INTEGER, and the program holds every key as one.
@@ -141,6 +145,18 @@ struct RestoreOutlook
     int scoresSince = -1;   // game and half scores entered or changed
     int linesSince = -1;    // lines added, changed or removed
 };
+
+// What differs between the work a restore's question named and the work counted now, as the
+// clerk reads it; empty when they agree.
+QStringList OutlookChanges(const RestoreOutlook &asked, const RestoreOutlook &now);
+// Raises kRestoreChanged, nothing restored, when changes is not empty.
+void RefuseChangedRestore(const QStringList &changes);
+
+// The parts of the players' debits/credits as a restored book must hold them: a player whose
+// parts do not sum to his debit/credit (a point written so, or by hand) has them replaced by one
+// part of what an older book held, as the book's first parts were made; the log names who. Run
+// inside the restore's transaction, on the book at this program's version. Returns how many.
+int MendDebitCreditParts(const QSqlDatabase &db);
 
 // The point's tables and columns (keys and scores, every one an integer) that CountWorkSince
 // reads. A table whose rows only tell their highest key (keyOnly) may be given as that key.
@@ -189,8 +205,11 @@ public:
     virtual QString Comment(const RestorePoint &point) const = 0;
     // Takes the automatic backup (automatic) and then puts point back as the book. Never runs
     // when the point is missing or unsound or the automatic backup failed; the book then stays
-    // as it was. Returns the automatic restore point.
-    virtual RestorePoint Restore(const RestorePoint &point, const BackupRequest &automatic) = 0;
+    // as it was. With asked (the work its question named, from Outlook), it takes only that:
+    // when the work since the point counts otherwise at the restore, it refuses
+    // (kRestoreChanged) and the book stays. Returns the automatic restore point.
+    virtual RestorePoint Restore(const RestorePoint &point, const BackupRequest &automatic,
+                                 const RestoreOutlook *asked = nullptr) = 0;
     // The loader's way back after a failed update, from the point its own run took moments before:
     // as Restore, but the book comes back whole, with the tables update packages made besides the
     // program's, since that point holds only what the book held a moment before.

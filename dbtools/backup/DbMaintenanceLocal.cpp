@@ -222,6 +222,8 @@ void freshBook(const QString &copy, const QString &fresh, int version, const QSt
             Platform::Connection connection = Platform::Connection::OpenSQLite(fresh, &Schema::Catalogue());
             Schema::Migrate(connection, Schema::Database::Product);
             connection.Close();
+        } catch (const Schema::MigrationRefusal &e) {
+            throw PointBreaksALaterRule(e);
         } catch (const CorbaltError &e) {
             throw refusal(shownName, QStringLiteral("it could not be brought up to this program's version: ") + e.Description());
         }
@@ -240,14 +242,16 @@ void wholeBook(const QString &copy, const QString &book, int version, const QStr
             Schema::Migrate(connection, Schema::Database::Product);
         RebuildRestoredObjects(connection, Schema::Database::Product);
         connection.Close();
+    } catch (const Schema::MigrationRefusal &e) {
+        throw PointBreaksALaterRule(e);
     } catch (const CorbaltError &e) {
         throw refusal(shownName, QStringLiteral("it could not be brought up to this program's version: ") + e.Description());
     }
 }
 
 // The last step before the book is written: every key counter past what the live book handed
-// out, the setup marks moved (after the rows and the migrations), and the log told which of the
-// live book's own objects the restore takes away.
+// out, the setup marks moved (after the rows and the migrations), the players' debit/credit parts
+// made to sum, and the log told which of the live book's own objects the restore takes away.
 void finishBook(const QString &fresh, const QString &live)
 {
     QMap<QString, qint64> handedOut;
@@ -265,6 +269,7 @@ void finishBook(const QString &fresh, const QString &live)
                                                               Schema::LatestVersion(Schema::Database::Product));
         if (!marks.isEmpty())
             runSql(connection.database(), marks);
+        MendDebitCreditParts(connection.database());
         transaction.Commit();
     }
     const Schema::RebuildReport extras = Schema::ExtrasAfter(
@@ -394,17 +399,19 @@ QString LocalDbMaintenance::Comment(const RestorePoint &point) const
     return text;
 }
 
-RestorePoint LocalDbMaintenance::Restore(const RestorePoint &point, const BackupRequest &automatic)
+RestorePoint LocalDbMaintenance::Restore(const RestorePoint &point, const BackupRequest &automatic,
+                                         const RestoreOutlook *asked)
 {
-    return restore(point, automatic, false);
+    return restore(point, automatic, false, asked);
 }
 
 RestorePoint LocalDbMaintenance::PutBack(const RestorePoint &point, const BackupRequest &automatic)
 {
-    return restore(point, automatic, true);
+    return restore(point, automatic, true, nullptr);
 }
 
-RestorePoint LocalDbMaintenance::restore(const RestorePoint &point, const BackupRequest &automatic, bool whole)
+RestorePoint LocalDbMaintenance::restore(const RestorePoint &point, const BackupRequest &automatic, bool whole,
+                                         const RestoreOutlook *asked)
 {
     if (!Exists(point))
         throw CorbaltError(kRestorePointNotFound, kRestoreSource,
@@ -455,10 +462,14 @@ RestorePoint LocalDbMaintenance::restore(const RestorePoint &point, const Backup
             const QString fresh = QDir(scratch.path()).filePath(file);
             const QString live = QDir(m_dataFolder).filePath(file);
             finishBook(fresh, live);
+            // The work the question named is all the restore takes: counted again at the write,
+            // after the automatic point, so that nothing saved meanwhile goes unnamed.
+            if (asked)
+                RefuseChangedRestore(OutlookChanges(*asked, Outlook(point)));
             SqliteFile::WriteInto(fresh, live);
         }
     } catch (const CorbaltError &e) {
-        failure = RestoreFailure(e);
+        failure = e.Number() == kRestoreChanged ? e : RestoreFailure(e);
     }
     return m_link.FinishRestore(std::move(failure), automaticPoint);
 }

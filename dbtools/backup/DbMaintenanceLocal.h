@@ -15,10 +15,12 @@ namespace Corbalt::Backup {
 // of that version and copies the point's rows into its tables (nothing else of the point: its
 // views, triggers and indexes never come back), brings it up to date, takes the automatic backup,
 // lets go of the program's connection, sets every key counter past what the live book handed out,
-// moves the setup marks, writes the new book into the live file through SQLite's online backup
-// API (which takes the database's locks, so every connection open on the file sees the restored
-// book) and opens the connection again. Only the database files are written back, never
-// Info.txt or other files of the point.
+// moves the setup marks, makes every player's debit/credit parts sum to it, counts again the work
+// its question named (refusing when the book changed meanwhile), writes the new book into the
+// live file through SQLite's online backup API (which takes the database's locks, so every
+// connection open on the file sees the restored book) and opens the connection again. The count
+// is the last read before the write: the backup API cannot write under a transaction held beside
+// it. Only the database files are written back, never Info.txt or other files of the point.
 class LocalDbMaintenance final : public DbMaintenanceService
 {
 public:
@@ -35,7 +37,8 @@ public:
     QList<RestorePoint> RestorePoints() const override;
     bool Exists(const RestorePoint &point) const override;
     QString Comment(const RestorePoint &point) const override;
-    RestorePoint Restore(const RestorePoint &point, const BackupRequest &automatic) override;
+    RestorePoint Restore(const RestorePoint &point, const BackupRequest &automatic,
+                         const RestoreOutlook *asked = nullptr) override;
     RestorePoint PutBack(const RestorePoint &point, const BackupRequest &automatic) override;
     void Delete(const RestorePoint &point) override;
     RestoreOutlook Outlook(const RestorePoint &point) const override;
@@ -45,7 +48,8 @@ public:
     QString PointFolder(const RestorePoint &point) const;
 
 private:
-    RestorePoint restore(const RestorePoint &point, const BackupRequest &automatic, bool whole);
+    RestorePoint restore(const RestorePoint &point, const BackupRequest &automatic, bool whole,
+                         const RestoreOutlook *asked);
 
     QString m_dataFolder;
     QString m_root;

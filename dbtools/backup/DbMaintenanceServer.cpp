@@ -121,7 +121,7 @@ END
 $$;
 )";
 
-// Run inside the restore's transaction once the book's tables are held: ends the sessions that
+// Run inside the restore's transaction, before and once the book's tables are held: ends the sessions that
 // connected after the restore ended the others (a program that opened its connection again
 // meanwhile). Such a session took the book's restore mark as it was, and would keep it through the
 // restore, never hearing of it; ended here, it opens again after the commit and finds the mark
@@ -131,9 +131,9 @@ const char *const kEndLateSessions = R"(DO $$
 DECLARE
     session int;
 BEGIN
-    FOR session IN SELECT pid FROM pg_catalog.pg_stat_activity WHERE datname = current_database()
-        AND pid <> pg_backend_pid() AND usesysid IS NOT NULL
-        AND (backend_type = 'client backend' OR backend_type IS NULL) LOOP
+    FOR session IN SELECT A.pid FROM pg_catalog.pg_stat_activity A WHERE A.datname = current_database()
+        AND A.pid <> pg_backend_pid() AND A.usesysid IS NOT NULL
+        AND (A.backend_type = 'client backend' OR A.backend_type IS NULL) AND %2 LOOP
         BEGIN
             PERFORM pg_catalog.pg_terminate_backend(session, %1);
         EXCEPTION WHEN insufficient_privilege THEN
@@ -144,24 +144,57 @@ END
 $$;
 )";
 
-// A restored point of an earlier version whose migrations failed: the restore's transaction rolled
-// back, and its message is the restore's whole.
-class NotBroughtUpToDate : public CorbaltError
+// A failure of the restore's transaction (rolled back) whose message is the restore's whole: a
+// point of an earlier version whose migrations failed or refused its rows.
+class WholeMessage : public CorbaltError
 {
 public:
-    explicit NotBroughtUpToDate(const CorbaltError &cause)
-        : CorbaltError(kRestoreFailed, kRestoreSource,
-                       QStringLiteral("The restore point's book could not be brought up to this program's version: "
-                                      "%1\r\n\r\nThe book was not changed.")
-                           .arg(cause.Description()))
+    explicit WholeMessage(const CorbaltError &message)
+        : CorbaltError(message)
     {
     }
 };
 
+CorbaltError notBroughtUpToDate(const CorbaltError &cause)
+{
+    return CorbaltError(kRestoreFailed, kRestoreSource,
+                        QStringLiteral("The restore point's book could not be brought up to this program's version: "
+                                       "%1\r\n\r\nThe book was not changed.")
+                            .arg(cause.Description()));
+}
+
+// The condition on a session of pg_stat_activity A that it is no restore's own: a restore never
+// ends the session that holds the restore lock (its key is the program's constant).
+QString noRestoresOwn()
+{
+    const auto key = quint64(Schema::kRestoreLock);
+    return QStringLiteral("NOT EXISTS (SELECT 1 FROM pg_catalog.pg_locks L WHERE L.pid = A.pid "
+                          "AND L.locktype = 'advisory' AND L.classid = %1 AND L.objid = %2 AND L.objsubid = 1 "
+                          "AND L.mode = 'ExclusiveLock' AND L.granted)")
+        .arg(key >> 32)
+        .arg(key & 0xffffffffu);
+}
+
 QString endLateSessions()
 {
-    return QString::fromLatin1(kEndLateSessions).arg(kTerminateWaitMs);
+    return QString::fromLatin1(kEndLateSessions).arg(kTerminateWaitMs).arg(noRestoresOwn());
 }
+
+// Holds every table of the book for the restore's transaction, in one statement (holdWholeBook).
+const char *const kHoldWholeBook = R"(DO $$
+DECLARE
+    names text;
+BEGIN
+    SELECT string_agg(format('%I.%I', N.nspname, C.relname), ', ') INTO names
+        FROM pg_catalog.pg_class C JOIN pg_catalog.pg_namespace N ON N.oid = C.relnamespace
+        WHERE C.relkind IN ('r', 'p')
+        AND N.nspname NOT IN ('pg_catalog', 'information_schema') AND N.nspname NOT LIKE 'pg\_%';
+    IF names IS NOT NULL THEN
+        EXECUTE 'LOCK TABLE ' || names || ' IN ACCESS EXCLUSIVE MODE';
+    END IF;
+END
+$$;
+)";
 
 // Sets every sequence of a column of the book's tables past the column's highest value and its
 // floor in pg_temp.restore_key_floor (the highest key handed out before).
@@ -628,11 +661,13 @@ QList<ServerDbMaintenance::Session> ServerDbMaintenance::otherSessions() const
     // have no role.
     QSqlQuery query(m_link.Connection().database());
     query.setForwardOnly(true);
-    if (!query.exec(QStringLiteral("SELECT pid, COALESCE(usename, ''), COALESCE(application_name, ''), "
-                                   "COALESCE(host(client_addr), '') FROM pg_catalog.pg_stat_activity "
-                                   "WHERE datname = current_database() AND pid <> pg_backend_pid() "
-                                   "AND usesysid IS NOT NULL "
-                                   "AND (backend_type = 'client backend' OR backend_type IS NULL) ORDER BY pid")))
+    if (!query.exec(QStringLiteral("SELECT A.pid, COALESCE(A.usename, ''), COALESCE(A.application_name, ''), "
+                                   "COALESCE(host(A.client_addr), '') FROM pg_catalog.pg_stat_activity A "
+                                   "WHERE A.datname = current_database() AND A.pid <> pg_backend_pid() "
+                                   "AND A.usesysid IS NOT NULL "
+                                   "AND (A.backend_type = 'client backend' OR A.backend_type IS NULL) AND %1 "
+                                   "ORDER BY A.pid")
+                        .arg(noRestoresOwn())))
         throw CorbaltError(kRestoreFailed, kRestoreSource,
                            QStringLiteral("Could not list the sessions of the book: ") + query.lastError().text().trimmed());
     QList<Session> sessions;
@@ -646,9 +681,13 @@ QList<ServerDbMaintenance::Session> ServerDbMaintenance::endOtherSessions() cons
 {
     const QSqlDatabase db = m_link.Connection().database();
     QList<Session> left = otherSessions();
-    // A session may connect while others are ended: a few rounds catch those too.
+    // A session may connect while others are ended: a few rounds catch those too. One that
+    // connected after the last round is no session that could not be ended: the restore's
+    // transaction ends it, and its saves are refused meanwhile.
+    QSet<int> tried;
     for (int round = 0; round < kSessionRounds && !left.isEmpty(); ++round) {
         for (const Session &session : std::as_const(left)) {
+            tried.insert(session.pid);
             // A session this login may not end raises an error; it stays in the list.
             QSqlQuery end(db);
             end.prepare(QStringLiteral("SELECT pg_terminate_backend(?, ?)"));
@@ -659,8 +698,11 @@ QList<ServerDbMaintenance::Session> ServerDbMaintenance::endOtherSessions() cons
                 qInfo().noquote() << QStringLiteral("Restore: ended the session of ") +
                         describe({session}).trimmed().mid(2);
         }
+        if (m_moments.sessionsEnded)
+            m_moments.sessionsEnded();
         left = otherSessions();
     }
+    left.removeIf([&tried](const Session &session) { return !tried.contains(session.pid); });
     return left;
 }
 
@@ -805,6 +847,35 @@ QList<qsizetype> columnsAt(const CopyBlock &block, const OutlookTable &table)
     return at;
 }
 
+// Holds every table of the book before the restore's transaction changes any: a reader's statement
+// that holds one table and waits for another the restore holds would be a circle, which the server
+// ends by aborting one of the two, and a worker of the server's own may hold a table a while. So
+// the hold waits a short while at most, inside a savepoint; when it fails, the sessions in the way
+// are ended and it is tried again.
+void holdWholeBook(const Platform::Connection &connection)
+{
+    constexpr int kHoldWaitMs = 2000;
+    constexpr int kHoldTries = 5;
+    for (int round = 1;; ++round) {
+        runStatement(connection, endLateSessions());
+        try {
+            Platform::TransactionGuard hold(connection);
+            runStatement(connection, QStringLiteral("SELECT pg_catalog.set_config('lock_timeout', ?, true)"),
+                         {QString::number(kHoldWaitMs)});
+            runStatement(connection, QString::fromLatin1(kHoldWholeBook));
+            hold.Commit();
+            break;
+        } catch (const CorbaltError &e) {
+            if (round == kHoldTries)
+                throw CorbaltError(kRestoreFailed, kRestoreSource,
+                                   QStringLiteral("The book's tables could not be held for the restore: ") +
+                                       e.Description());
+        }
+    }
+    runStatement(connection, QStringLiteral("SELECT pg_catalog.set_config('lock_timeout', ?, true)"),
+                 {QString::number(kRestoreLockWaitMs)});
+}
+
 } // namespace
 
 ServerDbMaintenance::PointData ServerDbMaintenance::readPointData(const QString &dump, int version) const
@@ -946,7 +1017,8 @@ void ServerDbMaintenance::setKeyFloors(Platform::Connection &connection, const Q
     transaction.Commit();
 }
 
-Schema::RebuildReport ServerDbMaintenance::restoreData(const PointData &data, const QMap<QString, qint64> &keys,
+Schema::RebuildReport ServerDbMaintenance::restoreData(const Platform::Connection &restoring, const PointData &data,
+                                                       const QMap<QString, qint64> &keys,
                                                        const Schema::SchemaObjects &held) const
 {
     // The book emptied, then the version's schema from the program's own scripts (their seed rows
@@ -959,8 +1031,7 @@ Schema::RebuildReport ServerDbMaintenance::restoreData(const PointData &data, co
     QStringList order;
     for (const Schema::ObjectDefinition &d : Schema::TablesInKeyOrder(Schema::Database::Product, Platform::Backend::PostgreSQL, data.version))
         order << d.sqlName;
-    Platform::Connection connection = Platform::Connection::OpenPostgreSQL(m_login, nullptr);
-    const auto close = qScopeGuard([&connection] { connection.Close(); });
+    Platform::Connection connection = restoring;
     Schema::RebuildReport extras;
     try {
         Platform::TransactionGuard transaction(connection);
@@ -969,8 +1040,9 @@ Schema::RebuildReport ServerDbMaintenance::restoreData(const PointData &data, co
         runStatement(connection, QStringLiteral("SELECT pg_catalog.set_config('lock_timeout', ?, true)"),
                      {QString::number(kRestoreLockWaitMs)});
         runStatement(connection, QStringLiteral("SELECT pg_catalog.set_config('client_min_messages', 'warning', true)"));
-        runStatement(connection, QString::fromLatin1(kEmptyBook));
+        holdWholeBook(connection);
         runStatement(connection, endLateSessions());
+        runStatement(connection, QString::fromLatin1(kEmptyBook));
         for (const Schema::Migration &m : Schema::Migrations(Schema::Database::Product, Platform::Backend::PostgreSQL)) {
             if (m.version > data.version)
                 continue;
@@ -984,15 +1056,18 @@ Schema::RebuildReport ServerDbMaintenance::restoreData(const PointData &data, co
         copyRows(connection, data.script, data.encoding, data.blocks);
         for (const QString &table : std::as_const(order))
             runStatement(connection, QStringLiteral("ALTER TABLE %1 ENABLE TRIGGER USER").arg(table));
-        if (beforeMigrations)
-            beforeMigrations();
+        if (m_moments.beforeMigrations)
+            m_moments.beforeMigrations();
         if (data.version < latest) {
             try {
                 Schema::Migrate(connection, Schema::Database::Product);
+            } catch (const Schema::MigrationRefusal &e) {
+                throw WholeMessage(PointBreaksALaterRule(e));
             } catch (const CorbaltError &e) {
-                throw NotBroughtUpToDate(e);
+                throw WholeMessage(notBroughtUpToDate(e));
             }
         }
+        MendDebitCreditParts(connection.database());
         // No key handed out before the restore is handed out again: each sequence stands past the
         // live book's and the rows' own (a table the migrations made anew too). The point's own
         // sequences do not count: one standing past its rows (however high) would stop every later key.
@@ -1122,17 +1197,44 @@ void ServerDbMaintenance::restoreWhole(const QString &dump, int version, const Q
                kRestoreFailed, kRestoreSource, env);
 }
 
-RestorePoint ServerDbMaintenance::Restore(const RestorePoint &point, const BackupRequest &automatic)
+RestorePoint ServerDbMaintenance::Restore(const RestorePoint &point, const BackupRequest &automatic,
+                                          const RestoreOutlook *asked)
 {
-    return restore(point, automatic, false);
+    return restore(point, automatic, false, asked);
 }
 
 RestorePoint ServerDbMaintenance::PutBack(const RestorePoint &point, const BackupRequest &automatic)
 {
-    return restore(point, automatic, true);
+    return restore(point, automatic, true, nullptr);
 }
 
-RestorePoint ServerDbMaintenance::restore(const RestorePoint &point, const BackupRequest &automatic, bool whole)
+namespace {
+
+// Takes the restore lock on the restore's own session, for as long as the session lasts: it
+// waits for the saves under way (each holds the lock shared until its write ends), and from then
+// every save of the book is refused.
+void takeRestoreLock(const Platform::Connection &restoring)
+{
+    runStatement(restoring, QStringLiteral("SELECT pg_catalog.set_config('lock_timeout', ?, false)"),
+                 {QString::number(kRestoreLockWaitMs)});
+    QSqlQuery lock(restoring.database());
+    lock.prepare(QStringLiteral("SELECT pg_catalog.pg_advisory_lock(?)"));
+    lock.addBindValue(Schema::kRestoreLock);
+    if (lock.exec())
+        return;
+    qWarning().noquote() << QStringLiteral("Restore: the restore lock could not be taken: ") +
+            lock.lastError().text().trimmed();
+    throw CorbaltError(kRestoreFailed, kRestoreSource,
+                       QStringLiteral("The restore was not run and the book was not changed: a save or a restore on "
+                                      "another computer did not end within %1 seconds. Restore again when it has "
+                                      "ended.")
+                           .arg(kRestoreLockWaitMs / 1000));
+}
+
+} // namespace
+
+RestorePoint ServerDbMaintenance::restore(const RestorePoint &point, const BackupRequest &automatic, bool whole,
+                                          const RestoreOutlook *asked)
 {
     if (!Exists(point))
         throw CorbaltError(kRestorePointNotFound, kRestoreSource,
@@ -1176,6 +1278,23 @@ RestorePoint ServerDbMaintenance::restore(const RestorePoint &point, const Backu
                                .arg(missing.join(QStringLiteral(", "))));
     const PointData data = whole ? PointData{} : readPointData(dump, version);
 
+    Platform::Connection restoring = Platform::Connection::OpenPostgreSQL(m_login, nullptr);
+    const auto closeRestoring = qScopeGuard([&restoring] { restoring.Close(); });
+    takeRestoreLock(restoring);
+    // No save commits from here: the work the question named is counted again, and is all the
+    // restore takes.
+    if (asked) {
+        RestoreOutlook now;
+        try {
+            countWorkSince(dump, now);
+        } catch (const CorbaltError &e) {
+            qWarning().noquote() << "The work since the restore point could not be counted:" << e.Description();
+        }
+        RefuseChangedRestore(OutlookChanges(*asked, now));
+    }
+    if (m_moments.begun)
+        m_moments.begun();
+
     const auto inUse = [](const QList<Session> &sessions, const QString &lead) {
         return CorbaltError(kSessionsNotEnded, kRestoreSource,
                             lead + QStringLiteral("\r\n\r\n") + describe(sessions) +
@@ -1214,7 +1333,7 @@ RestorePoint ServerDbMaintenance::restore(const RestorePoint &point, const Backu
             if (whole) {
                 restoreWhole(dump, version, keys);
             } else {
-                const Schema::RebuildReport extras = restoreData(data, keys, held);
+                const Schema::RebuildReport extras = restoreData(restoring, data, keys, held);
                 LogRestoreExtras(extras.dropped, extras.kept);
             }
             if (!data.leftOut.isEmpty())
@@ -1226,8 +1345,8 @@ RestorePoint ServerDbMaintenance::restore(const RestorePoint &point, const Backu
                                                     "version %1 and only the point's rows were taken; its own "
                                                     "definitions (columns' defaults, rules, routines) were not.")
                                          .arg(version);
-        } catch (const NotBroughtUpToDate &e) {
-            failure = e;
+        } catch (const WholeMessage &e) {
+            failure = CorbaltError(e);
         } catch (const CorbaltError &e) {
             failure = RestoreFailure(e);
         }

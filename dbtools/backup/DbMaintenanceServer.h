@@ -10,6 +10,10 @@
 
 #include <functional>
 
+namespace Corbalt::Testing {
+class ServerRestoreMoments;
+}
+
 namespace Corbalt::Backup {
 
 // Backup and restore of the book on a PostgreSQL server. A restore point is a dump in
@@ -22,18 +26,24 @@ namespace Corbalt::Backup {
 // from ~/.pgpass or the PGPASSWORD it was started with), never on a command line.
 //
 // A restore checks the dump (pg_restore reads it, its schema version is one this program can
-// use, and it holds every table and column of that version), ends the other sessions of the
-// database (pg_terminate_backend; it stops, naming them, at a session it cannot end), takes the
-// automatic backup, ends any session that connected meanwhile, lets go of the program's
-// connection and, in one transaction on a session of its own (a failure leaves the book as it
-// was), empties the book, ends once more the sessions that connected meanwhile (a program that
-// opened its connection again; one connecting later waits for the restored book), makes the schema
-// of the point's version from the program's own scripts and loads the point's rows into it. Of the point only the rows of that version's tables in the
-// book's schemas are taken, checked whole before anything changes and handed to COPY as data:
-// every statement is the program's, and nothing of the point (its definitions, routines, other
-// schemas, settings, or text made to look like them) is ever read as one; the log names what it
-// held besides. In the same transaction it brings an older book up to date (a migration that
-// fails leaves the book as it was) and moves the setup marks once: no other computer reads or
+// use, and it holds every table and column of that version), then opens a session of its own that
+// holds the restore lock (Schema::kRestoreLock) until the end: it waits for the saves under way,
+// and from then every save of the book is refused in words (WriteGuard). Under that lock it counts
+// again the work its question named and refuses when the book changed. It ends the other sessions
+// of the database (pg_terminate_backend; it stops, naming them, at a session it could not end; one
+// that connected meanwhile is ended later), takes the automatic backup, ends any session that
+// connected meanwhile, lets go of the program's connection and, in one transaction on its session
+// (a failure leaves the book as it was), holds every table of the book at once (never waiting, so
+// that no reader's statement waits on it in a circle: the sessions in the way are ended, and it
+// tries again), ends once more the sessions that connected meanwhile, empties the book (one
+// connecting later waits for the restored book), makes the schema of the point's version from the
+// program's own scripts and loads the point's rows into it. Of the point only the rows of that
+// version's tables in the book's schemas are taken, checked whole before anything changes and
+// handed to COPY as data: every statement is the program's, and nothing of the point (its
+// definitions, routines, other schemas, settings, or text made to look like them) is ever read as
+// one; the log names what it held besides. In the same transaction it brings an older book up to
+// date (a migration that fails leaves the book as it was), makes every player's debit/credit parts
+// sum to it (MendDebitCreditParts) and moves the setup marks once: no other computer reads or
 // writes the book until the whole restore is done. Then it opens the connection again. The
 // loader's put-back of a whole dump is psql's transaction; a dump of an earlier version is
 // brought up to date after it (the book as it was put back when that fails).
@@ -59,15 +69,12 @@ public:
     QList<RestorePoint> RestorePoints() const override;
     bool Exists(const RestorePoint &point) const override;
     QString Comment(const RestorePoint &point) const override;
-    RestorePoint Restore(const RestorePoint &point, const BackupRequest &automatic) override;
+    RestorePoint Restore(const RestorePoint &point, const BackupRequest &automatic,
+                         const RestoreOutlook *asked = nullptr) override;
     RestorePoint PutBack(const RestorePoint &point, const BackupRequest &automatic) override;
     void Delete(const RestorePoint &point) override;
     RestoreOutlook Outlook(const RestorePoint &point) const override;
     QStringList RemoveLeftovers() const override;
-
-    // Called in a restore of the point's rows once they are in and before their migrations run,
-    // as another computer would act at that moment (tests).
-    std::function<void()> beforeMigrations;
 
     QString DumpFile(const RestorePoint &point) const;
     QString DescriptionFile(const RestorePoint &point) const;
@@ -79,6 +86,15 @@ public:
     Platform::SchemaCatalogue DumpSchema(const QString &dumpFile, Schema::SchemaObjects *objects = nullptr) const;
 
 private:
+    // Moments of a restore at which a test acts as another computer would; none in the program.
+    struct Moments
+    {
+        std::function<void()> begun;            // the restore holds the book: saves are refused from now
+        std::function<void()> sessionsEnded;    // after each round of ending the other sessions
+        std::function<void()> beforeMigrations; // the point's rows are in, their migrations still to run
+    };
+    friend class Testing::ServerRestoreMoments;
+
     struct Session
     {
         int pid = 0;
@@ -106,14 +122,15 @@ private:
     // migration that fails leaves the book as it was (raised as the restore's whole message).
     // Returns the objects of held (the book's before) that the restored book no longer has or
     // still has besides its version's.
-    Schema::RebuildReport restoreData(const PointData &data, const QMap<QString, qint64> &keys,
-                                      const Schema::SchemaObjects &held) const;
+    Schema::RebuildReport restoreData(const Platform::Connection &restoring, const PointData &data,
+                                      const QMap<QString, qint64> &keys, const Schema::SchemaObjects &held) const;
     // What the live book holds beyond the point of dump (CountWorkSince).
     void countWorkSince(const QString &dump, RestoreOutlook &outlook) const;
     // The whole dump (the loader's put-back): the book emptied, the dump's statements, then the
     // version's views, functions, triggers and indexes made anew, the key sequences and the marks.
     void restoreWhole(const QString &dump, int version, const QMap<QString, qint64> &keys) const;
-    RestorePoint restore(const RestorePoint &point, const BackupRequest &automatic, bool whole);
+    RestorePoint restore(const RestorePoint &point, const BackupRequest &automatic, bool whole,
+                         const RestoreOutlook *asked);
     // Sets every key sequence of the book's tables past floors and its column's highest value.
     static void setKeyFloors(Platform::Connection &connection, const QMap<QString, qint64> &floors);
 
@@ -124,6 +141,7 @@ private:
     QString m_pgDump;
     QString m_pgRestore;
     QString m_psql;
+    Moments m_moments;
 };
 
 // The PostgreSQL client program name (pg_dump, pg_restore, psql) as a restore runs it: the newest

@@ -168,9 +168,7 @@ void checkRefusal(const Connection &connection, const SqlStatement &statement, i
         found << values.join(QLatin1Char('/'));
     }
     if (!found.isEmpty())
-        fail(kMigrationFailed, QStringLiteral("%1 Found: %2. Nothing was changed; the database stays at version %3.")
-                                   .arg(statement.refusal, found.join(QStringLiteral(", ")))
-                                   .arg(current));
+        throw MigrationRefusal(statement.refusal, found, current);
 }
 
 // Applies the script that follows the database's version, when there is one; returns whether it
@@ -221,6 +219,18 @@ bool applyNext(Connection &connection, Database database, const QList<Migration>
 }
 
 } // namespace
+
+MigrationRefusal::MigrationRefusal(const QString &refusal, const QStringList &found, int version)
+    : CorbaltError(kMigrationFailed, kSource,
+                   QStringLiteral("%1 Found: %2. Nothing was changed; the database stays at version %3.")
+                       .arg(refusal, found.join(QStringLiteral(", ")))
+                       .arg(version))
+    // What follows the rule's "; " tells the installer's user what to do.
+    , m_rule(refusal.section(QStringLiteral("; "), 0, 0).trimmed())
+    , m_found(found)
+    , m_version(version)
+{
+}
 
 QList<Migration> Migrations(Database database, Backend backend)
 {

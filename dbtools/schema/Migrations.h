@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/CorbaltError.h"
 #include "dbtools/schema/Scripts.h"
 #include "platform/recordset/Connection.h"
 #include "platform/recordset/SchemaCatalogue.h"
@@ -46,6 +47,31 @@ void CheckVersion(const Platform::Connection &connection, Database database);
 // on SQLite, an advisory lock on PostgreSQL), so two installers at once never run a script
 // twice. Refuses a database newer than this program. Returns the number applied.
 int Migrate(Platform::Connection &connection, Database database = Database::Product);
+
+// A script's guard ("-- @refuse <table>: <rule>; <what to do>") found rows the script cannot take:
+// raised by Migrate as kMigrationFailed, the description for whoever runs the installer. A
+// restore, whose remedy is no installer run, says the rule and the rows in its own words.
+class MigrationRefusal : public CorbaltError
+{
+public:
+    MigrationRefusal(const QString &refusal, const QStringList &found, int version);
+    // "<table>: <rule>", without what the installer's user is told to do.
+    const QString &Rule() const { return m_rule; }
+    // The first rows found, each its values joined by '/'.
+    const QStringList &Found() const { return m_found; }
+    // The version the database stays at.
+    int Version() const { return m_version; }
+
+private:
+    QString m_rule;
+    QStringList m_found;
+    int m_version;
+};
+
+// The advisory lock a server's restore holds (exclusive, on its own session) from the moment it
+// begins until the restored book is committed; every write of the book takes it shared first
+// ("CrbtRstr").
+inline constexpr qint64 kRestoreLock = 0x4372627452737472;
 // The same with a given list of scripts (tests use it for scripts that fail).
 int ApplyMigrations(Platform::Connection &connection, Database database, const QList<Migration> &migrations);
 

@@ -203,17 +203,21 @@ TEST_P(WagerSaveTest, TheSetupIsReadOnceWhileItsMarksStayAndTheLockCoversOnlyThe
     EXPECT_TRUE(next[1].contains(QStringLiteral("vPlayerBalanceDueIncludingPending"))) << nextAll;
     EXPECT_TRUE(next[2].contains(QStringLiteral("FROM Schedule"))) << nextAll;
 
-    // In the transaction: the write guard's one read (the restore mark, the user, the player),
-    // then under the lock the player's limits with his balance (read inside SQLite's write lock;
-    // on PostgreSQL his row locked first, in the same round trip), the wager, its pick.
-    ASSERT_EQ(locked.size(), 6) << nextAll;
-    EXPECT_TRUE(locked[1].contains(QStringLiteral("SetupMark"))) << nextAll;
-    EXPECT_TRUE(locked[2].contains(sqlite ? QStringLiteral("vPlayerBalanceDueIncludingPending")
-                                          : QStringLiteral("fnLockPlayerForSave")))
+    // In the transaction: on PostgreSQL the restore lock taken shared (no restore under way), then
+    // the write guard's one read (the restore mark, the user, the player), then under the lock the
+    // player's limits with his balance (read inside SQLite's write lock; on PostgreSQL his row
+    // locked first, in the same round trip), the wager, its pick.
+    const qsizetype at = sqlite ? 0 : 1;
+    ASSERT_EQ(locked.size(), 6 + at) << nextAll;
+    if (!sqlite)
+        EXPECT_TRUE(locked[1].contains(QStringLiteral("pg_try_advisory_xact_lock_shared"))) << nextAll;
+    EXPECT_TRUE(locked[1 + at].contains(QStringLiteral("SetupMark"))) << nextAll;
+    EXPECT_TRUE(locked[2 + at].contains(sqlite ? QStringLiteral("vPlayerBalanceDueIncludingPending")
+                                               : QStringLiteral("fnLockPlayerForSave")))
         << nextAll;
-    EXPECT_TRUE(locked[3].startsWith(QStringLiteral("INSERT INTO \"Wager\""), Qt::CaseInsensitive)) << nextAll;
-    EXPECT_TRUE(locked[4].startsWith(QStringLiteral("INSERT INTO \"Picks\""), Qt::CaseInsensitive)) << nextAll;
-    EXPECT_EQ(locked[5], QStringLiteral("COMMIT")) << nextAll;
+    EXPECT_TRUE(locked[3 + at].startsWith(QStringLiteral("INSERT INTO \"Wager\""), Qt::CaseInsensitive)) << nextAll;
+    EXPECT_TRUE(locked[4 + at].startsWith(QStringLiteral("INSERT INTO \"Picks\""), Qt::CaseInsensitive)) << nextAll;
+    EXPECT_EQ(locked[5 + at], QStringLiteral("COMMIT")) << nextAll;
 }
 
 // What a connection keeps between saves is read only from tables whose every write moves a setup

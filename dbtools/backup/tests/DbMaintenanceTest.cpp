@@ -8,6 +8,7 @@
 #include "dbtools/backup/DbMaintenanceSqlite.h"
 #include "dbtools/backup/tests/MaintainedBook.h"
 #include "platform/recordset/Command.h"
+#include "platform/recordset/SqlDialect.h"
 #include "testing/LoggedPayment.h"
 #include "testing/SmallBook.h"
 
@@ -357,8 +358,9 @@ TEST_P(DbMaintenance, ARestorePointOfEveryEarlierVersionRestoresAndIsBroughtUpTo
 }
 
 // A point whose book cannot be brought up to date (two sports whose names differ only in case,
-// which a later version refuses) leaves the book as it was, with a message that says why: the
-// embedded book refuses it before anything changes, the server's restore rolls back whole.
+// which a later version refuses) leaves the book as it was, with a message that says the point
+// cannot be restored and why: the embedded book refuses it before anything changes, the server's
+// restore rolls back whole.
 TEST_P(DbMaintenance, APointThatCannotBeBroughtUpToDateLeavesTheBookAsItWas)
 {
     book->SetValue("Probe", "kept");
@@ -370,8 +372,18 @@ TEST_P(DbMaintenance, APointThatCannotBeBroughtUpToDateLeavesTheBookAsItWas)
         service().Restore(point, {at(2024, 1, 2, 11, 0, 0), QString()});
         ADD_FAILURE() << "a book that cannot be brought up to date was restored";
     } catch (const CorbaltError &e) {
-        EXPECT_TRUE(e.Description().contains("brought up to this program's version")) << e.Description().toStdString();
-        EXPECT_TRUE(e.Description().contains("The book was not changed.")) << e.Description().toStdString();
+        // The point cannot be restored, and why: no installer run mends a point, and the book
+        // stays at its own version.
+        EXPECT_EQ(e.Number(), Backup::kRestorePointRefused);
+        const QString text = e.Description();
+        EXPECT_TRUE(text.startsWith("The restore point cannot be restored: its rows break a rule the book keeps since "
+                                    "a later version than the point's (Sport: sport names may no longer differ only "
+                                    "in case). Found: "))
+            << text.toStdString();
+        EXPECT_TRUE(text.contains("Curling")) << text.toStdString();
+        EXPECT_TRUE(text.endsWith(".\r\n\r\nThe book was not changed.")) << text.toStdString();
+        EXPECT_FALSE(text.contains("installer")) << text.toStdString();
+        EXPECT_FALSE(text.contains("version 2")) << text.toStdString();
     }
     const Platform::Connection live = book->link->Connection();
     EXPECT_EQ(Schema::CurrentVersion(live), Schema::LatestVersion(Schema::Database::Product));
@@ -397,7 +409,7 @@ TEST_P(DbMaintenance, AnotherComputerWaitsForTheWholeRestoreItsMigrationsInclude
                  {"saved a payment", payment}};
     QStringList through;
     int asked = 0;
-    book->serverService->beforeMigrations = [&] {
+    ServerRestoreMoments::BeforeMigrations(*book->serverService) = [&] {
         ++asked;
         Platform::Connection other = book->OtherSession();
         QSqlQuery query(other.database());
@@ -513,9 +525,11 @@ void setWagerCounter(const Platform::Connection &connection, qint64 value)
 // after every key the live book handed out.
 TEST_P(DbMaintenance, APointsCounterCountsOnlyAsFarAsItsRows)
 {
-    using Restore = RestorePoint (Backup::DbMaintenanceService::*)(const RestorePoint &, const Backup::BackupRequest &);
-    const std::pair<const char *, Restore> ways[] = {{"restore", &Backup::DbMaintenanceService::Restore},
-                                                     {"put back", &Backup::DbMaintenanceService::PutBack}};
+    using Restore = std::function<RestorePoint(const RestorePoint &, const Backup::BackupRequest &)>;
+    Backup::DbMaintenanceService &engine = service();
+    const std::pair<const char *, Restore> ways[] = {
+        {"restore", [&engine](const RestorePoint &p, const Backup::BackupRequest &r) { return engine.Restore(p, r); }},
+        {"put back", [&engine](const RestorePoint &p, const Backup::BackupRequest &r) { return engine.PutBack(p, r); }}};
     int hour = 0;
     for (const auto &[name, restore] : ways) {
         SCOPED_TRACE(name);
@@ -528,7 +542,7 @@ TEST_P(DbMaintenance, APointsCounterCountsOnlyAsFarAsItsRows)
         setWagerCounter(live, first);
         const qint64 later = addWager(live, sam);
 
-        (service().*restore)(point, {at(2024, 1, 31, ++hour, 0, 0), QString()});
+        restore(point, {at(2024, 1, 31, ++hour, 0, 0), QString()});
 
         live = book->link->Connection();
         const qint64 next = addWager(live, sam);
@@ -1153,6 +1167,192 @@ TEST(DbMaintenanceServer, ASessionThatCannotBeEndedStopsTheRestoreAndIsNamed)
     EXPECT_EQ(book.Value("Probe"), "kept");
     EXPECT_EQ(Platform::Command(psql).ExecuteScalar("SELECT 1").toInt(), 1);
     psql.Close();
+}
+
+// Between the restore's question and its Yes another computer saved work the question did not
+// name: the restore refuses, naming what changed, and the book keeps it all; asked again, the
+// question names it and the restore takes it.
+TEST_P(DbMaintenance, ARestoreTakesOnlyTheWorkItsQuestionNamed)
+{
+    Platform::Connection live = book->link->Connection();
+    const qint64 sam = addPlayer(live, "SAM");
+    const RestorePoint point = service().Backup({at(2024, 1, 31, 13, 0, 0), QString()});
+    addWager(live, sam);
+    const QDateTime when(QDate(2024, 1, 31), QTime(14, 0));
+    const struct
+    {
+        const char *what;
+        std::function<void(const Platform::Connection &)> meanwhile;
+        const char *named;
+    } rows[] = {
+        {"a wager", [sam](const Platform::Connection &other) { addWager(other, sam); },
+         "the wagers saved since the restore point are now 2 (the question named 1)"},
+        {"a payment",
+         [sam, when](const Platform::Connection &other) {
+             ASSERT_TRUE(LogPayment(other, int(sam), "Player", Currency::FromUnits(30), when));
+         },
+         "the cash payments since the restore point are now 1 (the question named 0)"},
+        {"a player", [](const Platform::Connection &other) { addPlayer(other, "BROWN"); },
+         "the players added since the restore point are now 1 (the question named 0)"},
+    };
+    int minute = 0;
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.what);
+        const Backup::RestoreOutlook asked = service().Outlook(point);
+        Platform::Connection other = book->OtherSession(); // the other computer, while the question stands
+        row.meanwhile(other);
+        other.Close();
+        const auto count = [this](const char *table) {
+            return Platform::Command(book->link->Connection())
+                .ExecuteScalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(table)))
+                .toInt();
+        };
+        const int wagers = count("Wager");
+        const int players = count("Player");
+        const int payments = count("PaymentHistory");
+        try {
+            service().Restore(point, {at(2024, 1, 31, 15, ++minute, 0), QString()}, &asked);
+            ADD_FAILURE() << "the restore took work its question did not name";
+        } catch (const CorbaltError &e) {
+            EXPECT_EQ(e.Number(), Backup::kRestoreChanged);
+            EXPECT_EQ(e.Description(), QStringLiteral("Since the question was asked, the book changed: %1.\r\n\r\n"
+                                                      "Nothing was restored: restore again to see what the restore "
+                                                      "takes now.")
+                                           .arg(QLatin1String(row.named)));
+        }
+        EXPECT_EQ(count("Wager"), wagers);
+        EXPECT_EQ(count("Player"), players);
+        EXPECT_EQ(count("PaymentHistory"), payments);
+
+        // Asked again, the question names it all, and the restore takes it.
+        const Backup::RestoreOutlook again = service().Outlook(point);
+        service().Restore(point, {at(2024, 1, 31, 15, ++minute, 0), QString()}, &again);
+        EXPECT_EQ(count("Wager"), 0);
+        EXPECT_EQ(count("Player"), 1);
+        addWager(book->link->Connection(), sam);
+    }
+}
+
+// A point whose players' debit/credit parts do not sum to their debits/credits is restored with
+// parts that do: such a player has one part of what an older book held (none at zero), the
+// others keep theirs, and the log names those mended.
+TEST_P(DbMaintenance, ARestoredBooksDebitCreditPartsSumToEveryPlayersAmount)
+{
+    Platform::Connection live = book->link->Connection();
+    const Platform::Command command(live);
+    struct Row
+    {
+        const char *alias;
+        int amount;
+        QList<std::pair<const char *, int>> parts; // as the point holds them
+        QList<std::pair<const char *, int>> after;
+    };
+    const Row rows[] = {
+        {"ABE", 50, {{"O", 30}}, {{"E", 50}}},
+        {"BEA", 0, {{"A", 20}}, {}},
+        {"CAL", -40, {}, {{"E", -40}}},
+        {"DOT", 25, {{"A", 15}, {"I", 10}}, {{"A", 15}, {"I", 10}}},
+        {"EVE", -5, {{"M", -10}, {"O", 5}}, {{"M", -10}, {"O", 5}}},
+    };
+    for (const Row &row : rows) {
+        const qint64 id = addPlayer(live, row.alias);
+        // Written by hand: no save of the program leaves parts that do not sum.
+        command.Execute("UPDATE Player SET OverPayment = ? WHERE PlayerID = ?",
+                        QVariantList{QVariant::fromValue(Currency::FromUnits(row.amount)), id});
+        for (const auto &[part, amount] : row.parts)
+            command.Execute("INSERT INTO DebitCreditPart (PlayerID, Part, Amount) VALUES (?, ?, ?)",
+                            QVariantList{id, QString::fromLatin1(part), QVariant::fromValue(Currency::FromUnits(amount))});
+    }
+    const RestorePoint point = service().Backup({at(2024, 1, 31, 13, 0, 0), QString()});
+
+    LogCapture log;
+    service().Restore(point, {at(2024, 1, 31, 14, 0, 0), QString()});
+
+    live = book->link->Connection();
+    const Platform::SqlDialect &dialect = Platform::SqlDialect::For(GetParam());
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.alias);
+        QSqlQuery parts(live.database());
+        ASSERT_TRUE(parts.prepare(QStringLiteral("SELECT D.Part, %1 FROM DebitCreditPart D INNER JOIN Player P "
+                                                 "ON P.PlayerID = D.PlayerID WHERE P.Alias = ? ORDER BY D.Part")
+                                      .arg(dialect.MoneyText("D.Amount"))));
+        parts.addBindValue(QString::fromLatin1(row.alias));
+        ASSERT_TRUE(parts.exec()) << parts.lastError().text().toStdString();
+        QList<std::pair<QString, Currency>> found;
+        while (parts.next())
+            found.append({parts.value(0).toString(), Currency::FromText(parts.value(1).toString()).value_or(Currency())});
+        QList<std::pair<QString, Currency>> expected;
+        for (const auto &[part, amount] : row.after)
+            expected.append({QString::fromLatin1(part), Currency::FromUnits(amount)});
+        EXPECT_EQ(found, expected);
+    }
+    EXPECT_TRUE(log.Text().contains("Restore: the parts of the debit/credit of 3 players did not sum to it; each now "
+                                    "has one part, of what an older book held: ABE, BEA, CAL"))
+        << log.Text().toStdString();
+}
+
+// On the server a clerk's save while a restore runs, from the moment it begins to the moment its
+// rows are in, is refused in the program's words: a restore is under way, nothing was saved. The
+// restore goes through and holds nothing of it.
+TEST_P(DbMaintenance, ASaveWhileARestoreRunsIsRefusedInWords)
+{
+    if (GetParam() != Backend::PostgreSQL)
+        GTEST_SKIP() << "the server's restore; the embedded book is replaced whole under SQLite's lock";
+    Platform::Connection live = book->link->Connection();
+    const qint64 sam = addPlayer(live, "SAM");
+    const RestorePoint point = service().Backup({at(2024, 1, 31, 13, 0, 0), QString()});
+    const WriteGuard::Mark read = WriteGuard::ReadMark(live); // as the clerk's payment screen read the book
+    QStringList heard;
+    const auto save = [&](const Platform::Connection &clerk) {
+        try {
+            CPlayer payments;
+            payments.SetActiveConnection(clerk);
+            BookWrite write(clerk, QStringLiteral("Payment"), read);
+            payments.AddPaymentHistory(int(sam), "Player", Currency::FromUnits(30), QDateTime(QDate(2024, 1, 31), QTime(14, 0)),
+                                       PaymentKind::Payment, QString());
+            write.Commit();
+            heard << "saved";
+        } catch (const CorbaltError &e) {
+            heard << e.Description();
+        }
+    };
+    Platform::Connection clerk = book->OtherSession(); // a program on another computer, its book watched
+    WriteGuard::Watch(clerk, QString());
+    ServerRestoreMoments::Begun(*book->serverService) = [&] { save(clerk); };
+    // A program that connected while the book's tables are held (it would wait for them).
+    ServerRestoreMoments::BeforeMigrations(*book->serverService) = [&] {
+        Platform::Connection late = book->OtherSession();
+        Platform::Command(late).Execute("SET lock_timeout = 300");
+        save(late);
+        late.Close();
+    };
+
+    service().Restore(point, {at(2024, 1, 31, 14, 0, 0), QString()});
+
+    EXPECT_EQ(heard, QStringList({WriteGuard::RestoreUnderWayText(), WriteGuard::RestoreUnderWayText()}));
+    EXPECT_EQ(Platform::Command(book->link->Connection()).ExecuteScalar("SELECT COUNT(*) FROM PaymentHistory").toInt(), 0);
+    clerk.Close();
+}
+
+// A program that connects again and again while a server restore ends the other sessions does not
+// stop it: a session that connected after the last round is ended inside the restore, and only a
+// session that could not be ended is named.
+TEST_P(DbMaintenance, AProgramThatKeepsConnectingDoesNotStopTheRestore)
+{
+    if (GetParam() != Backend::PostgreSQL)
+        GTEST_SKIP() << "the server's sessions";
+    book->SetValue("Probe", "before");
+    const RestorePoint point = service().Backup({at(2024, 1, 31, 13, 0, 0), QString()});
+    book->SetValue("Probe", "after");
+    std::vector<Platform::Connection> sessions{book->OtherSession()};
+    ServerRestoreMoments::SessionsEnded(*book->serverService) = [&] { sessions.push_back(book->OtherSession()); };
+
+    service().Restore(point, {at(2024, 1, 31, 14, 0, 0), QString()});
+
+    EXPECT_GE(sessions.size(), 4u) << "a session again after each round";
+    EXPECT_EQ(book->Value("Probe"), "before");
+    for (Platform::Connection &session : sessions)
+        session.Close();
 }
 
 } // namespace

@@ -51,6 +51,24 @@ private:
     Platform::Connection m_connection;
 };
 
+// The moments of a server's restore at which a test acts as another computer would.
+class ServerRestoreMoments
+{
+public:
+    // The restore holds the book: from now every save is refused.
+    static std::function<void()> &Begun(Backup::ServerDbMaintenance &service) { return service.m_moments.begun; }
+    // After each round of ending the other sessions, before they are listed again.
+    static std::function<void()> &SessionsEnded(Backup::ServerDbMaintenance &service)
+    {
+        return service.m_moments.sessionsEnded;
+    }
+    // The point's rows are in, their migrations still to run.
+    static std::function<void()> &BeforeMigrations(Backup::ServerDbMaintenance &service)
+    {
+        return service.m_moments.beforeMigrations;
+    }
+};
+
 // SQLite: the fixture's file in its own folder, which is the data folder. PostgreSQL: a
 // database made for the test on the throwaway cluster (and dropped after it), with the dumps
 // in a temporary folder.

@@ -614,7 +614,11 @@ public:
     QList<Backup::RestorePoint> RestorePoints() const override { return {}; }
     bool Exists(const Backup::RestorePoint &) const override { return false; }
     QString Comment(const Backup::RestorePoint &) const override { return {}; }
-    Backup::RestorePoint Restore(const Backup::RestorePoint &point, const Backup::BackupRequest &) override { return point; }
+    Backup::RestorePoint Restore(const Backup::RestorePoint &point, const Backup::BackupRequest &,
+                                 const Backup::RestoreOutlook *) override
+    {
+        return point;
+    }
     Backup::RestorePoint PutBack(const Backup::RestorePoint &point, const Backup::BackupRequest &) override { return point; }
     void Delete(const Backup::RestorePoint &) override {}
     Backup::RestoreOutlook Outlook(const Backup::RestorePoint &) const override { return {}; }
