@@ -23,6 +23,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 
 using namespace Corbalt;
 using namespace Corbalt::Testing;
@@ -140,6 +141,28 @@ TEST_P(HoldOrderTest, AWagerIsGradedOnTheResultStoredAsItIsWritten)
 {
     const Platform::Connection holder = otherConnection();
     int n = 0;
+    const auto expectWon = [this](const Entry &e) {
+        EXPECT_EQ(stored(QStringLiteral("SELECT WagerResultID FROM Wager WHERE PlayerID = ?"), {e.player}).toInt(),
+                  SmallBookKeys::kWon);
+        EXPECT_EQ(StoredMoney(stored(QStringLiteral("SELECT PayOut FROM Wager WHERE PlayerID = ?"), {e.player})),
+                  Money("100"));
+    };
+    // The score committed on the other computer as this save's write is about to begin, after
+    // its checks were read.
+    {
+        SCOPED_TRACE("the score committed as the write begins");
+        const Entry e = stage(++n, {{10, 20}});
+        const QString text = dayText(e.day);
+        const auto wagers = entered(db(), e, text);
+        bool corrected = false;
+        QObject::connect(&wagers->Item(wagers->Count())->Picks(), &CPicks::BeforeRecordSave, [&](short &) {
+            if (!std::exchange(corrected, true))
+                EXPECT_EQ(saveScore(holder, e, text, 20, 10), QString());
+        });
+        EXPECT_EQ(saving(wagers, e)(), QString());
+        EXPECT_TRUE(corrected);
+        expectWon(e);
+    }
     for (const bool scoreFirst : {true, false}) {
         SCOPED_TRACE(scoreFirst ? "the score first" : "the wager first");
         const Entry e = stage(++n, {{10, 20}});
@@ -172,10 +195,7 @@ TEST_P(HoldOrderTest, AWagerIsGradedOnTheResultStoredAsItIsWritten)
         if (backend() == Platform::Backend::PostgreSQL) {
             EXPECT_TRUE(outcome.waited);
         }
-        EXPECT_EQ(stored(QStringLiteral("SELECT WagerResultID FROM Wager WHERE PlayerID = ?"), {e.player}).toInt(),
-                  SmallBookKeys::kWon);
-        EXPECT_EQ(StoredMoney(stored(QStringLiteral("SELECT PayOut FROM Wager WHERE PlayerID = ?"), {e.player})),
-                  Money("100"));
+        expectWon(e);
     }
 }
 
