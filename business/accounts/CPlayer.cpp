@@ -476,12 +476,13 @@ AskedDelete CPlayer::ReadGoing(qint32 lPlayerID, bool withPlayer, bool hold, con
     going.of = DeleteOf(lPlayerID, withPlayer);
     going.wagers.rule = WagerDeleteRule::Void;
     // Inside the delete: the player's row first, as every wager save and payment takes it (a
-    // wager's key on him waits for it too), then his wagers and log rows as they are read.
+    // wager's key on him waits for it too), then his wagers and log rows as they are read, held
+    // as rows that go: both go whichever delete it is.
     if (hold)
         BookWrite::Hold(connection, source, QStringLiteral("SELECT PlayerID FROM Player WHERE PlayerID = ?"), key,
                         withPlayer ? BookWrite::HeldFor::Remove : BookWrite::HeldFor::Change);
     const auto read = [&](const QString &select) {
-        return hold ? BookWrite::Holding(connection, source, select) : select;
+        return hold ? BookWrite::Holding(connection, source, select, BookWrite::HeldFor::Remove) : select;
     };
     Platform::RowReader row;
     row.Open(read(QStringLiteral(

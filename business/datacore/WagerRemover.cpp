@@ -4,6 +4,7 @@
 #include "common/MoneyText.h"
 #include "common/Variant.h"
 #include "platform/recordset/RowReader.h"
+#include "platform/recordset/SqlDialect.h"
 
 #include <QHash>
 #include <QSet>
@@ -270,9 +271,57 @@ QString WagersOf::Question(const Platform::Connection &connection, const QString
     return WagersGoingQuestion(going, question);
 }
 
-void WagersOf::Remove(const Platform::Connection &connection, const QString &source, const WagersGoing *asked,
-                      AskedPart part) const
+QSet<qint32> HoldPlayersOfWagers(const Platform::Connection &connection, const QString &source,
+                                 const QString &wagersSql, const Platform::SqlParameters &params)
 {
+    QSet<qint32> players;
+    if (!connection.Dialect().LocksRowsForUpdate())
+        return players;
+    const QString text = BookWrite::Holding(
+        connection, source,
+        QStringLiteral("SELECT PL.PlayerID FROM Player PL WHERE PL.PlayerID IN (SELECT W.PlayerID FROM Wager W "
+                       "WHERE W.WagerID IN (%1)) ORDER BY PL.PlayerID")
+            .arg(wagersSql));
+    try {
+        Platform::RowReader row;
+        row.Open(text, connection, params);
+        qint64 key = 0;
+        while (row.Next()) {
+            if (row.WholeNumber(0, &key))
+                players.insert(static_cast<qint32>(key));
+        }
+    } catch (const CorbaltError &e) {
+        throw CorbaltError(e.Number(), source, e.Description());
+    }
+    return players;
+}
+
+void RefuseUnheldPlayers(const Platform::Connection &connection, const WagersGoing &going, const QSet<qint32> &held,
+                         const QString &source)
+{
+    if (!connection.Dialect().LocksRowsForUpdate())
+        return;
+    QStringList changes;
+    for (const WagerGoing &wager : going.wagers) {
+        if (!held.contains(wager.playerID))
+            changes << QStringLiteral("wager %1 of %2 was saved on another computer")
+                           .arg(QString::number(wager.wagerID), wager.player);
+    }
+    if (!changes.isEmpty())
+        RefuseChangedDelete(changes, source);
+}
+
+QSet<qint32> WagersOf::HoldPlayers(const Platform::Connection &connection, const QString &source) const
+{
+    if (sql.isEmpty())
+        return {};
+    return HoldPlayersOfWagers(connection, source, sql, params);
+}
+
+void WagersOf::Remove(const Platform::Connection &connection, const QString &source, const WagersGoing *asked,
+                      AskedPart part, const QSet<qint32> *players) const
+{
+    const QSet<qint32> playersHeld = players ? *players : HoldPlayers(connection, source);
     for (const HeldRows &rows : held)
         BookWrite::Hold(connection, source, rows.sql, rows.params, BookWrite::HeldFor::Remove);
     const QList<qint32> keys = Keys(connection, source);
@@ -304,6 +353,7 @@ void WagersOf::Remove(const Platform::Connection &connection, const QString &sou
         if (!changes.isEmpty())
             RefuseChangedDelete(changes, source);
     }
+    RefuseUnheldPlayers(connection, going, playersHeld, source);
     remover->Remove(connection, going, source);
 }
 

@@ -7,6 +7,7 @@
 #include "platform/recordset/SqlParameters.h"
 
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QVariantList>
 
@@ -113,6 +114,20 @@ struct AskedDelete
     bool For(const QString &what) const { return !of.isEmpty() && of == what; }
 };
 
+// The players of the wagers `wagersSql` finds (a SELECT of their keys), read without a hold and
+// held in key order in one statement, inside the delete's write: the book's order holds players
+// before the games and wagers a delete holds next, whose wagers' moves then change the players'
+// debits/credits. Their keys; none where the back-end's write holds the whole book (SQLite).
+QSet<qint32> HoldPlayersOfWagers(const Platform::Connection &connection, const QString &source,
+                                 const QString &wagersSql, const Platform::SqlParameters &params);
+
+// After the wagers were read under their hold: refuses (kDeleteChanged, nothing written) a wager
+// whose player was not held before them (one saved for him or given to him meanwhile), whose row
+// would otherwise be held out of the book's order. Nothing to compare where the back-end's write
+// holds the whole book.
+void RefuseUnheldPlayers(const Platform::Connection &connection, const WagersGoing &going,
+                         const QSet<qint32> &held, const QString &source);
+
 // Rows a delete holds before it reads its wagers (a SELECT of their keys, in key order).
 struct HeldRows
 {
@@ -158,10 +173,16 @@ struct WagersOf
     // What it names goes into asked->wagers when given.
     QString Question(const Platform::Connection &connection, const QString &question,
                      const WriteGuard::Mark &readMark, AskedDelete *asked = nullptr) const;
-    // Inside the delete's transaction, before the rows the picks hang on go. With the wagers a
-    // question named, refuses (kDeleteChanged, nothing written) when they are not those found now.
+    // The players of these wagers held (HoldPlayersOfWagers): for a delete that holds rows of its
+    // own before Remove, first.
+    QSet<qint32> HoldPlayers(const Platform::Connection &connection, const QString &source) const;
+    // Inside the delete's transaction, before the rows the picks hang on go: the wagers' players
+    // first (unless `players` names those the delete held already), then `held`, then the wagers.
+    // With the wagers a question named, refuses (kDeleteChanged, nothing written) when they are
+    // not those found now.
     void Remove(const Platform::Connection &connection, const QString &source,
-                const WagersGoing *asked = nullptr, AskedPart part = AskedPart::Whole) const;
+                const WagersGoing *asked = nullptr, AskedPart part = AskedPart::Whole,
+                const QSet<qint32> *players = nullptr) const;
 };
 
 } // namespace Corbalt

@@ -382,7 +382,15 @@ QString BookWrite::Holding(const Platform::Connection &connection, const QString
     const Platform::SqlDialect &dialect = connection.Dialect();
     if (!dialect.LocksRowsForUpdate())
         return select;
-    return select + (heldFor == HeldFor::Remove ? dialect.ForUpdateClause() : dialect.ForNoKeyUpdateClause());
+    switch (heldFor) {
+    case HeldFor::Remove:
+        return select + dialect.ForUpdateClause();
+    case HeldFor::Read:
+        return select + dialect.ForShareClause();
+    case HeldFor::Change:
+        break;
+    }
+    return select + dialect.ForNoKeyUpdateClause();
 }
 
 void BookWrite::Hold(const Platform::Connection &connection, const QString &source, const QString &select,

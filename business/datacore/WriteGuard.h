@@ -162,16 +162,20 @@ public:
     //   1. the manager's row (the house settings a clearing compares);
     //   2. players, by PlayerID;
     //   3. sports, seasons and teams a reference delete removes;
-    //   4. games (Schedule rows), by ScheduleID;
+    //   4. games (Schedule rows), by ScheduleID (a wager's save holds its picks' games to read:
+    //      saves on one game do not wait on each other, a change of its scores waits for them);
     //   5. wagers, by WagerID (their picks go with them);
     //   6. the log: payment rows, line and score history.
     // A write that learns what it must hold only from rows further down the order (a game's
-    // delete, which finds its wagers' players through the wagers) reads those without a hold,
-    // holds in the order above, then reads again under the hold and refuses what moved.
+    // delete, which finds its wagers' players through the wagers; a wager given to another
+    // player, whose first player is read from the wager) reads those without a hold, holds in the
+    // order above, then reads again under the hold and refuses what moved.
     // What rows are held for.
     enum class HeldFor {
         Change, // changed, or compared for a change: rows that refer to them may still be written
         Remove, // removed with what refers to them: a row referring to them meanwhile waits too
+        Read,   // read to decide the write (a wager's games, graded by): held alike by many such
+                // writes at once, while one that changes or removes them waits, and they for it
     };
     // What a write compares before it writes (a stored score, a debit/credit, a count its question
     // named), read so that the comparison and the write are one step: inside an open BookWrite of

@@ -880,11 +880,12 @@ QStringList GamesMoved(const QList<qint32> &asked, const QList<qint32> &now, con
 } // namespace
 
 void CSchedules::DeleteGameRows(const QList<qint32> &scheduleIDs, const QString &source, const AskedDelete &asked,
-                                AskedPart part)
+                                AskedPart part, const QSet<qint32> *players)
 {
     if (scheduleIDs.isEmpty())
         return;
-    WagersOfGames(scheduleIDs).Remove(m_connection, source, asked.of.isEmpty() ? nullptr : &asked.wagers, part);
+    WagersOfGames(scheduleIDs).Remove(m_connection, source, asked.of.isEmpty() ? nullptr : &asked.wagers, part,
+                                      players);
     const BulkRows games = GameKeys(m_connection, scheduleIDs);
     const QString among =
         QStringLiteral(" WHERE ScheduleID IN (SELECT G.column1 FROM %1)").arg(games.Source(QStringLiteral("G")));
@@ -964,8 +965,12 @@ bool CSchedules::DeleteGames(qint32 lSeasonID, const QString &sGameDate)
     try {
         BookWrite write(m_connection, source, m_readMark);
         WriteGuard::RequireRight(m_connection, source, WriteGuard::kMaintenanceRights);
-        // The date's games held before they are counted: a game moved onto or off the date on
-        // another computer meanwhile has committed, or waits for this delete.
+        // The players of the date's wagers first, in the book's order; then the date's games,
+        // held before they are counted: a game moved onto or off the date on another computer
+        // meanwhile has committed, or waits for this delete.
+        const QList<qint32> unheld = GamesOfDate(lSeasonID, date);
+        const QSet<qint32> players =
+            unheld.isEmpty() ? QSet<qint32>() : WagersOfGames(unheld).HoldPlayers(m_connection, source);
         BookWrite::Hold(m_connection, source,
                         QStringLiteral("SELECT ScheduleID FROM Schedule WHERE SeasonID = ? AND GameDate = ? "
                                        "ORDER BY ScheduleID"),
@@ -984,7 +989,7 @@ bool CSchedules::DeleteGames(qint32 lSeasonID, const QString &sGameDate)
         }
         // A game the screen kept back keeps its wagers: the question's wagers are then not all
         // that goes, and each wager that goes must be one it named, as it named it.
-        DeleteGameRows(deleted, source, asked, deleted == games ? AskedPart::Whole : AskedPart::Part);
+        DeleteGameRows(deleted, source, asked, deleted == games ? AskedPart::Whole : AskedPart::Part, &players);
         write.Commit();
     } catch (const CorbaltError &e) {
         throw CorbaltError(e.Number(), source, e.Description());

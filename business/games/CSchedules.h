@@ -153,9 +153,10 @@ private:
     // The wagers with a pick on one of the games, in one query.
     WagersOf WagersOfGames(const QList<qint32> &scheduleIDs) const;
     QList<qint32> GamesOfDate(qint32 lSeasonID, const QDate &date) const;
-    // Inside a delete's write: the games with their wagers, lines, line history and scores.
+    // Inside a delete's write: the games with their wagers, lines, line history and scores; with
+    // `players`, the wagers' players the delete held already, before its games.
     void DeleteGameRows(const QList<qint32> &scheduleIDs, const QString &source, const AskedDelete &asked,
-                        AskedPart part = AskedPart::Whole);
+                        AskedPart part = AskedPart::Whole, const QSet<qint32> *players = nullptr);
     // Inside the save's write, its games held: the written propositions' odds carried to their
     // full-game lines, set-based. A line stored now as neither what this object read of it nor
     // the odds written was priced on another computer since: its block goes to moved.

@@ -69,7 +69,7 @@ QList<qint32> gamesOf(CPicks &picks)
 
 } // namespace
 
-void CWagers::ReadForGrading(CWager &oWager, qint16 iPeriod)
+void CWagers::ReadForGrading(CWager &oWager, qint16 iPeriod, bool games)
 {
     PricingScope scope(*this);
     if (!m_gradingReads)
@@ -77,11 +77,13 @@ void CWagers::ReadForGrading(CWager &oWager, qint16 iPeriod)
     GradingReads &reads = *m_gradingReads;
     if (!reads.rules)
         reads.rules = RulesOf(Book(), m_connection);
-    QList<qint32> missing;
-    for (qint32 id : gamesOf(oWager.Picks()))
-        if (!reads.games.contains({iPeriod, id}))
-            missing.append(id);
-    const QHash<qint32, PickGame> read = readGames(m_connection, missing, iPeriod);
+    if (!games)
+        return;
+    // A result kept from an earlier read may have changed since: every game is read again.
+    const QList<qint32> ids = gamesOf(oWager.Picks());
+    for (qint32 id : ids)
+        reads.games.remove({iPeriod, id});
+    const QHash<qint32, PickGame> read = readGames(m_connection, ids, iPeriod);
     for (auto it = read.cbegin(); it != read.cend(); ++it)
         reads.games.insert({iPeriod, it.key()}, it.value());
 }

@@ -324,10 +324,12 @@ public:
     // Result. Its games and period scores are read in one query. Nothing is changed when it
     // fails: raises kGradingFailed ("Grade Wager").
     void GradeWager(CWager &oWager, qint16 iPeriod);
-    // Reads ahead what GradeWager of this wager needs (the book's setup, the over and under keys,
-    // its games), kept while the outermost pricing scope lasts, so that a save reads it before it
-    // locks the player's row. A failure is left for GradeWager to meet.
-    void ReadForGrading(CWager &oWager, qint16 iPeriod);
+    // Reads ahead what GradeWager of this wager needs (the book's setup, the over and under keys),
+    // kept while the outermost pricing scope lasts, so that a save reads it before it locks the
+    // player's row; with `games`, its games too, read anew: a save reads them inside its write,
+    // under the hold of their rows, so that it grades by the result stored as it writes. A
+    // failure is left for GradeWager to meet.
+    void ReadForGrading(CWager &oWager, qint16 iPeriod, bool games);
     // The net of a round robin's parlays (see Settlement::ComputeRoundRobinPayout); raises
     // kPayoutFailed ("Compute Round Robin Payout").
     Currency ComputeRoundRobinPayout(CWager &oWager, qint32 lSeasonID);
@@ -473,6 +475,10 @@ private:
     // Takes the player's row for the rest of the transaction (PostgreSQL) and gives his limits and
     // his balance as they stand then, the rest of player as it was, and the server's clock.
     SaveReads::Player LockPlayer(qint32 lPlayerID, SaveReads::Player player, QVariant &serverClock);
+    // Inside the save's write, after its players: holds the games of the wager's chosen picks for
+    // reading, in key order, and names those found gone ("The game ... was deleted on another
+    // computer. Nothing was saved."); empty when every one is stored.
+    QString HoldGames(CWager &oWager);
     // The pricing and grading reads of the outermost save start from what the connection keeps
     // of the book's setup, and give it back what they read (defined where the grading reads are).
     void TakeKeptSetup(const KeptSetup &kept);
@@ -501,11 +507,14 @@ private:
     void AddToDebitCredit(const QList<DebitCreditMove> &moves, const QDateTime &when, const QString &source);
     // The comment of a move's log row.
     static QString MoveComment(qint32 lWagerID, Currency amount, PaidMove why);
-    // Inside a delete's transaction: deletes the stored wagers of the list, their rows read first
-    // (and held where the server locks rows), and moves what was paid on each to its player's
-    // debit/credit. After DeleteQuestion of the same list, refuses (kDeleteChanged, nothing
-    // written) when they are not what it named.
-    void DeleteMovingPaid(const QList<qint32> &wagerIDs, const QString &source);
+    // Inside a delete's transaction: deletes the stored wagers of the list, their players held
+    // first (unless `players` names those held already), then their rows read (and held where the
+    // server locks rows), and moves what was paid on each to its player's debit/credit. After
+    // DeleteQuestion of the same list, refuses (kDeleteChanged, nothing written) when they are not
+    // what it named.
+    void DeleteMovingPaid(const QList<qint32> &wagerIDs, const QString &source, const QSet<qint32> *players = nullptr);
+    // The players of the stored wagers of the list, held in key order (HoldPlayersOfWagers).
+    QSet<qint32> HoldPlayersOf(const QList<qint32> &wagerIDs, const QString &source);
     // Deletes the wagers read and writes their moves, one statement per table.
     void DeleteGoing(const WagersGoing &going, const QString &source);
     QList<WagerGoing> ReadDeleteBases(const QList<qint32> &wagerIDs, WagerDeleteRule rule, bool lock);

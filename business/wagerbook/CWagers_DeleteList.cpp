@@ -102,11 +102,26 @@ void CWagers::DeleteGoing(const WagersGoing &going, const QString &source)
         AddToDebitCredit(moves, modCorbalt::GetServerDate(m_connection), source);
 }
 
-void CWagers::DeleteMovingPaid(const QList<qint32> &wagerIDs, const QString &source)
+QSet<qint32> CWagers::HoldPlayersOf(const QList<qint32> &wagerIDs, const QString &source)
+{
+    Platform::BulkRows keys(m_connection.Dialect(), {QStringLiteral("INTEGER")});
+    for (const qint32 wagerID : wagerIDs) {
+        if (wagerID > 0)
+            keys.Add(wagerID);
+    }
+    if (keys.IsEmpty())
+        return {};
+    return HoldPlayersOfWagers(m_connection, source, QStringLiteral("SELECT V.column1 FROM ") + keys.Source(),
+                               keys.Parameters());
+}
+
+void CWagers::DeleteMovingPaid(const QList<qint32> &wagerIDs, const QString &source, const QSet<qint32> *players)
 {
     BookWrite::Require(m_connection, source);
     // What the question of this list named, once.
     const AskedDelete asked = std::exchange(m_deleteAsked, AskedDelete{});
+    // The players whose debits/credits the moves change, before the wagers: the book's order.
+    const QSet<qint32> held = players ? *players : HoldPlayersOf(wagerIDs, source);
     WagersGoing going;
     going.rule = WagerDeleteRule::Void;
     going.wagers = ReadDeleteBases(wagerIDs, WagerDeleteRule::Void, true);
@@ -115,6 +130,7 @@ void CWagers::DeleteMovingPaid(const QList<qint32> &wagerIDs, const QString &sou
         if (!changes.isEmpty())
             RefuseChangedDelete(changes, source);
     }
+    RefuseUnheldPlayers(m_connection, going, held, source);
     DeleteGoing(going, source);
 }
 

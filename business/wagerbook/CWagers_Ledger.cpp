@@ -8,7 +8,6 @@
 #include "common/Variant.h"
 #include "platform/recordset/Command.h"
 #include "platform/recordset/Recordset.h"
-#include "platform/recordset/SqlDialect.h"
 
 namespace Corbalt {
 
@@ -73,14 +72,12 @@ bool CWagers::SaveLedger(qint32 lPlayerID, Currency dLoadedOverPayment, const Pa
         BookWrite transaction(m_connection, source, m_readMark);
         WriteGuard::RequireRight(m_connection, source, WriteGuard::kUpdatePaymentsRight);
         Platform::Command command(m_connection);
+        // The player's row first, in the book's order (then his wagers, then the log), so that no
+        // payment of another clerk lands between the figures' read and the writes.
+        BookWrite::Hold(m_connection, source, QStringLiteral("SELECT PlayerID FROM Player WHERE PlayerID = ?"),
+                        QVariantList{lPlayerID});
         if (shown) {
-            // The figures the clerk answered for: the player's row held first where the server
-            // locks rows, so no payment of another clerk lands between this read and the writes.
-            const Platform::SqlDialect &dialect = m_connection.Dialect();
-            if (dialect.LocksRowsForUpdate())
-                command.ExecuteScalar(QStringLiteral("SELECT PlayerID FROM Player WHERE PlayerID = ?")
-                                          + dialect.ForUpdateClause(),
-                                      QVariantList{lPlayerID}, source);
+            // The figures the clerk answered for, read under the hold.
             const PaymentLedger::Input now = ReadLedger(lPlayerID);
             if (now.won != shown->won || now.lost != shown->lost || now.overPayment != shown->overPayment)
                 throw CorbaltError(kPaymentChanged, source,

@@ -100,6 +100,10 @@ bool CWagers::SavePayment(qint32 lWagerID, const PaymentBasis &loaded, Currency 
     try {
         BookWrite write(m_connection, kPaymentSource, mark);
         WriteGuard::RequireRight(m_connection, kPaymentSource, WriteGuard::kUpdatePaymentsRight);
+        // The player's row before the wager's, in the book's order: a delete of the player holds
+        // it, then his wagers.
+        BookWrite::Hold(m_connection, kPaymentSource, QStringLiteral("SELECT PlayerID FROM Player WHERE PlayerID = ?"),
+                        QVariantList{loaded.playerID});
         // The row must still hold what the window showed: a payment another clerk saved, or a
         // regrade, in the meantime is reported instead of landing on the wrong side of the book.
         const int written =

@@ -14,6 +14,7 @@
 #include "common/CCommon.h"
 #include "common/Conversion.h"
 #include "common/CorbaltError.h"
+#include "common/LineBreak.h"
 #include "common/MoneyText.h"
 #include "common/Variant.h"
 #include "platform/recordset/BulkRows.h"
@@ -277,18 +278,19 @@ CWagers::SaveOutcome CWagers::SaveWager(CWager &oWager, qint32 lSeasonID, qint16
 
     // What the save reads and needs no lock for is read before the player's row is taken, so that
     // the row is held only for the limits, the credit check and the writes: the book's setup, the
-    // results, the player's vigs and the season's bet style the pricing keeps, the games it grades
-    // by, the server's clock and the picks' checks. A pricing read that fails here is made again where it is used and
-    // fails there, as it always did. The player's row the checks read gives the pricing his vigs.
+    // results, the player's vigs and the season's bet style the pricing keeps, the server's clock
+    // and the picks' checks. The games it grades by are read inside the write, under their hold.
+    // A pricing read that fails here is made again where it is used and fails there, as it always
+    // did. The player's row the checks read gives the pricing his vigs.
     if (const auto read = reads.players.constFind(playerID); read != reads.players.cend())
         m_playerVigs.insert(playerID, {read->parlayVig, read->reverseVig});
     try {
         ReadForPricing(oWager, lSeasonID);
         ReadForPricing(oWager, oWager.Picks().SeasonID());
-        // The book's setup (custom bets, reverse setup, manager row) and the games the save grades by.
+        // The book's setup (custom bets, reverse setup, manager row) and the grading rules.
         Book();
         if (!m_updatingResults)
-            ReadForGrading(oWager, iPeriod);
+            ReadForGrading(oWager, iPeriod, false);
     } catch (const std::exception &) {
     }
     if (reads.kept)
@@ -321,6 +323,17 @@ CWagers::SaveOutcome CWagers::SaveWager(CWager &oWager, qint32 lSeasonID, qint16
     // are checked with the row as it is now: read with the lock, or read again inside SQLite's.
     // The stamps are the server's clock as the lock was taken.
     const SqlDialect &dialect = m_connection.Dialect();
+    const qint32 storedKey = isNew ? 0 : KeyOf(FieldNumber(fields, QStringLiteral("WagerID")));
+    // A wager given to another player moves what was paid on it to the first: his row is held
+    // with the new one's, in key order, read from the wager without a hold and compared below.
+    qint32 storedPlayer = 0;
+    if (storedKey != 0)
+        storedPlayer = KeyOf(Conv::Val(Variant::TrimmedText(Command(m_connection).ExecuteScalar(
+            QStringLiteral("SELECT PlayerID FROM Wager WHERE WagerID = ?"), QVariantList{storedKey}, kSaveWagers))));
+    if (storedPlayer != 0 && storedPlayer != playerID && playerID != 0)
+        BookWrite::Hold(m_connection, kSaveWagers,
+                        QStringLiteral("SELECT PlayerID FROM Player WHERE PlayerID IN (?, ?) ORDER BY PlayerID"),
+                        QVariantList{storedPlayer, playerID});
     QDateTime now;
     if (dialect.LocksRowsForUpdate() && playerID != 0) {
         QVariant clock;
@@ -329,6 +342,21 @@ CWagers::SaveOutcome CWagers::SaveWager(CWager &oWager, qint32 lSeasonID, qint16
     } else {
         reads.players.remove(playerID);
         now = modCorbalt::GetServerDate(m_connection);
+    }
+    // Then the games, and the wager itself: what the save grades by is the result stored as it
+    // writes, and a game deleted meanwhile is refused in words.
+    if (const QString gone = HoldGames(oWager); !gone.isEmpty()) {
+        outcome.kind = SaveOutcome::Refused;
+        outcome.message = gone;
+        return outcome;
+    }
+    if (storedKey != 0)
+        BookWrite::Hold(m_connection, kSaveWagers, QStringLiteral("SELECT WagerID FROM Wager WHERE WagerID = ?"),
+                        QVariantList{storedKey});
+    try {
+        if (!m_updatingResults)
+            ReadForGrading(oWager, iPeriod, true);
+    } catch (const std::exception &) {
     }
     if (!bIgnoreLimits) {
         QString sMsg;
@@ -352,11 +380,18 @@ CWagers::SaveOutcome CWagers::SaveWager(CWager &oWager, qint32 lSeasonID, qint16
         SetField(fields, QStringLiteral("AddedBy"), cut("AddedBy"));
         SetField(fields, QStringLiteral("ModifiedBy"), FieldText(fields, QStringLiteral("AddedBy")));
     } else {
-        const qint32 key = KeyOf(FieldNumber(fields, QStringLiteral("WagerID")));
+        const qint32 key = storedKey;
         row.Open(QStringLiteral("SELECT * FROM Wager WHERE WagerID = ?"), m_connection, QVariantList{key});
         if (row.IsEOF())
             throw CorbaltError(modCorbalt::kSaveFailed, kSaveWagers,
                                QStringLiteral("The wager %1 is no longer stored.").arg(key));
+        if (KeyOf(Conv::Val(Variant::TrimmedText(row.Value(QStringLiteral("PlayerID"))))) != storedPlayer) {
+            outcome.kind = SaveOutcome::Refused;
+            outcome.message = QStringLiteral("Wager ID %1 was given to another player on another computer while "
+                                             "it was saved here. Nothing was saved.")
+                                  .arg(key);
+            return outcome;
+        }
         SetField(fields, QStringLiteral("ModifiedBy"), cut("ModifiedBy"));
         SetField(fields, QStringLiteral("ExportStatus"), QStringLiteral("R"));
         SetField(fields, QStringLiteral("ExportDate"), QString());
@@ -410,6 +445,56 @@ SaveReads::Player CWagers::LockPlayer(qint32 lPlayerID, SaveReads::Player player
         player.balance = SaveReads::Player::Balance{row.Value(Recipient), row.Value(BalanceDue)};
     serverClock = player.found ? row.Value(ServerNow) : QVariant();
     return player;
+}
+
+QString CWagers::HoldGames(CWager &oWager)
+{
+    // The chosen picks' games, each once; a pick names its game as the board showed it.
+    std::map<qint32, QString> games;
+    for (auto &pick : oWager.Picks()) {
+        if (pick->Number(QStringLiteral("MoneyLineTeamID")) == 0 && pick->Number(QStringLiteral("LineTeamID")) == 0
+            && pick->Number(QStringLiteral("OverUnderID")) == 0)
+            continue;
+        const qint32 game = KeyOf(pick->Number(QStringLiteral("ScheduleID")));
+        if (game == 0 || games.count(game) != 0)
+            continue;
+        const QString away = pick->Text(QStringLiteral("Away Team")).trimmed();
+        const QString home = pick->Text(QStringLiteral("Home Team")).trimmed();
+        const QString entity = pick->Text(QStringLiteral("Entity")).trimmed();
+        QString name = !away.isEmpty() && !home.isEmpty() ? away + QStringLiteral(" @ ") + home : entity;
+        if (name.isEmpty())
+            name = QStringLiteral("with ID %1").arg(game);
+        games.emplace(game, name);
+    }
+    if (games.empty())
+        return {};
+    BulkRows keys(m_connection.Dialect(), {QStringLiteral("INTEGER")});
+    for (const auto &[game, name] : games)
+        keys.Add(game);
+    const QString held = BookWrite::Holding(
+        m_connection, kSaveWagers,
+        QStringLiteral("SELECT S.ScheduleID FROM Schedule S WHERE S.ScheduleID IN (SELECT V.column1 FROM %1) "
+                       "ORDER BY S.ScheduleID")
+            .arg(keys.Source()),
+        BookWrite::HeldFor::Read);
+    RowReader rows;
+    rows.Open(held, m_connection, keys.Parameters());
+    qint64 found = 0;
+    while (rows.Next()) {
+        if (rows.WholeNumber(0, &found))
+            games.erase(static_cast<qint32>(found));
+    }
+    rows.Close();
+    if (games.empty())
+        return {};
+    QStringList gone;
+    for (const auto &[game, name] : games)
+        gone << name;
+    return (gone.size() == 1 ? QStringLiteral("The game %1 was deleted on another computer.").arg(gone.first())
+                             : QStringLiteral("The games %1 were deleted on another computer.")
+                                   .arg(gone.join(QStringLiteral(", "))))
+        + QStringLiteral(" Nothing was saved.") + kCrLf + kCrLf
+        + QStringLiteral("Read the board again and enter the wager on the games as they are now.");
 }
 
 QString CWagers::MoveComment(qint32 lWagerID, Currency amount, PaidMove why)
@@ -650,19 +735,18 @@ bool CWagers::DeleteBeforeGameStart(CWager *oWager, qint32 lWagerID, qint16 iPer
     const QString source = QStringLiteral("Delete Wager");
     {
         // SQLite's transaction holds the write lock from its start; a server that locks rows
-        // holds the wager's row, so no grading run writes it between the check and the delete.
+        // holds the wager's player, then its row, so no grading run writes it between the check
+        // and the delete.
         BookWrite transaction(m_connection, source, m_readMark);
         WriteGuard::RequireRight(m_connection, source,
                                    WriteGuard::kDeleteWagersRight + QLatin1Char('*') + WriteGuard::kDeleteBeforeStartRight);
-        const Command command(m_connection);
-        const SqlDialect &dialect = m_connection.Dialect();
-        if (dialect.LocksRowsForUpdate())
-            command.ExecuteScalar(QStringLiteral("SELECT WagerID FROM Wager WHERE WagerID = ?") + dialect.ForUpdateClause(),
-                                  QVariantList{lWagerID}, source);
+        const QSet<qint32> players = HoldPlayersOf({lWagerID}, source);
+        BookWrite::Hold(m_connection, source, QStringLiteral("SELECT WagerID FROM Wager WHERE WagerID = ?"),
+                        QVariantList{lWagerID}, BookWrite::HeldFor::Remove);
         if (DeleteRefusedBeforeGameStart(oWager, lWagerID, iPeriod))
             return false;
         try {
-            DeleteMovingPaid({lWagerID}, source);
+            DeleteMovingPaid({lWagerID}, source, &players);
             transaction.Commit();
         } catch (const CorbaltError &e) {
             throw CorbaltError(e.Number(), source, e.Description());

@@ -55,6 +55,9 @@ public:
     // The lock of rows read to be changed but not removed: other writers of them wait, while rows
     // that refer to them (a game's line, a pick on it) may still be written.
     virtual QString ForNoKeyUpdateClause() const { return {}; }
+    // The lock of rows read to decide a write by: many such readers share them, while a writer
+    // that changes them (a game's scores) waits for the readers, and they for it.
+    virtual QString ForShareClause() const { return {}; }
     // How long a long run of writes (the grading run's batches) may go before it commits; 0:
     // after every batch. An SQLite commit waits for the disk twice (the journal, then the file),
     // which on a busy machine costs more than a batch's work, so batches of about a second share
@@ -164,6 +167,7 @@ public:
     QStringList EndReadOnlyStatements() const override { return {QStringLiteral("ROLLBACK")}; }
     QString ForUpdateClause() const override { return QStringLiteral(" FOR UPDATE"); }
     QString ForNoKeyUpdateClause() const override { return QStringLiteral(" FOR NO KEY UPDATE"); }
+    QString ForShareClause() const override { return QStringLiteral(" FOR SHARE"); }
 
     QString MoneyText(const QString &amount) const override;
     QString MoneyFromNumber(const QString &dollars) const override;

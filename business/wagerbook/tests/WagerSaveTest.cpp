@@ -170,7 +170,8 @@ TEST_P(WagerSaveTest, NewWagerIsStoredWithItsPicksAndHeldAgainUnderItsKey)
 }
 
 // A save reads the book's setup and the player's row once, and holds the player's row only for
-// the credit check and the writes: a read that creeps back in shows here first.
+// the credit check, the games it grades by and the writes: a read that creeps back in shows here
+// first.
 TEST_P(WagerSaveTest, TheSetupIsReadOnceWhileItsMarksStayAndTheLockCoversOnlyTheCheckAndTheWrites)
 {
     const bool sqlite = backend() == Platform::Backend::SQLite;
@@ -188,36 +189,39 @@ TEST_P(WagerSaveTest, TheSetupIsReadOnceWhileItsMarksStayAndTheLockCoversOnlyThe
 
     // The first save of a connection: the setup's marks, then the custom bets, the reverse setup,
     // the manager (with whether a password waits to be hashed), the user, the player with his
-    // balance, the season's bet style, the over/under keys and the games.
+    // balance, the season's bet style and the over/under keys.
     const auto [first, firstLocked] = save(g1);
     const std::string all = (first + firstLocked).join(u'\n').toStdString();
-    ASSERT_EQ(first.size(), 9) << all;
+    ASSERT_EQ(first.size(), 8) << all;
     EXPECT_TRUE(first[0].contains(QStringLiteral("SetupMark"))) << all;
     EXPECT_EQ(first.size(), QSet<QString>(first.begin(), first.end()).size()) << all;
 
-    // The next save reads the marks, the player with his balance and the games: the setup stays.
+    // The next save reads the marks and the player with his balance: the setup stays.
     const auto [next, locked] = save(g2);
     const std::string nextAll = (next + locked).join(u'\n').toStdString();
-    ASSERT_EQ(next.size(), 3) << nextAll;
+    ASSERT_EQ(next.size(), 2) << nextAll;
     EXPECT_TRUE(next[0].contains(QStringLiteral("SetupMark"))) << nextAll;
     EXPECT_TRUE(next[1].contains(QStringLiteral("vPlayerBalanceDueIncludingPending"))) << nextAll;
-    EXPECT_TRUE(next[2].contains(QStringLiteral("FROM Schedule"))) << nextAll;
 
     // In the transaction: on PostgreSQL the restore lock taken shared (no restore under way), then
     // the write guard's one read (the restore mark, the user, the player), then under the lock the
-    // player's limits with his balance (read inside SQLite's write lock; on PostgreSQL his row
-    // locked first, in the same round trip), the wager, its pick.
+    // player's limits with his balance (on PostgreSQL his row locked first, in the same round trip;
+    // read inside SQLite's write lock by the limits' check), the game held, then read to grade by,
+    // the wager, its pick.
     const qsizetype at = sqlite ? 0 : 1;
-    ASSERT_EQ(locked.size(), 6 + at) << nextAll;
+    ASSERT_EQ(locked.size(), 8 + at) << nextAll;
     if (!sqlite)
         EXPECT_TRUE(locked[1].contains(QStringLiteral("pg_try_advisory_xact_lock_shared"))) << nextAll;
     EXPECT_TRUE(locked[1 + at].contains(QStringLiteral("SetupMark"))) << nextAll;
-    EXPECT_TRUE(locked[2 + at].contains(sqlite ? QStringLiteral("vPlayerBalanceDueIncludingPending")
+    const qsizetype player = sqlite ? 4 : 2 + at, games = sqlite ? 2 : 3 + at;
+    EXPECT_TRUE(locked[player].contains(sqlite ? QStringLiteral("vPlayerBalanceDueIncludingPending")
                                                : QStringLiteral("fnLockPlayerForSave")))
         << nextAll;
-    EXPECT_TRUE(locked[3 + at].startsWith(QStringLiteral("INSERT INTO \"Wager\""), Qt::CaseInsensitive)) << nextAll;
-    EXPECT_TRUE(locked[4 + at].startsWith(QStringLiteral("INSERT INTO \"Picks\""), Qt::CaseInsensitive)) << nextAll;
-    EXPECT_EQ(locked[5 + at], QStringLiteral("COMMIT")) << nextAll;
+    EXPECT_TRUE(locked[games].contains(sqlite ? QStringLiteral("FROM Schedule S") : QStringLiteral("FOR SHARE"))) << nextAll;
+    EXPECT_TRUE(locked[games + 1].contains(QStringLiteral("FROM Schedule Sch"))) << nextAll;
+    EXPECT_TRUE(locked[5 + at].startsWith(QStringLiteral("INSERT INTO \"Wager\""), Qt::CaseInsensitive)) << nextAll;
+    EXPECT_TRUE(locked[6 + at].startsWith(QStringLiteral("INSERT INTO \"Picks\""), Qt::CaseInsensitive)) << nextAll;
+    EXPECT_EQ(locked[7 + at], QStringLiteral("COMMIT")) << nextAll;
 }
 
 // What a connection keeps between saves is read only from tables whose every write moves a setup

@@ -4,6 +4,9 @@
 
 #include "app/lines/frmLinesOdds.h"
 #include "app/screenkit/frmMessage.h"
+#include "business/games/CSchedules.h"
+#include "common/Variant.h"
+#include "platform/recordset/Command.h"
 #include "app/wagercommands/picks/tests/PicksScreenFixture.h"
 #include "testing/QuietNavigation.h"
 
@@ -113,6 +116,36 @@ TEST_P(WagerEditTest, YesToTheSaveQuestionOfAnInvalidWagerKeepsItOnTheScreen)
     commands->tlbSearch_ButtonClick(QStringLiteral("New"));
     EXPECT_EQ(window->WagerNumber(), 0);
     EXPECT_EQ(windows.size(), 1);
+}
+
+// The game of the wager deleted on another computer after the board was read: Save shows the
+// refusal, naming the game as the board named it, in the box of a wager that cannot be saved,
+// and nothing is written.
+TEST_P(WagerEditTest, AWagerOnAGameDeletedSinceTheBoardWasReadIsRefusedInABox)
+{
+    player = book().Player().Add();
+    seasonID = season();
+    auto window = openScreen();
+    commands->ShowMessageWindow = [this](ScreenKit::frmMessage &shown) {
+        windows << QStringList{shown.windowTitle(), shown.Text()};
+    };
+    enterWager(*window, seasonID);
+    const QString teams = Variant::TrimmedText(Platform::Command(db()).ExecuteScalar(
+        QStringLiteral("SELECT A.Team || ' @ ' || H.Team FROM Schedule S INNER JOIN Team A ON A.TeamID = S.AwayTeamID "
+                       "INNER JOIN Team H ON H.TeamID = S.HomeTeamID WHERE S.ScheduleID = ?"),
+        QVariantList{game}));
+    CSchedules games;
+    games.SetActiveConnection(db());
+    ASSERT_TRUE(games.GetSchedules(seasonID, 0, true, 0));
+    ASSERT_TRUE(games.Delete(game));
+
+    commands->SaveWagerCommand();
+    ASSERT_EQ(windows.size(), 1);
+    EXPECT_EQ(windows[0][0], QStringLiteral("Problem Saving Picks"));
+    EXPECT_TRUE(windows[0][1].contains(
+        QStringLiteral("The game %1 was deleted on another computer. Nothing was saved.").arg(teams)))
+        << qPrintable(windows[0][1]);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Wager")), 0);
 }
 
 TEST_P(WagerEditTest, AUserWhoMayNotModifyIsNotAsked)
