@@ -3,13 +3,12 @@
 
 #include "app/players/frmPlayerMaint.h"
 #include "app/players/frmPlayers.h"
-#include "business/accounts/CPlayer.h"
-#include "business/wagerbook/CWagers.h"
 #include "common/PromptService.h"
 #include "common/Variant.h"
 #include "platform/recordset/Command.h"
 #include "testing/DbFixture.h"
 #include "testing/PromptRecorder.h"
+#include "testing/RowlessDebitCredit.h"
 #include "testing/SmallBook.h"
 #include "testing/TestSupport.h"
 
@@ -317,15 +316,7 @@ TEST_P(PlayerMaintTest, DeletingHisWagersOpensTheInitialBalanceAgain)
 TEST_P(PlayerMaintTest, APlayerOwedWhatADeleteMovedHasNoInitialBalance)
 {
     const qint32 eve = book().Player().Alias("eve").Add();
-    const int lost = book().Wager().Player(eve).Amount("6").Lost().Paid("6").Add();
-    CWagers wagers;
-    wagers.SetActiveConnection(db());
-    wagers.GetWagers(0, WagerSearchType::SummaryGrid);
-    ASSERT_TRUE(wagers.Delete(lost));
-    CPlayer payments;
-    payments.SetActiveConnection(db());
-    payments.TakeReadMark();
-    ASSERT_TRUE(payments.DeletePaymentHistory(scalar("SELECT MAX(PaymentHistoryID) FROM PaymentHistory", {}).toInt()));
+    OwedAfterItsRowWent(book(), db(), eve, QStringLiteral("6"));
     ASSERT_EQ(scalar("SELECT COUNT(*) FROM PaymentHistory", {}).toInt(), 0);
     auto window = openMaint(eve);
     EXPECT_FALSE(window->InitialBalanceAllowed());

@@ -12,6 +12,7 @@
 #include "platform/recordset/TransactionGuard.h"
 #include "testing/DebitCreditPartsOf.h"
 #include "testing/HeldRows.h"
+#include "testing/RowlessDebitCredit.h"
 #include "testing/SmallBook.h"
 
 #include <functional>
@@ -312,16 +313,7 @@ TEST_P(PlayerMoneyTest, AnInitialBalanceOnlyWhereTheDebitCreditIsNoneOrThatBalan
         // A paid loss deleted leaves 6.00 owed to him; its row deleted in the payment history.
         {"a moved payment whose row went", "0",
          [this](qint32 p) {
-             const int lost = book().Wager().Player(p).Amount("6").Lost().Paid("6").Add();
-             CWagers wagers;
-             wagers.SetActiveConnection(db());
-             wagers.GetWagers(0, WagerSearchType::SummaryGrid);
-             ASSERT_TRUE(wagers.Delete(lost));
-             CPlayer payments;
-             payments.SetActiveConnection(db());
-             payments.TakeReadMark();
-             ASSERT_TRUE(payments.DeletePaymentHistory(
-                 count(QStringLiteral("SELECT MAX(PaymentHistoryID) FROM PaymentHistory WHERE PlayerID = ?"), {p})));
+             Testing::OwedAfterItsRowWent(book(), db(), p, QStringLiteral("6"));
              ASSERT_EQ(paymentsOf(p), 0);
          },
          false},
