@@ -423,9 +423,9 @@ void frmPlayerMaint::placeAmount(int option)
 void frmPlayerMaint::LoadInitialBalance()
 {
     try {
-        // Only a player who never had a wager or a payment has an initial balance; any other
-        // debit/credit is changed by an adjustment, which logs it.
-        m_bInitialBalanceAllowed = m_lPlayerID <= 0 || !m_player->HasHistory(m_lPlayerID);
+        // Only a player without wagers whose debit/credit is none or an initial balance alone
+        // has one; any other debit/credit is changed by an adjustment, which logs it.
+        m_bInitialBalanceAllowed = m_lPlayerID <= 0 || m_player->OffersInitialBalance(m_lPlayerID);
         if (m_bInitialBalanceAllowed && !managerSaved()) {
             // The options stay off and no amount comes beside them: their rows need no height of their own.
             for (int row = 0; row < 3; ++row)

@@ -409,14 +409,15 @@ bool CPlayer::Save()
             if (allowOverPayments)
                 holdManager(ActiveConnection(), source);
             if (changed && !isNew) {
-                // An initial balance only for a player who never had a wager or a payment: any
-                // other change of a stored debit/credit is an adjustment with its row in the log.
+                // An initial balance only for a player without wagers whose debit/credit is none or
+                // that balance alone: any other change of a stored debit/credit is an adjustment
+                // with its row in the log.
                 const qint32 key = rstData().Value(QStringLiteral("PlayerID")).toInt();
                 BookWrite::Hold(ActiveConnection(), source, QStringLiteral("SELECT PlayerID FROM Player WHERE PlayerID = ?"),
                                 QVariantList{key});
-                if (HasHistory(key))
+                if (!OffersInitialBalance(key))
                     throw CorbaltError(kInitialBalanceClosed, source,
-                                       QStringLiteral("This player has wagers or payments, so his debit/credit is no "
+                                       QStringLiteral("This player has wagers, or a debit/credit that is more than an "
                                                       "initial balance: change it with Adjust Debit/Credit on the "
                                                       "payouts screen, which logs the change. Nothing was saved."));
             }
@@ -440,15 +441,16 @@ bool CPlayer::Save()
         true, WriteGuard::kMaintenanceRights);
 }
 
-bool CPlayer::HasHistory(qint32 lPlayerID)
+bool CPlayer::OffersInitialBalance(qint32 lPlayerID)
 {
+    const QString source = QStringLiteral("Player Initial Balance");
     return Platform::Command(ActiveConnection())
-               .ExecuteScalar(QStringLiteral("SELECT CASE WHEN EXISTS (SELECT 1 FROM Wager WHERE PlayerID = ?) "
-                                             "OR EXISTS (SELECT 1 FROM PaymentHistory WHERE PlayerID = ?) "
-                                             "THEN 1 ELSE 0 END"),
-                              QVariantList{lPlayerID, lPlayerID}, QStringLiteral("Player History"))
-               .toInt()
-        != 0;
+                   .ExecuteScalar(QStringLiteral("SELECT CASE WHEN EXISTS (SELECT 1 FROM Wager WHERE PlayerID = ?) "
+                                                 "THEN 1 ELSE 0 END"),
+                                  QVariantList{lPlayerID}, source)
+                   .toInt()
+            == 0
+        && DebitCreditRecord::ZeroOrInitialBalance(ActiveConnection(), lPlayerID, source);
 }
 
 namespace {

@@ -86,12 +86,12 @@ public:
     bool AllowOverPaymentsOnSave() const { return m_allowOverPaymentsOnSave; }
     // Raised (under "Save Player") when there was no manager row to switch.
     static constexpr std::uint32_t kManagerNotUpdated = 0x80040401u;
-    // Raised (under "Save Player") for a debit/credit typed on a player who has or had wagers or
-    // payments: only a player with neither has an initial balance.
+    // Raised (under "Save Player") for a debit/credit typed on a player who has no initial balance.
     static constexpr std::uint32_t kInitialBalanceClosed = 0x80040404u;
-    // Whether the player has a wager or a row of payment history (an initial balance is for a
-    // player with neither). A failure is raised.
-    bool HasHistory(qint32 lPlayerID);
+    // Whether the player has an initial balance to set: no wager, and a debit/credit of zero or made
+    // of an initial balance alone (its parts say so). Rows of payment history can be deleted, so
+    // they decide nothing. A failure is raised.
+    bool OffersInitialBalance(qint32 lPlayerID);
     // What a delete of the player's wagers (withPlayer: of the player with them) takes, as read
     // now: each wager (its player, result, stake, payout, paid), the rows of his payment history,
     // his debit/credit and his balance due. For the question, and for the delete to hold to.

@@ -37,7 +37,7 @@ QString CommentAmount(Currency amount);
 // (table DebitCreditPart, code in parentheses), so the parts sum to the debit/credit.
 enum class DebitCreditPart {
     Earlier,        // "E": held before the parts were kept
-    InitialBalance, // "I": typed on a player who never had a wager or a payment
+    InitialBalance, // "I": typed on a player with no wager and no other debit/credit
     Overpayment,    // "O": payments beyond the balance due
     MovedPayment,   // "M": paid on wagers and moved there (regraded, given away, deleted, paid beyond what they owe)
     DeletedBalance, // "D": still owed on wagers a delete of their games moved there
@@ -50,6 +50,19 @@ inline constexpr DebitCreditPart kDebitCreditParts[] = {
     DebitCreditPart::Netting,
 };
 QString DebitCreditPartCode(DebitCreditPart part);
+
+// One change a write makes to a debit/credit, filed under its part.
+struct PartChange
+{
+    DebitCreditPart part = DebitCreditPart::Adjustment;
+    Currency amount; // > 0 the player owes more
+    // Money handed toward the debit/credit's own side (a player paying down his debit): what it
+    // lowers, it pays down from the parts the debit/credit is made of; only what it carries past
+    // zero is its own part.
+    bool paysDown = false;
+
+    friend bool operator==(const PartChange &, const PartChange &) = default;
+};
 std::optional<DebitCreditPart> DebitCreditPartOf(const QString &code);
 
 struct DebitCreditParts

@@ -116,8 +116,8 @@ bool CWagers::SaveLedger(qint32 lPlayerID, Currency dLoadedOverPayment, const Pa
                                               "player again to see what is owed."));
         if (writes.overPayment) {
             QList<DebitCreditRecord::Change> parts;
-            for (const auto &[part, change] : PaymentLedger::DebitCreditChanges(writes, dLoadedOverPayment))
-                parts.append({lPlayerID, part, change});
+            for (const PaymentLedger::PartChange &change : PaymentLedger::DebitCreditChanges(writes, dLoadedOverPayment))
+                parts.append({lPlayerID, change.part, change.amount, change.paysDown});
             DebitCreditRecord::Add(m_connection, parts, source);
         }
         CPlayer payments;

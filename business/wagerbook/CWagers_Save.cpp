@@ -769,6 +769,7 @@ bool CWagers::DeleteAll()
         command.Execute(QStringLiteral("DELETE FROM Wager"), {}, source);
         command.Execute(QStringLiteral("DELETE FROM PaymentHistory"), {}, source);
         command.Execute(QStringLiteral("UPDATE Player SET Overpayment = 0"), {}, source);
+        DebitCreditRecord::ClearAll(m_connection, source);
         transaction.Commit();
     } catch (const CorbaltError &e) {
         throw CorbaltError(e.Number(), QStringLiteral("Delete All Wagers"), e.Description());

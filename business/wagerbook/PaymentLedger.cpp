@@ -154,6 +154,10 @@ Result save(const Input &in, Currency due)
     // The side the balance lies on once the payment is taken.
     const bool redAfter = toManager != (paid > owed);
     const Currency d = in.overPayment;
+    // A debit/credit owed the way the payment goes (a player paying down his own debit) may take
+    // the cash; one owed the other way joins the payment and is netted against the wagers, so that
+    // the cash pays what he owes, whichever came first.
+    const bool paysDown = toManager ? d > Currency() : d < Currency();
 
     Book book(in);
     Currency spread = paid;
@@ -163,7 +167,7 @@ Result save(const Input &in, Currency due)
         book.payAll(false);
         spread = Currency();
         offset = false;
-    } else if (in.allowOverPayments && !d.IsZero() && d.Abs() >= paid) { // the debit/credit takes it all
+    } else if (in.allowOverPayments && paysDown && d.Abs() >= paid) { // the debit/credit takes it all
         if (d.Abs() != paid && owed == paid) {
             book.payAll(true);
             book.payAll(false);
@@ -220,7 +224,15 @@ std::optional<HistoryRow> Netting(const Input &in, const Result &r)
     if (in.mode == Mode::Save)
         balance = in.direction == Direction::ToManager ? in.amount : -in.amount;
     const Currency wagers = balance + debitCredit;
-    const Currency netted = std::clamp(Currency(), std::min(debitCredit, wagers), std::max(debitCredit, wagers));
+    Currency netted = std::clamp(Currency(), std::min(debitCredit, wagers), std::max(debitCredit, wagers));
+    // A debit/credit owed the other way joins a payment whole, as far as the wagers take it: what
+    // the cash leaves beyond the balance due is the cash's own, not a debit/credit given up less.
+    const Currency d = in.overPayment;
+    const bool joins = in.direction == Direction::ToManager ? d < Currency() : d > Currency();
+    if (in.mode == Mode::Save && in.allowOverPayments && joins && (wagers < Currency()) == (d > Currency())) {
+        const Currency joined = std::min(d.Abs(), wagers.Abs());
+        netted = wagers < Currency() ? -joined : joined;
+    }
     if (netted.IsZero())
         return std::nullopt;
     return DebitCreditHistory(netted,
@@ -462,9 +474,9 @@ Result Compute(const Input &given)
     return r;
 }
 
-QList<std::pair<DebitCreditPart, Currency>> DebitCreditChanges(const Result &result, Currency stored)
+QList<PartChange> DebitCreditChanges(const Result &result, Currency stored)
 {
-    QList<std::pair<DebitCreditPart, Currency>> changes;
+    QList<PartChange> changes;
     if (!result.overPayment)
         return changes;
     Currency rest = *result.overPayment - stored;
@@ -478,7 +490,7 @@ QList<std::pair<DebitCreditPart, Currency>> DebitCreditChanges(const Result &res
         if (row && row->kind == PaymentKind::Netting)
             add(DebitCreditPart::Netting, DebitCreditChange(*row));
     if (!rest.IsZero())
-        changes.append({DebitCreditPart::Overpayment, rest});
+        changes.append({DebitCreditPart::Overpayment, rest, true});
     return changes;
 }
 

@@ -90,9 +90,9 @@ struct Result
 };
 
 // What a result written on a debit/credit stored as `stored` does to each of its parts, in the
-// order it does it: its moves, its netting, and for the rest of the change what a payment beyond
-// the balance due left there.
-QList<std::pair<DebitCreditPart, Currency>> DebitCreditChanges(const Result &result, Currency stored);
+// order it does it: its moves, its netting, and for the rest of the change the payment's own, which
+// pays the debit/credit down where it lowers it and is a payment beyond the balance due past zero.
+QList<PartChange> DebitCreditChanges(const Result &result, Currency stored);
 
 // The question before a paid-in-full command that nets the debit/credit or moves what a wager was
 // paid beyond what it owes, naming what it gives up, what it moves and what changes hands; empty

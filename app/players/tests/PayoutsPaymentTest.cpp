@@ -5,6 +5,7 @@
 
 #include "app/players/frmPlayerPayouts.h"
 #include "app/players/PayoutsGridStyle.h"
+#include "business/accounts/CPlayer.h"
 #include "business/datacore/WriteGuard.h"
 #include "business/wagerbook/CWagers.h"
 #include "controls/datepicker/DatePicker.h"
@@ -396,6 +397,32 @@ TEST_P(PayoutsPaymentTest, DebitCreditModeAsksBeforeAPaymentLeavesADebitOrCredit
     EXPECT_EQ(overPayment(pat), "-30");
     EXPECT_EQ(value("SELECT PaymentAmt FROM PaymentHistory WHERE PlayerID = ?", {pat}), "100");
     EXPECT_EQ(window->OverPayment(), *Currency::FromText("-30"));
+}
+
+// Cal lost 110 and is owed a credit of 50: the screen shows 60 owed, and the 30 he hands pays his
+// loss with the credit, netted with its row; 30 is left owed, all of it on the loss.
+TEST_P(PayoutsPaymentTest, CashWithinWhatIsOwedPaysTheWagersWithACreditTheOtherWay)
+{
+    Platform::Command(db()).Execute(QStringLiteral("UPDATE Manager SET AllowOverPayments = 1"));
+    const int cal = book().Player().Alias("Cal").Add();
+    const int l = lost(cal, "110");
+    CPlayer adjusting;
+    adjusting.SetActiveConnection(db());
+    adjusting.TakeReadMark();
+    ASSERT_TRUE(adjusting.AdjustOverPayment(cal, Currency(), Money("-50"), Money("50"), QStringLiteral("Manager"),
+                                            QDateTime(book().Day(), QTime(9, 0)), QString()));
+    auto window = open(cal);
+    EXPECT_EQ(text(*window, "txtAmtOwed"), "60.00");
+    type(*window, "30");
+    EXPECT_EQ(text(*window, "txtBalance"), "30.00");
+    child<QPushButton>(*window, "cmdSave")->click();
+    EXPECT_TRUE(prompts.empty()) << prompts.last().text.toStdString();
+    EXPECT_EQ(paid(l), "80");
+    EXPECT_EQ(overPayment(cal), "0");
+    EXPECT_EQ(value("SELECT COUNT(*) FROM PaymentHistory WHERE PlayerID = ? AND PaymentType = ?",
+                    {cal, PaymentKindCode(PaymentKind::Netting)}),
+              "1");
+    EXPECT_EQ(text(*window, "txtAmtOwed"), "30.00");
 }
 
 // What another clerk changed after the player was shown, or a write that fails after the wager

@@ -8,6 +8,7 @@
 #include "platform/recordset/Command.h"
 #include "testing/DbFixture.h"
 #include "testing/PromptRecorder.h"
+#include "testing/RowlessDebitCredit.h"
 #include "testing/SmallBook.h"
 #include "testing/TestSupport.h"
 
@@ -308,23 +309,24 @@ TEST_P(PlayerMaintTest, DeletingHisWagersOpensTheInitialBalanceAgain)
     EXPECT_TRUE(window->isVisible());
 }
 
-// A player with no wager now but a row of payment history (a season's delete moved what he was
-// owed into his debit/credit) has no initial balance: his debit/credit shows as his balance due, a
-// phone number saved leaves it and the manager's setting alone, and closing unchanged asks nothing.
-TEST_P(PlayerMaintTest, APlayerWithPaymentsHasNoInitialBalance)
+// A player with no wager and no row of payment history now, owed what a delete moved into his
+// debit/credit (its row deleted since), has no initial balance: his debit/credit shows as his
+// balance due, a phone number saved leaves it and the manager's setting alone, and closing
+// unchanged asks nothing.
+TEST_P(PlayerMaintTest, APlayerOwedWhatADeleteMovedHasNoInitialBalance)
 {
-    const qint32 ann = book().Player().Alias("Ann").OverPayment("-400").Add();
-    Platform::Command(db()).Execute("INSERT INTO PaymentHistory (PlayerID, Recipient, PaymentAmt, PaymentType) "
-                                    "VALUES (?, 'Manager', 400, 'M')",
-                                    QVariantList{ann});
-    auto window = openMaint(ann);
+    const qint32 eve = book().Player().Alias("eve").Add();
+    OwedAfterItsRowWent(book(), db(), eve, QStringLiteral("6"));
+    ASSERT_EQ(scalar("SELECT COUNT(*) FROM PaymentHistory", {}).toInt(), 0);
+    auto window = openMaint(eve);
     EXPECT_FALSE(window->InitialBalanceAllowed());
     EXPECT_EQ(window->fraBalance()->title(), "Balance Information");
-    EXPECT_EQ(window->lblBalance()->text(), "Balance Due To Player: $400.00");
+    EXPECT_FALSE(window->optBalance(frmPlayerMaint::PaidInFull)->isVisibleTo(window.get()));
+    EXPECT_EQ(window->lblBalance()->text(), "Balance Due To Player: $6.00");
     window->txtData(frmPlayerMaint::Phone)->setText("555-0100");
     save(*window);
-    EXPECT_EQ(scalar("SELECT Phone FROM Player WHERE PlayerID = ?", {ann}).toString(), "555-0100");
-    EXPECT_EQ(overPayment(ann), Money("-400"));
+    EXPECT_EQ(scalar("SELECT Phone FROM Player WHERE PlayerID = ?", {eve}).toString(), "555-0100");
+    EXPECT_EQ(overPayment(eve), Money("-6"));
     EXPECT_EQ(allowOverPayments(), 0);
     EXPECT_TRUE(prompts.empty());
     window->close();

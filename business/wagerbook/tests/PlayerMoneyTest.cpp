@@ -8,9 +8,11 @@
 #include "business/datacore/modCorbalt.h"
 #include "business/wagerbook/CWagers.h"
 #include "common/MoneyText.h"
+#include "platform/recordset/RowReader.h"
 #include "platform/recordset/TransactionGuard.h"
 #include "testing/DebitCreditPartsOf.h"
 #include "testing/HeldRows.h"
+#include "testing/RowlessDebitCredit.h"
 #include "testing/SmallBook.h"
 
 #include <functional>
@@ -75,14 +77,14 @@ protected:
         adjusting.AdjustOverPayment(player, Money(from), Money(to), Money(to) - Money(from), QStringLiteral("Player"),
                                     QDateTime(QDate(2026, 12, 14), QTime(9, 0)), QString());
     }
-    // A payment the player hands the manager on the payouts screen, debits/credits allowed.
-    void payManager(qint32 player, const char *amount)
+    // A payment on the payouts screen, the player's to the manager unless said, debits/credits allowed.
+    void pay(qint32 player, const char *amount, PaymentLedger::Direction to = PaymentLedger::Direction::ToManager)
     {
         CWagers wagers;
         wagers.SetActiveConnection(db());
         PaymentLedger::Input in = wagers.LoadLedger(player);
         in.amount = Money(amount);
-        in.direction = PaymentLedger::Direction::ToManager;
+        in.direction = to;
         in.allowOverPayments = true;
         ASSERT_TRUE(wagers.SaveLedger(player, in.overPayment, PaymentLedger::Compute(in),
                                       QDateTime(QDate(2026, 12, 14), QTime(9, 30)), QString()));
@@ -290,30 +292,44 @@ TEST_P(PlayerMoneyTest, ADeleteWaitsForAPaymentOrWagerUnderWayAndRefusesIt)
     }
 }
 
-// The initial balance is for a player with no wager and no payment row: typed on any other player
-// the save is refused, nothing saved; a save that sets up no initial balance leaves the manager's
-// setting alone.
-TEST_P(PlayerMoneyTest, AnInitialBalanceOnlyForAPlayerWithNoWagerAndNoPayment)
+// The initial balance is for a player with no wager whose debit/credit is none or that balance
+// alone, as its parts say: typed on any other player the save is refused, nothing saved; rows of
+// payment history decide nothing (they can be deleted). A save that sets up no initial balance
+// leaves the manager's setting alone.
+TEST_P(PlayerMoneyTest, AnInitialBalanceOnlyWhereTheDebitCreditIsNoneOrThatBalanceAlone)
 {
     const struct
     {
         const char *name;
+        const char *initial;
         std::function<void(qint32)> history;
         bool saved;
     } cases[] = {
-        {"none", [](qint32) {}, true},
-        {"a wager", [this](qint32 p) { addWager(p, kPending, "10"); }, false},
-        {"a payment row", [this](qint32 p) { logPayment(db(), p, "400"); }, false},
+        {"none", "-400", [](qint32) {}, true},
+        {"a payment row", "-400", [this](qint32 p) { logPayment(db(), p, "400"); }, true},
+        {"nothing owed", "0", [](qint32) {}, true},
+        {"a wager", "-400", [this](qint32 p) { addWager(p, kPending, "10"); }, false},
+        {"an adjustment", "-400", [this](qint32 p) { adjust(db(), p, "-400", "-450"); }, false},
+        // A paid loss deleted leaves 6.00 owed to him; its row deleted in the payment history.
+        {"a moved payment whose row went", "0",
+         [this](qint32 p) {
+             Testing::OwedAfterItsRowWent(book(), db(), p, QStringLiteral("6"));
+             ASSERT_EQ(paymentsOf(p), 0);
+         },
+         false},
     };
     int n = 0;
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         sql().Execute(QStringLiteral("UPDATE Manager SET AllowOverPayments = 0"));
-        const qint32 id = addPlayer(QStringLiteral("I%1").arg(++n), Money("-400"));
+        const qint32 id = addPlayer(QStringLiteral("I%1").arg(++n), Money(c.initial));
         c.history(id);
+        const Currency before = debitCredit(id);
+        const QString partsBefore = Testing::DebitCreditPartsOf(db(), id);
         CPlayer player;
         player.SetActiveConnection(db());
         player.GetPlayers(id);
+        EXPECT_EQ(player.OffersInitialBalance(id), c.saved);
         // Unchanged, the debit/credit saves with the rest and the manager is not touched.
         player.rstData().SetValue(QStringLiteral("Phone"), QStringLiteral("555-0100"));
         player.SetAllowOverPaymentsOnSave(true);
@@ -335,17 +351,20 @@ TEST_P(PlayerMoneyTest, AnInitialBalanceOnlyForAPlayerWithNoWagerAndNoPayment)
                 EXPECT_EQ(e.Number(), CPlayer::kInitialBalanceClosed);
                 EXPECT_TRUE(e.Description().contains(QStringLiteral("Adjust Debit/Credit"))) << e.Description().toStdString();
             }
-            EXPECT_EQ(debitCredit(id), Money("-400"));
+            EXPECT_EQ(debitCredit(id), before);
+            EXPECT_EQ(Testing::DebitCreditPartsOf(db(), id), partsBefore);
             EXPECT_EQ(count(QStringLiteral("SELECT AllowOverPayments FROM Manager")), 0);
         }
     }
 }
 
 // A debit/credit is named by what it is made of since it was last zero: a change that carries it
-// past zero settled what it was made of, and what is left beyond is that change's; one that leaves
-// it on its side adds to what it is made of.
-TEST_P(PlayerMoneyTest, AChangeThatCarriesADebitCreditPastZeroSettlesItsParts)
+// past zero settled what it was made of, and what is left beyond is that change's; a payment that
+// lowers it pays down what it is made of (oldest kinds first, only the parts on its side); any
+// other change that leaves it on its side adds to what it is made of.
+TEST_P(PlayerMoneyTest, AChangeThatCarriesADebitCreditPastZeroOrPaysItDownSettlesItsParts)
 {
+    using PaymentLedger::Direction;
     const struct
     {
         const char *name;
@@ -353,8 +372,23 @@ TEST_P(PlayerMoneyTest, AChangeThatCarriesADebitCreditPastZeroSettlesItsParts)
         std::function<void(qint32)> change;
         const char *debitCredit, *parts;
     } cases[] = {
-        {"a payment beyond the debit", "75", [this](qint32 p) { payManager(p, "100"); }, "-25", "O -25"},
-        {"a payment of the debit", "75", [this](qint32 p) { payManager(p, "75"); }, "0", ""},
+        {"a payment beyond the debit", "75", [this](qint32 p) { pay(p, "100"); }, "-25", "O -25"},
+        {"a payment of the debit", "75", [this](qint32 p) { pay(p, "75"); }, "0", ""},
+        {"a payment of part of the debit", "75", [this](qint32 p) { pay(p, "30"); }, "45", "I 45"},
+        {"a payment of an initial balance and an adjustment", "30",
+         [this](qint32 p) {
+             adjust(db(), p, "30", "50");
+             pay(p, "40");
+         },
+         "10", "A 10"},
+        {"a payment against parts both ways", "75",
+         [this](qint32 p) {
+             adjust(db(), p, "75", "50");
+             pay(p, "20");
+         },
+         "30", "A -25, I 55"},
+        {"the manager paying down a credit", "-50", [this](qint32 p) { pay(p, "20", Direction::ToPlayer); }, "-30",
+         "I -30"},
         {"an adjustment past zero", "75", [this](qint32 p) { adjust(db(), p, "75", "-25"); }, "-25", "A -25"},
         {"an adjustment on its side", "75", [this](qint32 p) { adjust(db(), p, "75", "100"); }, "100", "A 25, I 75"},
         {"a paid win deleted past a credit", "-40",
@@ -375,6 +409,127 @@ TEST_P(PlayerMoneyTest, AChangeThatCarriesADebitCreditPastZeroSettlesItsParts)
         EXPECT_EQ(debitCredit(player), Money(c.debitCredit));
         EXPECT_EQ(Testing::DebitCreditPartsOf(db(), player), QString::fromLatin1(c.parts));
     }
+}
+
+// A player's cash, within what he owes, pays his wagers whichever side his debit/credit is on and
+// whichever came first: one owed the other way joins the payment, netted with its row. Cal lost 110
+// and is owed 50, and hands 30; FAY won 200 and owes 25, and is handed 20. Either way round the
+// balance due is the same, and the clearing names only what is still owed apart from the wagers.
+TEST_P(PlayerMoneyTest, CashPaysTheWagersWhicheverSideTheDebitCreditIsOnAndWhicheverCameFirst)
+{
+    using PaymentLedger::Direction;
+    const struct
+    {
+        const char *name;
+        bool lost;            // Cal's loss, else FAY's win
+        bool debitCreditFirst;
+        const char *debitCredit, *cash;
+        const char *amtPaid, *after, *parts;
+        QStringList rows;     // cash and netting, in order: kind, recipient, amount
+        const char *balanceDue;
+        const char *named;    // the clearing question's line, "" when he is not named
+    } cases[] = {
+        {"Cal: credit, then cash", true, true, "-50", "30", "80", "0", "", {"N Player 50", "P Manager 30"}, "-30", ""},
+        {"Cal: cash, then credit", true, false, "-50", "30", "30", "-50", "A -50", {"P Manager 30"}, "-30",
+         "is owed 50.00 (adjustments)"},
+        {"FAY: debit, then cash", false, true, "25", "20", "45", "0", "", {"N Manager 25", "P Player 20"}, "155", ""},
+        {"FAY: cash, then debit", false, false, "25", "20", "20", "25", "A 25", {"P Player 20"}, "155",
+         "owes 25.00 (adjustments)"},
+        // Beyond the balance due shown the debit/credit is still netted whole: what is left is the cash's.
+        {"Cal: credit, then cash beyond", true, true, "-50", "100", "110", "-40", "O -40", {"N Player 50", "P Manager 100"},
+         "40", "is owed 40.00 (payments beyond the balance due)"},
+        {"FAY: debit, then cash beyond", false, true, "25", "200", "200", "25", "O 25", {"N Manager 25", "P Player 200"},
+         "-25", "owes 25.00 (payments beyond the balance due)"},
+    };
+    int n = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString alias = QStringLiteral("%1%2").arg(c.lost ? QStringLiteral("Cal") : QStringLiteral("FAY")).arg(++n);
+        const qint32 p = addPlayer(alias);
+        const int wager = c.lost ? book().Wager().Player(p).Amount("110").Lost().Add()
+                                 : book().Wager().Player(p).Amount("220").Won("200").Add();
+        const auto debitCreditArrives = [&] { adjust(db(), p, "0", c.debitCredit); };
+        if (c.debitCreditFirst)
+            debitCreditArrives();
+        pay(p, c.cash, c.lost ? Direction::ToManager : Direction::ToPlayer);
+        if (!c.debitCreditFirst)
+            debitCreditArrives();
+
+        EXPECT_EQ(StoredMoney(scalar(QStringLiteral("SELECT AmtPaid FROM Wager WHERE WagerID = ?"), {wager})),
+                  Money(c.amtPaid));
+        EXPECT_EQ(debitCredit(p), Money(c.after));
+        EXPECT_EQ(Testing::DebitCreditPartsOf(db(), p), QString::fromLatin1(c.parts));
+        QStringList rows;
+        Platform::RowReader row;
+        row.Open(QStringLiteral("SELECT PaymentType, Recipient, PaymentAmt FROM PaymentHistory "
+                                "WHERE PlayerID = ? AND PaymentType IN (?, ?) ORDER BY PaymentHistoryID"),
+                 db(), QVariantList{p, PaymentKindCode(PaymentKind::Payment), PaymentKindCode(PaymentKind::Netting)});
+        while (row.Next())
+            rows << QStringLiteral("%1 %2 %3").arg(Variant::TrimmedText(row.Value(0)), Variant::TrimmedText(row.Value(1)),
+                                                   StoredMoney(row.Value(2)).ToString());
+        EXPECT_EQ(rows, c.rows);
+        EXPECT_EQ(StoredMoney(scalar(QStringLiteral("SELECT \"balance due\" FROM vPlayerBalance WHERE PlayerID = ?"), {p})),
+                  Money(c.balanceDue));
+        CPlayer players;
+        players.SetActiveConnection(db());
+        const QString question = PaymentLedger::ClearDebitsCreditsQuestion(players.DebitsCredits());
+        if (*c.named) {
+            EXPECT_TRUE(question.contains(QStringLiteral("   %1 %2\r\n").arg(alias, QString::fromLatin1(c.named))))
+                << question.toStdString();
+        } else {
+            EXPECT_FALSE(question.contains(alias)) << question.toStdString();
+        }
+        // Cleared, the debit/credit is gone and the balance due is what the wagers still owe.
+        sql().Execute(QStringLiteral("UPDATE Manager SET AllowOverPayments = 1"));
+        CManager manager;
+        manager.SetActiveConnection(db());
+        manager.GetManager();
+        manager.rstData().SetValue(QStringLiteral("AllowOverPayments"), 0);
+        manager.SetClearDebitsCreditsOnSave(players.DebitsCredits());
+        ASSERT_TRUE(manager.Save());
+        EXPECT_EQ(StoredMoney(scalar(QStringLiteral("SELECT \"balance due\" FROM vPlayerBalance WHERE PlayerID = ?"), {p})),
+                  c.lost ? Money(c.amtPaid) - Money("110") : Money("200") - Money(c.amtPaid));
+    }
+}
+
+// ABE owed 210, a loss of 110 and a payout of 100 a delete moved back, and handed 60: the 60 paid
+// down what he owed, so the clearing names 40 of moved payments, nothing paid beyond.
+TEST_P(PlayerMoneyTest, APaymentThatPaysADebitDownIsNoPaymentBeyondTheBalanceDue)
+{
+    const qint32 abe = addPlayer(QStringLiteral("ABE"));
+    book().Wager().Player(abe).Amount("110").Lost().Add();
+    const int won = book().Wager().Player(abe).Amount("110").Won("100").Paid("100").Add();
+    CWagers wagers;
+    wagers.SetActiveConnection(db());
+    wagers.GetWagers(0, WagerSearchType::SummaryGrid);
+    ASSERT_TRUE(wagers.Delete(won));
+    pay(abe, "60");
+    EXPECT_EQ(debitCredit(abe), Money("40"));
+    EXPECT_EQ(Testing::DebitCreditPartsOf(db(), abe), QStringLiteral("M 40"));
+    CPlayer players;
+    players.SetActiveConnection(db());
+    const QString question = PaymentLedger::ClearDebitsCreditsQuestion(players.DebitsCredits());
+    EXPECT_TRUE(question.contains(QStringLiteral("   ABE owes 40.00 (moved payments)\r\n"))) << question.toStdString();
+}
+
+// Delete All Wagers sets every debit/credit to zero, and with it what each was made of: an
+// adjustment afterwards is made of itself alone, and the clearing names it so.
+TEST_P(PlayerMoneyTest, DeleteAllWagersTakesWhatEachDebitCreditWasMadeOf)
+{
+    const qint32 ann = addPlayer(QStringLiteral("Ann"), Money("75"));
+    const qint32 bob = addPlayer(QStringLiteral("Bob"));
+    adjust(db(), bob, "0", "-20");
+    CWagers wagers;
+    wagers.SetActiveConnection(db());
+    wagers.TakeReadMark();
+    ASSERT_TRUE(wagers.DeleteAll());
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM DebitCreditPart")), 0);
+    adjust(db(), ann, "0", "15");
+    EXPECT_EQ(Testing::DebitCreditPartsOf(db(), ann), QStringLiteral("A 15"));
+    CPlayer players;
+    players.SetActiveConnection(db());
+    const QString question = PaymentLedger::ClearDebitsCreditsQuestion(players.DebitsCredits());
+    EXPECT_TRUE(question.contains(QStringLiteral("   Ann owes 15.00 (adjustments)\r\n"))) << question.toStdString();
 }
 
 namespace {
@@ -490,7 +645,7 @@ TEST_P(ClearingTest, TheQuestionNamesWhatEachAmountIsMadeOf)
     stagePlayers();
     adjust(db(), ann, "50", "80");
     addWager(cy, kLost, "30");
-    payManager(cy, "50");
+    pay(cy, "50");
     const qint32 dee = addPlayer(QStringLiteral("Dee"));
     sql().Execute(QStringLiteral("UPDATE Player SET OverPayment = ? WHERE PlayerID = ?"),
                   QVariantList{QVariant::fromValue(Money("5")), dee});
