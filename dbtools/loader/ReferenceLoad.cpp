@@ -1135,18 +1135,22 @@ bool ReferenceLoad::LoadSchedule(qint32 lSeasonID, qint32 lSportID, const QStrin
                              ofSeason.in + QStringLiteral(")"),
                 QVariantList{lSeasonID} + ofSeason.values);
 
+        // The season's games as stored before the insert, read once: probed game by game, the
+        // table the insert fills would be walked again for every staged game (the server plans it
+        // as it was, empty for a new season).
         Run(product,
-            QStringLiteral("INSERT INTO Schedule (SeasonID, WeekID, GameDate, GameTime, AwayTeamID, HomeTeamID, Odds, Web, "
+            QStringLiteral("WITH Stored AS MATERIALIZED (SELECT GameDate, AwayTeamID, HomeTeamID FROM Schedule "
+                           "WHERE SeasonID = ?) "
+                           "INSERT INTO Schedule (SeasonID, WeekID, GameDate, GameTime, AwayTeamID, HomeTeamID, Odds, Web, "
                            "IgnoreWeb) SELECT CAST(? AS INTEGER), SS.WeekID, SS.GameDate, SS.GameTime, SS.AwayTeamID, "
                            "SS.HomeTeamID, SS.Odds, ") +
                 (m_switches.bNoWeb ? QStringLiteral("0") : QStringLiteral("1")) +
                 QStringLiteral(", COALESCE(SS.IgnoreWeb, 0) FROM staging.ScheduleStaging SS WHERE SS.Season ") + ofSeason.in +
                 QStringLiteral(" AND COALESCE(SS.AwayTeamID, 0) <> 0 AND COALESCE(SS.HomeTeamID, 0) <> 0 ") +
                 (byWeek ? QStringLiteral("AND COALESCE(SS.WeekID, 0) <> 0 ") : QString()) +
-                QStringLiteral("AND NOT EXISTS (SELECT 1 FROM Schedule Sch WHERE Sch.SeasonID = ? AND "
-                               "Sch.GameDate = SS.GameDate AND Sch.AwayTeamID = SS.AwayTeamID AND "
-                               "Sch.HomeTeamID = SS.HomeTeamID)"),
-            QVariantList{lSeasonID} + ofSeason.values + QVariantList{lSeasonID});
+                QStringLiteral("AND NOT EXISTS (SELECT 1 FROM Stored Sch WHERE Sch.GameDate = SS.GameDate AND "
+                               "Sch.AwayTeamID = SS.AwayTeamID AND Sch.HomeTeamID = SS.HomeTeamID)"),
+            QVariantList{lSeasonID, lSeasonID} + ofSeason.values);
 
         rs.Open(QStringLiteral("SELECT * FROM staging.ScheduleStaging WHERE (COALESCE(SeasonID, 0) = 0 OR ") +
                     (byWeek ? QStringLiteral("COALESCE(WeekID, 0) = 0 OR ") : QString()) +
