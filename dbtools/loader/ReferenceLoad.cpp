@@ -105,7 +105,6 @@ QString ConflictSource(bool weekly, const QString &ofSeason)
                           "OR (SS.HomeTeamID = Sch.HomeTeamID AND SS.AwayTeamID <> Sch.AwayTeamID))");
 }
 
-
 // Names are matched by their key (NameKey), made here in the program so that both back-ends
 // match alike; the statements then compare staged texts exactly, with the texts and identifiers
 // the program resolved bound as rows (BulkRows).
@@ -229,8 +228,8 @@ struct StagedTeam
     QString translation;   // a translation's
 };
 
-// The book's teams of the staged rows' sports, by sport and key.
-KeyedIds TeamsOf(const Platform::Connection &connection, const std::vector<StagedTeam> &staged)
+// The staged rows' sports, once each, as bound rows.
+Platform::BulkRows SportsOf(const Platform::Connection &connection, const std::vector<StagedTeam> &staged)
 {
     Platform::BulkRows sports(connection.Dialect(), {QStringLiteral("INTEGER")});
     QSet<qint32> seen;
@@ -240,6 +239,13 @@ KeyedIds TeamsOf(const Platform::Connection &connection, const std::vector<Stage
             sports.Add(row.sportID);
         }
     }
+    return sports;
+}
+
+// The book's teams of the staged rows' sports, by sport and key.
+KeyedIds TeamsOf(const Platform::Connection &connection, const std::vector<StagedTeam> &staged)
+{
+    const Platform::BulkRows sports = SportsOf(connection, staged);
     return KeyedIds(connection,
                     QStringLiteral("SELECT T.TeamID, T.Team, T.SportID FROM Team T WHERE T.SportID IN "
                                    "(SELECT G.column1 FROM %1) ORDER BY T.TeamID")
@@ -274,14 +280,7 @@ KeyedIds AddStagedTeams(const Platform::Connection &connection, const std::vecto
 void AddStagedTranslations(const Platform::Connection &connection, const std::vector<StagedTeam> &staged)
 {
     const KeyedIds teams = TeamsOf(connection, staged);
-    Platform::BulkRows sports(connection.Dialect(), {QStringLiteral("INTEGER")});
-    QSet<qint32> seen;
-    for (const StagedTeam &row : staged) {
-        if (!seen.contains(row.sportID)) {
-            seen.insert(row.sportID);
-            sports.Add(row.sportID);
-        }
-    }
+    const Platform::BulkRows sports = SportsOf(connection, staged);
     // A team's translations by key, the team standing as the group.
     KeyedIds translations(connection,
                           QStringLiteral("SELECT TT.TranslateID, TT.Translation, TT.TeamID FROM TeamTranslate TT WHERE "
