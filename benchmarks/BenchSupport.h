@@ -33,7 +33,7 @@ Settings &settings();
 
 // The databases of a run: one per purpose and back-end, made on first use (with the migrated
 // schema, as the tests make theirs) and dropped at exit.
-enum class Purpose { Insert, Read, Save, Book, Board, Delete, Restore, Load };
+enum class Purpose { Insert, Read, Save, Book, Board, Delete, Restore, Load, LoadManyTeams };
 Platform::Connection &Database(Purpose purpose, Platform::Backend backend);
 // Where that database is on the server (PostgreSQL).
 Platform::ServerLogin ServerLoginOf(Purpose purpose);

@@ -1,8 +1,10 @@
 // A season's schedule from the staging tables as the reference load brings it in: --walk-rows
-// (100,000) staged games of one season (200 teams, 100 games a day) through ReferenceLoad::LoadSchedule (the staged
-// names resolved, the conflicts looked for, the games inserted and marked for the web, the
-// unresolved listed), beside the insert of the same games alone, their teams resolved beforehand.
-// The season's games are deleted between passes, off the clock.
+// (100,000) staged games of one season through ReferenceLoad::LoadSchedule (the staged names
+// resolved, the conflicts looked for, the games inserted and marked for the web, the unresolved
+// listed), beside the insert of the same games alone, their teams resolved beforehand. Two sports:
+// 200 teams (100 games a day) and 2,000 (1,000 a day). The book is as a load finds it: the staged
+// games, the teams and the schedule never analysed (no ANALYZE here, and autovacuum kept off
+// them). The season's games are deleted between passes, off the clock.
 
 #include "benchmarks/BenchSupport.h"
 #include "benchmarks/HeldBook.h"
@@ -30,7 +32,8 @@ using Platform::Connection;
 
 namespace {
 
-constexpr int kTeams = 200;
+constexpr int kFewTeams = 200;
+constexpr int kManyTeams = 2000;
 const QString kSeason = QStringLiteral("2030 Curling");
 
 class QuietView final : public Loader::StepView
@@ -70,11 +73,13 @@ struct SeasonBook
     int games = 0;
 };
 
-std::map<Backend, std::unique_ptr<SeasonBook>> &seasonBooks()
+std::map<std::pair<Backend, int>, std::unique_ptr<SeasonBook>> &seasonBooks()
 {
-    static std::map<Backend, std::unique_ptr<SeasonBook>> books;
+    static std::map<std::pair<Backend, int>, std::unique_ptr<SeasonBook>> books;
     return books;
 }
+
+QString teamName(int t) { return QStringLiteral("Team %1").arg(t, 4, 10, QLatin1Char('0')); }
 
 QVariant scalar(const Connection &db, const QString &sql, const QVariantList &values = {})
 {
@@ -83,14 +88,15 @@ QVariant scalar(const Connection &db, const QString &sql, const QVariantList &va
 }
 
 // The sport, its teams and its season in the book, the season's games staged; made once per
-// back-end, off the clock.
-SeasonBook &seasonBook(Backend backend)
+// back-end and number of teams, off the clock, in a database of its own.
+SeasonBook &seasonBook(Backend backend, int teams)
 {
-    std::unique_ptr<SeasonBook> &book = seasonBooks()[backend];
+    std::unique_ptr<SeasonBook> &book = seasonBooks()[{backend, teams}];
     if (book)
         return *book;
     book = std::make_unique<SeasonBook>();
-    book->connection = Database(Purpose::Load, backend);
+    const Purpose purpose = teams == kFewTeams ? Purpose::Load : Purpose::LoadManyTeams;
+    book->connection = Database(purpose, backend);
     book->link = std::make_unique<HeldBook>(book->connection);
     QString stagingFile;
     if (backend == Backend::SQLite) {
@@ -101,7 +107,7 @@ SeasonBook &seasonBook(Backend backend)
         book->service = std::make_unique<Backup::LocalDbMaintenance>(book->folder.path(), QStringLiteral("Corbalt"),
                                                                       *book->link);
     } else {
-        book->service = std::make_unique<Backup::ServerDbMaintenance>(book->folder.path(), ServerLoginOf(Purpose::Load),
+        book->service = std::make_unique<Backup::ServerDbMaintenance>(book->folder.path(), ServerLoginOf(purpose),
                                                                        QStringLiteral("Corbalt"), *book->link);
     }
     const Loader::LoaderSwitches switches = Loader::ReadSwitches(QStringLiteral("/SEASON"));
@@ -123,38 +129,46 @@ SeasonBook &seasonBook(Backend backend)
     Platform::TransactionGuard fill(db);
     QSqlQuery team(db.database());
     team.prepare(QStringLiteral("INSERT INTO Team (Team, SportID, Editable) VALUES (?, ?, 1)"));
-    for (int t = 0; t < kTeams; ++t) {
-        team.addBindValue(QStringLiteral("Team %1").arg(t, 3, 10, QLatin1Char('0')));
+    for (int t = 0; t < teams; ++t) {
+        team.addBindValue(teamName(t));
         team.addBindValue(book->sport);
         if (!team.exec())
             Fail(QStringLiteral("a team: ") + team.lastError().text());
     }
-    // Each day every team plays once: 100 games a day.
+    // Each day every team plays once: half as many games a day as teams.
     book->games = settings().walkRows;
     QSqlQuery game(db.database());
     game.prepare(QStringLiteral("INSERT INTO staging.ScheduleStaging (Season, GameDate, GameTime, AwayTeam, HomeTeam, "
                                 "Web, IgnoreWeb) VALUES (?, ?, ?, ?, ?, 0, 0)"));
     for (int g = 0; g < book->games; ++g) {
-        const int pair = g % (kTeams / 2);
+        const int pair = g % (teams / 2);
         game.addBindValue(kSeason);
-        game.addBindValue(BareBind(QVariant(QDateTime(QDate(2030, 1, 1).addDays(g / (kTeams / 2)), QTime(0, 0))), backend));
+        game.addBindValue(BareBind(QVariant(QDateTime(QDate(2030, 1, 1).addDays(g / (teams / 2)), QTime(0, 0))), backend));
         game.addBindValue(QStringLiteral("1:00 PM"));
-        game.addBindValue(QStringLiteral("Team %1").arg(2 * pair, 3, 10, QLatin1Char('0')));
-        game.addBindValue(QStringLiteral("Team %1").arg(2 * pair + 1, 3, 10, QLatin1Char('0')));
+        game.addBindValue(teamName(2 * pair));
+        game.addBindValue(teamName(2 * pair + 1));
         if (!game.exec())
             Fail(QStringLiteral("a staged game: ") + game.lastError().text());
     }
     fill.Commit();
-    Analyse(db);
+    // A load finds what was just staged without statistics: the server's own analysis is kept
+    // off these tables for the run.
+    if (backend == Backend::PostgreSQL) {
+        for (const char *table : {"staging.ScheduleStaging", "Team", "Schedule"})
+            BareQuery(db, QStringLiteral("ALTER TABLE %1 SET (autovacuum_enabled = false)").arg(QLatin1String(table)));
+    }
     return *book;
 }
 
-// Between passes: the season without games, the staged games unresolved.
+// Between passes: the season without games, the staged games unresolved. On the server the dead
+// rows go (VACUUM, which makes no statistics), so that each pass finds tables of the same size.
 void emptySeason(const SeasonBook &book)
 {
     BareQuery(book.connection, QStringLiteral("DELETE FROM Schedule WHERE SeasonID = ?"), {book.season});
     BareQuery(book.connection, QStringLiteral("UPDATE staging.ScheduleStaging SET SeasonID = NULL, WeekID = NULL, "
                                               "AwayTeamID = NULL, HomeTeamID = NULL"));
+    if (book.connection.backend() == Backend::PostgreSQL)
+        BareQuery(book.connection, QStringLiteral("VACUUM staging.ScheduleStaging, Schedule"));
 }
 
 void checkLoaded(const SeasonBook &book, benchmark::State &state)
@@ -169,17 +183,19 @@ void checkLoaded(const SeasonBook &book, benchmark::State &state)
     CountAnswer(state, games);
 }
 
-void loadBare(benchmark::State &state, Backend backend)
+void loadBare(benchmark::State &state, Backend backend, int teams)
 {
-    SeasonBook &book = seasonBook(backend);
+    SeasonBook &book = seasonBook(backend, teams);
     for (auto _ : state) {
         state.PauseTiming();
         emptySeason(book);
-        BareQuery(book.connection,
-                  QStringLiteral("UPDATE staging.ScheduleStaging AS SS SET SeasonID = ?, "
-                                 "AwayTeamID = (SELECT T.TeamID FROM Team T WHERE T.SportID = ? AND T.Team = SS.AwayTeam), "
-                                 "HomeTeamID = (SELECT T.TeamID FROM Team T WHERE T.SportID = ? AND T.Team = SS.HomeTeam)"),
-                  {book.season, book.sport, book.sport});
+        BareQuery(book.connection, QStringLiteral("UPDATE staging.ScheduleStaging SET SeasonID = ?"), {book.season});
+        for (const char *side : {"Away", "Home"})
+            BareQuery(book.connection,
+                      QStringLiteral("UPDATE staging.ScheduleStaging AS SS SET %1TeamID = T.TeamID FROM Team T "
+                                     "WHERE T.SportID = ? AND T.Team = SS.%1Team")
+                          .arg(QLatin1String(side)),
+                      {book.sport});
         state.ResumeTiming();
         BareQuery(book.connection,
                   QStringLiteral("INSERT INTO Schedule (SeasonID, WeekID, GameDate, GameTime, AwayTeamID, HomeTeamID, Odds, "
@@ -192,9 +208,9 @@ void loadBare(benchmark::State &state, Backend backend)
     CountRows(state, book.games);
 }
 
-void loadSeason(benchmark::State &state, Backend backend)
+void loadSeason(benchmark::State &state, Backend backend, int teams)
 {
-    SeasonBook &book = seasonBook(backend);
+    SeasonBook &book = seasonBook(backend, teams);
     for (auto _ : state) {
         state.PauseTiming();
         emptySeason(book);
@@ -222,8 +238,10 @@ void DropSeasonBooks()
 QList<Case> SeasonLoadCases()
 {
     return {
-        {"SeasonLoad", "Bare", loadBare},
-        {"SeasonLoad", "Schedule", loadSeason},
+        {"SeasonLoad", "Bare", [](benchmark::State &s, Backend b) { loadBare(s, b, kFewTeams); }},
+        {"SeasonLoad", "Schedule", [](benchmark::State &s, Backend b) { loadSeason(s, b, kFewTeams); }, 3.0},
+        {"SeasonLoad2000", "Bare", [](benchmark::State &s, Backend b) { loadBare(s, b, kManyTeams); }},
+        {"SeasonLoad2000", "Schedule", [](benchmark::State &s, Backend b) { loadSeason(s, b, kManyTeams); }, 3.0},
     };
 }
 

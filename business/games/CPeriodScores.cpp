@@ -7,6 +7,7 @@
 #include "common/Conversion.h"
 #include "common/CorbaltError.h"
 #include "common/Variant.h"
+#include "platform/recordset/Command.h"
 #include "platform/recordset/Connection.h"
 #include "platform/recordset/Recordset.h"
 
@@ -304,6 +305,50 @@ int CPeriodScores::Write(QStringList &moved)
         ++written;
     }
     return written;
+}
+
+QStringList CPeriodScores::WriteResult(const Platform::Connection &connection, const QString &source,
+                                       qint32 scheduleID, qint16 period, const QVariantList &result,
+                                       const std::optional<StoredResult> &read, const MovedOf &movedOf,
+                                       const QString &changed)
+{
+    const QVariantList values = result + QVariantList{scheduleID, int(period)};
+    bool written = false;
+    if (read) {
+        written = Command(connection).Execute(
+                      QStringLiteral("UPDATE PeriodScore SET AwayScore = ?, HomeScore = ?, Postponed = ? "
+                                     "WHERE ScheduleID = ? AND Period = ? AND PeriodScoreID = ? "
+                                     "AND AwayScore IS NOT DISTINCT FROM ? AND HomeScore IS NOT DISTINCT FROM ? "
+                                     "AND Postponed IS NOT DISTINCT FROM ?"),
+                      values + QVariantList{read->periodScoreID, read->awayScore, read->homeScore, read->postponed},
+                      source)
+            > 0;
+    } else {
+        BookWritePart insert(connection, source);
+        try {
+            Command(connection).Execute(QStringLiteral("INSERT INTO PeriodScore (AwayScore, HomeScore, Postponed, "
+                                                       "ScheduleID, Period, IgnoreWeb) VALUES (?, ?, ?, ?, ?, 0)"),
+                                        values, source);
+            insert.Commit();
+            written = true;
+        } catch (const CorbaltError &e) {
+            const auto *database = dynamic_cast<const DatabaseError *>(&e);
+            if (!database || database->kind() != DatabaseError::Kind::UniqueViolation)
+                throw;
+        }
+    }
+    if (written)
+        return {};
+    // Stored on another computer between the read and this write: what it is now.
+    Recordset now;
+    now.Open(QStringLiteral("SELECT AwayScore, HomeScore, Postponed FROM PeriodScore WHERE ScheduleID = ? AND Period = ?"),
+             connection, QVariantList{scheduleID, int(period)});
+    QStringList fields;
+    if (!now.IsEOF())
+        fields = movedOf([&now](const QString &column) { return now.Value(column); });
+    if (fields.isEmpty())
+        fields << changed;
+    return fields;
 }
 
 void CPeriodScores::ReadAgain()

@@ -7,7 +7,9 @@
 #include "common/CorbaltError.h"
 #include "common/KeyedCollection.h"
 
+#include <functional>
 #include <memory>
+#include <optional>
 
 namespace Corbalt {
 
@@ -72,6 +74,24 @@ public:
     // The refusal's lines of a period's row: what moved of its result (SavedFields::MovedByUnit),
     // "<caption> is now <stored> (this screen read <read>)".
     static QStringList MovedText(const std::vector<SavedFields::Compared> &row, qint16 period);
+    // A game's period result as a write read it from the book: its row's key and its away score,
+    // home score and postponed mark as stored.
+    struct StoredResult
+    {
+        QVariant periodScoreID;
+        QVariant awayScore, homeScore, postponed;
+    };
+    // What moved of a period's row, given its stored values by column (empty: nothing moved).
+    using MovedOf = std::function<QStringList(const std::function<QVariant(const QString &)> &storedOf)>;
+    // Inside the caller's BookWrite: writes a game's period result (away score, home score,
+    // postponed) over the row as it was read, so that what another computer stored since is never
+    // overwritten: an update whose condition carries what was read, or, where no row was read, an
+    // insert in a savepoint that the one row per game and period refuses when another computer's
+    // came first. Empty when written; otherwise the refusal's lines, naming what is stored now
+    // (movedOf of the row as read again), or `changed` where that names nothing.
+    static QStringList WriteResult(const Platform::Connection &connection, const QString &source, qint32 scheduleID,
+                                   qint16 period, const QVariantList &result, const std::optional<StoredResult> &read,
+                                   const MovedOf &movedOf, const QString &changed);
     // The value a save writes for a score or mark field: scores as whole numbers, a blank score
     // Null, a blank mark 0.
     static QVariant WrittenValue(const CField &field);

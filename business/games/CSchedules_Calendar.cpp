@@ -254,7 +254,6 @@ bool CSchedules::Copy1HScoresToFull(qint32 lSeasonID, const QStringList &gameDat
                         held);
         QStringList moved;
         QList<CPeriodScores *> written; // the held first halves this copy writes
-        Command command(m_connection);
         // A first-half game is matched to the full game of the same season and date whose away and
         // home team names are its own without the "(1H)" mark (blanks and case aside). Read inside
         // the write, with the full game's first half as stored now.
@@ -323,62 +322,20 @@ bool CSchedules::Copy1HScoresToFull(qint32 lSeasonID, const QStringList &gameDat
                 }
                 if (same)
                     continue; // the full game's first half already reads so
-                const QVariantList values{away, home, postponed, full};
-                // The write stands on the half as read above: its condition carries it, so a half
-                // stored since by anyone is refused, never overwritten.
-                const bool stored = !Variant::IsNull(rst.Value(QStringLiteral("PeriodScoreID")));
-                // Stored on another computer between the read above and this write: what it is now.
-                const auto refuseAsStoredNow = [&] {
-                    Recordset now;
-                    now.Open(QStringLiteral("SELECT AwayScore, HomeScore, Postponed FROM PeriodScore "
-                                            "WHERE ScheduleID = ? AND Period = 1"),
-                             m_connection, QVariantList{full});
-                    QStringList fields;
-                    if (!now.IsEOF())
-                        fields = movedFrom([&](const QString &column) { return now.Value(column); });
-                    if (fields.isEmpty())
-                        fields << QStringLiteral("the 1st half score was changed on another computer while this one "
-                                                 "copied it");
+                // The write stands on the half as read above, so a half stored since by anyone is
+                // refused, never overwritten.
+                std::optional<CPeriodScores::StoredResult> read;
+                if (!Variant::IsNull(rst.Value(QStringLiteral("PeriodScoreID"))))
+                    read = CPeriodScores::StoredResult{rst.Value(QStringLiteral("PeriodScoreID")),
+                                                       rst.Value(QStringLiteral("StoredAwayScore")),
+                                                       rst.Value(QStringLiteral("StoredHomeScore")),
+                                                       rst.Value(QStringLiteral("StoredPostponed"))};
+                if (const QStringList fields = CPeriodScores::WriteResult(
+                        m_connection, source, full, 1, {away, home, postponed}, read, movedFrom,
+                        QStringLiteral("the 1st half score was changed on another computer while this one copied it"));
+                    !fields.isEmpty()) {
                     refuse(fields);
-                };
-                if (stored) {
-                    const int updated = command.Execute(
-                        QStringLiteral("UPDATE PeriodScore SET AwayScore = ?, HomeScore = ?, Postponed = ? "
-                                       "WHERE ScheduleID = ? AND Period = 1 AND PeriodScoreID = ? "
-                                       "AND AwayScore IS NOT DISTINCT FROM ? AND HomeScore IS NOT DISTINCT FROM ? "
-                                       "AND Postponed IS NOT DISTINCT FROM ?"),
-                        values
-                            + QVariantList{rst.Value(QStringLiteral("PeriodScoreID")),
-                                           rst.Value(QStringLiteral("StoredAwayScore")),
-                                           rst.Value(QStringLiteral("StoredHomeScore")),
-                                           rst.Value(QStringLiteral("StoredPostponed"))},
-                        source);
-                    if (updated == 0) {
-                        refuseAsStoredNow();
-                        continue;
-                    }
-                } else {
-                    // Another computer's first half of the game, committed since the read, is
-                    // refused by the one row per game and period.
-                    bool duplicate = false;
-                    {
-                        BookWritePart insert(m_connection, source);
-                        try {
-                            command.Execute(QStringLiteral("INSERT INTO PeriodScore (AwayScore, HomeScore, Postponed, "
-                                                           "ScheduleID, Period, IgnoreWeb) VALUES (?, ?, ?, ?, 1, 0)"),
-                                            values, source);
-                            insert.Commit();
-                        } catch (const CorbaltError &e) {
-                            const auto *database = dynamic_cast<const Platform::DatabaseError *>(&e);
-                            if (!database || database->kind() != Platform::DatabaseError::Kind::UniqueViolation)
-                                throw;
-                            duplicate = true;
-                        }
-                    }
-                    if (duplicate) {
-                        refuseAsStoredNow();
-                        continue;
-                    }
+                    continue;
                 }
                 CSchedule *held = Item(QString::number(full));
                 if (held && held->PeriodScores().Period() == 1)

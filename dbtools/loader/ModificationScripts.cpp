@@ -57,19 +57,42 @@ bool ModificationScripts::Run()
         {QStringLiteral("Alter Stored Procedure"), QStringLiteral("ALTER PROCEDURE"), Rule::FirstStatement},
         {QStringLiteral("Alter View"), QStringLiteral("ALTER VIEW"), Rule::FirstStatement},
     };
-    Platform::TransactionGuard transaction(m_target);
-    for (const Section &section : sections) {
-        if (!runSection(section))
-            return false; // the guard rolls every section back
+    bool done = true;
+    {
+        Platform::TransactionGuard transaction(m_target);
+        for (const Section &section : sections) {
+            done = runSection(section);
+            if (!done)
+                break; // the guard rolls every section back
+        }
+        if (done) {
+            try {
+                Schema::RestoreTriggers(m_target, m_database);
+                transaction.Commit();
+            } catch (const CorbaltError &e) {
+                say(e.Description(), MsgBox::Critical, ErrorTitle(e));
+                done = false;
+            }
+        }
     }
-    try {
-        Schema::RestoreTriggers(m_target, m_database);
-    } catch (const CorbaltError &e) {
-        Prompts().Show(e.Description(), MsgBox::Critical, ErrorTitle(e));
-        return false;
-    }
-    transaction.Commit();
-    return true;
+    showBoxes();
+    return done;
+}
+
+void ModificationScripts::say(const QString &text, int style, const QString &title)
+{
+    m_boxes.push_back({text, style, title});
+}
+
+void ModificationScripts::showBoxes()
+{
+    // Only once no write of the run holds the database: another computer saves while a box stands.
+    if (m_target.TransactionDepth() > 0)
+        return;
+    std::vector<Box> boxes;
+    boxes.swap(m_boxes);
+    for (const Box &box : boxes)
+        Prompts().Show(box.text, box.style, box.title);
 }
 
 QString ModificationScripts::ScriptPath(const QString &name) const
@@ -113,12 +136,12 @@ bool ModificationScripts::runSection(const Section &section)
                 break;
         }
     } catch (const CorbaltError &e) {
-        Prompts().Show(e.Description(), MsgBox::Critical, ErrorTitle(e));
+        say(e.Description(), MsgBox::Critical, ErrorTitle(e));
         return false;
     }
     if (error.isEmpty())
         return true;
-    Prompts().Show(error, MsgBox::Exclamation | MsgBox::OKOnly, kModificationsFailedTitle);
+    say(error, MsgBox::Exclamation | MsgBox::OKOnly, kModificationsFailedTitle);
     return false;
 }
 

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <vector>
+
 namespace Corbalt::Loader {
 
 // The script sections of an update's Install.ini, run in their fixed order on one database:
@@ -61,11 +63,22 @@ private:
     bool redefine(const QString &statement) const;
     // "[Create Table]": a table marked "*" is dropped first.
     void dropTableBeforeCreate(const QString &statement) const;
+    // The run's boxes wait until its transaction has ended (another computer's save would wait
+    // on a box left standing): say gathers them, showBoxes shows them once none is open.
+    void say(const QString &text, int style, const QString &title);
+    void showBoxes();
 
     QString m_folder;
     QString m_installIni;
     Platform::Connection m_target;
     Schema::Database m_database;
+    struct Box
+    {
+        QString text;
+        int style = 0;
+        QString title;
+    };
+    std::vector<Box> m_boxes;
 };
 
 } // namespace Corbalt::Loader

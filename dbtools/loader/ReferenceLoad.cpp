@@ -5,14 +5,18 @@
 #include "business/reference/CSport.h"
 #include "business/wagerbook/CWagers.h"
 #include "common/Conversion.h"
+#include "common/NameKey.h"
 #include "common/PromptService.h"
 #include "common/Variant.h"
 #include "dbtools/schema/Migrations.h"
+#include "platform/recordset/BulkRows.h"
 #include "platform/recordset/Command.h"
 #include "platform/recordset/Recordset.h"
+#include "platform/recordset/RowReader.h"
 #include "platform/recordset/TransactionGuard.h"
 
 #include <QDir>
+#include <QHash>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QScopeGuard>
@@ -92,13 +96,234 @@ QString GameText(const Recordset &rs)
 
 // The conflicts of a season's staged games with its book games: a team already playing another
 // opponent that day (in a weekly season, that week), or the two teams the other way round.
-QString ConflictSource(bool weekly)
+QString ConflictSource(bool weekly, const QString &ofSeason)
 {
     return QStringLiteral("FROM staging.ScheduleStaging SS INNER JOIN Schedule Sch ON SS.SeasonID = Sch.SeasonID AND ") +
            (weekly ? QStringLiteral("SS.WeekID = Sch.WeekID") : QStringLiteral("SS.GameDate = Sch.GameDate")) +
-           QStringLiteral(" WHERE trim(SS.Season) = ? AND (SS.AwayTeamID = Sch.HomeTeamID OR SS.HomeTeamID = Sch.AwayTeamID "
+           QStringLiteral(" WHERE SS.Season ") + ofSeason + QStringLiteral(" AND (SS.AwayTeamID = Sch.HomeTeamID OR SS.HomeTeamID = Sch.AwayTeamID "
                           "OR (SS.AwayTeamID = Sch.AwayTeamID AND SS.HomeTeamID <> Sch.HomeTeamID) "
                           "OR (SS.HomeTeamID = Sch.HomeTeamID AND SS.AwayTeamID <> Sch.AwayTeamID))");
+}
+
+// Names are matched by their key (NameKey), made here in the program so that both back-ends
+// match alike; the statements then compare staged texts exactly, with the texts and identifiers
+// the program resolved bound as rows (BulkRows).
+
+// The book's rows of one kind by the key of their name: the lowest identifier where two
+// spellings share a key. select gives the identifier, then the name, then (optionally) the
+// group the name is unique in (a team's sport).
+class KeyedIds
+{
+public:
+    KeyedIds(const Platform::Connection &connection, const QString &select, const QVariantList &values = {})
+    {
+        Platform::RowReader rows;
+        rows.Open(select, connection, values);
+        const bool grouped = rows.FieldCount() > 2;
+        while (rows.Next())
+            Add(grouped ? IdOf(rows.Value(2)) : 0, Variant::Text(rows.Value(1)), IdOf(rows.Value(0)));
+    }
+    qint32 Of(const QString &name, qint32 group = 0) const { return m_ids.value(keyOf(group, name), 0); }
+    void Add(qint32 group, const QString &name, qint32 id)
+    {
+        const QString key = keyOf(group, name);
+        if (!m_ids.contains(key))
+            m_ids.insert(key, id);
+    }
+
+private:
+    static qint32 IdOf(const QVariant &value) { return static_cast<qint32>(Conv::Val(Variant::Text(value))); }
+    static QString keyOf(qint32 group, const QString &name) { return QString::number(group) + QLatin1Char('|') + NameKey(name); }
+    QHash<QString, qint32> m_ids;
+};
+
+// The distinct texts a query gives in its first column, nulls aside.
+QStringList StagedTexts(const Platform::Connection &connection, const QString &select, const QVariantList &values = {})
+{
+    Platform::RowReader rows;
+    rows.Open(select, connection, values);
+    QStringList texts;
+    while (rows.Next()) {
+        if (!rows.IsNull(0))
+            texts << rows.Text(0);
+    }
+    return texts;
+}
+
+// The staged spellings of one name (those of its key), bound as rows of one column.
+struct Spellings
+{
+    QString in; // "IN (SELECT ...)", to follow the staged column
+    QVariantList values;
+    bool none = true;
+};
+Spellings SpellingsOf(const Platform::Connection &connection, const QString &table, const QString &column,
+                      const QString &name)
+{
+    const QString key = NameKey(name);
+    Platform::BulkRows rows(connection.Dialect(), {QStringLiteral("TEXT")});
+    for (const QString &text : StagedTexts(connection, QStringLiteral("SELECT DISTINCT %1 FROM staging.%2").arg(column, table))) {
+        if (NameKey(text) == key)
+            rows.Add(text);
+    }
+    return {QStringLiteral("IN (SELECT E.column1 FROM %1)").arg(rows.Source(QStringLiteral("E"))), rows.Parameters(),
+            rows.IsEmpty()};
+}
+
+// Each text with the identifier its key names, as bound rows (text, identifier); texts of no
+// identifier are left out.
+Platform::BulkRows NameRows(const Platform::Connection &connection, const QStringList &texts, const KeyedIds &ids,
+                            qint32 group = 0)
+{
+    Platform::BulkRows rows(connection.Dialect(), {QStringLiteral("TEXT"), QStringLiteral("INTEGER")});
+    for (const QString &text : texts) {
+        if (const qint32 id = ids.Of(text, group)) {
+            rows.Add(text);
+            rows.Add(id);
+        }
+    }
+    return rows;
+}
+
+// A FROM item over NameRows, as Name and ID under alias. Kept apart (DISTINCT) so that SQLite
+// makes it once with an index to join on, rather than walking the rows for every staged row.
+QString NameSource(const Platform::BulkRows &rows, const QString &alias)
+{
+    return QStringLiteral("(SELECT DISTINCT N.column1 AS Name, N.column2 AS ID FROM %1) AS %2")
+        .arg(rows.Source(QStringLiteral("N")), alias);
+}
+
+// A staged table's identifier column set from its name column by key: null where the book has
+// no name of that key.
+void ResolveStaged(const Platform::Connection &connection, const QString &table, const QString &nameColumn,
+                   const QString &idColumn, const KeyedIds &ids)
+{
+    const Platform::BulkRows rows = NameRows(
+        connection, StagedTexts(connection, QStringLiteral("SELECT DISTINCT %1 FROM staging.%2").arg(nameColumn, table)),
+        ids);
+    Run(connection, QStringLiteral("UPDATE staging.%1 SET %2 = NULL").arg(table, idColumn));
+    if (!rows.IsEmpty())
+        Run(connection,
+            QStringLiteral("UPDATE staging.%1 AS S SET %2 = M.ID FROM %3 WHERE M.Name = S.%4")
+                .arg(table, idColumn, NameSource(rows, QStringLiteral("M")), nameColumn),
+            rows.Parameters());
+}
+
+KeyedIds BookSports(const Platform::Connection &connection)
+{
+    return KeyedIds(connection, QStringLiteral("SELECT SportID, Sport FROM Sport ORDER BY SportID"));
+}
+
+KeyedIds BookDownloads(const Platform::Connection &connection)
+{
+    return KeyedIds(connection, QStringLiteral("SELECT DownloadID, Download FROM Download ORDER BY DownloadID"));
+}
+
+// A staged team or translation with its sport's key resolved.
+struct StagedTeam
+{
+    qint32 sportID = 0;
+    QString team;
+    QVariant editable;     // a team's
+    QString translation;   // a translation's
+};
+
+// The staged rows' sports, once each, as bound rows.
+Platform::BulkRows SportsOf(const Platform::Connection &connection, const std::vector<StagedTeam> &staged)
+{
+    Platform::BulkRows sports(connection.Dialect(), {QStringLiteral("INTEGER")});
+    QSet<qint32> seen;
+    for (const StagedTeam &row : staged) {
+        if (!seen.contains(row.sportID)) {
+            seen.insert(row.sportID);
+            sports.Add(row.sportID);
+        }
+    }
+    return sports;
+}
+
+// The book's teams of the staged rows' sports, by sport and key.
+KeyedIds TeamsOf(const Platform::Connection &connection, const std::vector<StagedTeam> &staged)
+{
+    const Platform::BulkRows sports = SportsOf(connection, staged);
+    return KeyedIds(connection,
+                    QStringLiteral("SELECT T.TeamID, T.Team, T.SportID FROM Team T WHERE T.SportID IN "
+                                   "(SELECT G.column1 FROM %1) ORDER BY T.TeamID")
+                        .arg(sports.Source(QStringLiteral("G"))),
+                    sports.Parameters());
+}
+
+// Adds the staged teams their sport lacks by key, once each, without blanks around the name.
+// Returns the book's teams of those sports afterwards.
+KeyedIds AddStagedTeams(const Platform::Connection &connection, const std::vector<StagedTeam> &staged)
+{
+    KeyedIds teams = TeamsOf(connection, staged);
+    Platform::BulkRows added(connection.Dialect(), {QStringLiteral("TEXT"), QStringLiteral("INTEGER"), QStringLiteral("INTEGER")});
+    for (const StagedTeam &row : staged) {
+        if (teams.Of(row.team, row.sportID) != 0)
+            continue;
+        teams.Add(row.sportID, row.team, -1);
+        added.Add(row.team.trimmed());
+        added.Add(row.sportID);
+        added.Add(static_cast<qint32>(Conv::Val(Variant::Text(row.editable).trimmed())));
+    }
+    if (added.IsEmpty())
+        return teams;
+    Run(connection,
+        QStringLiteral("INSERT INTO Team (Team, SportID, Editable) SELECT N.column1, N.column2, N.column3 FROM %1")
+            .arg(added.Source(QStringLiteral("N"))),
+        added.Parameters());
+    return TeamsOf(connection, staged);
+}
+
+// Adds the staged translations a team of its sport lacks by key, once each.
+void AddStagedTranslations(const Platform::Connection &connection, const std::vector<StagedTeam> &staged)
+{
+    const KeyedIds teams = TeamsOf(connection, staged);
+    const Platform::BulkRows sports = SportsOf(connection, staged);
+    // A team's translations by key, the team standing as the group.
+    KeyedIds translations(connection,
+                          QStringLiteral("SELECT TT.TranslateID, TT.Translation, TT.TeamID FROM TeamTranslate TT WHERE "
+                                         "TT.SportID IN (SELECT G.column1 FROM %1) ORDER BY TT.TranslateID")
+                              .arg(sports.Source(QStringLiteral("G"))),
+                          sports.Parameters());
+    Platform::BulkRows added(connection.Dialect(), {QStringLiteral("INTEGER"), QStringLiteral("INTEGER"), QStringLiteral("TEXT")});
+    for (const StagedTeam &row : staged) {
+        const qint32 team = teams.Of(row.team, row.sportID);
+        if (team == 0 || translations.Of(row.translation, team) != 0)
+            continue;
+        translations.Add(team, row.translation, -1);
+        added.Add(row.sportID);
+        added.Add(team);
+        added.Add(row.translation.trimmed());
+    }
+    if (!added.IsEmpty())
+        Run(connection,
+            QStringLiteral("INSERT INTO TeamTranslate (SportID, TeamID, Translation) SELECT N.column1, N.column2, N.column3 "
+                           "FROM %1")
+                .arg(added.Source(QStringLiteral("N"))),
+            added.Parameters());
+}
+
+// The staged rows of a query giving the sport's key, the team, then the editable flag or the
+// translation.
+std::vector<StagedTeam> ReadStagedTeams(const Platform::Connection &connection, const QString &select,
+                                        const QVariantList &values, bool translations)
+{
+    Platform::RowReader rows;
+    rows.Open(select, connection, values);
+    std::vector<StagedTeam> staged;
+    while (rows.Next()) {
+        StagedTeam row;
+        row.sportID = static_cast<qint32>(Conv::Val(Variant::Text(rows.Value(0))));
+        row.team = Variant::Text(rows.Value(1));
+        if (translations)
+            row.translation = Variant::Text(rows.Value(2));
+        else
+            row.editable = rows.Value(2);
+        staged.push_back(row);
+    }
+    return staged;
 }
 
 } // namespace
@@ -298,22 +523,15 @@ void ReferenceLoad::LoadData()
 
 bool ReferenceLoad::sportExists(const QString &name, qint32 &sportID, int &editable) const
 {
-    Recordset rs;
-    rs.Open(QStringLiteral("SELECT SportID, Editable FROM Sport WHERE lower(Sport) = lower(?) ORDER BY SportID"),
-            connection(), QVariantList{name.trimmed()});
-    if (rs.IsEOF())
+    const KeyedIds sports = BookSports(connection());
+    sportID = sports.Of(name);
+    if (sportID == 0)
         return false;
-    sportID = StagedInt(rs, QStringLiteral("SportID"));
-    editable = StagedInt(rs, QStringLiteral("Editable"));
+    editable = Count(connection(), QStringLiteral("SELECT Editable FROM Sport WHERE SportID = ?"), {sportID});
     return true;
 }
 
 namespace {
-
-QString NameKey(const QString &name)
-{
-    return name.trimmed().toLower();
-}
 
 QString ChangedSince(const QString &name)
 {
@@ -521,19 +739,21 @@ bool ReferenceLoad::LoadSportTeams(qint32 lSportID, const QString &sSport)
 {
     const Platform::Connection product = connection();
     return inUnit([&] {
-        Run(product,
-            QStringLiteral("INSERT INTO Team (Team, SportID, Editable) SELECT trim(TS.Team), CAST(? AS INTEGER), TS.Editable "
-                           "FROM staging.TeamStaging TS WHERE lower(trim(TS.Sport)) = lower(?) AND NOT EXISTS "
-                           "(SELECT 1 FROM Team T WHERE T.SportID = ? AND lower(T.Team) = lower(trim(TS.Team)))"),
-            {lSportID, sSport, lSportID});
-        Run(product,
-            QStringLiteral("INSERT INTO TeamTranslate (SportID, TeamID, Translation) "
-                           "SELECT T.SportID, T.TeamID, trim(TTS.Translation) FROM staging.TeamTranslateStaging TTS "
-                           "INNER JOIN Team T ON T.SportID = ? AND lower(T.Team) = lower(trim(TTS.Team)) "
-                           "WHERE lower(trim(TTS.Sport)) = lower(?) AND NOT EXISTS (SELECT 1 FROM TeamTranslate TT "
-                           "WHERE TT.SportID = T.SportID AND TT.TeamID = T.TeamID "
-                           "AND lower(TT.Translation) = lower(trim(TTS.Translation)))"),
-            {lSportID, sSport});
+        const Spellings teamsOf = SpellingsOf(product, QStringLiteral("TeamStaging"), QStringLiteral("Sport"), sSport);
+        if (!teamsOf.none)
+            AddStagedTeams(product, ReadStagedTeams(product,
+                                                    QStringLiteral("SELECT CAST(? AS INTEGER), Team, Editable FROM "
+                                                                   "staging.TeamStaging WHERE Sport ") +
+                                                        teamsOf.in + QStringLiteral(" ORDER BY TeamStagingID"),
+                                                    QVariantList{lSportID} + teamsOf.values, false));
+        const Spellings translationsOf =
+            SpellingsOf(product, QStringLiteral("TeamTranslateStaging"), QStringLiteral("Sport"), sSport);
+        if (!translationsOf.none)
+            AddStagedTranslations(product, ReadStagedTeams(product,
+                                                           QStringLiteral("SELECT CAST(? AS INTEGER), Team, Translation "
+                                                                          "FROM staging.TeamTranslateStaging WHERE Sport ") +
+                                                               translationsOf.in + QStringLiteral(" ORDER BY TranslateID"),
+                                                           QVariantList{lSportID} + translationsOf.values, true));
         return true;
     });
 }
@@ -542,24 +762,25 @@ bool ReferenceLoad::LoadSportWebSites(qint32 lSportID, const QString &sSport)
 {
     const Platform::Connection product = connection();
     return inUnit([&] {
+        const Spellings sites = SpellingsOf(product, QStringLiteral("WebStaging"), QStringLiteral("Sport"), sSport);
+        if (sites.none)
+            return false;
+        ResolveStaged(product, QStringLiteral("WebStaging"), QStringLiteral("Download"), QStringLiteral("DownloadID"),
+                      BookDownloads(product));
         Run(product,
-            QStringLiteral("UPDATE staging.WebStaging AS WS SET DownloadID = (SELECT D.DownloadID FROM Download D "
-                           "WHERE lower(D.Download) = lower(trim(WS.Download))) WHERE lower(trim(WS.Sport)) = lower(?)"),
-            {sSport});
-        Run(product,
-            QStringLiteral("DELETE FROM staging.WebStaging WHERE lower(trim(Sport)) = lower(?) AND (COALESCE(DownloadID, 0) = 0 "
-                           "OR COALESCE(SiteName, '') = '' OR COALESCE(URL, '') = '')"),
-            {sSport});
-        if (Count(product, QStringLiteral("SELECT COUNT(*) FROM staging.WebStaging WHERE lower(trim(Sport)) = lower(?)"),
-                  {sSport}) == 0) {
+            QStringLiteral("DELETE FROM staging.WebStaging WHERE Sport ") + sites.in +
+                QStringLiteral(" AND (COALESCE(DownloadID, 0) = 0 OR COALESCE(SiteName, '') = '' OR COALESCE(URL, '') = '')"),
+            sites.values);
+        if (Count(product, QStringLiteral("SELECT COUNT(*) FROM staging.WebStaging WHERE Sport ") + sites.in,
+                  sites.values) == 0) {
             return false;
         }
         Run(product, QStringLiteral("DELETE FROM Web WHERE SportID = ?"), {lSportID});
         Run(product,
             QStringLiteral("INSERT INTO Web (SportID, DownloadID, SiteName, URL, Period, SortOrder) "
                            "SELECT CAST(? AS INTEGER), DownloadID, SiteName, URL, Period, SortOrder "
-                           "FROM staging.WebStaging WHERE lower(trim(Sport)) = lower(?)"),
-            {lSportID, sSport});
+                           "FROM staging.WebStaging WHERE Sport ") + sites.in,
+            QVariantList{lSportID} + sites.values);
         return true;
     });
 }
@@ -569,10 +790,10 @@ bool ReferenceLoad::LoadWebSites()
     const Platform::Connection product = connection();
     return inUnit([&] {
         m_view.ShowStepMessage(QStringLiteral("Loading Web Sites"));
-        Run(product, QStringLiteral("UPDATE staging.WebStaging AS WS SET "
-                                    "SportID = (SELECT S.SportID FROM Sport S WHERE lower(S.Sport) = lower(trim(WS.Sport))), "
-                                    "DownloadID = (SELECT D.DownloadID FROM Download D "
-                                    "WHERE lower(D.Download) = lower(trim(WS.Download)))"));
+        ResolveStaged(product, QStringLiteral("WebStaging"), QStringLiteral("Sport"), QStringLiteral("SportID"),
+                      BookSports(product));
+        ResolveStaged(product, QStringLiteral("WebStaging"), QStringLiteral("Download"), QStringLiteral("DownloadID"),
+                      BookDownloads(product));
         Run(product, QStringLiteral("DELETE FROM staging.WebStaging WHERE COALESCE(SportID, 0) = 0 OR "
                                     "COALESCE(DownloadID, 0) = 0 OR COALESCE(SiteName, '') = '' OR COALESCE(URL, '') = ''"));
         if (Count(product, QStringLiteral("SELECT COUNT(*) FROM staging.WebStaging")) == 0) {
@@ -597,8 +818,8 @@ bool ReferenceLoad::LoadTeams()
             unit->Commit();
             return false;
         }
-        Run(product, QStringLiteral("UPDATE staging.TeamStaging AS TS SET SportID = (SELECT S.SportID FROM Sport S "
-                                    "WHERE lower(S.Sport) = lower(trim(TS.Sport)))"));
+        ResolveStaged(product, QStringLiteral("TeamStaging"), QStringLiteral("Sport"), QStringLiteral("SportID"),
+                      BookSports(product));
         // A team needs its sport: those the book lacks are listed instead.
         Recordset missing;
         missing.Open(QStringLiteral("SELECT Team, Sport FROM staging.TeamStaging WHERE SportID IS NULL "
@@ -607,11 +828,21 @@ bool ReferenceLoad::LoadTeams()
         for (; !missing.IsEOF(); missing.MoveNext())
             unknown += QStringLiteral("Could not find the sport of the team ") + StagedText(missing, QStringLiteral("Team")) +
                        QStringLiteral(" (") + StagedText(missing, QStringLiteral("Sport")) + QStringLiteral(")") + kCrLf;
-        Run(product, QStringLiteral("INSERT INTO Team (Team, SportID, Editable) SELECT trim(TS.Team), TS.SportID, TS.Editable "
-                                    "FROM staging.TeamStaging TS WHERE TS.SportID IS NOT NULL AND NOT EXISTS "
-                                    "(SELECT 1 FROM Team T WHERE T.SportID = TS.SportID AND lower(T.Team) = lower(trim(TS.Team)))"));
-        Run(product, QStringLiteral("UPDATE Team SET Editable = 0 WHERE TeamID IN (SELECT T.TeamID FROM staging.TeamStaging TS "
-                                    "INNER JOIN Team T ON T.SportID = TS.SportID AND lower(T.Team) = lower(trim(TS.Team)))"));
+        const std::vector<StagedTeam> staged = ReadStagedTeams(
+            product,
+            QStringLiteral("SELECT SportID, Team, Editable FROM staging.TeamStaging WHERE SportID IS NOT NULL "
+                           "ORDER BY TeamStagingID"),
+            {}, false);
+        const KeyedIds teams = AddStagedTeams(product, staged);
+        // Every staged team, new or found, is kept by the loader from now on.
+        Platform::BulkRows kept(product.Dialect(), {QStringLiteral("INTEGER")});
+        for (const StagedTeam &row : staged)
+            kept.Add(teams.Of(row.team, row.sportID));
+        if (!kept.IsEmpty())
+            Run(product,
+                QStringLiteral("UPDATE Team SET Editable = 0 WHERE TeamID IN (SELECT K.column1 FROM %1)")
+                    .arg(kept.Source(QStringLiteral("K"))),
+                kept.Parameters());
         unit->Commit();
     } catch (const CorbaltError &) {
         fail();
@@ -635,13 +866,13 @@ bool ReferenceLoad::LoadTeamTranslations()
         if (Count(product, QStringLiteral("SELECT COUNT(*) FROM staging.TeamTranslateStaging")) == 0) {
             return false;
         }
-        Run(product, QStringLiteral("UPDATE staging.TeamTranslateStaging AS TTS SET SportID = (SELECT S.SportID FROM Sport S "
-                                    "WHERE lower(S.Sport) = lower(trim(TTS.Sport)))"));
-        Run(product, QStringLiteral("INSERT INTO TeamTranslate (SportID, TeamID, Translation) "
-                                    "SELECT T.SportID, T.TeamID, trim(TTS.Translation) FROM staging.TeamTranslateStaging TTS "
-                                    "INNER JOIN Team T ON T.SportID = TTS.SportID AND lower(T.Team) = lower(trim(TTS.Team)) "
-                                    "WHERE NOT EXISTS (SELECT 1 FROM TeamTranslate TT WHERE TT.SportID = T.SportID "
-                                    "AND TT.TeamID = T.TeamID AND lower(TT.Translation) = lower(trim(TTS.Translation)))"));
+        ResolveStaged(product, QStringLiteral("TeamTranslateStaging"), QStringLiteral("Sport"), QStringLiteral("SportID"),
+                      BookSports(product));
+        AddStagedTranslations(product, ReadStagedTeams(product,
+                                                       QStringLiteral("SELECT SportID, Team, Translation FROM "
+                                                                      "staging.TeamTranslateStaging WHERE SportID IS NOT NULL "
+                                                                      "ORDER BY TranslateID"),
+                                                       {}, true));
         return true;
     });
 }
@@ -701,10 +932,10 @@ bool ReferenceLoad::LoadSeasons()
             step.Commit();
             return false;
         }
-        Run(product, QStringLiteral("UPDATE staging.SeasonStaging AS SS SET "
-                                    "SportID = (SELECT S.SportID FROM Sport S WHERE lower(S.Sport) = lower(trim(SS.Sport))), "
-                                    "BetStyleID = (SELECT B.BetStyleID FROM BetStyle B "
-                                    "WHERE lower(B.BetStyle) = lower(trim(SS.BetStyle)))"));
+        ResolveStaged(product, QStringLiteral("SeasonStaging"), QStringLiteral("Sport"), QStringLiteral("SportID"),
+                      BookSports(product));
+        ResolveStaged(product, QStringLiteral("SeasonStaging"), QStringLiteral("BetStyle"), QStringLiteral("BetStyleID"),
+                      KeyedIds(product, QStringLiteral("SELECT BetStyleID, BetStyle FROM BetStyle ORDER BY BetStyleID")));
         if (m_switches.bVelmar)
             Run(product, QStringLiteral("UPDATE staging.SeasonStaging SET PeriodWagering = 1, Periods = 2, PeriodTypeID = "
                                         "(SELECT PeriodTypeID FROM PeriodType WHERE PeriodName = ?)"),
@@ -823,30 +1054,66 @@ bool ReferenceLoad::LoadSchedule(qint32 lSeasonID, qint32 lSportID, const QStrin
     TransactionGuard unit(product);
     QString issues;
     try {
-        // The staged names resolved to teams by one join of the season's staged games with the
-        // sport's teams (a team's name is its sport's once, case aside): a look-up per staged game
-        // costs a scan of the teams each.
+        // The season's games are those staged under any spelling of its name.
+        const Spellings ofSeason = SpellingsOf(product, QStringLiteral("ScheduleStaging"), QStringLiteral("Season"), season);
+        if (ofSeason.none) {
+            unit.Commit();
+            return true;
+        }
+        // The server plans the joins below on its statistics of the staged games, which a load
+        // that has just filled them never has: without them it may walk every staged game once
+        // per team.
+        if (product.backend() == Platform::Backend::PostgreSQL)
+            Run(product, QStringLiteral("ANALYZE staging.ScheduleStaging"));
+        // The staged names resolved by key in the program, then set by one join of the season's
+        // staged games with the names found.
+        const KeyedIds teams(product, QStringLiteral("SELECT TeamID, Team FROM Team WHERE SportID = ? ORDER BY TeamID"),
+                             {lSportID});
+        const Platform::BulkRows teamRows =
+            NameRows(product,
+                     StagedTexts(product,
+                                 QStringLiteral("SELECT SS.AwayTeam FROM staging.ScheduleStaging SS WHERE SS.Season ") +
+                                     ofSeason.in +
+                                     QStringLiteral(" UNION SELECT SS.HomeTeam FROM staging.ScheduleStaging SS "
+                                                    "WHERE SS.Season ") +
+                                     ofSeason.in,
+                                 ofSeason.values + ofSeason.values),
+                     teams);
+        QVariantList values = QVariantList{lSeasonID} + teamRows.Parameters() + teamRows.Parameters();
+        QString weekJoin;
+        if (byWeek) {
+            const Platform::BulkRows weekRows = NameRows(
+                product,
+                StagedTexts(product, QStringLiteral("SELECT DISTINCT SS.Week FROM staging.ScheduleStaging SS WHERE SS.Season ") +
+                                         ofSeason.in,
+                            ofSeason.values),
+                KeyedIds(product, QStringLiteral("SELECT WeekID, Week FROM Week ORDER BY WeekID")));
+            weekJoin = QStringLiteral(" LEFT JOIN ") + NameSource(weekRows, QStringLiteral("W")) +
+                       QStringLiteral(" ON W.Name = S2.Week");
+            values += weekRows.Parameters();
+        }
         Run(product,
             QStringLiteral("UPDATE staging.ScheduleStaging AS SS SET SeasonID = ?, ") +
-                (byWeek ? QStringLiteral("WeekID = (SELECT W.WeekID FROM Week W WHERE lower(W.Week) = lower(trim(SS.Week))), ")
-                        : QString()) +
+                (byWeek ? QStringLiteral("WeekID = R.WeekID, ") : QString()) +
                 QStringLiteral("AwayTeamID = R.AwayID, HomeTeamID = R.HomeID FROM (SELECT S2.ScheduleStagingID AS StagedID, "
-                               "A.TeamID AS AwayID, H.TeamID AS HomeID FROM staging.ScheduleStaging S2 "
-                               "LEFT JOIN Team A ON A.SportID = ? AND lower(A.Team) = lower(trim(S2.AwayTeam)) "
-                               "LEFT JOIN Team H ON H.SportID = ? AND lower(H.Team) = lower(trim(S2.HomeTeam)) "
-                               "WHERE trim(S2.Season) = ?) AS R WHERE SS.ScheduleStagingID = R.StagedID"),
-            {lSeasonID, lSportID, lSportID, season});
+                               "A.ID AS AwayID, H.ID AS HomeID") +
+                (byWeek ? QStringLiteral(", W.ID AS WeekID") : QString()) +
+                QStringLiteral(" FROM staging.ScheduleStaging S2 LEFT JOIN ") + NameSource(teamRows, QStringLiteral("A")) +
+                QStringLiteral(" ON A.Name = S2.AwayTeam LEFT JOIN ") + NameSource(teamRows, QStringLiteral("H")) +
+                QStringLiteral(" ON H.Name = S2.HomeTeam") + weekJoin + QStringLiteral(" WHERE S2.Season ") + ofSeason.in +
+                QStringLiteral(") AS R WHERE SS.ScheduleStagingID = R.StagedID"),
+            values + ofSeason.values);
 
         QString conflicts;
         Recordset rs;
         rs.Open(QStringLiteral("SELECT DISTINCT SS.ScheduleStagingID, SS.AwayTeam, SS.HomeTeam, SS.GameDate ") +
-                    ConflictSource(byWeek) + QStringLiteral(" ORDER BY SS.GameDate, SS.ScheduleStagingID"),
-                product, QVariantList{season});
+                    ConflictSource(byWeek, ofSeason.in) + QStringLiteral(" ORDER BY SS.GameDate, SS.ScheduleStagingID"),
+                product, ofSeason.values);
         if (!rs.IsEOF()) {
             Run(product,
                 QStringLiteral("DELETE FROM staging.ScheduleStaging WHERE ScheduleStagingID IN (SELECT SS.ScheduleStagingID ") +
-                    ConflictSource(byWeek) + QStringLiteral(")"),
-                {season});
+                    ConflictSource(byWeek, ofSeason.in) + QStringLiteral(")"),
+                ofSeason.values);
             conflicts = QStringLiteral("These games weren't loaded since the away or home team is playing a different") +
                         kCrLf +
                         QStringLiteral("oppenent on the game date. You may have entered these in error in your sports "
@@ -863,28 +1130,32 @@ bool ReferenceLoad::LoadSchedule(qint32 lSeasonID, qint32 lSportID, const QStrin
             Run(product, QStringLiteral("UPDATE Schedule SET Web = 1 WHERE ScheduleID IN (SELECT Sch.ScheduleID "
                                         "FROM staging.ScheduleStaging SS INNER JOIN Schedule Sch ON Sch.SeasonID = ? "
                                         "AND Sch.GameDate = SS.GameDate AND Sch.AwayTeamID = SS.AwayTeamID AND "
-                                        "Sch.HomeTeamID = SS.HomeTeamID WHERE trim(SS.Season) = ? "
-                                        "AND COALESCE(Sch.Web, 0) = 0)"),
-                {lSeasonID, season});
+                                        "Sch.HomeTeamID = SS.HomeTeamID WHERE COALESCE(Sch.Web, 0) = 0 AND SS.Season ") +
+                             ofSeason.in + QStringLiteral(")"),
+                QVariantList{lSeasonID} + ofSeason.values);
 
+        // The season's games as stored before the insert, read once: probed game by game, the
+        // table the insert fills would be walked again for every staged game (the server plans it
+        // as it was, empty for a new season).
         Run(product,
-            QStringLiteral("INSERT INTO Schedule (SeasonID, WeekID, GameDate, GameTime, AwayTeamID, HomeTeamID, Odds, Web, "
+            QStringLiteral("WITH Stored AS MATERIALIZED (SELECT GameDate, AwayTeamID, HomeTeamID FROM Schedule "
+                           "WHERE SeasonID = ?) "
+                           "INSERT INTO Schedule (SeasonID, WeekID, GameDate, GameTime, AwayTeamID, HomeTeamID, Odds, Web, "
                            "IgnoreWeb) SELECT CAST(? AS INTEGER), SS.WeekID, SS.GameDate, SS.GameTime, SS.AwayTeamID, "
                            "SS.HomeTeamID, SS.Odds, ") +
                 (m_switches.bNoWeb ? QStringLiteral("0") : QStringLiteral("1")) +
-                QStringLiteral(", COALESCE(SS.IgnoreWeb, 0) FROM staging.ScheduleStaging SS WHERE trim(SS.Season) = ? "
-                               "AND COALESCE(SS.AwayTeamID, 0) <> 0 AND COALESCE(SS.HomeTeamID, 0) <> 0 ") +
+                QStringLiteral(", COALESCE(SS.IgnoreWeb, 0) FROM staging.ScheduleStaging SS WHERE SS.Season ") + ofSeason.in +
+                QStringLiteral(" AND COALESCE(SS.AwayTeamID, 0) <> 0 AND COALESCE(SS.HomeTeamID, 0) <> 0 ") +
                 (byWeek ? QStringLiteral("AND COALESCE(SS.WeekID, 0) <> 0 ") : QString()) +
-                QStringLiteral("AND NOT EXISTS (SELECT 1 FROM Schedule Sch WHERE Sch.SeasonID = ? AND "
-                               "Sch.GameDate = SS.GameDate AND Sch.AwayTeamID = SS.AwayTeamID AND "
-                               "Sch.HomeTeamID = SS.HomeTeamID)"),
-            {lSeasonID, season, lSeasonID});
+                QStringLiteral("AND NOT EXISTS (SELECT 1 FROM Stored Sch WHERE Sch.GameDate = SS.GameDate AND "
+                               "Sch.AwayTeamID = SS.AwayTeamID AND Sch.HomeTeamID = SS.HomeTeamID)"),
+            QVariantList{lSeasonID, lSeasonID} + ofSeason.values);
 
         rs.Open(QStringLiteral("SELECT * FROM staging.ScheduleStaging WHERE (COALESCE(SeasonID, 0) = 0 OR ") +
                     (byWeek ? QStringLiteral("COALESCE(WeekID, 0) = 0 OR ") : QString()) +
-                    QStringLiteral("COALESCE(AwayTeamID, 0) = 0 OR COALESCE(HomeTeamID, 0) = 0) AND trim(Season) = ? "
-                                   "ORDER BY GameDate, ScheduleStagingID"),
-                product, QVariantList{season});
+                    QStringLiteral("COALESCE(AwayTeamID, 0) = 0 OR COALESCE(HomeTeamID, 0) = 0) AND Season ") +
+                    ofSeason.in + QStringLiteral(" ORDER BY GameDate, ScheduleStagingID"),
+                product, ofSeason.values);
         if (!rs.IsEOF()) {
             issues = QStringLiteral("These games weren't loaded since the away or home team could not be resolved: ") + kCrLf +
                      IssuesRuleLine() + kCrLf;

@@ -162,7 +162,7 @@ private:
     std::unique_ptr<WagerRemover> m_wagerBook;
     std::unique_ptr<CSport> oSport;
     std::unique_ptr<CSeason> oSeason;
-    // What was answered before the write, by the sport's or season's name in lower case.
+    // What was answered before the write, by the key of the sport's or season's name (NameKey).
     std::map<QString, Answered> m_sportAnswers;
     std::map<QString, Answered> m_seasonAnswers;
     struct Message

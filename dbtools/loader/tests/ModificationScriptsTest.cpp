@@ -186,11 +186,16 @@ TEST_P(LoaderScripts, ASectionStopsAtAScriptThatBreaksItsRule)
         Write(QStringLiteral("s.sql"), row.file);
         Loader::ModificationScripts scripts(folder, QDir(folder).filePath("Install.ini"), product());
         const bool passes = QByteArray(row.message).isEmpty() && row.style != MsgBox::Critical;
+        // The box comes once the run's transaction has ended: another computer's save would wait on it.
+        bool heldWhileShown = false;
+        if (!passes)
+            prompts.AnswerAfter([&] { heldWhileShown = product().TransactionDepth() > 0; }, MsgBox::OK);
         EXPECT_EQ(scripts.Run(), passes);
         if (passes) {
             EXPECT_TRUE(prompts.empty());
             continue;
         }
+        EXPECT_FALSE(heldWhileShown);
         ASSERT_EQ(prompts.prompts().size(), 1);
         EXPECT_EQ(prompts.last().style, row.style);
         if (row.style == MsgBox::Critical)

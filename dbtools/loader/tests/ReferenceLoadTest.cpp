@@ -455,6 +455,52 @@ TEST_P(ReferenceSeasons, ASeasonNamedOnTwoLinesIsOneSeason)
     EXPECT_TRUE(prompts.empty()) << prompts.last().text.toStdString();
 }
 
+// The names of one sport, its teams and its season as load files spell them (case, accents, a
+// tab or a no-break space at an end): each line reaches the same rows, alike on both back-ends
+// (SQLite's own lower() folds ASCII only), and every staged game of the season is loaded.
+TEST_P(ReferenceSeasons, EverySpellingOfANameReachesItsRows)
+{
+    struct Row
+    {
+        const char *sportLine, *teamSport, *seasonSport;
+        const char *gameSeasons[2];
+        const char *away, *home;
+    };
+    const Row rows[] = {
+        {"Cúrling", "CÚRLING", "cúrling", {"2030 Cúrling", "2030 CÚRLING"}, "Perth", "Oslo"},
+        {"CÚRLING\t", "curling", "Cúrling\t", {"2031 curling", "2031 Cúrling\u00a0"}, "PERTH\u00a0", "oslo"},
+        {"cúrling ", "Cúrling\u00a0", "CURLING", {"\t2032 cúrling", "2032 CURLING "}, "perth", "\tOSLO"},
+    };
+    const int sportsBefore = Count(QStringLiteral("SELECT COUNT(*) FROM Sport"));
+    int year = 2030;
+    for (const Row &row : rows) {
+        SCOPED_TRACE(year);
+        StageSport(QString::fromUtf8(row.sportLine), 0);
+        StageTeam(QString::fromUtf8(row.away), QString::fromUtf8(row.teamSport));
+        StageTeam(QString::fromUtf8(row.home), QString::fromUtf8(row.teamSport));
+        StageSeason(QString::number(year), QString::fromUtf8(row.seasonSport), 0, 0);
+        for (int g = 0; g < 2; ++g)
+            StageGame(QString::fromUtf8(row.gameSeasons[g]), QDate(year, 10, 1 + g), QString::fromUtf8(row.away),
+                      QString::fromUtf8(row.home));
+
+        ASSERT_TRUE(Load(QStringLiteral("/SPORT /SEASON /DELETE STAGING")));
+        EXPECT_TRUE(prompts.empty()) << prompts.last().text.toStdString();
+        EXPECT_TRUE(dialogs.issues.isEmpty()) << dialogs.issues.value(0).toStdString();
+        EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM Sport")), sportsBefore + 1);
+        const int sport = SportID(QStringLiteral("Cúrling"));
+        EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM Team WHERE SportID = ?"), {sport}), 2);
+        EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM Schedule S INNER JOIN Season Sea ON Sea.SeasonID = S.SeasonID "
+                                       "WHERE Sea.Year = ? AND Sea.SportID = ?"),
+                        {year, sport}),
+                  2);
+        ++year;
+    }
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM Team WHERE Team IN (?, ?)"),
+                    {QStringLiteral("Perth"), QStringLiteral("Oslo")}),
+              2)
+        << "the first spelling stands, without blanks";
+}
+
 TEST_P(ReferenceSeasons, ANewSeasonTakesTheEditionsHalvesAndTheImportSwitch)
 {
     StageSeason(QStringLiteral("2030 "), QStringLiteral("NFL Football"), 0, 0);
