@@ -184,7 +184,7 @@ Figures reportSummary(const Connection &db, const Grouping &g)
     Reports::AcctSummary::AcctSummaryParameters p;
     p.grouping = g.word;
     Figures f;
-    walkReportRows(db, Reports::AcctSummary::BuildAcctSummarySQL(p), [&](const Platform::Recordset &rows) {
+    walkReportRows(db, Reports::AcctSummary::BuildAcctSummarySQL(p, db.Dialect()), [&](const Platform::Recordset &rows) {
         // The players with no wager but an overpayment are the report's own rows.
         const qint64 wagers = rows.Value(QStringLiteral("Total Wagers")).toLongLong();
         if (wagers == 0 && g.word == Reports::AcctSummary::kByPlayer)

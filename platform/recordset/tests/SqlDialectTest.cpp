@@ -1,5 +1,6 @@
 #include "RecordsetTestSupport.h"
 
+#include "common/NameKey.h"
 #include "platform/recordset/BulkRows.h"
 #include "platform/recordset/RowReader.h"
 #include "platform/recordset/SqlDialect.h"
@@ -323,6 +324,76 @@ TEST_P(SqlDialectTest, LikeNoCaseMatchesAlikeOnBoth)
         SCOPED_TRACE(row.pattern);
         Recordset rs;
         rs.Open(sql, db(), QVariantList{QString::fromLatin1(row.pattern)});
+        QStringList found = TestSupport::ColumnTexts(rs, QStringLiteral("Alias"));
+        found.sort();
+        EXPECT_EQ(found, row.aliases);
+    }
+}
+
+// The database's key of a name is the program's own (Corbalt::NameKey), so that a look-up in SQL
+// and one in the program agree on which names are one.
+TEST_P(SqlDialectTest, NameKeyIsTheProgramsKeyOnBoth)
+{
+    const QString names[] = {
+        QStringLiteral("ABE"),
+        QStringLiteral("\u00c9mile"),
+        QStringLiteral("E\u0301MILE"),
+        QStringLiteral("  Cal\u00a0\t"),
+        QStringLiteral("Stra\u00dfe"),
+        QStringLiteral("\u00c5SA \u00d8stby"),
+        QStringLiteral("Fran\u00e7ois-Ren\u00e9"),
+        QStringLiteral("Bj\u00f6rk \u2163"),
+        QStringLiteral("\ufb01nn O'Neil"),
+        QStringLiteral("\u0160koda \u017dnidar\u0161i\u010d"),
+        QStringLiteral("Nguy\u1ec5n Th\u1ecb"),
+        QStringLiteral("\u0419\u041e\u0428\u041a\u0410"),
+        QStringLiteral("50% off_"),
+        QString(),
+    };
+    for (const QString &name : names) {
+        SCOPED_TRACE(name.toStdString());
+        const QVariant key = scalar(QStringLiteral("SELECT ") + dialect().NameKey(QStringLiteral("?")),
+                                    {name.isNull() ? QVariant() : QVariant(name)});
+        if (name.isNull())
+            EXPECT_TRUE(key.isNull());
+        else
+            EXPECT_EQ(key.toString(), NameKey(name));
+    }
+}
+
+TEST_P(SqlDialectTest, NamesOrderAlikeOnBothWithAccentsBesideTheirLetters)
+{
+    const QStringList ordered = {QStringLiteral("ABE"), QStringLiteral("bea"), QStringLiteral("Cal"),
+                                 QStringLiteral("DOT"), QStringLiteral("\u00c9mile"), QStringLiteral("eve"),
+                                 QStringLiteral("FAY"), QStringLiteral("gus"), QStringLiteral("hal")};
+    for (const int i : {4, 8, 1, 6, 0, 3, 7, 2, 5})
+        AddPlayer(db(), ordered[i]);
+    Recordset rs;
+    rs.Open(QStringLiteral("SELECT Alias FROM Player ORDER BY ") + dialect().NameOrder(QStringLiteral("Alias")), db());
+    EXPECT_EQ(TestSupport::ColumnTexts(rs, QStringLiteral("Alias")), ordered);
+}
+
+TEST_P(SqlDialectTest, NameLikeMatchesWithoutCaseOrAccents)
+{
+    for (const char *alias : {"\u00c9mile", "EMMA", "Zo\u00eb", "Smi_th", "Smith"})
+        AddPlayer(db(), QString::fromUtf8(alias));
+    struct Row
+    {
+        const char *pattern;
+        QStringList aliases;
+    };
+    const Row rows[] = {
+        {"emi%", {QStringLiteral("\u00c9mile")}},
+        {"\u00c9M%", {QStringLiteral("EMMA"), QStringLiteral("\u00c9mile")}},
+        {"zoe", {QStringLiteral("Zo\u00eb")}},
+        {"smi\\_th", {QStringLiteral("Smi_th")}},
+        {"sm_th", {QStringLiteral("Smith")}},
+    };
+    const QString sql = QStringLiteral("SELECT Alias FROM Player WHERE ") + dialect().NameLike(QStringLiteral("Alias"));
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.pattern);
+        Recordset rs;
+        rs.Open(sql, db(), QVariantList{QString::fromUtf8(row.pattern)});
         QStringList found = TestSupport::ColumnTexts(rs, QStringLiteral("Alias"));
         found.sort();
         EXPECT_EQ(found, row.aliases);

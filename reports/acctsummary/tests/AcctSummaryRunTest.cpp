@@ -94,7 +94,7 @@ protected:
     // The rows of the statement, each field as text.
     QList<QStringList> rowsOf(const AcctSummaryParameters &parameters)
     {
-        const ReportQuery query = BuildAcctSummarySQL(parameters);
+        const ReportQuery query = BuildAcctSummarySQL(parameters, db().Dialect());
         Platform::Recordset rows;
         rows.Open(query.sql, db(), query.parameters, query.kinds);
         QList<QStringList> result;
@@ -137,7 +137,7 @@ TEST_P(AcctSummaryRunTest, MeasuresByPlayerWithTheOverpaymentOnlyPlayer)
     const Book ids = makeBook();
     AcctSummaryParameters p;
     p.grouping = kByPlayer;
-    const ReportQuery query = BuildAcctSummarySQL(p);
+    const ReportQuery query = BuildAcctSummarySQL(p, db().Dialect());
     Platform::Recordset rows;
     rows.Open(query.sql, db(), query.parameters, query.kinds);
     QStringList names;
