@@ -1,5 +1,6 @@
 #include "reports/acctsummary/AcctSummaryQuery.h"
 
+#include "business/wagerbook/WagerAmtShown.h"
 #include "business/wagerbook/WagerSeason.h"
 #include "common/CorbaltError.h"
 #include "common/Variant.h"
@@ -246,11 +247,9 @@ QStringList measureColumns()
     };
     const auto orZero = [](const QString &sum) { return QStringLiteral("COALESCE(") + sum + QStringLiteral(", 0)"); };
     const QString won = count("Player Won"), lost = count("Player Lost");
-    // A lost multi-part wager counts the stake it had before the loss restored it.
-    const QString amount = QStringLiteral(
-        "CASE WHEN WR.Result = 'Player Lost' THEN CASE WHEN BT.BetType IN ('Reverse', 'Round Robin', 'If Win Wager', "
-        "'If Action Wager') OR (BT.BetType = 'Parlay' AND COALESCE(P.ParlayVig, '') <> '') THEN W.OrigWagerAmt "
-        "ELSE W.WagerAmt END ELSE W.WagerAmt END");
+    // A lost multi-part wager counts the stake it was placed with.
+    const QString amount = WagerAmtShown::Expression(QStringLiteral("W"), QStringLiteral("WR.Result"),
+                                                     QStringLiteral("BT"), QStringLiteral("P"));
     QStringList columns;
     columns << orZero(QStringLiteral("SUM(") + amount + QLatin1Char(')')) + QStringLiteral(" AS \"Wager Amt\"")
             << orZero(QStringLiteral("SUM(W.PayOut)")) + QStringLiteral(" AS \"Payout Amt\"")

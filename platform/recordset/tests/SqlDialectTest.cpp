@@ -347,6 +347,8 @@ TEST_P(SqlDialectTest, NameKeyIsTheProgramsKeyOnBoth)
         QStringLiteral("\u0160koda \u017dnidar\u0161i\u010d"),
         QStringLiteral("Nguy\u1ec5n Th\u1ecb"),
         QStringLiteral("\u0419\u041e\u0428\u041a\u0410"),
+        QStringLiteral("\u039f\u0394\u03a5\u03a3\u03a3\u0395\u03a5\u03a3 \u03c3\u03bf\u03c6\u03cc\u03c2"),
+        QStringLiteral("\u1e9e \u017ft \u212a"),
         QStringLiteral("50% off_"),
         QString(),
     };
