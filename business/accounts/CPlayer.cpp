@@ -14,6 +14,7 @@
 #include "platform/recordset/RowReader.h"
 #include "platform/recordset/SqlDialect.h"
 
+#include <QMap>
 #include <QScopeGuard>
 
 namespace Corbalt {
@@ -529,9 +530,17 @@ AskedDelete CPlayer::WhatGoes(qint32 lPlayerID, bool withPlayer)
 QString CPlayer::DeleteQuestion(const AskedDelete &what, bool withPlayer)
 {
     const PlayerMoneyGoing &money = what.money;
+    // The payment history's rows by kind: a move or an adjustment is no money handed over.
+    QMap<PaymentKind, qsizetype> kinds;
+    for (const QVariantList &row : money.payments)
+        ++kinds[PaymentKindOf(row.value(3))];
+    QStringList rows;
+    for (const PaymentKind kind : {PaymentKind::Payment, PaymentKind::Adjustment, PaymentKind::Move, PaymentKind::Netting})
+        if (kinds.value(kind) > 0)
+            rows << PaymentKindCount(kind, kinds.value(kind));
     QStringList gone{Counted(what.wagers.wagers.size(), QStringLiteral("wager"), QStringLiteral("wagers")),
-                     Counted(money.payments.size(), QStringLiteral("payment"), QStringLiteral("payments"))
-                         + QStringLiteral(" of the payment history")};
+                     rows.isEmpty() ? QStringLiteral("no payment history")
+                                    : QStringLiteral("the payment history (%1)").arg(rows.join(QStringLiteral(", ")))};
     if (!money.debitCredit.IsZero())
         gone << QStringLiteral("the debit/credit (%1 %2)")
                     .arg(PaymentLedger::CommentAmount(money.debitCredit),
@@ -545,9 +554,11 @@ QString CPlayer::DeleteQuestion(const AskedDelete &what, bool withPlayer)
                       .arg(PaymentLedger::CommentAmount(money.balanceDue),
                            money.balanceDue > Currency() ? QStringLiteral("owed by the manager to the player")
                                                          : QStringLiteral("owed by the player to the manager"));
-    const QString lead = withPlayer ? QStringLiteral("Are you sure you want to delete this player?") + kCrLf + kCrLf
-                                          + QStringLiteral("Note: This will also delete all wagers made by this player.")
-                                    : QStringLiteral("Are you sure you want to delete all the wagers for this player?");
+    QString lead = withPlayer ? QStringLiteral("Are you sure you want to delete this player?")
+                              : QStringLiteral("Are you sure you want to delete all the wagers for this player?");
+    // The note only where there are wagers to go: the line below counts them either way.
+    if (withPlayer && !what.wagers.wagers.isEmpty())
+        lead += kCrLf + kCrLf + QStringLiteral("Note: This will also delete all wagers made by this player.");
     return lead + kCrLf + kCrLf
         + QStringLiteral("This deletes %1%2. ")
               .arg(withPlayer ? QStringLiteral("the player with ") : QString(), gone.join(QStringLiteral(", ")))

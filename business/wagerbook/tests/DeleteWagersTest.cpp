@@ -137,11 +137,11 @@ TEST_P(DeleteWagersTest, TheQuestionNamesTheResultAndWhatWasPaid)
     const QString ask = QStringLiteral("Delete?");
     EXPECT_EQ(wagers.DeleteQuestion({won}, ask),
               QStringLiteral("Wager ID %1: Player Won, 100.00 paid to the player. Deleting it moves the 100.00 to the "
-                             "player's debit/credit (he owes it to the manager).\r\n\r\nDelete?")
+                             "player's debit/credit (the player owes it to the manager).\r\n\r\nDelete?")
                   .arg(won));
     EXPECT_EQ(wagers.DeleteQuestion({lost}, ask),
               QStringLiteral("Wager ID %1: Player Lost, 40.00 paid by the player. Deleting it moves the 40.00 to the "
-                             "player's debit/credit (the manager owes it to him).\r\n\r\nDelete?")
+                             "player's debit/credit (the manager owes it to the player).\r\n\r\nDelete?")
                   .arg(lost));
     EXPECT_EQ(wagers.DeleteQuestion({unpaid}, ask),
               QStringLiteral("Wager ID %1: Player Lost, nothing paid on it.\r\n\r\nDelete?").arg(unpaid));
