@@ -171,8 +171,10 @@ bool CPlayer::GetPaymentHistory(qint32 lPlayerID, const QString &sStartDate, con
         if (!conditions.isEmpty())
             sql += QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
         sql += lPlayerID != 0 ? QStringLiteral(" ORDER BY PH.PaymentDate DESC NULLS LAST, PH.PaymentHistoryID DESC")
-                              : QStringLiteral(" ORDER BY ") + ActiveConnection().Dialect().NameOrder(QStringLiteral("P.Alias"))
-                                    + QStringLiteral(", P.PlayerID, PH.PaymentDate DESC NULLS LAST, PH.PaymentHistoryID DESC");
+                              : QStringLiteral(" ORDER BY ")
+                                    + ActiveConnection().Dialect().NameOrder(QStringLiteral("P.Alias"))
+                                    + QStringLiteral(", P.PlayerID, PH.PaymentDate DESC NULLS LAST, "
+                                                     "PH.PaymentHistoryID DESC");
         // The history screen changes and deletes the rows it lists.
         TakeReadMark();
         OpenRows(0, sql, params, false);
@@ -535,7 +537,8 @@ QString CPlayer::DeleteQuestion(const AskedDelete &what, bool withPlayer)
     for (const QVariantList &row : money.payments)
         ++kinds[PaymentKindOf(row.value(3))];
     QStringList rows;
-    for (const PaymentKind kind : {PaymentKind::Payment, PaymentKind::Adjustment, PaymentKind::Move, PaymentKind::Netting})
+    for (const PaymentKind kind :
+         {PaymentKind::Payment, PaymentKind::Adjustment, PaymentKind::Move, PaymentKind::Netting})
         if (kinds.value(kind) > 0)
             rows << PaymentKindCount(kind, kinds.value(kind));
     QStringList gone{Counted(what.wagers.wagers.size(), QStringLiteral("wager"), QStringLiteral("wagers")),
@@ -635,7 +638,8 @@ qint32 CPlayer::GetPlayerIDByAlias(const QString &sPlayerAlias)
         const Platform::SqlDialect &dialect = ActiveConnection().Dialect();
         return Platform::Command(ActiveConnection())
             .ExecuteScalar(QStringLiteral("SELECT PlayerID FROM Player WHERE %1 = %2 "
-                                          "ORDER BY CASE WHEN trim(Alias) = trim(?) THEN 0 ELSE 1 END, PlayerID LIMIT 1")
+                                          "ORDER BY CASE WHEN trim(Alias) = trim(?) THEN 0 ELSE 1 END, PlayerID "
+                                          "LIMIT 1")
                                .arg(dialect.NameKey(QStringLiteral("Alias")), dialect.NameKey(QStringLiteral("?"))),
                            QVariantList{TextOrEmpty(sPlayerAlias), TextOrEmpty(sPlayerAlias)})
             .toInt();
@@ -676,7 +680,8 @@ bool CPlayer::AliasExists(qint32 lPlayerID, const QString &sAlias)
         // make a look-up of it find either.
         const Platform::SqlDialect &dialect = ActiveConnection().Dialect();
         return !Variant::IsEmpty(Platform::Command(ActiveConnection())
-                                     .ExecuteScalar(QStringLiteral("SELECT 1 FROM Player WHERE PlayerID <> ? AND %1 = %2")
+                                     .ExecuteScalar(QStringLiteral("SELECT 1 FROM Player WHERE PlayerID <> ? "
+                                                                   "AND %1 = %2")
                                                         .arg(dialect.NameKey(QStringLiteral("Alias")),
                                                              dialect.NameKey(QStringLiteral("?"))),
                                                     QVariantList{lPlayerID, sAlias}));

@@ -47,7 +47,8 @@ QString PaymentKindCount(PaymentKind kind, qsizetype count)
         name = one ? QStringLiteral("debit/credit adjustment") : QStringLiteral("debit/credit adjustments");
         break;
     case PaymentKind::Move:
-        name = one ? QStringLiteral("amount moved to the debit/credit") : QStringLiteral("amounts moved to the debit/credit");
+        name = one ? QStringLiteral("amount moved to the debit/credit")
+                   : QStringLiteral("amounts moved to the debit/credit");
         break;
     case PaymentKind::Netting:
         name = one ? QStringLiteral("netting with the debit/credit") : QStringLiteral("nettings with the debit/credit");

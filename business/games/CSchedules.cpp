@@ -204,7 +204,8 @@ bool CSchedules::GetSchedules(qint32 lSeasonID, qint32 lScheduleID, bool bNoColl
         QString sql;
         QVariantList params;
         // A day's games by their away team, in the book's one order of names.
-        const QString teamOrder = m_connection.Dialect().NameOrder(QStringLiteral("A.Team")) + QStringLiteral(", S.ScheduleID");
+        const QString teamOrder =
+            m_connection.Dialect().NameOrder(QStringLiteral("A.Team")) + QStringLiteral(", S.ScheduleID");
         if (lScheduleID != 0) {
             sql = QStringLiteral("SELECT S.ScheduleID, S.SeasonID, S.WeekID, S.GameDate, S.GameTime, S.AwayTeamID, "
                                  "S.HomeTeamID, S.AwayScore, S.HomeScore, S.Postponed, S.Odds, S.PropWinner, S.Web, "

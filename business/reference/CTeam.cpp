@@ -63,7 +63,8 @@ qint32 CTeam::GetTeamID(qint32 lSportID, const QString &sTeam)
             Platform::Command(ActiveConnection())
                 .ExecuteScalar(QStringLiteral("SELECT T.TeamID FROM Team T WHERE T.SportID = ? AND %1 = %2 "
                                               "ORDER BY CASE WHEN trim(T.Team) = ? THEN 0 ELSE 1 END, T.TeamID")
-                                   .arg(dialect.NameKey(QStringLiteral("T.Team")), dialect.NameKey(QStringLiteral("?"))),
+                                   .arg(dialect.NameKey(QStringLiteral("T.Team")),
+                                        dialect.NameKey(QStringLiteral("?"))),
                                QVariantList{lSportID, name, name}, QStringLiteral("Get TeamID"));
         return Reference::KeyOf(key);
     } catch (const CorbaltError &e) {

@@ -55,7 +55,8 @@ bool CTeamTranslate::GetTranslations(qint32 lTranslateID, qint32 lSportID, qint3
                               QVariantList{lTeamID, lSportID}, false);
         else
             opened = OpenRows(0,
-                              QStringLiteral("SELECT TT.TranslateID, S.SportID, T.TeamID, S.Sport, T.Team") + kJoins + listOrder,
+                              QStringLiteral("SELECT TT.TranslateID, S.SportID, T.TeamID, S.Sport, T.Team") + kJoins
+                                  + listOrder,
                               {}, false);
         if (opened && lTranslateID == -1) {
             rstData().SetValue(QStringLiteral("TeamID"), lTeamID);

@@ -168,7 +168,8 @@ LookupStatement LookupQuery::ExactMatch(const QString &value) const
     const QString text = TextExpression(m_field);
     const Platform::SqlDialect &dialect = m_connection.Dialect();
     st.sql = QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 = %5")
-                 .arg(Quote(m_id), Quote(m_field), Quote(m_table), dialect.NameKey(text), dialect.NameKey(QStringLiteral("?")))
+                 .arg(Quote(m_id), Quote(m_field), Quote(m_table), dialect.NameKey(text),
+                      dialect.NameKey(QStringLiteral("?")))
              + FilterClause(st.params);
     // The text as typed first, where an older book holds two names of one key.
     st.params.append(value);

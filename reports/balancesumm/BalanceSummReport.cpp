@@ -55,7 +55,8 @@ ReportQuery BuildBalanceSummarySQL(const ReportControl &control)
         + QStringLiteral("FROM  Player P ")
         + QStringLiteral("WHERE NOT EXISTS(SELECT W.WagerID FROM Wager W WHERE W.PlayerID = P.PlayerID) AND ")
         + QStringLiteral("      COALESCE(P.OverPayment,0) <> 0 ") + players.text
-        + QStringLiteral(") U ORDER BY ") + control.ActiveConnection().Dialect().NameOrder(QStringLiteral("U.\"Player\""))
+        + QStringLiteral(") U ORDER BY ")
+        + control.ActiveConnection().Dialect().NameOrder(QStringLiteral("U.\"Player\""))
         + QStringLiteral(", U.\"PlayerID\"");
     QVariantList parameters = filter.parameters;
     parameters += players.parameters;

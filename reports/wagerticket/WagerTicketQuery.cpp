@@ -145,7 +145,8 @@ ReportQuery BuildWagerTicketSQL(const ReportControl &control)
         + QStringLiteral("                                   PS.Period       = W.Period ");
     const FilterClause filter = WagerTicketFilterClause(control);
     sql += filter.text;
-    sql += QStringLiteral(" ORDER BY  ") + chosen->OrderBy(control.ActiveConnection().Dialect(), QStringLiteral("P.Alias"));
+    sql += QStringLiteral(" ORDER BY  ")
+        + chosen->OrderBy(control.ActiveConnection().Dialect(), QStringLiteral("P.Alias"));
 
     using Platform::ColumnKind;
     Platform::ColumnKinds kinds;

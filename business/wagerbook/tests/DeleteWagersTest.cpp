@@ -147,8 +147,8 @@ TEST_P(DeleteWagersTest, TheQuestionNamesTheResultAndWhatWasPaid)
               QStringLiteral("Wager ID %1: Player Lost, nothing paid on it.\r\n\r\nDelete?").arg(unpaid));
     EXPECT_EQ(wagers.DeleteQuestion({won, lost, unpaid}, ask),
               QStringLiteral("Money was paid on 2 of these wagers: 100.00 to players and 40.00 by players. Deleting "
-                             "them moves it to the players' debits/credits:\r\n    Pat: 60.00 (he owes it to the "
-                             "manager)\r\n\r\nDelete?"));
+                             "them moves it to the players' debits/credits:\r\n    Pat: 60.00 (the player owes it to "
+                             "the manager)\r\n\r\nDelete?"));
     // A key below 1 is no wager: the one wager that goes is named.
     EXPECT_EQ(wagers.DeleteQuestion({unpaid, 0}, ask),
               QStringLiteral("Wager ID %1: Player Lost, nothing paid on it.\r\n\r\nDelete?").arg(unpaid));
