@@ -38,6 +38,17 @@ protected:
         return Command(db()).ExecuteScalar(sql, params);
     }
 
+    // The aliases of the players a condition passes with the pattern bound, sorted.
+    QStringList aliasesWhere(const QString &condition, const char *pattern)
+    {
+        Recordset rs;
+        rs.Open(QStringLiteral("SELECT Alias FROM Player WHERE ") + condition, db(),
+                QVariantList{QString::fromUtf8(pattern)});
+        QStringList found = TestSupport::ColumnTexts(rs, QStringLiteral("Alias"));
+        found.sort();
+        return found;
+    }
+
     // The one value of a statement read as the given kind, as a report reads its columns.
     QVariant scalarAs(ColumnKind kind, const QString &sql, const QVariantList &params)
     {
@@ -318,15 +329,9 @@ TEST_P(SqlDialectTest, LikeNoCaseMatchesAlikeOnBoth)
         {"j_NES", {QStringLiteral("Jones")}},
         {"smith", {QStringLiteral("Smith")}},
     };
-    const QString sql =
-        QStringLiteral("SELECT Alias FROM Player WHERE ") + dialect().LikeNoCase(QStringLiteral("Alias"));
     for (const Row &row : rows) {
         SCOPED_TRACE(row.pattern);
-        Recordset rs;
-        rs.Open(sql, db(), QVariantList{QString::fromLatin1(row.pattern)});
-        QStringList found = TestSupport::ColumnTexts(rs, QStringLiteral("Alias"));
-        found.sort();
-        EXPECT_EQ(found, row.aliases);
+        EXPECT_EQ(aliasesWhere(dialect().LikeNoCase(QStringLiteral("Alias")), row.pattern), row.aliases);
     }
 }
 
@@ -391,14 +396,9 @@ TEST_P(SqlDialectTest, NameLikeMatchesWithoutCaseOrAccents)
         {"smi\\_th", {QStringLiteral("Smi_th")}},
         {"sm_th", {QStringLiteral("Smith")}},
     };
-    const QString sql = QStringLiteral("SELECT Alias FROM Player WHERE ") + dialect().NameLike(QStringLiteral("Alias"));
     for (const Row &row : rows) {
         SCOPED_TRACE(row.pattern);
-        Recordset rs;
-        rs.Open(sql, db(), QVariantList{QString::fromUtf8(row.pattern)});
-        QStringList found = TestSupport::ColumnTexts(rs, QStringLiteral("Alias"));
-        found.sort();
-        EXPECT_EQ(found, row.aliases);
+        EXPECT_EQ(aliasesWhere(dialect().NameLike(QStringLiteral("Alias")), row.pattern), row.aliases);
     }
 }
 
