@@ -4,6 +4,7 @@
 #include "common/NameKey.h"
 #include "platform/recordset/Recordset.h"
 
+#include <QHash>
 #include <QSqlDriver>
 
 #include <sqlite3.h>
@@ -21,8 +22,17 @@ void nameKey(sqlite3_context *context, int, sqlite3_value **values)
         return;
     }
     const auto *text = reinterpret_cast<const char *>(sqlite3_value_text(values[0]));
-    const QByteArray key = Corbalt::NameKey(QString::fromUtf8(text, sqlite3_value_bytes(values[0]))).toUtf8();
-    sqlite3_result_text(context, key.constData(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+    const QByteArray name(text, sqlite3_value_bytes(values[0]));
+    // A report orders a million wagers by a few hundred aliases: each name's key is made once
+    // (per thread, as SQLite calls on the connection's), not once a row.
+    thread_local QHash<QByteArray, QByteArray> keys;
+    auto found = keys.constFind(name);
+    if (found == keys.cend()) {
+        if (keys.size() >= 16384)
+            keys.clear();
+        found = keys.insert(name, Corbalt::NameKey(QString::fromUtf8(name)).toUtf8());
+    }
+    sqlite3_result_text(context, found->constData(), static_cast<int>(found->size()), SQLITE_TRANSIENT);
 }
 
 } // namespace
