@@ -184,7 +184,7 @@ Figures reportSummary(const Connection &db, const Grouping &g)
     Reports::AcctSummary::AcctSummaryParameters p;
     p.grouping = g.word;
     Figures f;
-    walkReportRows(db, Reports::AcctSummary::BuildAcctSummarySQL(p), [&](const Platform::Recordset &rows) {
+    walkReportRows(db, Reports::AcctSummary::BuildAcctSummarySQL(p, db.Dialect()), [&](const Platform::Recordset &rows) {
         // The players with no wager but an overpayment are the report's own rows.
         const qint64 wagers = rows.Value(QStringLiteral("Total Wagers")).toLongLong();
         if (wagers == 0 && g.word == Reports::AcctSummary::kByPlayer)
@@ -857,9 +857,10 @@ Figures acctDetailBare(const Connection &db)
             "INNER JOIN Wager W ON W.WagerID = K.WagerID LEFT JOIN Player P ON P.PlayerID = W.PlayerID "
             "LEFT JOIN CustomBet CB ON CB.CustomBetID = W.CustomBetID "
             "LEFT JOIN WagerResult WR ON WR.WagerResultID = W.WagerResultID "
-            "ORDER BY lower(P.Alias), K.PC, K.TC, K.Y, lower(K.S), W.AddDate, W.WagerID")
+            "ORDER BY %3, K.PC, K.TC, K.Y, lower(K.S), W.AddDate, W.WagerID")
             .arg(dialect.MoneyToCent(QStringLiteral("COALESCE(W.WagerAmt, 0) - COALESCE(W.AmtPaid, 0)")),
-                 dialect.MoneyToCent(QStringLiteral("COALESCE(W.PayOut, 0) - COALESCE(W.AmtPaid, 0)"))));
+                 dialect.MoneyToCent(QStringLiteral("COALESCE(W.PayOut, 0) - COALESCE(W.AmtPaid, 0)")),
+                 dialect.NameOrder(QStringLiteral("P.Alias"))));
     Figures f;
     while (query.next()) {
         ++f.rows;

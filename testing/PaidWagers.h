@@ -58,8 +58,8 @@ struct PaidWagers
     {
         return QStringLiteral("This deletes 4 wagers, 3 of them graded. Every balance stays as it stands: what is "
                               "still owed on them moves to the debit/credit, what was paid stays paid.") +
-               kCrLf + QStringLiteral("    %1: 40.00 (the manager owes it to him)").arg(annAlias) + kCrLf +
-               QStringLiteral("    %1: 60.00 (he owes it to the manager)").arg(bobAlias) + kCrLf + kCrLf;
+               kCrLf + QStringLiteral("    %1: 40.00 (the manager owes it to the player)").arg(annAlias) + kCrLf +
+               QStringLiteral("    %1: 60.00 (the player owes it to the manager)").arg(bobAlias) + kCrLf + kCrLf;
     }
 
     int WagersLeft(const Platform::Connection &db) const

@@ -90,8 +90,10 @@ QString GetExportFileName(QWidget *parent, const QString &sDefaultFile, const QS
     for (const KindText &k : kKinds) {
         if (sKind.compare(QLatin1String(k.code), Qt::CaseInsensitive) != 0)
             continue;
+        // The documents folder when there is one; else the home folder, never the folder the
+        // program runs in (the dialog's own choice for a folder that does not exist).
         QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-        if (folder.isEmpty())
+        if (folder.isEmpty() || !QFileInfo(folder).isDir())
             folder = QDir::homePath();
         const ExportDialogRequest request{QLatin1String(k.title), QDir(folder).filePath(sDefaultFile),
                                           QLatin1String(k.filter)};

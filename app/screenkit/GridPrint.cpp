@@ -222,11 +222,8 @@ int printRows(const GridPrintRows &rows, const GridPrintInfo &info, PrintSurface
 GridPrintRows GridRowsToPrint(const Platform::DataGrid &grid)
 {
     GridPrintRows rows;
-    QList<int> columns;
-    for (int c = 0; c < grid.ColumnCount(); ++c) {
-        if (!grid.ColumnVisible(c))
-            continue;
-        columns << c;
+    const QList<int> columns = grid.ShownColumns();
+    for (const int c : columns) {
         rows.headings << grid.ColumnCaption(c);
         const int width = grid.ColumnWidth(c);
         rows.widths << (width > 0 ? width : 1440);

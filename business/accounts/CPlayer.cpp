@@ -14,16 +14,21 @@
 #include "platform/recordset/RowReader.h"
 #include "platform/recordset/SqlDialect.h"
 
+#include <QMap>
 #include <QScopeGuard>
 
 namespace Corbalt {
 
 namespace {
 
-const QString kPlayerList = QStringLiteral(
-    "SELECT P.PlayerID, CASE P.Active WHEN 1 THEN 'Yes' ELSE 'No' END AS \"Active\", P.Alias, "
-    "P.FirstName AS \"First Name\", P.LastName AS \"Last Name\", P.Email, P.Phone, P.Fax, P.Notes "
-    "FROM Player P ORDER BY P.Alias NULLS FIRST, P.PlayerID");
+// Lists of players stand in the book's one order of names (SqlDialect::NameOrder).
+QString PlayerList(const Platform::SqlDialect &dialect)
+{
+    return QStringLiteral("SELECT P.PlayerID, CASE P.Active WHEN 1 THEN 'Yes' ELSE 'No' END AS \"Active\", P.Alias, "
+                          "P.FirstName AS \"First Name\", P.LastName AS \"Last Name\", P.Email, P.Phone, P.Fax, "
+                          "P.Notes FROM Player P ORDER BY ")
+           + dialect.NameOrder(QStringLiteral("P.Alias")) + QStringLiteral(", P.PlayerID");
+}
 
 // "Balance Due" here is only the adjustment with its sign turned: the initial balance the
 // player screen shows.
@@ -37,9 +42,12 @@ const QString kOnePlayer = QStringLiteral(
 // with zero as it stands. A player with neither graded wagers nor an adjustment has a balance of
 // exactly 0 there, so "not 0" is the whole outstanding list. (The view's column is written in
 // lower case: PostgreSQL keeps the case of a quoted name, SQLite ignores it.)
-const QString kOutstandingBalances = QStringLiteral(
-    "SELECT B.PlayerID, B.Alias, B.OverPayment, B.\"balance due\" AS \"Balance Due\" FROM vPlayerBalance B "
-    "WHERE B.\"balance due\" <> 0 ORDER BY B.Alias NULLS FIRST, B.PlayerID");
+QString OutstandingBalances(const Platform::SqlDialect &dialect)
+{
+    return QStringLiteral("SELECT B.PlayerID, B.Alias, B.OverPayment, B.\"balance due\" AS \"Balance Due\" "
+                          "FROM vPlayerBalance B WHERE B.\"balance due\" <> 0 ORDER BY ")
+           + dialect.NameOrder(QStringLiteral("B.Alias")) + QStringLiteral(", B.PlayerID");
+}
 
 // One player's row comes back at any amount, but only when there is something behind it.
 const QString kOneBalance = QStringLiteral(
@@ -86,7 +94,8 @@ bool CPlayer::GetPlayers(qint32 lPlayerID, ListBox *vBox, bool bOutstandingBalan
         if (lPlayerID == 0) {
             // The players screen deletes from its list.
             TakeReadMark();
-            OpenRows(0, bOutstandingBalanceOnly ? kOutstandingBalances : kPlayerList, {}, false);
+            const Platform::SqlDialect &dialect = ActiveConnection().Dialect();
+            OpenRows(0, bOutstandingBalanceOnly ? OutstandingBalances(dialect) : PlayerList(dialect), {}, false);
         } else {
             const QString &sql = bOutstandingBalanceOnly ? kOneBalance : kOnePlayer;
             if (lPlayerID == -1)
@@ -112,7 +121,10 @@ bool CPlayer::OpenView(const QString &view, qint32 lPlayerID, const QString &sou
             OpenRows(0, QStringLiteral("SELECT * FROM %1 WHERE PlayerID = ?").arg(view), QVariantList{lPlayerID},
                      false);
         else
-            OpenRows(0, QStringLiteral("SELECT * FROM %1 ORDER BY Alias NULLS FIRST, PlayerID").arg(view), {}, false);
+            OpenRows(0,
+                     QStringLiteral("SELECT * FROM %1 ORDER BY %2, PlayerID")
+                         .arg(view, ActiveConnection().Dialect().NameOrder(QStringLiteral("Alias"))),
+                     {}, false);
     } catch (const CorbaltError &e) {
         AddError(e.Description());
         rstData() = Platform::Recordset();
@@ -166,8 +178,10 @@ bool CPlayer::GetPaymentHistory(qint32 lPlayerID, const QString &sStartDate, con
         if (!conditions.isEmpty())
             sql += QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
         sql += lPlayerID != 0 ? QStringLiteral(" ORDER BY PH.PaymentDate DESC NULLS LAST, PH.PaymentHistoryID DESC")
-                              : QStringLiteral(" ORDER BY P.Alias NULLS FIRST, P.PlayerID, "
-                                               "PH.PaymentDate DESC NULLS LAST, PH.PaymentHistoryID DESC");
+                              : QStringLiteral(" ORDER BY ")
+                                    + ActiveConnection().Dialect().NameOrder(QStringLiteral("P.Alias"))
+                                    + QStringLiteral(", P.PlayerID, PH.PaymentDate DESC NULLS LAST, "
+                                                     "PH.PaymentHistoryID DESC");
         // The history screen changes and deletes the rows it lists.
         TakeReadMark();
         OpenRows(0, sql, params, false);
@@ -289,7 +303,9 @@ QList<PaymentLedger::DebitCredit> CPlayer::DebitsCredits()
         Platform::Recordset rst;
         rst.Open(QStringLiteral("SELECT P.PlayerID, P.Alias, P.OverPayment, D.Part, D.Amount FROM Player P "
                                 "LEFT JOIN DebitCreditPart D ON D.PlayerID = P.PlayerID "
-                                "WHERE COALESCE(P.OverPayment, 0) <> 0 ORDER BY lower(P.Alias), P.PlayerID, D.Part"),
+                                "WHERE COALESCE(P.OverPayment, 0) <> 0 ORDER BY ")
+                     + ActiveConnection().Dialect().NameOrder(QStringLiteral("P.Alias"))
+                     + QStringLiteral(", P.PlayerID, D.Part"),
                  ActiveConnection(), {},
                  Platform::ColumnKinds{{QStringLiteral("OverPayment"), Platform::ColumnKind::Currency},
                                        {QStringLiteral("Amount"), Platform::ColumnKind::Currency}});
@@ -534,9 +550,18 @@ AskedDelete CPlayer::WhatGoes(qint32 lPlayerID, bool withPlayer)
 QString CPlayer::DeleteQuestion(const AskedDelete &what, bool withPlayer)
 {
     const PlayerMoneyGoing &money = what.money;
+    // The payment history's rows by kind: a move or an adjustment is no money handed over.
+    QMap<PaymentKind, qsizetype> kinds;
+    for (const QVariantList &row : money.payments)
+        ++kinds[PaymentKindOf(row.value(3))];
+    QStringList rows;
+    for (const PaymentKind kind :
+         {PaymentKind::Payment, PaymentKind::Adjustment, PaymentKind::Move, PaymentKind::Netting})
+        if (kinds.value(kind) > 0)
+            rows << PaymentKindCount(kind, kinds.value(kind));
     QStringList gone{Counted(what.wagers.wagers.size(), QStringLiteral("wager"), QStringLiteral("wagers")),
-                     Counted(money.payments.size(), QStringLiteral("payment"), QStringLiteral("payments"))
-                         + QStringLiteral(" of the payment history")};
+                     rows.isEmpty() ? QStringLiteral("no payment history")
+                                    : QStringLiteral("the payment history (%1)").arg(rows.join(QStringLiteral(", ")))};
     if (!money.debitCredit.IsZero())
         gone << QStringLiteral("the debit/credit (%1 %2)")
                     .arg(PaymentLedger::CommentAmount(money.debitCredit),
@@ -550,9 +575,11 @@ QString CPlayer::DeleteQuestion(const AskedDelete &what, bool withPlayer)
                       .arg(PaymentLedger::CommentAmount(money.balanceDue),
                            money.balanceDue > Currency() ? QStringLiteral("owed by the manager to the player")
                                                          : QStringLiteral("owed by the player to the manager"));
-    const QString lead = withPlayer ? QStringLiteral("Are you sure you want to delete this player?") + kCrLf + kCrLf
-                                          + QStringLiteral("Note: This will also delete all wagers made by this player.")
-                                    : QStringLiteral("Are you sure you want to delete all the wagers for this player?");
+    QString lead = withPlayer ? QStringLiteral("Are you sure you want to delete this player?")
+                              : QStringLiteral("Are you sure you want to delete all the wagers for this player?");
+    // The note only where there are wagers to go: the line below counts them either way.
+    if (withPlayer && !what.wagers.wagers.isEmpty())
+        lead += kCrLf + kCrLf + QStringLiteral("Note: This will also delete all wagers made by this player.");
     return lead + kCrLf + kCrLf
         + QStringLiteral("This deletes %1%2. ")
               .arg(withPlayer ? QStringLiteral("the player with ") : QString(), gone.join(QStringLiteral(", ")))
@@ -624,10 +651,15 @@ bool CPlayer::DeleteWagers(qint32 lPlayerID, const AskedDelete *asked)
 qint32 CPlayer::GetPlayerIDByAlias(const QString &sPlayerAlias)
 {
     try {
+        // Typed in another case or without its accents, an alias still finds its player; the
+        // alias as stored comes first where an older book holds two of one key.
+        const Platform::SqlDialect &dialect = ActiveConnection().Dialect();
         return Platform::Command(ActiveConnection())
-            .ExecuteScalar(QStringLiteral("SELECT PlayerID FROM Player WHERE lower(trim(Alias)) = lower(trim(?)) "
-                                          "ORDER BY PlayerID LIMIT 1"),
-                           QVariantList{TextOrEmpty(sPlayerAlias)})
+            .ExecuteScalar(QStringLiteral("SELECT PlayerID FROM Player WHERE %1 = %2 "
+                                          "ORDER BY CASE WHEN trim(Alias) = trim(?) THEN 0 ELSE 1 END, PlayerID "
+                                          "LIMIT 1")
+                               .arg(dialect.NameKey(QStringLiteral("Alias")), dialect.NameKey(QStringLiteral("?"))),
+                           QVariantList{TextOrEmpty(sPlayerAlias), TextOrEmpty(sPlayerAlias)})
             .toInt();
     } catch (const CorbaltError &e) {
         AddError(e.Description());
@@ -662,9 +694,14 @@ bool CPlayer::AliasExists(qint32 lPlayerID, const QString &sAlias)
     if (sAlias.trimmed().isEmpty())
         return false;
     try {
+        // One key, one player: an alias that differs from another only in case or accents would
+        // make a look-up of it find either.
+        const Platform::SqlDialect &dialect = ActiveConnection().Dialect();
         return !Variant::IsEmpty(Platform::Command(ActiveConnection())
                                      .ExecuteScalar(QStringLiteral("SELECT 1 FROM Player WHERE PlayerID <> ? "
-                                                                   "AND lower(trim(Alias)) = lower(trim(?))"),
+                                                                   "AND %1 = %2")
+                                                        .arg(dialect.NameKey(QStringLiteral("Alias")),
+                                                             dialect.NameKey(QStringLiteral("?"))),
                                                     QVariantList{lPlayerID, sAlias}));
     } catch (const CorbaltError &e) {
         Raise(e, QStringLiteral("Alias Exists"));

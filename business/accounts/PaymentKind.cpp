@@ -38,4 +38,26 @@ QString PaymentKindCaption(PaymentKind kind)
     return QStringLiteral("Cash");
 }
 
+QString PaymentKindCount(PaymentKind kind, qsizetype count)
+{
+    const bool one = count == 1;
+    QString name;
+    switch (kind) {
+    case PaymentKind::Adjustment:
+        name = one ? QStringLiteral("debit/credit adjustment") : QStringLiteral("debit/credit adjustments");
+        break;
+    case PaymentKind::Move:
+        name = one ? QStringLiteral("amount moved to the debit/credit")
+                   : QStringLiteral("amounts moved to the debit/credit");
+        break;
+    case PaymentKind::Netting:
+        name = one ? QStringLiteral("netting with the debit/credit") : QStringLiteral("nettings with the debit/credit");
+        break;
+    case PaymentKind::Payment:
+        name = one ? QStringLiteral("cash payment") : QStringLiteral("cash payments");
+        break;
+    }
+    return QStringLiteral("%1 %2").arg(count).arg(name);
+}
+
 } // namespace Corbalt

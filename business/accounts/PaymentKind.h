@@ -20,5 +20,8 @@ QString PaymentKindCode(PaymentKind kind);
 PaymentKind PaymentKindOf(const QVariant &code);
 // The kind as the payment history shows it.
 QString PaymentKindCaption(PaymentKind kind);
+// A number of rows of the kind as a question names them: "1 cash payment", "2 debit/credit
+// adjustments" (the manager's clearing among them), "1 amount moved to the debit/credit".
+QString PaymentKindCount(PaymentKind kind, qsizetype count);
 
 } // namespace Corbalt

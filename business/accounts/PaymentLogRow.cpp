@@ -64,6 +64,16 @@ Currency DebitCreditParts::Total() const
 
 namespace {
 
+// An amount of a debit/credit as the clearing takes it: to the cent, unless that would name a
+// debit/credit of less than a cent "0.00" while the clearing still sets it to zero with a row.
+QString clearedAmount(Currency amount)
+{
+    const QString cents = CommentAmount(amount);
+    if (amount.IsZero() || cents != QLatin1String("0.00"))
+        return cents;
+    return amount.Abs().Format(QStringLiteral("0.0000")) + QStringLiteral(" (less than a cent)");
+}
+
 QString owedBy(Currency amount)
 {
     return amount > Currency() ? QStringLiteral("owed by the player") : QStringLiteral("owed to the player");
@@ -91,7 +101,7 @@ QString partsText(const DebitCreditParts &parts)
         return partName(parts.amounts.begin()->first);
     QStringList texts;
     for (const auto &[part, amount] : parts.amounts)
-        texts << QStringLiteral("%1: %2 %3").arg(partName(part), CommentAmount(amount), owedBy(amount));
+        texts << QStringLiteral("%1: %2 %3").arg(partName(part), clearedAmount(amount), owedBy(amount));
     return texts.join(QStringLiteral("; "));
 }
 
@@ -102,7 +112,7 @@ QString ClearDebitsCreditsQuestion(const QList<DebitCredit> &debitsCredits)
     QStringList lines;
     for (const DebitCredit &d : debitsCredits) {
         QString line = (d.overPayment > Currency() ? QStringLiteral("   %1 owes %2") : QStringLiteral("   %1 is owed %2"))
-                           .arg(d.player, CommentAmount(d.overPayment));
+                           .arg(d.player, clearedAmount(d.overPayment));
         if (d.parts && !d.parts->amounts.empty())
             line += QStringLiteral(" (") + partsText(*d.parts) + QLatin1Char(')');
         lines << line;
@@ -116,7 +126,7 @@ HistoryRow ClearingHistory(Currency overPayment)
 {
     return DebitCreditHistory(-overPayment,
                               QStringLiteral("Debits/credits no longer allowed: %1 %2 set to zero")
-                                  .arg(CommentAmount(overPayment), owedBy(overPayment)),
+                                  .arg(clearedAmount(overPayment), owedBy(overPayment)),
                               PaymentKind::Adjustment);
 }
 

@@ -26,8 +26,8 @@ QString WagerCount(qint32 count)
 
 QString Side(Currency toDebitCredit)
 {
-    return toDebitCredit > Currency() ? QStringLiteral("he owes it to the manager")
-                                      : QStringLiteral("the manager owes it to him");
+    return toDebitCredit > Currency() ? QStringLiteral("the player owes it to the manager")
+                                      : QStringLiteral("the manager owes it to the player");
 }
 
 // One line per player whose debit/credit the delete changes, in the order the wagers name them:

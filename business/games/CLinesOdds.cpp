@@ -14,6 +14,7 @@
 #include "common/LineBreak.h"
 #include "common/Variant.h"
 #include "platform/recordset/Command.h"
+#include "platform/recordset/SqlDialect.h"
 #include "platform/recordset/RowReader.h"
 #include "platform/recordset/SqlText.h"
 
@@ -369,7 +370,8 @@ bool CLinesOdds::GetLinesOdds(qint32 lSeasonID, const QString &sDateorWeek, bool
         // The game time sorts by its time of day, which its text does not give in SQL: the rows
         // come by their other keys and the time is put in after the read (OrderByGameTime).
         const QString rotation = bSortByRot ? kRotationOrder + QStringLiteral(", ") : QString();
-        const QString team = QStringLiteral("A.Team, Sch.ScheduleID");
+        const QString team =
+            m_connection.Dialect().NameOrder(QStringLiteral("A.Team")) + QStringLiteral(", Sch.ScheduleID");
         if (future)
             sql += QStringLiteral(" ORDER BY ") + rotation + team;
         else if (pseudo)

@@ -15,6 +15,7 @@
 #include "common/CorbaltError.h"
 #include "common/Variant.h"
 #include "platform/recordset/BulkRows.h"
+#include "platform/recordset/SqlDialect.h"
 #include "platform/recordset/Command.h"
 #include "platform/recordset/RowReader.h"
 #include "platform/recordset/SqlText.h"
@@ -202,6 +203,9 @@ bool CSchedules::GetSchedules(qint32 lSeasonID, qint32 lScheduleID, bool bNoColl
         modCorbalt::NewRecordset(m_rstData, m_connection);
         QString sql;
         QVariantList params;
+        // A day's games by their away team, in the book's one order of names.
+        const QString teamOrder =
+            m_connection.Dialect().NameOrder(QStringLiteral("A.Team")) + QStringLiteral(", S.ScheduleID");
         if (lScheduleID != 0) {
             sql = QStringLiteral("SELECT S.ScheduleID, S.SeasonID, S.WeekID, S.GameDate, S.GameTime, S.AwayTeamID, "
                                  "S.HomeTeamID, S.AwayScore, S.HomeScore, S.Postponed, S.Odds, S.PropWinner, S.Web, "
@@ -211,7 +215,8 @@ bool CSchedules::GetSchedules(qint32 lSeasonID, qint32 lScheduleID, bool bNoColl
             sql = QStringLiteral("SELECT S.ScheduleID, S.GameDate AS \"Game Date\", S.GameTime AS \"Game Time\", "
                                  "A.Team AS \"Team\", S.Odds, S.Web, S.IgnoreWeb, S.NotRegGame "
                                  "FROM Schedule S INNER JOIN Team A ON A.TeamID = S.AwayTeamID "
-                                 "WHERE S.SeasonID = ? ORDER BY S.GameDate NULLS FIRST, A.Team, S.ScheduleID");
+                                 "WHERE S.SeasonID = ? ORDER BY S.GameDate NULLS FIRST, ")
+                + teamOrder;
             params = {lSeasonID};
         } else if (season.weeks) {
             sql = QStringLiteral("SELECT S.ScheduleID, W.Week, S.GameDate AS \"Game Date\", A.Team AS \"Away Team\", "
@@ -219,15 +224,16 @@ bool CSchedules::GetSchedules(qint32 lSeasonID, qint32 lScheduleID, bool bNoColl
                                  "INNER JOIN Team H ON H.TeamID = S.HomeTeamID "
                                  "INNER JOIN Team A ON A.TeamID = S.AwayTeamID "
                                  "INNER JOIN Week W ON W.WeekID = S.WeekID WHERE S.SeasonID = ? "
-                                 "ORDER BY W.SortOrder NULLS FIRST, S.GameDate NULLS FIRST, S.GameTime NULLS FIRST, "
-                                 "A.Team, S.ScheduleID");
+                                 "ORDER BY W.SortOrder NULLS FIRST, S.GameDate NULLS FIRST, S.GameTime NULLS FIRST, ")
+                + teamOrder;
             params = {lSeasonID};
         } else {
             sql = QStringLiteral("SELECT S.ScheduleID, S.GameDate AS \"Game Date\", S.GameTime AS \"Game Time\", "
                                  "A.Team AS \"Away Team\", H.Team AS \"Home Team\", S.Web, S.IgnoreWeb, S.NotRegGame "
                                  "FROM Schedule S INNER JOIN Team H ON H.TeamID = S.HomeTeamID "
                                  "INNER JOIN Team A ON A.TeamID = S.AwayTeamID WHERE S.SeasonID = ? "
-                                 "ORDER BY S.GameDate NULLS FIRST, S.GameTime NULLS FIRST, A.Team, S.ScheduleID");
+                                 "ORDER BY S.GameDate NULLS FIRST, S.GameTime NULLS FIRST, ")
+                + teamOrder;
             params = {lSeasonID};
         }
         m_rstData.Open(sql, m_connection, params);

@@ -5,6 +5,7 @@
 #include "common/Conversion.h"
 #include "common/Variant.h"
 #include "platform/recordset/Command.h"
+#include "platform/recordset/SqlDialect.h"
 
 namespace Corbalt {
 
@@ -23,8 +24,9 @@ bool CTeam::GetTeams(qint32 lSportID, qint32 lTeamID)
             TakeReadMark();
             return OpenRows(0,
                             QStringLiteral("SELECT T.TeamID, T.Team, S.Sport, T.Editable FROM Team T "
-                                           "INNER JOIN Sport S ON T.SportID = S.SportID WHERE S.SportID = ? "
-                                           "ORDER BY T.Team NULLS FIRST, T.TeamID"),
+                                           "INNER JOIN Sport S ON T.SportID = S.SportID WHERE S.SportID = ? ORDER BY ")
+                                + ActiveConnection().Dialect().NameOrder(QStringLiteral("T.Team"))
+                                + QStringLiteral(", T.TeamID"),
                             QVariantList{lSportID}, false);
         }
         bool opened = false;
@@ -54,10 +56,16 @@ qint32 CTeam::GetTeamID(qint32 lSportID, const QString &sTeam)
     if (lSportID == 0 || name.isEmpty())
         return 0;
     try {
-        const QVariant key = Platform::Command(ActiveConnection())
-                                 .ExecuteScalar(QStringLiteral("SELECT T.TeamID FROM Team T WHERE T.SportID = ? "
-                                                               "AND lower(trim(T.Team)) = lower(?) ORDER BY T.TeamID"),
-                                                QVariantList{lSportID, name}, QStringLiteral("Get TeamID"));
+        // A team named in another case or without its accents is the same team; the name as
+        // stored comes first where an older book holds two of one key.
+        const Platform::SqlDialect &dialect = ActiveConnection().Dialect();
+        const QVariant key =
+            Platform::Command(ActiveConnection())
+                .ExecuteScalar(QStringLiteral("SELECT T.TeamID FROM Team T WHERE T.SportID = ? AND %1 = %2 "
+                                              "ORDER BY CASE WHEN trim(T.Team) = ? THEN 0 ELSE 1 END, T.TeamID")
+                                   .arg(dialect.NameKey(QStringLiteral("T.Team")),
+                                        dialect.NameKey(QStringLiteral("?"))),
+                               QVariantList{lSportID, name, name}, QStringLiteral("Get TeamID"));
         return Reference::KeyOf(key);
     } catch (const CorbaltError &e) {
         AddError(e.Description());
@@ -93,9 +101,14 @@ bool CTeam::TeamExists(qint32 lTeamID, const QVariant &vSportID, const QString &
         return false;
     const QString source = QStringLiteral("Team Exists");
     try {
+        // One key, one team of a sport: a name that differs from another only in case or accents
+        // would make a look-up of it find either.
+        const Platform::SqlDialect &dialect = ActiveConnection().Dialect();
         return !Variant::IsEmpty(Platform::Command(ActiveConnection())
                                      .ExecuteScalar(QStringLiteral("SELECT T.TeamID FROM Team T WHERE T.TeamID <> ? "
-                                                                   "AND T.SportID = ? AND lower(trim(T.Team)) = lower(?)"),
+                                                                   "AND T.SportID = ? AND %1 = %2")
+                                                        .arg(dialect.NameKey(QStringLiteral("T.Team")),
+                                                             dialect.NameKey(QStringLiteral("?"))),
                                                     QVariantList{lTeamID, Conv::CLng(sport), name}, source));
     } catch (const CorbaltError &e) {
         Raise(e, source);

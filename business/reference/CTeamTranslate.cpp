@@ -4,6 +4,7 @@
 #include "business/reference/ReferenceHelpers.h"
 #include "common/Variant.h"
 #include "platform/recordset/Command.h"
+#include "platform/recordset/SqlDialect.h"
 
 namespace Corbalt {
 
@@ -12,7 +13,12 @@ namespace {
 const QString kJoins = QStringLiteral(" FROM TeamTranslate TT INNER JOIN Team T ON T.TeamID = TT.TeamID "
                                       "INNER JOIN Sport S ON S.SportID = T.SportID ");
 const QString kListColumns = QStringLiteral("SELECT TT.TranslateID, TT.SportID, TT.TeamID, S.Sport, T.Team, TT.Translation");
-const QString kListOrder = QStringLiteral(" ORDER BY S.SportID, T.Team NULLS FIRST, TT.TranslateID");
+// Each sport's teams in the book's one order of names.
+QString ListOrder(const Platform::SqlDialect &dialect)
+{
+    return QStringLiteral(" ORDER BY S.SportID, ") + dialect.NameOrder(QStringLiteral("T.Team"))
+           + QStringLiteral(", TT.TranslateID");
+}
 
 } // namespace
 
@@ -30,25 +36,27 @@ bool CTeamTranslate::GetTranslations(qint32 lTranslateID, qint32 lSportID, qint3
         if (lTranslateID != -1)
             TakeReadMark();
         bool opened = false;
+        const QString listOrder = ListOrder(ActiveConnection().Dialect());
         if (lTranslateID != 0)
             opened = OpenRows(lTranslateID,
                               QStringLiteral("SELECT TT.TranslateID, TT.SportID, TT.TeamID, TT.Translation "
                                              "FROM TeamTranslate TT WHERE TT.TranslateID = ?"),
                               QVariantList{lTranslateID}, false);
         else if (lTeamID != 0 && lSportID == 0)
-            opened = OpenRows(0, kListColumns + kJoins + QStringLiteral("WHERE TT.TeamID = ?") + kListOrder,
+            opened = OpenRows(0, kListColumns + kJoins + QStringLiteral("WHERE TT.TeamID = ?") + listOrder,
                               QVariantList{lTeamID}, false);
         else if (lSportID != 0 && lTeamID == 0)
-            opened = OpenRows(0, kListColumns + kJoins + QStringLiteral("WHERE TT.SportID = ?") + kListOrder,
+            opened = OpenRows(0, kListColumns + kJoins + QStringLiteral("WHERE TT.SportID = ?") + listOrder,
                               QVariantList{lSportID}, false);
         else if (lSportID != 0)
             opened = OpenRows(0,
                               kListColumns + kJoins + QStringLiteral("WHERE TT.TeamID = ? AND TT.SportID = ?") +
-                                  kListOrder,
+                                  listOrder,
                               QVariantList{lTeamID, lSportID}, false);
         else
             opened = OpenRows(0,
-                              QStringLiteral("SELECT TT.TranslateID, S.SportID, T.TeamID, S.Sport, T.Team") + kJoins + kListOrder,
+                              QStringLiteral("SELECT TT.TranslateID, S.SportID, T.TeamID, S.Sport, T.Team") + kJoins
+                                  + listOrder,
                               {}, false);
         if (opened && lTranslateID == -1) {
             rstData().SetValue(QStringLiteral("TeamID"), lTeamID);

@@ -14,6 +14,7 @@
 #include "common/CorbaltError.h"
 #include "common/Variant.h"
 #include "platform/recordset/Command.h"
+#include "platform/recordset/SqlDialect.h"
 
 #include <QLocale>
 #include <QSet>
@@ -204,7 +205,8 @@ bool CPicks::GetPicks(WagerSearchType ResultFormat, bool bMultiStraightWager, qi
             sql += future ? QStringLiteral("ORDER BY ") + timeOrder
                           : QStringLiteral("ORDER BY W.SortOrder NULLS FIRST, ") + timeOrder;
         } else if (future) {
-            sql += QStringLiteral("WHERE Sch.SeasonID = ? AND Sch.GameDate = ? ORDER BY A.Team NULLS FIRST, LO.LinesOddsID");
+            sql += QStringLiteral("WHERE Sch.SeasonID = ? AND Sch.GameDate = ? ORDER BY ")
+                + m_connection.Dialect().NameOrder(QStringLiteral("A.Team")) + QStringLiteral(", LO.LinesOddsID");
             params << m_seasonID << gameDate();
         } else if (m_parlayCard || m_teaserCard) {
             sql += window() + bySport;

@@ -3,6 +3,7 @@
 #include "business/datacore/modCorbalt.h"
 #include "business/reference/CSeason.h"
 #include "business/wagerbook/CWager.h"
+#include "business/wagerbook/WagerAmtShown.h"
 #include "business/wagerbook/WagerSeason.h"
 #include "common/Conversion.h"
 #include "common/CorbaltError.h"
@@ -110,11 +111,17 @@ QString CWagers::BuildWagerSummarySQL(WagerSearchType ResultFormat, const Filter
     const SqlDialect &dialect = m_connection.Dialect();
     const QString owedToBook = QStringLiteral("COALESCE(W.WagerAmt, 0) - COALESCE(W.AmtPaid, 0)");
     const QString owedToPlayer = QStringLiteral("COALESCE(W.PayOut, 0) - COALESCE(W.AmtPaid, 0)");
+    // The lists show the amount placed as the reports do; the wager entry screen reads what a
+    // lost reverse owes in its amount box, beside the stake.
+    const QString wagerAmt = ResultFormat == WagerSearchType::SummaryGrid
+        ? WagerAmtShown::Expression(QStringLiteral("W"), QStringLiteral("R.Result"), QStringLiteral("BT"),
+                                    QStringLiteral("PL"))
+        : QStringLiteral("W.WagerAmt");
     const QString wagerColumns =
         QStringLiteral(
             "W.WagerID AS \"Wager ID\", W.CustomBetID, W.WagerResultID, W.AddDate AS \"Wager Date\", "
             "R.Result AS \"Wager Result\", PL.Alias AS \"Player\", CB.Description AS \"Bet Type\", "
-            "W.WagerAmt AS \"Wager Amt\", W.PayOut AS \"Wager Payout\", W.TotalPayout AS \"Total Payout\", "
+            "%5 AS \"Wager Amt\", W.PayOut AS \"Wager Payout\", W.TotalPayout AS \"Total Payout\", "
             "W.ParlayCard, W.TeaserCard, W.Period, COALESCE(W.AmtPaid, 0) AS \"Amt Paid\", "
             "CASE WHEN W.WagerResultID = ? THEN CASE WHEN %1 = 0 THEN 'Paid In Full' "
             "ELSE '$' || %2 || ' To Manager' END "
@@ -122,9 +129,10 @@ QString CWagers::BuildWagerSummarySQL(WagerSearchType ResultFormat, const Filter
             "ELSE '$' || %4 || ' To Player' END "
             "ELSE 'N/A' END AS \"Balance Due\", "
             "COALESCE(W.OrigWagerAmt, 0) AS \"OrigWagerAmt\" ")
-            .arg(owedToBook, dialect.MoneyText(owedToBook), owedToPlayer, dialect.MoneyText(owedToPlayer));
+            .arg(owedToBook, dialect.MoneyText(owedToBook), owedToPlayer, dialect.MoneyText(owedToPlayer), wagerAmt);
     const QString wagerJoins = QStringLiteral("LEFT JOIN Player PL ON PL.PlayerID = W.PlayerID "
                                               "LEFT JOIN CustomBet CB ON CB.CustomBetID = W.CustomBetID "
+                                              "LEFT JOIN BetType BT ON BT.BetTypeID = CB.BetTypeID "
                                               "LEFT JOIN WagerResult R ON R.WagerResultID = W.WagerResultID ");
     const QString pickJoins = QStringLiteral(
         "FROM Wager W "
@@ -297,14 +305,20 @@ Recordset CWagers::GetTotals(qint32 lWagerID, qint32 lSeasonID, const QString &s
         const Settlement::ResultIds &ids = WagerResultIds();
         const Filter filter = TotalsFilter(lWagerID, lSeasonID, sDateorWeek, lPlayerID, lCustomBetID, iPeriod);
         const QString sql =
-            QStringLiteral("SELECT SUM(W.WagerAmt) AS \"Wager Amount\", SUM(W.PayOut) AS \"Payout\", "
+            QStringLiteral("SELECT SUM(%1) AS \"Wager Amount\", SUM(W.PayOut) AS \"Payout\", "
                            "SUM(W.TotalPayout) AS \"Total Payout\", "
                            "COALESCE(SUM(CASE WHEN W.WagerResultID = ? THEN W.WagerAmt END), 0) "
                            "- COALESCE(SUM(CASE WHEN W.WagerResultID = ? THEN W.AmtPaid END), 0) AS \"Amt Paid To Manager\", "
                            "COALESCE(SUM(CASE WHEN W.WagerResultID = ? THEN W.PayOut END), 0) "
                            "- COALESCE(SUM(CASE WHEN W.WagerResultID = ? THEN W.AmtPaid END), 0) AS \"Amt Paid To Player\" "
-                           "FROM Wager W")
+                           "FROM Wager W LEFT JOIN Player TP ON TP.PlayerID = W.PlayerID "
+                           "LEFT JOIN CustomBet TCB ON TCB.CustomBetID = W.CustomBetID "
+                           "LEFT JOIN BetType TBT ON TBT.BetTypeID = TCB.BetTypeID "
+                           "LEFT JOIN WagerResult TR ON TR.WagerResultID = W.WagerResultID")
+                .arg(WagerAmtShown::Expression(QStringLiteral("W"), QStringLiteral("TR.Result"), QStringLiteral("TBT"),
+                                               QStringLiteral("TP")))
             + filter.Where();
+        // The total under the list's Wager Amt adds the figures the list shows.
         QVariantList params{ids.lost, ids.lost, ids.won, ids.won};
         params << filter.params;
         Recordset rows;

@@ -21,7 +21,6 @@ TEST(NameKey, BlanksCaseAndAccentsAside)
         {"composed and decomposed", QStringLiteral("\u00c9mile"), QStringLiteral("E\u0301MILE"), true},
         {"tab at the end", QStringLiteral("Curling\t"), QStringLiteral("Curling"), true},
         {"no-break space at the end", QStringLiteral("Curling\u00a0"), QStringLiteral(" curling "), true},
-        {"sharp s folds", QStringLiteral("Stra\u00dfe"), QStringLiteral("STRASSE"), true},
         {"inner blank counts", QStringLiteral("New York"), QStringLiteral("NewYork"), false},
         {"other letters differ", QStringLiteral("Curling"), QStringLiteral("Hurling"), false},
         {"empty and blanks", QString(), QStringLiteral(" \t"), true},

@@ -152,10 +152,12 @@ LookupStatement LookupQuery::Completion(const QString &typed) const
     LookupStatement st;
     st.params.append(LikePattern(typed));
     const QString text = TextExpression(m_field);
+    const Platform::SqlDialect &dialect = m_connection.Dialect();
+    // What people type finds its name in another case or without its accents, and the list
+    // stands in the book's one order of names.
     st.sql = QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4")
-                 .arg(Quote(m_id), Quote(m_field), Quote(m_table), m_connection.Dialect().LikeNoCase(text))
-             + FilterClause(st.params)
-             + QStringLiteral(" ORDER BY lower(%1), %2").arg(text, Quote(m_id));
+                 .arg(Quote(m_id), Quote(m_field), Quote(m_table), dialect.NameLike(text))
+             + FilterClause(st.params) + QStringLiteral(" ORDER BY %1, %2").arg(dialect.NameOrder(text), Quote(m_id));
     return st;
 }
 
@@ -164,9 +166,14 @@ LookupStatement LookupQuery::ExactMatch(const QString &value) const
     LookupStatement st;
     st.params.append(value);
     const QString text = TextExpression(m_field);
-    st.sql = QStringLiteral("SELECT %1, %2 FROM %3 WHERE lower(%4) = lower(?)")
-                 .arg(Quote(m_id), Quote(m_field), Quote(m_table), text)
-             + FilterClause(st.params) + QStringLiteral(" ORDER BY %1").arg(Quote(m_id));
+    const Platform::SqlDialect &dialect = m_connection.Dialect();
+    st.sql = QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 = %5")
+                 .arg(Quote(m_id), Quote(m_field), Quote(m_table), dialect.NameKey(text),
+                      dialect.NameKey(QStringLiteral("?")))
+             + FilterClause(st.params);
+    // The text as typed first, where an older book holds two names of one key.
+    st.params.append(value);
+    st.sql += QStringLiteral(" ORDER BY CASE WHEN %1 = ? THEN 0 ELSE 1 END, %2").arg(text, Quote(m_id));
     return st;
 }
 
@@ -197,7 +204,7 @@ LookupStatement LookupQuery::Search(const QList<LookupListEntry> &list,
     LookupStatement st;
     QStringList conditions;
     for (const auto &[name, typed] : criteria) {
-        conditions << m_connection.Dialect().LikeNoCase(TextExpression(Column(name)));
+        conditions << m_connection.Dialect().NameLike(TextExpression(Column(name)));
         st.params.append(LikePattern(typed.trimmed()));
     }
     st.sql = QStringLiteral("SELECT %1 FROM %2").arg(select.join(QStringLiteral(", ")), Quote(m_table));
@@ -206,11 +213,14 @@ LookupStatement LookupQuery::Search(const QList<LookupListEntry> &list,
     const QString filter = FilterClause(st.params);
     if (!filter.isEmpty())
         st.sql += conditions.isEmpty() ? QStringLiteral(" WHERE") + filter.mid(4) : filter;
-    // Both back-ends put Nulls first and texts in the same order, whatever their collation.
+    // Both back-ends put Nulls first and texts in the book's one order of names, whatever their
+    // collation.
     const Platform::CatalogueColumn *first = m_connection.catalogue()->Column(m_table, firstColumn);
     const bool text = first && (first->kind == Platform::ColumnKind::Text || first->kind == Platform::ColumnKind::LongText);
-    st.sql += QStringLiteral(" ORDER BY %1 NULLS FIRST, %2")
-                  .arg(text ? QStringLiteral("lower(%1)").arg(Quote(firstColumn)) : Quote(firstColumn), Quote(m_id));
+    st.sql += QStringLiteral(" ORDER BY %1, %2")
+                  .arg(text ? m_connection.Dialect().NameOrder(Quote(firstColumn))
+                            : Quote(firstColumn) + QStringLiteral(" NULLS FIRST"),
+                       Quote(m_id));
     return st;
 }
 

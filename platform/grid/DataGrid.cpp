@@ -317,6 +317,18 @@ bool DataGrid::ColumnVisible(int column) const
     return !m_view->isColumnHidden(column);
 }
 
+QList<int> DataGrid::ShownColumns() const
+{
+    const QHeaderView *header = m_view->horizontalHeader();
+    QList<int> columns;
+    for (int visual = 0; visual < ColumnCount(); ++visual) {
+        const int column = header->logicalIndex(visual);
+        if (ColumnVisible(column))
+            columns << column;
+    }
+    return columns;
+}
+
 void DataGrid::SetColumnVisible(int column, bool visible)
 {
     changeColumn(column, [&](auto &look) { look.hidden = !visible; });

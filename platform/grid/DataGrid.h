@@ -86,6 +86,9 @@ public:
     void AutoSizeColumn(int column);
     bool ColumnVisible(int column) const;
     void SetColumnVisible(int column, bool visible);
+    // The visible columns' positions in the order the screen shows them (a screen may move a
+    // column beside another): what an export or a print writes, left to right.
+    QList<int> ShownColumns() const;
     Qt::Alignment ColumnAlignment(int column) const;
     void SetColumnAlignment(int column, Qt::Alignment alignment);
     Qt::Alignment ColumnHeadAlignment(int column) const;

@@ -77,11 +77,7 @@ QString formatted(const QVariant &value, const QString &pattern)
 
 QString GridExportText(const DataGrid &grid, GridExportFormat format, const GridExportFormats &formats)
 {
-    QList<int> columns;
-    for (int c = 0; c < grid.ColumnCount(); ++c) {
-        if (grid.ColumnVisible(c))
-            columns << c;
-    }
+    const QList<int> columns = grid.ShownColumns();
     const QAbstractItemModel *model = grid.view()->model();
     QList<QStringList> lines;
     QStringList headings;

@@ -1,5 +1,7 @@
 #include "platform/recordset/Connection.h"
 
+#include "platform/recordset/Command.h"
+#include "platform/recordset/NameFunction.h"
 #include "platform/recordset/PackedRows.h"
 #include "platform/recordset/PostgresSession.h"
 #include "platform/recordset/SessionSettings.h"
@@ -191,6 +193,7 @@ Connection Connection::CreateSQLite(const QString &file, const SchemaCatalogue *
                 setup(db, QStringLiteral("SELECT count(*) FROM sqlite_master"), {}, {});
                 setup(db, QStringLiteral("PRAGMA foreign_keys = ON"), {}, {});
                 detail::RegisterPackedRows(db);
+                detail::RegisterNameFunction(db);
                 // A book of a million wagers outgrows SQLite's 2 MB page cache; a grading run or a
                 // search then reads the same pages from the system again and again.
                 setup(db, QStringLiteral("PRAGMA cache_size = -65536"), {}, {});

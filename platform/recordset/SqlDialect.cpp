@@ -109,6 +109,21 @@ QString SqlDialect::LikeNoCase(const QString &expression, const QString &placeho
     return Platform::LikeNoCase(expression, placeholder);
 }
 
+QString SqlDialect::NameKey(const QString &expression) const
+{
+    return QStringLiteral("corbalt_name(%1)").arg(expression);
+}
+
+QString SqlDialect::NameOrder(const QString &expression) const
+{
+    return QStringLiteral("%1 NULLS FIRST, %2").arg(NameKey(expression), expression);
+}
+
+QString SqlDialect::NameLike(const QString &expression, const QString &placeholder) const
+{
+    return QStringLiteral("%1 LIKE %2 ESCAPE '\\'").arg(NameKey(expression), NameKey(placeholder));
+}
+
 QString SqlDialect::StringAggregate(const QString &expression, const QString &separatorPlaceholder) const
 {
     return QStringLiteral("group_concat(%1, %2)").arg(expression, separatorPlaceholder);
@@ -116,6 +131,11 @@ QString SqlDialect::StringAggregate(const QString &expression, const QString &se
 
 // ---------------------------------------------------------------------------------------------
 // PostgreSQL
+
+QString PostgreSqlDialect::NameOrder(const QString &expression) const
+{
+    return QStringLiteral("%1 COLLATE \"C\" NULLS FIRST, %2 COLLATE \"C\"").arg(NameKey(expression), expression);
+}
 
 QString PostgreSqlDialect::MoneyText(const QString &amount) const
 {

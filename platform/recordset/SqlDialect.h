@@ -135,6 +135,17 @@ public:
     // expression LIKE the pattern bound to placeholder, without regard to case; "\%" and "\_" match
     // a literal % and _ (see SqlText.h: the same text on both back-ends).
     QString LikeNoCase(const QString &expression, const QString &placeholder = QStringLiteral("?")) const;
+    // The key of a name people type (a player's alias, a team): blanks at either end, case and
+    // accents aside, as Corbalt::NameKey makes it; Null for Null. Two names are one name when
+    // their keys are equal; a look-up compares NameKey(column) = NameKey(placeholder).
+    QString NameKey(const QString &expression) const;
+    // What a list of names orders by, Nulls first: the key, compared character by character on
+    // both back-ends (PostgreSQL's collation would otherwise order it by its own locale), then
+    // the name itself: "ABE, bea, Cal", accented letters beside their plain ones, alike on both.
+    virtual QString NameOrder(const QString &expression) const;
+    // expression LIKE the pattern bound to placeholder, both as name keys (see LikeNoCase for
+    // the pattern's escapes): "emi%" finds an accented "Emile".
+    QString NameLike(const QString &expression, const QString &placeholder = QStringLiteral("?")) const;
     // An aggregate: the texts of expression over a group, joined by the separator bound to
     // placeholder, in no set order; Null over no rows or only Nulls.
     virtual QString StringAggregate(const QString &expression,
@@ -188,6 +199,7 @@ public:
     QStringList CompactStatements(const QStringList &tables) const override;
 
     QString StoredName(const QString &name) const override { return name.toLower(); }
+    QString NameOrder(const QString &expression) const override;
     QString StringAggregate(const QString &expression, const QString &separatorPlaceholder) const override;
 
     std::unique_ptr<StatementTimeLimit> LimitStatementTime(const Connection &connection,

@@ -1805,6 +1805,8 @@ bool readsBeforeParenthesis(const QString &name)
             "json_build_array", "json_build_object", "to_json", "row_to_json", "json_array_length",
             // rows of a value
             "unnest", "generate_series", "json_each", "corbalt_rows",
+            // the key of a name (NameFunction.h)
+            "corbalt_name",
             // the session and the catalogue
             "current_setting", "current_schema", "current_database", "current_user", "version",
             "pg_backend_pid", "pg_get_serial_sequence", "pg_get_expr", "pg_get_constraintdef",

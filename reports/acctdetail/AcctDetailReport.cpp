@@ -26,13 +26,14 @@ const QString kSport = QStringLiteral("       K.SportName    AS \"Sport\", ");
 using namespace WagerColumns;
 
 // Every grouping's columns before "Wager Amt", and its order. The statement sorts its rows from
-// outside, by their output columns, so the select list stays as the writers read it. Texts sort without regard to case and Nulls first on both back-ends;
+// outside, by their output columns, so the select list stays as the writers read it. Texts sort
+// without regard to case and Nulls first on both back-ends, players in the book's order of names;
 // the wager id last keeps wagers of one moment in one order.
 const QList<Grouping> &groupings()
 {
     static const QString cards = QStringLiteral("D.\"Parlay Card\", D.\"Teaser Card\", ");
     static const QString season = QStringLiteral("D.\"Year\" NULLS FIRST, lower(D.\"Sport\") NULLS FIRST, ");
-    static const QString player = QStringLiteral("lower(D.\"Player\") NULLS FIRST, ");
+    static const QString player = kPlayerOrder + QStringLiteral(", ");
     static const QString date = QStringLiteral("D.\"Wager Date\" NULLS FIRST, D.\"Wager ID\"");
     static const QList<Grouping> list = {
         {QStringLiteral("Player"),
@@ -86,7 +87,7 @@ ReportQuery BuildAcctDetailSQL(const ReportControl &control)
     sql += QStringLiteral("       CASE WR.Result WHEN 'Player Won' THEN W.PayOut WHEN 'Player Lost' THEN W.WagerAmt * -1 ELSE 0 END AS \"Player P/L\", ")
         + QStringLiteral("       CASE WR.Result WHEN 'Player Won' THEN W.PayOut * -1 WHEN 'Player Lost' THEN W.WagerAmt ELSE 0 END AS \"Manager P/L\" ");
     sql += wagerSeasons;
-    sql += QStringLiteral(") D ORDER BY ") + chosen->orderBy;
+    sql += QStringLiteral(") D ORDER BY ") + chosen->OrderBy(dialect, QStringLiteral("D.\"Player\""));
 
     using Platform::ColumnKind;
     Platform::ColumnKinds kinds;

@@ -1,5 +1,6 @@
 #include "reports/acctsummary/AcctSummaryQuery.h"
 
+#include "business/wagerbook/WagerAmtShown.h"
 #include "business/wagerbook/WagerSeason.h"
 #include "common/CorbaltError.h"
 #include "common/Variant.h"
@@ -195,18 +196,20 @@ struct Grouping
     bool bySeason = false;
 };
 
-std::optional<Grouping> groupingOf(const QString &word)
+std::optional<Grouping> groupingOf(const QString &word, const Platform::SqlDialect &dialect)
 {
     Grouping g;
-    const auto player = [&g] {
+    const auto player = [&g, &dialect] {
         g.select << QStringLiteral("P.Alias AS \"Player\"");
         g.groupBy << QStringLiteral("W.PlayerID") << QStringLiteral("P.Alias");
-        g.orderBy += QStringLiteral(", \"Player\"");
+        g.orderBy += QStringLiteral(", ") + dialect.NameOrder(QStringLiteral("P.Alias"));
     };
     if (word == kByPlayer) {
         g.select << QStringLiteral("COALESCE(P.OverPayment, 0) AS \"Overpayment\"") << QStringLiteral("P.Alias AS \"Player\"");
         g.groupBy << QStringLiteral("W.PlayerID") << QStringLiteral("COALESCE(P.OverPayment, 0)") << QStringLiteral("P.Alias");
-        g.orderBy = QStringLiteral("\"Player\"");
+        // The players without wagers join by a UNION, whose order may name only its columns:
+        // the whole is ordered outside it (BuildAcctSummarySQL).
+        g.orderBy = dialect.NameOrder(QStringLiteral("U.\"Player\""));
     } else if (word == kByBetType || word == kByBetTypePlayer) {
         g.select << QStringLiteral("CB.Description AS \"Bet Type\"");
         g.groupBy << QStringLiteral("W.CustomBetID") << QStringLiteral("CB.Description");
@@ -244,11 +247,9 @@ QStringList measureColumns()
     };
     const auto orZero = [](const QString &sum) { return QStringLiteral("COALESCE(") + sum + QStringLiteral(", 0)"); };
     const QString won = count("Player Won"), lost = count("Player Lost");
-    // A lost multi-part wager counts the stake it had before the loss restored it.
-    const QString amount = QStringLiteral(
-        "CASE WHEN WR.Result = 'Player Lost' THEN CASE WHEN BT.BetType IN ('Reverse', 'Round Robin', 'If Win Wager', "
-        "'If Action Wager') OR (BT.BetType = 'Parlay' AND COALESCE(P.ParlayVig, '') <> '') THEN W.OrigWagerAmt "
-        "ELSE W.WagerAmt END ELSE W.WagerAmt END");
+    // A lost multi-part wager counts the stake it was placed with.
+    const QString amount = WagerAmtShown::Expression(QStringLiteral("W"), QStringLiteral("WR.Result"),
+                                                     QStringLiteral("BT"), QStringLiteral("P"));
     QStringList columns;
     columns << orZero(QStringLiteral("SUM(") + amount + QLatin1Char(')')) + QStringLiteral(" AS \"Wager Amt\"")
             << orZero(QStringLiteral("SUM(W.PayOut)")) + QStringLiteral(" AS \"Payout Amt\"")
@@ -359,9 +360,9 @@ SqlClause BuildAcctSummaryWhere(const AcctSummaryParameters &parameters, bool su
     return where(parameters, subQuery ? kSub : kMain);
 }
 
-ReportQuery BuildAcctSummarySQL(const AcctSummaryParameters &parameters)
+ReportQuery BuildAcctSummarySQL(const AcctSummaryParameters &parameters, const Platform::SqlDialect &dialect)
 {
-    const std::optional<Grouping> g = groupingOf(parameters.grouping);
+    const std::optional<Grouping> g = groupingOf(parameters.grouping, dialect);
     if (!g)
         return {};
     // Refused before anything is built when a list or a date is not what it must be.
@@ -383,6 +384,7 @@ ReportQuery BuildAcctSummarySQL(const AcctSummaryParameters &parameters)
                                 "P.PlayerID) AND COALESCE(P.OverPayment, 0) <> 0");
         if (!parameters.players.isEmpty())
             sql += QStringLiteral(" AND P.PlayerID IN ") + placeholders(wholeNumbers(parameters.players), values);
+        sql = QStringLiteral("SELECT * FROM (") + sql + QStringLiteral(") U");
     }
     sql += QStringLiteral(" ORDER BY ") + g->orderBy;
 

@@ -3,6 +3,7 @@
 // The account summary statement: one row per group (a player, a bet type, a season, a season and
 // player, or a bet type and player) with the thirteen measures, every value bound.
 
+#include "platform/recordset/SqlDialect.h"
 #include "reports/ReportVariant.h"
 
 #include <QString>
@@ -55,7 +56,7 @@ struct SqlClause
 SqlClause BuildAcctSummaryWhere(const AcctSummaryParameters &parameters, bool subQuery);
 
 // The whole statement; an empty one for a word that is none of the five groupings.
-ReportQuery BuildAcctSummarySQL(const AcctSummaryParameters &parameters);
+ReportQuery BuildAcctSummarySQL(const AcctSummaryParameters &parameters, const Platform::SqlDialect &dialect);
 
 // The measures over the distinct wagers the filter passes, with no group key: the grand total of
 // the season groupings, where a wager with picks in several seasons is in several rows.

@@ -13,7 +13,7 @@ void RegisterAcctSummaryReport()
         return;
     ReportVariant variant = ReportVariant::WorkbookOrViewer();
     variant.buildQuery = [](ReportControl &control) {
-        return BuildAcctSummarySQL(AcctSummaryParameters::Of(control));
+        return BuildAcctSummarySQL(AcctSummaryParameters::Of(control), control.ActiveConnection().Dialect());
     };
     variant.countsOverpayments = true;
     variant.writer = [](ReportOutput &output, const QString &groupingWord) {

@@ -1,6 +1,7 @@
 #include "reports/balancesumm/BalanceSummReport.h"
 
 #include "common/Variant.h"
+#include "platform/recordset/SqlDialect.h"
 #include "reports/ReportRegistry.h"
 #include "reports/filters/ReportFilters.h"
 
@@ -54,7 +55,9 @@ ReportQuery BuildBalanceSummarySQL(const ReportControl &control)
         + QStringLiteral("FROM  Player P ")
         + QStringLiteral("WHERE NOT EXISTS(SELECT W.WagerID FROM Wager W WHERE W.PlayerID = P.PlayerID) AND ")
         + QStringLiteral("      COALESCE(P.OverPayment,0) <> 0 ") + players.text
-        + QStringLiteral(") U ORDER BY lower(U.\"Player\") NULLS FIRST, U.\"Player\", U.\"PlayerID\"");
+        + QStringLiteral(") U ORDER BY ")
+        + control.ActiveConnection().Dialect().NameOrder(QStringLiteral("U.\"Player\""))
+        + QStringLiteral(", U.\"PlayerID\"");
     QVariantList parameters = filter.parameters;
     parameters += players.parameters;
     kinds.insert(QStringLiteral("PlayerID"), ColumnKind::Integer);

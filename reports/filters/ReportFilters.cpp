@@ -4,6 +4,7 @@
 #include "common/MoneyText.h"
 #include "common/Variant.h"
 #include "platform/recordset/Recordset.h"
+#include "platform/recordset/SqlDialect.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -262,8 +263,8 @@ PlayersWithoutWagers::PlayersWithoutWagers(const ReportControl &control, short w
         return;
     if (wagerIdsParameter >= 0 && !isUnset(control, wagerIdsParameter))
         return;
-    // The players with wagers come too, so that the database's own order of aliases (its
-    // collation, its lower()) places each player listed alone among the report's groups.
+    // The players with wagers come too, so that the book's order of names (the reports' own)
+    // places each player listed alone among the report's groups.
     const FilterClause players = BuildFilterClause(control, {{FilterKind::Players, 1}});
     const QString sql =
         QStringLiteral("SELECT P.Alias AS \"Alias\", P.OverPayment AS \"OverPayment\", CASE WHEN EXISTS (SELECT 1 FROM "
@@ -271,7 +272,8 @@ PlayersWithoutWagers::PlayersWithoutWagers(const ReportControl &control, short w
                        "ELSE 1 END AS \"Alone\" FROM Player P ")
         + (players.text.isEmpty() ? QStringLiteral(" WHERE ") : players.text + QStringLiteral(" AND "))
         + QStringLiteral("(COALESCE(P.OverPayment, 0) <> 0 OR EXISTS (SELECT 1 FROM Wager W INNER JOIN Picks PK ON "
-                         "PK.WagerID = W.WagerID WHERE W.PlayerID = P.PlayerID)) ORDER BY lower(P.Alias), P.PlayerID");
+                         "PK.WagerID = W.WagerID WHERE W.PlayerID = P.PlayerID)) ORDER BY ")
+        + control.ActiveConnection().Dialect().NameOrder(QStringLiteral("P.Alias")) + QStringLiteral(", P.PlayerID");
     Platform::Recordset rows;
     rows.Open(sql, control.ActiveConnection(), Platform::SqlParameters(players.parameters),
               {{QStringLiteral("OverPayment"), Platform::ColumnKind::Currency}});

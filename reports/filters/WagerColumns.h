@@ -4,6 +4,8 @@
 // and WagerResult WR, each with its output name quoted (the writers look the names up as they
 // stand), and the description of a grouping: its columns before the amounts, and its order.
 
+#include "platform/recordset/SqlDialect.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -29,11 +31,21 @@ inline const QString kPickJoins = QStringLiteral("FROM Wager W ")
     + QStringLiteral("     LEFT JOIN CustomBet   CB  ON W.CustomBetID   = CB.CustomBetID ")
     + QStringLiteral("     LEFT JOIN WagerResult WR  ON W.WagerResultID = WR.WagerResultID ");
 
+// Where a grouping's order takes its players, the book's one order of names (kPlayerOrder in
+// orderBy, made by OrderBy with the statement's dialect).
+inline const QString kPlayerOrder = QStringLiteral("{player order}");
+
 struct Grouping
 {
     QString name;
     QStringList columns;
     QString orderBy;
+
+    // The order with the player's alias (the expression given) in the dialect's order of names.
+    QString OrderBy(const Platform::SqlDialect &dialect, const QString &alias) const
+    {
+        return QString(orderBy).replace(kPlayerOrder, dialect.NameOrder(alias));
+    }
 };
 
 // The grouping of that name (compared exactly); null for any other.

@@ -59,7 +59,8 @@ const QStringList &gameAndPickColumns()
 
 using namespace WagerColumns;
 
-// Texts sort without regard to case and Nulls first on both back-ends; a
+// Texts sort without regard to case and Nulls first on both back-ends, players in the book's order
+// of names; a
 // wager's rows by its games' dates and time texts, the times put in order of the time of day
 // after the read (ArrangeTicketRows).
 const QList<Grouping> &groupings()
@@ -73,7 +74,7 @@ const QList<Grouping> &groupings()
     static const QString games = QStringLiteral("W.WagerID, Sch.GameDate NULLS FIRST, Sch.GameTime NULLS FIRST");
     static const QList<Grouping> list = {
         {QStringLiteral("Player"), {kPlayer, kWagerID, kWagerResult, kBetType, kWagerDate, year, sport},
-         QStringLiteral("lower(P.Alias) NULLS FIRST, ") + games},
+         kPlayerOrder + QStringLiteral(", ") + games},
         {QStringLiteral("Wager Result"), {kWagerResult, kWagerID, kPlayer, kBetType, kWagerDate, year, sport},
          QStringLiteral("lower(WR.Result) NULLS FIRST, ") + games},
         {QStringLiteral("Bet Type"), {kBetType, kWagerID, kPlayer, kWagerResult, kWagerDate, year, sport},
@@ -144,7 +145,8 @@ ReportQuery BuildWagerTicketSQL(const ReportControl &control)
         + QStringLiteral("                                   PS.Period       = W.Period ");
     const FilterClause filter = WagerTicketFilterClause(control);
     sql += filter.text;
-    sql += QStringLiteral(" ORDER BY  ") + chosen->orderBy;
+    sql += QStringLiteral(" ORDER BY  ")
+        + chosen->OrderBy(control.ActiveConnection().Dialect(), QStringLiteral("P.Alias"));
 
     using Platform::ColumnKind;
     Platform::ColumnKinds kinds;

@@ -31,6 +31,7 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -412,10 +413,11 @@ TEST_P(PaymentHistoryTest, ExportsReadBackAndPrintUnderItsTitle)
     const QString when = cell(2, frmPaymentHistory::colPaymentDate);
     const QStringList csv = readBack(dir.filePath("PaymentHistory.csv")).split("\r\n");
     ASSERT_EQ(csv.size(), 5);
-    EXPECT_EQ(csv[0], "Player,Payment Made To,Payment Amt,Payment Date,Added By,Comment,Kind");
-    EXPECT_EQ(csv[3], "\"Smith, J\",Manager,$1234.50," + when + ",clerk,\"First line\nsecond line\",Cash");
+    // The columns as the grid shows them: the kind beside the amount.
+    EXPECT_EQ(csv[0], "Player,Payment Made To,Payment Amt,Kind,Payment Date,Added By,Comment");
+    EXPECT_EQ(csv[3], "\"Smith, J\",Manager,$1234.50,Cash," + when + ",clerk,\"First line\nsecond line\"");
     const QStringList tsv = readBack(dir.filePath("PaymentHistory.txt")).split("\r\n");
-    EXPECT_EQ(tsv[3], "Smith, J\tManager\t$1234.50\t" + when + "\tclerk\tFirst line second line\tCash");
+    EXPECT_EQ(tsv[3], "Smith, J\tManager\t$1234.50\tCash\t" + when + "\tclerk\tFirst line second line");
 
     // The HTML table, against the file kept beside the tests (the dates of this run put in).
     QFile golden(QStringLiteral(CORBALT_PLAYERS_TEST_DATA "/PaymentHistory.html"));
@@ -443,6 +445,34 @@ TEST_P(PaymentHistoryTest, ExportsReadBackAndPrintUnderItsTitle)
     EXPECT_TRUE(printed.contains("Payment Made To")) << "the print font's headings are not cut";
     EXPECT_TRUE(printed.contains(cell(2, frmPaymentHistory::colPaymentDate))) << "nor a date";
     EXPECT_TRUE(printed.contains("Page 1 of 1"));
+}
+
+// The save dialog starts in the documents folder when there is one, else in the home folder:
+// never in the folder the program runs in.
+TEST_P(PaymentHistoryTest, TheExportStartsInTheDocumentsFolderWhenThereIsOne)
+{
+    QTemporaryDir home;
+    const QByteArray oldHome = qgetenv("HOME");
+    const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
+    const auto restore = qScopeGuard([&] {
+        qputenv("HOME", oldHome);
+        if (oldConfig.isNull())
+            qunsetenv("XDG_CONFIG_HOME");
+        else
+            qputenv("XDG_CONFIG_HOME", oldConfig);
+    });
+    qputenv("HOME", QFile::encodeName(home.path()));
+    qunsetenv("XDG_CONFIG_HOME");
+    frmPaymentHistory &w = open(smith);
+    QStringList folders;
+    w.SetExportFileDialog([&](QWidget *, const ScreenKit::ExportDialogRequest &request) {
+        folders << QFileInfo(request.defaultPath).absolutePath();
+        return QString();
+    });
+    w.MenuItem(QStringLiteral("mnuExcel"))->trigger();
+    ASSERT_TRUE(QDir(home.path()).mkdir(QStringLiteral("Documents")));
+    w.MenuItem(QStringLiteral("mnuCommaDelimitted"))->trigger();
+    EXPECT_EQ(folders, (QStringList{QDir(home.path()).absolutePath(), QDir(home.path()).absoluteFilePath("Documents")}));
 }
 
 TEST_P(PaymentHistoryTest, KeysAndHelp)

@@ -583,7 +583,7 @@ TEST_P(PayoutsTest, DeletingAPaidWagerNamesWhatWasPaidAndKeepsItInTheDebitCredit
     ASSERT_FALSE(prompts.empty());
     EXPECT_EQ(prompts.prompts().first().text,
               QStringLiteral("Wager ID %1: Player Won, 100.00 paid to the player. Deleting it moves the 100.00 to the "
-                             "player's debit/credit (he owes it to the manager).\r\n\r\nAre you sure you want to "
+                             "player's debit/credit (the player owes it to the manager).\r\n\r\nAre you sure you want to "
                              "delete Wager ID %1?")
                   .arg(id));
     EXPECT_EQ(wagerCount(id), 0);

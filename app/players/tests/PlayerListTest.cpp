@@ -183,8 +183,8 @@ TEST_P(PlayerListTest, DeletingAPlayerTakesHisWagersPicksAndPaymentsAndKeepsTheF
     window->DeleteSelectedPlayer();
     EXPECT_EQ(prompts.last().text, "Are you sure you want to delete this player?\r\n\r\n"
                                    "Note: This will also delete all wagers made by this player.\r\n\r\n"
-                                   "This deletes the player with 1 wager, 1 payment of the payment history. The "
-                                   "player's balance due is 0.00.");
+                                   "This deletes the player with 1 wager, the payment history (1 cash payment). "
+                                   "The player's balance due is 0.00.");
     EXPECT_EQ(prompts.last().title, "Warning");
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM Player WHERE PlayerID = ?", {smith}), 0);
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM Wager WHERE PlayerID = ?", {smith}), 0);

@@ -111,9 +111,9 @@ TEST_P(PlayerMaintTest, AddSaveEditUndoAndDelete)
 
     prompts.Answer(MsgBox::No);
     QTest::keyClick(window.get(), Qt::Key_D, Qt::ControlModifier);
+    // No note of wagers above a count of none.
     EXPECT_EQ(prompts.last().text, "Are you sure you want to delete this player?\r\n\r\n"
-                                   "Note: This will also delete all wagers made by this player.\r\n\r\n"
-                                   "This deletes the player with no wagers, no payments of the payment history. "
+                                   "This deletes the player with no wagers, no payment history. "
                                    "The player's balance due is 0.00.");
     EXPECT_EQ(prompts.last().title, "Warning");
     EXPECT_TRUE(window->isVisible());
@@ -298,8 +298,8 @@ TEST_P(PlayerMaintTest, DeletingHisWagersOpensTheInitialBalanceAgain)
     prompts.Answer(MsgBox::Yes);
     window->DeletePlayerWagers();
     EXPECT_EQ(prompts.last().text,
-              "Are you sure you want to delete all the wagers for this player?\r\n\r\nThis deletes 1 wager, no payments "
-              "of the payment history, the debit/credit (15.00 owed by the player). The player's balance due of "
+              "Are you sure you want to delete all the wagers for this player?\r\n\r\nThis deletes 1 wager, no payment "
+              "history, the debit/credit (15.00 owed by the player). The player's balance due of "
               "125.00, owed by the player to the manager, goes with them: nobody owes it afterwards.");
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM Wager WHERE PlayerID = ?", {ann}).toInt(), 0);
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM Picks").toInt(), 0);

@@ -130,7 +130,10 @@ TEST_P(SearchExportTest, EachKindWritesTheRowsShownAndTheCsvDropsTheSeparators)
         {"mnuCommaDelimitted", "Payouts.csv", "Export To Comma Delimited File", "Comma Delimited File (*.csv)"},
         {"mnuHTML", "Payouts.html", "Export To HTML File", "HTML File (*.html)"},
     };
-    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    // The documents folder where there is one, else the home folder.
+    QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (documents.isEmpty() || !QFileInfo(documents).isDir())
+        documents = QDir::homePath();
     for (const Case &c : cases) {
         SCOPED_TRACE(c.menu);
         requests.clear();
@@ -141,9 +144,7 @@ TEST_P(SearchExportTest, EachKindWritesTheRowsShownAndTheCsvDropsTheSeparators)
         EXPECT_EQ(requests[0].title, QLatin1String(c.title));
         EXPECT_EQ(requests[0].filter, QLatin1String(c.filter));
         EXPECT_EQ(QFileInfo(requests[0].defaultPath).fileName(), QLatin1String(c.file));
-        if (!documents.isEmpty()) {
-            EXPECT_EQ(QFileInfo(requests[0].defaultPath).absolutePath(), QDir(documents).absolutePath());
-        }
+        EXPECT_EQ(QFileInfo(requests[0].defaultPath).absolutePath(), QDir(documents).absolutePath());
         ASSERT_EQ(prompts.prompts().size(), 1);
         EXPECT_EQ(prompts.last().text, "Your file has been successfully exported to:\r\n\r\n" + chosen);
         EXPECT_EQ(prompts.last().title, "File Exported");

@@ -287,7 +287,7 @@ TEST_P(WagerDeleteTest, DeletingPaidWagersNamesWhatWasPaidAndMovesIt)
     ASSERT_EQ(prompts.prompts().size(), 1);
     EXPECT_EQ(prompts.last().text,
               QStringLiteral("Wager ID %1: Player Won, 100.00 paid to the player. Deleting it moves the 100.00 to the "
-                             "player's debit/credit (he owes it to the manager).\r\n\r\nAre you sure you want to "
+                             "player's debit/credit (the player owes it to the manager).\r\n\r\nAre you sure you want to "
                              "delete Wager ID %1?")
                   .arg(annWon));
     EXPECT_TRUE(stored().contains(annWon)) << "No deletes nothing";
@@ -299,8 +299,8 @@ TEST_P(WagerDeleteTest, DeletingPaidWagersNamesWhatWasPaidAndMovesIt)
     ASSERT_FALSE(prompts.empty());
     EXPECT_EQ(prompts.prompts().first().text,
               "Money was paid on 2 of these wagers: 100.00 to players and 60.00 by players. Deleting them moves it to "
-              "the players' debits/credits:\r\n    annl: 100.00 (he owes it to the manager)\r\n    Bob: 60.00 (the "
-              "manager owes it to him)\r\n\r\nAre you sure you want to delete all wagers in the grid from your "
+              "the players' debits/credits:\r\n    annl: 100.00 (the player owes it to the manager)\r\n    Bob: 60.00 (the "
+              "manager owes it to the player)\r\n\r\nAre you sure you want to delete all wagers in the grid from your "
               "sportsbook?");
     EXPECT_FALSE(stored().contains(ahead));
     EXPECT_EQ(owes(ann), Money("100"));
@@ -330,7 +330,7 @@ TEST_P(WagerDeleteTest, AWagerOfTwoSportsIsOneRowAndOneWagerToDelete)
     ASSERT_EQ(prompts.prompts().size(), 1);
     EXPECT_EQ(prompts.last().text,
               QStringLiteral("Wager ID %1: Player Won, 6.00 paid to the player. Deleting it moves the 6.00 to the "
-                             "player's debit/credit (he owes it to the manager).\r\n\r\nAre you sure you want to "
+                             "player's debit/credit (the player owes it to the manager).\r\n\r\nAre you sure you want to "
                              "delete all wagers in the grid from your sportsbook?")
                   .arg(mixed));
     EXPECT_EQ(stored(), QList<int>{mixed});

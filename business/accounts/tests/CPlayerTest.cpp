@@ -139,6 +139,63 @@ TEST_P(PlayerTest, ListShowsEveryPlayerByAliasAndFillsTheBox)
     EXPECT_EQ(player.rstData().Value(QStringLiteral("First Name")), Variant::Null());
 }
 
+// Every list of players stands in one order on both back-ends: case aside, an accented letter
+// beside its plain one.
+TEST_P(PlayerTest, EveryListOfPlayersStandsInTheOneOrderOfNames)
+{
+    const QStringList ordered = {QStringLiteral("ABE"), QStringLiteral("bea"), QStringLiteral("Cal"),
+                                 QStringLiteral("DOT"), QStringLiteral("\u00c9mile"), QStringLiteral("eve"),
+                                 QStringLiteral("FAY"), QStringLiteral("gus"), QStringLiteral("hal")};
+    for (const int i : {4, 8, 1, 6, 0, 3, 7, 2, 5})
+        addPlayer(ordered[i], Money("-10"));
+    const auto aliases = [this] {
+        QStringList found;
+        for (Platform::Recordset &rst = player.rstData(); !rst.IsEOF(); rst.MoveNext())
+            found << rst.Value(QStringLiteral("Alias")).toString();
+        return found;
+    };
+    Testing::ListBoxRecorder box;
+    ASSERT_TRUE(player.GetPlayers(0, &box));
+    EXPECT_EQ(box.items, ordered) << "the player list and the reports' pickers";
+    ASSERT_TRUE(player.GetPlayers(0, nullptr, true));
+    EXPECT_EQ(aliases(), ordered) << "the payouts list";
+    ASSERT_TRUE(player.GetPlayerCredit());
+    EXPECT_EQ(aliases(), ordered) << "the players' credit";
+    QStringList cleared;
+    for (const PaymentLedger::DebitCredit &d : player.DebitsCredits())
+        cleared << d.player;
+    EXPECT_EQ(cleared, ordered) << "the manager's clearing question";
+}
+
+// An alias typed in another case, without its accents or with blanks around it finds its player,
+// and an alias that would read as another's is refused.
+TEST_P(PlayerTest, AnAliasFindsItsPlayerWhateverItsCaseAndAccents)
+{
+    const qint32 emile = addPlayer(QStringLiteral("\u00c9mile"));
+    const qint32 zoe = addPlayer(QStringLiteral("zo\u00eb"));
+    const struct
+    {
+        QString typed;
+        qint32 found;
+    } cases[] = {
+        {QStringLiteral("\u00e9mile"), emile}, {QStringLiteral("EMILE"), emile}, {QStringLiteral(" Emile\t"), emile},
+        {QStringLiteral("E\u0301MILE"), emile}, {QStringLiteral("ZOE"), zoe}, {QStringLiteral("Zo\u00cb"), zoe},
+        {QStringLiteral("Emil"), 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        EXPECT_EQ(player.GetPlayerIDByAlias(c.typed), c.found);
+    }
+    // Saved, an alias that reads as another's is another's; the player's own in capitals is his.
+    ASSERT_TRUE(player.GetPlayers(zoe));
+    player.rstData().SetValue(QStringLiteral("Alias"), QStringLiteral("EMILE"));
+    EXPECT_FALSE(player.Save());
+    EXPECT_EQ(player.Errors(), QStringList{QStringLiteral("Alias already exists")});
+    ASSERT_TRUE(player.GetPlayers(zoe));
+    player.rstData().SetValue(QStringLiteral("Alias"), QStringLiteral("ZOE"));
+    EXPECT_TRUE(player.Save()) << player.Errors().join(u';').toStdString();
+}
+
 TEST_P(PlayerTest, ANewPlayerIsAddedWhateverTheHandlerSaysAndReadBackAfterItsSave)
 {
     QStringList events;

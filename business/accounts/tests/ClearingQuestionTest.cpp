@@ -41,6 +41,30 @@ TEST(ClearingQuestion, NamesWhatEachAmountIs)
                              "Do you want to save and set them to zero?"));
 }
 
+// Less than a cent is named as it is: the clearing sets it to zero with a row of that amount.
+TEST(ClearingQuestion, LessThanACentIsNamedAsItIs)
+{
+    const struct
+    {
+        const char *name;
+        const char *amount;
+        const char *line;
+    } cases[] = {
+        {"owes less than a cent", "0.0049", "   Cal owes 0.0049 (less than a cent)\r\n"},
+        {"is owed less than a cent", "-0.0001", "   Cal is owed 0.0001 (less than a cent)\r\n"},
+        {"a cent and a bit", "0.0149", "   Cal owes 0.01\r\n"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const DebitCredit cal{1, QStringLiteral("Cal"), Money(c.amount), std::nullopt};
+        EXPECT_TRUE(ClearDebitsCreditsQuestion({cal}).contains(QLatin1String(c.line)))
+            << ClearDebitsCreditsQuestion({cal}).toStdString();
+    }
+    EXPECT_EQ(ClearingHistory(Money("0.0049")).comment,
+              QStringLiteral("Debits/credits no longer allowed: 0.0049 (less than a cent) owed by the player set to zero"));
+    EXPECT_EQ(ClearingHistory(Money("0.0049")).amount, Money("0.0049"));
+}
+
 TEST(ClearingQuestion, APartBackAtZeroIsNoPart)
 {
     DebitCreditParts parts = partsOf({{DebitCreditPart::Adjustment, "15"}, {DebitCreditPart::Overpayment, "-5"}});

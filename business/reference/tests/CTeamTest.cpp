@@ -99,11 +99,30 @@ TEST_P(TeamTest, ReadsTheTeamsOfASportOneTeamOrANewOne)
     EXPECT_EQ(teams.rstData().Value(QStringLiteral("Editable")).toInt(), 1);
 }
 
-TEST_P(TeamTest, FindsATeamsKeyByNameWithoutRegardToCaseOrOuterBlanks)
+// A sport's teams stand in the book's one order of names on both back-ends.
+TEST_P(TeamTest, ASportsTeamsStandInTheOneOrderOfNames)
+{
+    const int sportID = sport(QStringLiteral("Team Ball"));
+    const QStringList ordered = {QStringLiteral("ABE"), QStringLiteral("bea"), QStringLiteral("Cal"),
+                                 QStringLiteral("DOT"), QStringLiteral("\u00c9mile"), QStringLiteral("eve"),
+                                 QStringLiteral("FAY"), QStringLiteral("gus"), QStringLiteral("hal")};
+    for (const int i : {4, 8, 1, 6, 0, 3, 7, 2, 5})
+        team(sportID, ordered[i]);
+    ASSERT_TRUE(teams.GetTeams(sportID, 0));
+    QStringList names;
+    for (Platform::Recordset &rst = teams.rstData(); !rst.IsEOF(); rst.MoveNext())
+        names << rst.Value(QStringLiteral("Team")).toString();
+    EXPECT_EQ(names, ordered);
+    // A name that reads as another's is that team.
+    EXPECT_EQ(add(sportID, QStringLiteral("EMILE")), QStringList{QStringLiteral("This team is already a member of this sport")});
+}
+
+TEST_P(TeamTest, FindsATeamsKeyByNameWithoutRegardToCaseAccentsOrOuterBlanks)
 {
     const int sportID = sport(QStringLiteral("Team Ball"));
     const int otherSport = sport(QStringLiteral("Other Ball"));
     const int oneil = team(sportID, QStringLiteral("O'Neil Owls"));
+    const int montreal = team(sportID, QStringLiteral("Montr\u00e9al"));
     team(otherSport, QStringLiteral("Bears"));
     struct Case
     {
@@ -119,6 +138,8 @@ TEST_P(TeamTest, FindsATeamsKeyByNameWithoutRegardToCaseOrOuterBlanks)
         {"unknown", sportID, QStringLiteral("Owls"), 0},
         {"blank", sportID, QStringLiteral("   "), 0},
         {"sport 0", 0, QStringLiteral("O'Neil Owls"), 0},
+        {"without its accent", sportID, QStringLiteral("MONTREAL"), montreal},
+        {"accent decomposed", sportID, QStringLiteral("montre\u0301al"), montreal},
     };
     for (const Case &c : cases)
         EXPECT_EQ(teams.GetTeamID(c.sport, c.team), c.expected) << c.name;

@@ -137,18 +137,18 @@ TEST_P(DeleteWagersTest, TheQuestionNamesTheResultAndWhatWasPaid)
     const QString ask = QStringLiteral("Delete?");
     EXPECT_EQ(wagers.DeleteQuestion({won}, ask),
               QStringLiteral("Wager ID %1: Player Won, 100.00 paid to the player. Deleting it moves the 100.00 to the "
-                             "player's debit/credit (he owes it to the manager).\r\n\r\nDelete?")
+                             "player's debit/credit (the player owes it to the manager).\r\n\r\nDelete?")
                   .arg(won));
     EXPECT_EQ(wagers.DeleteQuestion({lost}, ask),
               QStringLiteral("Wager ID %1: Player Lost, 40.00 paid by the player. Deleting it moves the 40.00 to the "
-                             "player's debit/credit (the manager owes it to him).\r\n\r\nDelete?")
+                             "player's debit/credit (the manager owes it to the player).\r\n\r\nDelete?")
                   .arg(lost));
     EXPECT_EQ(wagers.DeleteQuestion({unpaid}, ask),
               QStringLiteral("Wager ID %1: Player Lost, nothing paid on it.\r\n\r\nDelete?").arg(unpaid));
     EXPECT_EQ(wagers.DeleteQuestion({won, lost, unpaid}, ask),
               QStringLiteral("Money was paid on 2 of these wagers: 100.00 to players and 40.00 by players. Deleting "
-                             "them moves it to the players' debits/credits:\r\n    Pat: 60.00 (he owes it to the "
-                             "manager)\r\n\r\nDelete?"));
+                             "them moves it to the players' debits/credits:\r\n    Pat: 60.00 (the player owes it to "
+                             "the manager)\r\n\r\nDelete?"));
     // A key below 1 is no wager: the one wager that goes is named.
     EXPECT_EQ(wagers.DeleteQuestion({unpaid, 0}, ask),
               QStringLiteral("Wager ID %1: Player Lost, nothing paid on it.\r\n\r\nDelete?").arg(unpaid));

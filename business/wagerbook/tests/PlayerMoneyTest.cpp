@@ -13,6 +13,7 @@
 #include "testing/DebitCreditPartsOf.h"
 #include "testing/HeldRows.h"
 #include "testing/RowlessDebitCredit.h"
+#include "testing/LoggedPayment.h"
 #include "testing/SmallBook.h"
 
 #include <functional>
@@ -123,22 +124,22 @@ TEST_P(PlayerMoneyTest, TheDeleteQuestionNamesTheBalanceDueAndWhoOwedIt)
     player.TakeReadMark();
     const AskedDelete wagers = player.WhatGoes(s.player, false);
     EXPECT_EQ(CPlayer::DeleteQuestion(wagers, false),
-              "Are you sure you want to delete all the wagers for this player?\r\n\r\nThis deletes 3 wagers, 1 "
-              "payment of the payment history, the debit/credit (140.00 owed to the player). The player's balance "
+              "Are you sure you want to delete all the wagers for this player?\r\n\r\nThis deletes 3 wagers, the "
+              "payment history (1 cash payment), the debit/credit (140.00 owed to the player). The player's balance "
               "due of 190.00, owed by the manager to the player, goes with them: nobody owes it afterwards.");
     EXPECT_EQ(CPlayer::DeleteQuestion(player.WhatGoes(s.player, true), true),
               "Are you sure you want to delete this player?\r\n\r\nNote: This will also delete all wagers made by "
-              "this player.\r\n\r\nThis deletes the player with 3 wagers, 1 payment of the payment history, the "
+              "this player.\r\n\r\nThis deletes the player with 3 wagers, the payment history (1 cash payment), the "
               "debit/credit (140.00 owed to the player). The player's balance due of 190.00, owed by the manager "
               "to the player, goes with them: nobody owes it afterwards.");
     const qint32 bea = addPlayer(QStringLiteral("Bea"), Money("30"));
     EXPECT_EQ(CPlayer::DeleteQuestion(player.WhatGoes(bea, false), false),
               "Are you sure you want to delete all the wagers for this player?\r\n\r\nThis deletes no wagers, no "
-              "payments of the payment history, the debit/credit (30.00 owed by the player). The player's balance "
+              "payment history, the debit/credit (30.00 owed by the player). The player's balance "
               "due of 30.00, owed by the player to the manager, goes with them: nobody owes it afterwards.");
     const qint32 cy = addPlayer(QStringLiteral("Cy"));
     EXPECT_TRUE(CPlayer::DeleteQuestion(player.WhatGoes(cy, false), false)
-                    .endsWith("This deletes no wagers, no payments of the payment history. The player's balance due "
+                    .endsWith("This deletes no wagers, no payment history. The player's balance due "
                               "is 0.00."));
 
     ASSERT_TRUE(player.DeleteWagers(s.player, &wagers));
@@ -154,6 +155,29 @@ TEST_P(PlayerMoneyTest, TheDeleteQuestionNamesTheBalanceDueAndWhoOwedIt)
 // The question asked, then another computer grades a wager, deletes one and places another, logs a
 // payment or adjusts the debit/credit: Yes refuses naming it, deleting nothing; asked again, the
 // delete takes what the new question names.
+// The payment history's rows are named by their kind: only cash changed hands; the note of wagers
+// stands only above wagers to delete.
+TEST_P(PlayerMoneyTest, TheDeleteQuestionNamesThePaymentRowsByKind)
+{
+    const qint32 dot = addPlayer(QStringLiteral("Dot"));
+    const QDateTime when(QDate(2026, 12, 14), QTime(10, 0));
+    for (const PaymentKind kind : {PaymentKind::Move, PaymentKind::Payment, PaymentKind::Adjustment,
+                                   PaymentKind::Netting, PaymentKind::Adjustment})
+        ASSERT_TRUE(Testing::LogPayment(db(), dot, QStringLiteral("Player"), Money("5"), when, kind));
+    CPlayer player;
+    player.SetActiveConnection(db());
+    player.TakeReadMark();
+    EXPECT_EQ(CPlayer::DeleteQuestion(player.WhatGoes(dot, true), true),
+              "Are you sure you want to delete this player?\r\n\r\nThis deletes the player with no wagers, the payment "
+              "history (1 cash payment, 2 debit/credit adjustments, 1 amount moved to the debit/credit, 1 netting "
+              "with the debit/credit). The player's balance due is 0.00.");
+    const qint32 eve = addPlayer(QStringLiteral("Eve"));
+    ASSERT_TRUE(Testing::LogPayment(db(), eve, QStringLiteral("Manager"), Money("5"), when, PaymentKind::Move));
+    ASSERT_TRUE(Testing::LogPayment(db(), eve, QStringLiteral("Manager"), Money("5"), when, PaymentKind::Move));
+    EXPECT_TRUE(CPlayer::DeleteQuestion(player.WhatGoes(eve, false), false)
+                    .contains("This deletes no wagers, the payment history (2 amounts moved to the debit/credit)."));
+}
+
 TEST_P(PlayerMoneyTest, ADeleteTakesOnlyWhatItsQuestionNamed)
 {
     const Platform::Connection other = otherConnection();

@@ -4,6 +4,7 @@
 #include "business/wagerbook/tests/WagerBook.h"
 #include "common/CorbaltError.h"
 
+#include <functional>
 #include <map>
 #include <set>
 
@@ -245,6 +246,52 @@ TEST_P(WagerSearchTest, TotalsAndProfitAndLossAreExactSums)
 }
 
 } // namespace
+
+// The search's Wager Amt is the figure the reports and the ticket give: the amount placed. A lost
+// reverse placed at 50 that owes 60 shows 50, and its total adds 50; the 60 is its balance.
+TEST_P(WagerSearchTest, WagerAmtIsTheAmountPlacedAsTheReportsShowIt)
+{
+    const int plain = book().Player().Alias(QStringLiteral("Plain")).Add();
+    const int vig = book().Player().Alias(QStringLiteral("Vig")).ParlayVig(QStringLiteral("-105")).Add();
+    using Bet = SmallBook::CustomBetRow;
+    const struct
+    {
+        const char *name;
+        std::function<Bet &(Bet &)> bet;
+        int player;
+        bool lost;
+        const char *shown;
+        const char *balance;
+    } cases[] = {
+        {"lost reverse", [](Bet &b) -> Bet & { return b.Reverse(2); }, plain, true, "50", "$60.00 To Manager"},
+        {"won reverse", [](Bet &b) -> Bet & { return b.Reverse(2); }, plain, false, "60", "$90.00 To Player"},
+        {"lost if-wager", [](Bet &b) -> Bet & { return b.IfWin(2); }, plain, true, "50", "$60.00 To Manager"},
+        {"lost parlay at the player's vig", [](Bet &b) -> Bet & { return b.Parlay(2); }, vig, true, "50",
+         "$60.00 To Manager"},
+        {"lost parlay, no vig of his own", [](Bet &b) -> Bet & { return b.Parlay(2); }, plain, true, "60",
+         "$60.00 To Manager"},
+        {"lost straight", [](Bet &b) -> Bet & { return b.Straight(); }, vig, true, "60", "$60.00 To Manager"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        Bet row = book().CustomBet();
+        auto wager = book().Wager().Player(c.player).Bet(c.bet(row).Add()).Amount(QStringLiteral("60"))
+                         .OriginalAmount(QStringLiteral("50"));
+        wager.Pick(today.id).Spread(Side::Away, QStringLiteral("+3.5"), QStringLiteral("-110"));
+        if (c.lost)
+            wager.Lost();
+        else
+            wager.Won(QStringLiteral("90"));
+        const int id = wager.Add();
+        const Currency shown = *Currency::FromText(QString::fromLatin1(c.shown));
+        EXPECT_FALSE(wagers.GetWagers(id, WagerSearchType::SummaryGrid));
+        ASSERT_FALSE(wagers.rstData().IsEOF());
+        EXPECT_EQ(money(wagers.rstData(), "Wager Amt"), shown);
+        EXPECT_EQ(wagers.rstData().Value(QStringLiteral("Balance Due")).toString(), QLatin1String(c.balance));
+        Platform::Recordset totals = wagers.GetTotals(id);
+        EXPECT_EQ(money(totals, "Wager Amount"), shown);
+    }
+}
 
 CORBALT_INSTANTIATE_BACKENDS(WagerSearchTest);
 

@@ -306,7 +306,7 @@ TEST_P(ReferenceLoadTest, AnOverwriteIsAskedBeforeTheWriteAndTakesOnlyWhatItName
     EXPECT_EQ(dialogs.questions.first().sOverwriteMsg,
               QStringLiteral("This deletes 1 wager, graded. Every balance stays as it stands: what is still owed on it "
                              "moves to the debit/credit, what was paid stays paid.\r\n    Ann: 40.00 (the manager owes "
-                             "it to him)\r\n\r\nBy overwriting Curling, its teams, seasons and games are deleted from "
+                             "it to the player)\r\n\r\nBy overwriting Curling, its teams, seasons and games are deleted from "
                              "your sports book with the wagers on them."));
     ASSERT_GT(added, 0);
     bool named = false;

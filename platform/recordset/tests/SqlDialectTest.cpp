@@ -1,5 +1,6 @@
 #include "RecordsetTestSupport.h"
 
+#include "common/NameKey.h"
 #include "platform/recordset/BulkRows.h"
 #include "platform/recordset/RowReader.h"
 #include "platform/recordset/SqlDialect.h"
@@ -35,6 +36,17 @@ protected:
     QVariant scalar(const QString &sql, const QVariantList &params = {})
     {
         return Command(db()).ExecuteScalar(sql, params);
+    }
+
+    // The aliases of the players a condition passes with the pattern bound, sorted.
+    QStringList aliasesWhere(const QString &condition, const char *pattern)
+    {
+        Recordset rs;
+        rs.Open(QStringLiteral("SELECT Alias FROM Player WHERE ") + condition, db(),
+                QVariantList{QString::fromUtf8(pattern)});
+        QStringList found = TestSupport::ColumnTexts(rs, QStringLiteral("Alias"));
+        found.sort();
+        return found;
     }
 
     // The one value of a statement read as the given kind, as a report reads its columns.
@@ -317,15 +329,76 @@ TEST_P(SqlDialectTest, LikeNoCaseMatchesAlikeOnBoth)
         {"j_NES", {QStringLiteral("Jones")}},
         {"smith", {QStringLiteral("Smith")}},
     };
-    const QString sql =
-        QStringLiteral("SELECT Alias FROM Player WHERE ") + dialect().LikeNoCase(QStringLiteral("Alias"));
     for (const Row &row : rows) {
         SCOPED_TRACE(row.pattern);
-        Recordset rs;
-        rs.Open(sql, db(), QVariantList{QString::fromLatin1(row.pattern)});
-        QStringList found = TestSupport::ColumnTexts(rs, QStringLiteral("Alias"));
-        found.sort();
-        EXPECT_EQ(found, row.aliases);
+        EXPECT_EQ(aliasesWhere(dialect().LikeNoCase(QStringLiteral("Alias")), row.pattern), row.aliases);
+    }
+}
+
+// The database's key of a name is the program's own (Corbalt::NameKey), so that a look-up in SQL
+// and one in the program agree on which names are one.
+TEST_P(SqlDialectTest, NameKeyIsTheProgramsKeyOnBoth)
+{
+    const QString names[] = {
+        QStringLiteral("ABE"),
+        QStringLiteral("\u00c9mile"),
+        QStringLiteral("E\u0301MILE"),
+        QStringLiteral("  Cal\u00a0\t"),
+        QStringLiteral("Stra\u00dfe"),
+        QStringLiteral("\u00c5SA \u00d8stby"),
+        QStringLiteral("Fran\u00e7ois-Ren\u00e9"),
+        QStringLiteral("Bj\u00f6rk \u2163"),
+        QStringLiteral("\ufb01nn O'Neil"),
+        QStringLiteral("\u0160koda \u017dnidar\u0161i\u010d"),
+        QStringLiteral("Nguy\u1ec5n Th\u1ecb"),
+        QStringLiteral("\u0419\u041e\u0428\u041a\u0410"),
+        QStringLiteral("\u039f\u0394\u03a5\u03a3\u03a3\u0395\u03a5\u03a3 \u03c3\u03bf\u03c6\u03cc\u03c2"),
+        QStringLiteral("\u1e9e \u017ft \u212a"),
+        QStringLiteral("50% off_"),
+        QString(),
+    };
+    for (const QString &name : names) {
+        SCOPED_TRACE(name.toStdString());
+        const QVariant key = scalar(QStringLiteral("SELECT ") + dialect().NameKey(QStringLiteral("?")),
+                                    {name.isNull() ? QVariant() : QVariant(name)});
+        if (name.isNull())
+            EXPECT_TRUE(key.isNull());
+        else
+            EXPECT_EQ(key.toString(), NameKey(name));
+    }
+}
+
+TEST_P(SqlDialectTest, NamesOrderAlikeOnBothWithAccentsBesideTheirLetters)
+{
+    const QStringList ordered = {QStringLiteral("ABE"), QStringLiteral("bea"), QStringLiteral("Cal"),
+                                 QStringLiteral("DOT"), QStringLiteral("\u00c9mile"), QStringLiteral("eve"),
+                                 QStringLiteral("FAY"), QStringLiteral("gus"), QStringLiteral("hal")};
+    for (const int i : {4, 8, 1, 6, 0, 3, 7, 2, 5})
+        AddPlayer(db(), ordered[i]);
+    Recordset rs;
+    rs.Open(QStringLiteral("SELECT Alias FROM Player ORDER BY ") + dialect().NameOrder(QStringLiteral("Alias")), db());
+    EXPECT_EQ(TestSupport::ColumnTexts(rs, QStringLiteral("Alias")), ordered);
+}
+
+TEST_P(SqlDialectTest, NameLikeMatchesWithoutCaseOrAccents)
+{
+    for (const char *alias : {"\u00c9mile", "EMMA", "Zo\u00eb", "Smi_th", "Smith"})
+        AddPlayer(db(), QString::fromUtf8(alias));
+    struct Row
+    {
+        const char *pattern;
+        QStringList aliases;
+    };
+    const Row rows[] = {
+        {"emi%", {QStringLiteral("\u00c9mile")}},
+        {"\u00c9M%", {QStringLiteral("EMMA"), QStringLiteral("\u00c9mile")}},
+        {"zoe", {QStringLiteral("Zo\u00eb")}},
+        {"smi\\_th", {QStringLiteral("Smi_th")}},
+        {"sm_th", {QStringLiteral("Smith")}},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.pattern);
+        EXPECT_EQ(aliasesWhere(dialect().NameLike(QStringLiteral("Alias")), row.pattern), row.aliases);
     }
 }
 

@@ -110,17 +110,20 @@ TEST_P(AcctDetailQueryTest, SeasonOrderPutsCardsLastAndReadsAWagerOnce)
                                  QStringLiteral("%1 9999 ").arg(teaserCard), QStringLiteral("%1 9999 ").arg(parlayCard)}));
 }
 
-TEST_P(AcctDetailQueryTest, PlayersSortWithoutRegardToCase)
+TEST_P(AcctDetailQueryTest, PlayersSortWithoutRegardToCaseOrAccents)
 {
     const int g = game(book().DefaultSeason());
-    for (const char *alias : {"bob", "Carl", "Ann"})
-        book().Wager().Player(book().Player().Alias(QLatin1String(alias)).Add()).Pick(g).Spread(Side::Away).Add();
+    for (const QString alias : {QStringLiteral("bob"), QStringLiteral("eve"), QStringLiteral("Carl"),
+                                QStringLiteral("\u00c9mile"), QStringLiteral("Ann")})
+        book().Wager().Player(book().Player().Alias(alias).Add()).Pick(g).Spread(Side::Away).Add();
+    const QStringList ordered = {QStringLiteral("Ann"), QStringLiteral("bob"), QStringLiteral("Carl"),
+                                 QStringLiteral("\u00c9mile"), QStringLiteral("eve")};
     for (const char *grouping : {"Player", "Season"}) {
         Platform::Recordset detail = rows(control(QLatin1String(grouping)));
         QStringList aliases;
         for (; !detail.IsEOF(); detail.MoveNext())
             aliases << Variant::Text(detail.Value(QStringLiteral("Player")));
-        EXPECT_EQ(aliases, (QStringList{QStringLiteral("Ann"), QStringLiteral("bob"), QStringLiteral("Carl")})) << grouping;
+        EXPECT_EQ(aliases, ordered) << grouping;
     }
 }
 

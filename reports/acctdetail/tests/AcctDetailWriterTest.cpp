@@ -183,9 +183,9 @@ TEST_P(AcctDetailWriterTest, AfterASeasonDeleteThePlayersWithABalanceAreListed)
     EXPECT_EQ(byResult.ErrorText(1), QStringLiteral("No Records Match Your Criteria."));
 }
 
-// Players listed alone fall among the others as the database orders the aliases, whatever its
-// lower() and collation make of a letter beyond ASCII.
-TEST_P(AcctDetailWriterTest, PlayersWithoutWagersTakeTheDatabasesOrder)
+// Players listed alone fall among the others in the book's one order of names, alike on both
+// back-ends: an accented letter beside its plain one, case aside.
+TEST_P(AcctDetailWriterTest, PlayersWithoutWagersTakeTheOneOrderOfNames)
 {
     const int g = game(book().Season().Sport(SmallBookKeys::kNFL).Year(2010).Add());
     for (const char *alias : {"Zed", "\u00e9a"}) {
@@ -194,11 +194,8 @@ TEST_P(AcctDetailWriterTest, PlayersWithoutWagersTakeTheDatabasesOrder)
     }
     for (const char *alias : {"\u00c9z", "Al"})
         book().Player().Alias(QString::fromUtf8(alias)).OverPayment(QStringLiteral("5")).Add();
-    Platform::Recordset ordered;
-    ordered.Open(QStringLiteral("SELECT Alias FROM Player ORDER BY lower(Alias), PlayerID"), db());
-    QStringList expected;
-    for (; !ordered.IsEOF(); ordered.MoveNext())
-        expected << QStringLiteral("Player: ") + Variant::TrimmedText(ordered.Value(QStringLiteral("Alias")));
+    const QStringList expected = {QStringLiteral("Player: Al"), QStringLiteral("Player: \u00e9a"),
+                                  QStringLiteral("Player: \u00c9z"), QStringLiteral("Player: Zed")};
 
     const WorkbookReader sheet = runWorkbook(control(QStringLiteral("Player"), QStringLiteral("EXCEL")));
     ASSERT_TRUE(sheet.Error().isEmpty()) << sheet.Error().toStdString();

@@ -20,6 +20,12 @@ struct WhereCase
     QVariantList values;
 };
 
+// The statement's text as the embedded book gets it; both back-ends run it in AcctSummaryRunTest.
+const Platform::SqlDialect &sqlite()
+{
+    return Platform::SqlDialect::For(Platform::Backend::SQLite);
+}
+
 AcctSummaryParameters with(int index, const QString &text)
 {
     AcctSummaryParameters p;
@@ -93,7 +99,7 @@ TEST(AcctSummaryWhere, RefusesListsThatAreNotWholeNumbersAndBadDates)
         for (const QString &text : {injection, QStringLiteral("1,,2"), QStringLiteral("1.5"), QStringLiteral("abc")}) {
             SCOPED_TRACE(QStringLiteral("%1: %2").arg(index).arg(text).toStdString());
             try {
-                BuildAcctSummarySQL(with(index, text));
+                BuildAcctSummarySQL(with(index, text), sqlite());
                 ADD_FAILURE() << "accepted";
             } catch (const CorbaltError &error) {
                 EXPECT_EQ(error.Description(), kCouldNotSetParametersText);
@@ -102,7 +108,7 @@ TEST(AcctSummaryWhere, RefusesListsThatAreNotWholeNumbersAndBadDates)
     for (int index : {3, 4})
         for (const QString &text : {QStringLiteral("2026-01-01,"), QStringLiteral("1/1/2026"), QStringLiteral("13/1/2026,")}) {
             SCOPED_TRACE(QStringLiteral("%1: %2").arg(index).arg(text).toStdString());
-            EXPECT_THROW(BuildAcctSummarySQL(with(index, text)), CorbaltError);
+            EXPECT_THROW(BuildAcctSummarySQL(with(index, text), sqlite()), CorbaltError);
         }
 }
 
@@ -110,19 +116,19 @@ TEST(AcctSummarySql, BindsTheFilterInEverySubSelectAndNoParameterText)
 {
     AcctSummaryParameters p = with(1, QStringLiteral("3,5"));
     p.seasons = QStringLiteral("12");
-    const ReportQuery query = BuildAcctSummarySQL(p);
+    const ReportQuery query = BuildAcctSummarySQL(p, sqlite());
     // The one pass takes the players and the season once; the players without wagers the players
     // again.
     EXPECT_EQ(query.parameters.Positional(), QVariantList({3, 5, 12, 3, 5}));
     EXPECT_FALSE(query.sql.contains(QLatin1String("12")));
-    EXPECT_TRUE(query.sql.endsWith(QLatin1String("ORDER BY \"Player\"")));
+    EXPECT_TRUE(query.sql.endsWith(QStringLiteral("ORDER BY ") + sqlite().NameOrder(QStringLiteral("U.\"Player\""))));
     EXPECT_TRUE(query.sql.contains(QLatin1String(" UNION SELECT ")));
 }
 
 TEST(AcctSummarySql, NoStatementForAWordThatIsNoGrouping)
 {
     for (const QString &word : {kRawData, QStringLiteral("player"), QString()})
-        EXPECT_TRUE(BuildAcctSummarySQL(with(0, word)).sql.isEmpty()) << word.toStdString();
+        EXPECT_TRUE(BuildAcctSummarySQL(with(0, word), sqlite()).sql.isEmpty()) << word.toStdString();
 }
 
 TEST(IncludeOverpaymentPlayersTest, OnlyForAllPlayersOfAnUnfilteredPlayerReport)

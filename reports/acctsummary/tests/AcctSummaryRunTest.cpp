@@ -94,7 +94,7 @@ protected:
     // The rows of the statement, each field as text.
     QList<QStringList> rowsOf(const AcctSummaryParameters &parameters)
     {
-        const ReportQuery query = BuildAcctSummarySQL(parameters);
+        const ReportQuery query = BuildAcctSummarySQL(parameters, db().Dialect());
         Platform::Recordset rows;
         rows.Open(query.sql, db(), query.parameters, query.kinds);
         QList<QStringList> result;
@@ -137,7 +137,7 @@ TEST_P(AcctSummaryRunTest, MeasuresByPlayerWithTheOverpaymentOnlyPlayer)
     const Book ids = makeBook();
     AcctSummaryParameters p;
     p.grouping = kByPlayer;
-    const ReportQuery query = BuildAcctSummarySQL(p);
+    const ReportQuery query = BuildAcctSummarySQL(p, db().Dialect());
     Platform::Recordset rows;
     rows.Open(query.sql, db(), query.parameters, query.kinds);
     QStringList names;
@@ -165,6 +165,37 @@ TEST_P(AcctSummaryRunTest, MeasuresByPlayerWithTheOverpaymentOnlyPlayer)
 
 // Ann's parlay of a football and a basketball game is one wager under a season of its own
 // ("2026 Mixed"), so the seasons add up to the grand total.
+// The players stand in the book's one order of names on both back-ends, those with wagers and those
+// with only an overpayment among each other.
+TEST_P(AcctSummaryRunTest, PlayersStandInTheOneOrderOfNames)
+{
+    Corbalt::Testing::SmallBook &b = book();
+    const int season = b.Season().Sport(kNFL).Year(2026).Add();
+    const int g = b.Game().Season(season).Add();
+    b.Line().Game(g).Add();
+    const QStringList ordered = {QStringLiteral("ABE"), QStringLiteral("bea"), QStringLiteral("Cal"),
+                                 QStringLiteral("DOT"), QStringLiteral("\u00c9mile"), QStringLiteral("eve"),
+                                 QStringLiteral("FAY"), QStringLiteral("gus"), QStringLiteral("hal")};
+    for (const int i : {4, 8, 1, 6, 0, 3, 7, 2, 5}) {
+        if (i % 2 == 0) {
+            const int player = b.Player().Alias(ordered[i]).Add();
+            b.Wager().Player(player).Amount(QStringLiteral("10")).Pick(g).Spread(Side::Home).Add();
+        } else {
+            b.Player().Alias(ordered[i]).OverPayment(QStringLiteral("5")).Add();
+        }
+    }
+    for (const QString &grouping : {kByPlayer, kByBetTypePlayer}) {
+        SCOPED_TRACE(grouping.toStdString());
+        AcctSummaryParameters p;
+        p.grouping = grouping;
+        QStringList players;
+        for (const QStringList &row : rowsOf(p))
+            players << row.value(1); // after the overpayment, or after the bet type
+        const QStringList withWagers = {ordered[0], ordered[2], ordered[4], ordered[6], ordered[8]};
+        EXPECT_EQ(players, grouping == kByPlayer ? ordered : withWagers);
+    }
+}
+
 TEST_P(AcctSummaryRunTest, SeasonRowsCountAWagerOnceUnderItsSeason)
 {
     makeBook();

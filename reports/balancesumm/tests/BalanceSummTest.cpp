@@ -68,6 +68,8 @@ TEST_P(BalanceSummTest, OverpaymentOnlyPlayersWithADateFilter)
     const int dee = book().Player().Alias(QStringLiteral("dee")).OverPayment(QStringLiteral("3")).Add();
     book().Player().Alias(QStringLiteral("Bob")).OverPayment(QStringLiteral("7")).Add();
     book().Player().Alias(QStringLiteral("Cal")).Add();
+    // In the book's one order of names: the accented E after d, not after every name.
+    book().Player().Alias(QStringLiteral("\u00c9mile")).OverPayment(QStringLiteral("4")).Add();
     lost(ann, "50", dec1);
     lost(ann, "20", nov1);
     won(dee, "40", dec1);
@@ -75,10 +77,10 @@ TEST_P(BalanceSummTest, OverpaymentOnlyPlayersWithADateFilter)
 
     ReportControl &ranged = balance(QStringLiteral("TEXT"));
     ranged.SetParameter(2, QStringLiteral("12/1/2026,12/31/2026"));
-    EXPECT_EQ(summary(ranged), QStringList({"Ann=50.00", "Bob=7.00", "dee=-40.00"}));
+    EXPECT_EQ(summary(ranged), QStringList({"Ann=50.00", "Bob=7.00", "dee=-40.00", "\u00c9mile=4.00"}));
 
     ReportControl &whole = balance(QStringLiteral("TEXT"));
-    EXPECT_EQ(summary(whole), QStringList({"Ann=70.00", "Bob=7.00", "dee=-37.00"}));
+    EXPECT_EQ(summary(whole), QStringList({"Ann=70.00", "Bob=7.00", "dee=-37.00", "\u00c9mile=4.00"}));
 
     ReportControl &chosen = balance(QStringLiteral("TEXT"));
     chosen.SetParameter(1, QString::number(dee));

@@ -1,0 +1,2 @@
+-- The embedded book's corbalt_name function, the key of a name people type, is the program's own
+-- (registered on every connection it opens); only the server's function is made at this version.
