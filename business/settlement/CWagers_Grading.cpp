@@ -22,6 +22,7 @@
 #include <QElapsedTimer>
 #include <QHash>
 #include <QMetaMethod>
+#include <QSet>
 
 #include <algorithm>
 #include <array>
@@ -536,8 +537,16 @@ bool CWagers::UpdateResults(qint32 lSeasonID, const QString &sDateorWeek, qint16
             return style;
         };
 
+        // The batch's players are held before its wagers are read (the book's one order: players,
+        // then wagers): a payment holds the player, then writes his wagers, and the run must not
+        // hold a wager of his and wait for him. Where the server locks rows, every batch commits,
+        // so that a transaction holds one batch's players, taken in key order in one statement.
+        const bool holdsRows = dialect.LocksRowsForUpdate();
+        const QString playerSelect = QStringLiteral(
+            "SELECT PL.PlayerID FROM Player PL WHERE PL.PlayerID IN (SELECT W.PlayerID FROM Wager W "
+            "WHERE W.WagerID IN (SELECT V.column1 FROM ") + keySource + QStringLiteral(")) ORDER BY PL.PlayerID");
         // Batches share a commit for as long as the back-end's dialect lets them.
-        const qint64 commitAfterMs = dialect.BatchCommitIntervalMs();
+        const qint64 commitAfterMs = holdsRows ? 0 : dialect.BatchCommitIntervalMs();
         std::optional<BookWrite> commit;
         QElapsedTimer uncommitted;
         Running running(m_updatingResults);
@@ -552,6 +561,14 @@ bool CWagers::UpdateResults(qint32 lSeasonID, const QString &sDateorWeek, qint16
             }
             const QDateTime now = modCorbalt::GetServerDate(m_connection);
             const QVariantList batchKeys = BatchKeys(dialect, keys, from).Parameters();
+            QSet<qint32> heldPlayers;
+            if (holdsRows) {
+                RowReader players;
+                players.Open(BookWrite::Holding(m_connection, kUpdateResultsSource, playerSelect), m_connection,
+                             batchKeys);
+                while (players.Next())
+                    heldPlayers.insert(NumberAt(players, 0));
+            }
             // One batch: its wagers, then every pick of them with games and scores, each in one read.
             std::vector<RunWager> batch;
             batch.reserve(kBatchSize);
@@ -581,6 +598,11 @@ bool CWagers::UpdateResults(qint32 lSeasonID, const QString &sDateorWeek, qint16
                     w.reverseVig = rows.Text(cReverseVig).trimmed();
                     w.noAddDate = rows.IsNull(cAddDate);
                     w.exportStatus = rows.Text(cExportStatus);
+                    // Moved to a player the batch does not hold since the hold found its players.
+                    if (holdsRows && w.playerId != 0 && !heldPlayers.contains(w.playerId)) {
+                        fail(w.wagerId, kChangedMeanwhile);
+                        continue;
+                    }
                     // Most wagers have a few picks: room for them at once, not grown pick by pick.
                     w.priced.reserve(kPicksReserved);
                     w.games.reserve(kPicksReserved);
