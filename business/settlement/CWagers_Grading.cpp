@@ -22,6 +22,7 @@
 #include <QElapsedTimer>
 #include <QHash>
 #include <QMetaMethod>
+#include <QSet>
 
 #include <algorithm>
 #include <array>
@@ -59,17 +60,16 @@ const QString kGradingPickColumns = QStringLiteral(
     "P.LineTeamID, P.Line, P.LineVigAmt, P.LineBuyPoints, P.LineBuyPointsPrice, P.LineResultID, P.LineOrder, "
     "P.OverUnderID, P.OUAmt, P.OUVigAmt, P.OUBuyPoints, P.OUBuyPointsPrice, P.OUResultID, P.OUOrder, ");
 
-// The wagers of a run: of the period, with a pick of the season on a game of the season's date
-// or week. Placeholders: period, season, season, date or week.
+// The wagers of a run: with a pick of the season on a game of the season's date or week, found
+// from the games and their picks alone (the period is told as each batch is read). Placeholders:
+// season, season, date or week.
 const QString kSelectByDate = QStringLiteral(
-    "COALESCE(W.Period, 0) = ? AND W.WagerID IN (SELECT SP.WagerID FROM Picks SP "
-    "INNER JOIN Schedule SSch ON SSch.ScheduleID = SP.ScheduleID "
-    "WHERE SP.SeasonID = ? AND SSch.SeasonID = ? AND SSch.GameDate = ?)");
+    "SELECT DISTINCT SP.WagerID FROM Picks SP INNER JOIN Schedule SSch ON SSch.ScheduleID = SP.ScheduleID "
+    "WHERE SP.SeasonID = ? AND SSch.SeasonID = ? AND SSch.GameDate = ? ORDER BY SP.WagerID");
 const QString kSelectByWeek = QStringLiteral(
-    "COALESCE(W.Period, 0) = ? AND W.WagerID IN (SELECT SP.WagerID FROM Picks SP "
-    "INNER JOIN Schedule SSch ON SSch.ScheduleID = SP.ScheduleID "
+    "SELECT DISTINCT SP.WagerID FROM Picks SP INNER JOIN Schedule SSch ON SSch.ScheduleID = SP.ScheduleID "
     "WHERE SP.SeasonID = ? AND SSch.SeasonID = ? AND SSch.WeekID IN "
-    "(SELECT Wk.WeekID FROM Week Wk WHERE lower(trim(Wk.Week)) = lower(trim(?))))");
+    "(SELECT Wk.WeekID FROM Week Wk WHERE lower(trim(Wk.Week)) = lower(trim(?))) ORDER BY SP.WagerID");
 
 // Null (or a blank text): no value at all.
 bool IsBlank(const QVariant &value)
@@ -486,7 +486,7 @@ bool CWagers::UpdateResults(qint32 lSeasonID, const QString &sDateorWeek, qint16
         // The run's writes stand on the caller's read, or on the book as the run begins reading.
         const WriteGuard::Mark mark = callerMark ? callerMark : WriteGuard::ReadMark(m_connection);
         const QString selection = byWeek ? kSelectByWeek : kSelectByDate;
-        const QVariantList selectionParams{int(iPeriod), lSeasonID, lSeasonID, dateOrWeek};
+        const QVariantList selectionParams{lSeasonID, lSeasonID, dateOrWeek};
 
         const ResultIds &ids = WagerResultIds();
         RequireResultIds(ids, kUpdateResultsSource);
@@ -495,25 +495,26 @@ bool CWagers::UpdateResults(qint32 lSeasonID, const QString &sDateorWeek, qint16
         const QString login = ModifiedByLogin(m_connection);
 
         // The run's wagers are selected once. Selecting them again for every batch read the whole
-        // day's picks each time, so the run grew with the square of the day's wagers.
+        // day's picks each time, so the run grew with the square of the day's wagers. Their period
+        // is not asked here: beside the picks it had the server scan every wager of the book for
+        // each run, its estimate of the period's share being a guess.
         std::vector<qint32> keys;
         {
             RowReader rows;
-            rows.Open(QStringLiteral("SELECT W.WagerID FROM Wager W WHERE ") + selection
-                          + QStringLiteral(" ORDER BY W.WagerID"),
-                      m_connection, selectionParams);
+            rows.Open(selection, m_connection, selectionParams);
             while (rows.Next())
                 keys.push_back(Number(rows.Value(0)));
         }
-        // A batch's wagers are read by their keys; one whose period was changed since is left for
-        // its own run, as its picks would be graded against the wrong scores.
+        // A batch's wagers are read by their keys; one of another period (or whose period was
+        // changed since) is left for its own run, as its picks would be graded against the wrong
+        // scores.
         const Platform::SqlDialect &dialect = m_connection.Dialect();
         const QString keySource = BatchKeys(dialect, keys, 0).Source();
         const QString wagerSql = QStringLiteral(
             "SELECT W.WagerID, W.PlayerID, W.CustomBetID, W.WagerResultID, W.WagerAmt, W.OrigWagerAmt, W.PayOut, "
-            "W.TotalPayout, W.AmtPaid, W.ParlayCard, W.TeaserCard, W.AddDate, W.ExportStatus, PL.ParlayVig, PL.ReverseVig FROM Wager W "
-            "LEFT JOIN Player PL ON PL.PlayerID = W.PlayerID "
-            "WHERE COALESCE(W.Period, 0) = ? AND W.WagerID IN (SELECT V.column1 FROM ") + keySource
+            "W.TotalPayout, W.AmtPaid, W.ParlayCard, W.TeaserCard, W.AddDate, W.ExportStatus, W.Period, PL.ParlayVig, "
+            "PL.ReverseVig FROM Wager W LEFT JOIN Player PL ON PL.PlayerID = W.PlayerID "
+            "WHERE W.WagerID IN (SELECT V.column1 FROM ") + keySource
             + QStringLiteral(") ORDER BY W.WagerID");
         // The picks, then apart from them the games they name (a few for thousands of picks), each
         // game with its scores and its date's marked winner read once.
@@ -536,8 +537,16 @@ bool CWagers::UpdateResults(qint32 lSeasonID, const QString &sDateorWeek, qint16
             return style;
         };
 
+        // The batch's players are held before its wagers are read (the book's one order: players,
+        // then wagers): a payment holds the player, then writes his wagers, and the run must not
+        // hold a wager of his and wait for him. Where the server locks rows, every batch commits,
+        // so that a transaction holds one batch's players, taken in key order in one statement.
+        const bool holdsRows = dialect.LocksRowsForUpdate();
+        const QString playerSelect = QStringLiteral(
+            "SELECT PL.PlayerID FROM Player PL WHERE PL.PlayerID IN (SELECT W.PlayerID FROM Wager W "
+            "WHERE W.WagerID IN (SELECT V.column1 FROM ") + keySource + QStringLiteral(")) ORDER BY PL.PlayerID");
         // Batches share a commit for as long as the back-end's dialect lets them.
-        const qint64 commitAfterMs = dialect.BatchCommitIntervalMs();
+        const qint64 commitAfterMs = holdsRows ? 0 : dialect.BatchCommitIntervalMs();
         std::optional<BookWrite> commit;
         QElapsedTimer uncommitted;
         Running running(m_updatingResults);
@@ -552,14 +561,22 @@ bool CWagers::UpdateResults(qint32 lSeasonID, const QString &sDateorWeek, qint16
             }
             const QDateTime now = modCorbalt::GetServerDate(m_connection);
             const QVariantList batchKeys = BatchKeys(dialect, keys, from).Parameters();
+            QSet<qint32> heldPlayers;
+            if (holdsRows) {
+                RowReader players;
+                players.Open(BookWrite::Holding(m_connection, kUpdateResultsSource, playerSelect), m_connection,
+                             batchKeys);
+                while (players.Next())
+                    heldPlayers.insert(NumberAt(players, 0));
+            }
             // One batch: its wagers, then every pick of them with games and scores, each in one read.
             std::vector<RunWager> batch;
             batch.reserve(kBatchSize);
+            QSet<qint32> otherPeriod;
             {
                 RowReader rows;
-                QVariantList params{int(iPeriod)};
-                params += batchKeys;
-                rows.Open(wagerSql, m_connection, params);
+                rows.Open(wagerSql, m_connection, batchKeys);
+                const int cPeriod = rows.IndexOf(QStringLiteral("Period"));
                 const int cWager = rows.IndexOf(QStringLiteral("WagerID"));
                 const int cParlayVig = rows.IndexOf(QStringLiteral("ParlayVig"));
                 const int cReverseVig = rows.IndexOf(QStringLiteral("ReverseVig"));
@@ -569,6 +586,10 @@ bool CWagers::UpdateResults(qint32 lSeasonID, const QString &sDateorWeek, qint16
                 for (int i = 0; i < kStoredColumns; ++i)
                     cStored[i] = rows.IndexOf(QString::fromLatin1(kStoredWagerColumns[i]));
                 while (rows.Next()) {
+                    if ((rows.IsNull(cPeriod) ? 0 : NumberAt(rows, cPeriod)) != iPeriod) {
+                        otherPeriod.insert(NumberAt(rows, cWager));
+                        continue;
+                    }
                     RunWager w;
                     for (int i = 0; i < kStoredColumns; ++i)
                         w.stored[i] = rows.Value(cStored[i]);
@@ -581,6 +602,11 @@ bool CWagers::UpdateResults(qint32 lSeasonID, const QString &sDateorWeek, qint16
                     w.reverseVig = rows.Text(cReverseVig).trimmed();
                     w.noAddDate = rows.IsNull(cAddDate);
                     w.exportStatus = rows.Text(cExportStatus);
+                    // Moved to a player the batch does not hold since the hold found its players.
+                    if (holdsRows && w.playerId != 0 && !heldPlayers.contains(w.playerId)) {
+                        fail(w.wagerId, kChangedMeanwhile);
+                        continue;
+                    }
                     // Most wagers have a few picks: room for them at once, not grown pick by pick.
                     w.priced.reserve(kPicksReserved);
                     w.games.reserve(kPicksReserved);
@@ -593,7 +619,8 @@ bool CWagers::UpdateResults(qint32 lSeasonID, const QString &sDateorWeek, qint16
             for (size_t i = from, at = 0; i < std::min(keys.size(), from + kBatchSize); ++i) {
                 while (at < batch.size() && batch[at].wagerId < keys[i])
                     ++at;
-                if ((at == batch.size() || batch[at].wagerId != keys[i]) && gone(keys[i]))
+                if ((at == batch.size() || batch[at].wagerId != keys[i]) && !otherPeriod.contains(keys[i])
+                    && gone(keys[i]))
                     deleted(keys[i]);
             }
             if (!batch.empty()) {

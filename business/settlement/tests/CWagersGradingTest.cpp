@@ -9,6 +9,7 @@
 #include "platform/recordset/Recordset.h"
 #include "testing/DbFixture.h"
 #include "testing/DebitCreditPartsOf.h"
+#include "testing/HeldRows.h"
 #include "testing/SmallBook.h"
 #include "testing/TestClock.h"
 #include "testing/TestSupport.h"
@@ -815,9 +816,9 @@ TEST_P(CWagersGradingTest, AStakeChangedWhileTheRunGradesIsNotOverwritten)
     other.Close();
 }
 
-// Two computers grade the same day at once. On a server the run that writes second finds every
-// wager already graded as it would grade it: no failure. On SQLite the second run waits for the
-// first's write lock, so it runs after the first and finds nothing to write.
+// Two computers grade the same day at once: the second run waits for the first's players (on
+// SQLite for its write lock), so it runs after the first and finds every wager already graded as
+// it would grade it: no failure.
 TEST_P(CWagersGradingTest, ARunThatFindsItsWagersGradedByAnotherRunReportsNoFailure)
 {
     score(games[0], 20, 23);
@@ -826,27 +827,34 @@ TEST_P(CWagersGradingTest, ARunThatFindsItsWagersGradedByAnotherRunReportsNoFail
         ids << wager(straight, kPending, QStringLiteral("110"));
         spreadPick(ids.last(), games[0]);
     }
-    Platform::Connection other = otherConnection();
-    CWagers second;
-    second.SetActiveConnection(other);
-    second.SetSilent(true);
-    const bool server = backend() == Platform::Backend::PostgreSQL;
-    QObject::connect(&wagers, &CWagers::WagerResultProgress, [&](const QString &m) {
-        if (server && m == QStringLiteral("Determining result for Wager ID:%1").arg(ids.first())) {
-            EXPECT_TRUE(second.UpdateResults(season, date(0), 0));
-        }
-    });
-    EXPECT_TRUE(wagers.UpdateResults(season, date(0), 0));
-    EXPECT_TRUE(wagers.GradingErrors().isEmpty()) << wagers.GradingErrors().join(u'\n').toStdString();
-    if (!server) {
-        EXPECT_TRUE(second.UpdateResults(season, date(0), 0));
+    QStringList firstErrors;
+    const Testing::HeldOutcome second = Testing::WriteWhileHeld(
+        otherConnection(),
+        [&](const Platform::Connection &held) {
+            CWagers first;
+            first.SetActiveConnection(held);
+            first.SetSilent(true);
+            EXPECT_TRUE(first.UpdateResults(season, date(0), 0));
+            firstErrors = first.GradingErrors();
+        },
+        connectionOpener(), [&](const Platform::Connection &on) {
+            auto run = std::make_shared<CWagers>();
+            run->SetActiveConnection(on);
+            run->SetSilent(true);
+            return Testing::PreparedSave([run, season = season, day = date(0)] {
+                run->UpdateResults(season, day, 0);
+                return run->GradingErrors().join(u';');
+            });
+        });
+    EXPECT_EQ(firstErrors, QStringList());
+    EXPECT_EQ(second.refusal, QString());
+    if (backend() == Platform::Backend::PostgreSQL) {
+        EXPECT_TRUE(second.waited);
     }
-    EXPECT_TRUE(second.GradingErrors().isEmpty());
     for (int w : ids) {
         EXPECT_EQ(resultOf(w).toInt(), kWon);
         EXPECT_EQ(money("PayOut", w), Money("100"));
     }
-    other.Close();
 }
 
 // A wager already marked for export is marked by an export run while the grading run has read it:
