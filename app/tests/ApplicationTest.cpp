@@ -444,8 +444,7 @@ TEST_P(ApplicationTest, WritesAreTheUsersAndARestoreIsToldOnce)
     ASSERT_EQ(m_started, Application::Start::MainMenu);
     const Platform::Connection connection = app.oCorbalt().ActiveConnection();
     const auto write = [&connection] {
-        Platform::TransactionGuard transaction(connection);
-        WriteGuard::Check(connection, QStringLiteral("Save"));
+        BookWrite write(connection, QStringLiteral("Save"), WriteGuard::ReadMark(connection));
     };
     write();
     exec(QStringLiteral("UPDATE \"user\" SET Active = 0 WHERE UserID = 'desk'"));

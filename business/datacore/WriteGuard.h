@@ -65,7 +65,9 @@ struct ShownPlayer
     QString alias; // empty: not shown, not compared
 };
 
-// Called first inside the write's transaction. Throws a CorbaltError (kWriteRefused, `source`)
+// Called first inside the write's transaction, by BookWrite once it counts the write open (on a
+// server its first statement takes the restore lock, which the write gate lets through only
+// there). Throws a CorbaltError (kWriteRefused, `source`)
 // whose description tells the user what happened and what to do.
 void Check(const Platform::Connection &connection, const QString &source, const Mark &readMark = {},
            const std::optional<ShownPlayer> &player = {});
