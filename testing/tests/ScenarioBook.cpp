@@ -23,6 +23,7 @@
 #include "common/Clock.h"
 #include "common/Currency.h"
 #include "testing/TestClock.h"
+#include "testing/WagerSaveReasons.h"
 
 #include <QDateTime>
 
@@ -425,19 +426,7 @@ private:
         return stored;
     }
 
-    static QString Why(CWagers &wagers)
-    {
-        QStringList all = wagers.Errors();
-        for (const auto &outcome : wagers.SaveOutcomes())
-            all << outcome.message;
-        for (auto &wager : wagers) {
-            all << wager->Errors() << wager->Picks().Errors();
-            for (auto &pick : wager->Picks())
-                all << pick->Errors();
-        }
-        all.removeAll(QString());
-        return all.join(QStringLiteral("; "));
-    }
+    static QString Why(CWagers &wagers) { return WagerSaveReasons(wagers); }
 
     void Wagers()
     {

@@ -18,6 +18,7 @@
 #include "testing/SmallBook.h"
 #include "testing/TestSupport.h"
 #include "testing/WagerBookRemover.h"
+#include "testing/WagerSaveReasons.h"
 
 #include <gtest/gtest.h>
 
@@ -43,19 +44,11 @@ protected:
         return stored(QStringLiteral("SELECT COUNT(DISTINCT WagerID) FROM Picks WHERE ScheduleID = ?"), {game}).toInt();
     }
 
-    // Everything a clerk said no to or was refused with, of a wager save.
+    // Why a wager save was refused, as the failure message says it.
     static QString why(CWagers &wagers)
     {
-        QStringList all = wagers.Errors();
-        for (const CWagers::SaveOutcome &outcome : wagers.SaveOutcomes())
-            all << outcome.message;
-        for (auto &wager : wagers) {
-            all << wager->Errors() << wager->Picks().Errors();
-            for (auto &pick : wager->Picks())
-                all << pick->Errors();
-        }
-        all.removeAll(QString());
-        return all.isEmpty() ? QStringLiteral("not saved") : all.join(u';');
+        const QString reasons = Testing::WagerSaveReasons(wagers);
+        return reasons.isEmpty() ? QStringLiteral("not saved") : reasons;
     }
 
     // A new straight wager of 110 on the away side (+3.5 at -110) of the game, typed on the board
