@@ -28,6 +28,7 @@
 #include <array>
 #include <cstdint>
 #include <exception>
+#include <future>
 #include <optional>
 #include <vector>
 
@@ -187,6 +188,10 @@ struct RunWager
     QString reverseVig;
     bool noAddDate = false;
     QString exportStatus;
+    // The bet style of the wager's season, read on the run's connection before the wager is
+    // graded; or why it could not be read (the wager's failure).
+    QString seasonBetStyle;
+    std::optional<QString> styleFailure;
     // The picks in three lists of the same order: the first two go to pricing as they are.
     QList<PricedPick> priced;
     QList<PickGame> games;
@@ -323,50 +328,65 @@ qint64 WriteRows(const Platform::Command &command, const QString &head, const Pl
     return command.Execute(head + rows.Source() + tail, fixed, kUpdateResultsSource);
 }
 
-// The batch's wagers and picks, one statement per table, the rows bound as a few values (see
-// BulkRows). False when a row was not found as read: the caller undoes the batch's writes.
-bool WriteBatch(const Platform::Command &command, const Platform::SqlDialect &dialect,
-                const std::vector<GradedWrite> &writes, const QVariantList &stamps, const QVariant &addDate)
+// The batch's wagers and picks as bound rows (see BulkRows), one statement per table: the wagers
+// whose ExportStatus changes, those that have it already, the picks, and the wagers without an
+// AddDate. Made beside the run's connection, from the graded writes alone.
+struct PackedWrites
+{
+    Platform::BulkRows restamped, stamped, picks, undated;
+    qint64 pickCount = 0;
+    QString exportStatus;
+};
+
+PackedWrites PackWrites(const Platform::SqlDialect &dialect, const std::vector<GradedWrite> &writes,
+                        const QString &exportStatus)
 {
     static const QStringList wagerTypes = WagerValueTypes();
     static const QStringList pickTypes(10, QStringLiteral("INTEGER"));
-    // The wagers whose ExportStatus changes, and those that have it already.
-    Platform::BulkRows restamped(dialect, wagerTypes), stamped(dialect, wagerTypes);
-    Platform::BulkRows picks(dialect, pickTypes);
-    Platform::BulkRows undated(dialect, {QStringLiteral("INTEGER")});
-    qint64 pickCount = 0;
-    const QString exportStatus = stamps.value(2).toString();
+    PackedWrites packed{Platform::BulkRows(dialect, wagerTypes), Platform::BulkRows(dialect, wagerTypes),
+                        Platform::BulkRows(dialect, pickTypes), Platform::BulkRows(dialect, {QStringLiteral("INTEGER")}),
+                        0, exportStatus};
     for (const GradedWrite &write : writes) {
-        Platform::BulkRows &wagers = write.run->exportStatus == exportStatus ? stamped : restamped;
+        Platform::BulkRows &wagers = write.run->exportStatus == exportStatus ? packed.stamped : packed.restamped;
         wagers.Add(write.run->wagerId);
         for (const QVariant &value : write.values)
             wagers.Add(value);
         for (const QVariant &value : write.run->stored)
             wagers.Add(value);
         if (write.run->noAddDate)
-            undated.Add(write.run->wagerId);
+            packed.undated.Add(write.run->wagerId);
         for (const PickWrite &pick : write.picks) {
-            picks.Add(pick.read->pickId);
+            packed.picks.Add(pick.read->pickId);
             for (const QVariant &value : pick.results)
-                picks.Add(value);
+                packed.picks.Add(value);
             for (const QVariant &value : pick.read->teams)
-                picks.Add(value);
+                packed.picks.Add(value);
             for (const QVariant &value : pick.read->results)
-                picks.Add(value);
-            ++pickCount;
+                packed.picks.Add(value);
+            ++packed.pickCount;
         }
     }
+    return packed;
+}
+
+// The batch's writes. False when a row was not found as read: the caller undoes the batch's writes.
+bool WriteBatch(const Platform::Command &command, const PackedWrites &packed, const QVariantList &stamps,
+                const QVariant &addDate)
+{
     static const QString restampHead = WriteWagersHead(true), keepHead = WriteWagersHead(false);
-    if (!restamped.IsEmpty() && WriteRows(command, restampHead, restamped, kWriteWagersWhere, stamps) != restamped.Rows())
+    if (!packed.restamped.IsEmpty()
+        && WriteRows(command, restampHead, packed.restamped, kWriteWagersWhere, stamps) != packed.restamped.Rows())
         return false;
     // A row whose ExportStatus changed since it was read is not as read either.
     static const QString keepWhere = kWriteWagersWhere + QStringLiteral(" AND Wager.ExportStatus = ?");
-    if (!stamped.IsEmpty()
-        && WriteRows(command, keepHead, stamped, keepWhere, stamps.mid(0, 2), {exportStatus}) != stamped.Rows())
+    if (!packed.stamped.IsEmpty()
+        && WriteRows(command, keepHead, packed.stamped, keepWhere, stamps.mid(0, 2), {packed.exportStatus})
+            != packed.stamped.Rows())
         return false;
-    if (!undated.IsEmpty())
-        WriteRows(command, kWriteAddDates, undated, kWriteAddDatesWhere, {addDate});
-    return pickCount == 0 || WriteRows(command, kWritePicks, picks, kWritePicksWhere) == pickCount;
+    if (!packed.undated.IsEmpty())
+        WriteRows(command, kWriteAddDates, packed.undated, kWriteAddDatesWhere, {addDate});
+    return packed.pickCount == 0
+        || WriteRows(command, kWritePicks, packed.picks, kWritePicksWhere) == packed.pickCount;
 }
 
 // One wager's writes, as the batch's were: thrown kChangedMeanwhile when a row is not as read.
@@ -426,6 +446,139 @@ QString ModifiedByLogin(const Platform::Connection &connection)
     const Platform::CatalogueColumn *column =
         catalogue ? catalogue->Column(QStringLiteral("Wager"), QStringLiteral("ModifiedBy")) : nullptr;
     return column && column->definedSize > 0 ? login.left(column->definedSize) : login;
+}
+
+// What grading a batch needs besides its wagers: copies, as the batch is graded beside the run's
+// connection while that reads the next batch.
+struct GradingContext
+{
+    ResultIds ids;
+    PricingBook book;
+    GradingRules rules;
+    QList<WagerResultRow> resultRows;
+    qint32 seasonId = 0;
+    const Platform::SqlDialect *dialect = nullptr;
+    QString exportStatus; // what the run stamps
+};
+
+// One batch from its read to its write. It is read and written on the run's connection, and
+// graded and packed in between on a thread of its own: nothing of it is touched by two threads at
+// once.
+struct GradedBatch
+{
+    std::vector<RunWager> wagers;
+    QDateTime now; // the server's time as the batch was read: its stamps
+    std::vector<GradedWrite> writes;
+    std::optional<PackedWrites> packed;
+    std::vector<std::pair<qint32, QString>> failures; // wagers that could not be graded, in order
+    QStringList problems;
+    qint64 graded = 0;
+};
+
+// Grades and prices one wager; its write (when grading changed it) joins the batch's. A wager that
+// fails is set aside with its cause and nothing of it is written.
+void GradeOne(RunWager &run, const GradingContext &c, GradedBatch &batch)
+{
+    const ResultIds &ids = c.ids;
+    if (run.customBetId == 0)
+        throw CorbaltError(kGradingFailed, kGradeWagerSource, CWager::BetTypeRequired());
+    if (run.styleFailure)
+        throw CorbaltError(kGradingFailed, kGradeWagerSource, *run.styleFailure);
+    PricingWager wager;
+    wager.customBetId = run.customBetId;
+    if (const CustomBetRow *own = c.book.FindCustomBet(run.customBetId))
+        wager.betType = Conv::Trim(own->betType);
+    wager.result = ids.KindOf(run.stored[stored::WagerResultID]);
+    wager.wagerAmt = StoredMoney(run.stored[stored::WagerAmt]);
+    wager.playerId = run.playerId;
+    wager.playerParlayVig = run.parlayVig;
+    wager.playerReverseVig = run.reverseVig;
+    const bool card = run.parlayCard || run.teaserCard;
+    wager.seasonId = run.parlayCard ? -99 : run.teaserCard ? -96 : c.seasonId;
+    wager.seasonBetStyle = run.seasonBetStyle;
+    wager.futurePicks = !card && wager.seasonBetStyle == QLatin1String("Future");
+    // Graded in place: nothing reads the picks as read after this.
+    wager.picks = std::move(run.priced);
+    if (ReverseWithMoneyLine(wager)) {
+        batch.problems.append(QStringLiteral("Wager ID %1: a reverse with a money-line part cannot be graded, as "
+                                             "reverses are settled on spreads and totals only; it was left as it "
+                                             "was and holds the player's credit until it is changed or deleted.")
+                                  .arg(run.wagerId));
+        return;
+    }
+    const QVariant &origWagerAmt = run.stored[stored::OrigWagerAmt];
+    const Currency stake = StakeToPrice(wager, origWagerAmt);
+    wager.wagerAmt = stake;
+
+    const WagerGrade grade = Settlement::GradeWager(wager, run.games, c.book, c.rules);
+    Currency payout;
+    if (wager.betType == QLatin1String("Round Robin"))
+        payout = grade.result == ResultKind::Pending ? Currency() : Settlement::ComputeRoundRobinPayout(wager, c.book);
+    else
+        payout = Settlement::ComputePayout(wager, c.book);
+    const StoredAmounts before{ids.KindOf(run.stored[stored::WagerResultID]), run.stored[stored::PayOut],
+                               run.stored[stored::AmtPaid], run.stored[stored::WagerAmt]};
+    const AmountColumns amounts = WagerAmountsToWrite(grade.result, payout, stake, origWagerAmt, &before);
+
+    GradedWrite write;
+    write.run = &run;
+    write.toDebitCredit = PaidToDebitCredit(&before, amounts);
+    if (write.toDebitCredit) {
+        const auto name = [&](ResultKind kind) {
+            return Variant::Text(Settlement::GetWagerResultName(ids.IdOf(kind), c.resultRows));
+        };
+        write.moveReason = PaidMoveReason(before, amounts, name(before.result), name(grade.result));
+    }
+    write.values = {int(ids.IdOf(grade.result)),
+                    QVariant::fromValue(amounts.wagerAmt),
+                    MoneyParameter(amounts.origWagerAmt),
+                    QVariant::fromValue(amounts.payOut),
+                    QVariant::fromValue(amounts.totalPayout),
+                    MoneyParameter(amounts.amtPaid)};
+    write.picks.reserve(qsizetype(run.picks.size()));
+    for (size_t i = 0; i < run.picks.size(); ++i) {
+        const StoredPick &read = run.picks[i];
+        const PricedPick &now = wager.picks[qsizetype(i)];
+        PickWrite pick{&read,
+                       {StoredResult(now.moneyLine.result, ids), StoredResult(now.spread.result, ids),
+                        StoredResult(now.total.result, ids)}};
+        // A future pick has its one part in the spread's place: the others stay.
+        if (wager.futurePicks) {
+            pick.results[0] = read.results[0];
+            pick.results[2] = read.results[2];
+        }
+        if (!SameResult(read.results[0], pick.results[0]) || !SameResult(read.results[1], pick.results[1])
+            || !SameResult(read.results[2], pick.results[2]))
+            write.picks.append(pick);
+    }
+    const bool rowChanged = !SameResult(run.stored[stored::WagerResultID], write.values[0])
+        || !SameAmount(run.stored[stored::WagerAmt], write.values[1]) || !SameAmount(origWagerAmt, write.values[2])
+        || !SameAmount(run.stored[stored::PayOut], write.values[3])
+        || !SameAmount(run.stored[stored::TotalPayout], write.values[4])
+        || !SameAmount(run.stored[stored::AmtPaid], write.values[5]);
+    // A wager its grading did not change is not written: it keeps its stamps and its place in the
+    // export.
+    if (rowChanged || !write.picks.isEmpty())
+        batch.writes.push_back(std::move(write));
+    ++batch.graded;
+}
+
+// Every wager of the batch graded and priced in memory, then its writes packed. Reads nothing of
+// the book: it runs beside the run's connection.
+void GradeBatch(GradedBatch &batch, const GradingContext &c)
+{
+    batch.writes.reserve(batch.wagers.size());
+    for (RunWager &run : batch.wagers) {
+        try {
+            GradeOne(run, c, batch);
+        } catch (const CorbaltError &e) {
+            batch.failures.emplace_back(run.wagerId, e.Description());
+        } catch (const std::exception &e) {
+            batch.failures.emplace_back(run.wagerId, QString::fromUtf8(e.what()));
+        }
+    }
+    if (!batch.writes.empty())
+        batch.packed = PackWrites(*c.dialect, batch.writes, c.exportStatus);
 }
 
 } // namespace
@@ -550,16 +703,107 @@ bool CWagers::UpdateResults(qint32 lSeasonID, const QString &sDateorWeek, qint16
         std::optional<BookWrite> commit;
         QElapsedTimer uncommitted;
         Running running(m_updatingResults);
+        // The progress text is made only for a listener: a large run would build one per wager.
+        const bool reported = isSignalConnected(QMetaMethod::fromSignal(&CWagers::WagerResultProgress));
+        const GradingContext context{ids, book, rules, WagerResultRows(), lSeasonID, &dialect, QStringLiteral("R")};
+
+        // The batch's writes, one statement per table. A wager changed since it was read leaves its
+        // row unmatched, and a refused row fails the statement: either way the batch is written
+        // again wager by wager, so that the one at fault is named and the others land.
+        const auto store = [&](GradedBatch &done) {
+            for (const auto &[wagerId, why] : done.failures)
+                fail(wagerId, why);
+            m_gradingProblems += done.problems;
+            graded += done.graded;
+            const std::vector<GradedWrite> &writes = done.writes;
+            const QDateTime &now = done.now;
+            const QVariantList stamps{login, now, QStringLiteral("R"), now};
+            bool written = writes.empty();
+            if (!written) {
+                try {
+                    BookWritePart all(m_connection, kUpdateResultsSource);
+                    written = WriteBatch(command, *done.packed, stamps.mid(0, 3), now);
+                    if (written) {
+                        // The batch's moves in one update of the players and one insert of the log.
+                        QList<DebitCreditMove> moves;
+                        for (const GradedWrite &write : writes)
+                            if (write.toDebitCredit)
+                                moves.append({write.run->playerId, write.run->wagerId, *write.toDebitCredit,
+                                              PaidMove::Regraded});
+                        AddToDebitCredit(moves, now, kUpdateResultsSource);
+                        all.Commit();
+                        for (const GradedWrite &write : writes)
+                            moved(write);
+                    }
+                } catch (const std::exception &) {
+                    written = false;
+                }
+            }
+            if (!written) {
+                for (const GradedWrite &write : writes) {
+                    try {
+                        {
+                            BookWritePart one(m_connection, kUpdateResultsSource);
+                            WriteOne(command, write, stamps);
+                            if (write.toDebitCredit)
+                                AddToDebitCredit(write.run->playerId, write.run->wagerId, *write.toDebitCredit,
+                                                 PaidMove::Regraded, now, kUpdateResultsSource);
+                            one.Commit();
+                        }
+                        moved(write);
+                    } catch (const std::exception &e) {
+                        const qint32 wagerId = write.run->wagerId;
+                        bool gradedMeanwhile = false;
+                        try {
+                            gradedMeanwhile = HoldsGrade(m_connection, write);
+                        } catch (const CorbaltError &) {
+                        }
+                        if (gradedMeanwhile)
+                            continue;
+                        --graded;
+                        if (gone(wagerId))
+                            deleted(wagerId);
+                        else if (const auto *error = dynamic_cast<const CorbaltError *>(&e))
+                            fail(wagerId, error->Description());
+                        else
+                            fail(wagerId, QString::fromUtf8(e.what()));
+                    }
+                }
+            }
+        };
+
+        // Each batch is graded on a thread of its own while the connection reads the next batch
+        // and writes the one before: the run's time is then about its reads and writes. A batch
+        // is read and written in one transaction, so the transaction ends only between batches.
+        GradedBatch flight;  // the batch being graded; it outlives its thread
+        GradedBatch retired; // written; the next batch's thread frees it
+        std::future<void> grading;
+        GradedBatch landed; // graded, to be written
+        // The batch in flight once graded, or none.
+        const auto land = [&]() -> GradedBatch & {
+            const bool inFlight = grading.valid();
+            if (inFlight)
+                grading.get();
+            retired = std::move(landed);
+            landed = inFlight ? std::move(flight) : GradedBatch();
+            return landed;
+        };
         for (size_t from = 0; from < keys.size(); from += kBatchSize) {
+            if (commit && uncommitted.elapsed() >= commitAfterMs) {
+                store(land());
+                commit->Commit();
+                commit.reset();
+            }
             // The batch is read inside its transaction (on SQLite under the write lock), and each
-            // write below finds its row still as read, so a clerk's edit is never overwritten.
+            // write finds its row still as read, so a clerk's edit is never overwritten.
             if (!commit) {
                 commit.emplace(m_connection, kUpdateResultsSource, mark);
                 // The run grades from the scores and stands on their right, as the role holds it.
                 WriteGuard::RequireRight(m_connection, kUpdateResultsSource, WriteGuard::kUpdateScoresRight);
                 uncommitted.start();
             }
-            const QDateTime now = modCorbalt::GetServerDate(m_connection);
+            GradedBatch next;
+            next.now = modCorbalt::GetServerDate(m_connection);
             const QVariantList batchKeys = BatchKeys(dialect, keys, from).Parameters();
             QSet<qint32> heldPlayers;
             if (holdsRows) {
@@ -570,7 +814,7 @@ bool CWagers::UpdateResults(qint32 lSeasonID, const QString &sDateorWeek, qint16
                     heldPlayers.insert(NumberAt(players, 0));
             }
             // One batch: its wagers, then every pick of them with games and scores, each in one read.
-            std::vector<RunWager> batch;
+            std::vector<RunWager> &batch = next.wagers;
             batch.reserve(kBatchSize);
             QSet<qint32> otherPeriod;
             {
@@ -703,167 +947,35 @@ bool CWagers::UpdateResults(qint32 lSeasonID, const QString &sDateorWeek, qint16
                     }
             }
 
-            // Every wager is graded and priced in memory first; one that fails is set aside with
-            // its cause and nothing of it is written.
-            std::vector<GradedWrite> writes;
-            // The progress text is made only for a listener: a large run would build one per wager.
-            const bool reported = isSignalConnected(QMetaMethod::fromSignal(&CWagers::WagerResultProgress));
+            // What grading asks of the book is asked here, in the wagers' order, before the batch
+            // leaves the connection: a season's bet style is read once and kept; a read that fails
+            // is the wager's failure alone.
             for (RunWager &run : batch) {
                 if (reported)
                     emit WagerResultProgress(QStringLiteral("Determining result for Wager ID:")
                                              + QString::number(run.wagerId));
+                if (run.customBetId == 0)
+                    continue;
                 try {
-                    if (run.customBetId == 0)
-                        throw CorbaltError(kGradingFailed, kGradeWagerSource, CWager::BetTypeRequired());
-                    PricingWager wager;
-                    wager.customBetId = run.customBetId;
-                    if (const CustomBetRow *own = book.FindCustomBet(run.customBetId))
-                        wager.betType = Conv::Trim(own->betType);
-                    wager.result = ids.KindOf(run.stored[stored::WagerResultID]);
-                    wager.wagerAmt = StoredMoney(run.stored[stored::WagerAmt]);
-                    wager.playerId = run.playerId;
-                    wager.playerParlayVig = run.parlayVig;
-                    wager.playerReverseVig = run.reverseVig;
-                    const bool card = run.parlayCard || run.teaserCard;
-                    wager.seasonId = run.parlayCard ? -99 : run.teaserCard ? -96 : lSeasonID;
-                    wager.seasonBetStyle = seasonBetStyle(wager.seasonId);
-                    wager.futurePicks = !card && wager.seasonBetStyle == QLatin1String("Future");
-                    // Graded in place: nothing reads the picks as read after this.
-                    wager.picks = std::move(run.priced);
-                    if (ReverseWithMoneyLine(wager)) {
-                        m_gradingProblems.append(
-                            QStringLiteral("Wager ID %1: a reverse with a money-line part cannot be graded, as "
-                                           "reverses are settled on spreads and totals only; it was left as it was "
-                                           "and holds the player's credit until it is changed or deleted.")
-                                .arg(run.wagerId));
-                        continue;
-                    }
-                    const QVariant &origWagerAmt = run.stored[stored::OrigWagerAmt];
-                    const Currency stake = StakeToPrice(wager, origWagerAmt);
-                    wager.wagerAmt = stake;
-
-                    const WagerGrade grade = Settlement::GradeWager(wager, run.games, book, rules);
-                    Currency payout;
-                    if (wager.betType == QLatin1String("Round Robin"))
-                        payout = grade.result == ResultKind::Pending ? Currency()
-                                                                     : Settlement::ComputeRoundRobinPayout(wager, book);
-                    else
-                        payout = Settlement::ComputePayout(wager, book);
-                    const StoredAmounts before{ids.KindOf(run.stored[stored::WagerResultID]), run.stored[stored::PayOut],
-                                               run.stored[stored::AmtPaid], run.stored[stored::WagerAmt]};
-                    const AmountColumns amounts = WagerAmountsToWrite(grade.result, payout, stake, origWagerAmt, &before);
-
-                    GradedWrite write;
-                    write.run = &run;
-                    write.toDebitCredit = PaidToDebitCredit(&before, amounts);
-                    if (write.toDebitCredit) {
-                        const auto name = [&](ResultKind kind) {
-                            return Variant::Text(Settlement::GetWagerResultName(ids.IdOf(kind), WagerResultRows()));
-                        };
-                        write.moveReason = PaidMoveReason(before, amounts, name(before.result), name(grade.result));
-                    }
-                    write.values = {int(ids.IdOf(grade.result)),
-                                    QVariant::fromValue(amounts.wagerAmt),
-                                    MoneyParameter(amounts.origWagerAmt),
-                                    QVariant::fromValue(amounts.payOut),
-                                    QVariant::fromValue(amounts.totalPayout),
-                                    MoneyParameter(amounts.amtPaid)};
-                    write.picks.reserve(qsizetype(run.picks.size()));
-                    for (size_t i = 0; i < run.picks.size(); ++i) {
-                        const StoredPick &read = run.picks[i];
-                        const PricedPick &now = wager.picks[qsizetype(i)];
-                        PickWrite pick{&read,
-                                       {StoredResult(now.moneyLine.result, ids), StoredResult(now.spread.result, ids),
-                                        StoredResult(now.total.result, ids)}};
-                        // A future pick has its one part in the spread's place: the others stay.
-                        if (wager.futurePicks) {
-                            pick.results[0] = read.results[0];
-                            pick.results[2] = read.results[2];
-                        }
-                        if (!SameResult(read.results[0], pick.results[0])
-                            || !SameResult(read.results[1], pick.results[1])
-                            || !SameResult(read.results[2], pick.results[2]))
-                            write.picks.append(pick);
-                    }
-                    const bool rowChanged = !SameResult(run.stored[stored::WagerResultID], write.values[0])
-                        || !SameAmount(run.stored[stored::WagerAmt], write.values[1])
-                        || !SameAmount(origWagerAmt, write.values[2])
-                        || !SameAmount(run.stored[stored::PayOut], write.values[3])
-                        || !SameAmount(run.stored[stored::TotalPayout], write.values[4])
-                        || !SameAmount(run.stored[stored::AmtPaid], write.values[5]);
-                    // A wager its grading did not change is not written: it keeps its stamps and
-                    // its place in the export.
-                    if (rowChanged || !write.picks.isEmpty())
-                        writes.push_back(std::move(write));
-                    ++graded;
+                    run.seasonBetStyle = seasonBetStyle(run.parlayCard ? -99 : run.teaserCard ? -96 : lSeasonID);
                 } catch (const CorbaltError &e) {
-                    fail(run.wagerId, e.Description());
+                    run.styleFailure = e.Description();
                 } catch (const std::exception &e) {
-                    fail(run.wagerId, QString::fromUtf8(e.what()));
+                    run.styleFailure = QString::fromUtf8(e.what());
                 }
             }
-
-            // The batch's writes, one statement per table. A wager changed since it was read
-            // leaves its row unmatched, and a refused row fails the statement: either way the
-            // batch is written again wager by wager, so that the one at fault is named and the
-            // others land.
-            const QVariantList stamps{login, now, QStringLiteral("R"), now};
-            bool written = writes.empty();
-            if (!written) {
-                try {
-                    BookWritePart all(m_connection, kUpdateResultsSource);
-                    written = WriteBatch(command, m_connection.Dialect(), writes, stamps.mid(0, 3), now);
-                    if (written) {
-                        // The batch's moves in one update of the players and one insert of the log.
-                        QList<DebitCreditMove> moves;
-                        for (const GradedWrite &write : writes)
-                            if (write.toDebitCredit)
-                                moves.append({write.run->playerId, write.run->wagerId, *write.toDebitCredit,
-                                              PaidMove::Regraded});
-                        AddToDebitCredit(moves, now, kUpdateResultsSource);
-                        all.Commit();
-                        for (const GradedWrite &write : writes)
-                            moved(write);
-                    }
-                } catch (const std::exception &) {
-                    written = false;
-                }
-            }
-            if (!written) {
-                for (const GradedWrite &write : writes) {
-                    try {
-                        {
-                            BookWritePart one(m_connection, kUpdateResultsSource);
-                            WriteOne(command, write, stamps);
-                            if (write.toDebitCredit)
-                                AddToDebitCredit(write.run->playerId, write.run->wagerId, *write.toDebitCredit,
-                                                 PaidMove::Regraded, now, kUpdateResultsSource);
-                            one.Commit();
-                        }
-                        moved(write);
-                    } catch (const std::exception &e) {
-                        const qint32 wagerId = write.run->wagerId;
-                        bool gradedMeanwhile = false;
-                        try {
-                            gradedMeanwhile = HoldsGrade(m_connection, write);
-                        } catch (const CorbaltError &) {
-                        }
-                        if (gradedMeanwhile)
-                            continue;
-                        --graded;
-                        if (gone(wagerId))
-                            deleted(wagerId);
-                        else if (const auto *error = dynamic_cast<const CorbaltError *>(&e))
-                            fail(wagerId, error->Description());
-                        else
-                            fail(wagerId, QString::fromUtf8(e.what()));
-                    }
-                }
-            }
-            if (uncommitted.elapsed() >= commitAfterMs || from + kBatchSize >= keys.size()) {
-                commit->Commit();
-                commit.reset();
-            }
+            GradedBatch &previous = land();
+            flight = std::move(next);
+            grading = std::async(std::launch::async, [&flight, &retired, &context] {
+                retired = GradedBatch();
+                GradeBatch(flight, context);
+            });
+            store(previous);
+        }
+        if (commit) {
+            store(land());
+            commit->Commit();
+            commit.reset();
         }
     } catch (const CorbaltError &e) {
         // The guard's refusal is told as it is.

@@ -285,6 +285,41 @@ TEST_P(CWagersGradingTest, ARunOfManyBatchesGradesEachWagerOnce)
     EXPECT_EQ(resultOf(last).toInt(), kPending);
 }
 
+// Batches are graded beside the reads of the next: what each could not grade is still told in the
+// wagers' order, and every other wager of every batch lands.
+TEST_P(CWagersGradingTest, WagersThatCannotBeGradedInSeveralBatchesAreListedInOrder)
+{
+    score(games[0], 20, 23);
+    const int first = wager(straight, kPending, QStringLiteral("110"));
+    spreadPick(first, games[0]);
+    // 2,099 copies of it: a full batch and part of a second.
+    run(QStringLiteral("INSERT INTO Wager (PlayerID, CustomBetID, WagerResultID, WagerAmt, OrigWagerAmt) "
+                       "SELECT W.PlayerID, W.CustomBetID, W.WagerResultID, W.WagerAmt, W.OrigWagerAmt FROM Wager W, "
+                       "(WITH RECURSIVE S(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM S WHERE n < ?) SELECT n FROM S) C "
+                       "WHERE W.WagerID = ? ORDER BY C.n"),
+        {2099, first});
+    run(QStringLiteral("INSERT INTO Picks (WagerID, SeasonID, ScheduleID, LineTeamID, Line, LineVigAmt) "
+                       "SELECT W.WagerID, P.SeasonID, P.ScheduleID, P.LineTeamID, P.Line, P.LineVigAmt "
+                       "FROM Wager W, Picks P WHERE P.WagerID = ? AND W.WagerID > ?"),
+        {first, first});
+    // No bet type on one wager of the first batch and one of the second.
+    const int early = first + 10, late = first + 2050;
+    run(QStringLiteral("UPDATE Wager SET CustomBetID = NULL WHERE WagerID IN (?, ?)"), {early, late});
+
+    EXPECT_THROW(wagers.UpdateResults(season, date(0), 0), CorbaltError);
+    const QStringList errors = wagers.GradingErrors();
+    ASSERT_EQ(errors.size(), 3) << errors.join(u'\n').toStdString();
+    EXPECT_TRUE(errors[0].startsWith(QStringLiteral("Wager ID %1: ").arg(early)));
+    EXPECT_TRUE(errors[1].startsWith(QStringLiteral("Wager ID %1: ").arg(late)));
+    EXPECT_EQ(errors[2], QStringLiteral("2 of 2100 wagers could not be graded and were left as they were "
+                                        "(WagerID %1, %2).")
+                             .arg(early)
+                             .arg(late));
+    EXPECT_EQ(key(QStringLiteral("SELECT COUNT(*) FROM Wager WHERE WagerResultID = ?"), {kWon}), 2098);
+    EXPECT_EQ(resultOf(early).toInt(), kPending);
+    EXPECT_EQ(resultOf(late).toInt(), kPending);
+}
+
 TEST_P(CWagersGradingTest, RunWritesTheAmountsAsTheWagersOwnSaveDoes)
 {
     score(games[0], 20, 23); // +3.5 covers
