@@ -192,10 +192,9 @@ struct RunWager
     // graded; or why it could not be read (the wager's failure).
     QString seasonBetStyle;
     std::optional<QString> styleFailure;
-    // The picks in three lists of the same order: the first two go to pricing as they are.
-    QList<PricedPick> priced;
-    QList<PickGame> games;
-    std::vector<StoredPick> picks;
+    // Its picks: a run of its batch's lists of picks.
+    size_t firstPick = 0;
+    size_t pickCount = 0;
 };
 
 // No amount: Null or a blank text. Money and numbers are never blank, and are told without
@@ -467,6 +466,12 @@ struct GradingContext
 struct GradedBatch
 {
     std::vector<RunWager> wagers;
+    // The picks of the batch's wagers in their order, in three lists of the same order: the first
+    // two go to pricing, the last to the writes. Kept for the batch rather than for each wager,
+    // which made a few allocations a wager on the connection's thread.
+    std::vector<PricedPick> priced;
+    std::vector<PickGame> games;
+    std::vector<StoredPick> picks;
     QDateTime now; // the server's time as the batch was read: its stamps
     std::vector<GradedWrite> writes;
     std::optional<PackedWrites> packed;
@@ -498,7 +503,13 @@ void GradeOne(RunWager &run, const GradingContext &c, GradedBatch &batch)
     wager.seasonBetStyle = run.seasonBetStyle;
     wager.futurePicks = !card && wager.seasonBetStyle == QLatin1String("Future");
     // Graded in place: nothing reads the picks as read after this.
-    wager.picks = std::move(run.priced);
+    wager.picks.reserve(qsizetype(run.pickCount));
+    QList<PickGame> games;
+    games.reserve(qsizetype(run.pickCount));
+    for (size_t i = run.firstPick; i < run.firstPick + run.pickCount; ++i) {
+        wager.picks.append(std::move(batch.priced[i]));
+        games.append(batch.games[i]);
+    }
     if (ReverseWithMoneyLine(wager)) {
         batch.problems.append(QStringLiteral("Wager ID %1: a reverse with a money-line part cannot be graded, as "
                                              "reverses are settled on spreads and totals only; it was left as it "
@@ -510,7 +521,7 @@ void GradeOne(RunWager &run, const GradingContext &c, GradedBatch &batch)
     const Currency stake = StakeToPrice(wager, origWagerAmt);
     wager.wagerAmt = stake;
 
-    const WagerGrade grade = Settlement::GradeWager(wager, run.games, c.book, c.rules);
+    const WagerGrade grade = Settlement::GradeWager(wager, games, c.book, c.rules);
     Currency payout;
     if (wager.betType == QLatin1String("Round Robin"))
         payout = grade.result == ResultKind::Pending ? Currency() : Settlement::ComputeRoundRobinPayout(wager, c.book);
@@ -535,9 +546,9 @@ void GradeOne(RunWager &run, const GradingContext &c, GradedBatch &batch)
                     QVariant::fromValue(amounts.payOut),
                     QVariant::fromValue(amounts.totalPayout),
                     MoneyParameter(amounts.amtPaid)};
-    write.picks.reserve(qsizetype(run.picks.size()));
-    for (size_t i = 0; i < run.picks.size(); ++i) {
-        const StoredPick &read = run.picks[i];
+    write.picks.reserve(qsizetype(run.pickCount));
+    for (size_t i = 0; i < run.pickCount; ++i) {
+        const StoredPick &read = batch.picks[run.firstPick + i];
         const PricedPick &now = wager.picks[qsizetype(i)];
         PickWrite pick{&read,
                        {StoredResult(now.moneyLine.result, ids), StoredResult(now.spread.result, ids),
@@ -851,10 +862,6 @@ bool CWagers::UpdateResults(qint32 lSeasonID, const QString &sDateorWeek, qint16
                         fail(w.wagerId, kChangedMeanwhile);
                         continue;
                     }
-                    // Most wagers have a few picks: room for them at once, not grown pick by pick.
-                    w.priced.reserve(kPicksReserved);
-                    w.games.reserve(kPicksReserved);
-                    w.picks.reserve(kPicksReserved);
                     batch.push_back(std::move(w));
                 }
             }
@@ -868,6 +875,10 @@ bool CWagers::UpdateResults(qint32 lSeasonID, const QString &sDateorWeek, qint16
                     deleted(keys[i]);
             }
             if (!batch.empty()) {
+                // Most wagers have a few picks: room for them at once, not grown pick by pick.
+                next.priced.reserve(batch.size() * kPicksReserved);
+                next.games.reserve(batch.size() * kPicksReserved);
+                next.picks.reserve(batch.size() * kPicksReserved);
                 std::vector<qint32> gameKeys;
                 RowReader rows;
                 rows.Open(pickSql, m_connection, batchKeys);
@@ -882,6 +893,8 @@ bool CWagers::UpdateResults(qint32 lSeasonID, const QString &sDateorWeek, qint16
                     if (at == batch.size() || batch[at].wagerId != wagerId)
                         continue;
                     RunWager &w = batch[at];
+                    if (w.pickCount++ == 0)
+                        w.firstPick = next.picks.size();
                     StoredPick stored;
                     stored.pickId = NumberAt(rows, c[col::PickID]);
                     stored.teams[0] = KeyAt(rows, c[col::MoneyLineTeamID]);
@@ -913,9 +926,9 @@ bool CWagers::UpdateResults(qint32 lSeasonID, const QString &sDateorWeek, qint16
                     game.moneyLineTeamId = Number(stored.teams[0]);
                     game.lineTeamId = Number(stored.teams[1]);
                     game.overUnderId = Number(stored.teams[2]);
-                    w.priced.append(std::move(priced));
-                    w.games.append(game);
-                    w.picks.push_back(std::move(stored));
+                    next.priced.push_back(std::move(priced));
+                    next.games.push_back(game);
+                    next.picks.push_back(std::move(stored));
                 }
                 std::sort(gameKeys.begin(), gameKeys.end());
                 gameKeys.erase(std::unique(gameKeys.begin(), gameKeys.end()), gameKeys.end());
@@ -930,21 +943,20 @@ bool CWagers::UpdateResults(qint32 lSeasonID, const QString &sDateorWeek, qint16
                         games.insert(Number(gameRows.Value(g[col::GameID])), GameOf(gameRows, g, iPeriod));
                 }
                 // A pick whose game is gone is graded as not found; its own columns stay.
-                for (RunWager &w : batch)
-                    for (size_t i = 0; i < w.picks.size(); ++i) {
-                        if (!w.picks[i].scheduleId)
-                            continue;
-                        const auto found = games.constFind(*w.picks[i].scheduleId);
-                        if (found == games.constEnd())
-                            continue;
-                        PickGame &game = w.games[qsizetype(i)];
-                        const PickGame own = game;
-                        game = *found;
-                        game.pickId = own.pickId;
-                        game.moneyLineTeamId = own.moneyLineTeamId;
-                        game.lineTeamId = own.lineTeamId;
-                        game.overUnderId = own.overUnderId;
-                    }
+                for (size_t i = 0; i < next.picks.size(); ++i) {
+                    if (!next.picks[i].scheduleId)
+                        continue;
+                    const auto found = games.constFind(*next.picks[i].scheduleId);
+                    if (found == games.constEnd())
+                        continue;
+                    PickGame &game = next.games[i];
+                    const PickGame own = game;
+                    game = *found;
+                    game.pickId = own.pickId;
+                    game.moneyLineTeamId = own.moneyLineTeamId;
+                    game.lineTeamId = own.lineTeamId;
+                    game.overUnderId = own.overUnderId;
+                }
             }
 
             // What grading asks of the book is asked here, in the wagers' order, before the batch
