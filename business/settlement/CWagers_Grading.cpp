@@ -175,6 +175,8 @@ constexpr int kStoredColumns = stored::kCount;
 constexpr const char *kStoredWagerColumns[kStoredColumns] = {
     "PlayerID", "CustomBetID", "WagerResultID", "WagerAmt", "OrigWagerAmt", "PayOut", "TotalPayout", "AmtPaid",
     "ParlayCard", "TeaserCard"};
+// Money reads as Currency; the keys and flags as their whole numbers, without the reader's conversion.
+constexpr bool kStoredIsMoney[kStoredColumns] = {false, false, false, true, true, true, true, true, false, false};
 
 struct RunWager
 {
@@ -847,7 +849,7 @@ bool CWagers::UpdateResults(qint32 lSeasonID, const QString &sDateorWeek, qint16
                     }
                     RunWager w;
                     for (int i = 0; i < kStoredColumns; ++i)
-                        w.stored[i] = rows.Value(cStored[i]);
+                        w.stored[i] = kStoredIsMoney[i] ? rows.Value(cStored[i]) : KeyAt(rows, cStored[i]);
                     w.wagerId = NumberAt(rows, cWager);
                     w.playerId = Number(w.stored[stored::PlayerID]);
                     w.customBetId = Number(w.stored[stored::CustomBetID]);
