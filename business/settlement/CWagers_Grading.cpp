@@ -590,6 +590,9 @@ void GradeBatch(GradedBatch &batch, const GradingContext &c)
             batch.failures.emplace_back(run.wagerId, QString::fromUtf8(e.what()));
         }
     }
+    // What pricing took is not needed by the writes: the batch waits for its write without it.
+    batch.priced = {};
+    batch.games = {};
     if (!batch.writes.empty())
         batch.packed = PackWrites(*c.dialect, batch.writes, c.exportStatus);
 }
