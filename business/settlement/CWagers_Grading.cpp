@@ -23,11 +23,14 @@
 #include <QHash>
 #include <QMetaMethod>
 #include <QSet>
+#include <QThreadPool>
 
 #include <algorithm>
 #include <array>
 #include <cstdint>
 #include <exception>
+#include <functional>
+#include <memory>
 #include <future>
 #include <optional>
 #include <vector>
@@ -41,8 +44,10 @@ using Platform::RowReader;
 namespace {
 
 
-// Wagers written per commit: a large book is not one commit per wager, nor one huge transaction.
-constexpr int kBatchSize = 2000;
+// Wagers read, graded and written together: a large book is not a statement per wager, nor one
+// huge one. Two batches are held at once (one read while the one before is graded), so the run's
+// memory is about twice a batch's.
+constexpr int kBatchSize = 1000;
 constexpr int kPicksReserved = 4;
 
 // A batch's keys as one bound value (see BulkRows): the statement is the same for every batch.
@@ -576,6 +581,29 @@ void GradeOne(RunWager &run, const GradingContext &c, GradedBatch &batch)
     ++batch.graded;
 }
 
+// The thread batches are graded on: one, kept between runs, so that what grading allocates comes
+// from one thread's memory and is used again batch after batch (a thread for each batch spread a
+// large run over the memory of many).
+QThreadPool &GradingThread()
+{
+    static QThreadPool pool;
+    static const bool once = [] {
+        pool.setMaxThreadCount(1);
+        pool.setExpiryTimeout(-1);
+        return true;
+    }();
+    Q_UNUSED(once);
+    return pool;
+}
+
+std::future<void> OnGradingThread(std::function<void()> work)
+{
+    auto task = std::make_shared<std::packaged_task<void()>>(std::move(work));
+    std::future<void> done = task->get_future();
+    GradingThread().start([task] { (*task)(); });
+    return done;
+}
+
 // Every wager of the batch graded and priced in memory, then its writes packed. Reads nothing of
 // the book: it runs beside the run's connection.
 void GradeBatch(GradedBatch &batch, const GradingContext &c)
@@ -788,25 +816,33 @@ bool CWagers::UpdateResults(qint32 lSeasonID, const QString &sDateorWeek, qint16
             }
         };
 
-        // Each batch is graded on a thread of its own while the connection reads the next batch
+        // Each batch is graded on the grading thread while the connection reads the next batch
         // and writes the one before: the run's time is then about its reads and writes. A batch
         // is read and written in one transaction, so the transaction ends only between batches.
-        GradedBatch flight;  // the batch being graded; it outlives its thread
-        GradedBatch retired; // written; the next batch's thread frees it
+        GradedBatch flight; // the batch being graded
         std::future<void> grading;
-        GradedBatch landed; // graded, to be written
-        // The batch in flight once graded, or none.
-        const auto land = [&]() -> GradedBatch & {
-            const bool inFlight = grading.valid();
-            if (inFlight)
-                grading.get();
-            retired = std::move(landed);
-            landed = inFlight ? std::move(flight) : GradedBatch();
-            return landed;
+        // Whatever ends the run, the grading thread is done with the batches before they go.
+        struct Joined
+        {
+            std::future<void> &work;
+            ~Joined()
+            {
+                if (work.valid())
+                    work.wait();
+            }
+        } joined{grading};
+        // The batch in flight once graded, or none. It goes once written, before the next batch is
+        // read: only the batch being read and the one being graded are held at once.
+        const auto land = [&] {
+            if (!grading.valid())
+                return GradedBatch();
+            grading.get();
+            return std::move(flight);
         };
         for (size_t from = 0; from < keys.size(); from += kBatchSize) {
             if (commit && uncommitted.elapsed() >= commitAfterMs) {
-                store(land());
+                GradedBatch landed = land();
+                store(landed);
                 commit->Commit();
                 commit.reset();
             }
@@ -981,16 +1017,14 @@ bool CWagers::UpdateResults(qint32 lSeasonID, const QString &sDateorWeek, qint16
                     run.styleFailure = QString::fromUtf8(e.what());
                 }
             }
-            GradedBatch &previous = land();
+            GradedBatch previous = land();
             flight = std::move(next);
-            grading = std::async(std::launch::async, [&flight, &retired, &context] {
-                retired = GradedBatch();
-                GradeBatch(flight, context);
-            });
+            grading = OnGradingThread([&flight, &context] { GradeBatch(flight, context); });
             store(previous);
         }
         if (commit) {
-            store(land());
+            GradedBatch landed = land();
+            store(landed);
             commit->Commit();
             commit.reset();
         }

@@ -261,7 +261,7 @@ TEST_P(CWagersGradingTest, ARunOfManyBatchesGradesEachWagerOnce)
     score(games[0], 20, 23);
     const int first = wager(straight, kPending, QStringLiteral("110"));
     spreadPick(first, games[0]);
-    // 2,000 copies of it: a full batch and one wager more.
+    // 2,000 copies of it: more than two batches.
     run(QStringLiteral("INSERT INTO Wager (PlayerID, CustomBetID, WagerResultID, WagerAmt, OrigWagerAmt) "
                        "SELECT W.PlayerID, W.CustomBetID, W.WagerResultID, W.WagerAmt, W.OrigWagerAmt FROM Wager W, "
                        "(WITH RECURSIVE S(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM S WHERE n < ?) SELECT n FROM S) C "
@@ -292,7 +292,7 @@ TEST_P(CWagersGradingTest, WagersThatCannotBeGradedInSeveralBatchesAreListedInOr
     score(games[0], 20, 23);
     const int first = wager(straight, kPending, QStringLiteral("110"));
     spreadPick(first, games[0]);
-    // 2,099 copies of it: a full batch and part of a second.
+    // 2,099 copies of it: three batches.
     run(QStringLiteral("INSERT INTO Wager (PlayerID, CustomBetID, WagerResultID, WagerAmt, OrigWagerAmt) "
                        "SELECT W.PlayerID, W.CustomBetID, W.WagerResultID, W.WagerAmt, W.OrigWagerAmt FROM Wager W, "
                        "(WITH RECURSIVE S(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM S WHERE n < ?) SELECT n FROM S) C "
@@ -302,7 +302,7 @@ TEST_P(CWagersGradingTest, WagersThatCannotBeGradedInSeveralBatchesAreListedInOr
                        "SELECT W.WagerID, P.SeasonID, P.ScheduleID, P.LineTeamID, P.Line, P.LineVigAmt "
                        "FROM Wager W, Picks P WHERE P.WagerID = ? AND W.WagerID > ?"),
         {first, first});
-    // No bet type on one wager of the first batch and one of the second.
+    // No bet type on one wager of the first batch and one of the last.
     const int early = first + 10, late = first + 2050;
     run(QStringLiteral("UPDATE Wager SET CustomBetID = NULL WHERE WagerID IN (?, ?)"), {early, late});
 
@@ -562,9 +562,9 @@ TEST_P(CWagersGradingTest, AWagerThatFailsIsLeftAsItWasAndTheOthersAreCommitted)
         << "the run goes on after the failure";
 }
 
-// A run of more wagers than one batch, whose first batch is written in more than one statement on
-// SQLite: a refused wager in a later statement undoes the earlier ones' rows too, and the batch is
-// written again wager by wager, so that only the refused one is left.
+// A run of several batches, each written in more than one statement: a refused wager in a later
+// statement undoes the earlier ones' rows of its batch too, and the batch is written again wager by
+// wager, so that only the refused one is left.
 TEST_P(CWagersGradingTest, ABookOfSeveralBatchesIsGradedWithOnlyItsRefusedWagerLeft)
 {
     score(games[0], 20, 23); // +3.5 covers
