@@ -242,22 +242,26 @@ Platform::BulkRows SportsOf(const Platform::Connection &connection, const std::v
     return sports;
 }
 
-// The book's teams of the staged rows' sports, by sport and key.
-KeyedIds TeamsOf(const Platform::Connection &connection, const std::vector<StagedTeam> &staged)
+// The book's rows of the given sports, by group and key: select's %1 is the sports' FROM item.
+KeyedIds OfSports(const Platform::Connection &connection, const Platform::BulkRows &sports, const QString &select)
 {
-    const Platform::BulkRows sports = SportsOf(connection, staged);
-    return KeyedIds(connection,
+    return KeyedIds(connection, select.arg(sports.Source(QStringLiteral("G"))), sports.Parameters());
+}
+
+// The book's teams of the staged rows' sports, by sport and key.
+KeyedIds TeamsOf(const Platform::Connection &connection, const Platform::BulkRows &sports)
+{
+    return OfSports(connection, sports,
                     QStringLiteral("SELECT T.TeamID, T.Team, T.SportID FROM Team T WHERE T.SportID IN "
-                                   "(SELECT G.column1 FROM %1) ORDER BY T.TeamID")
-                        .arg(sports.Source(QStringLiteral("G"))),
-                    sports.Parameters());
+                                   "(SELECT G.column1 FROM %1) ORDER BY T.TeamID"));
 }
 
 // Adds the staged teams their sport lacks by key, once each, without blanks around the name.
 // Returns the book's teams of those sports afterwards.
 KeyedIds AddStagedTeams(const Platform::Connection &connection, const std::vector<StagedTeam> &staged)
 {
-    KeyedIds teams = TeamsOf(connection, staged);
+    const Platform::BulkRows sports = SportsOf(connection, staged);
+    KeyedIds teams = TeamsOf(connection, sports);
     Platform::BulkRows added(connection.Dialect(), {QStringLiteral("TEXT"), QStringLiteral("INTEGER"), QStringLiteral("INTEGER")});
     for (const StagedTeam &row : staged) {
         if (teams.Of(row.team, row.sportID) != 0)
@@ -273,20 +277,19 @@ KeyedIds AddStagedTeams(const Platform::Connection &connection, const std::vecto
         QStringLiteral("INSERT INTO Team (Team, SportID, Editable) SELECT N.column1, N.column2, N.column3 FROM %1")
             .arg(added.Source(QStringLiteral("N"))),
         added.Parameters());
-    return TeamsOf(connection, staged);
+    return TeamsOf(connection, sports);
 }
 
 // Adds the staged translations a team of its sport lacks by key, once each.
 void AddStagedTranslations(const Platform::Connection &connection, const std::vector<StagedTeam> &staged)
 {
-    const KeyedIds teams = TeamsOf(connection, staged);
     const Platform::BulkRows sports = SportsOf(connection, staged);
+    const KeyedIds teams = TeamsOf(connection, sports);
     // A team's translations by key, the team standing as the group.
-    KeyedIds translations(connection,
-                          QStringLiteral("SELECT TT.TranslateID, TT.Translation, TT.TeamID FROM TeamTranslate TT WHERE "
-                                         "TT.SportID IN (SELECT G.column1 FROM %1) ORDER BY TT.TranslateID")
-                              .arg(sports.Source(QStringLiteral("G"))),
-                          sports.Parameters());
+    KeyedIds translations = OfSports(connection, sports,
+                                     QStringLiteral("SELECT TT.TranslateID, TT.Translation, TT.TeamID FROM "
+                                                    "TeamTranslate TT WHERE TT.SportID IN (SELECT G.column1 FROM %1) "
+                                                    "ORDER BY TT.TranslateID"));
     Platform::BulkRows added(connection.Dialect(), {QStringLiteral("INTEGER"), QStringLiteral("INTEGER"), QStringLiteral("TEXT")});
     for (const StagedTeam &row : staged) {
         const qint32 team = teams.Of(row.team, row.sportID);

@@ -106,6 +106,19 @@ protected:
                                   "VALUES (?, ?, ?, ?, ?, '-110') RETURNING PickID"),
                    {wagerID, season, g.id, g.away, line});
     }
+    // count copies of a wager and its picks, each with keys after the wager's.
+    void copies(int wagerID, int count)
+    {
+        run(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+                           "INSERT INTO Wager (PlayerID, CustomBetID, WagerResultID, WagerAmt, OrigWagerAmt) "
+                           "SELECT T.PlayerID, T.CustomBetID, T.WagerResultID, T.WagerAmt, T.OrigWagerAmt "
+                           "FROM Wager T, n WHERE T.WagerID = ?"),
+            {count, wagerID});
+        run(QStringLiteral("INSERT INTO Picks (WagerID, SeasonID, ScheduleID, LineTeamID, Line, LineVigAmt) "
+                           "SELECT W.WagerID, P.SeasonID, P.ScheduleID, P.LineTeamID, P.Line, P.LineVigAmt "
+                           "FROM Wager W, Picks P WHERE P.WagerID = ? AND W.WagerID > ? ORDER BY W.WagerID, P.PickID"),
+            {wagerID, wagerID});
+    }
     int moneyLinePick(int wagerID, const Game &g)
     {
         return key(QStringLiteral("INSERT INTO Picks (WagerID, SeasonID, ScheduleID, MoneyLineTeamID, MoneyLine) "
@@ -261,16 +274,7 @@ TEST_P(CWagersGradingTest, ARunOfManyBatchesGradesEachWagerOnce)
     score(games[0], 20, 23);
     const int first = wager(straight, kPending, QStringLiteral("110"));
     spreadPick(first, games[0]);
-    // 2,000 copies of it: more than two batches.
-    run(QStringLiteral("INSERT INTO Wager (PlayerID, CustomBetID, WagerResultID, WagerAmt, OrigWagerAmt) "
-                       "SELECT W.PlayerID, W.CustomBetID, W.WagerResultID, W.WagerAmt, W.OrigWagerAmt FROM Wager W, "
-                       "(WITH RECURSIVE S(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM S WHERE n < ?) SELECT n FROM S) C "
-                       "WHERE W.WagerID = ? ORDER BY C.n"),
-        {2000, first});
-    run(QStringLiteral("INSERT INTO Picks (WagerID, SeasonID, ScheduleID, LineTeamID, Line, LineVigAmt) "
-                       "SELECT W.WagerID, P.SeasonID, P.ScheduleID, P.LineTeamID, P.Line, P.LineVigAmt "
-                       "FROM Wager W, Picks P WHERE P.WagerID = ? AND W.WagerID > ?"),
-        {first, first});
+    copies(first, 2000); // more than two batches
     const int last = key(QStringLiteral("SELECT MAX(WagerID) FROM Wager"));
     QObject::connect(&wagers, &CWagers::WagerResultProgress, [&](const QString &m) {
         if (m == QStringLiteral("Determining result for Wager ID:%1").arg(first))
@@ -292,16 +296,7 @@ TEST_P(CWagersGradingTest, WagersThatCannotBeGradedInSeveralBatchesAreListedInOr
     score(games[0], 20, 23);
     const int first = wager(straight, kPending, QStringLiteral("110"));
     spreadPick(first, games[0]);
-    // 2,099 copies of it: three batches.
-    run(QStringLiteral("INSERT INTO Wager (PlayerID, CustomBetID, WagerResultID, WagerAmt, OrigWagerAmt) "
-                       "SELECT W.PlayerID, W.CustomBetID, W.WagerResultID, W.WagerAmt, W.OrigWagerAmt FROM Wager W, "
-                       "(WITH RECURSIVE S(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM S WHERE n < ?) SELECT n FROM S) C "
-                       "WHERE W.WagerID = ? ORDER BY C.n"),
-        {2099, first});
-    run(QStringLiteral("INSERT INTO Picks (WagerID, SeasonID, ScheduleID, LineTeamID, Line, LineVigAmt) "
-                       "SELECT W.WagerID, P.SeasonID, P.ScheduleID, P.LineTeamID, P.Line, P.LineVigAmt "
-                       "FROM Wager W, Picks P WHERE P.WagerID = ? AND W.WagerID > ?"),
-        {first, first});
+    copies(first, 2099); // three batches
     // No bet type on one wager of the first batch and one of the last.
     const int early = first + 10, late = first + 2050;
     run(QStringLiteral("UPDATE Wager SET CustomBetID = NULL WHERE WagerID IN (?, ?)"), {early, late});
@@ -573,15 +568,7 @@ TEST_P(CWagersGradingTest, ABookOfSeveralBatchesIsGradedWithOnlyItsRefusedWagerL
     spreadPick(first, games[0]);
     spreadPick(first, games[1]);
     constexpr int kWagers = 2100;
-    run(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
-                       "INSERT INTO Wager (PlayerID, CustomBetID, WagerResultID, WagerAmt, OrigWagerAmt) "
-                       "SELECT T.PlayerID, T.CustomBetID, T.WagerResultID, T.WagerAmt, T.OrigWagerAmt "
-                       "FROM Wager T, n WHERE T.WagerID = ?"),
-        {kWagers - 1, first});
-    run(QStringLiteral("INSERT INTO Picks (WagerID, SeasonID, ScheduleID, LineTeamID, Line, LineVigAmt) "
-                       "SELECT W.WagerID, P.SeasonID, P.ScheduleID, P.LineTeamID, P.Line, P.LineVigAmt "
-                       "FROM Wager W, Picks P WHERE P.WagerID = ? AND W.WagerID <> ? ORDER BY W.WagerID, P.PickID"),
-        {first, first});
+    copies(first, kWagers - 1);
     const int refused = key(QStringLiteral("SELECT WagerID FROM Wager ORDER BY WagerID LIMIT 1 OFFSET 1950"));
     run(QStringLiteral("UPDATE Wager SET ExtWagerID = 'refuse' WHERE WagerID = ?"), {refused});
     refuseUpdatesOfWagerMarkedRefuse();
