@@ -32,6 +32,7 @@
 #include <functional>
 #include <memory>
 #include <future>
+#include <numeric>
 #include <optional>
 #include <vector>
 
@@ -48,6 +49,9 @@ namespace {
 // huge one. Two batches are held at once (one read while the one before is graded), so the run's
 // memory is about twice a batch's.
 constexpr int kBatchSize = 1000;
+// A batch read while nothing is being graded (a run's first, the first after a commit) is
+// smaller: the connection then waits for its grading with nothing to write meanwhile.
+constexpr int kOpeningBatchSize = kBatchSize / 4;
 constexpr int kPicksReserved = 4;
 
 // A batch's keys as one bound value (see BulkRows): the statement is the same for every batch.
@@ -69,13 +73,15 @@ const QString kGradingPickColumns = QStringLiteral(
 // The wagers of a run: with a pick of the season on a game of the season's date or week, found
 // from the games and their picks alone (the period is told as each batch is read). Placeholders:
 // season, season, date or week.
+// A wager comes once for each of its picks there: the run puts the keys in order and makes them
+// one each, which costs less than the statement's own sort.
 const QString kSelectByDate = QStringLiteral(
-    "SELECT DISTINCT SP.WagerID FROM Picks SP INNER JOIN Schedule SSch ON SSch.ScheduleID = SP.ScheduleID "
-    "WHERE SP.SeasonID = ? AND SSch.SeasonID = ? AND SSch.GameDate = ? ORDER BY SP.WagerID");
+    "SELECT SP.WagerID FROM Picks SP INNER JOIN Schedule SSch ON SSch.ScheduleID = SP.ScheduleID "
+    "WHERE SP.SeasonID = ? AND SSch.SeasonID = ? AND SSch.GameDate = ?");
 const QString kSelectByWeek = QStringLiteral(
-    "SELECT DISTINCT SP.WagerID FROM Picks SP INNER JOIN Schedule SSch ON SSch.ScheduleID = SP.ScheduleID "
+    "SELECT SP.WagerID FROM Picks SP INNER JOIN Schedule SSch ON SSch.ScheduleID = SP.ScheduleID "
     "WHERE SP.SeasonID = ? AND SSch.SeasonID = ? AND SSch.WeekID IN "
-    "(SELECT Wk.WeekID FROM Week Wk WHERE lower(trim(Wk.Week)) = lower(trim(?))) ORDER BY SP.WagerID");
+    "(SELECT Wk.WeekID FROM Week Wk WHERE lower(trim(Wk.Week)) = lower(trim(?)))");
 
 // Null (or a blank text): no value at all.
 bool IsBlank(const QVariant &value)
@@ -100,8 +106,10 @@ bool SameResult(const QVariant &stored, const QVariant &graded)
     return Conv::Val(a) == Conv::Val(b);
 }
 
-// A whole-number field as Number reads it, straight from the reader where it holds one.
-qint32 NumberAt(const RowReader &r, int index)
+// A whole-number field as Number reads it, straight from the row where it holds one. A row is the
+// reader's current one or a copied one (CopiedRows::Row).
+template <typename Row>
+qint32 NumberAt(const Row &r, int index)
 {
     qint64 whole = 0;
     if (r.WholeNumber(index, &whole) && whole >= INT32_MIN && whole <= INT32_MAX)
@@ -111,7 +119,8 @@ qint32 NumberAt(const RowReader &r, int index)
 
 // A key or result field as its write binds it again, without the reader's conversion where it
 // holds a whole number (most of a large run's fields).
-QVariant KeyAt(const RowReader &r, int index)
+template <typename Row>
+QVariant KeyAt(const Row &r, int index)
 {
     qint64 whole = 0;
     if (r.WholeNumber(index, &whole))
@@ -131,7 +140,8 @@ std::optional<int> OrderOf(const QVariant &value)
     return static_cast<int>(Conv::Val(text));
 }
 
-std::optional<int> OrderAt(const RowReader &r, int index)
+template <typename Row>
+std::optional<int> OrderAt(const Row &r, int index)
 {
     qint64 whole = 0;
     if (r.WholeNumber(index, &whole))
@@ -143,7 +153,8 @@ std::optional<int> OrderAt(const RowReader &r, int index)
 
 // A part of a pick from the pick's columns, each read once (by column). The team (or over/under)
 // and the result come read already, as the write binds them again.
-PricedPart PartOf(const RowReader &r, const Columns &c, const ResultIds &ids, const QVariant &selectedBy,
+template <typename Row>
+PricedPart PartOf(const Row &r, const Columns &c, const ResultIds &ids, const QVariant &selectedBy,
                   std::optional<Col> line, Col price, std::optional<Col> buyPoints, std::optional<Col> buyPointsPrice,
                   const QVariant &result, Col order)
 {
@@ -159,6 +170,18 @@ PricedPart PartOf(const RowReader &r, const Columns &c, const ResultIds &ids, co
     part.result = ids.KindOf(result);
     part.order = OrderAt(r, c[order]);
     return part;
+}
+
+// A pick's game, by its key; none when the pick names none.
+template <typename Row>
+std::optional<qint32> ScheduleAt(const Row &r, int index)
+{
+    qint64 schedule = 0;
+    if (r.WholeNumber(index, &schedule) && schedule >= INT32_MIN && schedule <= INT32_MAX)
+        return static_cast<qint32>(schedule);
+    if (!r.IsNull(index) && !IsBlank(r.Value(index)))
+        return Number(r.Value(index));
+    return std::nullopt;
 }
 
 // What a pick's write finds its row by: its key, and the teams and results it held when read.
@@ -182,6 +205,12 @@ constexpr const char *kStoredWagerColumns[kStoredColumns] = {
     "ParlayCard", "TeaserCard"};
 // Money reads as Currency; the keys and flags as their whole numbers, without the reader's conversion.
 constexpr bool kStoredIsMoney[kStoredColumns] = {false, false, false, true, true, true, true, true, false, false};
+// The columns copied as read and made beside the connection (see MakeWagers), then the player's
+// vigs, AddDate and ExportStatus.
+constexpr stored::Column kCopiedStored[] = {stored::WagerResultID, stored::WagerAmt,    stored::OrigWagerAmt,
+                                            stored::PayOut,        stored::TotalPayout, stored::AmtPaid};
+constexpr int kCopiedStoredCount = int(std::size(kCopiedStored));
+enum CopiedWagerField { kParlayVigField = kCopiedStoredCount, kReverseVigField, kAddDateField, kExportStatusField };
 
 struct RunWager
 {
@@ -473,9 +502,15 @@ struct GradingContext
 struct GradedBatch
 {
     std::vector<RunWager> wagers;
-    // The picks of the batch's wagers in their order, in three lists of the same order: the first
-    // two go to pricing, the last to the writes. Kept for the batch rather than for each wager,
-    // which made a few allocations a wager on the connection's thread.
+    Platform::CopiedRows wagerRows; // the rest of each wager, copied in the wagers' order
+    // The picks of the batch's wagers in their order as read, copied field by field on the
+    // connection, with the games they name: what is made of them is made beside the connection.
+    Platform::CopiedRows pickRows;
+    std::optional<Columns> pickColumns;
+    int scheduleColumn = -1;
+    QHash<qint32, PickGame> pickGames;
+    // The same picks in three lists of the same order: the first two go to pricing, the last to
+    // the writes. Kept for the batch rather than for each wager.
     std::vector<PricedPick> priced;
     std::vector<PickGame> games;
     std::vector<StoredPick> picks;
@@ -604,10 +639,90 @@ std::future<void> OnGradingThread(std::function<void()> work)
     return done;
 }
 
+// The batch's picks made from their copied rows: what each part is priced and graded by, its game
+// with its scores, and what its write finds its row by. A pick whose game is gone is graded as not
+// found; its own columns stay.
+void MakePicks(GradedBatch &batch, const ResultIds &ids)
+{
+    const qsizetype count = batch.pickRows.Rows();
+    batch.priced.reserve(size_t(count));
+    batch.games.reserve(size_t(count));
+    batch.picks.reserve(size_t(count));
+    if (count == 0)
+        return;
+    const Columns &c = *batch.pickColumns;
+    for (qsizetype i = 0; i < count; ++i) {
+        const Platform::CopiedRows::Row rows = batch.pickRows.At(i);
+        StoredPick stored;
+        stored.pickId = NumberAt(rows, c[col::PickID]);
+        stored.teams[0] = KeyAt(rows, c[col::MoneyLineTeamID]);
+        stored.teams[1] = KeyAt(rows, c[col::LineTeamID]);
+        stored.teams[2] = KeyAt(rows, c[col::OverUnderID]);
+        stored.results[0] = KeyAt(rows, c[col::MoneyLineResultID]);
+        stored.results[1] = KeyAt(rows, c[col::LineResultID]);
+        stored.results[2] = KeyAt(rows, c[col::OUResultID]);
+        stored.scheduleId = ScheduleAt(rows, batch.scheduleColumn);
+        PricedPick priced;
+        priced.moneyLine = PartOf(rows, c, ids, stored.teams[0], std::nullopt, col::MoneyLine, std::nullopt,
+                                  std::nullopt, stored.results[0], col::MoneyLineOrder);
+        qint64 tie = 0;
+        priced.moneyLine.tie = rows.WholeNumber(c[col::MoneyLineTie], &tie)
+            ? tie != 0
+            : !rows.IsNull(c[col::MoneyLineTie]) && IsOn(rows.Value(c[col::MoneyLineTie]));
+        priced.spread = PartOf(rows, c, ids, stored.teams[1], col::Line, col::LineVigAmt, col::LineBuyPoints,
+                               col::LineBuyPointsPrice, stored.results[1], col::LineOrder);
+        priced.total = PartOf(rows, c, ids, stored.teams[2], col::OUAmt, col::OUVigAmt, col::OUBuyPoints,
+                              col::OUBuyPointsPrice, stored.results[2], col::OUOrder);
+        PickGame game;
+        if (stored.scheduleId) {
+            const auto found = batch.pickGames.constFind(*stored.scheduleId);
+            if (found != batch.pickGames.constEnd())
+                game = *found;
+        }
+        game.pickId = stored.pickId;
+        game.moneyLineTeamId = Number(stored.teams[0]);
+        game.lineTeamId = Number(stored.teams[1]);
+        game.overUnderId = Number(stored.teams[2]);
+        batch.priced.push_back(std::move(priced));
+        batch.games.push_back(game);
+        batch.picks.push_back(std::move(stored));
+    }
+    batch.pickRows = {};
+    batch.pickGames = {};
+}
+
+// The rest of the batch's wagers from their copied rows.
+void MakeWagers(GradedBatch &batch)
+{
+    for (size_t i = 0; i < batch.wagers.size(); ++i) {
+        const Platform::CopiedRows::Row rows = batch.wagerRows.At(qsizetype(i));
+        RunWager &w = batch.wagers[i];
+        for (int field = 0; field < kCopiedStoredCount; ++field) {
+            const int column = kCopiedStored[field];
+            w.stored[column] = kStoredIsMoney[column] ? rows.Value(field) : KeyAt(rows, field);
+        }
+        w.parlayVig = rows.Text(kParlayVigField).trimmed();
+        w.reverseVig = rows.Text(kReverseVigField).trimmed();
+        w.noAddDate = rows.IsNull(kAddDateField);
+        w.exportStatus = rows.Text(kExportStatusField);
+    }
+    batch.wagerRows = {};
+}
+
+// A written batch is let go on the grading thread, once the batch it grades now is graded: its
+// many small values cost the connection's thread nothing.
+void LetGo(GradedBatch &&batch)
+{
+    auto spent = std::make_shared<GradedBatch>(std::move(batch));
+    GradingThread().start([spent]() mutable { spent.reset(); });
+}
+
 // Every wager of the batch graded and priced in memory, then its writes packed. Reads nothing of
 // the book: it runs beside the run's connection.
 void GradeBatch(GradedBatch &batch, const GradingContext &c)
 {
+    MakeWagers(batch);
+    MakePicks(batch, c.ids);
     batch.writes.reserve(batch.wagers.size());
     for (RunWager &run : batch.wagers) {
         try {
@@ -700,8 +815,10 @@ bool CWagers::UpdateResults(qint32 lSeasonID, const QString &sDateorWeek, qint16
             RowReader rows;
             rows.Open(selection, m_connection, selectionParams);
             while (rows.Next())
-                keys.push_back(Number(rows.Value(0)));
+                keys.push_back(NumberAt(rows, 0));
         }
+        std::sort(keys.begin(), keys.end());
+        keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
         // A batch's wagers are read by their keys; one of another period (or whose period was
         // changed since) is left for its own run, as its picks would be graded against the wrong
         // scores.
@@ -839,13 +956,14 @@ bool CWagers::UpdateResults(qint32 lSeasonID, const QString &sDateorWeek, qint16
             grading.get();
             return std::move(flight);
         };
-        for (size_t from = 0; from < keys.size(); from += kBatchSize) {
+        for (size_t from = 0, count = 0; from < keys.size(); from += count) {
             if (commit && uncommitted.elapsed() >= commitAfterMs) {
                 GradedBatch landed = land();
                 store(landed);
                 commit->Commit();
                 commit.reset();
             }
+            count = std::min(keys.size() - from, size_t(grading.valid() ? kBatchSize : kOpeningBatchSize));
             // The batch is read inside its transaction (on SQLite under the write lock), and each
             // write finds its row still as read, so a clerk's edit is never overwritten.
             if (!commit) {
@@ -856,7 +974,7 @@ bool CWagers::UpdateResults(qint32 lSeasonID, const QString &sDateorWeek, qint16
             }
             GradedBatch next;
             next.now = modCorbalt::GetServerDate(m_connection);
-            const QVariantList batchKeys = BatchKeys(dialect, keys, from).Parameters();
+            const QVariantList batchKeys = BatchKeys(dialect, keys, from, count).Parameters();
             QSet<qint32> heldPlayers;
             if (holdsRows) {
                 RowReader players;
@@ -867,7 +985,7 @@ bool CWagers::UpdateResults(qint32 lSeasonID, const QString &sDateorWeek, qint16
             }
             // One batch: its wagers, then every pick of them with games and scores, each in one read.
             std::vector<RunWager> &batch = next.wagers;
-            batch.reserve(kBatchSize);
+            batch.reserve(count);
             QSet<qint32> otherPeriod;
             {
                 RowReader rows;
@@ -881,34 +999,39 @@ bool CWagers::UpdateResults(qint32 lSeasonID, const QString &sDateorWeek, qint16
                 int cStored[kStoredColumns];
                 for (int i = 0; i < kStoredColumns; ++i)
                     cStored[i] = rows.IndexOf(QString::fromLatin1(kStoredWagerColumns[i]));
+                // What the connection needs of a wager (its keys, its cards) is read here; the
+                // rest is copied and made on the grading thread.
+                QList<int> copied;
+                for (const int i : kCopiedStored)
+                    copied.append(cStored[i]);
+                copied << cParlayVig << cReverseVig << cAddDate << cExportStatus;
+                next.wagerRows = Platform::CopiedRows(rows, std::move(copied));
+                next.wagerRows.Reserve(qsizetype(count));
                 while (rows.Next()) {
                     if ((rows.IsNull(cPeriod) ? 0 : NumberAt(rows, cPeriod)) != iPeriod) {
                         otherPeriod.insert(NumberAt(rows, cWager));
                         continue;
                     }
-                    RunWager w;
-                    for (int i = 0; i < kStoredColumns; ++i)
-                        w.stored[i] = kStoredIsMoney[i] ? rows.Value(cStored[i]) : KeyAt(rows, cStored[i]);
+                    RunWager &w = batch.emplace_back();
+                    for (const int i : {stored::PlayerID, stored::CustomBetID, stored::ParlayCard, stored::TeaserCard})
+                        w.stored[i] = KeyAt(rows, cStored[i]);
                     w.wagerId = NumberAt(rows, cWager);
                     w.playerId = Number(w.stored[stored::PlayerID]);
                     w.customBetId = Number(w.stored[stored::CustomBetID]);
                     w.parlayCard = IsOn(w.stored[stored::ParlayCard]);
                     w.teaserCard = IsOn(w.stored[stored::TeaserCard]);
-                    w.parlayVig = rows.Text(cParlayVig).trimmed();
-                    w.reverseVig = rows.Text(cReverseVig).trimmed();
-                    w.noAddDate = rows.IsNull(cAddDate);
-                    w.exportStatus = rows.Text(cExportStatus);
                     // Moved to a player the batch does not hold since the hold found its players.
                     if (holdsRows && w.playerId != 0 && !heldPlayers.contains(w.playerId)) {
                         fail(w.wagerId, kChangedMeanwhile);
+                        batch.pop_back();
                         continue;
                     }
-                    batch.push_back(std::move(w));
+                    next.wagerRows.Copy(rows);
                 }
             }
             // A key the read did not find was deleted since the run selected it (or its period
             // was changed: it is left for its own run).
-            for (size_t i = from, at = 0; i < std::min(keys.size(), from + kBatchSize); ++i) {
+            for (size_t i = from, at = 0; i < from + count; ++i) {
                 while (at < batch.size() && batch[at].wagerId < keys[i])
                     ++at;
                 if ((at == batch.size() || batch[at].wagerId != keys[i]) && !otherPeriod.contains(keys[i])
@@ -916,15 +1039,20 @@ bool CWagers::UpdateResults(qint32 lSeasonID, const QString &sDateorWeek, qint16
                     deleted(keys[i]);
             }
             if (!batch.empty()) {
-                // Most wagers have a few picks: room for them at once, not grown pick by pick.
-                next.priced.reserve(batch.size() * kPicksReserved);
-                next.games.reserve(batch.size() * kPicksReserved);
-                next.picks.reserve(batch.size() * kPicksReserved);
+                // The picks are copied as read and made on the grading thread: here each costs
+                // only its copy. Their games are read here, once each.
                 std::vector<qint32> gameKeys;
                 RowReader rows;
                 rows.Open(pickSql, m_connection, batchKeys);
                 const Columns c(rows, col::PickID, col::GameID);
                 const int cSchedule = rows.IndexOf(QStringLiteral("ScheduleID"));
+                QList<int> fields(rows.FieldCount());
+                std::iota(fields.begin(), fields.end(), 0);
+                // Most wagers have a few picks: room for them at once, not grown pick by pick.
+                next.pickRows = Platform::CopiedRows(rows, std::move(fields));
+                next.pickRows.Reserve(qsizetype(batch.size()) * kPicksReserved);
+                next.pickColumns = c;
+                next.scheduleColumn = cSchedule;
                 // Both reads are in WagerID order: a pick's wager is the current one or a later one.
                 size_t at = 0;
                 while (rows.Next()) {
@@ -935,45 +1063,13 @@ bool CWagers::UpdateResults(qint32 lSeasonID, const QString &sDateorWeek, qint16
                         continue;
                     RunWager &w = batch[at];
                     if (w.pickCount++ == 0)
-                        w.firstPick = next.picks.size();
-                    StoredPick stored;
-                    stored.pickId = NumberAt(rows, c[col::PickID]);
-                    stored.teams[0] = KeyAt(rows, c[col::MoneyLineTeamID]);
-                    stored.teams[1] = KeyAt(rows, c[col::LineTeamID]);
-                    stored.teams[2] = KeyAt(rows, c[col::OverUnderID]);
-                    stored.results[0] = KeyAt(rows, c[col::MoneyLineResultID]);
-                    stored.results[1] = KeyAt(rows, c[col::LineResultID]);
-                    stored.results[2] = KeyAt(rows, c[col::OUResultID]);
-                    PricedPick priced;
-                    priced.moneyLine = PartOf(rows, c, ids, stored.teams[0], std::nullopt, col::MoneyLine, std::nullopt,
-                                              std::nullopt, stored.results[0], col::MoneyLineOrder);
-                    qint64 tie = 0;
-                    priced.moneyLine.tie = rows.WholeNumber(c[col::MoneyLineTie], &tie)
-                        ? tie != 0
-                        : !rows.IsNull(c[col::MoneyLineTie]) && IsOn(rows.Value(c[col::MoneyLineTie]));
-                    priced.spread = PartOf(rows, c, ids, stored.teams[1], col::Line, col::LineVigAmt, col::LineBuyPoints,
-                                           col::LineBuyPointsPrice, stored.results[1], col::LineOrder);
-                    priced.total = PartOf(rows, c, ids, stored.teams[2], col::OUAmt, col::OUVigAmt, col::OUBuyPoints,
-                                          col::OUBuyPointsPrice, stored.results[2], col::OUOrder);
-                    qint64 schedule = 0;
-                    if (rows.WholeNumber(cSchedule, &schedule) && schedule >= INT32_MIN && schedule <= INT32_MAX)
-                        stored.scheduleId = static_cast<qint32>(schedule);
-                    else if (!rows.IsNull(cSchedule) && !IsBlank(rows.Value(cSchedule)))
-                        stored.scheduleId = Number(rows.Value(cSchedule));
-                    if (stored.scheduleId)
-                        gameKeys.push_back(*stored.scheduleId);
-                    PickGame game;
-                    game.pickId = stored.pickId;
-                    game.moneyLineTeamId = Number(stored.teams[0]);
-                    game.lineTeamId = Number(stored.teams[1]);
-                    game.overUnderId = Number(stored.teams[2]);
-                    next.priced.push_back(std::move(priced));
-                    next.games.push_back(game);
-                    next.picks.push_back(std::move(stored));
+                        w.firstPick = size_t(next.pickRows.Rows());
+                    next.pickRows.Copy(rows);
+                    if (const auto schedule = ScheduleAt(rows, cSchedule))
+                        gameKeys.push_back(*schedule);
                 }
                 std::sort(gameKeys.begin(), gameKeys.end());
                 gameKeys.erase(std::unique(gameKeys.begin(), gameKeys.end()), gameKeys.end());
-                QHash<qint32, PickGame> games;
                 if (!gameKeys.empty()) {
                     RowReader gameRows;
                     QVariantList params{int(iPeriod)};
@@ -981,22 +1077,7 @@ bool CWagers::UpdateResults(qint32 lSeasonID, const QString &sDateorWeek, qint16
                     gameRows.Open(gameSql, m_connection, params);
                     const Columns g(gameRows, col::GameID, kColumnCount);
                     while (gameRows.Next())
-                        games.insert(Number(gameRows.Value(g[col::GameID])), GameOf(gameRows, g, iPeriod));
-                }
-                // A pick whose game is gone is graded as not found; its own columns stay.
-                for (size_t i = 0; i < next.picks.size(); ++i) {
-                    if (!next.picks[i].scheduleId)
-                        continue;
-                    const auto found = games.constFind(*next.picks[i].scheduleId);
-                    if (found == games.constEnd())
-                        continue;
-                    PickGame &game = next.games[i];
-                    const PickGame own = game;
-                    game = *found;
-                    game.pickId = own.pickId;
-                    game.moneyLineTeamId = own.moneyLineTeamId;
-                    game.lineTeamId = own.lineTeamId;
-                    game.overUnderId = own.overUnderId;
+                        next.pickGames.insert(Number(gameRows.Value(g[col::GameID])), GameOf(gameRows, g, iPeriod));
                 }
             }
 
@@ -1021,6 +1102,7 @@ bool CWagers::UpdateResults(qint32 lSeasonID, const QString &sDateorWeek, qint16
             flight = std::move(next);
             grading = OnGradingThread([&flight, &context] { GradeBatch(flight, context); });
             store(previous);
+            LetGo(std::move(previous));
         }
         if (commit) {
             GradedBatch landed = land();

@@ -54,8 +54,62 @@ public:
     void Close(); // gives the statement back; a reader also closes when it goes
 
 private:
+    friend class CopiedRows;
     struct State;
     std::unique_ptr<State> d;
+};
+
+// Rows copied off a reader field by field, to be read later as the reader read them (Value,
+// WholeNumber, IsNull, Text), on any thread and after the reader has gone. A pass over many rows
+// then spends on the connection's thread only the copy; what is made of the fields is made
+// elsewhere. On SQLite a field is copied as stored (a number, the text's bytes); on PostgreSQL as
+// the reader's value.
+//
+//     CopiedRows picks(rows, {cLine, cPrice});
+//     while (rows.Next())
+//         picks.Copy(rows);
+//     ... later, on another thread: picks.Text(row, 0)
+class CopiedRows
+{
+public:
+    // The reader's fields to copy, by their indexes: a field below is a place in this list. The
+    // reader must be open.
+    CopiedRows(const RowReader &reader, QList<int> fields);
+    CopiedRows();
+    ~CopiedRows();
+    CopiedRows(CopiedRows &&) noexcept;
+    CopiedRows &operator=(CopiedRows &&) noexcept;
+
+    void Reserve(qsizetype rows);
+    // The reader's current row; kNoCurrentRecord without one.
+    void Copy(const RowReader &reader);
+    qsizetype Rows() const;
+
+    QVariant Value(qsizetype row, int field) const;
+    bool WholeNumber(qsizetype row, int field, qint64 *number) const;
+    bool IsNull(qsizetype row, int field) const;
+    QString Text(qsizetype row, int field) const;
+
+    // One copied row, read with the reader's own calls: code that reads a row reads either.
+    class Row
+    {
+    public:
+        Row(const CopiedRows &rows, qsizetype row) : m_rows(&rows), m_row(row) {}
+        QVariant Value(int field) const { return m_rows->Value(m_row, field); }
+        bool WholeNumber(int field, qint64 *number) const { return m_rows->WholeNumber(m_row, field, number); }
+        bool IsNull(int field) const { return m_rows->IsNull(m_row, field); }
+        QString Text(int field) const { return m_rows->Text(m_row, field); }
+
+    private:
+        const CopiedRows *m_rows;
+        qsizetype m_row;
+    };
+    Row At(qsizetype row) const { return Row(*this, row); }
+
+    struct Store; // the reader's own code reads it
+
+private:
+    std::unique_ptr<Store> d;
 };
 
 } // namespace Corbalt::Platform

@@ -4,6 +4,8 @@
 
 #include "testing/DbFixture.h"
 
+#include <future>
+
 namespace Corbalt::Platform {
 namespace {
 
@@ -144,6 +146,73 @@ TEST_P(RowReaderTest, TypedReadsAgreeWithValue)
         qint64 number = 0;
         EXPECT_EQ(ErrorNumber([&] { rows.WholeNumber(0, &number); }), kNoCurrentRecord);
         EXPECT_EQ(ErrorNumber([&] { rows.IsNull(99); }), kNoCurrentRecord);
+    }
+}
+
+// Rows copied off the reader read as the reader read them, field by field, on another thread
+// once the reader has gone: catalogued kinds (money, dates, keys), untyped values, texts beyond
+// ASCII, bytes and nulls.
+TEST_P(RowReaderTest, CopiedRowsReadAsTheReaderRead)
+{
+    const bool sqlite = backend() == Backend::SQLite;
+    const QString untyped = QStringLiteral(
+        "SELECT 1.5 AS Fraction, 7 AS Whole, 'Team A' AS Word, 'C\u00darling \u00a0' AS Accented, '' AS Blank, ")
+        + (sqlite ? QStringLiteral("X'00FF41'") : QStringLiteral("'\\x00ff41'::bytea"))
+        + QStringLiteral(" AS Bytes, '2024-03-10 02:30:15' AS Stamp, NULL AS Missing, p.PlayerID, p.Alias "
+                         "FROM Player p ORDER BY p.PlayerID");
+    struct Read
+    {
+        QVariant value;
+        bool whole;
+        qint64 number;
+        bool null;
+        QString text;
+    };
+    for (const auto &[sql, params] : {std::pair{kPayments, QVariantList{QStringLiteral("Player%")}},
+                                      std::pair{untyped, QVariantList{}}}) {
+        SCOPED_TRACE(sql.toStdString());
+        std::vector<Read> expected;
+        CopiedRows copies;
+        int fields = 0;
+        {
+            RowReader rows;
+            rows.Open(sql, db(), params);
+            fields = rows.FieldCount();
+            QList<int> all;
+            for (int i = fields - 1; i >= 0; --i) // in an order of their own
+                all.append(i);
+            copies = CopiedRows(rows, all);
+            EXPECT_EQ(ErrorNumber([&] { copies.Copy(rows); }), kNoCurrentRecord);
+            while (rows.Next()) {
+                copies.Copy(rows);
+                for (const int i : all) {
+                    Read read{rows.Value(i), false, 0, rows.IsNull(i), rows.Text(i)};
+                    read.whole = rows.WholeNumber(i, &read.number);
+                    expected.push_back(read);
+                }
+            }
+        }
+        ASSERT_EQ(copies.Rows(), 3);
+        std::async(std::launch::async, [&] {
+            size_t at = 0;
+            for (qsizetype row = 0; row < copies.Rows(); ++row) {
+                for (int field = 0; field < fields; ++field, ++at) {
+                    SCOPED_TRACE(QStringLiteral("row %1, field %2").arg(row).arg(field).toStdString());
+                    const Read &want = expected[at];
+                    EXPECT_EQ(copies.Value(row, field).metaType(), want.value.metaType());
+                    EXPECT_EQ(copies.Value(row, field), want.value);
+                    qint64 number = -1;
+                    EXPECT_EQ(copies.WholeNumber(row, field, &number), want.whole);
+                    if (want.whole) {
+                        EXPECT_EQ(number, want.number);
+                    }
+                    EXPECT_EQ(copies.IsNull(row, field), want.null);
+                    EXPECT_EQ(copies.Text(row, field), want.text);
+                }
+            }
+        }).get();
+        EXPECT_EQ(ErrorNumber([&] { copies.Text(3, 0); }), kItemNotFound);
+        EXPECT_EQ(ErrorNumber([&] { copies.Text(0, fields); }), kItemNotFound);
     }
 }
 
