@@ -316,8 +316,8 @@ const QString kChangedMeanwhile = QStringLiteral(
     "The wager was changed by another user while it was graded; it was left as they saved it and is graded by "
     "the next run.");
 
-// The same updates for many rows: each row of values joined to its row, which it finds only while
-// the row holds what was read. V.column1 is the key, then the new values, then the values read.
+// The same updates for many rows: each row of values joined to its row. V.column1 is the key, then
+// the new values, then (guarded) the values read, which the row must still hold to be found.
 // AddDate is set apart, for the few rows without one, and ExportStatus only where it changes:
 // naming a column here rewrites its indexes for every row, whatever the value.
 QString WriteWagersHead(bool exportStatus)
@@ -335,6 +335,7 @@ const QString kWriteWagersWhere = QStringLiteral(
     "AND Wager.PayOut IS NOT DISTINCT FROM V.column13 AND Wager.TotalPayout IS NOT DISTINCT FROM V.column14 "
     "AND Wager.AmtPaid IS NOT DISTINCT FROM V.column15 AND Wager.ParlayCard IS NOT DISTINCT FROM V.column16 "
     "AND Wager.TeaserCard IS NOT DISTINCT FROM V.column17");
+const QString kWriteWagersByKey = QStringLiteral(" WHERE Wager.WagerID = V.column1");
 const QString kWriteAddDates = QStringLiteral("UPDATE Wager SET AddDate = ? FROM ");
 const QString kWriteAddDatesWhere = QStringLiteral(" WHERE Wager.WagerID = V.column1 AND Wager.AddDate IS NULL");
 const QString kWritePicks = QStringLiteral(
@@ -344,6 +345,9 @@ const QString kWritePicksWhere = QStringLiteral(
     "AND Picks.LineTeamID IS NOT DISTINCT FROM V.column6 AND Picks.OverUnderID IS NOT DISTINCT FROM V.column7 "
     "AND Picks.MoneyLineResultID IS NOT DISTINCT FROM V.column8 AND Picks.LineResultID IS NOT DISTINCT FROM V.column9 "
     "AND Picks.OUResultID IS NOT DISTINCT FROM V.column10");
+const QString kWritePicksByKey = QStringLiteral(" WHERE Picks.PickID = V.column1");
+constexpr int kWagerNewValues = 7; // the key and the six values written
+constexpr int kPickNewValues = 4;  // the key and the three results
 
 QStringList WagerValueTypes()
 {
@@ -366,62 +370,79 @@ qint64 WriteRows(const Platform::Command &command, const QString &head, const Pl
 // The batch's wagers and picks as bound rows (see BulkRows), one statement per table: the wagers
 // whose ExportStatus changes, those that have it already, the picks, and the wagers without an
 // AddDate. Made beside the run's connection, from the graded writes alone.
+//
+// Guarded, a row is found only while it holds what was read: on the server, where the batch holds
+// its players but not their wagers. On SQLite the transaction holds the whole book from before the
+// batch is read to after it is written, so that its rows are as read by construction and are found
+// by their keys alone (the guard cost a tenth of the writes).
 struct PackedWrites
 {
     Platform::BulkRows restamped, stamped, picks, undated;
     qint64 pickCount = 0;
     QString exportStatus;
+    bool guarded = true;
 };
 
 PackedWrites PackWrites(const Platform::SqlDialect &dialect, const std::vector<GradedWrite> &writes,
-                        const QString &exportStatus)
+                        const QString &exportStatus, bool guarded)
 {
-    static const QStringList wagerTypes = WagerValueTypes();
-    static const QStringList pickTypes(10, QStringLiteral("INTEGER"));
+    static const QStringList allWagerTypes = WagerValueTypes();
+    static const QStringList allPickTypes(10, QStringLiteral("INTEGER"));
+    const QStringList wagerTypes = guarded ? allWagerTypes : allWagerTypes.mid(0, kWagerNewValues);
+    const QStringList pickTypes = guarded ? allPickTypes : allPickTypes.mid(0, kPickNewValues);
     PackedWrites packed{Platform::BulkRows(dialect, wagerTypes), Platform::BulkRows(dialect, wagerTypes),
                         Platform::BulkRows(dialect, pickTypes), Platform::BulkRows(dialect, {QStringLiteral("INTEGER")}),
-                        0, exportStatus};
+                        0, exportStatus, guarded};
     for (const GradedWrite &write : writes) {
         Platform::BulkRows &wagers = write.run->exportStatus == exportStatus ? packed.stamped : packed.restamped;
         wagers.Add(write.run->wagerId);
         for (const QVariant &value : write.values)
             wagers.Add(value);
-        for (const QVariant &value : write.run->stored)
-            wagers.Add(value);
+        if (guarded) {
+            for (const QVariant &value : write.run->stored)
+                wagers.Add(value);
+        }
         if (write.run->noAddDate)
             packed.undated.Add(write.run->wagerId);
         for (const PickWrite &pick : write.picks) {
             packed.picks.Add(pick.read->pickId);
             for (const QVariant &value : pick.results)
                 packed.picks.Add(value);
-            for (const QVariant &value : pick.read->teams)
-                packed.picks.Add(value);
-            for (const QVariant &value : pick.read->results)
-                packed.picks.Add(value);
+            if (guarded) {
+                for (const QVariant &value : pick.read->teams)
+                    packed.picks.Add(value);
+                for (const QVariant &value : pick.read->results)
+                    packed.picks.Add(value);
+            }
             ++packed.pickCount;
         }
     }
     return packed;
 }
 
-// The batch's writes. False when a row was not found as read: the caller undoes the batch's writes.
+// The batch's writes. False when a row was not found (as read, where guarded): the caller undoes
+// the batch's writes.
 bool WriteBatch(const Platform::Command &command, const PackedWrites &packed, const QVariantList &stamps,
                 const QVariant &addDate)
 {
     static const QString restampHead = WriteWagersHead(true), keepHead = WriteWagersHead(false);
+    const QString &wagersWhere = packed.guarded ? kWriteWagersWhere : kWriteWagersByKey;
     if (!packed.restamped.IsEmpty()
-        && WriteRows(command, restampHead, packed.restamped, kWriteWagersWhere, stamps) != packed.restamped.Rows())
+        && WriteRows(command, restampHead, packed.restamped, wagersWhere, stamps) != packed.restamped.Rows())
         return false;
     // A row whose ExportStatus changed since it was read is not as read either.
     static const QString keepWhere = kWriteWagersWhere + QStringLiteral(" AND Wager.ExportStatus = ?");
     if (!packed.stamped.IsEmpty()
-        && WriteRows(command, keepHead, packed.stamped, keepWhere, stamps.mid(0, 2), {packed.exportStatus})
+        && (packed.guarded
+                ? WriteRows(command, keepHead, packed.stamped, keepWhere, stamps.mid(0, 2), {packed.exportStatus})
+                : WriteRows(command, keepHead, packed.stamped, kWriteWagersByKey, stamps.mid(0, 2)))
             != packed.stamped.Rows())
         return false;
     if (!packed.undated.IsEmpty())
         WriteRows(command, kWriteAddDates, packed.undated, kWriteAddDatesWhere, {addDate});
     return packed.pickCount == 0
-        || WriteRows(command, kWritePicks, packed.picks, kWritePicksWhere) == packed.pickCount;
+        || WriteRows(command, kWritePicks, packed.picks, packed.guarded ? kWritePicksWhere : kWritePicksByKey)
+        == packed.pickCount;
 }
 
 // One wager's writes, as the batch's were: thrown kChangedMeanwhile when a row is not as read.
@@ -494,6 +515,7 @@ struct GradingContext
     qint32 seasonId = 0;
     const Platform::SqlDialect *dialect = nullptr;
     QString exportStatus; // what the run stamps
+    bool guarded = true;  // the writes find a row only while it holds what was read (see PackedWrites)
 };
 
 // One batch from its read to its write. It is read and written on the run's connection, and
@@ -737,7 +759,7 @@ void GradeBatch(GradedBatch &batch, const GradingContext &c)
     batch.priced = {};
     batch.games = {};
     if (!batch.writes.empty())
-        batch.packed = PackWrites(*c.dialect, batch.writes, c.exportStatus);
+        batch.packed = PackWrites(*c.dialect, batch.writes, c.exportStatus, c.guarded);
 }
 
 } // namespace
@@ -866,10 +888,13 @@ bool CWagers::UpdateResults(qint32 lSeasonID, const QString &sDateorWeek, qint16
         Running running(m_updatingResults);
         // The progress text is made only for a listener: a large run would build one per wager.
         const bool reported = isSignalConnected(QMetaMethod::fromSignal(&CWagers::WagerResultProgress));
-        const GradingContext context{ids, book, rules, WagerResultRows(), lSeasonID, &dialect, QStringLiteral("R")};
+        // Where the transaction holds only the batch's players, the writes are guarded (see PackedWrites).
+        const GradingContext context{ids, book, rules, WagerResultRows(), lSeasonID, &dialect, QStringLiteral("R"),
+                                     holdsRows};
 
-        // The batch's writes, one statement per table. A wager changed since it was read leaves its
-        // row unmatched, and a refused row fails the statement: either way the batch is written
+        // The batch's writes, one statement per table. A wager deleted (or, on the server, changed)
+        // since it was read leaves its row unmatched, and a refused row fails the statement: either
+        // way the batch is written
         // again wager by wager, so that the one at fault is named and the others land.
         const auto store = [&](GradedBatch &done) {
             for (const auto &[wagerId, why] : done.failures)
