@@ -291,6 +291,11 @@ void memoryRecordsetWalk(benchmark::State &state, Backend backend) { walkRecords
 
 } // namespace
 
+double TargetOf(const Case &c)
+{
+    return c.smallBookTarget > 0 && settings().bookWagers <= kSmallBookWagers ? c.smallBookTarget : c.target;
+}
+
 const QList<Case> &AllCases()
 {
     static const QList<Case> cases = {

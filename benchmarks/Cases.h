@@ -17,6 +17,9 @@ struct Case
     void (*run)(benchmark::State &state, Platform::Backend backend);
     // The most a case may take as a multiple of its Bare case (0: no figure set).
     double target = 0;
+    // The same on a book of at most kSmallBookWagers wagers (0: target), for a case whose fixed costs
+    // weigh less on a small book.
+    double smallBookTarget = 0;
     // The most its peak memory may grow, in MiB per 100,000 rows of settings().walkRows (0: none).
     double peakTargetMB = 0;
     // The fewest passes its median is taken of, for cases of a millisecond or two, whose passes
@@ -28,6 +31,10 @@ struct Case
     // batches, whose memory follows the batch and not the book.
     bool peakWhateverTheSize = false;
 };
+
+constexpr int kSmallBookWagers = 100000;
+// The target of a case on the book of this run.
+double TargetOf(const Case &c);
 
 const QList<Case> &AllCases();
 

@@ -997,8 +997,8 @@ QList<Case> WagerRoadCases()
         {"SaveOnePlayer", "Bare", saveBareOnePlayer, 0},
         {"SaveOnePlayer", "Wagers", saveOnePlayer, 3.0},
         // The run reads and writes a batch of wagers at a time: its memory is the batch's.
-        {.group = "Grade", .name = "Wagers", .run = gradeWagers, .target = 3.0, .peakTargetMB = 16.0,
-         .peakWhateverTheSize = true},
+        {.group = "Grade", .name = "Wagers", .run = gradeWagers, .target = 3.0, .smallBookTarget = 2.0,
+         .peakTargetMB = 16.0, .peakWhateverTheSize = true},
         {"Grade", "Bare", gradeBare, 0},
         {"Grade", "Savepoints", gradeSavepoints, 0},
         {"Board", "Bare", boardBareCase, 0},

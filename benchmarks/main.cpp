@@ -96,7 +96,8 @@ public:
                     continue;
                 }
                 std::string ratio = "-";
-                std::string target = c.target > 0 ? format("%.1fx", c.target) : std::string();
+                const double mostRatio = TargetOf(c);
+                std::string target = mostRatio > 0 ? format("%.1fx", mostRatio) : std::string();
                 const auto bare = m_results.find(name(c.group, "Bare", backend));
                 if (bare != m_results.end() && bare->second.error.empty() && bare->second.ms > 0) {
                     const Result &b = bare->second;
@@ -108,8 +109,8 @@ public:
                     }
                     const double value = r.p99 > 0 && b.p99 > 0 ? r.p99 / b.p99 : r.ms / b.ms;
                     ratio = format("%.2f", value);
-                    if (c.target > 0)
-                        target += value <= c.target ? " met" : " MISSED";
+                    if (mostRatio > 0)
+                        target += value <= mostRatio ? " met" : " MISSED";
                 }
                 if (c.peakTargetMB > 0) {
                     if (!target.empty())

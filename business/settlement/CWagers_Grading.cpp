@@ -50,7 +50,8 @@ namespace {
 // memory is about twice a batch's.
 constexpr int kBatchSize = 1000;
 // A batch read while nothing is being graded (a run's first, the first after a commit) is
-// smaller: the connection then waits for its grading with nothing to write meanwhile.
+// smaller, and the next ones grow from it: the connection waits for the grading of a batch while it
+// has no batch before it to write meanwhile.
 constexpr int kOpeningBatchSize = kBatchSize / 4;
 constexpr int kPicksReserved = 4;
 
@@ -988,7 +989,10 @@ bool CWagers::UpdateResults(qint32 lSeasonID, const QString &sDateorWeek, qint16
                 commit->Commit();
                 commit.reset();
             }
-            count = std::min(keys.size() - from, size_t(grading.valid() ? kBatchSize : kOpeningBatchSize));
+            // Each batch at most twice the one being graded, so that its grading ends before the
+            // connection has read and written beside it.
+            count = std::min(keys.size() - from,
+                             grading.valid() ? std::min(size_t(kBatchSize), 2 * count) : size_t(kOpeningBatchSize));
             // The batch is read inside its transaction (on SQLite under the write lock), and each
             // write finds its row still as read, so a clerk's edit is never overwritten.
             if (!commit) {
