@@ -990,9 +990,11 @@ bool CWagers::UpdateResults(qint32 lSeasonID, const QString &sDateorWeek, qint16
                 commit.reset();
             }
             // Each batch at most twice the one being graded, so that its grading ends before the
-            // connection has read and written beside it.
+            // connection has read and written beside it. Where every batch commits, none is graded
+            // beside another's reads and writes, and each is whole.
+            const size_t opening = commitAfterMs > 0 ? kOpeningBatchSize : kBatchSize;
             count = std::min(keys.size() - from,
-                             grading.valid() ? std::min(size_t(kBatchSize), 2 * count) : size_t(kOpeningBatchSize));
+                             grading.valid() ? std::min(size_t(kBatchSize), 2 * count) : opening);
             // The batch is read inside its transaction (on SQLite under the write lock), and each
             // write finds its row still as read, so a clerk's edit is never overwritten.
             if (!commit) {
