@@ -420,7 +420,7 @@ void CopiedRows::Copy(const RowReader &reader)
         default: {
             const auto *text = reinterpret_cast<const char *>(sqlite3_value_text(value));
             const int size = text ? sqlite3_value_bytes(value) : 0;
-            if (std::all_of(text, text + size, [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+            if (detail::SqliteSteps::IsAscii(text, size)) {
                 cell.stored = Store::Stored::Ascii;
                 cell.size = quint32(size);
                 cell.at = quint64(d->bytes.size());

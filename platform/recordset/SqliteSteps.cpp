@@ -109,9 +109,14 @@ std::optional<QLatin1String> SqliteSteps::AsciiText(sqlite3_stmt *statement, int
     const qsizetype size = sqlite3_column_bytes(statement, index);
     if (!text)
         return QLatin1String();
-    if (!std::all_of(text, text + size, [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+    if (!IsAscii(text, size))
         return std::nullopt;
     return QLatin1String(text, size);
+}
+
+bool SqliteSteps::IsAscii(const char *bytes, qsizetype size)
+{
+    return std::all_of(bytes, bytes + size, [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
 } // namespace Corbalt::Platform::detail

@@ -43,6 +43,8 @@ public:
     // The stored bytes of a text column when all are ASCII, which read the same either way
     // without SQLite's UTF-16 copy; nullopt for any other byte (read Utf16Text then).
     static std::optional<QLatin1String> AsciiText(sqlite3_stmt *statement, int index);
+    // Whether stored bytes are all ASCII (and so read the same as Latin-1 as through UTF-16).
+    static bool IsAscii(const char *bytes, qsizetype size);
 
 private:
     sqlite3_stmt *m_statement;
